@@ -1,0 +1,21 @@
+// One main for every test program: a QApplication (offscreen unless told otherwise) so that
+// timers, coroutines and widgets work, with Qt's test paths so nothing touches the user's files.
+#include "toolkit/log/log.h"
+
+#include <QApplication>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setApplicationName(QStringLiteral("VarnosetTests"));
+    QApplication app(argc, argv);
+    toolkit::log::setLogFile(QString());
+    if (qEnvironmentVariableIsEmpty("VARNOSET_TEST_LOG"))
+        toolkit::log::setEchoToStderr(false);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
