@@ -1,0 +1,255 @@
+#include "tests/toolkit/state/test_units.h"
+
+#include "tests/support/event_loop.h"
+#include "toolkit/time/clock.h"
+
+#include <QCoroFuture>
+#include <QPromise>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using namespace state_test;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Futures the test completes by hand, one per query text, to control when builds finish.
+struct Gates {
+    std::map<QString, std::shared_ptr<QPromise<QString>>> promises;
+    QFuture<QString> futureFor(const QString &query)
+    {
+        auto promise = std::make_shared<QPromise<QString>>();
+        promise->start();
+        promises[query] = promise;
+        return promise->future();
+    }
+    void open(const QString &query, const QString &result)
+    {
+        auto promise = promises.at(query);
+        promise->addResult(result);
+        promise->finish();
+    }
+};
+Gates *g_gates = nullptr;
+
+class Query final : public Notifier<QString> {
+public:
+    QString build() override { return QStringLiteral("first"); }
+    void set(const QString &q) { setState(q); }
+};
+const NotifierUnit<Query> queryProvider("queryProvider", Life::Kept);
+
+const AsyncUnit<QString> searchProvider("searchProvider", Life::Kept,
+                                        [](Ref ref) -> QCoro::Task<QString> {
+                                            const QString query = ref.watch(queryProvider);
+                                            co_return co_await g_gates->futureFor(query);
+                                        });
+
+TEST(AsyncUnits, SupersededBuildThatFinishesLateNeverWrites)
+{
+    Gates gates;
+    g_gates = &gates;
+    Container c;
+    Subscription s = c.listen(searchProvider, [](const auto *, const auto &) {});
+    EXPECT_TRUE(c.read(searchProvider).isLoading());
+    c.notifier(queryProvider).set(QStringLiteral("second"));
+    c.flush();
+    gates.open(QStringLiteral("second"), QStringLiteral("result of second"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return c.read(searchProvider).isData(); }));
+    gates.open(QStringLiteral("first"), QStringLiteral("result of first"));
+    testing_support::processEvents();
+    testing_support::processEvents();
+    EXPECT_EQ(c.read(searchProvider).value(), QStringLiteral("result of second"));
+}
+
+TEST(AsyncUnits, BuildFinishingAfterDisposalIsDropped)
+{
+    Gates gates;
+    g_gates = &gates;
+    static const AsyncUnit<QString> unit("droppedSearchProvider", Life::Dropped,
+                                         [](Ref ref) -> QCoro::Task<QString> {
+                                             const QString r = co_await g_gates->futureFor("x");
+                                             // Back from the wait: the unit may be gone.
+                                             if (!ref.mounted())
+                                                 co_return QString();
+                                             co_return r;
+                                         });
+    Container c;
+    {
+        Subscription s = c.listen(unit, [](const auto *, const auto &) {});
+    }
+    c.flush();
+    EXPECT_FALSE(c.exists(unit));
+    gates.open(QStringLiteral("x"), QStringLiteral("late"));
+    testing_support::processEvents();
+    EXPECT_FALSE(c.exists(unit));
+}
+
+TEST(AsyncUnits, ReloadKeepsThePreviousValue)
+{
+    Gates gates;
+    g_gates = &gates;
+    Container c;
+    std::vector<AsyncValue<QString>> seen;
+    Subscription s = c.listen(searchProvider,
+                              [&](const auto *, const AsyncValue<QString> &v) { seen.push_back(v); });
+    gates.open(QStringLiteral("first"), QStringLiteral("one"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return c.read(searchProvider).isData(); }));
+    c.invalidate(searchProvider);
+    c.flush();
+    const AsyncValue<QString> reloading = c.read(searchProvider);
+    EXPECT_TRUE(reloading.isLoading());
+    EXPECT_TRUE(reloading.isRefreshing());
+    EXPECT_EQ(reloading.value(), QStringLiteral("one"));
+    gates.open(QStringLiteral("first"), QStringLiteral("two"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return c.read(searchProvider).isData(); }));
+    EXPECT_EQ(c.read(searchProvider).value(), QStringLiteral("two"));
+    ASSERT_EQ(seen.size(), 3u); // data, loading again, data
+    EXPECT_TRUE(seen[1].isRefreshing());
+}
+
+TEST(AsyncUnits, BuildThatFinishesAtOnceIsNeverLoading)
+{
+    class Mutations final : public AsyncNotifier<Nothing> {
+    public:
+        QCoro::Task<Nothing> build() override { co_return Nothing{}; }
+    };
+    static const AsyncNotifierUnit<Mutations> unit("someMutationsProvider", Life::Kept);
+    Container c;
+    std::vector<bool> loading;
+    Subscription s = c.listen(
+        unit, [&](const auto *, const AsyncValue<Nothing> &v) { loading.push_back(v.isLoading()); },
+        true);
+    EXPECT_EQ(loading, std::vector<bool>{false});
+}
+
+TEST(AsyncUnits, ErrorCarriesItsTextAndStack)
+{
+    static const AsyncUnit<int> plain("failingProvider", Life::Kept,
+                                      [](Ref) -> QCoro::Task<int> {
+                                          throw std::runtime_error("server said no");
+                                          co_return 0;
+                                      },
+                                      neverRetry);
+    static const AsyncUnit<int> traced("tracedFailingProvider", Life::Kept,
+                                       [](Ref) -> QCoro::Task<int> {
+                                           throw toolkit::async::TracedError("traced failure");
+                                           co_return 0;
+                                       },
+                                       neverRetry);
+    Container c;
+    const AsyncValue<int> a = c.read(plain);
+    ASSERT_TRUE(a.hasError());
+    EXPECT_EQ(a.error()->message, QStringLiteral("server said no"));
+    EXPECT_FALSE(a.error()->stackTrace.isEmpty());
+    EXPECT_THROW((void)a.value(), std::runtime_error);
+    const AsyncValue<int> b = c.read(traced);
+    ASSERT_TRUE(b.hasError());
+    EXPECT_EQ(b.error()->message, QStringLiteral("traced failure"));
+    EXPECT_TRUE(b.error()->stackTrace.contains(QStringLiteral("TracedError"))
+                || b.error()->stackTrace.contains(QStringLiteral("#0")));
+}
+
+TEST(RetryRule, DefaultDelays)
+{
+    const auto network = std::make_exception_ptr(std::runtime_error("offline"));
+    const std::vector<std::pair<int, std::optional<std::int64_t>>> cases = {
+        {0, 200},  {1, 400},  {2, 800},  {3, 1600},         {4, 3200},
+        {5, 6400}, {6, 6400}, {9, 6400}, {10, std::nullopt}, {25, std::nullopt}};
+    for (const auto &[made, expected] : cases) {
+        const RetryDelay delay = defaultRetry(made, network);
+        EXPECT_EQ(delay ? std::optional<std::int64_t>(delay->count()) : std::nullopt, expected)
+            << "after " << made << " retries";
+    }
+    EXPECT_FALSE(defaultRetry(0, std::make_exception_ptr(std::logic_error("bug"))));
+    EXPECT_FALSE(defaultRetry(0, std::make_exception_ptr(ProgrammingError("misuse"))));
+}
+
+int g_failingBuilds = 0;
+QCoro::Task<int> alwaysFails(Ref)
+{
+    ++g_failingBuilds;
+    throw std::runtime_error("network unreachable");
+    co_return 0;
+}
+
+TEST(RetryRule, FailingUnitIsRetriedTenTimesWithBackoffThenStays)
+{
+    static const AsyncUnit<int> unit("retriedProvider", Life::Kept, alwaysFails);
+    toolkit::time::FakeTime time;
+    g_failingBuilds = 0;
+    Container c;
+    Subscription s = c.listen(unit, [](const auto *, const auto &) {});
+    EXPECT_EQ(g_failingBuilds, 1);
+    std::vector<std::int64_t> gaps;
+    for (int i = 0; i < 12 && time.pendingTimers() > 0; ++i) {
+        gaps.push_back(time.nextDueIn() / 1000);
+        time.advance(std::chrono::microseconds(time.nextDueIn()));
+    }
+    const std::vector<std::int64_t> expected = {200, 400, 800, 1600, 3200,
+                                                6400, 6400, 6400, 6400, 6400};
+    EXPECT_EQ(gaps, expected);
+    EXPECT_EQ(g_failingBuilds, 11);
+    EXPECT_TRUE(c.read(unit).hasError());
+}
+
+TEST(RetryRule, UnitWithNoRetryStaysInItsError)
+{
+    static const AsyncUnit<int> unit("noRetryProvider", Life::Kept, alwaysFails, neverRetry);
+    toolkit::time::FakeTime time;
+    g_failingBuilds = 0;
+    Container c;
+    (void)c.read(unit);
+    EXPECT_EQ(time.pendingTimers(), 0u);
+    EXPECT_EQ(g_failingBuilds, 1);
+}
+
+TEST(RetryRule, SuccessAfterRetriesStopsThem)
+{
+    static int attempts = 0;
+    static const AsyncUnit<int> unit("recoveringProvider", Life::Kept,
+                                     [](Ref) -> QCoro::Task<int> {
+                                         if (++attempts < 3)
+                                             throw std::runtime_error("not yet");
+                                         co_return 42;
+                                     });
+    toolkit::time::FakeTime time;
+    attempts = 0;
+    Container c;
+    Subscription s = c.listen(unit, [](const auto *, const auto &) {});
+    time.advance(200ms);
+    time.advance(400ms);
+    EXPECT_EQ(c.read(unit).value(), 42);
+    EXPECT_EQ(time.pendingTimers(), 0u);
+}
+
+TEST(StreamUnits, ValuesErrorsAndCancellation)
+{
+    static toolkit::async::StreamController<int> *controller = nullptr;
+    static bool cancelled = false;
+    static const StreamUnit<int> unit("tickerProvider", Life::Dropped, [](Ref) {
+        controller->setOnCancel([] { cancelled = true; });
+        return controller->stream();
+    });
+    toolkit::async::StreamController<int> source;
+    controller = &source;
+    cancelled = false;
+    Container c;
+    {
+        Subscription s = c.listen(unit, [](const auto *, const auto &) {});
+        EXPECT_TRUE(c.read(unit).isLoading());
+        source.add(1);
+        EXPECT_EQ(c.read(unit).value(), 1);
+        source.addError(std::make_exception_ptr(std::runtime_error("stream broke")));
+        EXPECT_TRUE(c.read(unit).hasError());
+        EXPECT_EQ(c.read(unit).value(), 1) << "the previous value stays visible";
+        source.add(2);
+        EXPECT_EQ(c.read(unit).value(), 2);
+    }
+    c.flush();
+    EXPECT_TRUE(cancelled);
+    EXPECT_FALSE(c.exists(unit));
+}
+
+} // namespace

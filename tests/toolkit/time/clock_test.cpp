@@ -1,0 +1,70 @@
+#include "tests/toolkit/time/zone_guard.h"
+#include "toolkit/time/clock.h"
+#include "toolkit/time/today.h"
+
+#include "tests/support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+using namespace toolkit::time;
+using namespace std::chrono_literals;
+
+namespace {
+
+TEST(FakeTime, RunsDueTimersInOrderAndMovesTheClock)
+{
+    FakeTime time(Timestamp::utc(2026, 1, 1));
+    std::vector<int> order;
+    timers().start(300ms, [&] { order.push_back(3); });
+    timers().start(100ms, [&] {
+        order.push_back(1);
+        // A timer started by a callback runs too when it falls due in the same advance.
+        timers().start(100ms, [&] { order.push_back(2); });
+    });
+    const auto cancelled = timers().start(150ms, [&] { order.push_back(99); });
+    timers().cancel(cancelled);
+    time.advance(250ms);
+    EXPECT_EQ(order, (std::vector<int>{1, 2}));
+    EXPECT_EQ(toolkit::time::clock().now(), Timestamp::utc(2026, 1, 1).addMilliseconds(250));
+    time.advance(50ms);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3}));
+}
+
+TEST(Timer, CancelsWhenReplacedOrDestroyed)
+{
+    FakeTime time;
+    int fired = 0;
+    {
+        Timer t;
+        t.start(100ms, [&] { ++fired; });
+        EXPECT_TRUE(t.isActive());
+    }
+    Timer t;
+    t.start(100ms, [&] { fired += 10; });
+    t.start(200ms, [&] { fired += 100; });
+    time.advance(1s);
+    EXPECT_EQ(fired, 100);
+    EXPECT_FALSE(t.isActive());
+}
+
+TEST(SystemTimers, FireOnTheEventLoop)
+{
+    bool fired = false;
+    timers().start(5ms, [&] { fired = true; });
+    EXPECT_FALSE(fired);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return fired; }, 2s));
+}
+
+TEST(CachedToday, ServesTheHeldDayForHalfASecond)
+{
+    ZoneGuard zone("UTC");
+    FakeTime time(Timestamp::utc(2026, 3, 9, 23, 59, 59, 800));
+    EXPECT_EQ(cachedToday(), LocalDate(2026, 3, 9));
+    time.advance(500ms); // past midnight, exactly half a second later: not enough
+    EXPECT_EQ(todayLocalDate(), LocalDate(2026, 3, 10));
+    EXPECT_EQ(cachedToday(), LocalDate(2026, 3, 9));
+    time.advance(1ms);
+    EXPECT_EQ(cachedToday(), LocalDate(2026, 3, 10));
+}
+
+} // namespace

@@ -1,0 +1,236 @@
+#include "toolkit/time/timestamp.h"
+
+#include <QRegularExpression>
+
+#include <ctime>
+
+namespace toolkit::time {
+namespace {
+
+constexpr std::int64_t kMicrosPerSecond = 1000000;
+constexpr std::int64_t kMicrosPerDay = 86400 * kMicrosPerSecond;
+
+std::int64_t floorDiv(std::int64_t a, std::int64_t b)
+{
+    std::int64_t q = a / b;
+    if ((a % b != 0) && ((a < 0) != (b < 0)))
+        --q;
+    return q;
+}
+
+// Wall-clock fields as if they were UTC, in microseconds since the epoch.
+std::int64_t naiveMicros(std::int64_t year, int month, int day, int hour, int minute, int second,
+                         int millisecond, int microsecond)
+{
+    const std::int64_t days = daysFromCivil(year, month, day);
+    return days * kMicrosPerDay
+           + ((std::int64_t(hour) * 60 + minute) * 60 + second) * kMicrosPerSecond
+           + std::int64_t(millisecond) * 1000 + microsecond;
+}
+
+Timestamp::Fields fieldsOfNaive(std::int64_t micros)
+{
+    Timestamp::Fields f;
+    const std::int64_t days = floorDiv(micros, kMicrosPerDay);
+    std::int64_t rest = micros - days * kMicrosPerDay;
+    std::int64_t year = 0;
+    civilFromDays(days, year, f.month, f.day);
+    f.year = int(year);
+    f.weekday = weekdayFromDays(days);
+    f.hour = int(rest / (3600 * kMicrosPerSecond));
+    rest %= 3600 * kMicrosPerSecond;
+    f.minute = int(rest / (60 * kMicrosPerSecond));
+    rest %= 60 * kMicrosPerSecond;
+    f.second = int(rest / kMicrosPerSecond);
+    rest %= kMicrosPerSecond;
+    f.millisecond = int(rest / 1000);
+    f.microsecond = int(rest % 1000);
+    return f;
+}
+
+// Seconds east of UTC of the system zone at an instant.
+long localOffsetSeconds(std::int64_t utcSeconds)
+{
+    const std::time_t t = std::time_t(utcSeconds);
+    std::tm local{};
+    if (!localtime_r(&t, &local))
+        return 0;
+    return local.tm_gmtoff;
+}
+
+std::int64_t localWallToInstant(std::int64_t naive)
+{
+    const std::int64_t seconds = floorDiv(naive, kMicrosPerSecond);
+    const std::int64_t fraction = naive - seconds * kMicrosPerSecond;
+    const Timestamp::Fields f = fieldsOfNaive(seconds * kMicrosPerSecond);
+    std::tm tm{};
+    tm.tm_year = f.year - 1900;
+    tm.tm_mon = f.month - 1;
+    tm.tm_mday = f.day;
+    tm.tm_hour = f.hour;
+    tm.tm_min = f.minute;
+    tm.tm_sec = f.second;
+    tm.tm_isdst = -1;
+    const std::time_t t = mktime(&tm);
+    if (t == std::time_t(-1)) {
+        // Outside what the C library converts: fall back to the current offset.
+        return naive - std::int64_t(localOffsetSeconds(std::time(nullptr))) * kMicrosPerSecond;
+    }
+    return std::int64_t(t) * kMicrosPerSecond + fraction;
+}
+
+QString pad(std::int64_t value, int width)
+{
+    return QString::number(value).rightJustified(width, QLatin1Char('0'));
+}
+
+QString yearText(int year)
+{
+    if (year >= 0 && year <= 9999)
+        return pad(year, 4);
+    return (year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(std::abs(year), 6);
+}
+
+QString format(const Timestamp &t, QChar separator)
+{
+    const Timestamp::Fields f = t.fields();
+    QString text = yearText(f.year) + QLatin1Char('-') + pad(f.month, 2) + QLatin1Char('-')
+                   + pad(f.day, 2) + separator + pad(f.hour, 2) + QLatin1Char(':')
+                   + pad(f.minute, 2) + QLatin1Char(':') + pad(f.second, 2) + QLatin1Char('.')
+                   + pad(f.millisecond, 3);
+    if (f.microsecond != 0)
+        text += pad(f.microsecond, 3);
+    if (t.isUtc())
+        text += QLatin1Char('Z');
+    return text;
+}
+
+} // namespace
+
+std::int64_t daysFromCivil(std::int64_t year, int month, int day)
+{
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = floorDiv(year, 400);
+    const std::int64_t yoe = year - era * 400;
+    const int mp = (month + 9) % 12;
+    const std::int64_t doy = (153 * mp + 2) / 5 + day - 1;
+    const std::int64_t doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+}
+
+void civilFromDays(std::int64_t days, std::int64_t &year, int &month, int &day)
+{
+    days += 719468;
+    const std::int64_t era = floorDiv(days, 146097);
+    const std::int64_t doe = days - era * 146097;
+    const std::int64_t yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const std::int64_t doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const std::int64_t mp = (5 * doy + 2) / 153;
+    day = int(doy - (153 * mp + 2) / 5 + 1);
+    month = int(mp < 10 ? mp + 3 : mp - 9);
+    year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+}
+
+int daysInMonth(std::int64_t year, int month)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12)
+        return 0;
+    if (month == 2) {
+        const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+        return leap ? 29 : 28;
+    }
+    return kDays[month - 1];
+}
+
+int weekdayFromDays(std::int64_t days)
+{
+    // 1970-01-01 was a Thursday.
+    const std::int64_t w = ((days % 7) + 7 + 3) % 7; // 0 = Monday
+    return int(w) + 1;
+}
+
+Timestamp Timestamp::utc(int year, int month, int day, int hour, int minute, int second,
+                         int millisecond, int microsecond)
+{
+    return Timestamp(naiveMicros(year, month, day, hour, minute, second, millisecond, microsecond),
+                     true);
+}
+
+Timestamp Timestamp::local(int year, int month, int day, int hour, int minute, int second,
+                           int millisecond, int microsecond)
+{
+    return Timestamp(localWallToInstant(naiveMicros(year, month, day, hour, minute, second,
+                                                    millisecond, microsecond)),
+                     false);
+}
+
+std::optional<Timestamp> Timestamp::parse(QStringView text)
+{
+    static const QRegularExpression re(QStringLiteral(
+        R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
+    const QRegularExpressionMatch m = re.match(text);
+    if (!m.hasMatch())
+        return std::nullopt;
+    const auto number = [&](int group) { return m.capturedView(group).toInt(); };
+    const std::int64_t year = m.capturedView(1).toLongLong();
+    const int month = number(2);
+    const int day = number(3);
+    const int hour = m.hasCaptured(4) ? number(4) : 0;
+    const int minute = m.hasCaptured(5) ? number(5) : 0;
+    const int second = m.hasCaptured(6) ? number(6) : 0;
+    int micros = 0;
+    if (m.hasCaptured(7)) {
+        const QString digits = m.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
+        micros = digits.toInt();
+    }
+    if (month < 1 || month > 12 || day < 1 || day > daysInMonth(year, month) || hour > 23
+        || minute > 59 || second > 59)
+        return std::nullopt;
+    const std::int64_t naive = naiveMicros(year, month, day, hour, minute, second, 0, micros);
+    if (!m.hasCaptured(8))
+        return Timestamp(localWallToInstant(naive), false);
+    std::int64_t offsetMinutes = 0;
+    if (m.hasCaptured(9)) {
+        const int offHours = number(10);
+        const int offMinutes = m.hasCaptured(11) ? number(11) : 0;
+        if (offHours > 23 || offMinutes > 59)
+            return std::nullopt;
+        offsetMinutes = offHours * 60 + offMinutes;
+        if (m.capturedView(9) == QLatin1String("-"))
+            offsetMinutes = -offsetMinutes;
+    }
+    return Timestamp(naive - offsetMinutes * 60 * kMicrosPerSecond, true);
+}
+
+Timestamp::Fields Timestamp::fields() const
+{
+    if (m_utc)
+        return fieldsOfNaive(m_micros);
+    const std::int64_t seconds = floorDiv(m_micros, kMicrosPerSecond);
+    return fieldsOfNaive(m_micros + std::int64_t(localOffsetSeconds(seconds)) * kMicrosPerSecond);
+}
+
+int Timestamp::offsetMinutes() const
+{
+    if (m_utc)
+        return 0;
+    return int(localOffsetSeconds(floorDiv(m_micros, kMicrosPerSecond)) / 60);
+}
+
+QString Timestamp::toIso8601() const
+{
+    return format(*this, QLatin1Char('T'));
+}
+
+QString Timestamp::toString() const
+{
+    return format(*this, QLatin1Char(' '));
+}
+
+std::size_t qHash(const Timestamp &t, std::size_t seed) noexcept
+{
+    return std::hash<Timestamp>()(t) ^ seed;
+}
+
+} // namespace toolkit::time
