@@ -65,6 +65,11 @@ struct adl_serializer<QList<T>> {
     template<typename J>
     static void from_json(const J &j, QList<T> &list)
     {
+        // Iterating a string or a number yields the value itself: without this check "abc"
+        // would read as the list ["abc"] and null as an empty list.
+        if (!j.is_array())
+            throw J::type_error::create(
+                302, std::string("type must be array, but is ") + j.type_name(), &j);
         list.clear();
         list.reserve(qsizetype(j.size()));
         for (const auto &item : j)
