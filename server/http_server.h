@@ -1,0 +1,50 @@
+#pragma once
+// The HTTP side of varnoset-server: the listening socket, the routes, and the replies every
+// route shares (JSON 404s, 500s for handlers that throw, the optional request log).
+
+#include "server/server_options.h"
+
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace httplib {
+class Server;
+} // namespace httplib
+
+namespace server {
+
+class HttpServer final {
+public:
+    explicit HttpServer(ServerOptions options);
+    ~HttpServer();
+
+    HttpServer(const HttpServer &) = delete;
+    HttpServer &operator=(const HttpServer &) = delete;
+
+    // Binds the listening socket (port 0 picks a free one). On failure returns false and the
+    // reason, for example when the port is taken.
+    [[nodiscard]] bool bind(QString *error);
+
+    // The bound port, and the address clients use: "http://H:N".
+    [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] QString url() const;
+
+    // Serves on the calling thread until stop(); returns false when serving failed.
+    bool run();
+
+    // Safe from any thread, also before run() has started or after it returned.
+    void stop();
+
+private:
+    ServerOptions m_options;
+    std::unique_ptr<httplib::Server> m_http;
+    int m_port = 0;
+
+    std::mutex m_stateMutex;
+    bool m_stopRequested = false;
+    bool m_serving = false;
+};
+
+} // namespace server

@@ -1,0 +1,55 @@
+// varnoset-server [--host H] [--port N] [--data-dir DIR]: the local Varnoset server.
+#include "server/data_dir.h"
+#include "server/http_server.h"
+#include "server/server_options.h"
+#include "server/stop_signals.h"
+
+#include <csignal>
+#include <cstdio>
+
+namespace {
+
+int fail(const QString &message)
+{
+    std::fprintf(stderr, "varnoset-server: %s\n", qPrintable(message));
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    server::blockStopSignals();
+    // A client that hangs up mid-reply must not end the server.
+    std::signal(SIGPIPE, SIG_IGN);
+
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QString::fromLocal8Bit(argv[i]));
+    const server::ParsedOptions parsed =
+        server::parseServerOptions(arguments, QProcessEnvironment::systemEnvironment());
+    switch (parsed.outcome) {
+    case server::ParsedOptions::Outcome::Help:
+        std::fputs(qPrintable(server::usageText()), stdout);
+        return 0;
+    case server::ParsedOptions::Outcome::Error:
+        return fail(parsed.error + QStringLiteral("\nRun varnoset-server --help for usage."));
+    case server::ParsedOptions::Outcome::Run:
+        break;
+    }
+
+    QString error;
+    if (!server::prepareDataDir(parsed.options.dataDir, &error))
+        return fail(error);
+    server::HttpServer http(parsed.options);
+    if (!http.bind(&error))
+        return fail(error);
+
+    server::StopSignalWatcher watcher([&http] { http.stop(); });
+    // Whoever started us waits for this line to learn the port: flush it at once.
+    std::printf("listening on %s\n", qPrintable(http.url()));
+    std::fflush(stdout);
+    if (!http.run())
+        return fail(QStringLiteral("serving on %1 failed").arg(http.url()));
+    return 0;
+}

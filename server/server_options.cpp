@@ -1,0 +1,111 @@
+#include "server/server_options.h"
+
+#include <QCommandLineParser>
+#include <QStandardPaths>
+
+#include <optional>
+
+namespace server {
+
+namespace {
+
+const QString hostVariable = QStringLiteral("VARNOSET_SERVER_HOST");
+const QString portVariable = QStringLiteral("VARNOSET_SERVER_PORT");
+const QString dataDirVariable = QStringLiteral("VARNOSET_SERVER_DATA_DIR");
+
+struct Setting final {
+    QString value;
+    QString source; // for messages: "--port" or the variable's name
+};
+
+// An option beats its variable; an empty variable counts as unset, as in the shell's ${X:-...}.
+std::optional<Setting> pick(const QCommandLineParser &parser, const QCommandLineOption &option,
+                            const QProcessEnvironment &environment, const QString &variable)
+{
+    if (parser.isSet(option))
+        return Setting{parser.value(option), QStringLiteral("--") + option.names().constFirst()};
+    const QString fromEnvironment = environment.value(variable);
+    if (!fromEnvironment.isEmpty())
+        return Setting{fromEnvironment, variable};
+    return std::nullopt;
+}
+
+ParsedOptions failure(const QString &message)
+{
+    ParsedOptions parsed;
+    parsed.outcome = ParsedOptions::Outcome::Error;
+    parsed.error = message;
+    return parsed;
+}
+
+} // namespace
+
+ParsedOptions parseServerOptions(const QStringList &arguments,
+                                 const QProcessEnvironment &environment)
+{
+    QCommandLineParser parser;
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Show usage."));
+    const QCommandLineOption host(QStringLiteral("host"), QString(), QStringLiteral("H"));
+    const QCommandLineOption port(QStringLiteral("port"), QString(), QStringLiteral("N"));
+    const QCommandLineOption dataDir(QStringLiteral("data-dir"), QString(), QStringLiteral("DIR"));
+    parser.addOptions({help, host, port, dataDir});
+    if (!parser.parse(arguments))
+        return failure(parser.errorText());
+    if (parser.isSet(help)) {
+        ParsedOptions parsed;
+        parsed.outcome = ParsedOptions::Outcome::Help;
+        return parsed;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return failure(QStringLiteral("unexpected argument \"%1\"")
+                           .arg(parser.positionalArguments().constFirst()));
+
+    ParsedOptions parsed;
+    ServerOptions &options = parsed.options;
+    if (const auto setting = pick(parser, host, environment, hostVariable)) {
+        if (setting->value.isEmpty())
+            return failure(QStringLiteral("%1 needs a host").arg(setting->source));
+        options.host = setting->value;
+    }
+    if (const auto setting = pick(parser, port, environment, portVariable)) {
+        bool ok = false;
+        const int value = setting->value.toInt(&ok);
+        if (!ok || value < 0 || value > 65535)
+            return failure(QStringLiteral("invalid port \"%1\" in %2 (expected 0 to 65535)")
+                               .arg(setting->value, setting->source));
+        options.port = value;
+    }
+    if (const auto setting = pick(parser, dataDir, environment, dataDirVariable)) {
+        if (setting->value.isEmpty())
+            return failure(QStringLiteral("%1 needs a folder").arg(setting->source));
+        options.dataDir = setting->value;
+    } else {
+        options.dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                          + QStringLiteral("/varnoset-server");
+    }
+    options.verbose = !environment.value(QStringLiteral("VARNOSET_SERVER_VERBOSE")).isEmpty();
+    options.testRoutes = environment.value(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"))
+                         == QStringLiteral("1");
+    return parsed;
+}
+
+QString usageText()
+{
+    return QStringLiteral(
+        "Usage: varnoset-server [--host H] [--port N] [--data-dir DIR]\n"
+        "\n"
+        "The local Varnoset server.\n"
+        "\n"
+        "  --host H         address to listen on (default 127.0.0.1, or VARNOSET_SERVER_HOST)\n"
+        "  --port N         port to listen on, 0 for a free one (default 8787, or\n"
+        "                   VARNOSET_SERVER_PORT)\n"
+        "  --data-dir DIR   data folder, created if missing (default the user's data folder\n"
+        "                   + /varnoset-server, or VARNOSET_SERVER_DATA_DIR)\n"
+        "  -h, --help       show this text\n"
+        "\n"
+        "Set VARNOSET_SERVER_VERBOSE to log each request on stderr.\n"
+        "The first line on stdout is \"listening on http://H:N\" with the actual port.\n");
+}
+
+} // namespace server

@@ -1,0 +1,147 @@
+// How varnoset-server reads its options and environment.
+#include "server/server_options.h"
+
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+namespace server_tests {
+namespace {
+
+using server::ParsedOptions;
+using server::ServerOptions;
+
+QProcessEnvironment environmentOf(const QMap<QString, QString> &variables)
+{
+    QProcessEnvironment environment;
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it)
+        environment.insert(it.key(), it.value());
+    return environment;
+}
+
+ParsedOptions parse(const QStringList &arguments, const QMap<QString, QString> &variables = {})
+{
+    return server::parseServerOptions(QStringList{"varnoset-server"} + arguments,
+                                      environmentOf(variables));
+}
+
+ServerOptions defaults()
+{
+    ServerOptions options;
+    options.dataDir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                      + "/varnoset-server";
+    return options;
+}
+
+TEST(ServerOptions, DefaultsAreLoopbackPort8787AndTheUserDataFolder)
+{
+    const ParsedOptions parsed = parse({});
+    ASSERT_EQ(parsed.outcome, ParsedOptions::Outcome::Run) << parsed.error.toStdString();
+    EXPECT_EQ(parsed.options.host, "127.0.0.1");
+    EXPECT_EQ(parsed.options.port, 8787);
+    EXPECT_TRUE(parsed.options.dataDir.endsWith("/varnoset-server"));
+    EXPECT_EQ(parsed.options, defaults());
+}
+
+TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
+{
+    struct OptionsCase {
+        const char *name;
+        QStringList arguments;
+        QMap<QString, QString> environment;
+        ServerOptions expected;
+    };
+    const auto with = [](auto change) {
+        ServerOptions options = defaults();
+        change(options);
+        return options;
+    };
+    const QMap<QString, QString> all = {{"VARNOSET_SERVER_HOST", "127.0.0.2"},
+                                        {"VARNOSET_SERVER_PORT", "9000"},
+                                        {"VARNOSET_SERVER_DATA_DIR", "/srv/env"}};
+    const OptionsCase cases[] = {
+        {"environment", {}, all, with([](ServerOptions &o) {
+             o.host = "127.0.0.2";
+             o.port = 9000;
+             o.dataDir = "/srv/env";
+         })},
+        {"options over environment", {"--host", "127.0.0.3", "--port", "0", "--data-dir", "/srv/opt"},
+         all, with([](ServerOptions &o) {
+             o.host = "127.0.0.3";
+             o.port = 0;
+             o.dataDir = "/srv/opt";
+         })},
+        {"one option, the rest from the environment", {"--port", "1"}, all,
+         with([](ServerOptions &o) {
+             o.host = "127.0.0.2";
+             o.port = 1;
+             o.dataDir = "/srv/env";
+         })},
+        {"option=value form", {"--port=65535", "--data-dir=/srv/eq"}, {},
+         with([](ServerOptions &o) {
+             o.port = 65535;
+             o.dataDir = "/srv/eq";
+         })},
+        {"empty variables count as unset",
+         {},
+         {{"VARNOSET_SERVER_HOST", ""}, {"VARNOSET_SERVER_PORT", ""}, {"VARNOSET_SERVER_DATA_DIR", ""}},
+         defaults()},
+        {"a bad variable behind an option is not read", {"--port", "0"},
+         {{"VARNOSET_SERVER_PORT", "nope"}}, with([](ServerOptions &o) { o.port = 0; })},
+        {"verbose", {}, {{"VARNOSET_SERVER_VERBOSE", "1"}},
+         with([](ServerOptions &o) { o.verbose = true; })},
+        {"test routes", {}, {{"VARNOSET_SERVER_TEST_ROUTES", "1"}},
+         with([](ServerOptions &o) { o.testRoutes = true; })},
+        {"test routes need exactly 1", {}, {{"VARNOSET_SERVER_TEST_ROUTES", "yes"}}, defaults()},
+    };
+    for (const OptionsCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const ParsedOptions parsed = parse(c.arguments, c.environment);
+        ASSERT_EQ(parsed.outcome, ParsedOptions::Outcome::Run) << parsed.error.toStdString();
+        EXPECT_EQ(parsed.options.host, c.expected.host);
+        EXPECT_EQ(parsed.options.port, c.expected.port);
+        EXPECT_EQ(parsed.options.dataDir, c.expected.dataDir);
+        EXPECT_EQ(parsed.options.verbose, c.expected.verbose);
+        EXPECT_EQ(parsed.options.testRoutes, c.expected.testRoutes);
+    }
+}
+
+TEST(ServerOptions, BadValuesAreErrorsNamingTheirSource)
+{
+    struct ErrorCase {
+        QStringList arguments;
+        QMap<QString, QString> environment;
+        QString message;
+    };
+    const ErrorCase cases[] = {
+        {{"--port", "abc"}, {}, "invalid port \"abc\" in --port"},
+        {{"--port", "-1"}, {}, "invalid port \"-1\" in --port"},
+        {{"--port", "65536"}, {}, "invalid port \"65536\" in --port"},
+        {{"--port", "80x"}, {}, "invalid port \"80x\" in --port"},
+        {{"--port", ""}, {}, "invalid port \"\" in --port"},
+        {{"--port", "4294967297"}, {}, "invalid port"}, // would wrap to 1 as a 32-bit int
+        {{}, {{"VARNOSET_SERVER_PORT", "http"}}, "invalid port \"http\" in VARNOSET_SERVER_PORT"},
+        {{"--host", ""}, {}, "--host needs a host"},
+        {{"--data-dir", ""}, {}, "--data-dir needs a folder"},
+        {{"--port"}, {}, "Missing value after '--port'"},
+        {{"--bogus"}, {}, "Unknown option 'bogus'"},
+        {{"serve"}, {}, "unexpected argument \"serve\""},
+    };
+    for (const ErrorCase &c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const ParsedOptions parsed = parse(c.arguments, c.environment);
+        ASSERT_EQ(parsed.outcome, ParsedOptions::Outcome::Error);
+        EXPECT_TRUE(parsed.error.contains(c.message)) << parsed.error.toStdString();
+    }
+}
+
+TEST(ServerOptions, HelpWinsOverOtherOptions)
+{
+    for (const QStringList &arguments : {QStringList{"--help"}, QStringList{"-h"},
+                                         QStringList{"--port", "0", "--help"}}) {
+        SCOPED_TRACE(arguments.join(' ').toStdString());
+        EXPECT_EQ(parse(arguments).outcome, ParsedOptions::Outcome::Help);
+    }
+}
+
+} // namespace
+} // namespace server_tests

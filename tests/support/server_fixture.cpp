@@ -1,0 +1,157 @@
+#include "tests/support/server_fixture.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <csignal>
+#include <sys/prctl.h>
+
+namespace testing_support {
+
+namespace {
+
+constexpr int stopTimeoutMs = 10000;
+
+} // namespace
+
+TestServer::TestServer() = default;
+
+TestServer::~TestServer()
+{
+    stop();
+}
+
+QString TestServer::binaryPath()
+{
+    return QStringLiteral(VARNOSET_SERVER_BINARY);
+}
+
+bool TestServer::start(const Options &options)
+{
+    stop();
+    m_process.reset();
+    m_baseUrl = QUrl();
+    m_errorText.clear();
+    m_exitCode.reset();
+
+    m_root = std::make_unique<QTemporaryDir>();
+    if (!m_root->isValid())
+        return fail(QStringLiteral("cannot create a temporary folder: ") + m_root->errorString());
+    m_dataDir = m_root->filePath(QStringLiteral("data"));
+    m_stderrPath = m_root->filePath(QStringLiteral("server-stderr.log"));
+
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
+        environment.insert(it.key(), it.value());
+
+    m_process = std::make_unique<QProcess>();
+    m_process->setProgram(binaryPath());
+    m_process->setArguments({QStringLiteral("--host"), QStringLiteral("127.0.0.1"),
+                             QStringLiteral("--port"), QStringLiteral("0"),
+                             QStringLiteral("--data-dir"), m_dataDir});
+    m_process->setProcessEnvironment(environment);
+    m_process->setStandardInputFile(QProcess::nullDevice());
+    // A file rather than a pipe: a chatty server can never block on a full pipe nobody reads.
+    m_process->setStandardErrorFile(m_stderrPath);
+    // A test killed by a timeout must not leave its server holding a port.
+    m_process->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
+    m_process->start();
+    if (!m_process->waitForStarted(int(options.startTimeout.count())))
+        return fail(QStringLiteral("cannot run %1: %2").arg(binaryPath(), m_process->errorString()));
+
+    QElapsedTimer timer;
+    timer.start();
+    while (!m_process->canReadLine()) {
+        const qint64 remaining = options.startTimeout.count() - timer.elapsed();
+        if (m_process->state() == QProcess::NotRunning)
+            return fail(QStringLiteral("varnoset-server ended before reporting its address"));
+        if (remaining <= 0)
+            return fail(QStringLiteral("varnoset-server did not report its address within %1 ms")
+                            .arg(options.startTimeout.count()));
+        m_process->waitForReadyRead(int(std::min<qint64>(remaining, 100)));
+    }
+    const QString line = QString::fromUtf8(m_process->readLine()).trimmed();
+    static const QRegularExpression pattern(QStringLiteral("^listening on (http://127\\.0\\.0\\.1:\\d+)$"));
+    const QRegularExpressionMatch match = pattern.match(line);
+    const QUrl url(match.captured(1));
+    if (!match.hasMatch() || url.port() <= 0)
+        return fail(QStringLiteral("unexpected first line from varnoset-server: \"%1\"").arg(line));
+    m_baseUrl = url;
+    return true;
+}
+
+void TestServer::stop()
+{
+    if (!m_process || m_process->state() == QProcess::NotRunning)
+        return;
+    m_process->terminate();
+    if (!m_process->waitForFinished(stopTimeoutMs)) {
+        m_process->kill();
+        m_process->waitForFinished(stopTimeoutMs);
+    }
+    if (m_process->exitStatus() == QProcess::NormalExit)
+        m_exitCode = m_process->exitCode();
+}
+
+bool TestServer::waitForExit(std::chrono::milliseconds timeout)
+{
+    if (!m_process)
+        return false;
+    if (m_process->state() != QProcess::NotRunning && !m_process->waitForFinished(int(timeout.count())))
+        return false;
+    if (m_process->exitStatus() == QProcess::NormalExit)
+        m_exitCode = m_process->exitCode();
+    return true;
+}
+
+bool TestServer::isRunning() const
+{
+    return m_process && m_process->state() != QProcess::NotRunning;
+}
+
+qint64 TestServer::processId() const
+{
+    return m_process ? m_process->processId() : 0;
+}
+
+QString TestServer::stderrText() const
+{
+    QFile file(m_stderrPath);
+    if (m_stderrPath.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(file.readAll());
+}
+
+bool TestServer::fail(const QString &reason)
+{
+    if (m_process && m_process->state() != QProcess::NotRunning) {
+        m_process->kill();
+        m_process->waitForFinished(stopTimeoutMs);
+    }
+    if (m_process && m_process->state() == QProcess::NotRunning
+        && m_process->exitStatus() == QProcess::NormalExit)
+        m_exitCode = m_process->exitCode();
+    m_errorText = reason;
+    if (m_exitCode)
+        m_errorText += QStringLiteral(" (exit code %1)").arg(*m_exitCode);
+    const QString serverErrors = stderrText().trimmed();
+    m_errorText += serverErrors.isEmpty() ? QStringLiteral("; no stderr output")
+                                          : QStringLiteral("; its stderr:\n") + serverErrors;
+    return false;
+}
+
+void ServerTest::SetUp()
+{
+    ASSERT_TRUE(m_server.start(serverOptions())) << m_server.errorText().toStdString();
+}
+
+void ServerTest::TearDown()
+{
+    m_server.stop();
+}
+
+} // namespace testing_support
