@@ -19,6 +19,7 @@ cleanup() {
   rm -f "$server_log"
 }
 trap cleanup EXIT
+trap "exit 143" TERM INT
 
 url=""
 for _ in $(seq 1 100); do
