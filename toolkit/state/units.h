@@ -177,46 +177,47 @@ U &elementAs(ElementBase &element)
 
 } // namespace detail
 
-// ---- computed ---------------------------------------------------------------------------
+// ---- units with a build: computed, asynchronous computed, stream -------------------------
 
-template<typename T>
-class ComputedElement;
-
-template<typename T>
-class ComputedUnit final : public UnitBase {
+// A unit whose build is a function of its handle. The element type says what the build returns
+// (`Result`), what the state is (`State`) and how the build's result becomes the state.
+template<typename Element>
+class BuildUnit final : public UnitBase {
 public:
-    using State = T;
-    using Build = std::function<T(Ref)>;
+    using State = typename Element::State;
+    using Build = std::function<typename Element::Result(Ref)>;
     template<typename A>
-    using BuildWith = std::function<T(Ref, const A &)>;
+    using BuildWith = std::function<typename Element::Result(Ref, const A &)>;
 
-    ComputedUnit(std::optional<QString> name, Life life, Build build, RetryRule retry = defaultRetry)
-        : UnitBase(Declaration::make(std::move(name), life, retry, "ComputedUnit"), nullptr),
+    BuildUnit(std::optional<QString> name, Life life, Build build, RetryRule retry = defaultRetry)
+        : UnitBase(Declaration::make(std::move(name), life, retry, Element::kKind), nullptr),
           m_build(std::make_shared<const Build>(std::move(build)))
     {
     }
-    ComputedUnit(std::shared_ptr<const Declaration> decl, std::shared_ptr<const ArgumentBase> arg,
-                 std::shared_ptr<const Build> build)
+    BuildUnit(std::shared_ptr<const Declaration> decl, std::shared_ptr<const ArgumentBase> arg,
+              std::shared_ptr<const Build> build)
         : UnitBase(std::move(decl), std::move(arg)), m_build(std::move(build))
     {
     }
     template<typename A>
-    static ComputedUnit bind(std::shared_ptr<const Declaration> decl,
-                             std::shared_ptr<const Argument<A>> arg,
-                             std::shared_ptr<const BuildWith<A>> build)
+    static BuildUnit bind(std::shared_ptr<const Declaration> decl,
+                          std::shared_ptr<const Argument<A>> arg,
+                          std::shared_ptr<const BuildWith<A>> build)
     {
+        // The bound build holds the argument, and a running build holds the bound build, so the
+        // argument outlives every suspension of an asynchronous build.
         auto bound = std::make_shared<const Build>(
             [build, arg](Ref ref) { return (*build)(std::move(ref), arg->value); });
-        return ComputedUnit(std::move(decl), std::move(arg), std::move(bound));
+        return BuildUnit(std::move(decl), std::move(arg), std::move(bound));
     }
 
     std::shared_ptr<ElementBase> createElement(Container &container) const override
     {
-        return std::make_shared<ComputedElement<T>>(container, *this, m_build);
+        return std::make_shared<Element>(container, *this, m_build);
     }
     static State stateOf(ElementBase &element)
     {
-        return detail::elementAs<ComputedElement<T>>(element).value();
+        return detail::elementAs<Element>(element).read();
     }
 
 private:
@@ -226,11 +227,16 @@ private:
 template<typename T>
 class ComputedElement final : public detail::ValueElement<T> {
 public:
+    using State = T;
+    using Result = T;
+    static constexpr const char *kKind = "ComputedUnit";
+
     ComputedElement(Container &c, const UnitBase &u,
-                    std::shared_ptr<const typename ComputedUnit<T>::Build> build)
+                    std::shared_ptr<const std::function<T(Ref)>> build)
         : detail::ValueElement<T>(c, u), m_build(std::move(build))
     {
     }
+    [[nodiscard]] const T &read() const { return this->value(); }
 
 protected:
     void performBuild(const Ref &ref) override
@@ -245,65 +251,22 @@ protected:
     }
 
 private:
-    std::shared_ptr<const typename ComputedUnit<T>::Build> m_build;
-};
-
-// ---- asynchronous computed --------------------------------------------------------------
-
-template<typename T>
-class FutureElement;
-
-template<typename T>
-class AsyncUnit final : public UnitBase {
-public:
-    using State = AsyncValue<T>;
-    using Build = std::function<QCoro::Task<T>(Ref)>;
-    template<typename A>
-    using BuildWith = std::function<QCoro::Task<T>(Ref, const A &)>;
-
-    AsyncUnit(std::optional<QString> name, Life life, Build build, RetryRule retry = defaultRetry)
-        : UnitBase(Declaration::make(std::move(name), life, retry, "AsyncUnit"), nullptr),
-          m_build(std::make_shared<const Build>(std::move(build)))
-    {
-    }
-    AsyncUnit(std::shared_ptr<const Declaration> decl, std::shared_ptr<const ArgumentBase> arg,
-              std::shared_ptr<const Build> build)
-        : UnitBase(std::move(decl), std::move(arg)), m_build(std::move(build))
-    {
-    }
-    template<typename A>
-    static AsyncUnit bind(std::shared_ptr<const Declaration> decl,
-                          std::shared_ptr<const Argument<A>> arg,
-                          std::shared_ptr<const BuildWith<A>> build)
-    {
-        // The bound build holds the argument, and the running task holds the bound build, so
-        // the argument outlives every suspension of the build.
-        auto bound = std::make_shared<const Build>(
-            [build, arg](Ref ref) { return (*build)(std::move(ref), arg->value); });
-        return AsyncUnit(std::move(decl), std::move(arg), std::move(bound));
-    }
-
-    std::shared_ptr<ElementBase> createElement(Container &container) const override
-    {
-        return std::make_shared<FutureElement<T>>(container, *this, m_build);
-    }
-    static State stateOf(ElementBase &element)
-    {
-        return detail::elementAs<FutureElement<T>>(element).current();
-    }
-
-private:
-    std::shared_ptr<const Build> m_build;
+    std::shared_ptr<const std::function<T(Ref)>> m_build;
 };
 
 template<typename T>
 class FutureElement final : public detail::AsyncElement<T> {
 public:
+    using State = AsyncValue<T>;
+    using Result = QCoro::Task<T>;
+    static constexpr const char *kKind = "AsyncUnit";
+
     FutureElement(Container &c, const UnitBase &u,
-                  std::shared_ptr<const typename AsyncUnit<T>::Build> build)
+                  std::shared_ptr<const std::function<QCoro::Task<T>(Ref)>> build)
         : detail::AsyncElement<T>(c, u), m_build(std::move(build))
     {
     }
+    [[nodiscard]] AsyncValue<T> read() const { return this->current(); }
 
 protected:
     void performBuild(const Ref &ref) override
@@ -319,63 +282,22 @@ protected:
     }
 
 private:
-    std::shared_ptr<const typename AsyncUnit<T>::Build> m_build;
-};
-
-// ---- stream -----------------------------------------------------------------------------
-
-template<typename T>
-class StreamElement;
-
-template<typename T>
-class StreamUnit final : public UnitBase {
-public:
-    using State = AsyncValue<T>;
-    using Build = std::function<async::Stream<T>(Ref)>;
-    template<typename A>
-    using BuildWith = std::function<async::Stream<T>(Ref, const A &)>;
-
-    StreamUnit(std::optional<QString> name, Life life, Build build, RetryRule retry = defaultRetry)
-        : UnitBase(Declaration::make(std::move(name), life, retry, "StreamUnit"), nullptr),
-          m_build(std::make_shared<const Build>(std::move(build)))
-    {
-    }
-    StreamUnit(std::shared_ptr<const Declaration> decl, std::shared_ptr<const ArgumentBase> arg,
-               std::shared_ptr<const Build> build)
-        : UnitBase(std::move(decl), std::move(arg)), m_build(std::move(build))
-    {
-    }
-    template<typename A>
-    static StreamUnit bind(std::shared_ptr<const Declaration> decl,
-                           std::shared_ptr<const Argument<A>> arg,
-                           std::shared_ptr<const BuildWith<A>> build)
-    {
-        auto bound = std::make_shared<const Build>(
-            [build, arg](Ref ref) { return (*build)(std::move(ref), arg->value); });
-        return StreamUnit(std::move(decl), std::move(arg), std::move(bound));
-    }
-
-    std::shared_ptr<ElementBase> createElement(Container &container) const override
-    {
-        return std::make_shared<StreamElement<T>>(container, *this, m_build);
-    }
-    static State stateOf(ElementBase &element)
-    {
-        return detail::elementAs<StreamElement<T>>(element).current();
-    }
-
-private:
-    std::shared_ptr<const Build> m_build;
+    std::shared_ptr<const std::function<QCoro::Task<T>(Ref)>> m_build;
 };
 
 template<typename T>
 class StreamElement final : public detail::AsyncElement<T> {
 public:
+    using State = AsyncValue<T>;
+    using Result = async::Stream<T>;
+    static constexpr const char *kKind = "StreamUnit";
+
     StreamElement(Container &c, const UnitBase &u,
-                  std::shared_ptr<const typename StreamUnit<T>::Build> build)
+                  std::shared_ptr<const std::function<async::Stream<T>(Ref)>> build)
         : detail::AsyncElement<T>(c, u), m_build(std::move(build))
     {
     }
+    [[nodiscard]] AsyncValue<T> read() const { return this->current(); }
 
 protected:
     void performBuild(const Ref &ref) override
@@ -409,17 +331,20 @@ protected:
     void releaseBuildResources() override { m_subscription.cancel(); }
 
 private:
-    std::shared_ptr<const typename StreamUnit<T>::Build> m_build;
+    std::shared_ptr<const std::function<async::Stream<T>(Ref)>> m_build;
     async::StreamSubscription m_subscription;
     bool m_received = false;
 };
 
+template<typename T>
+using ComputedUnit = BuildUnit<ComputedElement<T>>;
+template<typename T>
+using AsyncUnit = BuildUnit<FutureElement<T>>;
+template<typename T>
+using StreamUnit = BuildUnit<StreamElement<T>>;
+
 // ---- notifiers --------------------------------------------------------------------------
 
-template<typename N>
-class NotifierElement;
-template<typename N>
-class AsyncNotifierElement;
 
 // What notifiers share: the handle to their container, usable from the start of the first build
 // until disposal, and the argument of a family unit.
@@ -536,63 +461,22 @@ private:
 };
 
 template<typename N>
-class NotifierUnit final : public UnitBase {
-public:
-    using NotifierType = N;
-    using T = typename N::ValueType;
-    using State = T;
-    using Factory = std::function<std::shared_ptr<N>()>;
-    template<typename A>
-    using BuildWith = Factory;
-
-    NotifierUnit(std::optional<QString> name, Life life, Factory factory = {},
-                 RetryRule retry = defaultRetry)
-        : UnitBase(Declaration::make(std::move(name), life, retry, "NotifierUnit"), nullptr),
-          m_factory(std::make_shared<const Factory>(std::move(factory)))
-    {
-    }
-    NotifierUnit(std::shared_ptr<const Declaration> decl, std::shared_ptr<const ArgumentBase> arg,
-                 std::shared_ptr<const Factory> factory)
-        : UnitBase(std::move(decl), std::move(arg)), m_factory(std::move(factory))
-    {
-    }
-    template<typename A>
-    static NotifierUnit bind(std::shared_ptr<const Declaration> decl,
-                             std::shared_ptr<const Argument<A>> arg,
-                             std::shared_ptr<const Factory> factory)
-    {
-        return NotifierUnit(std::move(decl), std::move(arg), std::move(factory));
-    }
-
-    std::shared_ptr<ElementBase> createElement(Container &container) const override
-    {
-        return std::make_shared<NotifierElement<N>>(container, *this, m_factory);
-    }
-    static State stateOf(ElementBase &element)
-    {
-        return detail::elementAs<NotifierElement<N>>(element).value();
-    }
-    static N &notifierOf(ElementBase &element)
-    {
-        return detail::elementAs<NotifierElement<N>>(element).notifier();
-    }
-
-private:
-    std::shared_ptr<const Factory> m_factory;
-};
-
-template<typename N>
 class NotifierElement final : public Notifier<typename N::ValueType>::Cell {
     using T = typename N::ValueType;
     using Base = typename Notifier<T>::Cell;
 
 public:
-    NotifierElement(Container &c, const UnitBase &u,
-                    std::shared_ptr<const typename NotifierUnit<N>::Factory> factory)
+    using NotifierType = N;
+    using State = T;
+    using Factory = std::function<std::shared_ptr<N>()>;
+    static constexpr const char *kKind = "NotifierUnit";
+
+    NotifierElement(Container &c, const UnitBase &u, std::shared_ptr<const Factory> factory)
         : Base(c, u), m_factory(std::move(factory)), m_argument(u.argument())
     {
     }
     [[nodiscard]] N &notifier() { return *m_notifier; }
+    [[nodiscard]] const T &read() const { return this->value(); }
 
 protected:
     void performBuild(const Ref &ref) override
@@ -612,56 +496,9 @@ protected:
     }
 
 private:
-    std::shared_ptr<const typename NotifierUnit<N>::Factory> m_factory;
+    std::shared_ptr<const Factory> m_factory;
     std::shared_ptr<const ArgumentBase> m_argument;
     std::shared_ptr<N> m_notifier;
-};
-
-template<typename N>
-class AsyncNotifierUnit final : public UnitBase {
-public:
-    using NotifierType = N;
-    using T = typename N::ValueType;
-    using State = AsyncValue<T>;
-    using Factory = std::function<std::shared_ptr<N>()>;
-    template<typename A>
-    using BuildWith = Factory;
-
-    AsyncNotifierUnit(std::optional<QString> name, Life life, Factory factory = {},
-                      RetryRule retry = defaultRetry)
-        : UnitBase(Declaration::make(std::move(name), life, retry, "AsyncNotifierUnit"), nullptr),
-          m_factory(std::make_shared<const Factory>(std::move(factory)))
-    {
-    }
-    AsyncNotifierUnit(std::shared_ptr<const Declaration> decl,
-                      std::shared_ptr<const ArgumentBase> arg,
-                      std::shared_ptr<const Factory> factory)
-        : UnitBase(std::move(decl), std::move(arg)), m_factory(std::move(factory))
-    {
-    }
-    template<typename A>
-    static AsyncNotifierUnit bind(std::shared_ptr<const Declaration> decl,
-                                  std::shared_ptr<const Argument<A>> arg,
-                                  std::shared_ptr<const Factory> factory)
-    {
-        return AsyncNotifierUnit(std::move(decl), std::move(arg), std::move(factory));
-    }
-
-    std::shared_ptr<ElementBase> createElement(Container &container) const override
-    {
-        return std::make_shared<AsyncNotifierElement<N>>(container, *this, m_factory);
-    }
-    static State stateOf(ElementBase &element)
-    {
-        return detail::elementAs<AsyncNotifierElement<N>>(element).current();
-    }
-    static N &notifierOf(ElementBase &element)
-    {
-        return detail::elementAs<AsyncNotifierElement<N>>(element).notifier();
-    }
-
-private:
-    std::shared_ptr<const Factory> m_factory;
 };
 
 template<typename N>
@@ -669,12 +506,17 @@ class AsyncNotifierElement final : public detail::AsyncElement<typename N::Value
     using T = typename N::ValueType;
 
 public:
-    AsyncNotifierElement(Container &c, const UnitBase &u,
-                         std::shared_ptr<const typename AsyncNotifierUnit<N>::Factory> factory)
+    using NotifierType = N;
+    using State = AsyncValue<T>;
+    using Factory = std::function<std::shared_ptr<N>()>;
+    static constexpr const char *kKind = "AsyncNotifierUnit";
+
+    AsyncNotifierElement(Container &c, const UnitBase &u, std::shared_ptr<const Factory> factory)
         : detail::AsyncElement<T>(c, u), m_factory(std::move(factory)), m_argument(u.argument())
     {
     }
     [[nodiscard]] N &notifier() { return *m_notifier; }
+    [[nodiscard]] AsyncValue<T> read() const { return this->current(); }
 
 protected:
     void performBuild(const Ref &ref) override
@@ -696,10 +538,61 @@ protected:
     }
 
 private:
-    std::shared_ptr<const typename AsyncNotifierUnit<N>::Factory> m_factory;
+    std::shared_ptr<const Factory> m_factory;
     std::shared_ptr<const ArgumentBase> m_argument;
     std::shared_ptr<N> m_notifier;
 };
+
+// A notifier unit: its create operation makes the notifier, whose build gives the first state.
+template<typename Element>
+class FactoryUnit final : public UnitBase {
+public:
+    using NotifierType = typename Element::NotifierType;
+    using State = typename Element::State;
+    using Factory = std::function<std::shared_ptr<NotifierType>()>;
+    template<typename A>
+    using BuildWith = Factory;
+
+    FactoryUnit(std::optional<QString> name, Life life, Factory factory = {},
+                RetryRule retry = defaultRetry)
+        : UnitBase(Declaration::make(std::move(name), life, retry, Element::kKind), nullptr),
+          m_factory(std::make_shared<const Factory>(std::move(factory)))
+    {
+    }
+    FactoryUnit(std::shared_ptr<const Declaration> decl, std::shared_ptr<const ArgumentBase> arg,
+                std::shared_ptr<const Factory> factory)
+        : UnitBase(std::move(decl), std::move(arg)), m_factory(std::move(factory))
+    {
+    }
+    template<typename A>
+    static FactoryUnit bind(std::shared_ptr<const Declaration> decl,
+                            std::shared_ptr<const Argument<A>> arg,
+                            std::shared_ptr<const Factory> factory)
+    {
+        return FactoryUnit(std::move(decl), std::move(arg), std::move(factory));
+    }
+
+    std::shared_ptr<ElementBase> createElement(Container &container) const override
+    {
+        return std::make_shared<Element>(container, *this, m_factory);
+    }
+    static State stateOf(ElementBase &element)
+    {
+        return detail::elementAs<Element>(element).read();
+    }
+    static NotifierType &notifierOf(ElementBase &element)
+    {
+        return detail::elementAs<Element>(element).notifier();
+    }
+
+private:
+    std::shared_ptr<const Factory> m_factory;
+};
+
+template<typename N>
+using NotifierUnit = FactoryUnit<NotifierElement<N>>;
+template<typename N>
+using AsyncNotifierUnit = FactoryUnit<AsyncNotifierElement<N>>;
 
 // ---- families ---------------------------------------------------------------------------
 
