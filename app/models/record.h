@@ -1,0 +1,647 @@
+#pragma once
+// One field table per record drives its JSON reading and writing, its hash and its printed form;
+// equality is the defaulted operator==. A record is a plain struct with
+//
+//     static constexpr std::string_view kRecordName = "Task";
+//     static constexpr auto fields() { return std::tuple{field("id", &Task::id, kRequired), ...}; }
+//
+// Field defaults are the members' initialisers; optional fields are std::optional.
+
+#include "app/models/enum_traits.h"
+#include "app/models/json_value.h"
+#include "toolkit/json/json.h"
+#include "toolkit/time/local_date.h"
+#include "toolkit/time/timestamp.h"
+
+#include <QHash>
+#include <QList>
+#include <QMap>
+#include <QSet>
+#include <QString>
+
+#include <array>
+#include <cmath>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+#include <tuple>
+#include <type_traits>
+#include <unordered_map>
+
+namespace models {
+
+using toolkit::json::Json;
+using toolkit::time::LocalDate;
+using toolkit::time::Timestamp;
+
+// A read that breaks the rules: no record comes out of it.
+class RecordReadError : public std::runtime_error {
+public:
+    explicit RecordReadError(const QString &message)
+        : std::runtime_error(message.toStdString()), m_message(message)
+    {
+    }
+    [[nodiscard]] const QString &message() const { return m_message; }
+
+private:
+    QString m_message;
+};
+
+// Field flags.
+inline constexpr unsigned kRequired = 1u;   // a missing or null value fails the read
+inline constexpr unsigned kWhenSet = 2u;    // the writer leaves the key out when the field is none
+inline constexpr unsigned kNotWritten = 4u; // never written (read only, or not part of the body)
+inline constexpr unsigned kSecret = 8u;     // the printed form shows "<redacted>" instead
+inline constexpr unsigned kSkipBadElements = 16u; // a list drops elements that fail to read
+
+struct JsonKey {
+    char text[64] = {};
+    unsigned size = 0;
+    [[nodiscard]] constexpr std::string_view view() const { return {text, size}; }
+};
+
+// snake_case of a camelCase field name: an underscore before each capital, then lower case.
+consteval JsonKey snakeCase(std::string_view name)
+{
+    JsonKey key;
+    for (char c : name) {
+        if (c >= 'A' && c <= 'Z') {
+            key.text[key.size++] = '_';
+            key.text[key.size++] = char(c - 'A' + 'a');
+        } else {
+            key.text[key.size++] = c;
+        }
+    }
+    return key;
+}
+
+consteval JsonKey verbatim(std::string_view name)
+{
+    JsonKey key;
+    for (char c : name)
+        key.text[key.size++] = c;
+    return key;
+}
+
+template<typename R, typename M>
+struct Field {
+    using Record = R;
+    using Member = M;
+    std::string_view name;
+    JsonKey key;
+    M R::*member;
+    unsigned flags;
+    int fallback; // enum fields: the position of the value a text outside the table reads as
+    Json (*writer)(const M &) = nullptr; // a converted form written in place of the value
+
+    [[nodiscard]] constexpr bool has(unsigned flag) const { return (flags & flag) != 0; }
+};
+
+template<typename R, typename M>
+consteval Field<R, M> field(std::string_view name, M R::*member, unsigned flags = 0)
+{
+    return Field<R, M>{name, snakeCase(name), member, flags, -1};
+}
+
+// A field whose JSON key is not the snake_case of its name (Google's records keep theirs).
+template<typename R, typename M>
+consteval Field<R, M> keyedField(std::string_view name, std::string_view key, M R::*member,
+                                 unsigned flags = 0)
+{
+    return Field<R, M>{name, verbatim(key), member, flags, -1};
+}
+
+// A field written in a converted form (a deadline as UTC midnight of its day).
+template<typename R, typename M>
+consteval Field<R, M> convertedField(std::string_view name, M R::*member, Json (*writer)(const M &),
+                                     unsigned flags = 0)
+{
+    return Field<R, M>{name, snakeCase(name), member, flags, -1, writer};
+}
+
+// An enum field where a text outside the table reads as the value at `fallbackPosition`.
+template<typename R, typename M>
+consteval Field<R, M> fallbackField(std::string_view name, M R::*member, int fallbackPosition,
+                                    unsigned flags = 0)
+{
+    return Field<R, M>{name, snakeCase(name), member, flags, fallbackPosition};
+}
+
+template<typename R>
+concept Record = requires {
+    { R::kRecordName } -> std::convertible_to<std::string_view>;
+    R::fields();
+};
+
+// ---- value codecs ---------------------------------------------------------------------------
+
+struct ReadContext {
+    std::string_view record;
+    std::string_view field;
+    int fallback = -1;
+    bool skipBadElements = false;
+};
+
+[[noreturn]] void failWrongType(const ReadContext &ctx, const char *wanted, const Json &value);
+[[noreturn]] void failValue(const ReadContext &ctx, const QString &what);
+QString printReal(double value);
+QString printJson(const Json &value);
+void logSkippedElement(const ReadContext &ctx, const QString &error);
+
+inline std::size_t hashCombine(std::size_t seed, std::size_t value)
+{
+    return seed ^ (value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2));
+}
+
+template<typename T, typename = void>
+struct Codec;
+
+template<>
+struct Codec<QString> {
+    static void read(const Json &j, QString &out, const ReadContext &ctx)
+    {
+        if (!j.is_string())
+            failWrongType(ctx, "a string", j);
+        const auto &s = j.get_ref<const std::string &>();
+        out = QString::fromUtf8(s.data(), qsizetype(s.size()));
+    }
+    static Json write(const QString &v) { return Json(v.toStdString()); }
+    static QString print(const QString &v) { return v; }
+    static std::size_t hash(const QString &v) { return qHash(v); }
+};
+
+template<>
+struct Codec<qint64> {
+    static void read(const Json &j, qint64 &out, const ReadContext &ctx)
+    {
+        if (j.is_number_unsigned()) { // is_number_integer() holds for unsigned too: test first
+            const auto u = j.get<std::uint64_t>();
+            if (u > std::uint64_t(std::numeric_limits<qint64>::max()))
+                failValue(ctx, QStringLiteral("is too large for a whole number"));
+            out = qint64(u);
+        } else if (j.is_number_integer()) {
+            out = j.get<qint64>();
+        } else if (j.is_number_float()) {
+            const double d = std::trunc(j.get<double>());
+            // Beyond the 64-bit range a cast would be undefined; the read fails instead.
+            if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
+                failValue(ctx, QStringLiteral("is too large for a whole number"));
+            out = qint64(d);
+        } else {
+            failWrongType(ctx, "a number", j);
+        }
+    }
+    static Json write(qint64 v) { return Json(v); }
+    static QString print(qint64 v) { return QString::number(v); }
+    static std::size_t hash(qint64 v) { return std::hash<qint64>()(v); }
+};
+
+template<>
+struct Codec<double> {
+    static void read(const Json &j, double &out, const ReadContext &ctx)
+    {
+        if (!j.is_number())
+            failWrongType(ctx, "a number", j);
+        out = j.get<double>();
+    }
+    static Json write(double v) { return Json(v); }
+    static QString print(double v) { return printReal(v); }
+    static std::size_t hash(double v) { return std::hash<double>()(v == 0.0 ? 0.0 : v); }
+};
+
+template<>
+struct Codec<bool> {
+    static void read(const Json &j, bool &out, const ReadContext &ctx)
+    {
+        if (!j.is_boolean())
+            failWrongType(ctx, "a boolean", j);
+        out = j.get<bool>();
+    }
+    static Json write(bool v) { return Json(v); }
+    static QString print(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
+    static std::size_t hash(bool v) { return v ? 1231 : 1237; }
+};
+
+template<>
+struct Codec<Timestamp> {
+    static void read(const Json &j, Timestamp &out, const ReadContext &ctx)
+    {
+        if (!j.is_string())
+            failWrongType(ctx, "a timestamp text", j);
+        const auto &s = j.get_ref<const std::string &>();
+        const auto t = Timestamp::parse(QString::fromUtf8(s.data(), qsizetype(s.size())));
+        if (!t)
+            failValue(ctx, QStringLiteral("is not a timestamp: ") + QString::fromStdString(s));
+        out = *t;
+    }
+    static Json write(const Timestamp &v) { return Json(v.toIso8601().toStdString()); }
+    static QString print(const Timestamp &v) { return v.toString(); }
+    static std::size_t hash(const Timestamp &v) { return std::hash<Timestamp>()(v); }
+};
+
+template<>
+struct Codec<LocalDate> {
+    static void read(const Json &j, LocalDate &out, const ReadContext &ctx)
+    {
+        if (!j.is_string())
+            failWrongType(ctx, "a date text", j);
+        const QString text = QString::fromStdString(j.get_ref<const std::string &>());
+        if (auto d = LocalDate::parse(text)) {
+            out = *d;
+            return;
+        }
+        // A full timestamp names its day as it reads.
+        if (auto t = Timestamp::parse(text)) {
+            out = LocalDate::of(*t);
+            return;
+        }
+        failValue(ctx, QStringLiteral("is not a date: ") + text);
+    }
+    static Json write(const LocalDate &v) { return Json(v.toKey().toStdString()); }
+    static QString print(const LocalDate &v) { return v.toKey(); }
+    static std::size_t hash(const LocalDate &v) { return qHash(v); }
+};
+
+template<>
+struct Codec<JsonValue> {
+    static void read(const Json &j, JsonValue &out, const ReadContext &) { out = JsonValue(j); }
+    static Json write(const JsonValue &v) { return v.json(); }
+    static QString print(const JsonValue &v) { return printJson(v.json()); }
+    static std::size_t hash(const JsonValue &v) { return v.hash(); }
+};
+
+template<typename E>
+struct Codec<E, std::enable_if_t<std::is_enum_v<E>>> {
+    static void read(const Json &j, E &out, const ReadContext &ctx)
+    {
+        if (!j.is_string())
+            failWrongType(ctx, "a string", j);
+        const std::string &text = j.get_ref<const std::string &>();
+        if (auto v = enumFromWire<E>(text)) {
+            out = *v;
+            return;
+        }
+        if (ctx.fallback >= 0) {
+            out = EnumTraits<E>::entries[std::size_t(ctx.fallback)].value;
+            return;
+        }
+        failValue(ctx, unsupportedEnumMessage<E>(QString::fromStdString(text)));
+    }
+    static Json write(E v) { return Json(std::string(enumWire(v))); }
+    static QString print(E v) { return enumPrinted(v); }
+    static std::size_t hash(E v) { return std::hash<int>()(int(v)); }
+};
+
+template<typename T>
+struct Codec<QList<T>> {
+    static void read(const Json &j, QList<T> &out, const ReadContext &ctx)
+    {
+        if (!j.is_array())
+            failWrongType(ctx, "a list", j);
+        out.clear();
+        out.reserve(qsizetype(j.size()));
+        for (const Json &element : j) {
+            T value{};
+            if (ctx.skipBadElements) {
+                try {
+                    Codec<T>::read(element, value, ctx);
+                } catch (const RecordReadError &e) {
+                    logSkippedElement(ctx, e.message());
+                    continue;
+                }
+            } else {
+                Codec<T>::read(element, value, ctx);
+            }
+            out.push_back(std::move(value));
+        }
+    }
+    static Json write(const QList<T> &v)
+    {
+        Json array = Json::array();
+        auto &raw = array.get_ref<Json::array_t &>();
+        raw.reserve(std::size_t(v.size()));
+        for (const T &element : v)
+            raw.push_back(Codec<T>::write(element));
+        return array;
+    }
+    static QString print(const QList<T> &v)
+    {
+        QString text = QStringLiteral("[");
+        for (qsizetype i = 0; i < v.size(); ++i) {
+            if (i)
+                text += QStringLiteral(", ");
+            text += Codec<T>::print(v[i]);
+        }
+        return text + QLatin1Char(']');
+    }
+    static std::size_t hash(const QList<T> &v)
+    {
+        std::size_t seed = 0x51;
+        for (const T &element : v)
+            seed = hashCombine(seed, Codec<T>::hash(element));
+        return seed;
+    }
+};
+
+template<typename T>
+struct Codec<QMap<QString, T>> {
+    static void read(const Json &j, QMap<QString, T> &out, const ReadContext &ctx)
+    {
+        if (!j.is_object())
+            failWrongType(ctx, "an object", j);
+        out.clear();
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            T value{};
+            Codec<T>::read(it.value(), value, ctx);
+            out.insert(QString::fromStdString(it.key()), std::move(value));
+        }
+    }
+    static Json write(const QMap<QString, T> &v)
+    {
+        Json object = Json::object();
+        for (auto it = v.begin(); it != v.end(); ++it)
+            object[it.key().toStdString()] = Codec<T>::write(it.value());
+        return object;
+    }
+    static QString print(const QMap<QString, T> &v)
+    {
+        QString text = QStringLiteral("{");
+        bool first = true;
+        for (auto it = v.begin(); it != v.end(); ++it) {
+            if (!first)
+                text += QStringLiteral(", ");
+            first = false;
+            text += it.key() + QStringLiteral(": ") + Codec<T>::print(it.value());
+        }
+        return text + QLatin1Char('}');
+    }
+    static std::size_t hash(const QMap<QString, T> &v)
+    {
+        // Order-independent, like the equality of maps.
+        std::size_t sum = 0x4d;
+        for (auto it = v.begin(); it != v.end(); ++it)
+            sum += hashCombine(qHash(it.key()), Codec<T>::hash(it.value()));
+        return sum;
+    }
+};
+
+template<typename T>
+struct Codec<QSet<T>> {
+    static void read(const Json &j, QSet<T> &out, const ReadContext &ctx)
+    {
+        QList<T> list;
+        Codec<QList<T>>::read(j, list, ctx);
+        out = QSet<T>(list.begin(), list.end());
+    }
+    static Json write(const QSet<T> &v)
+    {
+        return Codec<QList<T>>::write(QList<T>(v.begin(), v.end()));
+    }
+    static QString print(const QSet<T> &v)
+    {
+        QString text = QStringLiteral("{");
+        bool first = true;
+        for (const T &element : v) {
+            if (!first)
+                text += QStringLiteral(", ");
+            first = false;
+            text += Codec<T>::print(element);
+        }
+        return text + QLatin1Char('}');
+    }
+    static std::size_t hash(const QSet<T> &v)
+    {
+        std::size_t sum = 0x53;
+        for (const T &element : v)
+            sum += Codec<T>::hash(element);
+        return sum;
+    }
+};
+
+template<typename R>
+struct Codec<R, std::enable_if_t<Record<R>>>;
+
+// ---- the generic record operations ---------------------------------------------------------
+
+namespace detail {
+
+template<typename M>
+struct IsOptional : std::false_type {};
+template<typename T>
+struct IsOptional<std::optional<T>> : std::true_type {};
+
+template<typename R>
+constexpr std::size_t fieldCount()
+{
+    return std::tuple_size_v<decltype(R::fields())>;
+}
+
+// Key to field position, built once per record type.
+template<typename R>
+const std::unordered_map<std::string_view, int> &keyIndex()
+{
+    static const auto index = [] {
+        std::unordered_map<std::string_view, int> map;
+        static constexpr auto fs = R::fields();
+        int i = 0;
+        std::apply([&](const auto &...f) { ((map.emplace(f.key.view(), i++)), ...); }, fs);
+        return map;
+    }();
+    return index;
+}
+
+[[noreturn]] void failMissing(std::string_view record, std::string_view field,
+                              const QString &extra = {});
+[[noreturn]] void failNotObject(std::string_view record, const Json &value);
+
+template<typename E>
+QString missingEnumMessage()
+{
+    return QStringLiteral("A value must be provided. Supported values: ")
+           + enumWireNames<E>().join(QStringLiteral(", "));
+}
+
+template<typename R, typename M>
+void readField(R &record, const Field<R, M> &f, const Json *value)
+{
+    const ReadContext ctx{R::kRecordName, f.name, f.fallback, f.has(kSkipBadElements)};
+    if (!value || value->is_null()) {
+        if (f.has(kRequired)) {
+            if constexpr (std::is_enum_v<M>)
+                failValue(ctx, missingEnumMessage<M>());
+            else
+                failMissing(R::kRecordName, f.name);
+        }
+        if constexpr (IsOptional<M>::value)
+            record.*f.member = std::nullopt;
+        return;
+    }
+    if constexpr (IsOptional<M>::value) {
+        typename M::value_type v{};
+        Codec<typename M::value_type>::read(*value, v, ctx);
+        record.*f.member = std::move(v);
+    } else {
+        Codec<M>::read(*value, record.*f.member, ctx);
+    }
+}
+
+template<typename M>
+Json writeValue(const M &value)
+{
+    if constexpr (IsOptional<M>::value)
+        return value ? Codec<typename M::value_type>::write(*value) : Json(nullptr);
+    else
+        return Codec<M>::write(value);
+}
+
+template<typename M>
+QString printValue(const M &value)
+{
+    if constexpr (IsOptional<M>::value)
+        return value ? Codec<typename M::value_type>::print(*value) : QStringLiteral("null");
+    else
+        return Codec<M>::print(value);
+}
+
+template<typename M>
+std::size_t hashValue(const M &value)
+{
+    if constexpr (IsOptional<M>::value)
+        return value ? hashCombine(1, Codec<typename M::value_type>::hash(*value)) : 0;
+    else
+        return Codec<M>::hash(value);
+}
+
+// Appends without the ordered map's search for an existing key: field keys are unique.
+inline void append(Json &object, std::string_view key, Json value)
+{
+    auto &raw = object.get_ref<Json::object_t &>();
+    static_cast<std::vector<std::pair<const std::string, Json>> &>(raw).emplace_back(
+        std::string(key), std::move(value));
+}
+
+} // namespace detail
+
+// Reads a record from a JSON object; throws RecordReadError.
+template<Record R>
+R fromJson(const Json &json)
+{
+    if (!json.is_object())
+        detail::failNotObject(R::kRecordName, json);
+    constexpr std::size_t N = detail::fieldCount<R>();
+    std::array<const Json *, N> found{};
+    const auto &index = detail::keyIndex<R>();
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        auto hit = index.find(std::string_view(it.key()));
+        if (hit != index.end())
+            found[std::size_t(hit->second)] = &it.value();
+    }
+    R record{};
+    static constexpr auto fs = R::fields();
+    std::size_t i = 0;
+    std::apply([&](const auto &...f) { (detail::readField(record, f, found[i++]), ...); }, fs);
+    return record;
+}
+
+template<Record R>
+std::optional<R> tryFromJson(const Json &json, QString *error = nullptr)
+{
+    try {
+        return fromJson<R>(json);
+    } catch (const RecordReadError &e) {
+        if (error)
+            *error = e.message();
+        return std::nullopt;
+    }
+}
+
+// The entity writer: every written field under its key, in declaration order, none as null.
+template<Record R>
+Json toJson(const R &record)
+{
+    Json json = Json::object();
+    json.get_ref<Json::object_t &>().reserve(detail::fieldCount<R>());
+    static constexpr auto fs = R::fields();
+    std::apply(
+        [&](const auto &...f) {
+            (
+                [&] {
+                    if (f.has(kNotWritten))
+                        return;
+                    const auto &value = record.*f.member;
+                    if constexpr (detail::IsOptional<std::decay_t<decltype(value)>>::value) {
+                        if (f.has(kWhenSet) && !value)
+                            return;
+                    }
+                    detail::append(json, f.key.view(),
+                                   f.writer ? f.writer(value) : detail::writeValue(value));
+                }(),
+                ...);
+        },
+        fs);
+    return json;
+}
+
+// "Name(field: value, ...)".
+template<Record R>
+QString toString(const R &record)
+{
+    QString text = QString::fromLatin1(R::kRecordName.data(), qsizetype(R::kRecordName.size()))
+                   + QLatin1Char('(');
+    bool first = true;
+    static constexpr auto fs = R::fields();
+    std::apply(
+        [&](const auto &...f) {
+            ((text += (first ? QString() : QStringLiteral(", "))
+                      + QString::fromLatin1(f.name.data(), qsizetype(f.name.size()))
+                      + QStringLiteral(": ")
+                      + (f.has(kSecret) ? QStringLiteral("<redacted>")
+                                        : detail::printValue(record.*f.member)),
+              first = false),
+             ...);
+        },
+        fs);
+    return text + QLatin1Char(')');
+}
+
+template<Record R>
+std::size_t hashRecord(const R &record)
+{
+    std::size_t seed = qHash(QLatin1String(R::kRecordName.data(), qsizetype(R::kRecordName.size())));
+    static constexpr auto fs = R::fields();
+    std::apply([&](const auto &...f) {
+        ((seed = hashCombine(seed, detail::hashValue(record.*f.member))), ...);
+    }, fs);
+    return seed;
+}
+
+template<Record R>
+std::size_t qHash(const R &record, std::size_t seed = 0)
+{
+    return hashCombine(seed, hashRecord(record));
+}
+
+template<typename R>
+struct Codec<R, std::enable_if_t<Record<R>>> {
+    static void read(const Json &j, R &out, const ReadContext &)
+    {
+        out = fromJson<R>(j);
+    }
+    static Json write(const R &v) { return toJson(v); }
+    static QString print(const R &v) { return toString(v); }
+    static std::size_t hash(const R &v) { return hashRecord(v); }
+};
+
+// Text of a JSON document: a record written and encoded.
+template<Record R>
+std::string encode(const R &record)
+{
+    return toolkit::json::dump(toJson(record));
+}
+
+} // namespace models
+
+template<models::Record R>
+struct std::hash<R> {
+    std::size_t operator()(const R &record) const { return models::hashRecord(record); }
+};

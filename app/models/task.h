@@ -1,0 +1,260 @@
+#pragma once
+// The task and the requests that change it.
+
+#include "app/models/record.h"
+#include "app/models/task_enums.h"
+
+#include <functional>
+
+namespace models {
+
+struct Task {
+    QString id;
+    QString title;
+    std::optional<QString> description;
+    std::optional<QString> descriptionDelta;
+    std::optional<Timestamp> dueDate; // a date without a time is UTC midnight of its day
+    bool hasDueTime = false;
+    std::optional<qint64> durationMinutes;
+    std::optional<Timestamp> startDate;
+    TaskPriority priority = TaskPriority::none;
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    std::optional<QString> sectionId;
+    qint64 sortOrder = 0;
+    Timestamp createdAt;
+    Timestamp updatedAt;
+    std::optional<Timestamp> completedAt;
+    QList<qint64> reminderOffsets; // minutes before the due time
+    bool isRecurring = false;
+    std::optional<RecurrenceFrequency> recurrenceFrequency;
+    std::optional<qint64> recurrenceInterval;
+    std::optional<RecurrenceScheduleType> recurrenceScheduleType;
+    std::optional<QList<qint64>> recurrenceWeekdays; // 0 Monday ... 6 Sunday
+    std::optional<qint64> recurrenceMonthDay;
+    std::optional<qint64> recurrenceMonthWeek; // -1 for the last week
+    std::optional<Timestamp> recurrenceEndDate;
+    std::optional<qint64> recurrenceEndCount;
+    qint64 recurrenceCompletedCount = 0;
+    qint64 recurrenceSkippedCount = 0;
+    std::optional<Timestamp> originalDueDate;
+    std::optional<QString> recurringParentId;
+    std::optional<Timestamp> deadline;
+    std::optional<QString> parentId;
+    std::optional<QString> goalId;
+    qint64 version = 1;
+
+    static constexpr std::string_view kRecordName = "Task";
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            field("id", &Task::id, kRequired),
+            field("title", &Task::title, kRequired),
+            field("description", &Task::description),
+            field("descriptionDelta", &Task::descriptionDelta),
+            field("dueDate", &Task::dueDate),
+            field("hasDueTime", &Task::hasDueTime),
+            field("durationMinutes", &Task::durationMinutes),
+            field("startDate", &Task::startDate),
+            field("priority", &Task::priority),
+            field("areaId", &Task::areaId),
+            field("projectId", &Task::projectId),
+            field("sectionId", &Task::sectionId),
+            field("sortOrder", &Task::sortOrder),
+            field("createdAt", &Task::createdAt, kRequired),
+            field("updatedAt", &Task::updatedAt, kRequired),
+            field("completedAt", &Task::completedAt),
+            field("reminderOffsets", &Task::reminderOffsets),
+            field("isRecurring", &Task::isRecurring),
+            field("recurrenceFrequency", &Task::recurrenceFrequency),
+            field("recurrenceInterval", &Task::recurrenceInterval),
+            field("recurrenceScheduleType", &Task::recurrenceScheduleType),
+            field("recurrenceWeekdays", &Task::recurrenceWeekdays),
+            field("recurrenceMonthDay", &Task::recurrenceMonthDay),
+            field("recurrenceMonthWeek", &Task::recurrenceMonthWeek),
+            field("recurrenceEndDate", &Task::recurrenceEndDate),
+            field("recurrenceEndCount", &Task::recurrenceEndCount),
+            field("recurrenceCompletedCount", &Task::recurrenceCompletedCount),
+            field("recurrenceSkippedCount", &Task::recurrenceSkippedCount),
+            field("originalDueDate", &Task::originalDueDate),
+            field("recurringParentId", &Task::recurringParentId),
+            field("deadline", &Task::deadline),
+            field("parentId", &Task::parentId),
+            field("goalId", &Task::goalId),
+            field("version", &Task::version),
+        };
+    }
+    friend bool operator==(const Task &, const Task &) = default;
+};
+
+// A deadline is a date: it travels as UTC midnight of its own year, month and day.
+Json writeAsUtcMidnight(const std::optional<Timestamp> &value);
+
+struct SetRecurrenceRequest {
+    RecurrenceFrequency frequency = RecurrenceFrequency::daily;
+    qint64 interval = 1;
+    RecurrenceScheduleType scheduleType = RecurrenceScheduleType::fixed;
+    std::optional<QList<qint64>> weekdays;
+    std::optional<qint64> monthDay;
+    std::optional<qint64> monthWeek;
+    std::optional<Timestamp> endDate;
+    std::optional<qint64> endCount;
+
+    static constexpr std::string_view kRecordName = "SetRecurrenceRequest";
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            field("frequency", &SetRecurrenceRequest::frequency, kRequired),
+            field("interval", &SetRecurrenceRequest::interval, kRequired),
+            field("scheduleType", &SetRecurrenceRequest::scheduleType, kRequired),
+            field("weekdays", &SetRecurrenceRequest::weekdays),
+            field("monthDay", &SetRecurrenceRequest::monthDay),
+            field("monthWeek", &SetRecurrenceRequest::monthWeek, kWhenSet),
+            field("endDate", &SetRecurrenceRequest::endDate),
+            field("endCount", &SetRecurrenceRequest::endCount),
+        };
+    }
+    friend bool operator==(const SetRecurrenceRequest &, const SetRecurrenceRequest &) = default;
+};
+
+struct CreateTaskRequest {
+    std::optional<QString> id; // the client-made id, set before sending
+    QString title;
+    std::optional<QString> description;
+    std::optional<QString> descriptionDelta;
+    std::optional<Timestamp> dueDate; // already in the server form
+    bool hasDueTime = false;
+    std::optional<qint64> durationMinutes;
+    std::optional<Timestamp> startDate;
+    TaskPriority priority = TaskPriority::none;
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    std::optional<QString> sectionId;
+    QList<qint64> reminderOffsets;
+    std::optional<Timestamp> deadline;
+    std::optional<QString> parentId;
+    std::optional<QString> goalId;
+    std::optional<SetRecurrenceRequest> recurrence;
+    std::optional<QString> importSource;
+    std::optional<QString> importExternalId;
+    std::optional<Timestamp> completedAt;
+    std::optional<QList<QString>> tagNames;
+
+    static constexpr std::string_view kRecordName = "CreateTaskRequest";
+    static constexpr auto fields()
+    {
+        using R = CreateTaskRequest;
+        return std::tuple{
+            field("id", &R::id),
+            field("title", &R::title, kRequired),
+            field("description", &R::description),
+            field("descriptionDelta", &R::descriptionDelta),
+            field("dueDate", &R::dueDate),
+            field("hasDueTime", &R::hasDueTime),
+            field("durationMinutes", &R::durationMinutes),
+            field("startDate", &R::startDate),
+            field("priority", &R::priority),
+            field("areaId", &R::areaId),
+            field("projectId", &R::projectId),
+            field("sectionId", &R::sectionId),
+            field("reminderOffsets", &R::reminderOffsets),
+            convertedField("deadline", &R::deadline, &writeAsUtcMidnight),
+            field("parentId", &R::parentId),
+            field("goalId", &R::goalId),
+            field("recurrence", &R::recurrence),
+            field("importSource", &R::importSource, kNotWritten),
+            field("importExternalId", &R::importExternalId, kNotWritten),
+            field("completedAt", &R::completedAt, kWhenSet),
+            field("tagNames", &R::tagNames, kWhenSet),
+        };
+    }
+    friend bool operator==(const CreateTaskRequest &, const CreateTaskRequest &) = default;
+};
+
+// Every field optional; a set clear flag empties its field and wins over a value for it.
+struct UpdateTaskRequest {
+    std::optional<QString> title;
+    std::optional<QString> description;
+    std::optional<QString> descriptionDelta;
+    std::optional<Timestamp> dueDate; // wall-clock; converted in the update body
+    std::optional<bool> hasDueTime;
+    std::optional<qint64> durationMinutes;
+    std::optional<Timestamp> startDate;
+    std::optional<TaskPriority> priority;
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    std::optional<QString> sectionId;
+    std::optional<qint64> sortOrder;
+    std::optional<QList<qint64>> reminderOffsets;
+    std::optional<Timestamp> deadline;
+    std::optional<QString> parentId;
+    std::optional<QString> goalId;
+    bool clearDueDate = false;
+    bool clearStartDate = false;
+    bool clearDescription = false;
+    bool clearDescriptionDelta = false;
+    bool clearAreaId = false;
+    bool clearProjectId = false;
+    bool clearSectionId = false;
+    bool clearDuration = false;
+    bool clearDeadline = false;
+    bool clearParentId = false;
+    bool clearGoalId = false;
+    std::optional<qint64> expectedVersion;
+
+    static constexpr std::string_view kRecordName = "UpdateTaskRequest";
+    static constexpr auto fields()
+    {
+        using R = UpdateTaskRequest;
+        return std::tuple{
+            field("title", &R::title, kWhenSet),
+            field("description", &R::description, kWhenSet),
+            field("descriptionDelta", &R::descriptionDelta, kWhenSet),
+            field("dueDate", &R::dueDate, kWhenSet),
+            field("hasDueTime", &R::hasDueTime, kWhenSet),
+            field("durationMinutes", &R::durationMinutes, kWhenSet),
+            field("startDate", &R::startDate, kNotWritten),
+            field("priority", &R::priority, kWhenSet),
+            field("areaId", &R::areaId, kWhenSet),
+            field("projectId", &R::projectId, kWhenSet),
+            field("sectionId", &R::sectionId, kWhenSet),
+            field("sortOrder", &R::sortOrder, kWhenSet),
+            field("reminderOffsets", &R::reminderOffsets, kWhenSet),
+            field("deadline", &R::deadline, kWhenSet),
+            field("parentId", &R::parentId, kNotWritten),
+            field("goalId", &R::goalId, kWhenSet),
+            field("clearDueDate", &R::clearDueDate, kNotWritten),
+            field("clearStartDate", &R::clearStartDate, kNotWritten),
+            field("clearDescription", &R::clearDescription, kNotWritten),
+            field("clearDescriptionDelta", &R::clearDescriptionDelta, kNotWritten),
+            field("clearAreaId", &R::clearAreaId, kNotWritten),
+            field("clearProjectId", &R::clearProjectId, kNotWritten),
+            field("clearSectionId", &R::clearSectionId, kNotWritten),
+            field("clearDuration", &R::clearDuration, kNotWritten),
+            field("clearDeadline", &R::clearDeadline, kNotWritten),
+            field("clearParentId", &R::clearParentId, kNotWritten),
+            field("clearGoalId", &R::clearGoalId, kNotWritten),
+            field("expectedVersion", &R::expectedVersion, kWhenSet),
+        };
+    }
+    friend bool operator==(const UpdateTaskRequest &, const UpdateTaskRequest &) = default;
+};
+
+// The server form of a timed due date: the UTC instant of its wall-clock time in the user's zone.
+using ToUserTimeZone = std::function<Timestamp(const Timestamp &wallClock)>;
+
+// The PUT body of an update, key by key in the fixed order.
+Json taskUpdateBody(const UpdateTaskRequest &request, const ToUserTimeZone &toUserTimeZone);
+
+// The local day of a stored timestamp that may be date-only (in the time-zone service's zone).
+using LocalDateOf = std::function<LocalDate(const Timestamp &)>;
+
+// The due day: date-only values take their UTC day, timed ones their local day.
+std::optional<LocalDate> taskDueDay(const Task &task, const LocalDateOf &localDateOf);
+
+// While more pages exist, the tasks completed on the earliest loaded day are held back, since
+// that day may continue on the next page.
+QList<Task> shownCompletedTasks(const QList<Task> &loaded, bool hasMorePages,
+                                const LocalDateOf &localDateOf);
+
+} // namespace models
