@@ -641,6 +641,19 @@ std::string encode(const R &record)
 
 } // namespace models
 
+// Keeps the generic operations of a record compiled once, in the record's own .cpp:
+// MODELS_DECLARE_RECORD(Task) after the record in its header, MODELS_DEFINE_RECORD(Task) in its .cpp.
+#define MODELS_DECLARE_RECORD(R)                                                                   \
+    extern template R models::fromJson<R>(const models::Json &);                                  \
+    extern template models::Json models::toJson<R>(const R &);                                    \
+    extern template QString models::toString<R>(const R &);                                       \
+    extern template std::size_t models::hashRecord<R>(const R &)
+#define MODELS_DEFINE_RECORD(R)                                                                    \
+    template R models::fromJson<R>(const models::Json &);                                         \
+    template models::Json models::toJson<R>(const R &);                                           \
+    template QString models::toString<R>(const R &);                                              \
+    template std::size_t models::hashRecord<R>(const R &)
+
 template<models::Record R>
 struct std::hash<R> {
     std::size_t operator()(const R &record) const { return models::hashRecord(record); }

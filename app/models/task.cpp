@@ -1,5 +1,10 @@
 #include "app/models/task.h"
 
+MODELS_DEFINE_RECORD(models::Task);
+MODELS_DEFINE_RECORD(models::SetRecurrenceRequest);
+MODELS_DEFINE_RECORD(models::CreateTaskRequest);
+MODELS_DEFINE_RECORD(models::UpdateTaskRequest);
+
 namespace models {
 
 Json writeAsUtcMidnight(const std::optional<Timestamp> &value)

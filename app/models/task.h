@@ -2,7 +2,9 @@
 // The task and the requests that change it.
 
 #include "app/models/record.h"
-#include "app/models/task_enums.h"
+#include "app/models/enums/recurrence_frequency.h"
+#include "app/models/enums/recurrence_schedule_type.h"
+#include "app/models/enums/task_priority.h"
 
 #include <functional>
 
@@ -239,6 +241,15 @@ struct UpdateTaskRequest {
     }
     friend bool operator==(const UpdateTaskRequest &, const UpdateTaskRequest &) = default;
 };
+
+} // namespace models
+
+MODELS_DECLARE_RECORD(models::Task);
+MODELS_DECLARE_RECORD(models::SetRecurrenceRequest);
+MODELS_DECLARE_RECORD(models::CreateTaskRequest);
+MODELS_DECLARE_RECORD(models::UpdateTaskRequest);
+
+namespace models {
 
 // The server form of a timed due date: the UTC instant of its wall-clock time in the user's zone.
 using ToUserTimeZone = std::function<Timestamp(const Timestamp &wallClock)>;

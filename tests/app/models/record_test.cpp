@@ -1,7 +1,7 @@
 // The shared record rules, on a small record of every field type.
 #include "app/models/record.h"
 
-#include "app/models/task_enums.h"
+#include "app/models/enums/task_priority.h"
 
 #include <gtest/gtest.h>
 
