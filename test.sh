@@ -7,3 +7,4 @@ scripts/build.sh
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 120 "$@"
+scripts/fuzz.sh 20

@@ -39,6 +39,43 @@ template<typename E>
     return EnumTraits<E>::entries[0]; // not reached for a declared value
 }
 
+// Position in the listed order, which is the declaration order.
+template<typename E>
+[[nodiscard]] constexpr std::size_t enumPosition(E value)
+{
+    for (std::size_t i = 0; i < EnumTraits<E>::entries.size(); ++i)
+        if (EnumTraits<E>::entries[i].value == value)
+            return i;
+    return 0; // not reached for a declared value
+}
+
+// The value at a position of the listed order; none past its end.
+template<typename E>
+[[nodiscard]] constexpr std::optional<E> enumAt(std::size_t position)
+{
+    if (position >= EnumTraits<E>::entries.size())
+        return std::nullopt;
+    return EnumTraits<E>::entries[position].value;
+}
+
+// What lookups by name, by wire name and by position rely on: the entries list the values in
+// declaration order, value names are unique and not empty, and wire names are given for every
+// value or for none, and are unique.
+template<typename E>
+[[nodiscard]] constexpr bool enumTableIsSound()
+{
+    const auto &entries = EnumTraits<E>::entries;
+    const bool wired = !entries[0].wire.empty();
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i].value != E(i) || entries[i].name.empty() || entries[i].wire.empty() == wired)
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (entries[j].name == entries[i].name || (wired && entries[j].wire == entries[i].wire))
+                return false;
+    }
+    return true;
+}
+
 template<typename E>
 [[nodiscard]] constexpr std::string_view enumWire(E value)
 {

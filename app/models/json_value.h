@@ -21,6 +21,10 @@ private:
     toolkit::json::Json m_json;
 };
 
+inline constexpr int kMaxJsonDepth = 128;
+// The nesting depth of a value (a scalar is 0), counted without recursion.
+[[nodiscard]] int jsonDepth(const toolkit::json::Json &value);
+
 [[nodiscard]] bool jsonDeepEquals(const toolkit::json::Json &a, const toolkit::json::Json &b);
 [[nodiscard]] std::size_t jsonDeepHash(const toolkit::json::Json &value);
 

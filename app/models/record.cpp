@@ -48,6 +48,12 @@ void logSkippedElement(const ReadContext &ctx, const QString &error)
                .arg(text(ctx.record), text(ctx.field), error));
 }
 
+void logDroppedValue(const ReadContext &ctx, const QString &error)
+{
+    appLog(QStringLiteral("[%1] Dropping unreadable %2: %3")
+               .arg(text(ctx.record), text(ctx.field), error));
+}
+
 QString printReal(double value)
 {
     if (std::isnan(value))
@@ -110,6 +116,24 @@ void failNotObject(std::string_view record, const Json &value)
 }
 
 } // namespace detail
+
+int jsonDepth(const Json &value)
+{
+    int deepest = 0;
+    std::vector<std::pair<const Json *, int>> pending{{&value, 0}};
+    while (!pending.empty()) {
+        auto [node, depth] = pending.back();
+        pending.pop_back();
+        if (!node->is_structured())
+            continue;
+        deepest = std::max(deepest, depth + 1);
+        if (deepest > kMaxJsonDepth)
+            return deepest;
+        for (const Json &child : *node)
+            pending.emplace_back(&child, depth + 1);
+    }
+    return deepest;
+}
 
 bool jsonDeepEquals(const Json &a, const Json &b)
 {

@@ -52,7 +52,8 @@ inline constexpr unsigned kRequired = 1u;   // a missing or null value fails the
 inline constexpr unsigned kWhenSet = 2u;    // the writer leaves the key out when the field is none
 inline constexpr unsigned kNotWritten = 4u; // never written (read only, or not part of the body)
 inline constexpr unsigned kSecret = 8u;     // the printed form shows "<redacted>" instead
-inline constexpr unsigned kSkipBadElements = 16u; // a list drops elements that fail to read
+inline constexpr unsigned kSkipBadElements = 16u; // a list (or map) drops elements that fail to read
+inline constexpr unsigned kNoneWhenBad = 32u; // an optional field whose value fails to read is none
 
 struct JsonKey {
     char text[64] = {};
@@ -147,6 +148,7 @@ struct ReadContext {
 QString printReal(double value);
 QString printJson(const Json &value);
 void logSkippedElement(const ReadContext &ctx, const QString &error);
+void logDroppedValue(const ReadContext &ctx, const QString &error);
 
 inline std::size_t hashCombine(std::size_t seed, std::size_t value)
 {
@@ -264,7 +266,13 @@ struct Codec<LocalDate> {
 
 template<>
 struct Codec<JsonValue> {
-    static void read(const Json &j, JsonValue &out, const ReadContext &) { out = JsonValue(j); }
+    static void read(const Json &j, JsonValue &out, const ReadContext &ctx)
+    {
+        // Printing, hashing and comparing walk the value recursively: refuse absurd nesting.
+        if (jsonDepth(j) > kMaxJsonDepth)
+            failValue(ctx, QStringLiteral("is nested too deeply"));
+        out = JsonValue(j);
+    }
     static Json write(const JsonValue &v) { return v.json(); }
     static QString print(const JsonValue &v) { return printJson(v.json()); }
     static std::size_t hash(const JsonValue &v) { return v.hash(); }
@@ -352,7 +360,16 @@ struct Codec<QMap<QString, T>> {
         out.clear();
         for (auto it = j.begin(); it != j.end(); ++it) {
             T value{};
-            Codec<T>::read(it.value(), value, ctx);
+            if (ctx.skipBadElements) {
+                try {
+                    Codec<T>::read(it.value(), value, ctx);
+                } catch (const RecordReadError &e) {
+                    logSkippedElement(ctx, e.message());
+                    continue;
+                }
+            } else {
+                Codec<T>::read(it.value(), value, ctx);
+            }
             out.insert(QString::fromStdString(it.key()), std::move(value));
         }
     }
@@ -478,7 +495,17 @@ void readField(R &record, const Field<R, M> &f, const Json *value)
     }
     if constexpr (IsOptional<M>::value) {
         typename M::value_type v{};
-        Codec<typename M::value_type>::read(*value, v, ctx);
+        if (f.has(kNoneWhenBad)) {
+            try {
+                Codec<typename M::value_type>::read(*value, v, ctx);
+            } catch (const RecordReadError &e) {
+                logDroppedValue(ctx, e.message());
+                record.*f.member = std::nullopt;
+                return;
+            }
+        } else {
+            Codec<typename M::value_type>::read(*value, v, ctx);
+        }
         record.*f.member = std::move(v);
     } else {
         Codec<M>::read(*value, record.*f.member, ctx);

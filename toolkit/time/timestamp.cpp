@@ -165,8 +165,98 @@ Timestamp Timestamp::local(int year, int month, int day, int hour, int minute, i
                      false);
 }
 
+namespace {
+
+// The fields of an ISO text, before range checks.
+struct IsoParts {
+    std::int64_t year = 0;
+    int month = 0, day = 0, hour = 0, minute = 0, second = 0, micros = 0;
+    bool hasZone = false;
+    int offsetSign = 1, offsetHours = 0, offsetMinutes = 0;
+};
+
+// The common form written by servers and by toIso8601, without a regular expression:
+// "YYYY-MM-DD[(T| )HH:MM[:SS[.fraction]]][Z|±HH:MM|±HHMM]". Anything else returns false.
+bool parseCommonForm(QStringView t, IsoParts &p)
+{
+    const auto digit = [&](qsizetype i) { return i < t.size() && t[i] >= u'0' && t[i] <= u'9'; };
+    const auto two = [&](qsizetype i) { return (t[i].unicode() - '0') * 10 + (t[i + 1].unicode() - '0'); };
+    if (t.size() < 10 || !digit(0) || !digit(1) || !digit(2) || !digit(3) || t[4] != u'-'
+        || !digit(5) || !digit(6) || t[7] != u'-' || !digit(8) || !digit(9))
+        return false;
+    p.year = two(0) * 100 + two(2);
+    p.month = two(5);
+    p.day = two(8);
+    qsizetype i = 10;
+    if (i == t.size())
+        return true;
+    if ((t[i] != u'T' && t[i] != u' ') || i + 5 >= t.size() || !digit(i + 1) || !digit(i + 2)
+        || t[i + 3] != u':' || !digit(i + 4) || !digit(i + 5))
+        return false;
+    p.hour = two(i + 1);
+    p.minute = two(i + 4);
+    i += 6;
+    if (i < t.size() && t[i] == u':') {
+        if (!digit(i + 1) || !digit(i + 2))
+            return false;
+        p.second = two(i + 1);
+        i += 3;
+        if (i < t.size() && t[i] == u'.') {
+            ++i;
+            const qsizetype start = i;
+            int scale = 100000;
+            while (digit(i)) {
+                if (scale > 0) {
+                    p.micros += (t[i].unicode() - '0') * scale;
+                    scale /= 10;
+                }
+                ++i;
+            }
+            if (i == start)
+                return false;
+        }
+    }
+    if (i == t.size())
+        return true;
+    if (t[i] == u'Z' || t[i] == u'z') {
+        p.hasZone = true;
+        return i + 1 == t.size();
+    }
+    if (t[i] != u'+' && t[i] != u'-')
+        return false;
+    p.hasZone = true;
+    p.offsetSign = t[i] == u'-' ? -1 : 1;
+    if (!digit(i + 1) || !digit(i + 2))
+        return false;
+    p.offsetHours = two(i + 1);
+    i += 3;
+    if (i < t.size() && t[i] == u':')
+        ++i;
+    if (!digit(i) || !digit(i + 1))
+        return false;
+    p.offsetMinutes = two(i);
+    return i + 2 == t.size();
+}
+
+} // namespace
+
 std::optional<Timestamp> Timestamp::parse(QStringView text)
 {
+    IsoParts fast;
+    if (parseCommonForm(text, fast)) {
+        if (fast.month < 1 || fast.month > 12 || fast.day < 1
+            || fast.day > daysInMonth(fast.year, fast.month) || fast.hour > 23
+            || fast.minute > 59 || fast.second > 59 || fast.offsetHours > 23
+            || fast.offsetMinutes > 59)
+            return std::nullopt;
+        const std::int64_t naive = naiveMicros(fast.year, fast.month, fast.day, fast.hour,
+                                               fast.minute, fast.second, 0, fast.micros);
+        if (!fast.hasZone)
+            return Timestamp(localWallToInstant(naive), false);
+        const std::int64_t offset =
+            fast.offsetSign * (std::int64_t(fast.offsetHours) * 60 + fast.offsetMinutes);
+        return Timestamp(naive - offset * 60 * kMicrosPerSecond, true);
+    }
     static const QRegularExpression re(QStringLiteral(
         R"(^([+-]?\d{4,6})-?(\d\d)-?(\d\d)(?:[ T](\d\d)(?::?(\d\d)(?::?(\d\d)(?:[.,](\d+))?)?)?( ?[zZ]| ?([-+])(\d\d)(?::?(\d\d))?)?)?$)"));
     const QRegularExpressionMatch m = re.match(text);

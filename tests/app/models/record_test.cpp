@@ -94,6 +94,16 @@ TEST(RecordRules, WrongTypesFailTheWholeRead)
     }
 }
 
+TEST(RecordRules, AbsurdlyNestedValuesFailTheRead)
+{
+    const auto nested = [](int depth) {
+        return std::string(R"({"id": "s", "extra": )") + std::string(size_t(depth), '[')
+               + std::string(size_t(depth), ']') + "}";
+    };
+    EXPECT_TRUE(tryFromJson<Sample>(Json::parse(nested(100))));
+    EXPECT_FALSE(tryFromJson<Sample>(Json::parse(nested(5000))));
+}
+
 TEST(RecordRules, EnumTextOutsideTheTableFailsWithItsMessage)
 {
     QString error;

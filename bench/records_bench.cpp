@@ -1,0 +1,118 @@
+// Decoding and encoding a reply of 10,000 tasks with every field set, in MB/s of JSON text.
+// Target: at least 40 MB/s decoding.
+#include "app/models/task.h"
+
+#include <benchmark/benchmark.h>
+
+using namespace models;
+
+namespace {
+
+Task fullTask(int i)
+{
+    Task t;
+    t.id = QStringLiteral("0b7e6a52-8f4e-4a8e-9c61-%1").arg(i, 12, 10, QLatin1Char('0'));
+    t.title = QStringLiteral("Write the quarterly report, part %1").arg(i);
+    t.description = QStringLiteral("Numbers from finance, the three charts, and a summary.");
+    t.descriptionDelta = QStringLiteral(R"([{"insert":"Numbers from finance\n"}])");
+    t.dueDate = Timestamp::utc(2026, 3, 14, 9, 30);
+    t.hasDueTime = true;
+    t.durationMinutes = 45;
+    t.startDate = Timestamp::utc(2026, 3, 10);
+    t.priority = TaskPriority::high;
+    t.areaId = QStringLiteral("3d1f0c3e-1111-4e2a-9a55-0000000000a1");
+    t.projectId = QStringLiteral("3d1f0c3e-2222-4e2a-9a55-0000000000b2");
+    t.sectionId = QStringLiteral("3d1f0c3e-3333-4e2a-9a55-0000000000c3");
+    t.sortOrder = i;
+    t.createdAt = Timestamp::utc(2026, 1, 2, 10, 0, 0, 123, 456);
+    t.updatedAt = Timestamp::utc(2026, 1, 3, 11, 0, 0, 654, 321);
+    t.completedAt = Timestamp::utc(2026, 1, 4, 12);
+    t.reminderOffsets = {0, 15, 60};
+    t.isRecurring = true;
+    t.recurrenceFrequency = RecurrenceFrequency::weekly;
+    t.recurrenceInterval = 2;
+    t.recurrenceScheduleType = RecurrenceScheduleType::fixed;
+    t.recurrenceWeekdays = QList<qint64>{0, 2, 4};
+    t.recurrenceMonthDay = 14;
+    t.recurrenceMonthWeek = -1;
+    t.recurrenceEndDate = Timestamp::utc(2026, 12, 31);
+    t.recurrenceEndCount = 20;
+    t.recurrenceCompletedCount = 3;
+    t.recurrenceSkippedCount = 1;
+    t.originalDueDate = Timestamp::utc(2026, 3, 7);
+    t.recurringParentId = QStringLiteral("3d1f0c3e-4444-4e2a-9a55-0000000000d4");
+    t.deadline = Timestamp::utc(2026, 3, 20);
+    t.parentId = QStringLiteral("3d1f0c3e-5555-4e2a-9a55-0000000000e5");
+    t.goalId = QStringLiteral("3d1f0c3e-6666-4e2a-9a55-0000000000f6");
+    t.version = 7;
+    return t;
+}
+
+const QList<Task> &tasks()
+{
+    static const QList<Task> list = [] {
+        QList<Task> l;
+        for (int i = 0; i < 10000; ++i)
+            l.push_back(fullTask(i));
+        return l;
+    }();
+    return list;
+}
+
+std::string replyText()
+{
+    Json reply = Json::object();
+    Json array = Json::array();
+    for (const Task &t : tasks())
+        array.push_back(toJson(t));
+    reply["tasks"] = std::move(array);
+    return reply.dump();
+}
+
+void decodeTasks(benchmark::State &state)
+{
+    const std::string text = replyText();
+    for (auto _ : state) {
+        const Json reply = Json::parse(text);
+        QList<Task> decoded;
+        decoded.reserve(10000);
+        for (const Json &row : reply["tasks"])
+            decoded.push_back(fromJson<Task>(row));
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+    state.counters["reply_MB"] = double(text.size()) / 1e6;
+}
+BENCHMARK(decodeTasks)->Unit(benchmark::kMillisecond);
+
+void encodeTasks(benchmark::State &state)
+{
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        Json array = Json::array();
+        for (const Task &t : tasks())
+            array.push_back(toJson(t));
+        const std::string text = array.dump();
+        bytes = text.size();
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(bytes));
+}
+BENCHMARK(encodeTasks)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
+
+namespace {
+void parseOnly(benchmark::State &state)
+{
+    const std::string text = replyText();
+    for (auto _ : state) {
+        const Json reply = Json::parse(text);
+        benchmark::DoNotOptimize(reply);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
+}
