@@ -1,5 +1,8 @@
 // Arbitrary bytes into the JSON readers of the records that come from the server. A read may
 // fail, but must never crash, leak or trip a sanitizer; what reads must write, print and hash.
+#include "app/models/chat.h"
+#include "app/models/habit.h"
+#include "app/models/note.h"
 #include "app/models/task.h"
 
 #include <cstdint>
@@ -20,9 +23,24 @@ void exercise(const models::Json &json)
     }
 }
 
+void readStreamEvent(const models::Json &json)
+{
+    try {
+        const auto event = models::ChatStreamEvent::fromJson(json);
+        (void)models::toString(event);
+        (void)models::hashRecord(event);
+        if (!(event == event))
+            __builtin_trap();
+    } catch (const models::RecordReadError &) {
+    }
+}
+
 void readAll(const models::Json &json)
 {
     exercise<models::Task>(json);
+    exercise<models::Note>(json);
+    exercise<models::Habit>(json);
+    readStreamEvent(json);
 }
 
 } // namespace

@@ -118,6 +118,13 @@ template<typename E>
     return std::nullopt;
 }
 
+// A literal would match both the view and the QString form.
+template<typename E>
+[[nodiscard]] constexpr std::optional<E> enumFromName(const char *name)
+{
+    return enumFromName<E>(std::string_view(name));
+}
+
 template<typename E>
 [[nodiscard]] std::optional<E> enumFromName(const QString &name)
 {

@@ -117,8 +117,7 @@ public:
 protected:
     // Starts a build's task. The state turns loading (keeping the previous value) only when the
     // task did not finish at once. `keep` stays alive as long as the task runs.
-    template<typename Keep>
-    void start(QCoro::Task<T> task, Keep keep)
+    void start(QCoro::Task<T> task, std::shared_ptr<const void> keep)
     {
         const std::uint64_t generation = this->generation();
         m_finished = false;
@@ -129,9 +128,8 @@ protected:
     }
 
 private:
-    template<typename Keep>
     static QCoro::Task<> run(QCoro::Task<T> task, std::weak_ptr<AsyncElement> weak,
-                             std::uint64_t generation, Keep keep)
+                             std::uint64_t generation, std::shared_ptr<const void> keep)
     {
         std::optional<T> value;
         std::exception_ptr error;
@@ -151,9 +149,8 @@ private:
             self->complete(generation, std::move(*value));
         Q_UNUSED(keep);
     }
-    template<typename Keep>
     static void drive(QCoro::Task<T> task, std::weak_ptr<AsyncElement> weak,
-                      std::uint64_t generation, Keep keep)
+                      std::uint64_t generation, std::shared_ptr<const void> keep)
     {
         auto running = run(std::move(task), std::move(weak), generation, std::move(keep));
         Q_UNUSED(running); // frees itself when done

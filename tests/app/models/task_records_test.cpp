@@ -1,8 +1,11 @@
 #include "app/models/task.h"
 
+#include "tests/app/models/record_checks.h"
+
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::keysOf;
 
 namespace {
 
@@ -19,13 +22,6 @@ const char *kFullTask = R"({"id": "t1", "title": "Buy milk", "description": "2 l
   "original_due_date": "2024-03-07T00:00:00.000Z", "recurring_parent_id": null,
   "deadline": "2024-03-20T00:00:00.000Z", "parent_id": null, "goal_id": "g1", "version": 7})";
 
-std::vector<std::string> keysOf(const Json &object)
-{
-    std::vector<std::string> keys;
-    for (auto it = object.begin(); it != object.end(); ++it)
-        keys.push_back(it.key());
-    return keys;
-}
 
 TEST(TaskRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {

@@ -1,0 +1,89 @@
+#pragma once
+// The saved versions of a task or a note, for the history view.
+
+#include "app/models/record.h"
+
+namespace models {
+
+// One entry of a task's or note's version list.
+struct EntityVersion {
+    QString id;
+    qint64 version = 0;
+    QString title; // the title at that version
+    QString changeSource; // who or what made the change, as the server names it
+    Timestamp createdAt;
+
+    static constexpr std::string_view kRecordName = "EntityVersion";
+    static constexpr auto fields()
+    {
+        using R = EntityVersion;
+        return std::tuple{
+            field("id", &R::id, kRequired),
+            field("version", &R::version, kRequired),
+            field("title", &R::title, kRequired),
+            field("changeSource", &R::changeSource, kRequired),
+            field("createdAt", &R::createdAt, kRequired),
+        };
+    }
+    friend bool operator==(const EntityVersion &, const EntityVersion &) = default;
+};
+
+struct NoteVersionDetail {
+    QString id;
+    qint64 version = 0;
+    QString title;
+    std::optional<QString> contentDelta; // the note's document at that version, as JSON text
+    QString changeSource;
+    Timestamp createdAt;
+
+    static constexpr std::string_view kRecordName = "NoteVersionDetail";
+    static constexpr auto fields()
+    {
+        using R = NoteVersionDetail;
+        return std::tuple{
+            field("id", &R::id, kRequired),
+            field("version", &R::version, kRequired),
+            field("title", &R::title, kRequired),
+            field("contentDelta", &R::contentDelta),
+            field("changeSource", &R::changeSource, kRequired),
+            field("createdAt", &R::createdAt, kRequired),
+        };
+    }
+    friend bool operator==(const NoteVersionDetail &, const NoteVersionDetail &) = default;
+};
+
+struct TaskVersionDetail {
+    QString id;
+    qint64 version = 0;
+    QString title;
+    std::optional<QString> descriptionDelta; // the description document, as JSON text
+    std::optional<QString> priority; // the priority's wire name, as plain text
+    std::optional<Timestamp> dueDate;
+    std::optional<Timestamp> deadline;
+    QString changeSource;
+    Timestamp createdAt;
+
+    static constexpr std::string_view kRecordName = "TaskVersionDetail";
+    static constexpr auto fields()
+    {
+        using R = TaskVersionDetail;
+        return std::tuple{
+            field("id", &R::id, kRequired),
+            field("version", &R::version, kRequired),
+            field("title", &R::title, kRequired),
+            field("descriptionDelta", &R::descriptionDelta),
+            field("priority", &R::priority),
+            field("dueDate", &R::dueDate),
+            field("deadline", &R::deadline),
+            field("changeSource", &R::changeSource, kRequired),
+            field("createdAt", &R::createdAt, kRequired),
+        };
+    }
+    friend bool operator==(const TaskVersionDetail &, const TaskVersionDetail &) = default;
+};
+
+} // namespace models
+
+MODELS_DECLARE_RECORD(models::EntityVersion);
+MODELS_DECLARE_RECORD(models::NoteVersionDetail);
+MODELS_DECLARE_RECORD(models::TaskVersionDetail);

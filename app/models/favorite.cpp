@@ -1,0 +1,3 @@
+#include "app/models/favorite.h"
+
+MODELS_DEFINE_RECORD(models::Favorite);

@@ -1,0 +1,69 @@
+#include "app/models/note.h"
+
+#include <algorithm>
+
+MODELS_DEFINE_RECORD(models::Note);
+MODELS_DEFINE_RECORD(models::CreateNoteRequest);
+MODELS_DEFINE_RECORD(models::UpdateNoteRequest);
+MODELS_DEFINE_RECORD(models::Attachment);
+
+namespace models {
+
+Json noteUpdateBody(const UpdateNoteRequest &r)
+{
+    Json body = Json::object();
+    const auto text = [](const QString &s) { return Json(s.toStdString()); };
+    if (r.title)
+        body["title"] = text(*r.title);
+    if (r.contentDelta)
+        body["content_delta"] = text(*r.contentDelta);
+    if (r.clearAreaId)
+        body["area_id"] = nullptr;
+    else if (r.areaId)
+        body["area_id"] = text(*r.areaId);
+    if (r.clearProjectId)
+        body["project_id"] = nullptr;
+    else if (r.projectId)
+        body["project_id"] = text(*r.projectId);
+    if (r.isDailyNote)
+        body["is_daily_note"] = *r.isDailyNote;
+    if (r.expectedVersion)
+        body["expected_version"] = *r.expectedVersion;
+    return body;
+}
+
+QList<Note> archivedNotesNewestFirst(QList<Note> notes)
+{
+    const auto stamp = [](const Note &n) { return n.archivedAt.value_or(n.updatedAt); };
+    std::stable_sort(notes.begin(), notes.end(),
+                     [&](const Note &a, const Note &b) { return stamp(a).isAfter(stamp(b)); });
+    return notes;
+}
+
+Timestamp nextLocalMidnight(const Timestamp &now)
+{
+    return LocalDate::of(now.toLocal()).addDays(1).toLocalMidnight();
+}
+
+bool dayChangeRefreshDue(const std::optional<Timestamp> &lastEdit, const Timestamp &now)
+{
+    if (!lastEdit)
+        return true;
+    const std::int64_t wholeSeconds = lastEdit->microsecondsUntil(now) / 1000000;
+    return wholeSeconds >= kDailyNoteEditPause.count();
+}
+
+bool isDailyNoteOfEarlierDay(const std::optional<Note> &held, const LocalDate &today)
+{
+    return held && held->dailyNoteDate && LocalDate::of(*held->dailyNoteDate) < today;
+}
+
+LocalDate dailyNoteDayAfter(const std::optional<Note> &held, const LocalDate &today)
+{
+    if (!held || !held->dailyNoteDate)
+        return today;
+    const LocalDate next = LocalDate::of(*held->dailyNoteDate).addDays(1);
+    return next > today ? today : next;
+}
+
+} // namespace models

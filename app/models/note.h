@@ -1,0 +1,185 @@
+#pragma once
+// The note, the requests that create and change it, its attachments, and the day rules of the
+// daily note.
+
+#include "app/models/record.h"
+
+#include <chrono>
+
+namespace models {
+
+struct Note {
+    QString id;
+    QString title;
+    std::optional<QString> content; // plain text of the body
+    std::optional<QString> contentDelta; // the stored document as JSON text, never parsed here
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    bool isPinned = false;
+    qint64 sortOrder = 0;
+    Timestamp createdAt;
+    Timestamp updatedAt;
+    std::optional<Timestamp> archivedAt;
+    bool isDailyNote = false;
+    std::optional<Timestamp> dailyNoteDate; // a date-only text reads as local midnight
+    bool isScratchPad = false;
+    qint64 version = 1;
+    std::optional<QString> googleEventId; // the calendar event a meeting note was made from
+
+    static constexpr std::string_view kRecordName = "Note";
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            field("id", &Note::id, kRequired),
+            field("title", &Note::title),
+            field("content", &Note::content),
+            field("contentDelta", &Note::contentDelta),
+            field("areaId", &Note::areaId),
+            field("projectId", &Note::projectId),
+            field("isPinned", &Note::isPinned),
+            field("sortOrder", &Note::sortOrder),
+            field("createdAt", &Note::createdAt, kRequired),
+            field("updatedAt", &Note::updatedAt, kRequired),
+            field("archivedAt", &Note::archivedAt),
+            field("isDailyNote", &Note::isDailyNote),
+            field("dailyNoteDate", &Note::dailyNoteDate),
+            field("isScratchPad", &Note::isScratchPad),
+            field("version", &Note::version),
+            field("googleEventId", &Note::googleEventId),
+        };
+    }
+    friend bool operator==(const Note &, const Note &) = default;
+};
+
+struct CreateNoteRequest {
+    std::optional<QString> id; // client-made; none lets the server choose
+    QString title;
+    std::optional<QString> content;
+    std::optional<QString> contentDelta;
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    bool isPinned = false;
+    std::optional<QString> googleEventId;
+    std::optional<QString> importSource;
+    std::optional<QString> importExternalId;
+
+    static constexpr std::string_view kRecordName = "CreateNoteRequest";
+    static constexpr auto fields()
+    {
+        using R = CreateNoteRequest;
+        return std::tuple{
+            field("id", &R::id),
+            field("title", &R::title, kRequired),
+            field("content", &R::content),
+            field("contentDelta", &R::contentDelta),
+            field("areaId", &R::areaId),
+            field("projectId", &R::projectId),
+            field("isPinned", &R::isPinned),
+            field("googleEventId", &R::googleEventId),
+            field("importSource", &R::importSource, kNotWritten),
+            field("importExternalId", &R::importExternalId, kNotWritten),
+        };
+    }
+    friend bool operator==(const CreateNoteRequest &, const CreateNoteRequest &) = default;
+};
+
+// Every field optional. toJson() holds only the set fields; the PUT body is noteUpdateBody(),
+// which also carries the clear flags. Pin state and order change through their own operations,
+// so isPinned and sortOrder are never written; the server derives "content" from the document.
+struct UpdateNoteRequest {
+    std::optional<QString> title;
+    std::optional<QString> contentDelta;
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    std::optional<bool> isPinned;
+    std::optional<qint64> sortOrder;
+    std::optional<bool> isDailyNote; // false turns a daily note into an ordinary one
+    std::optional<qint64> expectedVersion;
+    bool clearAreaId = false;
+    bool clearProjectId = false;
+
+    static constexpr std::string_view kRecordName = "UpdateNoteRequest";
+    static constexpr auto fields()
+    {
+        using R = UpdateNoteRequest;
+        return std::tuple{
+            field("title", &R::title, kWhenSet),
+            field("contentDelta", &R::contentDelta, kWhenSet),
+            field("areaId", &R::areaId, kWhenSet),
+            field("projectId", &R::projectId, kWhenSet),
+            field("isPinned", &R::isPinned, kNotWritten),
+            field("sortOrder", &R::sortOrder, kNotWritten),
+            field("isDailyNote", &R::isDailyNote, kWhenSet),
+            field("expectedVersion", &R::expectedVersion, kWhenSet),
+            field("clearAreaId", &R::clearAreaId, kNotWritten),
+            field("clearProjectId", &R::clearProjectId, kNotWritten),
+        };
+    }
+    friend bool operator==(const UpdateNoteRequest &, const UpdateNoteRequest &) = default;
+};
+
+// A file attached to a note or another item.
+struct Attachment {
+    QString id;
+    QString filename; // the stored name
+    QString originalFilename; // the name the user uploaded
+    QString mimeType;
+    qint64 sizeBytes = 0;
+    std::optional<qint64> width; // pixels, images only
+    std::optional<qint64> height;
+    Timestamp createdAt;
+    QString downloadUrl;
+
+    static constexpr std::string_view kRecordName = "Attachment";
+    static constexpr auto fields()
+    {
+        return std::tuple{
+            field("id", &Attachment::id, kRequired),
+            field("filename", &Attachment::filename, kRequired),
+            field("originalFilename", &Attachment::originalFilename, kRequired),
+            field("mimeType", &Attachment::mimeType, kRequired),
+            field("sizeBytes", &Attachment::sizeBytes, kRequired),
+            field("width", &Attachment::width),
+            field("height", &Attachment::height),
+            field("createdAt", &Attachment::createdAt, kRequired),
+            field("downloadUrl", &Attachment::downloadUrl, kRequired),
+        };
+    }
+    friend bool operator==(const Attachment &, const Attachment &) = default;
+};
+
+} // namespace models
+
+MODELS_DECLARE_RECORD(models::Note);
+MODELS_DECLARE_RECORD(models::CreateNoteRequest);
+MODELS_DECLARE_RECORD(models::UpdateNoteRequest);
+MODELS_DECLARE_RECORD(models::Attachment);
+
+namespace models {
+
+// The PUT body of a note change, key by key: "title", "content_delta", "area_id", "project_id",
+// "is_daily_note", "expected_version", each when set. A clear flag sends its key with null and
+// wins over a value, so that removing a note from its area or project reaches the server.
+Json noteUpdateBody(const UpdateNoteRequest &request);
+
+// The archived list, newest first by archive time; a note never stamped counts by its last
+// change. Notes of equal time keep their order.
+QList<Note> archivedNotesNewestFirst(QList<Note> notes);
+
+// How long editing of yesterday's daily note must pause before the day change moves on.
+inline constexpr std::chrono::seconds kDailyNoteEditPause{60};
+
+// Local midnight that starts the day after `now`'s local day.
+Timestamp nextLocalMidnight(const Timestamp &now);
+
+// At midnight: refresh at once unless an edit was applied less than the pause ago (whole seconds).
+bool dayChangeRefreshDue(const std::optional<Timestamp> &lastEdit, const Timestamp &now);
+
+// The held daily note belongs to a day before today (its own calendar date as it reads).
+bool isDailyNoteOfEarlierDay(const std::optional<Note> &held, const LocalDate &today);
+
+// The day whose daily note a day change loads: the day after the held note's day, never later
+// than today; today when no dated note is held.
+LocalDate dailyNoteDayAfter(const std::optional<Note> &held, const LocalDate &today);
+
+} // namespace models

@@ -1,0 +1,300 @@
+#include "app/models/chat.h"
+
+#include "toolkit/log/log.h"
+
+#include "tests/app/models/record_checks.h"
+
+#include <gtest/gtest.h>
+
+using namespace models;
+using record_checks::keysOf;
+
+namespace {
+
+
+const char *kSession = R"({"id": "s1", "user_id": "u1", "title": "Trip plans",
+  "created_at": "2025-03-01T10:00:00.000Z", "updated_at": "2025-03-01T10:05:00.000Z"})";
+
+// Call ids deliberately out of alphabetical order: the order of the calls must survive.
+const char *kAssistantMessage = R"({"id": "m2", "session_id": "s1", "user_id": "u1",
+  "role": "assistant", "content": "Done.", "tool_calls": {
+    "call_z": {"name": "create_task", "result": {"id": "t1", "title": "Book hotel"}, "error": null},
+    "call_a": {"name": "search", "result": null, "error": "timeout"}},
+  "tool_call_id": null, "created_at": "2025-03-01T10:01:00.000Z"})";
+
+TEST(ChatSessionRecord, ReadsAndWritesItsFiveKeys)
+{
+    const Json server = Json::parse(kSession);
+    const ChatSession s = fromJson<ChatSession>(server);
+    EXPECT_EQ(s.title, QStringLiteral("Trip plans"));
+    EXPECT_EQ(toJson(s), server);
+    EXPECT_EQ(keysOf(toJson(s)), keysOf(server));
+
+    Json untitled = server;
+    untitled.erase("title");
+    const ChatSession u = fromJson<ChatSession>(untitled);
+    EXPECT_EQ(u.title, std::nullopt);
+    ASSERT_TRUE(toJson(u).contains("title"));
+    EXPECT_TRUE(toJson(u)["title"].is_null());
+
+    for (const char *key : {"id", "user_id", "created_at", "updated_at"}) {
+        for (const Json &bad : {Json(nullptr), Json(1)}) {
+            Json object = server;
+            object[key] = bad;
+            EXPECT_FALSE(tryFromJson<ChatSession>(object)) << key;
+        }
+    }
+    EXPECT_EQ(toString(s), QStringLiteral("ChatSession(id: s1, userId: u1, title: Trip plans, "
+                                          "createdAt: 2025-03-01 10:00:00.000Z, "
+                                          "updatedAt: 2025-03-01 10:05:00.000Z)"));
+}
+
+TEST(ChatMessageRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
+{
+    const Json server = Json::parse(kAssistantMessage);
+    const ChatMessage m = fromJson<ChatMessage>(server);
+    EXPECT_EQ(m.role, ChatRole::assistant);
+    ASSERT_TRUE(m.toolCalls);
+    EXPECT_EQ(m.toolCalls->size(), 2);
+    const Json written = toJson(m);
+    EXPECT_EQ(written, server);
+    EXPECT_EQ(keysOf(written), keysOf(server));
+    EXPECT_EQ(keysOf(written["tool_calls"]), (std::vector<std::string>{"call_z", "call_a"}));
+    EXPECT_EQ(fromJson<ChatMessage>(Json::parse(encode(m))), m);
+}
+
+TEST(ChatMessageRecord, ToolMessageKeepsItsRoleAndCallId)
+{
+    const ChatMessage m = fromJson<ChatMessage>(Json::parse(
+        R"({"id": "m3", "session_id": "s1", "user_id": "u1", "role": "tool", "content": "",
+            "tool_call_id": "call_z", "created_at": "2025-03-01T10:02:00Z"})"));
+    EXPECT_EQ(m.role, ChatRole::tool);
+    EXPECT_EQ(m.toolCallId, QStringLiteral("call_z"));
+    EXPECT_EQ(m.content, QString()) << "an empty text is a text";
+    EXPECT_EQ(m.toolCalls, std::nullopt);
+    const Json written = toJson(m);
+    EXPECT_EQ(written["role"], "tool");
+    EXPECT_TRUE(written["tool_calls"].is_null());
+    EXPECT_EQ(written.size(), 8u);
+}
+
+TEST(ChatMessageRecord, BadValuesFailTheMessage)
+{
+    QString error;
+    Json object = Json::parse(kAssistantMessage);
+    object["role"] = "moderator";
+    EXPECT_FALSE(tryFromJson<ChatMessage>(object, &error));
+    EXPECT_EQ(error, QStringLiteral("`moderator` is not one of the supported values: user, "
+                                    "assistant, system, tool"));
+    object.erase("role");
+    EXPECT_FALSE(tryFromJson<ChatMessage>(object, &error));
+    EXPECT_EQ(error,
+              QStringLiteral("A value must be provided. Supported values: user, assistant, system, tool"));
+
+    const std::vector<std::pair<const char *, Json>> bad = {
+        {"id", nullptr},        {"session_id", 3},           {"user_id", nullptr},
+        {"content", nullptr},   {"created_at", "yesterday"}, {"tool_calls", Json::array()},
+        {"tool_calls", "{}"},   {"tool_call_id", 12},        {"role", 1}};
+    for (const auto &[key, value] : bad) {
+        Json broken = Json::parse(kAssistantMessage);
+        broken[key] = value;
+        EXPECT_FALSE(tryFromJson<ChatMessage>(broken)) << key << " = " << value.dump();
+    }
+}
+
+TEST(ChatMessageRecord, ToolCallsCompareDeeplyWhateverTheirOrder)
+{
+    const ChatMessage a = fromJson<ChatMessage>(Json::parse(kAssistantMessage));
+    Json reordered = Json::parse(kAssistantMessage);
+    Json calls = Json::object();
+    calls["call_a"] = reordered["tool_calls"]["call_a"];
+    calls["call_z"] = reordered["tool_calls"]["call_z"];
+    reordered["tool_calls"] = calls;
+    const ChatMessage b = fromJson<ChatMessage>(reordered);
+    EXPECT_EQ(a, b);
+    EXPECT_EQ(hashRecord(a), hashRecord(b));
+
+    Json changed = Json::parse(kAssistantMessage);
+    changed["tool_calls"]["call_z"]["result"]["title"] = "Book flight";
+    const ChatMessage c = fromJson<ChatMessage>(changed);
+    EXPECT_NE(a, c);
+    EXPECT_NE(hashRecord(a), hashRecord(c));
+
+    ChatMessage none = a;
+    none.toolCalls = std::nullopt;
+    ChatMessage empty = a;
+    empty.toolCalls = JsonObject();
+    EXPECT_NE(none, empty) << "an empty map is not none";
+}
+
+TEST(ToolCallStates, SavedCallsBecomeCompleteStatesInCallOrder)
+{
+    Json object = Json::parse(kAssistantMessage);
+    object["tool_calls"]["call_m"] = Json::parse(R"({"result": "not an object"})");
+    const QList<ToolCallState> states = toolCallStatesOf(fromJson<ChatMessage>(object));
+    ASSERT_EQ(states.size(), 3);
+    ToolCallState created{QStringLiteral("call_z"), QStringLiteral("create_task"), true,
+                          JsonObject(Json::parse(R"({"title": "Book hotel", "id": "t1"})")),
+                          std::nullopt};
+    EXPECT_EQ(states[0], created);
+    EXPECT_EQ(states[1], (ToolCallState{QStringLiteral("call_a"), QStringLiteral("search"), true,
+                                        std::nullopt, QStringLiteral("timeout")}));
+    EXPECT_EQ(states[2], (ToolCallState{QStringLiteral("call_m"), QStringLiteral("unknown"), true,
+                                        std::nullopt, std::nullopt}));
+    EXPECT_TRUE(toolCallStatesOf(fromJson<ChatMessage>(Json::parse(
+                    R"({"id": "m", "session_id": "s", "user_id": "u", "role": "user",
+                        "content": "hi", "created_at": "2025-03-01T10:00:00Z"})")))
+                    .isEmpty());
+    EXPECT_EQ(toString(states[1]), QStringLiteral("ToolCallState(id: call_a, name: search, "
+                                                  "isComplete: true, result: null, error: timeout)"));
+}
+
+TEST(ChatMessagesReply, OneBadMessageIsDroppedAndTheConversationLoads)
+{
+    const Json good = Json::parse(kAssistantMessage);
+    Json bad = good;
+    bad["id"] = "m-bad";
+    bad["role"] = "narrator";
+    Json third = good;
+    third["id"] = "m4";
+
+    toolkit::log::Capture log;
+    const QList<ChatMessage> messages =
+        chatMessagesFromReply(Json{{"messages", Json::array({good, bad, third})}});
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages[0].id, QStringLiteral("m2"));
+    EXPECT_EQ(messages[1].id, QStringLiteral("m4"));
+    EXPECT_TRUE(log.contains(QStringLiteral(
+        "[ChatRepository.getMessages] Skipping undecodable row: `narrator` is not one of")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+
+    EXPECT_EQ(chatMessagesFromReply(Json::array({good})).size(), 1) << "a bare array";
+    EXPECT_TRUE(chatMessagesFromReply(Json::array()).isEmpty());
+    for (const Json &reply : {Json::parse(R"({"sessions": []})"), Json::parse(R"({"messages": null})"),
+                              Json::parse(R"({"messages": {}})"), Json("[]"), Json(nullptr)}) {
+        EXPECT_THROW(chatMessagesFromReply(reply), RecordReadError) << reply.dump();
+    }
+}
+
+struct EventCase {
+    const char *name;
+    const char *json;
+    ChatStreamEvent expected;
+    const char *printed;
+};
+
+class ChatStreamEventRead : public ::testing::TestWithParam<EventCase> {};
+
+TEST_P(ChatStreamEventRead, PicksTheKindByTypeAndPrintsIt)
+{
+    const ChatStreamEvent event = ChatStreamEvent::fromJson(Json::parse(GetParam().json));
+    EXPECT_EQ(event, GetParam().expected);
+    EXPECT_EQ(hashRecord(event), hashRecord(GetParam().expected));
+    EXPECT_EQ(toString(event), QString::fromUtf8(GetParam().printed));
+}
+
+using E = ChatStreamEvent;
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, ChatStreamEventRead,
+    ::testing::Values(
+        EventCase{"messageSaved", R"({"type": "message_saved", "id": "m1"})",
+                  E{E::MessageSaved{QStringLiteral("m1")}}, "ChatStreamEvent.messageSaved(id: m1)"},
+        EventCase{"toolCallStart", R"({"type": "tool_call_start", "id": "c1", "name": "search"})",
+                  E{E::ToolCallStart{QStringLiteral("c1"), QStringLiteral("search")}},
+                  "ChatStreamEvent.toolCallStart(id: c1, name: search)"},
+        EventCase{"toolApprovalRequired",
+                  R"({"type": "tool_approval_required", "id": "c2", "name": "delete_task",
+                      "arguments": {"task_id": "t1", "hard": false}})",
+                  E{E::ToolApprovalRequired{QStringLiteral("c2"), QStringLiteral("delete_task"),
+                                            JsonObject(Json::parse(
+                                                R"({"hard": false, "task_id": "t1"})"))}},
+                  "ChatStreamEvent.toolApprovalRequired(id: c2, name: delete_task, "
+                  "arguments: {task_id: t1, hard: false})"},
+        EventCase{"toolApprovalWithoutArguments",
+                  R"({"type": "tool_approval_required", "id": "c2", "name": "x", "arguments": null})",
+                  E{E::ToolApprovalRequired{QStringLiteral("c2"), QStringLiteral("x"), std::nullopt}},
+                  "ChatStreamEvent.toolApprovalRequired(id: c2, name: x, arguments: null)"},
+        EventCase{"toolCallResult",
+                  R"({"type": "tool_call_result", "id": "c1", "result": {"count": 2}})",
+                  E{E::ToolCallResult{QStringLiteral("c1"), JsonObject(Json::parse(R"({"count": 2})")),
+                                      std::nullopt}},
+                  "ChatStreamEvent.toolCallResult(id: c1, result: {count: 2}, error: null)"},
+        EventCase{"toolCallError",
+                  R"({"type": "tool_call_result", "id": "c1", "result": null, "error": "denied"})",
+                  E{E::ToolCallResult{QStringLiteral("c1"), std::nullopt, QStringLiteral("denied")}},
+                  "ChatStreamEvent.toolCallResult(id: c1, result: null, error: denied)"},
+        EventCase{"toolLimitReached",
+                  R"({"type": "tool_limit_reached", "rounds_used": 5, "max_rounds": 5.0})",
+                  E{E::ToolLimitReached{5, 5}},
+                  "ChatStreamEvent.toolLimitReached(roundsUsed: 5, maxRounds: 5)"},
+        EventCase{"toolLimitWithoutCounts", R"({"type": "tool_limit_reached", "max_rounds": null})",
+                  E{E::ToolLimitReached{0, 0}},
+                  "ChatStreamEvent.toolLimitReached(roundsUsed: 0, maxRounds: 0)"},
+        EventCase{"contentDelta", R"({"type": "content_delta", "content": "Hel"})",
+                  E{E::ContentDelta{QStringLiteral("Hel")}},
+                  "ChatStreamEvent.contentDelta(content: Hel)"},
+        EventCase{"messageComplete", R"({"type": "message_complete", "id": "m9"})",
+                  E{E::MessageComplete{QStringLiteral("m9")}},
+                  "ChatStreamEvent.messageComplete(id: m9)"},
+        EventCase{"error", R"({"type": "error", "message": "Rate limited"})",
+                  E{E::Error{QStringLiteral("Rate limited")}},
+                  "ChatStreamEvent.error(message: Rate limited)"},
+        EventCase{"sessionInfo", R"({"type": "session_info", "session_id": "s7"})",
+                  E{E::SessionInfo{QStringLiteral("s7")}},
+                  "ChatStreamEvent.sessionInfo(sessionId: s7)"},
+        EventCase{"personaDetected",
+                  R"({"type": "persona_detected", "name": "Coach", "slug": "coach", "confidence": 0.5})",
+                  E{E::PersonaDetected{QStringLiteral("Coach"), QStringLiteral("coach"), 0.5}},
+                  "ChatStreamEvent.personaDetected(name: Coach, slug: coach, confidence: 0.5)"},
+        EventCase{"personaWholeConfidencePrintsAsReal",
+                  R"({"type": "persona_detected", "name": "C", "slug": "c", "confidence": 1})",
+                  E{E::PersonaDetected{QStringLiteral("C"), QStringLiteral("c"), 1.0}},
+                  "ChatStreamEvent.personaDetected(name: C, slug: c, confidence: 1.0)"},
+        EventCase{"personaWithoutConfidence",
+                  R"({"type": "persona_detected", "name": "C", "slug": "c"})",
+                  E{E::PersonaDetected{QStringLiteral("C"), QStringLiteral("c"), 0.0}},
+                  "ChatStreamEvent.personaDetected(name: C, slug: c, confidence: 0.0)"}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+TEST(ChatStreamEvent, ReadFailures)
+{
+    const auto errorOf = [](const char *text) {
+        try {
+            (void)ChatStreamEvent::fromJson(Json::parse(text));
+        } catch (const RecordReadError &e) {
+            return e.message();
+        }
+        return QStringLiteral("<read>");
+    };
+    EXPECT_EQ(errorOf(R"({"type": "typing_indicator", "id": "x"})"),
+              QStringLiteral("Unknown event type: typing_indicator"));
+    EXPECT_EQ(errorOf(R"({"type": "Message_Saved", "id": "x"})"),
+              QStringLiteral("Unknown event type: Message_Saved"))
+        << "types compare exactly";
+    for (const char *text :
+         {R"({"id": "x"})", R"({"type": null, "id": "x"})", R"({"type": 3, "id": "x"})",
+          R"(["message_saved"])", R"({"type": "message_saved"})",
+          R"({"type": "message_saved", "id": 4})", R"({"type": "tool_call_start", "id": "c"})",
+          R"({"type": "tool_call_result", "id": "c", "result": [1]})",
+          R"({"type": "tool_call_result", "id": "c", "error": {}})",
+          R"({"type": "tool_approval_required", "id": "c", "name": "n", "arguments": "a=1"})",
+          R"({"type": "tool_limit_reached", "rounds_used": "5"})",
+          R"({"type": "persona_detected", "name": "C", "slug": "c", "confidence": "high"})",
+          R"({"type": "content_delta", "content": null})"}) {
+        EXPECT_NE(errorOf(text), QStringLiteral("<read>")) << text;
+    }
+}
+
+TEST(ChatStreamEvent, KindsNeverEqualEachOther)
+{
+    const ChatStreamEvent saved{E::MessageSaved{QStringLiteral("m1")}};
+    const ChatStreamEvent complete{E::MessageComplete{QStringLiteral("m1")}};
+    EXPECT_NE(saved, complete);
+    EXPECT_NE(hashRecord(saved), hashRecord(complete));
+    EXPECT_NE(std::hash<ChatStreamEvent>()(saved), std::hash<ChatStreamEvent>()(complete));
+    EXPECT_EQ(saved, (ChatStreamEvent{E::MessageSaved{QStringLiteral("m1")}}));
+    EXPECT_NE(saved, (ChatStreamEvent{E::MessageSaved{QStringLiteral("m2")}}));
+}
+
+} // namespace
