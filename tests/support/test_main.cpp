@@ -3,13 +3,24 @@
 #include "toolkit/log/log.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 int main(int argc, char **argv)
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Qt warns on every start without one (headless machines, CI).
+        const QByteArray dir = QDir::tempPath().toUtf8() + "/varnoset-runtime-" + QByteArray::number(getuid());
+        QDir().mkpath(QString::fromUtf8(dir));
+        QFile::setPermissions(QString::fromUtf8(dir), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", dir);
+    }
     QStandardPaths::setTestModeEnabled(true);
     QApplication::setApplicationName(QStringLiteral("VarnosetTests"));
     QApplication app(argc, argv);

@@ -183,6 +183,12 @@ struct EventCase {
     const char *printed;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const EventCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class ChatStreamEventRead : public ::testing::TestWithParam<EventCase> {};
 
 TEST_P(ChatStreamEventRead, PicksTheKindByTypeAndPrintsIt)

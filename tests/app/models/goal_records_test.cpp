@@ -191,6 +191,12 @@ struct GoalUpdateCase {
     const char *body;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const GoalUpdateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class GoalUpdateBody : public ::testing::TestWithParam<GoalUpdateCase> {};
 
 TEST_P(GoalUpdateBody, SetFieldsInOrderThenClears)

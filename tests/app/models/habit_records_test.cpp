@@ -296,6 +296,12 @@ struct HabitUpdateCase {
     const char *extra; // keys beyond the always-written ones, in order
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const HabitUpdateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class HabitUpdateBody : public ::testing::TestWithParam<HabitUpdateCase> {};
 
 TEST_P(HabitUpdateBody, AlwaysWrittenKeysThenSetFieldsThenClears)

@@ -139,6 +139,12 @@ struct UpdateCase {
     const char *body;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const UpdateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 UpdateNoteRequest make(const std::function<void(UpdateNoteRequest &)> &set)
 {
     UpdateNoteRequest r;

@@ -72,6 +72,12 @@ struct TagUpdateCase {
     const char *body;    // what the tag update sends
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const TagUpdateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class TagUpdateBody : public ::testing::TestWithParam<TagUpdateCase> {};
 
 TEST_P(TagUpdateBody, NameAlwaysColourWhenSetNullWhenCleared)

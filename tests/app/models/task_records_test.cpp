@@ -130,6 +130,12 @@ struct UpdateCase {
     const char *body;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const UpdateCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 UpdateTaskRequest make(const std::function<void(UpdateTaskRequest &)> &set)
 {
     UpdateTaskRequest r;

@@ -60,6 +60,12 @@ struct LifeCase {
     bool survives;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const LifeCase &c, std::ostream *os)
+{
+    *os << c.name;
+}
+
 class LifeRules : public ::testing::TestWithParam<LifeCase> {};
 
 // A dropped unit goes with its last watcher and starts from its first state at its next use;

@@ -14,6 +14,12 @@ struct ParseCase {
     int year, month, day, hour, minute, second, micro;
 };
 
+// Names the case in test listings instead of dumping its bytes.
+void PrintTo(const ParseCase &c, std::ostream *os)
+{
+    *os << c.text;
+}
+
 class TimestampParsing : public ::testing::TestWithParam<ParseCase> {};
 
 TEST_P(TimestampParsing, ReadsTheInstantAndTheFlag)
