@@ -17,6 +17,8 @@ namespace server {
 
 namespace {
 
+constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024;
+
 std::string messageForStatus(int status)
 {
     switch (status) {
@@ -44,7 +46,7 @@ std::string describe(const std::exception_ptr &error)
 
 } // namespace
 
-HttpServer::HttpServer(ServerOptions options)
+HttpServer::HttpServer(ServerOptions options, ServerContext &context)
     : m_options(std::move(options))
     , m_http(std::make_unique<httplib::Server>())
 {
@@ -54,6 +56,9 @@ HttpServer::HttpServer(ServerOptions options)
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
     });
+
+    // Larger bodies answer 413 before any route sees them.
+    m_http->set_payload_max_length(maximumBodyBytes);
 
     // One request per connection: httplib gives each open connection a worker thread, so idle
     // keep-alive connections would starve other clients and hold up a stop for seconds.
@@ -84,7 +89,7 @@ HttpServer::HttpServer(ServerOptions options)
         });
     }
 
-    registerRoutes(*m_http, m_options);
+    registerRoutes(*m_http, m_options, context);
 }
 
 HttpServer::~HttpServer() = default;

@@ -15,9 +15,12 @@ class Server;
 
 namespace server {
 
+struct ServerContext;
+
 class HttpServer final {
 public:
-    explicit HttpServer(ServerOptions options);
+    // context outlives the server.
+    HttpServer(ServerOptions options, ServerContext &context);
     ~HttpServer();
 
     HttpServer(const HttpServer &) = delete;

@@ -1,11 +1,14 @@
 // varnoset-server [--host H] [--port N] [--data-dir DIR]: the local Varnoset server.
 #include "server/data_dir.h"
 #include "server/http_server.h"
+#include "server/server_context.h"
 #include "server/server_options.h"
 #include "server/stop_signals.h"
 
 #include <csignal>
 #include <cstdio>
+#include <exception>
+#include <memory>
 
 namespace {
 
@@ -41,7 +44,13 @@ int main(int argc, char **argv)
     QString error;
     if (!server::prepareDataDir(parsed.options.dataDir, &error))
         return fail(error);
-    server::HttpServer http(parsed.options);
+    std::unique_ptr<server::ServerContext> context;
+    try {
+        context = std::make_unique<server::ServerContext>(parsed.options);
+    } catch (const std::exception &e) {
+        return fail(QString::fromLocal8Bit(e.what()));
+    }
+    server::HttpServer http(parsed.options, *context);
     if (!http.bind(&error))
         return fail(error);
 

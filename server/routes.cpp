@@ -1,14 +1,18 @@
 #include "server/routes.h"
 
+#include "server/auth_routes.h"
 #include "server/health_routes.h"
 #include "server/server_options.h"
 #include "server/test_routes.h"
+#include "server/user_routes.h"
 
 namespace server {
 
-void registerRoutes(httplib::Server &http, const ServerOptions &options)
+void registerRoutes(httplib::Server &http, const ServerOptions &options, ServerContext &context)
 {
     registerHealthRoutes(http);
+    registerAuthRoutes(http, context);
+    registerUserRoutes(http, context);
     if (options.testRoutes)
         registerTestRoutes(http);
 }

@@ -7,8 +7,9 @@ class Server;
 
 namespace server {
 
+struct ServerContext;
 struct ServerOptions;
 
-void registerRoutes(httplib::Server &http, const ServerOptions &options);
+void registerRoutes(httplib::Server &http, const ServerOptions &options, ServerContext &context);
 
 } // namespace server

@@ -30,6 +30,11 @@ std::optional<Setting> pick(const QCommandLineParser &parser, const QCommandLine
     return std::nullopt;
 }
 
+struct PositiveSetting final {
+    const char *variable;
+    int ServerOptions::*member;
+};
+
 ParsedOptions failure(const QString &message)
 {
     ParsedOptions parsed;
@@ -87,6 +92,23 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
     options.verbose = !environment.value(QStringLiteral("VARNOSET_SERVER_VERBOSE")).isEmpty();
     options.testRoutes = environment.value(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"))
                          == QStringLiteral("1");
+    const PositiveSetting positives[] = {
+        {"VARNOSET_SERVER_ACCESS_TTL_SECONDS", &ServerOptions::accessTtlSeconds},
+        {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},
+        {"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", &ServerOptions::authRateWindowSeconds},
+    };
+    for (const PositiveSetting &setting : positives) {
+        const QString variable = QString::fromLatin1(setting.variable);
+        const QString text = environment.value(variable);
+        if (text.isEmpty())
+            continue;
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok || value <= 0)
+            return failure(QStringLiteral("invalid value \"%1\" in %2 (expected a whole number above 0)")
+                               .arg(text, variable));
+        options.*setting.member = value;
+    }
     return parsed;
 }
 
@@ -105,6 +127,10 @@ QString usageText()
         "  -h, --help       show this text\n"
         "\n"
         "Set VARNOSET_SERVER_VERBOSE to log each request on stderr.\n"
+        "VARNOSET_SERVER_ACCESS_TTL_SECONDS sets how long access tokens last (default 900);\n"
+        "VARNOSET_SERVER_AUTH_RATE_LIMIT and VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS how many\n"
+        "sign-in and sign-up attempts an e-mail or address may make per window (default 10\n"
+        "per 300 s).\n"
         "The first line on stdout is \"listening on http://H:N\" with the actual port.\n");
 }
 

@@ -92,6 +92,20 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
         {"test routes", {}, {{"VARNOSET_SERVER_TEST_ROUTES", "1"}},
          with([](ServerOptions &o) { o.testRoutes = true; })},
         {"test routes need exactly 1", {}, {{"VARNOSET_SERVER_TEST_ROUTES", "yes"}}, defaults()},
+        {"token lifetime and sign-in limit",
+         {},
+         {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "60"},
+          {"VARNOSET_SERVER_AUTH_RATE_LIMIT", "3"},
+          {"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", "30"}},
+         with([](ServerOptions &o) {
+             o.accessTtlSeconds = 60;
+             o.authRateLimit = 3;
+             o.authRateWindowSeconds = 30;
+         })},
+        {"empty token and limit settings keep the defaults",
+         {},
+         {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", ""}, {"VARNOSET_SERVER_AUTH_RATE_LIMIT", ""}},
+         defaults()},
     };
     for (const OptionsCase &c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,6 +116,9 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
         EXPECT_EQ(parsed.options.dataDir, c.expected.dataDir);
         EXPECT_EQ(parsed.options.verbose, c.expected.verbose);
         EXPECT_EQ(parsed.options.testRoutes, c.expected.testRoutes);
+        EXPECT_EQ(parsed.options.accessTtlSeconds, c.expected.accessTtlSeconds);
+        EXPECT_EQ(parsed.options.authRateLimit, c.expected.authRateLimit);
+        EXPECT_EQ(parsed.options.authRateWindowSeconds, c.expected.authRateWindowSeconds);
     }
 }
 
@@ -125,6 +142,14 @@ TEST(ServerOptions, BadValuesAreErrorsNamingTheirSource)
         {{"--port"}, {}, "Missing value after '--port'"},
         {{"--bogus"}, {}, "Unknown option 'bogus'"},
         {{"serve"}, {}, "unexpected argument \"serve\""},
+        {{}, {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "0"}},
+         "invalid value \"0\" in VARNOSET_SERVER_ACCESS_TTL_SECONDS"},
+        {{}, {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "15m"}},
+         "invalid value \"15m\" in VARNOSET_SERVER_ACCESS_TTL_SECONDS"},
+        {{}, {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "-1"}},
+         "invalid value \"-1\" in VARNOSET_SERVER_AUTH_RATE_LIMIT"},
+        {{}, {{"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", "x"}},
+         "invalid value \"x\" in VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS"},
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

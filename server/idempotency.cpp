@@ -1,0 +1,97 @@
+#include "server/idempotency.h"
+
+#include "server/json_reply.h"
+#include "server/server_context.h"
+
+#include <httplib.h>
+
+#include <array>
+#include <mutex>
+
+namespace server {
+
+namespace {
+
+constexpr std::int64_t keepMs = std::int64_t(7) * 24 * 60 * 60 * 1000;
+constexpr std::size_t maximumKeyLength = 200;
+
+// A retry may arrive while the first request still runs: the same user and key always take
+// the same lock, so the second waits and then replays.
+std::mutex &lockFor(const std::string &userId, const std::string &key)
+{
+    static std::array<std::mutex, 64> locks;
+    return locks[std::hash<std::string>()(userId + '\n' + key) % locks.size()];
+}
+
+struct StoredReply final {
+    int status;
+    std::string body;
+    std::string contentType;
+};
+
+} // namespace
+
+RouteHandler idempotentWrite(ServerContext &context, UserHandler handler)
+{
+    return [&context, handler = std::move(handler)](const httplib::Request &request,
+                                                    httplib::Response &response) {
+        const std::optional<std::string> userId = authenticate(context, request, response);
+        if (!userId)
+            return;
+        const std::string key = request.get_header_value("Idempotency-Key");
+        if (key.empty()) {
+            handler(request, response, *userId);
+            return;
+        }
+        if (key.size() > maximumKeyLength) {
+            writeError(response, 400, "Idempotency-Key is too long.");
+            return;
+        }
+        Database &database = context.database;
+        const std::lock_guard lock(lockFor(*userId, key));
+        const std::optional<StoredReply> stored = database.transaction([&]() -> std::optional<StoredReply> {
+            Statement query(database, "SELECT status, body, content_type FROM idempotency_keys "
+                                      "WHERE user_id = ? AND key = ?");
+            query.bind(1, *userId).bind(2, key);
+            if (!query.step())
+                return std::nullopt;
+            return StoredReply{int(query.int64(0)), query.text(1), query.text(2)};
+        });
+        if (stored) {
+            response.status = stored->status;
+            if (!stored->body.empty() || !stored->contentType.empty())
+                response.set_content(stored->body, stored->contentType.c_str());
+            return;
+        }
+
+        handler(request, response, *userId);
+        if (response.status >= 500)
+            return;
+        try {
+            database.transaction([&] {
+                Statement insert(database,
+                                 "INSERT OR IGNORE INTO idempotency_keys "
+                                 "(user_id, key, status, body, content_type, created_at) "
+                                 "VALUES (?, ?, ?, ?, ?, ?)");
+                insert.bind(1, *userId).bind(2, key).bind(3, response.status).bind(4, response.body)
+                    .bind(5, response.get_header_value("Content-Type"))
+                    .bind(6, nowMilliseconds())
+                    .run();
+            });
+        } catch (const DatabaseError &error) {
+            // The write removed the user (account deletion): there is nobody to replay for.
+            if (!error.isConstraint())
+                throw;
+        }
+    };
+}
+
+void purgeOldIdempotencyKeys(Database &database, std::int64_t nowMs)
+{
+    database.transaction([&] {
+        Statement purge(database, "DELETE FROM idempotency_keys WHERE created_at < ?");
+        purge.bind(1, nowMs - keepMs).run();
+    });
+}
+
+} // namespace server

@@ -1,0 +1,22 @@
+#pragma once
+// Idempotency-Key on writes: a key the same user sent before answers the first reply again
+// (status and body) without running the write a second time. Clients replay queued writes up
+// to 7 days late, so keys are kept that long.
+
+#include "server/auth_context.h"
+
+#include <cstdint>
+
+namespace server {
+
+class Database;
+
+// Like authenticated(), and for a request that carries "Idempotency-Key": replays the stored
+// reply of that user's key, or runs handler and stores its reply (server errors excepted, so
+// a retry can still succeed).
+[[nodiscard]] RouteHandler idempotentWrite(ServerContext &context, UserHandler handler);
+
+// Drops keys older than 7 days.
+void purgeOldIdempotencyKeys(Database &database, std::int64_t nowMs);
+
+} // namespace server

@@ -1,0 +1,99 @@
+#include "server/migrations.h"
+
+#include "server/database.h"
+
+#include <QDateTime>
+
+#include <array>
+
+namespace server {
+
+namespace {
+
+struct Migration final {
+    int version;
+    const char *sql;
+};
+
+// Append only: a step that has shipped is never edited, a change is a new step.
+constexpr std::array migrations = {
+    Migration{1, R"sql(
+CREATE TABLE users (
+    id TEXT PRIMARY KEY,
+    email TEXT NOT NULL UNIQUE,
+    display_name TEXT NOT NULL,
+    password_hash TEXT,
+    avatar_url TEXT,
+    timezone TEXT NOT NULL DEFAULT 'UTC',
+    email_verified INTEGER NOT NULL DEFAULT 0,
+    ai_include_tasks INTEGER NOT NULL DEFAULT 1,
+    ai_include_notes INTEGER NOT NULL DEFAULT 1,
+    ai_include_knowledge INTEGER NOT NULL DEFAULT 1,
+    ai_include_calendar INTEGER NOT NULL DEFAULT 1,
+    ai_include_people INTEGER NOT NULL DEFAULT 0,
+    preferences TEXT NOT NULL DEFAULT '{"sidebar_config":{}}',
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    last_login_at INTEGER
+);
+CREATE TABLE sessions (
+    id TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash TEXT NOT NULL UNIQUE,
+    user_agent TEXT,
+    ip_address TEXT,
+    created_at INTEGER NOT NULL,
+    last_used_at INTEGER,
+    expires_at INTEGER NOT NULL,
+    revoked_at INTEGER
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE password_reset_requests (
+    id INTEGER PRIMARY KEY,
+    email TEXT NOT NULL,
+    user_id TEXT REFERENCES users(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE idempotency_keys (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    status INTEGER NOT NULL,
+    body TEXT NOT NULL,
+    content_type TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, key)
+);
+CREATE INDEX idempotency_keys_created ON idempotency_keys(created_at);
+)sql"},
+};
+
+} // namespace
+
+void applyMigrations(Database &database)
+{
+    database.execute("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                     "version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+    std::int64_t current = 0;
+    {
+        Statement query(database, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        if (query.step())
+            current = query.int64(0);
+    }
+    for (const Migration &migration : migrations) {
+        if (migration.version <= current)
+            continue;
+        database.execute("BEGIN IMMEDIATE");
+        try {
+            database.execute(migration.sql);
+            Statement record(database,
+                             "INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)");
+            record.bind(1, migration.version).bind(2, QDateTime::currentMSecsSinceEpoch()).run();
+            database.execute("COMMIT");
+        } catch (...) {
+            database.execute("ROLLBACK");
+            throw;
+        }
+    }
+}
+
+} // namespace server

@@ -1,0 +1,23 @@
+#include "server/server_context.h"
+
+#include "server/idempotency.h"
+
+#include <QDateTime>
+
+namespace server {
+
+ServerContext::ServerContext(const ServerOptions &serverOptions)
+    : options(serverOptions)
+    , database(serverOptions.dataDir + QStringLiteral("/varnoset.db"))
+    , tokens(serverOptions.dataDir, serverOptions.accessTtlSeconds)
+    , authLimiter(serverOptions.authRateLimit, serverOptions.authRateWindowSeconds)
+{
+    purgeOldIdempotencyKeys(database, nowMilliseconds());
+}
+
+std::int64_t nowMilliseconds()
+{
+    return QDateTime::currentMSecsSinceEpoch();
+}
+
+} // namespace server

@@ -1,0 +1,29 @@
+#pragma once
+// What the routes share: options, the store, the token keys and the sign-in rate limit.
+
+#include "server/database.h"
+#include "server/rate_limiter.h"
+#include "server/server_options.h"
+#include "server/token_service.h"
+
+#include <cstdint>
+
+namespace server {
+
+struct ServerContext final {
+    // Opens the store in the data folder and loads (or makes) the token secret; throws
+    // std::exception with a reason on failure.
+    explicit ServerContext(const ServerOptions &serverOptions);
+
+    ServerContext(const ServerContext &) = delete;
+    ServerContext &operator=(const ServerContext &) = delete;
+
+    ServerOptions options;
+    Database database;
+    TokenService tokens;
+    RateLimiter authLimiter;
+};
+
+[[nodiscard]] std::int64_t nowMilliseconds();
+
+} // namespace server

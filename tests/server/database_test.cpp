@@ -1,0 +1,110 @@
+// The server's store on its own: migrations, transactions and constraints.
+#include "server/database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace server_tests {
+namespace {
+
+using server::Database;
+using server::DatabaseError;
+using server::Statement;
+
+std::int64_t count(Database &database, const char *sql)
+{
+    return database.transaction([&] {
+        Statement query(database, sql);
+        return query.step() ? query.int64(0) : -1;
+    });
+}
+
+TEST(Database, MigrationsRunOnceAndAreRecorded)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("varnoset.db");
+    {
+        Database first(path);
+        EXPECT_EQ(count(first, "SELECT COUNT(*) FROM schema_migrations"), 1);
+    }
+    Database reopened(path);
+    EXPECT_EQ(count(reopened, "SELECT COUNT(*) FROM schema_migrations"), 1);
+    EXPECT_EQ(count(reopened, "SELECT COUNT(*) FROM users"), 0);
+    const std::string mode = reopened.transaction([&] {
+        Statement query(reopened, "PRAGMA journal_mode");
+        query.step();
+        return query.text(0);
+    });
+    EXPECT_EQ(mode, "wal");
+}
+
+TEST(Database, TransactionRollsBackWhenItsBodyThrows)
+{
+    QTemporaryDir folder;
+    Database database(folder.filePath("varnoset.db"));
+    const auto insertUser = [&](const char *id, const char *email) {
+        Statement insert(database, "INSERT INTO users (id, email, display_name, created_at, "
+                                   "updated_at) VALUES (?, ?, ?, 0, 0)");
+        insert.bind(1, id).bind(2, email).bind(3, "Name").run();
+    };
+    EXPECT_THROW(database.transaction([&] {
+        insertUser("u1", "a@example.com");
+        throw std::runtime_error("stop");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 0);
+
+    // A constraint failure is reported as one, and undoes the whole transaction.
+    try {
+        database.transaction([&] {
+            insertUser("u2", "b@example.com");
+            insertUser("u3", "b@example.com");
+        });
+        ADD_FAILURE() << "no error for a duplicate e-mail";
+    } catch (const DatabaseError &error) {
+        EXPECT_TRUE(error.isConstraint()) << error.what();
+    }
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 0);
+}
+
+TEST(Database, ForeignKeysAreEnforcedAndCascade)
+{
+    QTemporaryDir folder;
+    Database database(folder.filePath("varnoset.db"));
+    const auto addSession = [&](const char *id, const char *userId) {
+        Statement insert(database, "INSERT INTO sessions (id, user_id, token_hash, created_at, "
+                                   "expires_at) VALUES (?, ?, ?, 0, 1)");
+        insert.bind(1, id).bind(2, userId).bind(3, id).run();
+    };
+    EXPECT_THROW(database.transaction([&] { addSession("s0", "nobody"); }), DatabaseError);
+    database.transaction([&] {
+        Statement insert(database, "INSERT INTO users (id, email, display_name, created_at, "
+                                   "updated_at) VALUES ('u1', 'a@example.com', 'A', 0, 0)");
+        insert.run();
+        addSession("s1", "u1");
+    });
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM sessions"), 1);
+    database.transaction([&] { Statement(database, "DELETE FROM users WHERE id = 'u1'").run(); });
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM sessions"), 0);
+}
+
+TEST(Database, NullAndTextBindRoundTrip)
+{
+    QTemporaryDir folder;
+    Database database(folder.filePath("varnoset.db"));
+    database.transaction([&] {
+        Statement query(database, "SELECT ?, ?, ?");
+        query.bind(1, std::optional<std::string>()).bind(2, std::string("it's; DROP TABLE users"))
+            .bind(3, std::optional<std::int64_t>(7));
+        ASSERT_TRUE(query.step());
+        EXPECT_TRUE(query.isNull(0));
+        EXPECT_EQ(query.optionalText(0), std::nullopt);
+        EXPECT_EQ(query.text(1), "it's; DROP TABLE users");
+        EXPECT_EQ(query.optionalInt64(2), 7);
+    });
+}
+
+} // namespace
+} // namespace server_tests
