@@ -1,6 +1,7 @@
 #pragma once
 // What the routes share: options, the store, the token keys and the sign-in rate limit.
 
+#include "server/change_log.h"
 #include "server/database.h"
 #include "server/rate_limiter.h"
 #include "server/server_options.h"
@@ -22,6 +23,7 @@ struct ServerContext final {
     Database database;
     TokenService tokens;
     RateLimiter authLimiter;
+    ChangeHub changes;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

@@ -25,12 +25,17 @@ TEST(Database, MigrationsRunOnceAndAreRecorded)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath("varnoset.db");
+    std::int64_t applied = 0;
     {
         Database first(path);
-        EXPECT_EQ(count(first, "SELECT COUNT(*) FROM schema_migrations"), 1);
+        applied = count(first, "SELECT COUNT(*) FROM schema_migrations");
+        EXPECT_GE(applied, 1);
+        EXPECT_EQ(count(first, "SELECT MIN(version) FROM schema_migrations"), 1);
+        EXPECT_EQ(count(first, "SELECT MAX(version) FROM schema_migrations"), applied)
+            << "steps are numbered without gaps";
     }
     Database reopened(path);
-    EXPECT_EQ(count(reopened, "SELECT COUNT(*) FROM schema_migrations"), 1);
+    EXPECT_EQ(count(reopened, "SELECT COUNT(*) FROM schema_migrations"), applied);
     EXPECT_EQ(count(reopened, "SELECT COUNT(*) FROM users"), 0);
     const std::string mode = reopened.transaction([&] {
         Statement query(reopened, "PRAGMA journal_mode");

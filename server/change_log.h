@@ -1,0 +1,52 @@
+#pragma once
+// The per-user change log behind "/sync/changes" and the realtime stream. A write records each
+// entity it changed inside its own transaction; once committed, the hub wakes the streams of
+// that user with the changed keys.
+
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+class Database;
+
+// Inside the write's transaction: one entry of `entityKey` ("tasks", "projects", ...) for one
+// entity id, an upsert or a deletion.
+void recordChange(Database &database, std::string_view userId, std::string_view entityKey,
+                  std::string_view entityId, bool deleted, std::int64_t nowMs);
+
+// Wakes the realtime streams of a user after a commit. Thread-safe.
+class ChangeHub final {
+public:
+    // After the transaction that recorded the changes has committed.
+    void publish(const std::string &userId, const std::set<std::string> &entityKeys);
+
+    // Waits up to `timeoutMs` for keys published for the user after `seen`; returns them and
+    // moves `seen` on. An empty result means the wait timed out (or the hub is stopping).
+    std::set<std::string> waitFor(const std::string &userId, std::uint64_t &seen,
+                                  std::int64_t timeoutMs);
+    // The publication counter to start waiting from.
+    [[nodiscard]] std::uint64_t current();
+    // Ends every wait (server stop).
+    void stop();
+
+private:
+    struct Event {
+        std::uint64_t number;
+        std::string userId;
+        std::set<std::string> keys;
+    };
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<Event> m_recent; // bounded: the newest publications only
+    std::uint64_t m_counter = 0;
+    bool m_stopping = false;
+};
+
+} // namespace server
