@@ -76,6 +76,8 @@ CREATE TABLE changes (
 );
 CREATE INDEX changes_user_seq ON changes(user_id, seq);
 )sql"},
+    // tasks: step 3 goes here
+    // areas, projects, sections: step 4 goes here
 };
 
 } // namespace
