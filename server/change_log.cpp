@@ -2,9 +2,19 @@
 
 #include "server/database.h"
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 
 namespace server {
+
+bool isChangeKey(std::string_view entityKey)
+{
+    static constexpr std::array<std::string_view, 13> keys = {
+        "tasks", "goals",         "habits",   "habit_checkins", "notes",    "people",   "organizations",
+        "projects", "areas",      "tags",     "favorites",      "sections", "links"};
+    return std::find(keys.begin(), keys.end(), entityKey) != keys.end();
+}
 
 void recordChange(Database &database, std::string_view userId, std::string_view entityKey,
                   std::string_view entityId, bool deleted, std::int64_t nowMs)
@@ -35,26 +45,31 @@ std::uint64_t ChangeHub::current()
     return m_counter;
 }
 
-std::set<std::string> ChangeHub::waitFor(const std::string &userId, std::uint64_t &seen,
-                                         std::int64_t timeoutMs)
+ChangeHub::Wake ChangeHub::collect(const std::string &userId, std::uint64_t &seen)
+{
+    Wake wake;
+    // Numbers are consecutive, so a gap between `seen` and the oldest kept one means some
+    // publications (possibly this user's) were dropped unseen.
+    wake.missedSome = !m_recent.empty() && m_recent.front().number > seen + 1;
+    for (const Event &event : m_recent)
+        if (event.number > seen && event.userId == userId)
+            wake.keys.insert(event.keys.begin(), event.keys.end());
+    seen = m_counter;
+    return wake;
+}
+
+ChangeHub::Wake ChangeHub::waitFor(const std::string &userId, std::uint64_t &seen,
+                                   std::int64_t timeoutMs)
 {
     std::unique_lock lock(m_mutex);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    std::set<std::string> keys;
+    const auto deadline = std::chrono::steady_clock::now()
+                          + std::chrono::milliseconds(std::max<std::int64_t>(timeoutMs, 0));
     while (true) {
-        for (const Event &event : m_recent)
-            if (event.number > seen && event.userId == userId)
-                keys.insert(event.keys.begin(), event.keys.end());
-        seen = m_counter;
-        if (!keys.empty() || m_stopping)
-            return keys;
-        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout) {
-            for (const Event &event : m_recent)
-                if (event.number > seen && event.userId == userId)
-                    keys.insert(event.keys.begin(), event.keys.end());
-            seen = m_counter;
-            return keys;
-        }
+        Wake wake = collect(userId, seen);
+        if (!wake.empty() || m_stopping)
+            return wake;
+        if (m_changed.wait_until(lock, deadline) == std::cv_status::timeout)
+            return collect(userId, seen);
     }
 }
 
@@ -65,6 +80,37 @@ void ChangeHub::stop()
         m_stopping = true;
     }
     m_changed.notify_all();
+}
+
+bool ChangeHub::stopping()
+{
+    const std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
+bool ChangeHub::acquireStream(const std::string &userId, int perUser, int total)
+{
+    const std::lock_guard lock(m_mutex);
+    int &open = m_streams[userId];
+    if (open >= perUser || m_streamTotal >= total) {
+        if (open == 0)
+            m_streams.erase(userId);
+        return false;
+    }
+    ++open;
+    ++m_streamTotal;
+    return true;
+}
+
+void ChangeHub::releaseStream(const std::string &userId)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto it = m_streams.find(userId);
+    if (it == m_streams.end())
+        return;
+    --m_streamTotal;
+    if (--it->second <= 0)
+        m_streams.erase(it);
 }
 
 } // namespace server

@@ -2,6 +2,8 @@
 
 #include "server/json_reply.h"
 #include "server/routes.h"
+#include "server/server_context.h"
+#include "server/sync_routes.h"
 
 #include <httplib.h>
 
@@ -18,6 +20,8 @@ namespace server {
 namespace {
 
 constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024;
+// Every open event stream keeps a worker; these many stay for everything else.
+constexpr std::size_t workersBesidesStreams = 16;
 
 std::string messageForStatus(int status)
 {
@@ -48,8 +52,13 @@ std::string describe(const std::exception_ptr &error)
 
 HttpServer::HttpServer(ServerOptions options, ServerContext &context)
     : m_options(std::move(options))
+    , m_context(context)
     , m_http(std::make_unique<httplib::Server>())
 {
+    m_http->new_task_queue = [] {
+        return new httplib::ThreadPool(std::size_t(maximumEventStreams) + workersBesidesStreams);
+    };
+
     // httplib's default also sets SO_REUSEPORT, which would let a second server share a taken
     // port; SO_REUSEADDR alone still allows a quick restart over TIME_WAIT.
     m_http->set_socket_options([](socket_t sock) {
@@ -138,6 +147,7 @@ bool HttpServer::run()
 
 void HttpServer::stop()
 {
+    m_context.changes.stop();
     bool serving = false;
     {
         const std::lock_guard lock(m_stateMutex);

@@ -37,11 +37,13 @@ public:
     // Serves on the calling thread until stop(); returns false when serving failed.
     bool run();
 
-    // Safe from any thread, also before run() has started or after it returned.
+    // Safe from any thread, also before run() has started or after it returned. Also ends open
+    // event streams, whose workers the stop would otherwise wait for.
     void stop();
 
 private:
     ServerOptions m_options;
+    ServerContext &m_context;
     std::unique_ptr<httplib::Server> m_http;
     int m_port = 0;
 

@@ -76,8 +76,100 @@ CREATE TABLE changes (
 );
 CREATE INDEX changes_user_seq ON changes(user_id, seq);
 )sql"},
-    // tasks: step 3 goes here
-    // areas, projects, sections: step 4 goes here
+    Migration{3, R"sql(
+CREATE TABLE tasks (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    title TEXT NOT NULL,
+    description TEXT,
+    description_delta TEXT,
+    due_date INTEGER,
+    has_due_time INTEGER NOT NULL DEFAULT 0,
+    duration_minutes INTEGER,
+    start_date INTEGER,
+    priority TEXT NOT NULL DEFAULT 'none',
+    area_id TEXT,
+    project_id TEXT,
+    section_id TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    completed_at INTEGER,
+    reminder_offsets TEXT NOT NULL DEFAULT '[]',
+    is_recurring INTEGER NOT NULL DEFAULT 0,
+    recurrence_frequency TEXT,
+    recurrence_interval INTEGER,
+    recurrence_schedule_type TEXT,
+    recurrence_weekdays TEXT,
+    recurrence_month_day INTEGER,
+    recurrence_month_week INTEGER,
+    recurrence_end_date INTEGER,
+    recurrence_end_count INTEGER,
+    recurrence_completed_count INTEGER NOT NULL DEFAULT 0,
+    recurrence_skipped_count INTEGER NOT NULL DEFAULT 0,
+    original_due_date INTEGER,
+    recurring_parent_id TEXT,
+    deadline INTEGER,
+    parent_id TEXT,
+    goal_id TEXT,
+    version INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX tasks_user_parent ON tasks(user_id, parent_id);
+CREATE INDEX tasks_user_project ON tasks(user_id, project_id);
+CREATE INDEX tasks_user_completed ON tasks(user_id, completed_at);
+CREATE INDEX tasks_user_recurring_parent ON tasks(user_id, recurring_parent_id);
+)sql"},
+    // Client-made ids: the key is (user_id, id), so one account's ids never collide with
+    // another's. Areas and projects are detached or deleted by the routes, not by foreign keys,
+    // because SET NULL on a composite key would clear user_id as well.
+    Migration{4, R"sql(
+CREATE TABLE areas (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    color TEXT,
+    icon TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    default_tab TEXT NOT NULL DEFAULT 'tasks',
+    archived_at INTEGER,
+    is_system INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE projects (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    color TEXT,
+    area_id TEXT,
+    parent_project_id TEXT,
+    view_mode TEXT NOT NULL DEFAULT 'list',
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    default_tab TEXT NOT NULL DEFAULT 'tasks',
+    archived_at INTEGER,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    version INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX projects_area ON projects(user_id, area_id);
+CREATE INDEX projects_parent ON projects(user_id, parent_project_id);
+CREATE TABLE sections (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    project_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    is_collapsed INTEGER NOT NULL DEFAULT 0,
+    archived_at INTEGER,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX sections_project ON sections(user_id, project_id);
+)sql"},
 };
 
 } // namespace

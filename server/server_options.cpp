@@ -96,6 +96,7 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
         {"VARNOSET_SERVER_ACCESS_TTL_SECONDS", &ServerOptions::accessTtlSeconds},
         {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},
         {"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", &ServerOptions::authRateWindowSeconds},
+        {"VARNOSET_SERVER_SSE_PING_SECONDS", &ServerOptions::ssePingSeconds},
     };
     for (const PositiveSetting &setting : positives) {
         const QString variable = QString::fromLatin1(setting.variable);
@@ -131,6 +132,8 @@ QString usageText()
         "VARNOSET_SERVER_AUTH_RATE_LIMIT and VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS how many\n"
         "sign-in and sign-up attempts an e-mail or address may make per window (default 10\n"
         "per 300 s).\n"
+        "VARNOSET_SERVER_SSE_PING_SECONDS sets how often event streams send a keep-alive\n"
+        "comment (default 15).\n"
         "The first line on stdout is \"listening on http://H:N\" with the actual port.\n");
 }
 

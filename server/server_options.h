@@ -16,6 +16,7 @@ struct ServerOptions final {
     int accessTtlSeconds = 15 * 60;   // VARNOSET_SERVER_ACCESS_TTL_SECONDS
     int authRateLimit = 10;           // VARNOSET_SERVER_AUTH_RATE_LIMIT: attempts per window,
     int authRateWindowSeconds = 300;  // VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS, per e-mail and per address
+    int ssePingSeconds = 15;          // VARNOSET_SERVER_SSE_PING_SECONDS: keep-alive comment on event streams
 
     bool operator==(const ServerOptions &) const = default;
 };

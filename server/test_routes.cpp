@@ -1,6 +1,10 @@
 #include "server/test_routes.h"
 
+#include "server/auth_context.h"
+#include "server/change_log.h"
 #include "server/json_reply.h"
+#include "server/request_body.h"
+#include "server/server_context.h"
 
 #include <httplib.h>
 
@@ -8,7 +12,7 @@
 
 namespace server {
 
-void registerTestRoutes(httplib::Server &http)
+void registerTestRoutes(httplib::Server &http, ServerContext &context)
 {
     http.Post("/_test/echo", [](const httplib::Request &request, httplib::Response &response) {
         const std::optional<Json> body = readJsonBody(request, response);
@@ -21,6 +25,30 @@ void registerTestRoutes(httplib::Server &http)
             throw std::runtime_error("test route failure");
         throw 42;
     });
+    http.Post("/_test/change",
+              authenticated(context, [&context](const httplib::Request &request,
+                                                httplib::Response &response,
+                                                const std::string &userId) {
+                  const std::optional<Json> body = readJsonObject(request, response);
+                  if (!body)
+                      return;
+                  std::optional<std::string> key;
+                  std::optional<std::string> id;
+                  if (!readText(*body, "key", true, key, response)
+                      || !readText(*body, "id", true, id, response))
+                      return;
+                  if (!isChangeKey(*key) || id->empty())
+                      return writeError(response, 422, "Unknown key or empty id.");
+                  const Json *deleted = toolkit::json::member(*body, "deleted");
+                  if (deleted && !deleted->is_boolean())
+                      return writeError(response, 400, "deleted must be a boolean.");
+                  context.database.transaction([&] {
+                      recordChange(context.database, userId, *key, *id,
+                                   deleted && deleted->get<bool>(), nowMilliseconds());
+                  });
+                  context.changes.publish(userId, {*key});
+                  writeJson(response, Json::object());
+              }));
 }
 
 } // namespace server

@@ -6,11 +6,15 @@ class Server;
 
 namespace server {
 
+struct ServerContext;
+
 // Routes that only tests use, registered only when VARNOSET_SERVER_TEST_ROUTES=1 is set in the
 // server's environment (never in normal runs):
 //   POST /_test/echo         answers the JSON body it was sent (400 when it is not JSON)
 //   GET  /_test/throw?kind=  throws (kind "std": a std::exception; otherwise a non-standard
 //                            value) to exercise the 500 path
-void registerTestRoutes(httplib::Server &http);
+//   POST /_test/change       {"key", "id", "deleted"}: records one change for the caller and
+//                            publishes it, as a write route would (401 without a valid token)
+void registerTestRoutes(httplib::Server &http, ServerContext &context);
 
 } // namespace server

@@ -48,7 +48,7 @@ TEST_F(ServerRoutesTest, UnknownPathsAndMethodsAnswerJsonNotFound)
         {"DELETE", "/health"},
         {"OPTIONS", "/health"},
         {"POST", "/nope"},
-        {"DELETE", "/tasks/1"},
+        {"DELETE", "/nowhere/1"},
         {"GET", "/_test/echo"},    // a test route with the wrong method
     };
     auto client = clientFor(server());

@@ -1,0 +1,452 @@
+// The change feed and the realtime event stream over HTTP: paging and cursors, last operation
+// per id, per-user isolation, resync, stream frames, pings, the stream cap and ending on stop.
+#include "tests/server/account_client.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <csignal>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <optional>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace server_tests {
+namespace {
+
+using namespace std::chrono_literals;
+using testing_support::ServerTest;
+using testing_support::TestServer;
+using Clock = std::chrono::steady_clock;
+
+// An event stream read over a plain socket, so the framing is seen byte for byte.
+class EventStreamConnection final {
+public:
+    EventStreamConnection(int port, const std::string &accessToken)
+    {
+        m_socket = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(std::uint16_t(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (m_socket < 0
+            || ::connect(m_socket, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0)
+            return;
+        std::string request = "GET /realtime/events HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                              "Accept: text/event-stream\r\nCache-Control: no-cache\r\n";
+        if (!accessToken.empty())
+            request += "Authorization: Bearer " + accessToken + "\r\n";
+        request += "\r\n";
+        if (::send(m_socket, request.data(), request.size(), MSG_NOSIGNAL) != ssize_t(request.size()))
+            return;
+        // The status line and headers.
+        const auto deadline = Clock::now() + 5s;
+        while (m_raw.find("\r\n\r\n") == std::string::npos && readSome(deadline)) {
+        }
+        const std::size_t end = m_raw.find("\r\n\r\n");
+        if (end == std::string::npos)
+            return;
+        m_head = m_raw.substr(0, end + 2);
+        m_raw.erase(0, end + 4);
+        if (m_head.rfind("HTTP/1.1 ", 0) == 0)
+            m_status = std::stoi(m_head.substr(9, 3));
+    }
+    ~EventStreamConnection() { close(); }
+
+    EventStreamConnection(const EventStreamConnection &) = delete;
+    EventStreamConnection &operator=(const EventStreamConnection &) = delete;
+
+    void close()
+    {
+        if (m_socket >= 0)
+            ::close(m_socket);
+        m_socket = -1;
+    }
+
+    [[nodiscard]] int status() const { return m_status; }
+    // A header's value, by its name in lower case.
+    [[nodiscard]] std::string header(const std::string &lowerName) const
+    {
+        std::string lower = m_head;
+        for (char &c : lower)
+            c = char(std::tolower(static_cast<unsigned char>(c)));
+        const std::size_t at = lower.find("\r\n" + lowerName + ":");
+        if (at == std::string::npos)
+            return {};
+        std::size_t begin = at + 3 + lowerName.size();
+        while (begin < m_head.size() && m_head[begin] == ' ')
+            ++begin;
+        return m_head.substr(begin, m_head.find("\r\n", begin) - begin);
+    }
+
+    // Reads until the decoded body holds `count` whole frames (text up to a blank line), the
+    // stream ends, or the timeout passes; returns the frames read so far, then forgets them.
+    std::vector<std::string> frames(std::size_t count, std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (completeFrames() < count && !m_ended && readSome(deadline))
+            decode();
+        decode();
+        std::vector<std::string> out;
+        std::size_t end = 0;
+        while ((end = m_body.find("\n\n")) != std::string::npos) {
+            out.push_back(m_body.substr(0, end + 2));
+            m_body.erase(0, end + 2);
+        }
+        return out;
+    }
+
+    // The JSON of each "data:" frame among frames.
+    static std::vector<Json> events(const std::vector<std::string> &frames)
+    {
+        std::vector<Json> out;
+        for (const std::string &frame : frames)
+            if (frame.rfind("data: ", 0) == 0)
+                out.push_back(toolkit::json::tryParse(std::string_view(frame).substr(6))
+                                  .value_or(Json("not JSON: " + frame)));
+        return out;
+    }
+
+    // True once the server closed the connection (within the timeout).
+    bool waitForEnd(std::chrono::milliseconds timeout)
+    {
+        const auto deadline = Clock::now() + timeout;
+        while (!m_closed && readSome(deadline)) {
+        }
+        return m_closed;
+    }
+
+    [[nodiscard]] bool sawCarriageReturnInBody() const { return m_sawCarriageReturn; }
+
+private:
+    // One read, waiting no later than deadline; false on timeout, error or end of stream.
+    bool readSome(Clock::time_point deadline)
+    {
+        if (m_socket < 0 || m_closed)
+            return false;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd entry{m_socket, POLLIN, 0};
+        if (::poll(&entry, 1, int(left.count())) <= 0)
+            return false;
+        char buffer[4096];
+        const ssize_t got = ::recv(m_socket, buffer, sizeof buffer, 0);
+        if (got <= 0) {
+            m_closed = true;
+            return false;
+        }
+        m_raw.append(buffer, std::size_t(got));
+        return true;
+    }
+
+    // Moves whole chunks of the chunked body from m_raw to m_body.
+    void decode()
+    {
+        while (true) {
+            const std::size_t line = m_raw.find("\r\n");
+            if (line == std::string::npos)
+                return;
+            const std::size_t size = std::stoul(m_raw.substr(0, line), nullptr, 16);
+            if (m_raw.size() < line + 2 + size + 2)
+                return;
+            const std::string chunk = m_raw.substr(line + 2, size);
+            m_sawCarriageReturn = m_sawCarriageReturn || chunk.find('\r') != std::string::npos;
+            m_body += chunk;
+            m_raw.erase(0, line + 2 + size + 2);
+            if (size == 0)
+                m_ended = true;
+        }
+    }
+
+    [[nodiscard]] std::size_t completeFrames() const
+    {
+        std::size_t count = 0;
+        for (std::size_t at = m_body.find("\n\n"); at != std::string::npos;
+             at = m_body.find("\n\n", at + 2))
+            ++count;
+        return count;
+    }
+
+    int m_socket = -1;
+    int m_status = 0;
+    std::string m_head;
+    std::string m_raw;  // received, not yet decoded
+    std::string m_body; // decoded, not yet handed out
+    bool m_closed = false;
+    bool m_ended = false;
+    bool m_sawCarriageReturn = false;
+};
+
+class SyncRoutesTest : public ServerTest {
+protected:
+    TestServer::Options serverOptions() const override
+    {
+        return {.environment = {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"},
+                                {"VARNOSET_SERVER_TEST_ROUTES", "1"},
+                                {"VARNOSET_SERVER_SSE_PING_SECONDS", "1"}}};
+    }
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_client = clientFor(server());
+        m_ann = signUp(*m_client, "ann@example.com", "Ann");
+        m_bob = signUp(*m_client, "bob@example.com", "Bob");
+    }
+
+    void change(const Account &account, const std::string &key, const std::string &id,
+                bool deleted = false)
+    {
+        const Reply reply = sendJson(*m_client, "POST", "/_test/change",
+                                     Json{{"key", key}, {"id", id}, {"deleted", deleted}},
+                                     account.auth());
+        ASSERT_EQ(reply.status, 200) << reply.body;
+    }
+
+    Json feed(const Account &account, const std::string &query)
+    {
+        const Reply reply = send(*m_client, "GET", "/sync/changes?" + query, {}, account.auth());
+        EXPECT_EQ(reply.status, 200) << query << ": " << reply.body;
+        return reply.body;
+    }
+
+    static Json entry(std::vector<std::string> upserts, std::vector<std::string> deletes)
+    {
+        return Json{{"upserts", Json(upserts)}, {"deletes", Json(deletes)}};
+    }
+
+    std::unique_ptr<httplib::Client> m_client;
+    Account m_ann;
+    Account m_bob;
+};
+
+TEST_F(SyncRoutesTest, NeedsAValidAccessToken)
+{
+    for (const auto &[method, path] : {std::pair{"GET", "/sync/changes?since=0"},
+                                       std::pair{"GET", "/realtime/events"},
+                                       std::pair{"POST", "/_test/change"}}) {
+        SCOPED_TRACE(std::string(method) + " " + path);
+        for (const httplib::Headers &headers :
+             {httplib::Headers{}, bearer("x.y.z"), bearer(m_ann.refreshToken)}) {
+            const Reply reply = send(*m_client, method, path, "{}", headers);
+            EXPECT_EQ(reply.status, 401);
+            EXPECT_EQ(reply.body, message("Not authenticated"));
+        }
+    }
+    EventStreamConnection anonymous(server().port(), "");
+    EXPECT_EQ(anonymous.status(), 401);
+}
+
+TEST_F(SyncRoutesTest, PagesFollowTheCursorUntilHasMoreIsFalse)
+{
+    EXPECT_EQ(feed(m_ann, "since=0"),
+              (Json{{"changes", Json::object()}, {"next_cursor", "0"}, {"has_more", false},
+                    {"resync", false}}));
+    for (const char *id : {"t1", "t2", "t3", "t4", "t5"})
+        change(m_ann, "tasks", id);
+
+    const std::vector<std::vector<std::string>> expectedPages = {{"t1", "t2"}, {"t3", "t4"}, {"t5"}};
+    std::string cursor = "0";
+    std::vector<long long> cursors;
+    for (std::size_t page = 0; page < expectedPages.size(); ++page) {
+        SCOPED_TRACE("page " + std::to_string(page + 1));
+        const Json body = feed(m_ann, "since=" + cursor + "&limit=2");
+        EXPECT_EQ(body["changes"], (Json{{"tasks", entry(expectedPages[page], {})}}));
+        EXPECT_EQ(body["has_more"], page + 1 < expectedPages.size());
+        EXPECT_EQ(body["resync"], false);
+        ASSERT_TRUE(body["next_cursor"].is_string());
+        cursor = body["next_cursor"].get<std::string>();
+        cursors.push_back(std::stoll(cursor));
+        if (page > 0) {
+            EXPECT_GT(cursors[page], cursors[page - 1]);
+        }
+    }
+    // At the head: nothing more, and the cursor stays.
+    EXPECT_EQ(feed(m_ann, "since=" + cursor + "&limit=2"),
+              (Json{{"changes", Json::object()}, {"next_cursor", cursor}, {"has_more", false},
+                    {"resync", false}}));
+    // The default page and a limit above the maximum both hold all five.
+    for (const char *query : {"since=0", "since=0&limit=5000"}) {
+        const Json body = feed(m_ann, query);
+        EXPECT_EQ(body["changes"], (Json{{"tasks", entry({"t1", "t2", "t3", "t4", "t5"}, {})}}))
+            << query;
+        EXPECT_EQ(body["next_cursor"], cursor) << query;
+        EXPECT_EQ(body["has_more"], false) << query;
+    }
+    for (const char *limit : {"0", "-1", "abc", "2.5", ""}) {
+        const Reply reply =
+            send(*m_client, "GET", std::string("/sync/changes?since=0&limit=") + limit, {}, m_ann.auth());
+        EXPECT_EQ(reply.status, 400) << "limit=" << limit;
+        EXPECT_TRUE(reply.body.contains("message")) << reply.body;
+    }
+}
+
+TEST_F(SyncRoutesTest, EachIdIsListedOnceUnderItsLastOperation)
+{
+    change(m_ann, "tasks", "a");
+    change(m_ann, "tasks", "b");
+    change(m_ann, "tasks", "a", true);
+    change(m_ann, "notes", "n");
+    change(m_ann, "notes", "n", true);
+    change(m_ann, "tasks", "b");
+    change(m_ann, "areas", "x", true);
+    change(m_ann, "areas", "x");
+    const Json body = feed(m_ann, "since=0");
+    EXPECT_EQ(body["changes"], (Json{{"areas", entry({"x"}, {})},
+                                     {"notes", entry({}, {"n"})},
+                                     {"tasks", entry({"b"}, {"a"})}}));
+    // Paged, the last operation is the one within each page.
+    const Json first = feed(m_ann, "since=0&limit=3");
+    EXPECT_EQ(first["changes"], (Json{{"tasks", entry({"b"}, {"a"})}}));
+    const Json second = feed(m_ann, "since=" + first["next_cursor"].get<std::string>() + "&limit=3");
+    EXPECT_EQ(second["changes"], (Json{{"notes", entry({}, {"n"})}, {"tasks", entry({"b"}, {})}}));
+}
+
+TEST_F(SyncRoutesTest, TheTestRouteRejectsBadChanges)
+{
+    const std::pair<Json, int> cases[] = {
+        {Json{{"key", "widgets"}, {"id", "a"}}, 422},
+        {Json{{"key", "tasks"}, {"id", ""}}, 422},
+        {Json{{"key", "tasks"}}, 400},
+        {Json{{"key", 3}, {"id", "a"}}, 400},
+        {Json{{"key", "tasks"}, {"id", "a"}, {"deleted", "yes"}}, 400},
+        {Json::array(), 400},
+    };
+    for (const auto &[body, status] : cases)
+        EXPECT_EQ(sendJson(*m_client, "POST", "/_test/change", body, m_ann.auth()).status, status) << body;
+    EXPECT_EQ(feed(m_ann, "since=0")["changes"], Json::object());
+}
+
+TEST_F(SyncRoutesTest, EachUserSeesOnlyTheirOwnChanges)
+{
+    change(m_ann, "tasks", "ann-1");
+    change(m_bob, "tasks", "bob-1");
+    change(m_ann, "notes", "ann-2");
+    change(m_bob, "people", "bob-2", true);
+
+    const Json ann = feed(m_ann, "since=0");
+    EXPECT_EQ(ann["changes"], (Json{{"notes", entry({"ann-2"}, {})}, {"tasks", entry({"ann-1"}, {})}}));
+    const Json bob = feed(m_bob, "since=0");
+    EXPECT_EQ(bob["changes"], (Json{{"people", entry({}, {"bob-2"})}, {"tasks", entry({"bob-1"}, {})}}));
+    // Bob's newest cursor lies beyond Ann's newest entry: for Ann it is not a cursor of hers.
+    EXPECT_EQ(feed(m_ann, "since=" + bob["next_cursor"].get<std::string>())["resync"], true);
+}
+
+TEST_F(SyncRoutesTest, ACursorNotHandedOutAsksForAResync)
+{
+    change(m_ann, "tasks", "a");
+    change(m_ann, "tasks", "b");
+    const std::string head = feed(m_ann, "since=0")["next_cursor"].get<std::string>();
+    const std::string future = std::to_string(std::stoll(head) + 1);
+    for (const std::string cursor : {"abc", "-1", "+1", "", "1.5", " 1", "99999999999999999999", future.c_str()}) {
+        SCOPED_TRACE("since=" + cursor);
+        EXPECT_EQ(feed(m_ann, "since=" + httplib::detail::encode_query_param(cursor)),
+                  (Json{{"changes", Json::object()}, {"next_cursor", head}, {"has_more", false},
+                        {"resync", true}}));
+    }
+    // A new user's only valid cursor is "0".
+    const Account cid = signUp(*m_client, "cid@example.com", "Cid");
+    EXPECT_EQ(feed(cid, "since=1"),
+              (Json{{"changes", Json::object()}, {"next_cursor", "0"}, {"has_more", false},
+                    {"resync", true}}));
+}
+
+TEST_F(SyncRoutesTest, StreamSendsPingsAndInvalidatesAfterTheUsersWrites)
+{
+    EventStreamConnection ann(server().port(), m_ann.accessToken);
+    EventStreamConnection bob(server().port(), m_bob.accessToken);
+    ASSERT_EQ(ann.status(), 200);
+    ASSERT_EQ(bob.status(), 200);
+    EXPECT_EQ(ann.header("content-type"), "text/event-stream");
+    EXPECT_EQ(ann.header("cache-control"), "no-cache");
+
+    // With a 1-s interval, pings keep coming while nothing happens.
+    const auto started = Clock::now();
+    const std::vector<std::string> idle = ann.frames(2, 4s);
+    EXPECT_EQ(idle, (std::vector<std::string>{": ping\n\n", ": ping\n\n"}));
+    EXPECT_LT(Clock::now() - started, 3500ms);
+
+    change(m_ann, "tasks", "a");
+    change(m_ann, "notes", "n");
+    std::set<std::string> entities;
+    const auto deadline = Clock::now() + 5s;
+    while (entities.size() < 2 && Clock::now() < deadline) {
+        for (const Json &event : EventStreamConnection::events(ann.frames(1, 1s))) {
+            ASSERT_EQ(event.value("type", ""), "sync_invalidate") << event;
+            ASSERT_TRUE(event.contains("entities") && event["entities"].is_array()) << event;
+            for (const Json &key : event["entities"])
+                entities.insert(key.get<std::string>());
+        }
+    }
+    EXPECT_EQ(entities, (std::set<std::string>{"notes", "tasks"}));
+    EXPECT_FALSE(ann.sawCarriageReturnInBody());
+
+    // Bob's stream only pinged.
+    for (const std::string &frame : bob.frames(3, 2s))
+        EXPECT_EQ(frame, ": ping\n\n");
+}
+
+TEST_F(SyncRoutesTest, StreamsPerUserAreCappedAndFreedWhenClientsLeave)
+{
+    std::vector<std::unique_ptr<EventStreamConnection>> streams;
+    for (int i = 0; i < 8; ++i) {
+        streams.push_back(std::make_unique<EventStreamConnection>(server().port(), m_ann.accessToken));
+        ASSERT_EQ(streams.back()->status(), 200) << "stream " << i;
+    }
+    EventStreamConnection refused(server().port(), m_ann.accessToken);
+    EXPECT_EQ(refused.status(), 429);
+    EXPECT_FALSE(refused.header("retry-after").empty());
+    EXPECT_TRUE(refused.header("x-ratelimit-scope").empty());
+    // Others are still served: another user's stream and ordinary requests.
+    EventStreamConnection bob(server().port(), m_bob.accessToken);
+    EXPECT_EQ(bob.status(), 200);
+    EXPECT_EQ(send(*m_client, "GET", "/sync/changes?since=0", {}, m_ann.auth()).status, 200);
+
+    // A client that hangs up frees its slot once the server's next writes fail.
+    streams.front()->close();
+    int status = 0;
+    for (const auto deadline = Clock::now() + 6s; status != 200 && Clock::now() < deadline;) {
+        std::this_thread::sleep_for(250ms);
+        status = EventStreamConnection(server().port(), m_ann.accessToken).status();
+    }
+    EXPECT_EQ(status, 200);
+}
+
+// Pings far apart, so only the stop itself can end the streams in time.
+class SyncStopTest : public SyncRoutesTest {
+protected:
+    TestServer::Options serverOptions() const override
+    {
+        TestServer::Options options = SyncRoutesTest::serverOptions();
+        options.environment["VARNOSET_SERVER_SSE_PING_SECONDS"] = "60";
+        return options;
+    }
+};
+
+TEST_F(SyncStopTest, OpenStreamsDoNotHoldUpAStop)
+{
+    EventStreamConnection ann(server().port(), m_ann.accessToken);
+    EventStreamConnection bob(server().port(), m_bob.accessToken);
+    ASSERT_EQ(ann.status(), 200);
+    ASSERT_EQ(bob.status(), 200);
+    const auto started = Clock::now();
+    ASSERT_EQ(::kill(pid_t(server().processId()), SIGTERM), 0);
+    ASSERT_TRUE(server().waitForExit(3s)) << "still running with open streams";
+    EXPECT_LT(Clock::now() - started, 3s);
+    EXPECT_EQ(server().exitCode(), 0);
+    EXPECT_TRUE(ann.waitForEnd(2s));
+    EXPECT_TRUE(bob.waitForEnd(2s));
+}
+
+} // namespace
+} // namespace server_tests
