@@ -38,10 +38,14 @@ bool TestServer::start(const Options &options)
     m_errorText.clear();
     m_exitCode.reset();
 
+    // The old folder may be the one asked for: keep it alive until the new one is chosen.
+    std::unique_ptr<QTemporaryDir> previous = std::move(m_root);
     m_root = std::make_unique<QTemporaryDir>();
     if (!m_root->isValid())
         return fail(QStringLiteral("cannot create a temporary folder: ") + m_root->errorString());
-    m_dataDir = m_root->filePath(QStringLiteral("data"));
+    m_dataDir = options.dataDir.isEmpty() ? m_root->filePath(QStringLiteral("data")) : options.dataDir;
+    if (!options.dataDir.isEmpty())
+        m_keptRoot = std::move(previous);
     m_stderrPath = m_root->filePath(QStringLiteral("server-stderr.log"));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();

@@ -22,6 +22,8 @@ public:
         // Added to the inherited environment, e.g. {"VARNOSET_SERVER_TEST_ROUTES", "1"}.
         QMap<QString, QString> environment;
         std::chrono::milliseconds startTimeout = std::chrono::seconds(15);
+        // Starts on this data folder instead of a new one (a restart after a crash, say).
+        QString dataDir;
     };
 
     TestServer();
@@ -65,6 +67,7 @@ private:
     bool fail(const QString &reason);
 
     std::unique_ptr<QTemporaryDir> m_root; // holds data/ and the stderr log
+    std::unique_ptr<QTemporaryDir> m_keptRoot; // an earlier start's folder that this one reuses
     std::unique_ptr<QProcess> m_process;
     QUrl m_baseUrl;
     QString m_dataDir;
