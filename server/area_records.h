@@ -1,4 +1,6 @@
 #pragma once
+
+#include "server/uuid_text.h"
 // Areas, projects and sections as stored, and their JSON shapes (keys in the order clients
 // read them). Callers hold a transaction.
 
@@ -17,8 +19,6 @@ using toolkit::json::Json;
 
 inline constexpr std::size_t maximumAreaNameLength = 200;
 
-// Clients make the ids of new areas, projects and sections: 8-4-4-4-12 hex digits.
-[[nodiscard]] bool isUuid(std::string_view text);
 
 // Area: id, name, color, icon, sort_order, default_tab, archived_at, is_system, created_at,
 // updated_at.

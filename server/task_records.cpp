@@ -123,7 +123,7 @@ std::optional<std::string> optionalText(const Json &value, std::string_view key)
 std::optional<std::string> optionalId(const Json &value, std::string_view key)
 {
     std::optional<std::string> id = optionalText(value, key);
-    if (id && !looksLikeUuid(*id))
+    if (id && !isUuid(*id))
         badInput(key, "must be a UUID.");
     return id;
 }
@@ -176,17 +176,6 @@ int nthWeekdayOfMonth(std::int64_t year, int month, int weekday, std::int64_t n)
 
 } // namespace
 
-bool looksLikeUuid(std::string_view text)
-{
-    if (text.size() != 36)
-        return false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const bool dash = i == 8 || i == 13 || i == 18 || i == 23;
-        if (dash ? text[i] != '-' : !std::isxdigit(static_cast<unsigned char>(text[i])))
-            return false;
-    }
-    return true;
-}
 
 std::vector<TaskRecord> findTasks(Database &database, const std::string &userId,
                                   const std::string &whereAndOrder,

@@ -1,4 +1,6 @@
 #pragma once
+
+#include "server/uuid_text.h"
 // Tasks as stored, their JSON shape and the repeat rules. Callers hold a transaction.
 
 #include "toolkit/json/json.h"
@@ -62,8 +64,6 @@ struct TaskRecord final {
     std::int64_t version = 1;
 };
 
-// 8-4-4-4-12 hex digits.
-[[nodiscard]] bool looksLikeUuid(std::string_view text);
 
 [[nodiscard]] std::optional<TaskRecord> findTask(Database &database, const std::string &userId,
                                                  const std::string &taskId);

@@ -66,7 +66,7 @@ auto runWrite(ServerContext &context, const std::string &userId, Fn &&fn)
 std::string pathId(const httplib::Request &request)
 {
     const std::string id = request.matches[1];
-    if (!looksLikeUuid(id))
+    if (!isUuid(id))
         throw TaskRouteError{404, "Not found"};
     return id;
 }
@@ -129,7 +129,7 @@ void createTask(ServerContext &context, const httplib::Request &request,
         return;
     TaskRecord task;
     const Json *id = bodyMember(*body, "id");
-    if (!id || !id->is_string() || !looksLikeUuid(id->get<std::string>()))
+    if (!id || !id->is_string() || !isUuid(id->get<std::string>()))
         return writeError(response, 400, "id must be a UUID.");
     task.id = id->get<std::string>();
     if (!bodyMember(*body, "title"))
@@ -138,7 +138,7 @@ void createTask(ServerContext &context, const httplib::Request &request,
         if (key == "completed_at") {
             task.completedAt = parseTime(value, key);
         } else if (key == "parent_id") {
-            if (!value.is_null() && (!value.is_string() || !looksLikeUuid(value.get<std::string>())))
+            if (!value.is_null() && (!value.is_string() || !isUuid(value.get<std::string>())))
                 return writeError(response, 400, "parent_id must be a UUID.");
             if (!value.is_null())
                 task.parentId = value.get<std::string>();
@@ -427,7 +427,7 @@ void reorderTasks(ServerContext &context, const httplib::Request &request,
         return writeError(response, 400, "task_ids has too many entries.");
     std::vector<std::string> taskIds;
     for (const Json &id : *ids) {
-        if (!id.is_string() || !looksLikeUuid(id.get<std::string>()))
+        if (!id.is_string() || !isUuid(id.get<std::string>()))
             return writeError(response, 400, "task_ids must be a list of task ids.");
         if (std::find(taskIds.begin(), taskIds.end(), id.get<std::string>()) != taskIds.end())
             return writeError(response, 400, "task_ids lists a task twice.");
@@ -438,7 +438,7 @@ void reorderTasks(ServerContext &context, const httplib::Request &request,
     const Json *project = projectIt == body->end() ? nullptr : &*projectIt;
     std::optional<std::string> projectId;
     if (project && !project->is_null()) {
-        if (!project->is_string() || !looksLikeUuid(project->get<std::string>()))
+        if (!project->is_string() || !isUuid(project->get<std::string>()))
             return writeError(response, 400, "project_id must be a UUID.");
         projectId = project->get<std::string>();
     }
@@ -555,7 +555,7 @@ void taskCount(ServerContext &context, const httplib::Request &request, httplib:
     const std::string id = request.get_param_value(byProject ? "project_id" : "parent_id");
     if (byProject == request.has_param("parent_id"))
         return writeError(response, 400, "Give either project_id or parent_id.");
-    if (!looksLikeUuid(id))
+    if (!isUuid(id))
         return writeError(response, 400, std::string(byProject ? "project_id" : "parent_id")
                                              + " must be a UUID.");
     Database &database = context.database;
