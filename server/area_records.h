@@ -1,9 +1,8 @@
 #pragma once
-
-#include "server/uuid_text.h"
 // Areas, projects and sections as stored, and their JSON shapes (keys in the order clients
 // read them). Callers hold a transaction.
 
+#include "server/uuid_text.h"
 #include "toolkit/json/json.h"
 
 #include <cstddef>

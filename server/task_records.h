@@ -1,8 +1,7 @@
 #pragma once
-
-#include "server/uuid_text.h"
 // Tasks as stored, their JSON shape and the repeat rules. Callers hold a transaction.
 
+#include "server/uuid_text.h"
 #include "toolkit/json/json.h"
 
 #include <cstdint>
