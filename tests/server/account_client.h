@@ -2,6 +2,7 @@
 // Signing up and calling the server as a user, for tests of the account routes.
 
 #include "tests/server/server_client.h"
+#include "tests/support/server_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -99,5 +100,45 @@ inline Json message(const std::string &text)
 {
     return Json{{"message", text}};
 }
+
+
+// A server per test with Ann signed up (and Bob when asked), a client, and call() as Ann or as
+// another account. The sign-in limit is raised so that set-ups never meet it.
+class SignedInServerTest : public testing_support::ServerTest {
+protected:
+    explicit SignedInServerTest(bool withBob = false) : m_withBob(withBob) {}
+
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options;
+        options.environment = {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"}};
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_client = clientFor(server());
+        m_ann = signUp(*m_client, "ann@example.com", "Ann");
+        if (m_withBob)
+            m_bob = signUp(*m_client, "bob@example.com", "Bob");
+    }
+
+    Reply callAs(const Account &account, const std::string &method, const std::string &path,
+                 const Json &body = nullptr, httplib::Headers extra = {})
+    {
+        return send(*m_client, method, path, body.is_null() ? std::string() : body.dump(),
+                    account.auth(std::move(extra)));
+    }
+
+    std::unique_ptr<httplib::Client> m_client;
+    Account m_ann;
+    Account m_bob;
+
+private:
+    bool m_withBob;
+};
 
 } // namespace server_tests

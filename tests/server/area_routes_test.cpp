@@ -47,28 +47,14 @@ const std::vector<std::string> sectionKeys = {"id", "project_id", "name", "sort_
                                               "is_collapsed", "archived_at", "created_at",
                                               "updated_at"};
 
-class AreaRoutesTest : public ServerTest {
+class AreaRoutesTest : public SignedInServerTest {
 protected:
-    TestServer::Options serverOptions() const override
-    {
-        return {.environment = {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"}}};
-    }
-
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_client = clientFor(server());
-        m_ann = signUp(*m_client, "ann@example.com", "Ann");
-        m_bob = signUp(*m_client, "bob@example.com", "Bob");
-    }
+    AreaRoutesTest() : SignedInServerTest(true) {}
 
     Reply call(const std::string &method, const std::string &path, const Json &body = nullptr,
                const Account *as = nullptr, httplib::Headers extra = {})
     {
-        return send(*m_client, method, path, body.is_null() ? std::string() : body.dump(),
-                    (as ? *as : m_ann).auth(std::move(extra)));
+        return callAs(as ? *as : m_ann, method, path, body, std::move(extra));
     }
 
     // Creates and returns the id; fails the test unless the server answers 201.
@@ -110,9 +96,6 @@ protected:
     Json tree() { return call("GET", "/areas/with-projects").body; }
     Json sections() { return call("GET", "/sections").body; }
 
-    std::unique_ptr<httplib::Client> m_client;
-    Account m_ann;
-    Account m_bob;
 };
 
 TEST_F(AreaRoutesTest, EveryRouteNeedsAValidAccessToken)

@@ -185,23 +185,16 @@ private:
     bool m_sawCarriageReturn = false;
 };
 
-class SyncRoutesTest : public ServerTest {
+class SyncRoutesTest : public SignedInServerTest {
 protected:
-    TestServer::Options serverOptions() const override
-    {
-        return {.environment = {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"},
-                                {"VARNOSET_SERVER_TEST_ROUTES", "1"},
-                                {"VARNOSET_SERVER_SSE_PING_SECONDS", "1"}}};
-    }
+    SyncRoutesTest() : SignedInServerTest(true) {}
 
-    void SetUp() override
+    testing_support::TestServer::Options serverOptions() const override
     {
-        ServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_client = clientFor(server());
-        m_ann = signUp(*m_client, "ann@example.com", "Ann");
-        m_bob = signUp(*m_client, "bob@example.com", "Bob");
+        auto options = SignedInServerTest::serverOptions();
+        options.environment.insert("VARNOSET_SERVER_TEST_ROUTES", "1");
+        options.environment.insert("VARNOSET_SERVER_SSE_PING_SECONDS", "1");
+        return options;
     }
 
     void change(const Account &account, const std::string &key, const std::string &id,
@@ -225,9 +218,6 @@ protected:
         return Json{{"upserts", Json(upserts)}, {"deletes", Json(deletes)}};
     }
 
-    std::unique_ptr<httplib::Client> m_client;
-    Account m_ann;
-    Account m_bob;
 };
 
 TEST_F(SyncRoutesTest, NeedsAValidAccessToken)

@@ -71,27 +71,12 @@ Json rule(const std::string &frequency, int interval, Json extra = Json::object(
     return body;
 }
 
-class TaskRoutesTest : public ServerTest {
+class TaskRoutesTest : public SignedInServerTest {
 protected:
-    TestServer::Options serverOptions() const override
-    {
-        return {.environment = {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"}}};
-    }
-
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_client = clientFor(server());
-        m_ann = signUp(*m_client, "ann@example.com", "Ann");
-    }
-
     Reply call(const std::string &method, const std::string &path, const Json &body = nullptr,
                const Account *as = nullptr, httplib::Headers extra = {})
     {
-        return send(*m_client, method, path, body.is_null() ? std::string() : body.dump(),
-                    (as ? *as : m_ann).auth(std::move(extra)));
+        return callAs(as ? *as : m_ann, method, path, body, std::move(extra));
     }
 
     // Creates a task and returns its JSON; fails the test unless it answers 201.
@@ -104,8 +89,6 @@ protected:
 
     Json get(const std::string &id) { return call("GET", "/tasks/" + id).body; }
 
-    std::unique_ptr<httplib::Client> m_client;
-    Account m_ann;
 };
 
 TEST_F(TaskRoutesTest, EveryRouteNeedsAValidAccessToken)

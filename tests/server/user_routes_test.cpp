@@ -14,22 +14,8 @@ namespace {
 using testing_support::ServerTest;
 using testing_support::TestServer;
 
-class UserRoutesTest : public ServerTest {
+class UserRoutesTest : public SignedInServerTest {
 protected:
-    TestServer::Options serverOptions() const override
-    {
-        return {.environment = {{"VARNOSET_SERVER_AUTH_RATE_LIMIT", "1000"}}};
-    }
-
-    void SetUp() override
-    {
-        ServerTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_client = clientFor(server());
-        m_ann = signUp(*m_client, "ann@example.com", "Ann");
-    }
-
     Reply call(const std::string &method, const std::string &path, const Json &body = nullptr,
                httplib::Headers headers = {})
     {
@@ -37,8 +23,6 @@ protected:
                     headers.empty() ? m_ann.auth() : std::move(headers));
     }
 
-    std::unique_ptr<httplib::Client> m_client;
-    Account m_ann;
 };
 
 TEST_F(UserRoutesTest, EveryRouteNeedsAValidAccessToken)
