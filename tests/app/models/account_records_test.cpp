@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::expectRequired;
 using record_checks::keysOf;
 using record_checks::expectRoundTrip;
 
@@ -90,22 +91,6 @@ TEST(AccountRecords, SessionAndGoogleDefaults)
     EXPECT_EQ(fromJson<GoogleSignInResult>(reply).outcome, QStringLiteral("signed_in"));
     reply["outcome"] = nullptr;
     EXPECT_EQ(fromJson<GoogleSignInResult>(reply).outcome, QStringLiteral("signed_in"));
-}
-
-template<typename R>
-void expectRequired(const Json &full, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        for (const Json &bad : {Json(nullptr), Json(42), Json::array()}) {
-            Json object = full;
-            object[key] = bad;
-            EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " = "
-                                                 << bad.dump();
-        }
-        Json object = full;
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " missing";
-    }
 }
 
 TEST(AccountRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::expectRequired;
 using record_checks::keysOf;
 using record_checks::expectRoundTrip;
 
@@ -97,22 +98,6 @@ TEST(AreaProjectSectionRecords, UnknownTabAndViewModeNamesStayText)
     const Project project = fromJson<Project>(object);
     EXPECT_EQ(project.viewMode, QStringLiteral("timeline"));
     EXPECT_EQ(project.defaultTab, QStringLiteral("files"));
-}
-
-template<typename R>
-void expectRequired(const Json &full, std::initializer_list<const char *> keys)
-{
-    for (const char *key : keys) {
-        for (const Json &bad : {Json(nullptr), Json(42), Json::array()}) {
-            Json object = full;
-            object[key] = bad;
-            EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " = "
-                                                 << bad.dump();
-        }
-        Json object = full;
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " missing";
-    }
 }
 
 TEST(AreaProjectSectionRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)

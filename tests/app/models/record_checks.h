@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,24 @@ template<typename R>
 R roundTrip(std::string_view text)
 {
     return expectRoundTrip<R>(models::Json::parse(text));
+}
+
+// A required key that is missing, null or of another JSON type fails the whole read.
+template<typename R>
+void expectRequired(const models::Json &full, std::initializer_list<const char *> keys)
+{
+    for (const char *key : keys) {
+        for (const models::Json &bad :
+             {models::Json(nullptr), models::Json(42), models::Json::array()}) {
+            models::Json object = full;
+            object[key] = bad;
+            EXPECT_FALSE(models::tryFromJson<R>(object))
+                << R::kRecordName << "." << key << " = " << bad.dump();
+        }
+        models::Json object = full;
+        object.erase(key);
+        EXPECT_FALSE(models::tryFromJson<R>(object)) << R::kRecordName << "." << key << " missing";
+    }
 }
 
 } // namespace record_checks
