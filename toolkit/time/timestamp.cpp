@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::int64_t kMicrosPerSecond = 1000000;
 constexpr std::int64_t kMicrosPerDay = 86400 * kMicrosPerSecond;
+// Microseconds in 64 bits reach about 292,000 years either side of 1970; a text beyond this
+// would wrap around instead of failing.
+constexpr std::int64_t kMaxAbsYear = 290000;
 
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
@@ -264,6 +267,8 @@ std::optional<Timestamp> Timestamp::parse(QStringView text)
         return std::nullopt;
     const auto number = [&](int group) { return m.capturedView(group).toInt(); };
     const std::int64_t year = m.capturedView(1).toLongLong();
+    if (year > kMaxAbsYear || year < -kMaxAbsYear)
+        return std::nullopt;
     const int month = number(2);
     const int day = number(3);
     const int hour = m.hasCaptured(4) ? number(4) : 0;

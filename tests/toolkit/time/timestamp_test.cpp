@@ -60,10 +60,12 @@ TEST(TimestampParsing, RejectsWhatIsNotATimestamp)
 {
     for (const char *text : {"", "yesterday", "2024-13-01", "2024-02-30", "2024-02-29T25:00:00Z",
                              "2024-01-01T10:61:00Z", "2024-01-01T10:00:00+25:00", "2024-1-1",
-                             "2024-01-01T", "2024-01-01T10:00:00ZZ", " 2024-01-01"}) {
+                             "2024-01-01T", "2024-01-01T10:00:00ZZ", " 2024-01-01",
+                             "+999999-01-01T00:00:00Z", "-999999-12-31"}) {
         EXPECT_FALSE(Timestamp::parse(QString::fromLatin1(text)).has_value()) << text;
     }
     EXPECT_TRUE(Timestamp::parse(QStringLiteral("2024-02-29")).has_value()) << "leap day";
+    EXPECT_TRUE(Timestamp::parse(QStringLiteral("+200000-01-01T00:00:00Z")).has_value());
 }
 
 TEST(TimestampWriting, IsoTextAndPrintedForm)
