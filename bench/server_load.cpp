@@ -47,6 +47,9 @@ Result run(const std::string &host, int port, int threads, double seconds, Reque
             httplib::Client client(host, port);
             client.set_connection_timeout(5);
             client.set_read_timeout(10);
+            // As the application's client does: one connection reused.
+            client.set_keep_alive(true);
+            client.set_tcp_nodelay(true);
             std::size_t n = 0;
             while (Clock::now() < end) {
                 const auto before = Clock::now();

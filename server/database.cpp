@@ -6,6 +6,8 @@
 
 #include <sqlite3.h>
 
+#include <chrono>
+
 namespace server {
 
 namespace {
@@ -24,16 +26,22 @@ bool DatabaseError::isConstraint() const
 }
 
 Statement::Statement(Database &database, std::string_view sql)
-    : m_db(database.m_db)
+    : m_database(database)
+    , m_db(database.m_db)
+    , m_sql(sql)
 {
-    const int result = sqlite3_prepare_v2(m_db, sql.data(), int(sql.size()), &m_statement, nullptr);
+    m_statement = database.takePrepared(m_sql);
+    if (m_statement)
+        return;
+    const int result = sqlite3_prepare_v3(m_db, sql.data(), int(sql.size()),
+                                          SQLITE_PREPARE_PERSISTENT, &m_statement, nullptr);
     if (result != SQLITE_OK)
         fail(m_db, result, "prepare");
 }
 
 Statement::~Statement()
 {
-    sqlite3_finalize(m_statement);
+    m_database.givePrepared(m_sql, m_statement);
 }
 
 void Statement::check(int result, const char *what) const
@@ -146,16 +154,103 @@ Database::Database(const QString &path)
         execute("PRAGMA foreign_keys=ON");
         execute("PRAGMA synchronous=NORMAL");
         applyMigrations(*this);
+        startCheckpoints(file);
     } catch (...) {
+        finalizePrepared();
         sqlite3_close(m_db);
         m_db = nullptr;
         throw;
     }
 }
 
+void Database::startCheckpoints(const QByteArray &file)
+{
+    if (sqlite3_open_v2(file.constData(), &m_checkpointDb, SQLITE_OPEN_READWRITE, nullptr)
+        != SQLITE_OK) {
+        // Without it the main connection keeps copying the log itself, as SQLite does.
+        sqlite3_close(m_checkpointDb);
+        m_checkpointDb = nullptr;
+        return;
+    }
+    sqlite3_busy_timeout(m_checkpointDb, 1000);
+    execute("PRAGMA wal_autocheckpoint=0");
+    m_checkpointer = std::thread([this] {
+        std::unique_lock lock(m_checkpointMutex);
+        while (!m_checkpointWake.wait_for(lock, std::chrono::milliseconds(500),
+                                          [this] { return m_checkpointStop; })) {
+            lock.unlock();
+            // Passive: copies what no reader still needs and never blocks a writer.
+            sqlite3_wal_checkpoint_v2(m_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE,
+                                      nullptr, nullptr);
+            lock.lock();
+        }
+    });
+}
+
+void Database::stopCheckpoints() noexcept
+{
+    if (m_checkpointer.joinable()) {
+        {
+            const std::lock_guard lock(m_checkpointMutex);
+            m_checkpointStop = true;
+        }
+        m_checkpointWake.notify_all();
+        m_checkpointer.join();
+    }
+    if (m_checkpointDb) {
+        sqlite3_wal_checkpoint_v2(m_checkpointDb, nullptr, SQLITE_CHECKPOINT_PASSIVE, nullptr,
+                                  nullptr);
+        sqlite3_close(m_checkpointDb);
+        m_checkpointDb = nullptr;
+    }
+}
+
 Database::~Database()
 {
+    stopCheckpoints();
+    finalizePrepared();
     sqlite3_close(m_db);
+}
+
+void Database::finalizePrepared() noexcept
+{
+    for (auto &[sql, statements] : m_prepared)
+        for (sqlite3_stmt *statement : statements)
+            sqlite3_finalize(statement);
+    m_prepared.clear();
+    m_preparedCount = 0;
+}
+
+sqlite3_stmt *Database::takePrepared(const std::string &sql)
+{
+    const std::lock_guard lock(m_mutex);
+    const auto found = m_prepared.find(sql);
+    if (found == m_prepared.end() || found->second.empty())
+        return nullptr;
+    sqlite3_stmt *statement = found->second.back();
+    found->second.pop_back();
+    --m_preparedCount;
+    return statement;
+}
+
+void Database::givePrepared(const std::string &sql, sqlite3_stmt *statement) noexcept
+{
+    if (!statement)
+        return;
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    const std::lock_guard lock(m_mutex);
+    // Queries built with a varying number of placeholders would grow the cache without end.
+    if (m_preparedCount >= maximumPrepared) {
+        sqlite3_finalize(statement);
+        return;
+    }
+    try {
+        m_prepared[sql].push_back(statement);
+        ++m_preparedCount;
+    } catch (...) {
+        sqlite3_finalize(statement);
+    }
 }
 
 void Database::execute(std::string_view sql)
@@ -173,6 +268,38 @@ void Database::execute(std::string_view sql)
 std::int64_t Database::changes() const
 {
     return sqlite3_changes64(m_db);
+}
+
+namespace {
+
+std::string savepointName(int depth)
+{
+    return "level" + std::to_string(depth);
+}
+
+} // namespace
+
+void Database::begin(int depth)
+{
+    execute(depth == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + savepointName(depth));
+}
+
+void Database::finish(int depth)
+{
+    execute(depth == 0 ? std::string("COMMIT") : "RELEASE " + savepointName(depth));
+    m_depth = depth;
+}
+
+void Database::abandon(int depth) noexcept
+{
+    m_depth = depth;
+    if (depth == 0) {
+        rollback();
+        return;
+    }
+    const std::string name = savepointName(depth);
+    const std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
+    sqlite3_exec(m_db, undo.c_str(), nullptr, nullptr, nullptr);
 }
 
 void Database::rollback() noexcept

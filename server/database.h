@@ -7,6 +7,7 @@
 
 
 #include <concepts>
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -15,7 +16,10 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <type_traits>
+#include <unordered_map>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -76,7 +80,9 @@ private:
     Statement &bindInteger(int index, std::int64_t value);
     void check(int result, const char *what) const;
 
+    Database &m_database;
     sqlite3 *m_db;
+    std::string m_sql;
     sqlite3_stmt *m_statement = nullptr;
 };
 
@@ -91,23 +97,27 @@ public:
     Database &operator=(const Database &) = delete;
 
     // Runs fn inside BEGIN IMMEDIATE ... COMMIT holding the connection; rolls back and rethrows
-    // when fn throws. Reads use it too, so they see one consistent state.
+    // when fn throws. Reads use it too, so they see one consistent state. Called inside another
+    // transaction on the same thread it becomes a savepoint: its failure undoes only its own
+    // work, and nothing is durable before the outermost one commits.
     template<typename Fn>
     auto transaction(Fn &&fn) -> decltype(fn())
     {
         const std::lock_guard lock(m_mutex);
-        execute("BEGIN IMMEDIATE");
+        const int depth = m_depth;
+        begin(depth);
+        ++m_depth;
         try {
             if constexpr (std::is_void_v<decltype(fn())>) {
                 fn();
-                execute("COMMIT");
+                finish(depth);
             } else {
                 auto result = fn();
-                execute("COMMIT");
+                finish(depth);
                 return result;
             }
         } catch (...) {
-            rollback();
+            abandon(depth);
             throw;
         }
     }
@@ -118,10 +128,35 @@ public:
 
 private:
     friend class Statement;
+    // Prepared statements are kept for reuse, keyed by their SQL; the caller holds the mutex.
+    sqlite3_stmt *takePrepared(const std::string &sql);
+    void givePrepared(const std::string &sql, sqlite3_stmt *statement) noexcept;
+    static constexpr std::size_t maximumPrepared = 256;
+    void finalizePrepared() noexcept;
+
+    // Copies the log into the database file on a second connection every half second, so that
+    // no write waits for the copy and its flush to disk.
+    void startCheckpoints(const QByteArray &file);
+    void stopCheckpoints() noexcept;
+
+    void begin(int depth);
+    // Commits (or releases the savepoint) and leaves the level; on failure the level stays
+    // for abandon().
+    void finish(int depth);
+    void abandon(int depth) noexcept;
     void rollback() noexcept;
 
     sqlite3 *m_db = nullptr;
     std::recursive_mutex m_mutex;
+    int m_depth = 0; // guarded by m_mutex
+    std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_prepared; // guarded by m_mutex
+    std::size_t m_preparedCount = 0;
+
+    sqlite3 *m_checkpointDb = nullptr;
+    std::thread m_checkpointer;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointStop = false;
 };
 
 } // namespace server

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <thread>
 
@@ -64,14 +66,18 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context)
     m_http->set_socket_options([](socket_t sock) {
         int yes = 1;
         setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+        // Accepted connections inherit it: small replies on a kept connection must not wait
+        // for the peer's delayed acknowledgement.
+        setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
     });
 
     // Larger bodies answer 413 before any route sees them.
     m_http->set_payload_max_length(maximumBodyBytes);
 
-    // One request per connection: httplib gives each open connection a worker thread, so idle
-    // keep-alive connections would starve other clients and hold up a stop for seconds.
-    m_http->set_keep_alive_max_count(1);
+    // httplib gives each open connection a worker thread: an idle keep-alive connection is let
+    // go after a second, so it neither starves other clients for long nor holds up a stop.
+    m_http->set_keep_alive_max_count(1000);
+    m_http->set_keep_alive_timeout(1);
 
     // Runs for every reply of 400 and above, routes' own included: fill only empty bodies.
     m_http->set_error_handler(httplib::Server::HandlerWithResponse(

@@ -31,10 +31,57 @@ struct StoredReply final {
 
 } // namespace
 
-RouteHandler idempotentWrite(ServerContext &context, UserHandler handler)
+namespace {
+
+std::optional<StoredReply> storedReply(Database &database, const std::string &userId,
+                                       const std::string &key)
 {
-    return [&context, handler = std::move(handler)](const httplib::Request &request,
-                                                    httplib::Response &response) {
+    Statement query(database, "SELECT status, body, content_type FROM idempotency_keys "
+                              "WHERE user_id = ? AND key = ?");
+    query.bind(1, userId).bind(2, key);
+    if (!query.step())
+        return std::nullopt;
+    return StoredReply{int(query.int64(0)), query.text(1), query.text(2)};
+}
+
+void replay(const StoredReply &stored, httplib::Response &response)
+{
+    response.status = stored.status;
+    if (!stored.body.empty() || !stored.contentType.empty())
+        response.set_content(stored.body, stored.contentType.c_str());
+}
+
+void storeReply(Database &database, const std::string &userId, const std::string &key,
+                const httplib::Response &response)
+{
+    try {
+        database.transaction([&] {
+            Statement insert(database,
+                             "INSERT OR IGNORE INTO idempotency_keys "
+                             "(user_id, key, status, body, content_type, created_at) "
+                             "VALUES (?, ?, ?, ?, ?, ?)");
+            insert.bind(1, userId).bind(2, key).bind(3, response.status).bind(4, response.body)
+                .bind(5, response.get_header_value("Content-Type"))
+                .bind(6, nowMilliseconds())
+                .run();
+        });
+    } catch (const DatabaseError &error) {
+        // The write removed the user (account deletion): there is nobody to replay for.
+        if (!error.isConstraint())
+            throw;
+    }
+}
+
+// A server error must leave nothing behind, so that a retry can still succeed.
+struct ServerErrorReply final {
+};
+
+} // namespace
+
+RouteHandler idempotentWrite(ServerContext &context, UserHandler handler, KeyStorage storage)
+{
+    return [&context, handler = std::move(handler), storage](const httplib::Request &request,
+                                                             httplib::Response &response) {
         const std::optional<std::string> userId = authenticate(context, request, response);
         if (!userId)
             return;
@@ -48,41 +95,30 @@ RouteHandler idempotentWrite(ServerContext &context, UserHandler handler)
             return;
         }
         Database &database = context.database;
+        if (storage == KeyStorage::WithTheWrite) {
+            // The write and its key commit together: a crash in between cannot leave a write
+            // that a retry would apply a second time.
+            try {
+                database.transaction([&] {
+                    if (const std::optional<StoredReply> stored = storedReply(database, *userId, key))
+                        return replay(*stored, response);
+                    handler(request, response, *userId);
+                    if (response.status >= 500)
+                        throw ServerErrorReply{};
+                    storeReply(database, *userId, key, response);
+                });
+            } catch (const ServerErrorReply &) {
+            }
+            return;
+        }
         const std::lock_guard lock(lockFor(*userId, key));
-        const std::optional<StoredReply> stored = database.transaction([&]() -> std::optional<StoredReply> {
-            Statement query(database, "SELECT status, body, content_type FROM idempotency_keys "
-                                      "WHERE user_id = ? AND key = ?");
-            query.bind(1, *userId).bind(2, key);
-            if (!query.step())
-                return std::nullopt;
-            return StoredReply{int(query.int64(0)), query.text(1), query.text(2)};
-        });
-        if (stored) {
-            response.status = stored->status;
-            if (!stored->body.empty() || !stored->contentType.empty())
-                response.set_content(stored->body, stored->contentType.c_str());
-            return;
-        }
-
+        const std::optional<StoredReply> stored =
+            database.transaction([&] { return storedReply(database, *userId, key); });
+        if (stored)
+            return replay(*stored, response);
         handler(request, response, *userId);
-        if (response.status >= 500)
-            return;
-        try {
-            database.transaction([&] {
-                Statement insert(database,
-                                 "INSERT OR IGNORE INTO idempotency_keys "
-                                 "(user_id, key, status, body, content_type, created_at) "
-                                 "VALUES (?, ?, ?, ?, ?, ?)");
-                insert.bind(1, *userId).bind(2, key).bind(3, response.status).bind(4, response.body)
-                    .bind(5, response.get_header_value("Content-Type"))
-                    .bind(6, nowMilliseconds())
-                    .run();
-            });
-        } catch (const DatabaseError &error) {
-            // The write removed the user (account deletion): there is nobody to replay for.
-            if (!error.isConstraint())
-                throw;
-        }
+        if (response.status < 500)
+            storeReply(database, *userId, key, response);
     };
 }
 

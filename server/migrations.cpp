@@ -170,6 +170,26 @@ CREATE TABLE sections (
 );
 CREATE INDEX sections_project ON sections(user_id, project_id);
 )sql"},
+    // What a task looked like after each edit a person made, for its history and restore.
+    Migration{5, R"sql(
+CREATE TABLE task_versions (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    task_id TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    title TEXT NOT NULL,
+    description TEXT,
+    description_delta TEXT,
+    priority TEXT NOT NULL,
+    due_date INTEGER,
+    has_due_time INTEGER NOT NULL DEFAULT 0,
+    deadline INTEGER,
+    change_source TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX task_versions_task ON task_versions(user_id, task_id, version);
+)sql"},
 };
 
 } // namespace

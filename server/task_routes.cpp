@@ -5,6 +5,7 @@
 #include "server/request_body.h"
 #include "server/server_context.h"
 #include "server/task_records.h"
+#include "server/task_versions.h"
 #include "server/user_records.h"
 
 #include <httplib.h>
@@ -38,10 +39,18 @@ struct TaskWrite final {
         changed = true;
     }
 
+    // A save after an edit a person made: it also becomes a version in the task's history.
+    void saveEdit(TaskRecord &task)
+    {
+        save(task);
+        recordTaskVersion(database, userId, task, "user", now);
+    }
+
     void remove(const std::string &taskId)
     {
         Statement remove(database, "DELETE FROM tasks WHERE user_id = ? AND id = ?");
         remove.bind(1, userId).bind(2, taskId).run();
+        removeTaskVersions(database, userId, taskId);
         recordChange(database, userId, "tasks", taskId, true, now);
         changed = true;
     }
@@ -159,7 +168,7 @@ void createTask(ServerContext &context, const httplib::Request &request,
         if (task.parentId && !findTask(write.database, userId, *task.parentId))
             throw TaskRouteError{400, "parent_id does not name a task."};
         task.createdAt = write.now;
-        write.save(task);
+        write.saveEdit(task);
         return std::pair<int, Json>{201, taskJson(task)};
     });
     writeJson(response, reply.second, reply.first);
@@ -198,7 +207,7 @@ void updateTask(ServerContext &context, const httplib::Request &request,
                   for (const auto &[key, value] : body->items())
                       applyTaskField(task, key, value);
                   ++task.version;
-                  write.save(task);
+                  write.saveEdit(task);
                   return taskJson(task);
               }));
 }
@@ -575,6 +584,59 @@ void taskCount(ServerContext &context, const httplib::Request &request, httplib:
 
 } // namespace
 
+std::string pathVersionId(const httplib::Request &request)
+{
+    const std::string id = request.matches[2];
+    if (!isUuid(id))
+        throw TaskRouteError{404, "Not found"};
+    return id;
+}
+
+void listTaskVersions(ServerContext &context, const httplib::Request &request,
+                      httplib::Response &response, const std::string &userId)
+{
+    const std::string taskId = pathId(request);
+    writeJson(response, context.database.transaction([&] {
+        (void)requireTask(context.database, userId, taskId);
+        Json list = Json::array();
+        for (const TaskVersion &version : taskVersions(context.database, userId, taskId))
+            list.push_back(taskVersionSummaryJson(version));
+        return list;
+    }));
+}
+
+void getTaskVersion(ServerContext &context, const httplib::Request &request,
+                    httplib::Response &response, const std::string &userId)
+{
+    const std::string taskId = pathId(request);
+    const std::string versionId = pathVersionId(request);
+    writeJson(response, context.database.transaction([&] {
+        const std::optional<TaskVersion> version =
+            findTaskVersion(context.database, userId, taskId, versionId);
+        if (!version)
+            throw TaskRouteError{404, "Not found"};
+        return taskVersionDetailJson(*version);
+    }));
+}
+
+void restoreVersion(ServerContext &context, const httplib::Request &request,
+                    httplib::Response &response, const std::string &userId)
+{
+    const std::string taskId = pathId(request);
+    const std::string versionId = pathVersionId(request);
+    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
+                  TaskRecord task = requireTask(write.database, userId, taskId);
+                  const std::optional<TaskVersion> version =
+                      findTaskVersion(write.database, userId, taskId, versionId);
+                  if (!version)
+                      throw TaskRouteError{404, "Not found"};
+                  restoreTaskVersion(task, *version);
+                  ++task.version;
+                  write.saveEdit(task);
+                  return taskJson(task);
+              }));
+}
+
 void registerTaskRoutes(httplib::Server &http, ServerContext &context)
 {
     const auto bind = [&context](TaskHandler handler) {
@@ -605,6 +667,9 @@ void registerTaskRoutes(httplib::Server &http, ServerContext &context)
     http.Post(R"(/tasks/([^/]+)/un-advance)", write(unadvanceTask));
     http.Put(R"(/tasks/([^/]+)/recurrence)", write(setRecurrence));
     http.Delete(R"(/tasks/([^/]+)/recurrence)", write(removeRecurrence));
+    http.Get(R"(/tasks/([^/]+)/versions)", read(listTaskVersions));
+    http.Get(R"(/tasks/([^/]+)/versions/([^/]+))", read(getTaskVersion));
+    http.Post(R"(/tasks/([^/]+)/versions/([^/]+)/restore)", write(restoreVersion));
 }
 
 } // namespace server

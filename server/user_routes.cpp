@@ -337,18 +337,22 @@ void registerUserRoutes(httplib::Server &http, ServerContext &context)
     };
     const auto read = [&](Handler handler) { return authenticated(context, bind(handler)); };
     const auto write = [&](Handler handler) { return idempotentWrite(context, bind(handler)); };
+    // These hash or check a password, which must not hold the store for everyone else.
+    const auto passwordWrite = [&](Handler handler) {
+        return idempotentWrite(context, bind(handler), KeyStorage::AfterTheWrite);
+    };
 
     http.Get("/users/me", read([](ServerContext &c, const httplib::Request &,
                                   httplib::Response &response, const std::string &userId) {
         replyWithUser(c, response, userId);
     }));
     http.Patch("/users/me", write(updateMe));
-    http.Delete("/users/me", write(deleteAccount));
+    http.Delete("/users/me", passwordWrite(deleteAccount));
     http.Get("/users/me/sessions", read(listSessions));
     http.Delete("/users/me/sessions", write(revokeAllSessions));
     http.Delete(R"(/users/me/sessions/([^/]+))", write(revokeSession));
-    http.Post("/users/me/password", write(changePassword));
-    http.Post("/users/me/email", write(changeEmail));
+    http.Post("/users/me/password", passwordWrite(changePassword));
+    http.Post("/users/me/email", passwordWrite(changeEmail));
     // No mail goes out from this server: accepted and nothing more.
     http.Post("/users/me/resend-verification",
               write([](ServerContext &, const httplib::Request &, httplib::Response &response,

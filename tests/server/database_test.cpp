@@ -74,6 +74,38 @@ TEST(Database, TransactionRollsBackWhenItsBodyThrows)
     EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 0);
 }
 
+TEST(Database, ANestedTransactionIsUndoneAloneAndCommitsWithTheOuterOne)
+{
+    QTemporaryDir folder;
+    Database database(folder.filePath("varnoset.db"));
+    const auto insertUser = [&](const char *id, const char *email) {
+        Statement insert(database, "INSERT INTO users (id, email, display_name, created_at, "
+                                   "updated_at) VALUES (?, ?, ?, 0, 0)");
+        insert.bind(1, id).bind(2, email).bind(3, "Name").run();
+    };
+    database.transaction([&] {
+        insertUser("u1", "a@example.com");
+        EXPECT_THROW(database.transaction([&] {
+            insertUser("u2", "b@example.com");
+            throw std::runtime_error("inner");
+        }),
+                     std::runtime_error);
+        database.transaction([&] { insertUser("u3", "c@example.com"); });
+    });
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 2);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users WHERE id = 'u2'"), 0);
+
+    // The outer failure takes the inner work along, and the store is usable afterwards.
+    EXPECT_THROW(database.transaction([&] {
+        database.transaction([&] { insertUser("u4", "d@example.com"); });
+        throw std::runtime_error("outer");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 2);
+    database.transaction([&] { insertUser("u5", "e@example.com"); });
+    EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 3);
+}
+
 TEST(Database, ForeignKeysAreEnforcedAndCascade)
 {
     QTemporaryDir folder;

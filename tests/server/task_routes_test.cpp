@@ -102,6 +102,8 @@ TEST_F(TaskRoutesTest, EveryRouteNeedsAValidAccessToken)
         {"POST", "/tasks/" + id + "/un-advance"}, {"POST", "/tasks/reorder"},
         {"PUT", "/tasks/" + id + "/recurrence"},  {"DELETE", "/tasks/" + id + "/recurrence"},
         {"GET", "/tasks/counts/projects"},        {"GET", "/tasks/count?project_id=" + id},
+        {"GET", "/tasks/" + id + "/versions"},    {"GET", "/tasks/" + id + "/versions/" + id},
+        {"POST", "/tasks/" + id + "/versions/" + id + "/restore"},
     };
     for (const auto &[method, path] : routes) {
         SCOPED_TRACE(std::string(method) + " " + path);
@@ -297,7 +299,7 @@ TEST_F(TaskRoutesTest, AnotherUsersTaskIsNotFound)
         {"DELETE", "/tasks/" + id},        {"POST", "/tasks/" + id + "/complete"},
         {"POST", "/tasks/" + id + "/uncomplete"}, {"POST", "/tasks/" + id + "/skip"},
         {"POST", "/tasks/" + id + "/un-advance"}, {"DELETE", "/tasks/" + id + "/recurrence"},
-        {"PUT", "/tasks/" + id + "/recurrence"},
+        {"PUT", "/tasks/" + id + "/recurrence"},  {"GET", "/tasks/" + id + "/versions"},
     };
     for (const auto &[method, path] : routes) {
         SCOPED_TRACE(std::string(method) + " " + path);
@@ -664,6 +666,68 @@ TEST_F(TaskRoutesTest, CountsByProjectAndByParent)
               (Json{{"completed", 0}, {"total", 0}}));
     EXPECT_EQ(call("GET", "/tasks/count").status, 400);
     EXPECT_EQ(call("GET", "/tasks/count?project_id=nope").status, 400);
+}
+
+TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
+{
+    const Json task = create("Draft", Json{{"description", "first words"},
+                                           {"description_delta", "[{\"insert\":\"first\"}]"},
+                                           {"priority", "low"},
+                                           {"due_date", "2024-05-01T08:00:00Z"},
+                                           {"has_due_time", true}});
+    const std::string id = task["id"];
+    const std::string path = "/tasks/" + id;
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Final"}, {"priority", "high"},
+                                     {"due_date", nullptr}, {"has_due_time", false},
+                                     {"description", "second"}, {"expected_version", 1}})
+                  .status,
+              200);
+    // Completing and reordering are not edits of the content.
+    ASSERT_EQ(call("POST", path + "/complete").status, 200);
+
+    const Reply list = call("GET", path + "/versions");
+    ASSERT_EQ(list.status, 200) << list.body;
+    ASSERT_EQ(list.body.size(), 2u) << list.body;
+    EXPECT_EQ(keysOf(list.body[0]),
+              (std::vector<std::string>{"id", "version", "title", "change_source", "created_at"}));
+    EXPECT_EQ(list.body[0]["version"], 2);
+    EXPECT_EQ(list.body[0]["title"], "Final");
+    EXPECT_EQ(list.body[1]["version"], 1);
+    EXPECT_EQ(list.body[1]["change_source"], "user");
+
+    const std::string first = list.body[1]["id"];
+    const Reply detail = call("GET", path + "/versions/" + first);
+    ASSERT_EQ(detail.status, 200) << detail.body;
+    EXPECT_EQ(detail.body["title"], "Draft");
+    EXPECT_EQ(detail.body["priority"], "low");
+    EXPECT_EQ(detail.body["description_delta"], "[{\"insert\":\"first\"}]");
+    EXPECT_EQ(detail.body["due_date"], task["due_date"]);
+
+    const Json before = get(id);
+    const Reply restored = call("POST", path + "/versions/" + first + "/restore");
+    ASSERT_EQ(restored.status, 200) << restored.body;
+    EXPECT_EQ(restored.body["title"], "Draft");
+    EXPECT_EQ(restored.body["description"], "first words");
+    EXPECT_EQ(restored.body["priority"], "low");
+    EXPECT_EQ(restored.body["due_date"], task["due_date"]);
+    EXPECT_EQ(restored.body["has_due_time"], true);
+    // What a version does not hold stays as it is.
+    EXPECT_EQ(restored.body["completed_at"], before["completed_at"]);
+    EXPECT_EQ(restored.body["version"], before["version"].get<int>() + 1);
+    EXPECT_EQ(get(id), restored.body);
+    EXPECT_EQ(call("GET", path + "/versions").body.size(), 3u);
+
+    // Unknown or malformed version ids, and another user's task, are not found.
+    EXPECT_EQ(call("GET", path + "/versions/" + uuid()).status, 404);
+    EXPECT_EQ(call("POST", path + "/versions/" + uuid() + "/restore").status, 404);
+    EXPECT_EQ(call("POST", path + "/versions/nope/restore").status, 404);
+    const Account bob = signUp(*m_client, "bob@example.com", "Bob");
+    EXPECT_EQ(call("POST", path + "/versions/" + first + "/restore", nullptr, &bob).status, 404);
+    EXPECT_EQ(get(id), restored.body);
+
+    // Deleting the task takes its history along.
+    ASSERT_EQ(call("DELETE", path).status, 204);
+    EXPECT_EQ(call("GET", path + "/versions/" + first).status, 404);
 }
 
 } // namespace
