@@ -1,0 +1,73 @@
+#include "app/core/services/external_link.h"
+
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
+
+#include <QDesktopServices>
+
+namespace services {
+
+namespace {
+
+UrlLauncher &launcher()
+{
+    static UrlLauncher current = [](const QUrl &url) { return QDesktopServices::openUrl(url); };
+    return current;
+}
+
+// A password written into an address stays out of the log.
+QString printable(const QUrl &url)
+{
+    return url.toString(QUrl::RemovePassword);
+}
+
+} // namespace
+
+UrlLauncherOverride::UrlLauncherOverride(UrlLauncher replacement)
+    : m_previous(std::exchange(launcher(), std::move(replacement)))
+{
+}
+
+UrlLauncherOverride::~UrlLauncherOverride()
+{
+    launcher() = std::move(m_previous);
+}
+
+bool isLaunchableUrl(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
+        return !url.path().isEmpty();
+    return false;
+}
+
+QCoro::Task<bool> launchExternalUrl(QUrl url)
+{
+    if (!isLaunchableUrl(url)) {
+        appLog(QStringLiteral("[ExternalLink] refused to open ") + printable(url));
+        co_return false;
+    }
+    try {
+        co_return launcher() && launcher()(url);
+    } catch (...) {
+        appLog(QStringLiteral("[ExternalLink] launch failed for ") + printable(url)
+               + QStringLiteral(": ")
+               + toolkit::async::describeException(std::current_exception()));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> openExternalLink(ErrorToast toast, QUrl url, std::optional<QString> failureText)
+{
+    const bool ok = co_await launchExternalUrl(std::move(url));
+    if (!ok && toast)
+        toast(failureText.value_or(QStringLiteral("Could not open that link.")),
+              kExternalLinkToastDuration);
+    co_return ok;
+}
+
+} // namespace services
