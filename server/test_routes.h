@@ -13,6 +13,10 @@ struct ServerContext;
 //   POST /_test/echo         answers the JSON body it was sent (400 when it is not JSON)
 //   GET  /_test/throw?kind=  throws (kind "std": a std::exception; otherwise a non-standard
 //                            value) to exercise the 500 path
+//   *    /_test/respond      answers a chosen status, headers and delay and counts hits per
+//                            "key" (see respond() for the query); replies with the counts
+//   GET  /_test/hits?key=    {"key", "hits", and per hit "idempotency_keys",
+//                            "authorizations", "user_agents", "accepts"} seen so far
 //   POST /_test/change       {"key", "id", "deleted"}: records one change for the caller and
 //                            publishes it, as a write route would (401 without a valid token)
 void registerTestRoutes(httplib::Server &http, ServerContext &context);

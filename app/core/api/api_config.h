@@ -1,0 +1,34 @@
+#pragma once
+// Where the server is, and the per-server key that everything stored per server uses.
+
+#include <QString>
+
+namespace toolkit::prefs {
+class PreferenceStore;
+}
+
+namespace api {
+
+// "Varnoset/1.0 (Qt; linux)".
+[[nodiscard]] QString userAgent();
+
+// The process-wide API base URL, read each time a client is built.
+class ApiConfig final {
+public:
+    // The server used when no preference names one: VARNOSET_API_URL from the environment,
+    // else the local development server.
+    [[nodiscard]] static QString defaultBaseUrl();
+    // A build that defines VARNOSET_SERVER_URL locks the server; the preference is ignored.
+    [[nodiscard]] static QString baseUrl();
+    // Start-up: adopts the preference "server_url" when it is set and not empty.
+    static void initialize(const toolkit::prefs::PreferenceStore &preferences);
+    // Tests and the settings screen.
+    static void setBaseUrl(const QString &url);
+    static void resetToDefault();
+};
+
+[[nodiscard]] QString normalizeBaseUrl(const QString &url);
+// First 32 lower-case hex digits of SHA-256 over the normalised URL's UTF-8 bytes.
+[[nodiscard]] QString serverScopeKey(const QString &baseUrl);
+
+} // namespace api

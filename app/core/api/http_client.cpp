@@ -1,0 +1,572 @@
+#include "app/core/api/http_client.h"
+
+#include "app/core/api/api_config.h"
+#include "app/core/api/wake.h"
+#include "toolkit/time/clock.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+
+#include <stdexcept>
+
+namespace api {
+
+using detail::Wake;
+using detail::WakeGuard;
+using namespace std::chrono;
+
+namespace {
+
+class UserAgentNetworkAccessManager final : public QNetworkAccessManager {
+protected:
+    QNetworkReply *createRequest(Operation op, const QNetworkRequest &original,
+                                 QIODevice *outgoingData) override
+    {
+        if (original.hasRawHeader("User-Agent"))
+            return QNetworkAccessManager::createRequest(op, original, outgoingData);
+        QNetworkRequest request(original);
+        request.setRawHeader("User-Agent", userAgent().toUtf8());
+        return QNetworkAccessManager::createRequest(op, request, outgoingData);
+    }
+};
+
+// Which phase a request is in, and why it ended early.
+struct Transfer final {
+    toolkit::time::Timer connectTimer;
+    toolkit::time::Timer sendTimer;
+    toolkit::time::Timer receiveTimer;
+    bool connected = false;
+    bool sent = false;
+    std::optional<HttpErrorKind> abortedAs;
+    QString abortMessage;
+
+    void stopTimers()
+    {
+        connectTimer.cancel();
+        sendTimer.cancel();
+        receiveTimer.cancel();
+    }
+};
+
+QString timeoutMessage(HttpErrorKind kind, milliseconds limit)
+{
+    const QString seconds = QString::number(double(limit.count()) / 1000.0);
+    switch (kind) {
+    case HttpErrorKind::connectTimeout:
+        return QStringLiteral("The request connection took longer than ") + seconds
+               + QStringLiteral(" s and it was aborted.");
+    case HttpErrorKind::sendTimeout:
+        return QStringLiteral("The request took longer than ") + seconds
+               + QStringLiteral(" s to send data. It was aborted.");
+    default:
+        return QStringLiteral("The request took longer than ") + seconds
+               + QStringLiteral(" s to receive data. It was aborted.");
+    }
+}
+
+void abortAs(const std::shared_ptr<Transfer> &transfer, QNetworkReply *reply, HttpErrorKind kind,
+             QString message)
+{
+    if (transfer->abortedAs || !reply || reply->isFinished())
+        return;
+    transfer->abortedAs = kind;
+    transfer->abortMessage = std::move(message);
+    transfer->stopTimers();
+    reply->abort();
+}
+
+void startTimer(const std::shared_ptr<Transfer> &transfer, toolkit::time::Timer &timer,
+                QPointer<QNetworkReply> reply, HttpErrorKind kind,
+                std::optional<milliseconds> limit)
+{
+    if (!limit || limit->count() <= 0)
+        return;
+    std::weak_ptr<Transfer> weak = transfer;
+    const milliseconds value = *limit;
+    timer.start(duration_cast<microseconds>(value), [weak, reply, kind, value] {
+        if (auto alive = weak.lock())
+            abortAs(alive, reply.data(), kind, timeoutMessage(kind, value));
+    });
+}
+
+// Wires the phase time-outs: connect until the request starts going out, send until it is
+// written, receive from then on and again after every chunk (streams have none).
+void watchPhases(const std::shared_ptr<Transfer> &transfer, QNetworkReply *reply,
+                 const ApiRequest &request)
+{
+    QPointer<QNetworkReply> guarded(reply);
+    const auto connectLimit = request.connectTimeout;
+    const auto sendLimit = request.sendTimeout;
+    const auto receiveLimit = request.responseType == ResponseType::stream
+                                  ? std::optional<milliseconds>()
+                                  : request.receiveTimeout;
+    startTimer(transfer, transfer->connectTimer, guarded, HttpErrorKind::connectTimeout,
+               connectLimit);
+    std::weak_ptr<Transfer> weak = transfer;
+    const auto connected = [weak, guarded, sendLimit] {
+        auto t = weak.lock();
+        if (!t || t->connected)
+            return;
+        t->connected = true;
+        t->connectTimer.cancel();
+        if (!t->sent)
+            startTimer(t, t->sendTimer, guarded, HttpErrorKind::sendTimeout, sendLimit);
+    };
+    const auto sent = [weak, guarded, connected, receiveLimit] {
+        connected();
+        auto t = weak.lock();
+        if (!t || t->sent)
+            return;
+        t->sent = true;
+        t->sendTimer.cancel();
+        startTimer(t, t->receiveTimer, guarded, HttpErrorKind::receiveTimeout, receiveLimit);
+    };
+    const auto received = [weak, guarded, sent, receiveLimit] {
+        sent();
+        if (auto t = weak.lock(); t && !t->abortedAs)
+            startTimer(t, t->receiveTimer, guarded, HttpErrorKind::receiveTimeout,
+                       receiveLimit);
+    };
+    QObject::connect(reply, &QNetworkReply::uploadProgress, reply,
+                     [connected, sent](qint64 done, qint64 total) {
+                         if (done > 0)
+                             connected();
+                         if (total > 0 && done >= total)
+                             sent();
+                     });
+    QObject::connect(reply, &QNetworkReply::requestSent, reply, sent);
+    QObject::connect(reply, &QNetworkReply::metaDataChanged, reply, received);
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, received);
+}
+
+std::shared_ptr<const Json> decodeBody(const QByteArray &raw, ResponseType type)
+{
+    if (type == ResponseType::bytes || raw.isEmpty())
+        return std::make_shared<const Json>();
+    if (auto parsed = toolkit::json::tryParse(raw))
+        return std::make_shared<const Json>(std::move(*parsed));
+    return std::make_shared<const Json>(raw.toStdString());
+}
+
+HttpHeaders replyHeaders(const QNetworkReply *reply)
+{
+    HttpHeaders headers;
+    for (const auto &[name, value] : reply->rawHeaderPairs())
+        headers.set(QString::fromLatin1(name).toLower(), QString::fromUtf8(value));
+    return headers;
+}
+
+bool isConnectionLevel(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+ApiResponse responseOf(QNetworkReply *reply, const ApiRequest &request, QByteArray raw,
+                       const QList<QUrl> &redirects)
+{
+    ApiResponse response;
+    response.request = request;
+    response.statusCode = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    response.statusMessage =
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+    response.headers = replyHeaders(reply);
+    response.data = decodeBody(raw, request.responseType);
+    response.rawBody = std::move(raw);
+    response.redirects = redirects;
+    response.isRedirect = !redirects.isEmpty();
+    return response;
+}
+
+// The error of a finished reply that carries no usable HTTP status (or none at all).
+HttpError transportError(QNetworkReply *reply, const ApiRequest &request,
+                         const Transfer &transfer)
+{
+    if (transfer.abortedAs) {
+        const HttpErrorKind kind = *transfer.abortedAs;
+        return HttpError(kind, request, transfer.abortMessage);
+    }
+    const QNetworkReply::NetworkError code = reply->error();
+    const QString detail = reply->errorString();
+    if (code == QNetworkReply::SslHandshakeFailedError)
+        return HttpError(HttpErrorKind::badCertificate, request, detail);
+    if (isConnectionLevel(code))
+        return HttpError(HttpErrorKind::connectionError, request,
+                         QStringLiteral("The connection errored: ") + detail);
+    return HttpError(HttpErrorKind::unknown, request, detail);
+}
+
+QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &request)
+{
+    const QUrl url = request.uri();
+    if (!url.isValid() || url.host().isEmpty())
+        throw HttpError(HttpErrorKind::unknown, request,
+                        QStringLiteral("Invalid request URL: ") + url.toString());
+    QNetworkRequest qrequest(url);
+    for (const auto &[name, value] : request.headers.entries())
+        qrequest.setRawHeader(name.toUtf8(), value.toUtf8());
+    qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                          QNetworkRequest::NoLessSafeRedirectPolicy);
+    const QByteArray verb = request.upperMethod().toLatin1();
+    if (!request.body) {
+        if (verb == "GET")
+            return network.get(qrequest);
+        // An explicit empty body, so the server sees "Content-Length: 0" instead of waiting.
+        qrequest.setHeader(QNetworkRequest::ContentLengthHeader, 0);
+        return network.sendCustomRequest(qrequest, verb, QByteArray());
+    }
+    if (!qrequest.hasRawHeader("Content-Type"))
+        qrequest.setRawHeader("Content-Type", "application/json");
+    return network.sendCustomRequest(qrequest, verb, toolkit::json::dumpBytes(*request.body));
+}
+
+} // namespace
+
+// ---- ResponseStream ---------------------------------------------------------------------
+
+struct ResponseStream::State final {
+    QPointer<QNetworkReply> reply;
+    ApiRequest request;
+    std::shared_ptr<Transfer> transfer;
+    std::shared_ptr<CancelToken> token;
+    int cancelId = 0;
+    bool cancelled = false;
+    QString cancelReason;
+
+    ~State()
+    {
+        if (token)
+            token->removeCallback(cancelId);
+        if (reply) {
+            reply->disconnect();
+            reply->abort();
+            reply->deleteLater();
+        }
+    }
+};
+
+ResponseStream::ResponseStream(std::shared_ptr<State> state) : m_state(std::move(state)) {}
+
+ResponseStream::~ResponseStream() = default;
+
+void ResponseStream::cancel(const QString &reason)
+{
+    auto state = m_state;
+    if (state->cancelled || !state->reply || state->reply->isFinished())
+        return;
+    state->cancelled = true;
+    state->cancelReason = reason;
+    state->reply->abort();
+}
+
+QCoro::Task<std::optional<QByteArray>> ResponseStream::next()
+{
+    auto state = m_state; // the frame keeps it alive, not this
+    while (true) {
+        if (state->cancelled || (state->token && state->token->isCancelled()))
+            throw HttpError(HttpErrorKind::cancel, state->request,
+                            state->cancelled ? state->cancelReason : state->token->reason());
+        QNetworkReply *reply = state->reply.data();
+        if (!reply)
+            co_return std::nullopt;
+        if (reply->bytesAvailable() > 0)
+            co_return reply->readAll();
+        if (reply->isFinished()) {
+            if (state->transfer->abortedAs || reply->error() != QNetworkReply::NoError)
+                throw transportError(reply, state->request, *state->transfer);
+            co_return std::nullopt;
+        }
+        auto wake = std::make_shared<Wake>();
+        WakeGuard guard{wake};
+        auto *context = new QObject(reply);
+        QObject::connect(reply, &QNetworkReply::readyRead, context, [wake] { wake->fire(); });
+        QObject::connect(reply, &QNetworkReply::finished, context, [wake] { wake->fire(); });
+        co_await wake;
+        context->deleteLater(); // not deleted inside the signal that woke us
+    }
+}
+
+// ---- HttpClient ---------------------------------------------------------------------------
+
+std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager()
+{
+    return std::make_unique<UserAgentNetworkAccessManager>();
+}
+
+HttpClient::HttpClient(BaseOptions options, std::vector<std::shared_ptr<Interceptor>> interceptors)
+    : m_options(std::move(options)), m_interceptors(std::move(interceptors)),
+      m_network(createNetworkAccessManager().release())
+{
+    if (!m_options.baseUrl.isEmpty() && QUrl(m_options.baseUrl).host().isEmpty())
+        throw std::invalid_argument("base URL has no host: " + m_options.baseUrl.toStdString());
+}
+
+HttpClient::~HttpClient() = default;
+
+ApiRequest HttpClient::makeRequest(QString method, QString path, std::optional<Json> body,
+                                   RequestOptions options) const
+{
+    ApiRequest request;
+    request.method = std::move(method);
+    request.path = std::move(path);
+    request.body = std::move(body);
+    request.baseUrl = m_options.baseUrl;
+    request.headers = m_options.headers;
+    for (const auto &[name, value] : options.headers.entries())
+        request.headers.set(name, value);
+    request.queryParameters = std::move(options.queryParameters);
+    request.extras = std::move(options.extras);
+    request.connectTimeout = options.connectTimeout ? options.connectTimeout
+                                                    : m_options.connectTimeout;
+    request.sendTimeout = options.sendTimeout ? options.sendTimeout : m_options.sendTimeout;
+    request.receiveTimeout = options.receiveTimeout ? options.receiveTimeout
+                                                    : m_options.receiveTimeout;
+    request.responseType = options.responseType;
+    if (options.noReceiveTimeout || options.responseType == ResponseType::stream)
+        request.receiveTimeout.reset();
+    request.cancelToken = std::move(options.cancelToken);
+    return request;
+}
+
+QCoro::Task<ApiResponse> HttpClient::get(QString path, RequestOptions options)
+{
+    return send(makeRequest(QStringLiteral("GET"), std::move(path), std::nullopt,
+                            std::move(options)));
+}
+
+QCoro::Task<ApiResponse> HttpClient::post(QString path, std::optional<Json> body,
+                                          RequestOptions options)
+{
+    return send(makeRequest(QStringLiteral("POST"), std::move(path), std::move(body),
+                            std::move(options)));
+}
+
+QCoro::Task<ApiResponse> HttpClient::put(QString path, std::optional<Json> body,
+                                         RequestOptions options)
+{
+    return send(makeRequest(QStringLiteral("PUT"), std::move(path), std::move(body),
+                            std::move(options)));
+}
+
+QCoro::Task<ApiResponse> HttpClient::patch(QString path, std::optional<Json> body,
+                                           RequestOptions options)
+{
+    return send(makeRequest(QStringLiteral("PATCH"), std::move(path), std::move(body),
+                            std::move(options)));
+}
+
+QCoro::Task<ApiResponse> HttpClient::del(QString path, std::optional<Json> body,
+                                         RequestOptions options)
+{
+    return send(makeRequest(QStringLiteral("DELETE"), std::move(path), std::move(body),
+                            std::move(options)));
+}
+
+namespace {
+
+QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> network,
+                                   ApiRequest request)
+{
+    if (request.cancelToken && request.cancelToken->isCancelled())
+        throw HttpError(HttpErrorKind::cancel, request, request.cancelToken->reason());
+    QNetworkReply *reply = startReply(*network, request);
+    auto transfer = std::make_shared<Transfer>();
+    watchPhases(transfer, reply, request);
+    QPointer<QNetworkReply> guarded(reply);
+    QList<QUrl> redirects;
+    QObject::connect(reply, &QNetworkReply::redirected, reply,
+                     [&redirects](const QUrl &url) { redirects.append(url); });
+
+    int cancelId = 0;
+    if (request.cancelToken) {
+        std::weak_ptr<Transfer> weak = transfer;
+        auto token = request.cancelToken;
+        cancelId = token->onCancel([weak, guarded, token] {
+            if (auto t = weak.lock())
+                abortAs(t, guarded.data(), HttpErrorKind::cancel, token->reason());
+        });
+    }
+    const auto forgetCancel = [&] {
+        if (request.cancelToken)
+            request.cancelToken->removeCallback(cancelId);
+    };
+
+    const bool streamed = request.responseType == ResponseType::stream;
+    {
+        auto wake = std::make_shared<Wake>();
+        WakeGuard guard{wake};
+        auto *context = new QObject(reply);
+        QObject::connect(reply, &QNetworkReply::finished, context, [wake] { wake->fire(); });
+        if (streamed)
+            QObject::connect(reply, &QNetworkReply::metaDataChanged, context,
+                             [wake] { wake->fire(); });
+        if (!reply->isFinished())
+            co_await wake;
+        if (guarded)
+            context->deleteLater();
+    }
+    if (!guarded) {
+        forgetCancel();
+        throw HttpError(HttpErrorKind::unknown, request, QStringLiteral("reply vanished"));
+    }
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    const bool hasStatus = status.isValid() && status.toInt() > 0 && !transfer->abortedAs;
+    if (streamed && hasStatus && isSuccessStatus(status.toInt()) && !reply->isFinished()) {
+        ApiResponse response = responseOf(reply, request, QByteArray(), redirects);
+        auto state = std::make_shared<ResponseStream::State>();
+        state->reply = reply;
+        state->request = request;
+        state->transfer = transfer;
+        state->token = request.cancelToken;
+        state->cancelId = cancelId;
+        QObject::disconnect(reply, &QNetworkReply::redirected, nullptr, nullptr);
+        response.stream = std::make_shared<ResponseStream>(std::move(state));
+        co_return response;
+    }
+    if (streamed && !reply->isFinished()) {
+        // A failing status on a stream: read the whole (short) body for the error record.
+        // Names differ from the block above: GCC 12 mixes up same-named coroutine locals.
+        auto bodyWake = std::make_shared<Wake>();
+        WakeGuard bodyGuard{bodyWake};
+        auto *bodyContext = new QObject(reply);
+        QObject::connect(reply, &QNetworkReply::finished, bodyContext,
+                         [bodyWake] { bodyWake->fire(); });
+        co_await bodyWake;
+        if (guarded)
+            bodyContext->deleteLater();
+    }
+
+    forgetCancel();
+    transfer->stopTimers();
+    reply->disconnect();
+    reply->deleteLater();
+    if (!hasStatus || transfer->abortedAs) {
+        HttpError error = transportError(reply, request, *transfer);
+        throw error;
+    }
+    ApiResponse response = responseOf(reply, request, reply->readAll(), redirects);
+    if (reply->error() != QNetworkReply::NoError && isSuccessStatus(response.statusCode))
+        throw HttpError(HttpErrorKind::connectionError, request,
+                        QStringLiteral("The connection errored: ") + reply->errorString());
+    if (!isSuccessStatus(response.statusCode)) {
+        const QString message =
+            QStringLiteral("This exception was thrown because the response has a status code of ")
+            + QString::number(response.statusCode)
+            + QStringLiteral(" and RequestOptions.validateStatus was configured to throw for "
+                             "this status code.");
+        throw HttpError(HttpErrorKind::badResponse, request, message, std::move(response));
+    }
+    co_return response;
+}
+
+QCoro::Task<ApiResponse> runErrorSteps(std::vector<std::shared_ptr<Interceptor>> chain,
+                                       HttpError error)
+{
+    for (const auto &interceptor : chain) {
+        ErrorStep step;
+        try {
+            step = co_await interceptor->onError(error);
+        } catch (const HttpError &thrown) {
+            step = ErrorStep::fail(thrown);
+        }
+        switch (step.action) {
+        case StepAction::next:
+            error = std::move(*step.error);
+            break;
+        case StepAction::answer:
+            co_return std::move(*step.response);
+        case StepAction::fail:
+            error = std::move(*step.error);
+            if (error.kind() != HttpErrorKind::cancel)
+                throw error;
+            break;
+        }
+    }
+    throw error;
+}
+
+} // namespace
+
+QCoro::Task<ApiResponse> HttpClient::fetch(ApiRequest request)
+{
+    return transport(m_network, std::move(request));
+}
+
+QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
+{
+    // Nothing of this client is touched after the first suspension. Locals of the three
+    // loops have distinct names: GCC 12 mixes up same-named locals of one coroutine.
+    auto chain = m_interceptors;
+    auto network = m_network;
+
+    for (const auto &before : chain) {
+        RequestStep requestStep;
+        try {
+            requestStep = co_await before->onRequest(std::move(request));
+        } catch (const HttpError &refused) {
+            requestStep = RequestStep::fail(refused);
+        }
+        switch (requestStep.action) {
+        case StepAction::next:
+            request = std::move(*requestStep.request);
+            break;
+        case StepAction::answer:
+            co_return std::move(*requestStep.response);
+        case StepAction::fail:
+            if (requestStep.error->kind() == HttpErrorKind::cancel
+                || requestStep.callFollowingErrorSteps)
+                co_return co_await runErrorSteps(chain, std::move(*requestStep.error));
+            throw std::move(*requestStep.error);
+        }
+    }
+
+    std::optional<HttpError> failure;
+    ApiResponse response;
+    try {
+        response = co_await transport(network, request);
+    } catch (const HttpError &error) {
+        failure = error;
+    }
+    if (failure)
+        co_return co_await runErrorSteps(chain, std::move(*failure));
+
+    for (const auto &after : chain) {
+        ReplyStep replyStep;
+        try {
+            replyStep = co_await after->onResponse(std::move(response));
+        } catch (const HttpError &rejected) {
+            replyStep = ReplyStep::fail(rejected);
+        }
+        switch (replyStep.action) {
+        case StepAction::next:
+            response = std::move(*replyStep.response);
+            break;
+        case StepAction::answer:
+            co_return std::move(*replyStep.response);
+        case StepAction::fail:
+            if (replyStep.callFollowingErrorSteps)
+                co_return co_await runErrorSteps(chain, std::move(*replyStep.error));
+            throw std::move(*replyStep.error);
+        }
+    }
+    co_return response;
+}
+
+} // namespace api

@@ -1,0 +1,178 @@
+#pragma once
+// The values that travel through the HTTP client and its interceptors: the request (with its
+// string-keyed flags), the reply, the transport error and the cancel handle.
+
+#include "app/models/exceptions.h"
+#include "toolkit/json/json.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QUrl>
+#include <QVariantMap>
+
+#include <chrono>
+#include <exception>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace api {
+
+using toolkit::json::Json;
+
+// Keys of ApiRequest::extras read and written by the interceptors.
+namespace flags {
+inline const QString skipCoalesce = QStringLiteral("skipCoalesce");
+inline const QString coalesceLeaderKey = QStringLiteral("_coalesceLeaderKey");
+inline const QString isQueueReplay = QStringLiteral("isQueueReplay");
+inline const QString neverOfflineQueue = QStringLiteral("neverOfflineQueue");
+inline const QString skipRetry = QStringLiteral("skipRetry");
+inline const QString retryCount = QStringLiteral("retryCount");
+inline const QString authRefreshTransient = QStringLiteral("authRefreshTransient");
+} // namespace flags
+
+// Header list with case-insensitive names; keeps the caller's spelling and order.
+class HttpHeaders final {
+public:
+    [[nodiscard]] std::optional<QString> value(const QString &name) const;
+    [[nodiscard]] bool contains(const QString &name) const { return value(name).has_value(); }
+    // Replaces every header of that name.
+    void set(const QString &name, const QString &value);
+    void remove(const QString &name);
+    [[nodiscard]] const QList<QPair<QString, QString>> &entries() const { return m_entries; }
+    [[nodiscard]] bool isEmpty() const { return m_entries.isEmpty(); }
+
+private:
+    QList<QPair<QString, QString>> m_entries;
+};
+
+// Fired at most once; callbacks registered afterwards run at once.
+class CancelToken final {
+public:
+    void cancel(const QString &reason = QString());
+    [[nodiscard]] bool isCancelled() const { return m_cancelled; }
+    [[nodiscard]] const QString &reason() const { return m_reason; }
+    // The id removes the callback again (a finished request must not be called back).
+    int onCancel(std::function<void()> callback);
+    void removeCallback(int id);
+
+private:
+    bool m_cancelled = false;
+    QString m_reason;
+    int m_nextId = 1;
+    std::map<int, std::function<void()>> m_callbacks;
+};
+
+enum class ResponseType {
+    json,   // body decoded as JSON when it parses, else kept as text
+    bytes,  // body kept as raw bytes only
+    stream, // body read chunk by chunk (server-sent events); no receive time-out
+};
+
+struct ApiRequest final {
+    QString method = QStringLiteral("GET");
+    // As the caller gave it, relative to baseUrl; may carry its own query.
+    QString path;
+    QList<QPair<QString, QString>> queryParameters;
+    std::optional<Json> body;
+    HttpHeaders headers;
+    QVariantMap extras;
+    QString baseUrl;
+    std::optional<std::chrono::milliseconds> connectTimeout;
+    std::optional<std::chrono::milliseconds> sendTimeout;
+    std::optional<std::chrono::milliseconds> receiveTimeout;
+    ResponseType responseType = ResponseType::json;
+    std::shared_ptr<CancelToken> cancelToken;
+
+    // Base URL + path + query parameters; the coalescing key of a GET.
+    [[nodiscard]] QUrl uri() const;
+    // The path without its query.
+    [[nodiscard]] QString pathWithoutQuery() const;
+    [[nodiscard]] bool flag(const QString &key) const { return extras.value(key).toBool(); }
+    [[nodiscard]] QString upperMethod() const { return method.toUpper(); }
+    [[nodiscard]] bool isWrite() const;
+};
+
+class ResponseStream;
+
+struct ApiResponse final {
+    ApiRequest request;
+    int statusCode = 0;
+    QString statusMessage;
+    HttpHeaders headers;
+    // Decoded body: JSON, a text when the body is not JSON, null when empty. Shared between
+    // coalesced followers, never copied.
+    std::shared_ptr<const Json> data = std::make_shared<const Json>();
+    QByteArray rawBody;
+    bool isRedirect = false;
+    QList<QUrl> redirects;
+    QVariantMap extras;
+    // Set for ResponseType::stream; the body is then read from here.
+    std::shared_ptr<ResponseStream> stream;
+
+    [[nodiscard]] const Json &body() const { return *data; }
+};
+
+// The HTTP client's error kinds.
+enum class HttpErrorKind {
+    connectTimeout,
+    sendTimeout,
+    receiveTimeout,
+    badCertificate,
+    badResponse, // a reply with a failing status
+    cancel,
+    connectionError,
+    unknown,
+};
+
+[[nodiscard]] QString httpErrorKindName(HttpErrorKind kind);
+
+// What the client throws for a failed request.
+class HttpError final : public std::exception {
+public:
+    HttpError(HttpErrorKind kind, ApiRequest request, QString message = QString(),
+              std::optional<ApiResponse> response = std::nullopt,
+              std::shared_ptr<const models::AppException> object = nullptr);
+
+    [[nodiscard]] HttpErrorKind kind() const { return m_kind; }
+    [[nodiscard]] const QString &message() const { return m_message; }
+    [[nodiscard]] const ApiRequest &request() const { return m_request; }
+    [[nodiscard]] ApiRequest &request() { return m_request; }
+    [[nodiscard]] const std::optional<ApiResponse> &response() const { return m_response; }
+    // The error object: a CircuitOpenException, the offline-queued marker, or none.
+    [[nodiscard]] const std::shared_ptr<const models::AppException> &object() const
+    {
+        return m_object;
+    }
+    template<typename T>
+    [[nodiscard]] const T *objectAs() const
+    {
+        return dynamic_cast<const T *>(m_object.get());
+    }
+    [[nodiscard]] std::optional<int> statusCode() const;
+    [[nodiscard]] QString toString() const;
+    [[nodiscard]] const char *what() const noexcept override { return m_what.constData(); }
+
+    // A write that went into the offline queue instead of the network.
+    [[nodiscard]] static HttpError offlineQueued(ApiRequest request);
+    [[nodiscard]] bool isOfflineQueued() const;
+
+private:
+    HttpErrorKind m_kind;
+    ApiRequest m_request;
+    QString m_message;
+    std::optional<ApiResponse> m_response;
+    std::shared_ptr<const models::AppException> m_object;
+    QByteArray m_what;
+};
+
+// Status 200 to 299 is a success; anything else is a bad response.
+[[nodiscard]] inline bool isSuccessStatus(int status)
+{
+    return status >= 200 && status < 300;
+}
+
+} // namespace api

@@ -1,0 +1,260 @@
+#pragma once
+// A list source that serves the cached list at once, fetches when nothing is cached, stores
+// every list reply in the entity cache, and revalidates a cached list once it is too old.
+
+#include "app/core/storage/entity_cache.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
+
+#include <QCoroFuture>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QTimer>
+#include <QtConcurrent/QtConcurrentRun>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace storage {
+
+// A value that is there now, or a task that gives it later. Small cached lists come back in
+// the same frame; large ones are decoded on a worker.
+template<typename T>
+class Deferred final {
+public:
+    [[nodiscard]] static Deferred now(T value)
+    {
+        Deferred d;
+        d.m_value.emplace(std::move(value));
+        return d;
+    }
+    [[nodiscard]] static Deferred later(QCoro::Task<T> task)
+    {
+        Deferred d;
+        d.m_task.emplace(std::move(task));
+        return d;
+    }
+
+    [[nodiscard]] bool isReady() const { return m_value.has_value(); }
+    [[nodiscard]] const T &value() const { return *m_value; }
+
+    // A task either way; one made from a ready value has already finished.
+    [[nodiscard]] QCoro::Task<T> toTask() &&
+    {
+        if (m_value)
+            return ready(std::move(*m_value));
+        return std::move(*m_task);
+    }
+
+private:
+    Deferred() = default;
+    static QCoro::Task<T> ready(T value) { co_return value; }
+
+    std::optional<T> m_value;
+    std::optional<QCoro::Task<T>> m_task;
+};
+
+inline constexpr std::chrono::seconds kDefaultMaxAge{300};
+
+template<typename T>
+class CacheFirstResource final : public std::enable_shared_from_this<CacheFirstResource<T>> {
+public:
+    using Decoder = std::function<T(const Json &)>;
+    using Fetch = std::function<QCoro::Task<QList<Json>>()>;
+    using OnlineTest = std::function<bool()>;
+
+    [[nodiscard]] static std::shared_ptr<CacheFirstResource>
+    create(std::shared_ptr<EntityCache> cache, OnlineTest isOnline, QString kind,
+           Decoder decoder, Fetch fetch, QString label)
+    {
+        return std::shared_ptr<CacheFirstResource>(
+            new CacheFirstResource(std::move(cache), std::move(isOnline), std::move(kind),
+                                   std::move(decoder), std::move(fetch), std::move(label)));
+    }
+
+    [[nodiscard]] const QString &kind() const { return m_kind; }
+    [[nodiscard]] const QString &label() const { return m_label; }
+    [[nodiscard]] const std::shared_ptr<EntityCache> &cache() const { return m_cache; }
+
+    [[nodiscard]] Deferred<QList<T>> decode(QList<Json> rows) const
+    {
+        if (rows.size() < EntityCache::kBackgroundCodingRows) {
+            QStringList errors;
+            QList<T> list = decodeRows(rows, m_decoder, errors);
+            logSkipped(m_label, errors);
+            return Deferred<QList<T>>::now(std::move(list));
+        }
+        return Deferred<QList<T>>::later(decodeOnWorker(std::move(rows), m_decoder, m_label));
+    }
+
+    QCoro::Task<std::optional<QList<T>>> fetchAndStore()
+    {
+        auto self = this->shared_from_this();
+        if (!isOnline())
+            co_return std::nullopt;
+        QCoro::Task<QList<Json>> fetching = m_fetch();
+        QList<Json> rows = co_await std::move(fetching);
+        toolkit::async::runDetached(m_cache->writeEntry(m_kind, rows),
+                                    QStringLiteral("[") + m_label + QStringLiteral("] Cache write"));
+        // Named tasks, not temporaries: GCC 12 mishandles temporaries in co_await expressions.
+        QCoro::Task<QList<T>> decoding = self->decode(std::move(rows)).toTask();
+        co_return co_await std::move(decoding);
+    }
+
+    QCoro::Task<QList<T>> load()
+    {
+        auto self = this->shared_from_this();
+        if (isOnline()) {
+            try {
+                QCoro::Task<std::optional<QList<T>>> fetching = fetchAndStore();
+                std::optional<QList<T>> fetched = co_await std::move(fetching);
+                co_return fetched ? std::move(*fetched) : QList<T>();
+            } catch (...) {
+                appLog(QStringLiteral("[") + m_label
+                       + QStringLiteral("] Fetch failed, falling back to cache: ")
+                       + toolkit::async::describeException(std::current_exception()));
+            }
+        }
+        QCoro::Task<std::optional<CachedEntry>> reading = m_cache->readEntry(m_kind);
+        std::optional<CachedEntry> entry = co_await std::move(reading);
+        if (!entry)
+            co_return QList<T>();
+        QCoro::Task<QList<T>> decoding = self->decode(std::move(entry->rows)).toTask();
+        co_return co_await std::move(decoding);
+    }
+
+    // The cached list without a request: now when it is in memory, later when only its file
+    // is there, none when nothing is cached.
+    [[nodiscard]] std::optional<Deferred<QList<T>>> readCached()
+    {
+        if (std::optional<CachedEntry> entry = m_cache->readEntrySync(m_kind))
+            return decode(std::move(entry->rows));
+        if (m_cache->hasEntry(m_kind))
+            return Deferred<QList<T>>::later(readAndDecode(this->shared_from_this()));
+        return std::nullopt;
+    }
+
+    [[nodiscard]] bool isStale(std::chrono::microseconds maxAge)
+    {
+        return m_cache->isStale(m_kind, maxAge);
+    }
+
+private:
+    CacheFirstResource(std::shared_ptr<EntityCache> cache, OnlineTest isOnline, QString kind,
+                       Decoder decoder, Fetch fetch, QString label)
+        : m_cache(std::move(cache)), m_isOnline(std::move(isOnline)), m_kind(std::move(kind)),
+          m_decoder(std::move(decoder)), m_fetch(std::move(fetch)), m_label(std::move(label))
+    {
+    }
+
+    [[nodiscard]] bool isOnline() const { return !m_isOnline || m_isOnline(); }
+
+    static QList<T> decodeRows(const QList<Json> &rows, const Decoder &decoder,
+                               QStringList &errors)
+    {
+        QList<T> list;
+        list.reserve(rows.size());
+        for (const Json &row : rows) {
+            try {
+                list.push_back(decoder(row));
+            } catch (...) {
+                errors << toolkit::async::describeException(std::current_exception());
+            }
+        }
+        return list;
+    }
+    static void logSkipped(const QString &label, const QStringList &errors)
+    {
+        for (const QString &error : errors)
+            appLog(QStringLiteral("[") + label + QStringLiteral("] Skipping undecodable row: ")
+                   + error);
+    }
+    static QCoro::Task<QList<T>> decodeOnWorker(QList<Json> rows, Decoder decoder, QString label)
+    {
+        struct Result {
+            QList<T> list;
+            QStringList errors;
+        };
+        QFuture<Result> decoding = QtConcurrent::run([rows = std::move(rows), decoder] {
+            Result r;
+            r.list = decodeRows(rows, decoder, r.errors);
+            return r;
+        });
+        Result result = co_await decoding;
+        logSkipped(label, result.errors); // logged here, on the caller's thread
+        co_return std::move(result.list);
+    }
+    static QCoro::Task<QList<T>> readAndDecode(std::shared_ptr<CacheFirstResource> self)
+    {
+        QCoro::Task<std::optional<CachedEntry>> reading = self->m_cache->readEntry(self->m_kind);
+        std::optional<CachedEntry> entry = co_await std::move(reading);
+        if (!entry)
+            co_return QList<T>();
+        QCoro::Task<QList<T>> decoding = self->decode(std::move(entry->rows)).toTask();
+        co_return co_await std::move(decoding);
+    }
+
+    std::shared_ptr<EntityCache> m_cache;
+    OnlineTest m_isOnline;
+    QString m_kind;
+    Decoder m_decoder;
+    Fetch m_fetch;
+    QString m_label;
+};
+
+namespace detail {
+
+template<typename T>
+QCoro::Task<QList<T>> firstLoad(std::shared_ptr<CacheFirstResource<T>> source,
+                                std::function<void(QList<T>)> callback)
+{
+    QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
+    std::optional<QList<T>> fetched = co_await std::move(fetching);
+    QList<T> list = fetched ? std::move(*fetched) : QList<T>();
+    // After the caller has taken the value, never inside its build.
+    QTimer::singleShot(0, [callback, list] { callback(list); });
+    co_return list;
+}
+
+template<typename T>
+QCoro::Task<> revalidate(std::shared_ptr<CacheFirstResource<T>> source,
+                         std::function<void(QList<T>)> callback, std::chrono::microseconds maxAge)
+{
+    try {
+        if (!source->isStale(maxAge))
+            co_return;
+        QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
+        std::optional<QList<T>> fetched = co_await std::move(fetching);
+        if (fetched)
+            callback(std::move(*fetched));
+    } catch (...) {
+        appLog(QStringLiteral("[cacheFirst] Revalidation failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+} // namespace detail
+
+// Cache first, then revalidation: the cached list when there is one (and a request afterwards
+// only when it is older than maxAge), otherwise the fetched list. Fresh lists reach `callback`.
+template<typename T>
+Deferred<QList<T>> cachedFetch(std::shared_ptr<CacheFirstResource<T>> source,
+                               std::function<void(QList<T>)> callback,
+                               std::chrono::microseconds maxAge = kDefaultMaxAge)
+{
+    std::optional<Deferred<QList<T>>> cached = source->readCached();
+    if (!cached)
+        return Deferred<QList<T>>::later(detail::firstLoad(std::move(source), std::move(callback)));
+    QTimer::singleShot(0, [source, callback, maxAge] {
+        toolkit::async::runDetached(detail::revalidate(source, callback, maxAge),
+                                    QStringLiteral("[cacheFirst] Revalidation"));
+    });
+    return std::move(*cached);
+}
+
+} // namespace storage

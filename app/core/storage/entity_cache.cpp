@@ -1,0 +1,690 @@
+#include "app/core/storage/entity_cache.h"
+
+#include "app/core/storage/collection_json.h"
+
+#include "toolkit/async/detached.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
+
+#include <QCoroFuture>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QtConcurrent/QtConcurrentRun>
+
+namespace storage {
+namespace {
+
+using toolkit::async::describeException;
+
+const QString kMetaKind = QStringLiteral("_meta");
+
+QString errorText(const std::exception_ptr &error)
+{
+    return describeException(error);
+}
+
+// A whole-file read and decode; any failure is given back as text, never thrown across threads.
+struct Decoded {
+    std::optional<Json> object;
+    QString error;
+};
+
+Decoded readObjectFile(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, file.errorString()};
+    QString parseError;
+    std::optional<Json> parsed = parseCollection(bytes, &parseError);
+    if (!parsed)
+        return {std::nullopt, parseError};
+    return {std::move(parsed), {}};
+}
+
+// QSaveFile unbuffered: a failed write shows at commit, and readers never see a torn file.
+QString writeWholeFile(const QString &path, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return QStringLiteral("cannot create folder ") + QFileInfo(path).absolutePath();
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return file.errorString();
+    if (file.write(bytes) != bytes.size()) {
+        const QString error = file.errorString();
+        file.cancelWriting();
+        return error;
+    }
+    if (!file.commit())
+        return file.errorString();
+    return {};
+}
+
+QCoro::Task<bool> writeFile(QString file, Json collection, QString kind)
+{
+    QByteArray bytes;
+    if (qsizetype(collection.size()) >= EntityCache::kBackgroundCodingRows) {
+        // Named, not temporary: GCC 12 mishandles temporaries inside co_await expressions.
+        QFuture<QByteArray> encoding = QtConcurrent::run(
+            [c = std::move(collection)] { return toolkit::json::dumpBytes(c); });
+        bytes = co_await encoding;
+    } else {
+        bytes = toolkit::json::dumpBytes(collection);
+    }
+    const QString error = writeWholeFile(file, bytes);
+    if (!error.isEmpty()) {
+        appLog(QStringLiteral("[EntityCache] Cache write failed for ") + kind + QStringLiteral(": ")
+               + error);
+        co_return false;
+    }
+    co_return true;
+}
+
+bool validUserId(const QString &id)
+{
+    static const QRegularExpression pattern(QStringLiteral("^[A-Za-z0-9_-]+$"));
+    return !id.isEmpty() && pattern.match(id).hasMatch();
+}
+
+QString removeFolderContent(const QString &folder, bool legacyOnly)
+{
+    QDir dir(folder);
+    if (!dir.exists())
+        return {};
+    QStringList failures;
+    const QFileInfoList entries =
+        dir.entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo &entry : entries) {
+        const QString name = entry.fileName();
+        if (entry.isDir() && !entry.isSymLink()) {
+            if (legacyOnly && !name.startsWith(QStringLiteral("u_")))
+                continue;
+            if (!QDir(entry.absoluteFilePath()).removeRecursively())
+                failures << name;
+        } else {
+            if (legacyOnly && !name.endsWith(QStringLiteral(".json")))
+                continue;
+            if (!QFile::remove(entry.absoluteFilePath()))
+                failures << name;
+        }
+    }
+    return failures.isEmpty() ? QString()
+                              : QStringLiteral("could not remove ") + failures.join(", ");
+}
+
+} // namespace
+
+QString serverScopeKey(const QString &normalizedBaseUrl)
+{
+    return QString::fromLatin1(
+               QCryptographicHash::hash(normalizedBaseUrl.toUtf8(), QCryptographicHash::Sha256)
+                   .toHex())
+        .left(32);
+}
+
+std::optional<QString> rowIdText(const Json &row)
+{
+    if (!row.is_object())
+        return std::nullopt;
+    const Json *id = toolkit::json::member(row, "id");
+    if (!id)
+        return std::nullopt;
+    if (id->is_string())
+        return toolkit::json::toQString(id->get_ref<const std::string &>());
+    return toolkit::json::toQString(toolkit::json::dump(*id));
+}
+
+const QStringList &EntityCache::warmUpKinds()
+{
+    static const QStringList kinds = {
+        "task", "habit", "note", "project", "area", "area_with_projects", "tag",
+        "entity_tag_association", "goal", "person", "organization", "filter", "section"};
+    return kinds;
+}
+
+EntityCache::EntityCache(Options options) : m_options(std::move(options))
+{
+    if (!m_options.scopeKeyOf)
+        m_options.scopeKeyOf = serverScopeKey;
+}
+
+EntityCache::~EntityCache()
+{
+    // Whatever is scheduled still reaches the disk; its writes hold their own copies.
+    flushPendingWrites();
+}
+
+// ---- scope ------------------------------------------------------------------------------
+
+void EntityCache::resetScopeState()
+{
+    m_memoryCopy.clear();
+    m_storedAt.clear();
+    m_metaLoadedFor.reset();
+    m_warmedKinds.clear();
+}
+
+void EntityCache::syncServerScope()
+{
+    const QString url = m_options.baseUrlReader ? m_options.baseUrlReader() : QString();
+    if (m_lastBaseUrl && *m_lastBaseUrl == url)
+        return;
+    flushPendingWrites();
+    m_lastBaseUrl = url;
+    m_serverScope = m_options.scopeKeyOf(url);
+    resetScopeState();
+}
+
+void EntityCache::setScope(const QString &userId)
+{
+    if (!validUserId(userId)) {
+        clearScope();
+        return;
+    }
+    if (m_userScope && *m_userScope == userId)
+        return;
+    if (m_options.onScopeChanged)
+        m_options.onScopeChanged(userId);
+    flushPendingWrites();
+    m_userScope = userId;
+    resetScopeState();
+}
+
+void EntityCache::clearScope()
+{
+    if (m_userScope && m_options.onScopeChanged)
+        m_options.onScopeChanged(std::nullopt);
+    flushPendingWrites();
+    m_userScope.reset();
+    resetScopeState();
+}
+
+std::optional<QString> EntityCache::scopeFolder() const
+{
+    if (!m_serverScope || !m_userScope || m_cacheFolder.isEmpty())
+        return std::nullopt;
+    return m_cacheFolder + QStringLiteral("/s_") + *m_serverScope + QStringLiteral("/u_")
+        + *m_userScope;
+}
+
+std::optional<QString> EntityCache::fileFor(const QString &kind) const
+{
+    const std::optional<QString> folder = scopeFolder();
+    if (!folder)
+        return std::nullopt;
+    return *folder + QLatin1Char('/') + kind + QStringLiteral(".json");
+}
+
+// ---- opening ----------------------------------------------------------------------------
+
+QCoro::Task<> EntityCache::ensureOpen()
+{
+    // Opening never suspends, so a second caller cannot arrive half-way through.
+    if (m_isOpen)
+        co_return;
+    QString base = m_options.appSupportFolder;
+    if (base.isEmpty())
+        base = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    m_cacheFolder = base + QStringLiteral("/Varnoset/entity_cache");
+    if (!QDir().mkpath(m_cacheFolder))
+        appLog(QStringLiteral("[EntityCache] Cannot create ") + m_cacheFolder);
+    m_isOpen = true;
+    toolkit::async::runDetached(sweepLegacy(), QStringLiteral("[EntityCache] Legacy cache sweep"));
+}
+
+QCoro::Task<> EntityCache::sweepLegacy()
+{
+    const QString folder = m_cacheFolder;
+    QFuture<QString> sweeping =
+        QtConcurrent::run([folder] { return removeFolderContent(folder, true); });
+    const QString error = co_await sweeping;
+    if (!error.isEmpty())
+        appLog(QStringLiteral("[EntityCache] Legacy cache sweep failed: ") + error);
+}
+
+// ---- metadata ---------------------------------------------------------------------------
+
+void EntityCache::loadMeta()
+{
+    if (m_metaLoadedFor == m_userScope)
+        return;
+    m_metaLoadedFor = m_userScope;
+    m_storedAt.clear();
+    const std::optional<QString> file = fileFor(kMetaKind);
+    if (!file || !QFileInfo::exists(*file))
+        return;
+    Decoded decoded = readObjectFile(*file);
+    if (!decoded.object) {
+        appLog(QStringLiteral("[EntityCache] Meta read failed: ") + decoded.error);
+        return;
+    }
+    for (auto it = decoded.object->begin(); it != decoded.object->end(); ++it) {
+        if (!it.value().is_string())
+            continue;
+        const std::optional<Timestamp> at =
+            Timestamp::parse(toolkit::json::toQString(it.value().get_ref<const std::string &>()));
+        if (at)
+            m_storedAt[toolkit::json::toQString(it.key())] = *at;
+    }
+}
+
+void EntityCache::writeMeta()
+{
+    const std::optional<QString> file = fileFor(kMetaKind);
+    if (!file)
+        return;
+    Json meta = Json::object();
+    for (const auto &[kind, at] : m_storedAt)
+        meta[kind.toStdString()] = at.toIso8601().toStdString();
+    auto action = [path = *file, meta = std::move(meta)]() -> QCoro::Task<bool> {
+        const QString error = writeWholeFile(path, toolkit::json::dumpBytes(meta));
+        if (!error.isEmpty()) {
+            appLog(QStringLiteral("[EntityCache] Meta write failed: ") + error);
+            co_return false;
+        }
+        co_return true;
+    };
+    toolkit::async::runDetached(
+        [](QCoro::Task<bool> write) -> QCoro::Task<> { co_await std::move(write); }(
+            enqueueWrite(kMetaKind, std::move(action))),
+        QStringLiteral("[EntityCache] Meta write"));
+}
+
+// ---- reading ----------------------------------------------------------------------------
+
+std::optional<CachedEntry> EntityCache::readEntrySync(const QString &kind)
+{
+    syncServerScope();
+    auto it = m_memoryCopy.find(kind);
+    if (it == m_memoryCopy.end())
+        return std::nullopt;
+    CachedEntry entry;
+    entry.rows.reserve(qsizetype(it->second.size()));
+    for (const Json &record : it->second)
+        entry.rows.push_back(record);
+    return entry;
+}
+
+bool EntityCache::hasEntry(const QString &kind)
+{
+    syncServerScope();
+    if (m_memoryCopy.count(kind))
+        return true;
+    const std::optional<QString> file = fileFor(kind);
+    return file && QFileInfo::exists(*file);
+}
+
+QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
+{
+    co_await ensureOpen();
+    syncServerScope();
+    loadMeta();
+    if (m_memoryCopy.count(kind))
+        co_return readEntrySync(kind);
+    const std::optional<QString> file = fileFor(kind);
+    if (!file || !QFileInfo::exists(*file))
+        co_return std::nullopt;
+    const ScopeMark before = mark();
+    std::weak_ptr<int> life = m_life;
+    // A shared pointer, because a future hands out copies of its result.
+    QFuture<std::shared_ptr<Decoded>> reading = QtConcurrent::run(
+        [path = *file] { return std::make_shared<Decoded>(readObjectFile(path)); });
+    std::shared_ptr<Decoded> result = co_await reading;
+    Decoded &decoded = *result;
+    if (life.expired())
+        co_return std::nullopt;
+    if (!decoded.object) {
+        appLog(QStringLiteral("[EntityCache] Cache read failed for ") + kind + QStringLiteral(": ")
+               + decoded.error);
+        // A stamp must not keep an unreadable list looking fresh: count it as stale.
+        if (mark() == before)
+            m_storedAt.erase(kind);
+        co_return std::nullopt;
+    }
+    if (!(mark() == before))
+        co_return std::nullopt;
+    m_memoryCopy.try_emplace(kind, std::move(*decoded.object)); // the memory copy wins
+    co_return readEntrySync(kind);
+}
+
+QCoro::Task<QList<Json>> EntityCache::readList(QString kind)
+{
+    QCoro::Task<std::optional<CachedEntry>> reading = readEntry(std::move(kind));
+    std::optional<CachedEntry> entry = co_await std::move(reading);
+    co_return entry ? std::move(entry->rows) : QList<Json>();
+}
+
+QCoro::Task<std::optional<Json>> EntityCache::readEntity(QString kind, QString id)
+{
+    if (!m_userScope)
+        co_return std::nullopt;
+    syncServerScope();
+    co_await ensureOpen();
+    if (!m_memoryCopy.count(kind)) {
+        std::weak_ptr<int> life = m_life;
+        QCoro::Task<QList<Json>> loading = readList(kind);
+        co_await std::move(loading);
+        if (life.expired())
+            co_return std::nullopt;
+    }
+    auto it = m_memoryCopy.find(kind);
+    if (it == m_memoryCopy.end())
+        co_return std::nullopt;
+    const auto member = it->second.find(id.toStdString());
+    if (member == it->second.end())
+        co_return std::nullopt;
+    co_return Json(*member);
+}
+
+// ---- writing ----------------------------------------------------------------------------
+
+QCoro::Task<> EntityCache::writeEntry(QString kind, QList<Json> rows)
+{
+    co_await ensureOpen();
+    syncServerScope();
+    if (!m_userScope)
+        co_return;
+    // Without this a first list write would rewrite the metadata record with its own stamp only.
+    loadMeta();
+    CollectionBuilder builder;
+    qsizetype idless = 0;
+    for (Json &row : rows) {
+        std::optional<QString> id = rowIdText(row);
+        if (!id) {
+            // Rows without an id keep their own places instead of overwriting one another.
+            id = idless == 0 ? QStringLiteral("null")
+                             : QStringLiteral("null#") + QString::number(idless);
+            ++idless;
+        }
+        builder.set(id->toStdString(), std::move(row));
+    }
+    Json collection = builder.take();
+    m_memoryCopy[kind] = collection;
+    const std::optional<QString> file = fileFor(kind);
+    if (!file)
+        co_return;
+    m_pendingWrites.erase(kind); // the new content supersedes a scheduled write
+    const Timestamp now = toolkit::time::clock().now().toLocal();
+    const ScopeMark before = mark();
+    std::weak_ptr<int> life = m_life;
+    std::function<QCoro::Task<bool>()> action = [path = *file, c = std::move(collection),
+                                                  kind]() mutable {
+        return writeFile(path, std::move(c), kind);
+    };
+    QCoro::Task<bool> writing = enqueueWrite(kind, std::move(action));
+    const bool written = co_await std::move(writing);
+    if (life.expired() || !written || !(mark() == before))
+        co_return;
+    m_storedAt[kind] = now;
+    writeMeta();
+}
+
+QCoro::Task<> EntityCache::patchEntry(QString kind, Json records)
+{
+    co_await ensureOpen();
+    syncServerScope();
+    if (!m_userScope || !records.is_object() || records.empty())
+        co_return;
+    if (!m_memoryCopy.count(kind)) {
+        const ScopeMark before = mark();
+        std::weak_ptr<int> life = m_life;
+        QCoro::Task<QList<Json>> loading = readList(kind);
+        co_await std::move(loading);
+        if (life.expired() || !(mark() == before))
+            co_return;
+    }
+    Json &collection = m_memoryCopy.try_emplace(kind, Json::object()).first->second;
+    for (auto it = records.begin(); it != records.end(); ++it)
+        collection[it.key()] = std::move(it.value());
+    scheduleFlush(kind);
+}
+
+QCoro::Task<> EntityCache::upsertEntity(QString kind, QString id, Json record)
+{
+    Json records = Json::object();
+    records[id.toStdString()] = std::move(record);
+    QCoro::Task<> patching = patchEntry(std::move(kind), std::move(records));
+    co_await std::move(patching);
+}
+
+QCoro::Task<> EntityCache::removeEntity(QString kind, QString id)
+{
+    co_await ensureOpen();
+    syncServerScope();
+    if (!m_userScope)
+        co_return;
+    if (!m_memoryCopy.count(kind)) {
+        const ScopeMark before = mark();
+        std::weak_ptr<int> life = m_life;
+        QCoro::Task<QList<Json>> loading = readList(kind);
+        co_await std::move(loading);
+        if (life.expired() || !(mark() == before))
+            co_return;
+    }
+    auto it = m_memoryCopy.find(kind);
+    if (it == m_memoryCopy.end())
+        co_return;
+    it->second.erase(id.toStdString());
+    scheduleFlush(kind);
+}
+
+// ---- freshness --------------------------------------------------------------------------
+
+bool EntityCache::isStale(const QString &kind, std::chrono::microseconds maxAge)
+{
+    syncServerScope();
+    loadMeta();
+    auto it = m_storedAt.find(kind);
+    if (it == m_storedAt.end())
+        return true;
+    const std::int64_t age = it->second.microsecondsUntil(toolkit::time::clock().now());
+    return age > maxAge.count();
+}
+
+std::optional<Timestamp> EntityCache::newestStoredAt()
+{
+    syncServerScope();
+    loadMeta();
+    std::optional<Timestamp> newest;
+    for (const auto &[kind, at] : m_storedAt)
+        if (!newest || at.isAfter(*newest))
+            newest = at;
+    return newest;
+}
+
+// ---- scheduled writes -------------------------------------------------------------------
+
+void EntityCache::startWrite(const QString &kind, const QString &file, Json collection)
+{
+    toolkit::async::runDetached(
+        [](QCoro::Task<bool> write) -> QCoro::Task<> { co_await std::move(write); }(
+            enqueueWrite(kind,
+                         [file, c = std::move(collection), kind]() mutable {
+                             return writeFile(file, std::move(c), kind);
+                         })),
+        QStringLiteral("[EntityCache] Cache write"));
+}
+
+void EntityCache::scheduleFlush(const QString &kind)
+{
+    const std::optional<QString> file = fileFor(kind);
+    if (!file || m_pendingWrites.count(kind))
+        return;
+    auto timer = std::make_unique<toolkit::time::Timer>();
+    std::weak_ptr<int> life = m_life;
+    timer->start(m_options.debounceDelay, [this, life, kind] {
+        if (life.expired())
+            return;
+        auto it = m_pendingWrites.find(kind);
+        if (it == m_pendingWrites.end())
+            return;
+        const QString path = it->second.file;
+        m_pendingWrites.erase(it); // the timer source owns this callback, so this is safe
+        auto memory = m_memoryCopy.find(kind);
+        if (memory != m_memoryCopy.end())
+            startWrite(kind, path, memory->second);
+    });
+    m_pendingWrites.emplace(kind, PendingWrite{*file, std::move(timer)});
+}
+
+void EntityCache::flushPendingWrites()
+{
+    if (m_pendingWrites.empty())
+        return;
+    auto pending = std::move(m_pendingWrites);
+    m_pendingWrites.clear();
+    for (auto &[kind, write] : pending) {
+        write.timer->cancel();
+        auto memory = m_memoryCopy.find(kind);
+        if (memory != m_memoryCopy.end())
+            startWrite(kind, write.file, memory->second);
+    }
+}
+
+QCoro::Task<bool> EntityCache::enqueueWrite(QString kind,
+                                            std::function<QCoro::Task<bool>()> action)
+{
+    std::optional<Completion> tail;
+    if (auto it = m_writesInFlight.find(kind); it != m_writesInFlight.end())
+        tail = it->second;
+    const Completion mine;
+    m_writesInFlight[kind] = mine;
+    std::weak_ptr<int> life = m_life;
+    if (tail)
+        co_await *tail;
+    bool ok = false;
+    try {
+        QCoro::Task<bool> running = action();
+        ok = co_await std::move(running);
+    } catch (...) {
+        appLog(QStringLiteral("[EntityCache] Cache write failed for ") + kind + QStringLiteral(": ")
+               + errorText(std::current_exception()));
+    }
+    if (!life.expired()) {
+        auto it = m_writesInFlight.find(kind);
+        if (it != m_writesInFlight.end() && it->second.sameAs(mine))
+            m_writesInFlight.erase(it);
+    }
+    mine.complete();
+    co_return ok;
+}
+
+QCoro::Task<> EntityCache::flush()
+{
+    flushPendingWrites();
+    std::vector<Completion> inFlight;
+    for (const auto &[kind, done] : m_writesInFlight)
+        inFlight.push_back(done);
+    for (const Completion &done : inFlight)
+        co_await done;
+}
+
+// ---- wiping -----------------------------------------------------------------------------
+
+QCoro::Task<> EntityCache::wipeAll()
+{
+    co_await ensureOpen();
+    syncServerScope();
+    m_pendingWrites.clear(); // the timers go with their handles, unwritten
+    m_memoryCopy.clear();
+    m_storedAt.clear();
+    m_metaLoadedFor.reset();
+    ++m_wipes;
+    std::weak_ptr<int> life = m_life;
+    while (!m_writesInFlight.empty()) {
+        std::vector<Completion> inFlight;
+        for (const auto &[kind, done] : m_writesInFlight)
+            inFlight.push_back(done);
+        for (const Completion &done : inFlight)
+            co_await done;
+        if (life.expired())
+            co_return;
+    }
+    const QString error = removeFolderContent(m_cacheFolder, false);
+    if (!error.isEmpty())
+        appLog(QStringLiteral("[EntityCache] Wipe failed: ") + error);
+}
+
+// ---- warm-up ----------------------------------------------------------------------------
+
+QCoro::Task<> EntityCache::warmUp()
+{
+    if (!m_userScope)
+        co_return;
+    struct Race {
+        Completion done;
+        bool bodyFinished = false;
+        std::optional<QString> error;
+    };
+    auto race = std::make_shared<Race>();
+    auto error = std::make_shared<std::optional<QString>>();
+    toolkit::async::runDetached(
+        [](EntityCache *self, std::shared_ptr<Race> race,
+           std::shared_ptr<std::optional<QString>> error) -> QCoro::Task<> {
+            QCoro::Task<> body = self->warmUpBody(error);
+            co_await std::move(body);
+            race->bodyFinished = true;
+            race->error = *error;
+            race->done.complete();
+        }(this, race, error),
+        QStringLiteral("[EntityCache] Warm-up"));
+    toolkit::time::Timer budget;
+    budget.start(m_options.warmUpBudget, [race] { race->done.complete(); });
+    co_await race->done;
+    if (race->bodyFinished && race->error)
+        appLog(QStringLiteral("[cacheBootScope] warm-up skipped: ") + *race->error);
+}
+
+QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> error)
+{
+    try {
+        co_await ensureOpen();
+        syncServerScope();
+        loadMeta();
+        if (!m_userScope)
+            co_return;
+        QList<QPair<QString, QString>> wanted;
+        for (const QString &kind : warmUpKinds()) {
+            if (m_memoryCopy.count(kind) || m_warmedKinds.contains(kind))
+                continue;
+            if (const std::optional<QString> file = fileFor(kind))
+                wanted.append({kind, *file});
+        }
+        if (wanted.isEmpty())
+            co_return;
+        const ScopeMark before = mark();
+        std::weak_ptr<int> life = m_life;
+        using Found = std::vector<std::pair<QString, Json>>;
+        // A shared pointer, because a future hands out copies of its result.
+        QFuture<std::shared_ptr<Found>> reading = QtConcurrent::run([wanted] {
+            auto found = std::make_shared<Found>();
+            for (const auto &[kind, path] : wanted) {
+                if (!QFileInfo::exists(path))
+                    continue;
+                Decoded decoded = readObjectFile(path);
+                if (decoded.object) // a broken file is skipped here; a read reports it
+                    found->emplace_back(kind, std::move(*decoded.object));
+            }
+            return found;
+        });
+        std::shared_ptr<Found> loaded = co_await reading;
+        if (life.expired() || !(mark() == before))
+            co_return;
+        for (auto &[kind, collection] : *loaded)
+            m_memoryCopy.try_emplace(kind, std::move(collection));
+        for (const auto &[kind, path] : wanted)
+            m_warmedKinds.insert(kind);
+    } catch (...) {
+        *error = errorText(std::current_exception());
+        appLog(QStringLiteral("[EntityCache] Warm-up failed: ") + **error);
+    }
+}
+
+} // namespace storage

@@ -1,0 +1,143 @@
+#pragma once
+// The per-server, per-user cache of list replies and single records: one JSON file per kind
+// under <app data>/Varnoset/entity_cache/s_<server scope>/u_<user id>/, with a memory copy in
+// front. One instance per window; everything runs on the window's UI thread, only JSON coding
+// and warm-up reads go to background workers.
+
+#include "app/core/storage/completion.h"
+#include "toolkit/json/json.h"
+#include "toolkit/time/clock.h"
+#include "toolkit/time/timestamp.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace storage {
+
+using toolkit::json::Json;
+using toolkit::time::Timestamp;
+
+// The result of a read: fresh copies of the collection's records, in the collection's order.
+struct CachedEntry {
+    QList<Json> rows;
+};
+
+// The first 32 lower-case hex digits of the SHA-256 of a base URL, which the reader gives
+// already normalised: the folder name of one server.
+[[nodiscard]] QString serverScopeKey(const QString &normalizedBaseUrl);
+
+class EntityCache final {
+public:
+    using ScopeCallback = std::function<void(const std::optional<QString> &userId)>;
+    using BaseUrlReader = std::function<QString()>;
+
+    struct Options {
+        // Told of every user-scope change before it takes effect.
+        ScopeCallback onScopeChanged;
+        BaseUrlReader baseUrlReader;
+        // Replaceable so the API layer's own key function can be used.
+        std::function<QString(const QString &)> scopeKeyOf = serverScopeKey;
+        std::chrono::microseconds debounceDelay = std::chrono::seconds(1);
+        // The application-support folder; empty means the platform's AppDataLocation.
+        QString appSupportFolder;
+        std::chrono::milliseconds warmUpBudget = std::chrono::milliseconds(400);
+    };
+
+    // The kinds the warm-up loads, in this order.
+    static const QStringList &warmUpKinds();
+    // Collections of this many members or more are coded on a background worker.
+    static constexpr qsizetype kBackgroundCodingRows = 500;
+
+    explicit EntityCache(Options options);
+    ~EntityCache();
+    EntityCache(const EntityCache &) = delete;
+    EntityCache &operator=(const EntityCache &) = delete;
+
+    QCoro::Task<> ensureOpen();
+    void syncServerScope();
+    void setScope(const QString &userId);
+    void clearScope();
+
+    [[nodiscard]] std::optional<QString> scopeFolder() const;
+    [[nodiscard]] std::optional<QString> fileFor(const QString &kind) const;
+    [[nodiscard]] QString cacheFolder() const { return m_cacheFolder; }
+    [[nodiscard]] bool isOpen() const { return m_isOpen; }
+    [[nodiscard]] std::optional<QString> userScope() const { return m_userScope; }
+    [[nodiscard]] std::optional<QString> serverScope() const { return m_serverScope; }
+
+    [[nodiscard]] std::optional<CachedEntry> readEntrySync(const QString &kind);
+    [[nodiscard]] bool hasEntry(const QString &kind);
+    QCoro::Task<std::optional<CachedEntry>> readEntry(QString kind);
+    QCoro::Task<QList<Json>> readList(QString kind);
+    QCoro::Task<> writeEntry(QString kind, QList<Json> rows);
+    // `records` is a JSON object: record id -> record.
+    QCoro::Task<> patchEntry(QString kind, Json records);
+    QCoro::Task<> upsertEntity(QString kind, QString id, Json record);
+    QCoro::Task<std::optional<Json>> readEntity(QString kind, QString id);
+    QCoro::Task<> removeEntity(QString kind, QString id);
+
+    [[nodiscard]] bool isStale(const QString &kind, std::chrono::microseconds maxAge);
+    [[nodiscard]] std::optional<Timestamp> newestStoredAt();
+
+    void scheduleFlush(const QString &kind);
+    void flushPendingWrites();
+    QCoro::Task<> flush();
+    QCoro::Task<> wipeAll();
+    QCoro::Task<> warmUp();
+
+    [[nodiscard]] bool hasPendingWrite(const QString &kind) const
+    {
+        return m_pendingWrites.count(kind) != 0;
+    }
+
+private:
+    struct PendingWrite {
+        QString file;
+        std::unique_ptr<toolkit::time::Timer> timer;
+    };
+    struct ScopeMark {
+        std::optional<QString> server;
+        std::optional<QString> user;
+        std::uint64_t wipes = 0;
+        friend bool operator==(const ScopeMark &, const ScopeMark &) = default;
+    };
+
+    [[nodiscard]] ScopeMark mark() const { return {m_serverScope, m_userScope, m_wipes}; }
+    void resetScopeState();
+    void loadMeta();
+    void writeMeta();
+    void startWrite(const QString &kind, const QString &file, Json collection);
+    QCoro::Task<bool> enqueueWrite(QString kind, std::function<QCoro::Task<bool>()> action);
+    QCoro::Task<> sweepLegacy();
+    QCoro::Task<> warmUpBody(std::shared_ptr<std::optional<QString>> error);
+
+    Options m_options;
+    std::map<QString, PendingWrite> m_pendingWrites;
+    std::map<QString, Completion> m_writesInFlight;
+    QString m_cacheFolder;
+    bool m_isOpen = false;
+    std::optional<QString> m_lastBaseUrl;
+    std::optional<QString> m_serverScope;
+    std::optional<QString> m_userScope;
+    std::map<QString, Json> m_memoryCopy;
+    std::map<QString, Timestamp> m_storedAt;
+    std::optional<QString> m_metaLoadedFor;
+    QSet<QString> m_warmedKinds;
+    std::uint64_t m_wipes = 0;
+    // Coroutines check this after every suspension.
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+// The member name of a row in its collection: the text of its "id" (a string as it stands,
+// another value as JSON text).
+[[nodiscard]] std::optional<QString> rowIdText(const Json &row);
+
+} // namespace storage

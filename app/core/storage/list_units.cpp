@@ -1,0 +1,165 @@
+#include "app/core/storage/list_units.h"
+
+#include "toolkit/async/detached.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
+
+namespace storage {
+
+using toolkit::state::Life;
+using toolkit::state::Ref;
+
+namespace {
+
+QCoro::Task<Json> notWired(ServerRequest request)
+{
+    throw std::runtime_error("no server connection is wired for " + request.path.toStdString());
+    co_return Json();
+}
+
+template<typename T>
+std::shared_ptr<ListRepository<T>> makeRepository(Ref ref, const QString &kind)
+{
+    const std::shared_ptr<EntityCache> cache = ref.watch(entityCacheProvider);
+    const std::shared_ptr<const ListWiring> wiring = ref.watch(listWiringProvider);
+    auto source = makeListSource<T>(kind, cache, wiring->isOnline, wiring->call,
+                                    [](const Json &row) { return models::fromJson<T>(row); });
+    return std::make_shared<ListRepository<T>>(std::move(source), wiring->call);
+}
+
+} // namespace
+
+std::shared_ptr<const ListWiring> ListWiringNotifier::build()
+{
+    return std::make_shared<const ListWiring>(ListWiring{notWired, [] { return true; }});
+}
+
+std::shared_ptr<EntityCache> EntityCacheNotifier::build()
+{
+    return std::make_shared<EntityCache>(EntityCache::Options{});
+}
+
+QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call)
+{
+    QCoro::Task<Json> asking = call(
+        ServerRequest{QStringLiteral("POST"), QStringLiteral("/filters/defaults"), Json::object(), {}});
+    const Json reply = co_await std::move(asking);
+    QList<models::PinnedFilter> filters;
+    if (reply.is_null())
+        co_return filters;
+    if (!reply.is_array())
+        throw ListReplyError(QStringLiteral("Invalid response format: expected list of filters"),
+                             reply);
+    for (const Json &row : reply)
+        filters.push_back(models::fromJson<models::PinnedFilter>(row));
+    co_return filters;
+}
+
+// ---- list units -------------------------------------------------------------------------
+
+QCoro::Task<QList<models::Section>> SectionsNotifier::build()
+{
+    return loadCacheFirst(ref().watch(sectionRepositoryProvider)->source());
+}
+
+QCoro::Task<QList<models::AreaWithProjects>> AreasNotifier::build()
+{
+    return loadCacheFirst(ref().watch(areaRepositoryProvider)->source());
+}
+
+QCoro::Task<QList<models::Organization>> OrganizationsNotifier::build()
+{
+    return loadCacheFirst(ref().watch(organizationRepositoryProvider)->source());
+}
+
+QCoro::Task<QList<models::PersonWithOrg>> PeopleNotifier::build()
+{
+    return loadCacheFirst(ref().watch(personRepositoryProvider)->source());
+}
+
+QCoro::Task<QList<models::PinnedFilter>> PinnedFiltersNotifier::build()
+{
+    auto source = ref().watch(filterRepositoryProvider)->source();
+    return cachedFetch<models::PinnedFilter>(
+               std::move(source), guarded([](ListNotifier *self, QList<models::PinnedFilter> list) {
+                   static_cast<PinnedFiltersNotifier *>(self)->onFreshList(std::move(list));
+               }))
+        .toTask();
+}
+
+void PinnedFiltersNotifier::onFreshList(QList<models::PinnedFilter> list)
+{
+    if (!list.isEmpty()) {
+        replaceIfChanged(std::move(list));
+        return;
+    }
+    toolkit::async::runDetached(seedDefaults(), QStringLiteral("[PinnedFiltersNotifier] Seeding"));
+}
+
+QCoro::Task<> PinnedFiltersNotifier::seedDefaults()
+{
+    if (m_seeding || !mounted())
+        co_return;
+    m_seeding = true;
+    std::weak_ptr<int> life = m_life;
+    try {
+        const ServerCall call = ref().read(filterRepositoryProvider)->call();
+        QCoro::Task<QList<models::PinnedFilter>> seeding = seedDefaultFilters(call);
+        QList<models::PinnedFilter> seeded = co_await std::move(seeding);
+        if (life.expired())
+            co_return;
+        m_seeding = false;
+        if (!mounted())
+            co_return;
+        const auto current = state();
+        const QList<models::PinnedFilter> held =
+            current.hasValue() ? current.value() : QList<models::PinnedFilter>();
+        if (!(held == seeded) || !current.isData())
+            setData(std::move(seeded));
+    } catch (...) {
+        if (life.expired())
+            co_return;
+        m_seeding = false;
+        appLog(QStringLiteral("[PinnedFiltersNotifier] Default seeding failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+// ---- declarations -----------------------------------------------------------------------
+
+const toolkit::state::NotifierUnit<ListWiringNotifier> listWiringProvider{
+    QStringLiteral("listWiringProvider"), Life::Kept};
+const toolkit::state::NotifierUnit<EntityCacheNotifier> entityCacheProvider{
+    QStringLiteral("entityCacheProvider"), Life::Kept};
+
+const toolkit::state::ComputedUnit<std::shared_ptr<SectionRepository>> sectionRepositoryProvider{
+    QStringLiteral("sectionRepositoryProvider"), Life::Dropped,
+    [](Ref ref) { return makeRepository<models::Section>(ref, QStringLiteral("section")); }};
+const toolkit::state::ComputedUnit<std::shared_ptr<AreaRepository>> areaRepositoryProvider{
+    QStringLiteral("areaRepositoryProvider"), Life::Dropped, [](Ref ref) {
+        return makeRepository<models::AreaWithProjects>(ref, QStringLiteral("area_with_projects"));
+    }};
+const toolkit::state::ComputedUnit<std::shared_ptr<OrganizationRepository>>
+    organizationRepositoryProvider{
+        QStringLiteral("organizationRepositoryProvider"), Life::Dropped, [](Ref ref) {
+            return makeRepository<models::Organization>(ref, QStringLiteral("organization"));
+        }};
+const toolkit::state::ComputedUnit<std::shared_ptr<PersonRepository>> personRepositoryProvider{
+    QStringLiteral("personRepositoryProvider"), Life::Dropped,
+    [](Ref ref) { return makeRepository<models::PersonWithOrg>(ref, QStringLiteral("person")); }};
+const toolkit::state::ComputedUnit<std::shared_ptr<FilterRepository>> filterRepositoryProvider{
+    QStringLiteral("filterRepositoryProvider"), Life::Dropped,
+    [](Ref ref) { return makeRepository<models::PinnedFilter>(ref, QStringLiteral("filter")); }};
+
+const toolkit::state::AsyncNotifierUnit<SectionsNotifier> sectionsProvider{
+    QStringLiteral("sectionsProvider"), Life::Kept};
+const toolkit::state::AsyncNotifierUnit<AreasNotifier> areasWithProjectsProvider{
+    QStringLiteral("areasWithProjectsProvider"), Life::Kept};
+const toolkit::state::AsyncNotifierUnit<OrganizationsNotifier> organizationsProvider{
+    QStringLiteral("organizationsProvider"), Life::Kept};
+const toolkit::state::AsyncNotifierUnit<PeopleNotifier> peopleProvider{
+    QStringLiteral("peopleProvider"), Life::Kept};
+const toolkit::state::AsyncNotifierUnit<PinnedFiltersNotifier> pinnedFiltersProvider{
+    QStringLiteral("pinnedFiltersProvider"), Life::Kept};
+
+} // namespace storage

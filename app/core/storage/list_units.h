@@ -1,0 +1,162 @@
+#pragma once
+// The cached list units of sections, areas with their projects, organizations, people and
+// pinned filters, with the repository units that own their list sources.
+
+#include "app/core/storage/cache_first_resource.h"
+#include "app/core/storage/entity_cache.h"
+#include "app/core/storage/list_sources.h"
+#include "app/models/area.h"
+#include "app/models/organization.h"
+#include "app/models/person.h"
+#include "app/models/pinned_filter.h"
+#include "app/models/section.h"
+#include "toolkit/state/state.h"
+
+#include <QList>
+
+#include <memory>
+
+namespace storage {
+
+// How the list sources reach the server: the shared HTTP client's call and the connectivity
+// service's online test, plugged in at start-up (tests plug in their own).
+struct ListWiring {
+    ServerCall call;
+    std::function<bool()> isOnline;
+};
+
+class ListWiringNotifier final : public toolkit::state::Notifier<std::shared_ptr<const ListWiring>> {
+public:
+    void wire(ServerCall call, std::function<bool()> isOnline)
+    {
+        setState(std::make_shared<const ListWiring>(ListWiring{std::move(call), std::move(isOnline)}));
+    }
+
+protected:
+    std::shared_ptr<const ListWiring> build() override;
+};
+
+// The window's one entity cache; the boot sequence hands in the configured instance.
+class EntityCacheNotifier final : public toolkit::state::Notifier<std::shared_ptr<EntityCache>> {
+public:
+    void use(std::shared_ptr<EntityCache> cache) { setState(std::move(cache)); }
+
+protected:
+    std::shared_ptr<EntityCache> build() override;
+};
+
+template<typename T>
+class ListRepository final {
+public:
+    ListRepository(std::shared_ptr<CacheFirstResource<T>> source, ServerCall call)
+        : m_source(std::move(source)), m_call(std::move(call))
+    {
+    }
+    [[nodiscard]] const std::shared_ptr<CacheFirstResource<T>> &source() const { return m_source; }
+    [[nodiscard]] const ServerCall &call() const { return m_call; }
+
+private:
+    std::shared_ptr<CacheFirstResource<T>> m_source;
+    ServerCall m_call;
+};
+
+using SectionRepository = ListRepository<models::Section>;
+using AreaRepository = ListRepository<models::AreaWithProjects>;
+using OrganizationRepository = ListRepository<models::Organization>;
+using PersonRepository = ListRepository<models::PersonWithOrg>;
+using FilterRepository = ListRepository<models::PinnedFilter>;
+
+// POST "/filters/defaults": the server makes the default filters and answers with them.
+QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call);
+
+// A list unit: loads cache first and takes a fresh list only when it differs.
+template<typename T>
+class ListNotifier : public toolkit::state::AsyncNotifier<QList<T>> {
+public:
+    // Publishes the list unless the unit already holds an equal one, record by record.
+    void replaceIfChanged(QList<T> next)
+    {
+        if (!this->mounted())
+            return;
+        const toolkit::state::AsyncValue<QList<T>> current = this->state();
+        if (current.isData() && current.value() == next)
+            return;
+        this->setData(std::move(next));
+    }
+
+protected:
+    // A callback that outlives neither this notifier nor its unit.
+    template<typename F>
+    [[nodiscard]] std::function<void(QList<T>)> guarded(F onList)
+    {
+        std::weak_ptr<int> life = m_life;
+        return [this, life, onList](QList<T> list) {
+            if (life.expired() || !this->mounted())
+                return;
+            onList(this, std::move(list));
+        };
+    }
+    QCoro::Task<QList<T>> loadCacheFirst(std::shared_ptr<CacheFirstResource<T>> source)
+    {
+        QCoro::Task<QList<T>> loading =
+            cachedFetch<T>(std::move(source), guarded([](ListNotifier *self, QList<T> list) {
+                self->replaceIfChanged(std::move(list));
+            })).toTask();
+        co_return co_await std::move(loading);
+    }
+
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+class SectionsNotifier final : public ListNotifier<models::Section> {
+protected:
+    QCoro::Task<QList<models::Section>> build() override;
+};
+
+class AreasNotifier final : public ListNotifier<models::AreaWithProjects> {
+protected:
+    QCoro::Task<QList<models::AreaWithProjects>> build() override;
+};
+
+class OrganizationsNotifier final : public ListNotifier<models::Organization> {
+protected:
+    QCoro::Task<QList<models::Organization>> build() override;
+};
+
+class PeopleNotifier final : public ListNotifier<models::PersonWithOrg> {
+protected:
+    QCoro::Task<QList<models::PersonWithOrg>> build() override;
+};
+
+class PinnedFiltersNotifier final : public ListNotifier<models::PinnedFilter> {
+public:
+    // An empty list asks the server for the default filters; others replace when they differ.
+    void onFreshList(QList<models::PinnedFilter> list);
+    // One seeding at a time; a failure is logged and leaves the unit as it was.
+    QCoro::Task<> seedDefaults();
+    [[nodiscard]] bool isSeeding() const { return m_seeding; }
+
+protected:
+    QCoro::Task<QList<models::PinnedFilter>> build() override;
+
+private:
+    bool m_seeding = false;
+};
+
+extern const toolkit::state::NotifierUnit<ListWiringNotifier> listWiringProvider;
+extern const toolkit::state::NotifierUnit<EntityCacheNotifier> entityCacheProvider;
+
+extern const toolkit::state::ComputedUnit<std::shared_ptr<SectionRepository>> sectionRepositoryProvider;
+extern const toolkit::state::ComputedUnit<std::shared_ptr<AreaRepository>> areaRepositoryProvider;
+extern const toolkit::state::ComputedUnit<std::shared_ptr<OrganizationRepository>>
+    organizationRepositoryProvider;
+extern const toolkit::state::ComputedUnit<std::shared_ptr<PersonRepository>> personRepositoryProvider;
+extern const toolkit::state::ComputedUnit<std::shared_ptr<FilterRepository>> filterRepositoryProvider;
+
+extern const toolkit::state::AsyncNotifierUnit<SectionsNotifier> sectionsProvider;
+extern const toolkit::state::AsyncNotifierUnit<AreasNotifier> areasWithProjectsProvider;
+extern const toolkit::state::AsyncNotifierUnit<OrganizationsNotifier> organizationsProvider;
+extern const toolkit::state::AsyncNotifierUnit<PeopleNotifier> peopleProvider;
+extern const toolkit::state::AsyncNotifierUnit<PinnedFiltersNotifier> pinnedFiltersProvider;
+
+} // namespace storage

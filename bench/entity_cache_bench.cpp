@@ -1,0 +1,116 @@
+// Warm-up of 10,000 cached tasks from disk: from the start of the warm-up until the collection
+// is in memory (read and decoded on the worker). Target: under 100 ms.
+#include "app/core/storage/collection_json.h"
+#include "app/core/storage/entity_cache.h"
+#include "toolkit/async/detached.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+
+namespace {
+
+using storage::EntityCache;
+using storage::Json;
+
+Json taskRow(int i)
+{
+    const std::string id = "00000000-0000-4000-8000-" + std::to_string(100000000000LL + i);
+    return Json{{"id", id},
+                {"title", "Task number " + std::to_string(i) + " with a realistic title"},
+                {"notes", "Some notes for the task, a sentence or two long."},
+                {"priority", i % 4},
+                {"status", "active"},
+                {"project_id", nullptr},
+                {"section_id", nullptr},
+                {"parent_id", nullptr},
+                {"due_date", "2026-01-20T00:00:00.000Z"},
+                {"has_due_time", false},
+                {"sort_order", i * 1000},
+                {"tag_names", Json::array({"home", "errand"})},
+                {"version", 3},
+                {"created_at", "2026-01-01T08:00:00.000Z"},
+                {"updated_at", "2026-01-02T09:30:00.000Z"}};
+}
+
+EntityCache::Options optionsFor(const QString &folder)
+{
+    EntityCache::Options options;
+    options.appSupportFolder = folder;
+    options.baseUrlReader = [] { return QStringLiteral("http://127.0.0.1:8787"); };
+    return options;
+}
+
+void warmUpTasks(benchmark::State &state)
+{
+    QTemporaryDir dir;
+    {
+        // Write the file through the cache itself, as an earlier session would have.
+        EntityCache writer(optionsFor(dir.path()));
+        writer.setScope("bench");
+        QList<Json> rows;
+        for (int i = 0; i < int(state.range(0)); ++i)
+            rows.push_back(taskRow(i));
+        bool done = false;
+        toolkit::async::runDetached(
+            [](EntityCache &c, QList<Json> r, bool &d) -> QCoro::Task<> {
+                QCoro::Task<> writing = c.writeEntry(QStringLiteral("task"), std::move(r));
+                co_await std::move(writing);
+                QCoro::Task<> flushing = c.flush();
+                co_await std::move(flushing);
+                d = true;
+            }(writer, std::move(rows), done),
+            "bench write");
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    double worstMs = 0;
+    for (auto _ : state) {
+        EntityCache cache(optionsFor(dir.path()));
+        cache.setScope("bench");
+        QElapsedTimer timer;
+        timer.start();
+        toolkit::async::runDetached(cache.warmUp(), "bench warm-up");
+        while (!cache.readEntrySync("task"))
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
+        const double ms = double(timer.nsecsElapsed()) / 1e6;
+        worstMs = std::max(worstMs, ms);
+        state.SetIterationTime(ms / 1000.0);
+    }
+    state.counters["worst_ms"] = worstMs;
+    std::printf("warm-up of %lld tasks: worst %.1f ms (target < 100 ms)\n",
+                static_cast<long long>(state.range(0)), worstMs);
+}
+BENCHMARK(warmUpTasks)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The parse alone, without the file read and the hand-over to the UI thread.
+void parseTasks(benchmark::State &state)
+{
+    storage::CollectionBuilder collection;
+    for (int i = 0; i < 10000; ++i) {
+        Json row = taskRow(i);
+        const std::string id = row["id"].get<std::string>();
+        collection.set(id, std::move(row));
+    }
+    const QByteArray text = toolkit::json::dumpBytes(collection.take());
+    for (auto _ : state) {
+        auto parsed = storage::parseCollection(text, nullptr);
+        benchmark::DoNotOptimize(parsed);
+    }
+}
+BENCHMARK(parseTasks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,204 @@
+#include "app/core/storage/cache_first_resource.h"
+#include "tests/app/core/storage/cache_fixture.h"
+
+#include "toolkit/log/log.h"
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace storage_test {
+namespace {
+
+using storage::CacheFirstResource;
+using storage::cachedFetch;
+using testing_support::waitUntil;
+
+// Rows decode to their ids; a row without a string id fails to decode.
+QString decodeId(const Json &row)
+{
+    if (!row.contains("id") || !row["id"].is_string())
+        throw std::runtime_error("no id");
+    return QString::fromStdString(row["id"].get<std::string>());
+}
+
+class CacheFirst : public CacheTest {
+protected:
+    void SetUp() override
+    {
+        m_cache = makeCache();
+        m_cache->setScope("alice");
+        m_source = CacheFirstResource<QString>::create(
+            m_cache, [this] { return m_online; }, "task", decodeId,
+            [this]() -> QCoro::Task<QList<Json>> {
+                ++m_requests;
+                if (m_fail)
+                    throw std::runtime_error("server down");
+                co_return m_serverRows;
+            },
+            "TaskRepository.activeTasks");
+    }
+    // A cached list as an earlier session left it, `age` ago.
+    void seed(const QList<Json> &rows, std::chrono::seconds age)
+    {
+        runTask(m_cache->writeEntry("task", rows));
+        m_time.advance(age);
+    }
+    std::function<void(QList<QString>)> recorder()
+    {
+        return [this](QList<QString> list) { m_callbacks.push_back(list); };
+    }
+
+    std::shared_ptr<EntityCache> m_cache;
+    std::shared_ptr<CacheFirstResource<QString>> m_source;
+    bool m_online = true;
+    bool m_fail = false;
+    int m_requests = 0;
+    QList<Json> m_serverRows = {row("s1"), row("s2")};
+    std::vector<QList<QString>> m_callbacks;
+};
+
+TEST_F(CacheFirst, NothingCachedAndOfflineGivesEmptyWithoutARequest)
+{
+    m_online = false;
+    auto result = cachedFetch<QString>(m_source, recorder());
+    EXPECT_TRUE(runTask(std::move(result).toTask()).isEmpty());
+    ASSERT_TRUE(waitUntil([&] { return !m_callbacks.empty(); }));
+    EXPECT_TRUE(m_callbacks[0].isEmpty());
+    EXPECT_EQ(m_requests, 0);
+}
+
+TEST_F(CacheFirst, NothingCachedFetchesStoresAndTellsTheCallbackLater)
+{
+    auto result = cachedFetch<QString>(m_source, recorder());
+    EXPECT_EQ(runTask(std::move(result).toTask()), (QList<QString>{"s1", "s2"}));
+    EXPECT_TRUE(m_callbacks.empty()); // never inside the caller's turn
+    ASSERT_TRUE(waitUntil([&] { return !m_callbacks.empty(); }));
+    EXPECT_EQ(m_callbacks[0], (QList<QString>{"s1", "s2"}));
+    settle();
+    EXPECT_EQ(readJson(fileOf("alice", "task")).size(), 2u);
+    EXPECT_FALSE(m_cache->isStale("task", 300s));
+}
+
+TEST_F(CacheFirst, NothingCachedAndFailingFetchIsTheCallersError)
+{
+    m_fail = true;
+    auto result = cachedFetch<QString>(m_source, recorder());
+    EXPECT_THROW(runTask(std::move(result).toTask()), std::runtime_error);
+}
+
+TEST_F(CacheFirst, CachedListIsServedAtOnceAndRevalidatedOnlyWhenOld)
+{
+    struct Case {
+        std::chrono::seconds age;
+        int requests;
+    };
+    for (const Case c : {Case{299s, 0}, Case{301s, 1}}) {
+        SetUp();
+        m_callbacks.clear();
+        m_requests = 0;
+        seed({row("c1")}, c.age);
+        auto result = cachedFetch<QString>(m_source, recorder());
+        ASSERT_TRUE(result.isReady()) << c.age.count(); // same frame
+        EXPECT_EQ(result.value(), QList<QString>{"c1"});
+        settle();
+        EXPECT_EQ(m_requests, c.requests) << c.age.count();
+        if (c.requests) {
+            ASSERT_TRUE(waitUntil([&] { return !m_callbacks.empty(); }));
+            EXPECT_EQ(m_callbacks[0], (QList<QString>{"s1", "s2"}));
+        } else {
+            EXPECT_TRUE(m_callbacks.empty());
+        }
+    }
+}
+
+TEST_F(CacheFirst, FailedRevalidationKeepsTheCachedListAndIsLogged)
+{
+    seed({row("c1")}, 301s);
+    m_fail = true;
+    toolkit::log::Capture log;
+    auto result = cachedFetch<QString>(m_source, recorder());
+    EXPECT_EQ(result.value(), QList<QString>{"c1"});
+    ASSERT_TRUE(waitUntil([&] { return log.contains("[cacheFirst] Revalidation failed: "); }));
+    EXPECT_TRUE(m_callbacks.empty());
+}
+
+TEST_F(CacheFirst, FileOnlyCacheIsReadLaterAndCorruptFileGivesEmpty)
+{
+    writeBytes(fileOf("alice", "task"), R"({"f1":{"id":"f1"}})");
+    {
+        auto cold = makeCache();
+        cold->setScope("alice");
+        auto source = CacheFirstResource<QString>::create(
+            cold, [] { return false; }, "task", decodeId,
+            []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "L");
+        auto cached = source->readCached();
+        ASSERT_TRUE(cached);
+        EXPECT_FALSE(cached->isReady());
+        EXPECT_EQ(runTask(std::move(*cached).toTask()), QList<QString>{"f1"});
+    }
+    writeBytes(fileOf("alice", "task"), R"({"f1":{"id")");
+    auto cold = makeCache();
+    cold->setScope("alice");
+    auto source = CacheFirstResource<QString>::create(
+        cold, [] { return false; }, "task", decodeId,
+        []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "L");
+    auto cached = source->readCached();
+    ASSERT_TRUE(cached);
+    EXPECT_TRUE(runTask(std::move(*cached).toTask()).isEmpty());
+    EXPECT_TRUE(source->isStale(300s)); // no stamp for it, so it is revalidated
+}
+
+TEST_F(CacheFirst, UndecodableRowsAreSkippedWithOneLineEach)
+{
+    toolkit::log::Capture log;
+    auto decoded = m_source->decode({row("a"), Json{{"title", "no id"}}, row("b")});
+    ASSERT_TRUE(decoded.isReady());
+    EXPECT_EQ(decoded.value(), (QList<QString>{"a", "b"}));
+    EXPECT_EQ(log.lines().filter("[TaskRepository.activeTasks] Skipping undecodable row: ").size(),
+              1);
+}
+
+TEST_F(CacheFirst, LargeListsDecodeOnAWorkerInOrder)
+{
+    QList<Json> rows;
+    for (int i = 0; i < 500; ++i)
+        rows.push_back(row(QByteArray::number(i).constData()));
+    rows[10] = Json{{"bad", true}};
+    toolkit::log::Capture log;
+    auto decoded = m_source->decode(rows);
+    EXPECT_FALSE(decoded.isReady());
+    const QList<QString> list = runTask(std::move(decoded).toTask());
+    ASSERT_EQ(list.size(), 499);
+    EXPECT_EQ(list[9], "9");
+    EXPECT_EQ(list[10], "11");
+    EXPECT_EQ(log.lines().filter("Skipping undecodable row").size(), 1);
+}
+
+TEST_F(CacheFirst, LoadPrefersTheServerAndFallsBackToTheCache)
+{
+    seed({row("c1")}, 0s);
+    EXPECT_EQ(runTask(m_source->load()), (QList<QString>{"s1", "s2"}));
+
+    seed({row("c1")}, 0s);
+    m_fail = true;
+    toolkit::log::Capture log;
+    EXPECT_EQ(runTask(m_source->load()), QList<QString>{"c1"});
+    EXPECT_TRUE(log.contains("[TaskRepository.activeTasks] Fetch failed, falling back to cache: "
+                             "server down"));
+
+    m_online = false;
+    const int before = m_requests;
+    EXPECT_EQ(runTask(m_source->load()), QList<QString>{"c1"});
+    EXPECT_EQ(m_requests, before);
+}
+
+TEST_F(CacheFirst, ScopeChangeHidesTheOldUsersList)
+{
+    seed({row("c1")}, 0s);
+    m_cache->clearScope();
+    EXPECT_FALSE(m_source->readCached());
+}
+
+} // namespace
+} // namespace storage_test

@@ -1,0 +1,407 @@
+#include "tests/app/core/storage/cache_fixture.h"
+
+#include "toolkit/log/log.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+
+using namespace std::chrono_literals;
+
+namespace storage_test {
+namespace {
+
+using storage::CachedEntry;
+using testing_support::waitUntil;
+
+QStringList idsOf(const std::optional<CachedEntry> &entry)
+{
+    QStringList ids;
+    if (entry)
+        for (const Json &r : entry->rows)
+            ids << QString::fromStdString(r.value("id", std::string("?")));
+    return ids;
+}
+
+using EntityCacheScope = CacheTest;
+
+TEST_F(EntityCacheScope, InvalidUserIdsLeaveNoScope)
+{
+    struct Case {
+        QString id;
+        bool accepted;
+    };
+    const Case cases[] = {{"", false},       {"a/b", false},    {"../x", false}, {"a b", false},
+                          {"ü", false},      {"user_1-A", true}, {"42", true}};
+    for (const Case &c : cases) {
+        auto cache = makeCache();
+        m_scopeCalls.clear();
+        cache->setScope(c.id);
+        EXPECT_EQ(cache->userScope().has_value(), c.accepted) << c.id.toStdString();
+        // No scope had been set, so an invalid id tells nobody.
+        EXPECT_EQ(m_scopeCalls.size(), c.accepted ? 1u : 0u) << c.id.toStdString();
+    }
+}
+
+TEST_F(EntityCacheScope, InvalidIdAfterAScopeClearsItAndTellsNone)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    cache->setScope("bad id");
+    EXPECT_FALSE(cache->userScope());
+    ASSERT_EQ(m_scopeCalls.size(), 2u);
+    EXPECT_EQ(m_scopeCalls[0], QString("alice"));
+    EXPECT_EQ(m_scopeCalls[1], std::nullopt);
+}
+
+TEST_F(EntityCacheScope, SameIdKeepsMemoryAndTellsNobody)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->writeEntry("task", {row("1")}));
+    m_scopeCalls.clear();
+    cache->setScope("alice");
+    EXPECT_TRUE(m_scopeCalls.empty());
+    EXPECT_EQ(idsOf(cache->readEntrySync("task")), QStringList{"1"});
+}
+
+TEST_F(EntityCacheScope, UsersAndServersAreKeptApart)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->writeEntry("task", {row("a1")}));
+    cache->setScope("bob");
+    EXPECT_FALSE(cache->readEntrySync("task"));
+    EXPECT_FALSE(runTask(cache->readEntry("task")));
+    runTask(cache->writeEntry("task", {row("b1")}));
+
+    const QString firstServer = m_baseUrl;
+    m_baseUrl = "http://127.0.0.1:9999";
+    EXPECT_FALSE(runTask(cache->readEntry("task"))); // bob on another server has nothing
+
+    m_baseUrl = firstServer;
+    cache->setScope("alice");
+    EXPECT_EQ(idsOf(runTask(cache->readEntry("task"))), QStringList{"a1"});
+    EXPECT_TRUE(QFileInfo::exists(fileOf("alice", "task")));
+    EXPECT_TRUE(QFileInfo::exists(fileOf("bob", "task")));
+}
+
+TEST_F(EntityCacheScope, NothingIsReadOrWrittenWithoutAUser)
+{
+    auto cache = makeCache();
+    runTask(cache->writeEntry("task", {row("1")}));
+    runTask(cache->upsertEntity("task", "2", row("2")));
+    EXPECT_FALSE(cache->readEntrySync("task"));
+    EXPECT_FALSE(cache->hasPendingWrite("task"));
+    EXPECT_TRUE(QDir(cacheRoot()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(EntityCacheScope, ServerChangeSendsScheduledWritesToTheOldServer)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->upsertEntity("task", "1", row("1")));
+    const QString oldServer = m_baseUrl;
+    m_baseUrl = "http://example.test";
+    EXPECT_FALSE(cache->readEntrySync("task")); // the memory copy went with the old server
+    settle();
+    EXPECT_EQ(readJson(fileOf("alice", "task", oldServer)).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(fileOf("alice", "task")));
+}
+
+using EntityCacheLists = CacheTest;
+
+TEST_F(EntityCacheLists, WriteKeepsOrderAndStampsOnlyAfterTheWrite)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    EXPECT_TRUE(cache->isStale("task", 300s));
+    runTask(cache->writeEntry("task", {row("b"), row("a"), row("c"), row("a", "again")}));
+
+    // A later row with the same id replaces the earlier one in its place.
+    const Json onDisk = readJson(fileOf("alice", "task"));
+    QStringList keys;
+    for (auto it = onDisk.begin(); it != onDisk.end(); ++it)
+        keys << QString::fromStdString(it.key());
+    EXPECT_EQ(keys, (QStringList{"b", "a", "c"}));
+    EXPECT_EQ(onDisk["a"]["title"], "again");
+    EXPECT_EQ(idsOf(cache->readEntrySync("task")), (QStringList{"b", "a", "c"}));
+
+    EXPECT_FALSE(cache->isStale("task", 300s));
+    settle();
+    const Json meta = readJson(fileOf("alice", "_meta"));
+    ASSERT_TRUE(meta.contains("task"));
+    EXPECT_EQ(QString::fromStdString(meta["task"]),
+              m_time.now().toLocal().toIso8601()); // local time, no zone
+}
+
+TEST_F(EntityCacheLists, StaleOnlyPastTheMaximumAge)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->writeEntry("task", {row("1")}));
+    m_time.advance(300s);
+    EXPECT_FALSE(cache->isStale("task", 300s)); // equal age is still fresh
+    m_time.advance(1ms);
+    EXPECT_TRUE(cache->isStale("task", 300s));
+}
+
+TEST_F(EntityCacheLists, NumericIdsAndRowsWithoutIdAreKept)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->writeEntry("graph_workspace",
+                              {Json{{"nodes", 1}}, Json{{"nodes", 2}}, Json{{"id", 7}}}));
+    const auto entry = cache->readEntrySync("graph_workspace");
+    ASSERT_TRUE(entry);
+    // Id-less rows must not collapse into one "null" member.
+    ASSERT_EQ(entry->rows.size(), 3);
+    EXPECT_EQ(entry->rows[0]["nodes"], 1);
+    EXPECT_EQ(entry->rows[1]["nodes"], 2);
+    EXPECT_TRUE(readJson(fileOf("alice", "graph_workspace")).contains("7"));
+}
+
+TEST_F(EntityCacheLists, FirstListWriteKeepsOtherKindsStamps)
+{
+    {
+        auto cache = makeCache();
+        cache->setScope("alice");
+        runTask(cache->writeEntry("task", {row("1")}));
+        settle();
+    }
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->writeEntry("note", {row("n")}));
+    settle();
+    const Json meta = readJson(fileOf("alice", "_meta"));
+    EXPECT_TRUE(meta.contains("task"));
+    EXPECT_TRUE(meta.contains("note"));
+    EXPECT_FALSE(cache->isStale("task", 300s));
+}
+
+TEST_F(EntityCacheLists, MetaMembersThatAreNotDatesAreIgnored)
+{
+    writeBytes(fileOf("alice", "_meta"),
+               R"({"task":"2026-01-15T12:00:00.000","note":"yesterday","goal":5})");
+    auto cache = makeCache();
+    cache->setScope("alice");
+    EXPECT_FALSE(cache->isStale("task", 300s));
+    EXPECT_TRUE(cache->isStale("note", 300s));
+    EXPECT_TRUE(cache->isStale("goal", 300s));
+}
+
+TEST_F(EntityCacheLists, CorruptOrWrongFilesReadAsNoneAndStay)
+{
+    struct Case {
+        const char *name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"torn", R"({"1":{"id":"1","title":"a"},"2":{"id")"},
+        {"a list", R"([{"id":"1"}])"},
+        {"not UTF-8", "{\"1\":{\"id\":\"\xff\xfe\"}}"},
+        {"empty", ""},
+    };
+    for (const Case &c : cases) {
+        writeBytes(fileOf("alice", "task"), c.bytes);
+        // The stamp says fresh, as after a write that another program then damaged.
+        writeBytes(fileOf("alice", "_meta"),
+                   QByteArray("{\"task\":\"") + m_time.now().toLocal().toIso8601().toUtf8()
+                       + "\"}");
+        auto cache = makeCache();
+        cache->setScope("alice");
+        ASSERT_FALSE(cache->isStale("task", 300s)) << c.name;
+        toolkit::log::Capture log;
+        EXPECT_FALSE(runTask(cache->readEntry("task"))) << c.name;
+        EXPECT_TRUE(cache->isStale("task", 300s)) << c.name; // so the list is fetched again
+        EXPECT_TRUE(runTask(cache->readList("task")).isEmpty()) << c.name;
+        EXPECT_TRUE(log.contains("[EntityCache] Cache read failed for task: ")) << c.name;
+        EXPECT_EQ(readBytes(fileOf("alice", "task")), c.bytes) << c.name;
+    }
+}
+
+TEST_F(EntityCacheLists, FailedWriteIsLoggedAndNotStamped)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    // A file where the user folder should be makes every write fail.
+    writeBytes(cacheRoot() + "/s_" + storage::serverScopeKey(m_baseUrl) + "/u_alice", "x");
+    toolkit::log::Capture log;
+    runTask(cache->writeEntry("task", {row("1")}));
+    EXPECT_TRUE(log.contains("[EntityCache] Cache write failed for task: "));
+    EXPECT_TRUE(cache->isStale("task", 300s));
+    EXPECT_EQ(idsOf(cache->readEntrySync("task")), QStringList{"1"}); // memory stays
+}
+
+TEST_F(EntityCacheLists, ReplacingAFileNeverLeavesItHalfWritten)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    QList<Json> rows;
+    for (int i = 0; i < 600; ++i)
+        rows.push_back(row(QByteArray::number(i).constData()));
+    runTask(cache->writeEntry("task", rows));
+    // Writes of one kind run in order: the small list started last is what stays.
+    auto big = cache->writeEntry("task", rows);
+    auto small = cache->writeEntry("task", {row("only")});
+    runTask(std::move(big));
+    runTask(std::move(small));
+    runTask(cache->flush());
+    EXPECT_EQ(readJson(fileOf("alice", "task")).size(), 1u);
+    const QStringList leftovers =
+        QFileInfo(fileOf("alice", "task")).dir().entryList(QDir::Files | QDir::Hidden);
+    EXPECT_EQ(leftovers, (QStringList{"_meta.json", "task.json"})); // no temporary files left
+}
+
+TEST_F(EntityCacheLists, AResultArrivingAfterAScopeChangeIsDropped)
+{
+    // Large enough that decoding cannot finish before the scope changes.
+    QByteArray big = "{";
+    for (int i = 0; i < 5000; ++i)
+        big += (i ? ",\"" : "\"") + QByteArray::number(i) + "\":{\"id\":\"" + QByteArray::number(i)
+            + "\",\"title\":\"a title long enough to take a while\"}";
+    writeBytes(fileOf("alice", "task"), big + "}");
+    auto cache = makeCache();
+    cache->setScope("alice");
+    std::optional<std::optional<CachedEntry>> result;
+    auto reader = [](std::shared_ptr<EntityCache> c,
+                     std::optional<std::optional<CachedEntry>> &out) -> QCoro::Task<> {
+        QCoro::Task<std::optional<CachedEntry>> reading = c->readEntry(QStringLiteral("task"));
+        out = co_await std::move(reading);
+    }(cache, result);
+    ASSERT_FALSE(result.has_value());
+    cache->setScope("bob"); // while the file is decoded on the worker
+    ASSERT_TRUE(waitUntil([&] { return result.has_value(); }));
+    EXPECT_FALSE(*result);
+    EXPECT_FALSE(cache->readEntrySync("task"));
+}
+
+using EntityCacheRecords = CacheTest;
+
+TEST_F(EntityCacheRecords, UpsertsWithinASecondAreWrittenOnceAfterTheFirst)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->upsertEntity("task", "1", row("1")));
+    m_time.advance(200ms);
+    runTask(cache->upsertEntity("task", "2", row("2")));
+    m_time.advance(300ms);
+    runTask(cache->upsertEntity("task", "1", Json{{"id", "1"}, {"other", true}}));
+    m_time.advance(499ms);
+    EXPECT_FALSE(QFileInfo::exists(fileOf("alice", "task")));
+    m_time.advance(1ms); // one second after the first change, not after the last
+    settle();
+    const Json onDisk = readJson(fileOf("alice", "task"));
+    ASSERT_EQ(onDisk.size(), 2u);
+    EXPECT_EQ(onDisk["1"], (Json{{"id", "1"}, {"other", true}})); // replaced whole
+    EXPECT_EQ(m_time.pendingTimers(), 0u);
+    // Merging does not stamp the list: a kind only ever upserted counts as stale.
+    EXPECT_TRUE(cache->isStale("task", 300s));
+}
+
+TEST_F(EntityCacheRecords, ListWriteCancelsTheScheduledWrite)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->upsertEntity("task", "old", row("old")));
+    runTask(cache->writeEntry("task", {row("new")}));
+    EXPECT_FALSE(cache->hasPendingWrite("task"));
+    m_time.advance(2s);
+    settle();
+    const Json onDisk = readJson(fileOf("alice", "task"));
+    EXPECT_EQ(onDisk.size(), 1u);
+    EXPECT_TRUE(onDisk.contains("new"));
+}
+
+TEST_F(EntityCacheRecords, MergesKeepTheFileRecordsAndRemoveWorks)
+{
+    writeBytes(fileOf("alice", "task"), R"({"1":{"id":"1"},"2":{"id":"2"}})");
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->upsertEntity("task", "3", row("3")));
+    runTask(cache->removeEntity("task", "1"));
+    EXPECT_EQ(idsOf(cache->readEntrySync("task")), (QStringList{"2", "3"}));
+    EXPECT_EQ(runTask(cache->readEntity("task", "2")), (Json{{"id", "2"}}));
+    EXPECT_FALSE(runTask(cache->readEntity("task", "1")));
+    runTask(cache->flush());
+    const Json onDisk = readJson(fileOf("alice", "task"));
+    EXPECT_FALSE(onDisk.contains("1"));
+    EXPECT_TRUE(onDisk.contains("3"));
+}
+
+TEST_F(EntityCacheRecords, ScopeChangeWritesTheOldUsersChangesFirst)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->upsertEntity("note", "n", row("n")));
+    cache->setScope("bob");
+    settle();
+    EXPECT_EQ(readJson(fileOf("alice", "note")).size(), 1u);
+    EXPECT_FALSE(QFileInfo::exists(fileOf("bob", "note")));
+}
+
+using EntityCacheLifecycle = CacheTest;
+
+TEST_F(EntityCacheLifecycle, WipeEmptiesTheFolderAndDropsScheduledWrites)
+{
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->writeEntry("task", {row("1")}));
+    runTask(cache->upsertEntity("note", "n", row("n")));
+    runTask(cache->wipeAll());
+    cache->clearScope();
+    m_time.advance(2s);
+    settle();
+    EXPECT_TRUE(QDir(cacheRoot()).exists());
+    EXPECT_TRUE(QDir(cacheRoot()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+TEST_F(EntityCacheLifecycle, OpeningSweepsEarlierLayoutsOnly)
+{
+    writeBytes(cacheRoot() + "/u_old/task.json", "{}");
+    writeBytes(cacheRoot() + "/task.json", "{}");
+    writeBytes(fileOf("alice", "task"), R"({"1":{"id":"1"}})");
+    auto cache = makeCache();
+    ASSERT_TRUE(waitUntil([&] { return !QFileInfo::exists(cacheRoot() + "/task.json"); }));
+    EXPECT_TRUE(waitUntil([&] { return !QFileInfo::exists(cacheRoot() + "/u_old"); }));
+    EXPECT_TRUE(QFileInfo::exists(fileOf("alice", "task")));
+}
+
+TEST_F(EntityCacheLifecycle, WarmUpLoadsTheScopesCollections)
+{
+    writeBytes(fileOf("alice", "task"), R"({"1":{"id":"1"}})");
+    writeBytes(fileOf("alice", "section"), R"({"s":{"id":"s"}})");
+    writeBytes(fileOf("alice", "project"), "broken");
+    writeBytes(fileOf("bob", "goal"), R"({"g":{"id":"g"}})");
+    auto cache = makeCache();
+    runTask(cache->warmUp()); // no scope: nothing
+    EXPECT_FALSE(cache->readEntrySync("task"));
+    cache->setScope("alice");
+    toolkit::log::Capture log;
+    runTask(cache->warmUp());
+    EXPECT_EQ(idsOf(cache->readEntrySync("task")), QStringList{"1"});
+    EXPECT_EQ(idsOf(cache->readEntrySync("section")), QStringList{"s"});
+    EXPECT_FALSE(cache->readEntrySync("project"));
+    EXPECT_FALSE(cache->readEntrySync("goal"));
+    EXPECT_TRUE(log.lines().isEmpty()); // a broken file is skipped silently
+}
+
+TEST_F(EntityCacheLifecycle, SlowWarmUpReturnsOnTimeAndStillFillsMemory)
+{
+    writeBytes(fileOf("alice", "task"), R"({"1":{"id":"1"}})");
+    auto cache = makeCache();
+    cache->setScope("alice");
+    bool returned = false;
+    auto warming = [](std::shared_ptr<EntityCache> c, bool &done) -> QCoro::Task<> {
+        QCoro::Task<> warming = c->warmUp();
+        co_await std::move(warming);
+        done = true;
+    }(cache, returned);
+    // The worker's result has not been delivered yet; the budget runs out first.
+    m_time.advance(400ms);
+    EXPECT_TRUE(returned);
+    EXPECT_TRUE(waitUntil([&] { return cache->readEntrySync("task").has_value(); }));
+}
+
+} // namespace
+} // namespace storage_test
