@@ -72,6 +72,14 @@ void storeReply(Database &database, const std::string &userId, const std::string
     }
 }
 
+// A conflict or a rate limit depends on the state at the time, not on the request: the client
+// re-sends the same key with a fresh "expected_version" or after waiting, and that must be
+// judged anew.
+bool isReplayable(int status)
+{
+    return status != 409 && status != 429;
+}
+
 // A server error must leave nothing behind, so that a retry can still succeed.
 struct ServerErrorReply final {
 };
@@ -105,7 +113,8 @@ RouteHandler idempotentWrite(ServerContext &context, UserHandler handler, KeySto
                     handler(request, response, *userId);
                     if (response.status >= 500)
                         throw ServerErrorReply{};
-                    storeReply(database, *userId, key, response);
+                    if (isReplayable(response.status))
+                        storeReply(database, *userId, key, response);
                 });
             } catch (const ServerErrorReply &) {
             }
@@ -117,7 +126,7 @@ RouteHandler idempotentWrite(ServerContext &context, UserHandler handler, KeySto
         if (stored)
             return replay(*stored, response);
         handler(request, response, *userId);
-        if (response.status < 500)
+        if (response.status < 500 && isReplayable(response.status))
             storeReply(database, *userId, key, response);
     };
 }

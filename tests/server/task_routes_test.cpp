@@ -524,6 +524,24 @@ TEST_F(TaskRoutesTest, ARepeatedIdempotencyKeyCompletesOnce)
     EXPECT_EQ(call("GET", "/tasks?status=completed").body["total"], 1);
 }
 
+TEST_F(TaskRoutesTest, AConflictIsJudgedAnewWhenItsKeyComesBackWithAFreshVersion)
+{
+    const Json task = create("Start");
+    const std::string path = "/tasks/" + task["id"].get<std::string>();
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Elsewhere"}}).status, 200); // version 2
+    const httplib::Headers key = {{"Idempotency-Key", "fedcba9876543210fedcba9876543210"}};
+    EXPECT_EQ(call("PUT", path, Json{{"title", "Mine"}, {"expected_version", 1}}, nullptr, key).status,
+              409);
+    const Reply restamped =
+        call("PUT", path, Json{{"title", "Mine"}, {"expected_version", 2}}, nullptr, key);
+    ASSERT_EQ(restamped.status, 200) << restamped.body;
+    EXPECT_EQ(restamped.body["version"], 3);
+    // From here on the key answers with what it did.
+    EXPECT_EQ(call("PUT", path, Json{{"title", "Again"}, {"expected_version", 2}}, nullptr, key).body,
+              restamped.body);
+    EXPECT_EQ(get(task["id"])["title"], "Mine");
+}
+
 TEST_F(TaskRoutesTest, SkipAndUnAdvance)
 {
     const Json task = create("Gym", Json{{"due_date", "2024-03-04T18:00:00Z"}, {"has_due_time", true},
