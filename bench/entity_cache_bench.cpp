@@ -69,6 +69,7 @@ void warmUpTasks(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     }
     double worstMs = 0;
+    double bestMs = 1e9;
     for (auto _ : state) {
         EntityCache cache(optionsFor(dir.path()));
         cache.setScope("bench");
@@ -79,11 +80,13 @@ void warmUpTasks(benchmark::State &state)
             QCoreApplication::processEvents(QEventLoop::AllEvents, 1);
         const double ms = double(timer.nsecsElapsed()) / 1e6;
         worstMs = std::max(worstMs, ms);
+        bestMs = std::min(bestMs, ms);
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["worst_ms"] = worstMs;
-    std::printf("warm-up of %lld tasks: worst %.1f ms (target < 100 ms)\n",
-                static_cast<long long>(state.range(0)), worstMs);
+    state.counters["best_ms"] = bestMs;
+    std::printf("warm-up of %lld tasks: worst %.1f ms, best %.1f ms (target < 100 ms)\n",
+                static_cast<long long>(state.range(0)), worstMs, bestMs);
 }
 BENCHMARK(warmUpTasks)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -103,6 +106,23 @@ void parseTasks(benchmark::State &state)
     }
 }
 BENCHMARK(parseTasks)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The copy the first reader gets on the UI thread once the collection is in memory.
+void copyTasks(benchmark::State &state)
+{
+    storage::CollectionBuilder collection;
+    for (int i = 0; i < 10000; ++i) {
+        Json row = taskRow(i);
+        const std::string id = row["id"].get<std::string>();
+        collection.set(id, std::move(row));
+    }
+    const Json all = collection.take();
+    for (auto _ : state) {
+        QList<Json> rows = storage::copyMembers(all);
+        benchmark::DoNotOptimize(rows);
+    }
+}
+BENCHMARK(copyTasks)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 } // namespace
 

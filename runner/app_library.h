@@ -27,6 +27,8 @@ public:
     [[nodiscard]] bool load();
     [[nodiscard]] const QString &errorString() const { return m_error; }
     [[nodiscard]] const QString &path() const { return m_path; }
+    // The entry point once loaded, for engines the host makes later (secondary windows).
+    [[nodiscard]] toolkit::engine::AppMainFunction entry() const { return m_entry; }
 
     // `arguments` as QCoreApplication::arguments() gives them, program name first. Returns the
     // entry point's result; 1 when the library is not loaded.

@@ -2,7 +2,10 @@
 
 namespace toolkit::engine {
 
-PluginRegistrar::PluginRegistrar(BinaryMessenger *messenger) : m_messenger(messenger) {}
+PluginRegistrar::PluginRegistrar(BinaryMessenger *messenger, Engine *engine)
+    : m_messenger(messenger), m_engine(engine)
+{
+}
 
 PluginRegistrar::~PluginRegistrar()
 {

@@ -104,20 +104,30 @@ QCoro::Task<ErrorStep> AuthInterceptor::onError(HttpError error)
             co_await tokens->logout();
             co_return ErrorStep::next(std::move(error));
         }
-        const TokenRefreshResult result = co_await tokens->refreshOnce(*refresh);
-        switch (result.outcome) {
-        case RefreshOutcome::transient:
-            error.request().extras.insert(flags::authRefreshTransient, true);
-            co_return ErrorStep::next(std::move(error));
-        case RefreshOutcome::rejected:
-            co_await tokens->logout();
-            co_return ErrorStep::next(std::move(error));
-        case RefreshOutcome::refreshed:
-            break;
+        // Sent before another caller's refresh landed: the token is already replaced, so
+        // re-send with the current one rather than rotate the pair a second time.
+        const std::optional<QString> sent = error.request().headers.value(authorization);
+        const std::optional<QString> current = tokens->accessToken();
+        QString freshToken;
+        if (sent && current && *sent != QStringLiteral("Bearer ") + *current) {
+            freshToken = *current;
+        } else {
+            const TokenRefreshResult result = co_await tokens->refreshOnce(*refresh);
+            switch (result.outcome) {
+            case RefreshOutcome::transient:
+                error.request().extras.insert(flags::authRefreshTransient, true);
+                co_return ErrorStep::next(std::move(error));
+            case RefreshOutcome::rejected:
+                co_await tokens->logout();
+                co_return ErrorStep::next(std::move(error));
+            case RefreshOutcome::refreshed:
+                break;
+            }
+            adopt(result.accessToken, result.refreshToken);
+            freshToken = result.accessToken;
         }
-        adopt(result.accessToken, result.refreshToken);
         ApiRequest again = error.request();
-        again.headers.set(authorization, QStringLiteral("Bearer ") + result.accessToken);
+        again.headers.set(authorization, QStringLiteral("Bearer ") + freshToken);
         std::optional<QString> resendFailure;
         try {
             ApiResponse reply = co_await bareClient(again).fetch(again);

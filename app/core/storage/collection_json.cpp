@@ -1,6 +1,8 @@
 #include "app/core/storage/collection_json.h"
 
 #include <algorithm>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace storage {
@@ -177,9 +179,175 @@ std::optional<Json> parseSerial(const char *begin, const char *end, QString *err
 
 } // namespace
 
+namespace {
+
+constexpr std::size_t kParallelBytes = 256 * 1024;
+constexpr std::size_t kMaxParts = 8;
+
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Splits the members of a top-level object at commas between members, about evenly by size.
+// Gives the pieces' ranges (each without its braces), or nothing when the text does not look
+// like one object; the serial parse then finds and names the fault.
+std::optional<std::vector<std::pair<const char *, const char *>>>
+splitMembers(const char *begin, const char *end, std::size_t parts)
+{
+    const char *open = begin;
+    while (open < end && isSpace(*open))
+        ++open;
+    const char *close = end;
+    while (close > open && isSpace(close[-1]))
+        --close;
+    if (open == end || *open != '{' || close - open < 2 || close[-1] != '}')
+        return std::nullopt;
+    const char *first = open + 1;
+    const char *last = close - 1;
+    const std::size_t step = std::size_t(last - first) / parts + 1;
+    std::vector<std::pair<const char *, const char *>> pieces;
+    const char *pieceStart = first;
+    const char *nextCut = first + step;
+    int depth = 0;
+    bool inString = false;
+    for (const char *p = first; p < last; ++p) {
+        const char c = *p;
+        if (inString) {
+            if (c == '\\')
+                ++p;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        switch (c) {
+        case '"':
+            inString = true;
+            break;
+        case '{':
+        case '[':
+            ++depth;
+            break;
+        case '}':
+        case ']':
+            if (--depth < 0)
+                return std::nullopt;
+            break;
+        case ',':
+            if (depth == 0 && p >= nextCut) {
+                pieces.emplace_back(pieceStart, p);
+                pieceStart = p + 1;
+                nextCut = p + step;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+    if (inString || depth != 0)
+        return std::nullopt;
+    pieces.emplace_back(pieceStart, last);
+    // An empty piece would hide a stray comma ("{,}" or "{"a":1,}").
+    for (const auto &[from, to] : pieces)
+        if (std::all_of(from, to, isSpace))
+            return std::nullopt;
+    return pieces;
+}
+
+// Large collections are parsed in pieces on several threads, then joined in file order.
+std::optional<Json> parseParallel(const char *begin, const char *end, std::size_t parts)
+{
+    auto pieces = splitMembers(begin, end, parts);
+    if (!pieces || pieces->size() < 2)
+        return std::nullopt;
+    const std::size_t count = pieces->size();
+    std::vector<std::optional<Json>> results(count);
+    auto parsePiece = [&](std::size_t i) {
+        const auto [from, to] = (*pieces)[i];
+        std::string text;
+        text.reserve(std::size_t(to - from) + 2);
+        text += '{';
+        text.append(from, to);
+        text += '}';
+        results[i] = parseSerial(text.data(), text.data() + text.size(), nullptr);
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(count - 1);
+    try {
+        for (std::size_t i = 1; i < count; ++i)
+            workers.emplace_back(parsePiece, i);
+    } catch (const std::system_error &) {
+        // No thread to be had: the rest is parsed here.
+        for (std::size_t i = workers.size() + 1; i < count; ++i)
+            parsePiece(i);
+    }
+    parsePiece(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    CollectionBuilder joined;
+    for (std::optional<Json> &result : results) {
+        if (!result)
+            return std::nullopt;
+        for (auto &[name, value] : result->get_ref<Json::object_t &>())
+            joined.set(name, std::move(value));
+    }
+    return joined.take();
+}
+
+} // namespace
+
+QList<Json> copyMembers(const Json &collection)
+{
+    QList<Json> rows;
+    if (!collection.is_object())
+        return rows;
+    const auto &members = collection.get_ref<const Json::object_t &>();
+    const std::size_t count = members.size();
+    constexpr std::size_t kParallelRows = 2000;
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), kMaxParts);
+    if (count < kParallelRows || threads < 2) {
+        rows.reserve(qsizetype(count));
+        for (const auto &member : members)
+            rows.push_back(member.second);
+        return rows;
+    }
+    // Copying is allocation-bound: each thread fills its own slice of the list.
+    rows.resize(qsizetype(count));
+    Json *out = rows.data();
+    const std::size_t slice = (count + threads - 1) / threads;
+    auto copySlice = [&](std::size_t part) {
+        const std::size_t from = part * slice;
+        const std::size_t to = std::min(count, from + slice);
+        for (std::size_t i = from; i < to; ++i)
+            out[i] = (members.begin() + std::ptrdiff_t(i))->second;
+    };
+    std::vector<std::thread> workers;
+    try {
+        for (std::size_t part = 1; part < threads; ++part)
+            workers.emplace_back(copySlice, part);
+    } catch (const std::system_error &) {
+        for (std::size_t part = workers.size() + 1; part < threads; ++part)
+            copySlice(part);
+    }
+    copySlice(0);
+    for (std::thread &worker : workers)
+        worker.join();
+    return rows;
+}
+
 std::optional<Json> parseCollection(const QByteArray &text, QString *error)
 {
-    return parseSerial(text.constData(), text.constData() + text.size(), error);
+    const char *begin = text.constData();
+    const char *end = begin + text.size();
+    const std::size_t threads = std::max(1u, std::thread::hardware_concurrency());
+    if (std::size_t(text.size()) >= kParallelBytes && threads > 1) {
+        const std::size_t parts = std::min({threads, kMaxParts,
+                                            std::size_t(text.size()) / (kParallelBytes / 4)});
+        if (std::optional<Json> parsed = parseParallel(begin, end, parts))
+            return parsed;
+    }
+    return parseSerial(begin, end, error);
 }
 
 } // namespace storage

@@ -6,6 +6,7 @@
 #include "toolkit/json/json.h"
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
 
 #include <optional>
@@ -31,6 +32,9 @@ private:
     std::vector<std::pair<std::string, Json>> m_members;
     std::unordered_map<std::string, std::size_t> m_index;
 };
+
+// Copies of the members' values in order; large collections are copied on several threads.
+[[nodiscard]] QList<Json> copyMembers(const Json &collection);
 
 // Parses text that must be a JSON object; on failure gives none and the reason.
 [[nodiscard]] std::optional<Json> parseCollection(const QByteArray &text, QString *error);

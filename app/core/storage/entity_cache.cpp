@@ -305,11 +305,7 @@ std::optional<CachedEntry> EntityCache::readEntrySync(const QString &kind)
     auto it = m_memoryCopy.find(kind);
     if (it == m_memoryCopy.end())
         return std::nullopt;
-    CachedEntry entry;
-    entry.rows.reserve(qsizetype(it->second.size()));
-    for (const Json &record : it->second)
-        entry.rows.push_back(record);
-    return entry;
+    return CachedEntry{copyMembers(it->second)};
 }
 
 bool EntityCache::hasEntry(const QString &kind)

@@ -61,5 +61,85 @@ TEST(CollectionJson, ManyMembersWithTrickyStringsAndRepeats)
     EXPECT_EQ((*parsed)["5"]["id"], "2505");
 }
 
+// Large enough to be parsed in pieces on several threads.
+QByteArray largeCollection(int members, int distinctNames)
+{
+    QByteArray text = "\n {";
+    for (int i = 0; i < members; ++i) {
+        text += (i ? " ,\n" : "") + QByteArray("\"") + QByteArray::number(i % distinctNames)
+            + R"(":{"id":")" + QByteArray::number(i)
+            + R"(","t":"a, \"b\": {c} [d], e\\","u":"\u00e9\ud83d\ude00","n":[1,{"x":"}],"}],)"
+            + R"("z":")" + QByteArray(i % 7 == 0 ? "\\\\" : ",") + R"("})";
+    }
+    text += "}\t";
+    return text;
+}
+
+TEST(CollectionJson, LargeCollectionsParseLikeTheOrdinaryParser)
+{
+    struct Case {
+        const char *name;
+        int members;
+        int distinctNames;
+    };
+    const Case cases[] = {
+        {"distinct names", 12000, 12000},
+        // Repeats far apart land in different pieces and must still replace in place.
+        {"repeated names", 12000, 9000},
+    };
+    for (const Case &c : cases) {
+        const QByteArray text = largeCollection(c.members, c.distinctNames);
+        ASSERT_GT(text.size(), 1024 * 1024 / 2) << c.name;
+        QString error;
+        const std::optional<Json> parsed = parseCollection(text, &error);
+        ASSERT_TRUE(parsed) << c.name << " " << error.toStdString();
+        EXPECT_EQ(parsed->size(), std::size_t(c.distinctNames)) << c.name;
+        EXPECT_EQ(parsed->dump(), Json::parse(text.toStdString()).dump()) << c.name;
+    }
+}
+
+TEST(CollectionJson, LargeMalformedCollectionsAreRefused)
+{
+    const QByteArray good = largeCollection(12000, 12000);
+    const qsizetype middle = good.indexOf("\"6000\":");
+    ASSERT_GT(middle, 0);
+    struct Case {
+        const char *name;
+        QByteArray text;
+    };
+    const Case cases[] = {
+        {"trailing comma", good.left(good.lastIndexOf('}')) + ",}"},
+        {"leading comma", "{," + good.mid(good.indexOf('{') + 1)},
+        {"double comma", good.left(middle) + "," + good.mid(middle)},
+        {"unclosed", good.left(good.lastIndexOf('}'))},
+        {"unbalanced inside", good.left(middle) + "\"x\":{]," + good.mid(middle)},
+        {"text after", good + "x"},
+        {"member without value", good.left(middle) + "\"x\"," + good.mid(middle)},
+        {"bad byte in a string", good.left(middle) + "\"x\":\"\xff\"," + good.mid(middle)},
+    };
+    for (const Case &c : cases) {
+        QString error;
+        EXPECT_FALSE(parseCollection(c.text, &error)) << c.name;
+        EXPECT_FALSE(error.isEmpty()) << c.name;
+    }
+}
+
+TEST(CollectionJson, CopiedMembersKeepTheirOrderAtEverySize)
+{
+    // Around the size from which the copy is split across threads, and uneven slices.
+    for (const int count : {0, 1, 1999, 2000, 2001, 10007}) {
+        storage::CollectionBuilder builder;
+        for (int i = count; i > 0; --i)
+            builder.set(std::to_string(i), Json{{"id", i}, {"t", std::string(20, char('a' + i % 26))}});
+        const Json collection = builder.take();
+        const QList<Json> rows = storage::copyMembers(collection);
+        ASSERT_EQ(rows.size(), count);
+        qsizetype i = 0;
+        for (const auto &member : collection.items())
+            ASSERT_EQ(rows[i++], member.value()) << count;
+    }
+    EXPECT_TRUE(storage::copyMembers(Json::array({1, 2})).isEmpty());
+}
+
 } // namespace
 } // namespace storage_test

@@ -5,6 +5,8 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
+#include <QElapsedTimer>
+
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -193,9 +195,15 @@ protected:
     bool runUntil(const std::function<bool()> &done, std::chrono::microseconds step = 100ms)
     {
         // Time stands still while a sync cycle is on the wire: the client's time-outs run on it.
+        // It also moves at most one step per 20 ms of real time, so that a slow machine cannot
+        // reach the stream's idle time-out before a chunk that is on its way arrives.
+        QElapsedTimer sinceStep;
+        sinceStep.start();
         return waitUntil([&] {
-            if (!done() && !m_sync->isSyncing())
+            if (!done() && !m_sync->isSyncing() && sinceStep.elapsed() >= 20) {
                 m_time.advance(step);
+                sinceStep.restart();
+            }
             return done();
         });
     }

@@ -1,0 +1,23 @@
+#pragma once
+// Colour text as the server stores it: an optional "#" and hexadecimal RRGGBB or AARRGGBB.
+// The parsers differ in strictness on purpose; each caller picks the one it needs.
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+namespace theme {
+
+// "#RRGGBB" in upper case; alpha is dropped.
+[[nodiscard]] QString colorToHexString(const QColor &color);
+
+// No length check: "FF" goes in front, so 6 digits are opaque, 8 digits carry their own alpha and
+// shorter texts leave the upper channels at 0.
+[[nodiscard]] std::optional<QColor> parseHexColorLoose(const std::optional<QString> &text);
+
+// Exactly 6 (opaque) or 8 (AARRGGBB) hexadecimal digits after the first "#" is removed.
+[[nodiscard]] QColor parseHexColorOr(const QString &text, const QColor &fallback);
+[[nodiscard]] std::optional<QColor> parseHexColorOrNone(const std::optional<QString> &text);
+
+} // namespace theme

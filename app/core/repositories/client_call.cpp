@@ -1,0 +1,56 @@
+#include "app/core/repositories/client_call.h"
+
+#include "app/core/api/api_config.h"
+#include "app/core/api/api_error.h"
+
+namespace repositories {
+
+QList<QPair<QString, QString>> queryParametersOf(const Json &query)
+{
+    QList<QPair<QString, QString>> parameters;
+    if (!query.is_object())
+        return parameters;
+    for (auto it = query.begin(); it != query.end(); ++it) {
+        if (it.value().is_null())
+            continue;
+        const QString value = it.value().is_string()
+            ? toolkit::json::toQString(it.value().get_ref<const std::string &>())
+            : toolkit::json::toQString(toolkit::json::dump(it.value()));
+        parameters.append({toolkit::json::toQString(it.key()), value});
+    }
+    return parameters;
+}
+
+namespace {
+
+QCoro::Task<Json> send(std::shared_ptr<api::HttpClient> client, storage::ServerRequest request)
+{
+    api::RequestOptions options;
+    options.queryParameters = queryParametersOf(request.query);
+    api::ApiRequest built =
+        client->makeRequest(request.method, request.path, request.body, std::move(options));
+    QCoro::Task<api::ApiResponse> sending = client->send(std::move(built));
+    QCoro::Task<api::ApiResponse> guarded = api::guardApi(std::move(sending));
+    const api::ApiResponse response = co_await std::move(guarded);
+    Json body = response.body();
+    co_return body;
+}
+
+} // namespace
+
+storage::ServerCall clientCall(std::shared_ptr<api::HttpClient> client)
+{
+    return [client = std::move(client)](storage::ServerRequest request) {
+        return send(client, std::move(request));
+    };
+}
+
+storage::EntityCache::Options entityCacheOptions(storage::EntityCache::Options options)
+{
+    if (!options.baseUrlReader)
+        options.baseUrlReader = [] { return api::ApiConfig::baseUrl(); };
+    options.scopeKeyOf = [](const QString &baseUrl) { return api::serverScopeKey(baseUrl); };
+    return options;
+}
+
+} // namespace repositories

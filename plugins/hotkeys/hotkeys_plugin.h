@@ -1,0 +1,14 @@
+#pragma once
+// Global hotkeys: registered so the application finds the channel; answers "not_available" until the
+// desktop service behind it is built.
+
+#include "toolkit/engine/plugin_registrar.h"
+
+namespace plugins::hotkeys {
+
+inline constexpr char kRegistrarName[] = "HotkeysPlugin";
+inline constexpr char kChannel[] = "varnoset/hotkeys";
+
+void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar);
+
+} // namespace plugins::hotkeys
