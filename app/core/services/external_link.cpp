@@ -1,5 +1,6 @@
 #include "app/core/services/external_link.h"
 
+#include "plugins/url_launcher/url_launcher_plugin.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -35,14 +36,7 @@ UrlLauncherOverride::~UrlLauncherOverride()
 
 bool isLaunchableUrl(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto") || scheme == QLatin1String("tel"))
-        return !url.path().isEmpty();
-    return false;
+    return plugins::url_launcher::isLaunchable(url);
 }
 
 QCoro::Task<bool> launchExternalUrl(QUrl url)

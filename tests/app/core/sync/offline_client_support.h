@@ -125,37 +125,9 @@ protected:
     template<typename T>
     T runAdvancing(QCoro::Task<T> task)
     {
-        bool done = false;
-        std::optional<T> value;
-        std::exception_ptr error;
-        auto driver = [](QCoro::Task<T> t, std::optional<T> &v, std::exception_ptr &e,
-                         bool &d) -> QCoro::Task<> {
-            try {
-                v.emplace(co_await std::move(t));
-            } catch (...) {
-                e = std::current_exception();
-            }
-            d = true;
-        };
-        auto running = driver(std::move(task), value, error, done);
-        for (int i = 0; i < 2000 && !done; ++i) {
-            testing_support::waitUntil([&] { return done; }, std::chrono::milliseconds(5));
-            if (!done)
-                m_time.advance(std::chrono::milliseconds(500));
-        }
-        if (!done)
-            throw std::runtime_error("task did not finish");
-        if (error)
-            std::rethrow_exception(error);
-        return std::move(*value);
-    }
-    void runAdvancing(QCoro::Task<> task)
-    {
-        auto wrap = [](QCoro::Task<> t) -> QCoro::Task<bool> {
-            co_await std::move(t);
-            co_return true;
-        };
-        (void)runAdvancing(wrap(std::move(task)));
+        return testing_support::runTicking(std::move(task), [this] {
+            m_time.advance(std::chrono::milliseconds(500));
+        });
     }
 
     static QString uniqueKey() { return QUuid::createUuid().toString(QUuid::Id128); }

@@ -34,28 +34,9 @@ const QString kPassword = QStringLiteral("correct horse 42");
 template<typename T>
 T runAdvancing(toolkit::time::FakeTime &time, QCoro::Task<T> task)
 {
-    std::optional<T> value;
-    std::exception_ptr error;
-    bool done = false;
-    auto driver = [](QCoro::Task<T> t, std::optional<T> &v, std::exception_ptr &e,
-                     bool &d) -> QCoro::Task<> {
-        try {
-            v.emplace(co_await std::move(t));
-        } catch (...) {
-            e = std::current_exception();
-        }
-        d = true;
-    };
-    auto running = driver(std::move(task), value, error, done);
-    for (int i = 0; i < 2000 && !done; ++i) {
-        testing_support::processEvents();
+    return testing_support::runTicking(std::move(task), [&time] {
         time.advance(std::chrono::milliseconds(250));
-    }
-    if (!done)
-        throw std::runtime_error("task did not finish");
-    if (error)
-        std::rethrow_exception(error);
-    return std::move(*value);
+    });
 }
 
 QCoro::Task<int> doneMarker(QCoro::Task<> task)
