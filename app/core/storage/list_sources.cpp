@@ -11,29 +11,29 @@ Json query(std::initializer_list<std::pair<const char *, Json>> members)
     return q;
 }
 
-ListSourceSpec spec(const char *kind, const char *label, const char *path, Json q,
-                    ReplyShape shape, const char *member = "",
+ListSourceDefinition defineSource(const char *kind, const char *label, const char *path, Json q,
+                                  ReplyShape shape, const char *member = "",
                     std::chrono::seconds maxAge = kDefaultMaxAge)
 {
-    return ListSourceSpec{QString::fromLatin1(kind), QString::fromLatin1(label),
+    return ListSourceDefinition{QString::fromLatin1(kind), QString::fromLatin1(label),
                           QString::fromLatin1(path), std::move(q), shape, member, maxAge};
 }
 
-[[noreturn]] void fail(const ListSourceSpec &spec, const Json &reply)
+[[noreturn]] void fail(const ListSourceDefinition &source, const Json &reply)
 {
-    const QString what = spec.member.empty() ? spec.kind + QStringLiteral("s")
-                                             : QString::fromStdString(spec.member);
+    const QString what = source.member.empty() ? source.kind + QStringLiteral("s")
+                                             : QString::fromStdString(source.member);
     throw ListReplyError(QStringLiteral("Invalid response format: expected list of ") + what,
                          reply);
 }
 
-QList<Json> rowsOf(const ListSourceSpec &spec, const Json &list, const Json &reply)
+QList<Json> rowsOf(const ListSourceDefinition &source, const Json &list, const Json &reply)
 {
     QList<Json> rows;
     rows.reserve(qsizetype(list.size()));
     for (const Json &row : list) {
         if (!row.is_object())
-            throw ListReplyError(QStringLiteral("Invalid response format: a row of ") + spec.kind
+            throw ListReplyError(QStringLiteral("Invalid response format: a row of ") + source.kind
                                      + QStringLiteral(" is ") + toolkit::json::typeName(row),
                                  reply);
         rows.push_back(row);
@@ -50,13 +50,13 @@ QString textOf(const Json *value)
     return toolkit::json::toQString(toolkit::json::dump(*value));
 }
 
-QCoro::Task<QList<Json>> fetchAll(ListSourceSpec spec, ServerCall call)
+QCoro::Task<QList<Json>> fetchAll(ListSourceDefinition source, ServerCall call)
 {
-    if (spec.shape != ReplyShape::PagedNotes) {
-        QCoro::Task<Json> asking = call(ServerRequest{QStringLiteral("GET"), spec.path, spec.query, {}});
+    if (source.shape != ReplyShape::PagedNotes) {
+        QCoro::Task<Json> asking = call(ServerRequest{QStringLiteral("GET"), source.path, source.query, {}});
         const Json reply = co_await std::move(asking);
-        QList<Json> rows = readListReply(spec, reply);
-        if (spec.kind == QLatin1String("entity_tag_association")) {
+        QList<Json> rows = readListReply(source, reply);
+        if (source.kind == QLatin1String("entity_tag_association")) {
             for (Json &row : rows)
                 row["id"] = (textOf(toolkit::json::member(row, "entity_type")) + QLatin1Char(':')
                              + textOf(toolkit::json::member(row, "entity_id")) + QLatin1Char(':')
@@ -68,11 +68,11 @@ QCoro::Task<QList<Json>> fetchAll(ListSourceSpec spec, ServerCall call)
     QList<Json> all;
     std::int64_t offset = 0;
     for (;;) {
-        Json q = spec.query;
+        Json q = source.query;
         q["offset"] = offset;
-        QCoro::Task<Json> asking = call(ServerRequest{QStringLiteral("GET"), spec.path, q, {}});
+        QCoro::Task<Json> asking = call(ServerRequest{QStringLiteral("GET"), source.path, q, {}});
         const Json reply = co_await std::move(asking);
-        const QList<Json> page = readListReply(spec, reply);
+        const QList<Json> page = readListReply(source, reply);
         all.append(page);
         const Json *more = reply.is_object() ? toolkit::json::member(reply, "has_more") : nullptr;
         if (page.isEmpty() || !more || !more->is_boolean() || !more->get<bool>())
@@ -84,102 +84,102 @@ QCoro::Task<QList<Json>> fetchAll(ListSourceSpec spec, ServerCall call)
 
 } // namespace
 
-const QList<ListSourceSpec> &listSourceSpecs()
+const QList<ListSourceDefinition> &listSourceDefinitions()
 {
-    static const QList<ListSourceSpec> specs = {
-        spec("task", "TaskRepository.activeTasks", "/tasks",
+    static const QList<ListSourceDefinition> definitions = {
+        defineSource("task", "TaskRepository.activeTasks", "/tasks",
              query({{"status", "active"}, {"limit", "10000"}}), ReplyShape::MemberOrList, "tasks"),
-        spec("goal", "GoalRepository.goals", "/goals",
+        defineSource("goal", "GoalRepository.goals", "/goals",
              query({{"status", "all"}, {"include_archived", true}, {"limit", 10000}}),
              ReplyShape::MemberOrList, "goals"),
-        spec("habit", "HabitRepository.habits", "/habits",
+        defineSource("habit", "HabitRepository.habits", "/habits",
              query({{"include_archived", true}, {"limit", 10000}}), ReplyShape::MemberOrList,
              "habits"),
-        spec("organization", "OrganizationRepository.organizations", "/organizations",
+        defineSource("organization", "OrganizationRepository.organizations", "/organizations",
              query({{"include_archived", true}}), ReplyShape::MemberOrList, "organizations"),
-        spec("person", "PersonRepository.people", "/people", query({{"include_archived", true}}),
+        defineSource("person", "PersonRepository.people", "/people", query({{"include_archived", true}}),
              ReplyShape::MemberOrList, "people"),
-        spec("project", "ProjectRepository.projects", "/projects",
+        defineSource("project", "ProjectRepository.projects", "/projects",
              query({{"include_archived", true}}), ReplyShape::MemberOrList, "projects"),
-        spec("tag", "TagRepository.tags", "/tags", Json::object(), ReplyShape::MemberOrList,
+        defineSource("tag", "TagRepository.tags", "/tags", Json::object(), ReplyShape::MemberOrList,
              "tags"),
-        spec("chat_session", "ChatRepository.sessions", "/chat/sessions", Json::object(),
+        defineSource("chat_session", "ChatRepository.sessions", "/chat/sessions", Json::object(),
              ReplyShape::MemberOrList, "sessions"),
-        spec("section", "SectionRepository.sections", "/sections", Json::object(),
+        defineSource("section", "SectionRepository.sections", "/sections", Json::object(),
              ReplyShape::BareList),
-        spec("area_with_projects", "AreaRepository.areasWithProjects", "/areas/with-projects",
+        defineSource("area_with_projects", "AreaRepository.areasWithProjects", "/areas/with-projects",
              Json::object(), ReplyShape::BareList),
-        spec("note", "NoteRepository.notes", "/notes", query({{"limit", 10000}}),
+        defineSource("note", "NoteRepository.notes", "/notes", query({{"limit", 10000}}),
              ReplyShape::PagedNotes, "notes"),
-        spec("note_archived", "NoteRepository.archivedNotes", "/notes",
+        defineSource("note_archived", "NoteRepository.archivedNotes", "/notes",
              query({{"archived", true}, {"limit", 10000}}), ReplyShape::MemberOrEmpty, "notes"),
-        spec("entity_tag_association", "TagRepository.entityTagAssociations",
+        defineSource("entity_tag_association", "TagRepository.entityTagAssociations",
              "/tags/associations", Json::object(), ReplyShape::MemberOrEmpty, "associations"),
-        spec("filter", "FilterRepository.filters", "/filters", Json::object(),
+        defineSource("filter", "FilterRepository.filters", "/filters", Json::object(),
              ReplyShape::Filters, "filters"),
-        spec("graph_workspace", "LinkRepository.workspaceGraph", "/graph/edges", Json::object(),
+        defineSource("graph_workspace", "LinkRepository.workspaceGraph", "/graph/edges", Json::object(),
              ReplyShape::WholeObject, "", std::chrono::seconds(30)),
     };
-    return specs;
+    return definitions;
 }
 
-const ListSourceSpec &listSourceSpec(const QString &kind)
+const ListSourceDefinition &listSourceDefinition(const QString &kind)
 {
-    for (const ListSourceSpec &s : listSourceSpecs())
+    for (const ListSourceDefinition &s : listSourceDefinitions())
         if (s.kind == kind)
             return s;
     throw std::logic_error("no list source for kind " + kind.toStdString());
 }
 
-QList<Json> readListReply(const ListSourceSpec &spec, const Json &reply)
+QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply)
 {
-    switch (spec.shape) {
+    switch (source.shape) {
     case ReplyShape::MemberOrList:
         if (reply.is_array())
-            return rowsOf(spec, reply, reply);
+            return rowsOf(source, reply, reply);
         if (reply.is_object()) {
-            const auto it = reply.find(spec.member);
+            const auto it = reply.find(source.member);
             if (it != reply.end() && it->is_array())
-                return rowsOf(spec, *it, reply);
+                return rowsOf(source, *it, reply);
         }
-        fail(spec, reply);
+        fail(source, reply);
     case ReplyShape::BareList:
         if (reply.is_array())
-            return rowsOf(spec, reply, reply);
-        fail(spec, reply);
+            return rowsOf(source, reply, reply);
+        fail(source, reply);
     case ReplyShape::MemberOrEmpty:
     case ReplyShape::PagedNotes: {
         if (!reply.is_object())
-            fail(spec, reply);
-        const Json *list = toolkit::json::member(reply, spec.member);
+            fail(source, reply);
+        const Json *list = toolkit::json::member(reply, source.member);
         if (!list)
             return {};
         if (!list->is_array())
-            fail(spec, reply);
-        return rowsOf(spec, *list, reply);
+            fail(source, reply);
+        return rowsOf(source, *list, reply);
     }
     case ReplyShape::Filters:
         if (reply.is_null())
             return {};
         if (reply.is_array())
-            return rowsOf(spec, reply, reply);
+            return rowsOf(source, reply, reply);
         if (reply.is_object()) {
-            const auto it = reply.find(spec.member);
+            const auto it = reply.find(source.member);
             if (it != reply.end() && it->is_array())
-                return rowsOf(spec, *it, reply);
+                return rowsOf(source, *it, reply);
         }
-        fail(spec, reply);
+        fail(source, reply);
     case ReplyShape::WholeObject:
         if (reply.is_object())
             return {reply};
         throw ListReplyError(QStringLiteral("Invalid response format: expected an object"), reply);
     }
-    fail(spec, reply);
+    fail(source, reply);
 }
 
-std::function<QCoro::Task<QList<Json>>()> makeListFetch(ListSourceSpec spec, ServerCall call)
+std::function<QCoro::Task<QList<Json>>()> makeListFetch(ListSourceDefinition source, ServerCall call)
 {
-    return [spec = std::move(spec), call = std::move(call)]() { return fetchAll(spec, call); };
+    return [source = std::move(source), call = std::move(call)]() { return fetchAll(source, call); };
 }
 
 } // namespace storage

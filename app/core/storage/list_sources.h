@@ -49,7 +49,7 @@ enum class ReplyShape {
     WholeObject,   // the reply object as the one row
 };
 
-struct ListSourceSpec {
+struct ListSourceDefinition {
     QString kind;
     QString label;
     QString path;
@@ -60,15 +60,15 @@ struct ListSourceSpec {
 };
 
 // Every list source, one per kind.
-[[nodiscard]] const QList<ListSourceSpec> &listSourceSpecs();
+[[nodiscard]] const QList<ListSourceDefinition> &listSourceDefinitions();
 // The source of a kind; throws std::logic_error for a kind without one.
-[[nodiscard]] const ListSourceSpec &listSourceSpec(const QString &kind);
+[[nodiscard]] const ListSourceDefinition &listSourceDefinition(const QString &kind);
 
 // The rows of one reply (one page for the paged notes); throws ListReplyError.
-[[nodiscard]] QList<Json> readListReply(const ListSourceSpec &spec, const Json &reply);
+[[nodiscard]] QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply);
 
 // The whole-list request of a source: pages the notes, adds the made-up ids of tag associations.
-[[nodiscard]] std::function<QCoro::Task<QList<Json>>()> makeListFetch(ListSourceSpec spec,
+[[nodiscard]] std::function<QCoro::Task<QList<Json>>()> makeListFetch(ListSourceDefinition source,
                                                                      ServerCall call);
 
 // A source of the table over a cache, an online test and a server call.
@@ -78,10 +78,10 @@ makeListSource(const QString &kind, std::shared_ptr<EntityCache> cache,
                std::function<bool()> isOnline, ServerCall call,
                typename CacheFirstResource<T>::Decoder decoder)
 {
-    const ListSourceSpec &spec = listSourceSpec(kind);
-    return CacheFirstResource<T>::create(std::move(cache), std::move(isOnline), spec.kind,
-                                         std::move(decoder), makeListFetch(spec, std::move(call)),
-                                         spec.label);
+    const ListSourceDefinition &source = listSourceDefinition(kind);
+    return CacheFirstResource<T>::create(std::move(cache), std::move(isOnline), source.kind,
+                                         std::move(decoder), makeListFetch(source, std::move(call)),
+                                         source.label);
 }
 
 } // namespace storage

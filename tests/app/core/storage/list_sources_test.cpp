@@ -14,7 +14,7 @@ namespace {
 
 using storage::Json;
 using storage::ListReplyError;
-using storage::listSourceSpec;
+using storage::listSourceDefinition;
 using storage::readListReply;
 using storage::ServerRequest;
 using testing_support::runTask;
@@ -36,14 +36,14 @@ TEST(ListSources, OneSourcePerKindWithItsRequest)
         {"graph_workspace", "/graph/edges", Json::object()},
     };
     for (const Case &c : cases) {
-        const auto &spec = listSourceSpec(c.kind);
-        EXPECT_EQ(spec.path, c.path) << c.kind;
-        EXPECT_EQ(spec.query, c.query) << c.kind; // a text "10000" for tasks, a number elsewhere
+        const auto &source = listSourceDefinition(c.kind);
+        EXPECT_EQ(source.path, c.path) << c.kind;
+        EXPECT_EQ(source.query, c.query) << c.kind; // a text "10000" for tasks, a number elsewhere
     }
-    EXPECT_EQ(storage::listSourceSpecs().size(), 15);
-    EXPECT_EQ(listSourceSpec("graph_workspace").maxAge, std::chrono::seconds(30));
-    EXPECT_EQ(listSourceSpec("task").maxAge, std::chrono::seconds(300));
-    EXPECT_THROW((void)listSourceSpec("nope"), std::logic_error);
+    EXPECT_EQ(storage::listSourceDefinitions().size(), 15);
+    EXPECT_EQ(listSourceDefinition("graph_workspace").maxAge, std::chrono::seconds(30));
+    EXPECT_EQ(listSourceDefinition("task").maxAge, std::chrono::seconds(300));
+    EXPECT_THROW((void)listSourceDefinition("nope"), std::logic_error);
 }
 
 TEST(ListSources, RepliesOfEachShape)
@@ -80,10 +80,10 @@ TEST(ListSources, RepliesOfEachShape)
     for (const Case &c : cases) {
         const std::string what = std::string(c.kind) + " " + c.reply.dump();
         if (c.rows < 0) {
-            EXPECT_THROW((void)readListReply(listSourceSpec(c.kind), c.reply), ListReplyError)
+            EXPECT_THROW((void)readListReply(listSourceDefinition(c.kind), c.reply), ListReplyError)
                 << what;
         } else {
-            EXPECT_EQ(readListReply(listSourceSpec(c.kind), c.reply).size(), c.rows) << what;
+            EXPECT_EQ(readListReply(listSourceDefinition(c.kind), c.reply).size(), c.rows) << what;
         }
     }
 }
@@ -91,7 +91,7 @@ TEST(ListSources, RepliesOfEachShape)
 TEST(ListSources, BadFiltersReplyCarriesItsMessageAndBody)
 {
     try {
-        (void)readListReply(listSourceSpec("filter"), Json{{"x", 1}});
+        (void)readListReply(listSourceDefinition("filter"), Json{{"x", 1}});
         FAIL();
     } catch (const ListReplyError &e) {
         EXPECT_EQ(e.message(), "Invalid response format: expected list of filters");
@@ -134,7 +134,7 @@ TEST(ListSources, NotesArePagedUntilNoMoreOrAnEmptyPage)
     };
     for (const Case &c : cases) {
         ScriptedServer server{c.replies, {}};
-        auto fetch = storage::makeListFetch(listSourceSpec("note"), server.call());
+        auto fetch = storage::makeListFetch(listSourceDefinition("note"), server.call());
         EXPECT_EQ(runTask(fetch()).size(), c.rows) << c.name;
         std::vector<int> offsets;
         for (const auto &r : server.requests) {
@@ -152,7 +152,7 @@ TEST(ListSources, TagAssociationsGetMadeUpIds)
                                                    {"entity_id", "t1"},
                                                    {"tag_id", "g1"}}})}}},
                           {}};
-    auto fetch = storage::makeListFetch(listSourceSpec("entity_tag_association"), server.call());
+    auto fetch = storage::makeListFetch(listSourceDefinition("entity_tag_association"), server.call());
     const QList<Json> rows = runTask(fetch());
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0]["id"], "task:t1:g1");
@@ -178,7 +178,7 @@ protected:
     template<typename R>
     QList<R> fetchAs(const char *kind)
     {
-        const QList<Json> rows = runTask(storage::makeListFetch(listSourceSpec(kind), m_call)());
+        const QList<Json> rows = runTask(storage::makeListFetch(listSourceDefinition(kind), m_call)());
         QList<R> records;
         for (const Json &row : rows)
             records.push_back(models::fromJson<R>(row));
