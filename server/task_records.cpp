@@ -101,11 +101,6 @@ TaskRecord readRow(Statement &row)
     return task;
 }
 
-Json textOrNull(const std::optional<std::string> &text)
-{
-    return text ? Json(*text) : Json(nullptr);
-}
-
 Json intOrNull(const std::optional<std::int64_t> &value)
 {
     return value ? Json(*value) : Json(nullptr);
@@ -176,6 +171,10 @@ int nthWeekdayOfMonth(std::int64_t year, int month, int weekday, std::int64_t n)
 
 } // namespace
 
+Json textOrNull(const std::optional<std::string> &text)
+{
+    return text ? Json(*text) : Json(nullptr);
+}
 
 std::vector<TaskRecord> findTasks(Database &database, const std::string &userId,
                                   const std::string &whereAndOrder,

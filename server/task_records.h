@@ -74,6 +74,9 @@ struct TaskRecord final {
 // Inserts or overwrites the row of task.id.
 void saveTask(Database &database, const std::string &userId, const TaskRecord &task);
 
+// A text, or JSON null when there is none.
+[[nodiscard]] Json textOrNull(const std::optional<std::string> &text);
+
 // The Task JSON: all 34 keys in their fixed order.
 [[nodiscard]] Json taskJson(const TaskRecord &task);
 

@@ -29,11 +29,6 @@ TaskVersion readVersion(Statement &row)
     return version;
 }
 
-Json textOrNull(const std::optional<std::string> &text)
-{
-    return text ? Json(*text) : Json(nullptr);
-}
-
 } // namespace
 
 void recordTaskVersion(Database &database, const std::string &userId, const TaskRecord &task,

@@ -357,19 +357,29 @@ QCoro::Task<QList<Json>> EntityCache::readList(QString kind)
     co_return entry ? std::move(entry->rows) : QList<Json>();
 }
 
+QCoro::Task<bool> EntityCache::loadKind(QString kind)
+{
+    if (m_memoryCopy.count(kind))
+        co_return true;
+    const ScopeMark before = mark();
+    std::weak_ptr<int> life = m_life;
+    QCoro::Task<QList<Json>> loading = readList(kind);
+    co_await std::move(loading);
+    if (life.expired())
+        co_return false;
+    co_return mark() == before;
+}
+
 QCoro::Task<std::optional<Json>> EntityCache::readEntity(QString kind, QString id)
 {
     if (!m_userScope)
         co_return std::nullopt;
     syncServerScope();
     co_await ensureOpen();
-    if (!m_memoryCopy.count(kind)) {
-        std::weak_ptr<int> life = m_life;
-        QCoro::Task<QList<Json>> loading = readList(kind);
-        co_await std::move(loading);
-        if (life.expired())
-            co_return std::nullopt;
-    }
+    QCoro::Task<bool> loading = loadKind(kind);
+    const bool current = co_await std::move(loading);
+    if (!current)
+        co_return std::nullopt;
     auto it = m_memoryCopy.find(kind);
     if (it == m_memoryCopy.end())
         co_return std::nullopt;
@@ -428,14 +438,10 @@ QCoro::Task<> EntityCache::patchEntry(QString kind, Json records)
     syncServerScope();
     if (!m_userScope || !records.is_object() || records.empty())
         co_return;
-    if (!m_memoryCopy.count(kind)) {
-        const ScopeMark before = mark();
-        std::weak_ptr<int> life = m_life;
-        QCoro::Task<QList<Json>> loading = readList(kind);
-        co_await std::move(loading);
-        if (life.expired() || !(mark() == before))
-            co_return;
-    }
+    QCoro::Task<bool> loading = loadKind(kind);
+    const bool current = co_await std::move(loading);
+    if (!current)
+        co_return;
     Json &collection = m_memoryCopy.try_emplace(kind, Json::object()).first->second;
     for (auto it = records.begin(); it != records.end(); ++it)
         collection[it.key()] = std::move(it.value());
@@ -456,14 +462,10 @@ QCoro::Task<> EntityCache::removeEntity(QString kind, QString id)
     syncServerScope();
     if (!m_userScope)
         co_return;
-    if (!m_memoryCopy.count(kind)) {
-        const ScopeMark before = mark();
-        std::weak_ptr<int> life = m_life;
-        QCoro::Task<QList<Json>> loading = readList(kind);
-        co_await std::move(loading);
-        if (life.expired() || !(mark() == before))
-            co_return;
-    }
+    QCoro::Task<bool> loading = loadKind(kind);
+    const bool current = co_await std::move(loading);
+    if (!current)
+        co_return;
     auto it = m_memoryCopy.find(kind);
     if (it == m_memoryCopy.end())
         co_return;

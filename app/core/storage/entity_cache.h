@@ -111,6 +111,9 @@ private:
     };
 
     [[nodiscard]] ScopeMark mark() const { return {m_serverScope, m_userScope, m_wipes}; }
+    // Reads the kind's file into memory unless it is there; false when the cache went away or
+    // its scope changed meanwhile, so the caller must not go on.
+    QCoro::Task<bool> loadKind(QString kind);
     void resetScopeState();
     void loadMeta();
     void writeMeta();

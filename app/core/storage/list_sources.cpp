@@ -134,6 +134,11 @@ const ListSourceDefinition &listSourceDefinition(const QString &kind)
 QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply)
 {
     switch (source.shape) {
+    case ReplyShape::Filters:
+        // A null reply is an empty list; otherwise read as a member or a bare list.
+        if (reply.is_null())
+            return {};
+        [[fallthrough]];
     case ReplyShape::MemberOrList:
         if (reply.is_array())
             return rowsOf(source, reply, reply);
@@ -158,17 +163,6 @@ QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply)
             fail(source, reply);
         return rowsOf(source, *list, reply);
     }
-    case ReplyShape::Filters:
-        if (reply.is_null())
-            return {};
-        if (reply.is_array())
-            return rowsOf(source, reply, reply);
-        if (reply.is_object()) {
-            const auto it = reply.find(source.member);
-            if (it != reply.end() && it->is_array())
-                return rowsOf(source, *it, reply);
-        }
-        fail(source, reply);
     case ReplyShape::WholeObject:
         if (reply.is_object())
             return {reply};

@@ -204,26 +204,17 @@ QCoro::Task<models::User> UserRepository::patchMe(Json body)
 
 QCoro::Task<models::User> UserRepository::updateDisplayName(QString name)
 {
-    const Json body = {{"display_name", utf8(name)}};
-    auto call = patchMe(body);
-    models::User user = co_await std::move(call);
-    co_return user;
+    return patchMe(Json{{"display_name", utf8(name)}});
 }
 
 QCoro::Task<models::User> UserRepository::updateAvatarUrl(QString url)
 {
-    const Json body = {{"avatar_url", utf8(url)}};
-    auto call = patchMe(body);
-    models::User user = co_await std::move(call);
-    co_return user;
+    return patchMe(Json{{"avatar_url", utf8(url)}});
 }
 
 QCoro::Task<models::User> UserRepository::updateTimezone(QString timezone)
 {
-    const Json body = {{"timezone", utf8(timezone)}};
-    auto call = patchMe(body);
-    models::User user = co_await std::move(call);
-    co_return user;
+    return patchMe(Json{{"timezone", utf8(timezone)}});
 }
 
 QCoro::Task<> UserRepository::requestEmailChange(QString newEmail, QString password)
