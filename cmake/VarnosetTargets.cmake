@@ -4,15 +4,16 @@ set(VARNOSET_PCH_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/Q
     <string> <vector> <variant> <nlohmann/json.hpp>)
 set(VARNOSET_PCH_WIDGETS ${VARNOSET_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter>)
 
-# varnoset_add_test(NAME name SOURCES ... LIBS ...): one GoogleTest executable, discovered by ctest.
+# varnoset_add_test(NAME name SOURCES ... LIBS ... [PCH headers...] [WIDGETS]): one GoogleTest
+# executable, discovered by ctest. PCH adds headers that most of its files parse.
 function(varnoset_add_test)
-  cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
   target_link_libraries(${T_NAME} PRIVATE test_support ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_WIDGETS)
-    target_precompile_headers(${T_NAME} PRIVATE ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h>)
+    target_precompile_headers(${T_NAME} PRIVATE ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h> ${T_PCH})
   else()
-    target_precompile_headers(${T_NAME} PRIVATE ${VARNOSET_PCH_CORE} <gtest/gtest.h>)
+    target_precompile_headers(${T_NAME} PRIVATE ${VARNOSET_PCH_CORE} <gtest/gtest.h> ${T_PCH})
   endif()
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   gtest_discover_tests(${T_NAME}

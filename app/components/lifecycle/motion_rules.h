@@ -1,0 +1,22 @@
+#pragma once
+// Views under the reduced-motion switch (toolkit/router/motion.h): no animation plays; the end
+// state shows at once, scrolling jumps, durations become zero.
+
+#include <chrono>
+
+class QScrollBar;
+class QVariantAnimation;
+
+namespace lifecycle {
+
+// `duration`, or zero when animations are off.
+[[nodiscard]] std::chrono::milliseconds effectiveDuration(std::chrono::milliseconds duration);
+
+// Starts the animation; with animations off it ends at once on its end value (listeners see
+// that value and `finished`).
+void playOrSettle(QVariantAnimation &animation);
+
+// Scrolls the bar to `value` over `duration`, or jumps there with animations off.
+void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds duration);
+
+} // namespace lifecycle

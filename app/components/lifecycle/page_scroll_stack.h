@@ -1,0 +1,74 @@
+#pragma once
+// The page scroll stack: every vertically scrolling page registers its scroll bar; the unit's
+// top is the page registered last that is still registered. Page Up / Page Down / Home / End
+// scroll it when no scrollable encloses the focused view.
+
+#include "toolkit/state/units.h"
+
+#include <QList>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+
+#include <cstdint>
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace lifecycle {
+
+struct PageScrollEntry {
+    std::uint64_t id = 0; // a page's registration; addresses of destroyed bars get reused
+    QPointer<QScrollBar> bar;
+    friend bool operator==(const PageScrollEntry &a, const PageScrollEntry &b)
+    {
+        return a.id == b.id && a.bar == b.bar;
+    }
+};
+
+struct PageScrollStackState {
+    QList<PageScrollEntry> entries; // in registration order
+    // The scroll bar of the page on top, or none.
+    [[nodiscard]] QScrollBar *top() const
+    {
+        return entries.isEmpty() ? nullptr : entries.last().bar.data();
+    }
+    friend bool operator==(const PageScrollStackState &, const PageScrollStackState &) = default;
+};
+
+class PageScrollStack final : public toolkit::state::Notifier<PageScrollStackState> {
+public:
+    // Appends the bar and makes it the top; returns the registration to remove later.
+    std::uint64_t add(QScrollBar *bar);
+    // Removes the registration; the top becomes the last one left (none when empty).
+    void remove(std::uint64_t id);
+
+protected:
+    PageScrollStackState build() override { return {}; }
+
+private:
+    std::uint64_t m_nextId = 1;
+};
+
+[[nodiscard]] const toolkit::state::NotifierUnit<PageScrollStack> &pageScrollStack();
+
+// A vertically scrolling page that takes part in the stack: it registers after its first frame
+// and leaves the stack after the frame that follows its removal.
+class PageScrollHost final : public QScrollArea {
+    Q_OBJECT
+public:
+    // `guard` lives no longer than `container`.
+    PageScrollHost(toolkit::state::Container &container, QObject *guard,
+                   QWidget *parent = nullptr);
+    ~PageScrollHost() override;
+
+    [[nodiscard]] std::uint64_t registration() const { return m_registration; }
+
+private:
+    toolkit::state::Container &m_container;
+    QPointer<QObject> m_guard;
+    std::uint64_t m_registration = 0;
+};
+
+} // namespace lifecycle
