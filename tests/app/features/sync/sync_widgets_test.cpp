@@ -1,0 +1,228 @@
+#include "app/features/sync/offline_indicator.h"
+#include "app/features/sync/replay_outcome_toasts.h"
+#include "app/features/sync/sync_now_button.h"
+
+#include "app/components/feedback/toast_notifier.h"
+#include "app/core/sync/sync_service_units.h"
+
+#include "tests/support/event_loop.h"
+
+#include "toolkit/router/motion.h"
+#include "toolkit/time/clock.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::chrono_literals;
+using core::sync::ConnectivityService;
+using core::sync::Json;
+using core::sync::OfflineQueueService;
+
+// A platform that reports Wi-Fi; tests then apply answers of their own.
+class WifiSource final : public core::sync::ConnectivitySource {
+public:
+    std::optional<QStringList> check() override { return QStringList{QStringLiteral("wifi")}; }
+    void onChange(OnChange) override {}
+};
+
+// ---- offline indicator --------------------------------------------------------------------
+
+class OfflineIndicatorTest : public ::testing::Test {
+protected:
+    OfflineIndicatorTest() { service.start(); }
+
+    toolkit::time::FakeTime time;
+    ConnectivityService service{std::make_unique<WifiSource>()};
+};
+
+TEST_F(OfflineIndicatorTest, ShowsWhileOfflineAndHidesWhenTheConnectionReturns)
+{
+    sync_ui::OfflineIndicator indicator(service);
+    EXPECT_TRUE(indicator.isHidden());
+    service.applyPlatformAnswer({QStringLiteral("none")});
+    EXPECT_FALSE(indicator.isHidden());
+    service.applyPlatformAnswer({QStringLiteral("ethernet")});
+    EXPECT_TRUE(indicator.isHidden());
+}
+
+TEST_F(OfflineIndicatorTest, NoticesTheEndOfAFailureWindowThatPublishesNothing)
+{
+    sync_ui::OfflineIndicator indicator(service,
+                                        [] { return QStringLiteral("Offline, not synced yet"); });
+    service.noteTransportFailure();
+    EXPECT_FALSE(indicator.isHidden());
+    EXPECT_EQ(indicator.text(), QStringLiteral("Offline, not synced yet"));
+    time.advance(29s);
+    EXPECT_FALSE(indicator.isHidden());
+    time.advance(1s); // the window closes silently; the 30 s tick looks again
+    EXPECT_TRUE(indicator.isHidden());
+    time.advance(60s);
+    EXPECT_TRUE(indicator.isHidden());
+}
+
+TEST_F(OfflineIndicatorTest, StartsVisibleWhenAlreadyOffline)
+{
+    service.applyPlatformAnswer({QStringLiteral("none")});
+    sync_ui::OfflineIndicator indicator(service);
+    EXPECT_FALSE(indicator.isHidden());
+    EXPECT_EQ(indicator.accessibleName(), QStringLiteral("Warning: offline, showing saved data"));
+}
+
+// ---- replay-outcome toasts -----------------------------------------------------------------
+
+class ReplayOutcomeToastsTest : public ::testing::Test {
+protected:
+    ReplayOutcomeToastsTest()
+    {
+        store = toolkit::prefs::PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
+        queue = std::make_shared<OfflineQueueService>(*store);
+        container.notifier(core::sync::offlineQueueServiceProvider).set(queue);
+    }
+    void drop(const QString &method, const QString &endpoint, const QString &message,
+              std::optional<int> status)
+    {
+        const QString id = queue->enqueue(Json::object(), endpoint, std::nullopt, method,
+                                          QStringLiteral("x"));
+        queue->dropWithOutcome(id, message, status);
+    }
+    std::optional<feedback::ToastMessage> shown()
+    {
+        return container.read(feedback::currentToastProvider);
+    }
+
+    toolkit::time::FakeTime time;
+    QTemporaryDir dir;
+    std::unique_ptr<toolkit::prefs::PreferenceStore> store;
+    std::shared_ptr<OfflineQueueService> queue;
+    toolkit::state::Container container;
+    QWidget root;
+    int syncRequests = 0;
+};
+
+TEST_F(ReplayOutcomeToastsTest, EachOutcomeBecomesAnErrorToastWithItsWords)
+{
+    struct Case {
+        QString method, endpoint, message;
+        std::optional<int> status;
+        QString text;
+        std::chrono::milliseconds duration;
+        int syncs;
+    };
+    const Case cases[] = {
+        {"POST", "/habits", "conflict", 409,
+         "Couldn't create habit, the saved version is newer than your edit. Refreshing so you can "
+         "try again.",
+         6s, 1},
+        {"PUT", "/tasks/7?x=1", "server rejected (404)", 404,
+         "Couldn't update task, server rejected (404)", 6s, 0},
+        {"PATCH", "/notes/3", "server rejected (422)", 422,
+         "Couldn't update note, server rejected (422)", 6s, 0},
+        {"DELETE", "/s/1", "gave up after 3 retries", std::nullopt,
+         "Couldn't delete s, gave up after 3 retries", 6s, 0},
+        {"POST", "/", "it couldn't be saved for offline sync", std::nullopt,
+         "Couldn't create item, it couldn't be saved for offline sync", 6s, 0},
+    };
+    sync_ui::ReplayOutcomeToasts toasts(&root, container, [this] { ++syncRequests; });
+    testing_support::processEvents();
+    ASSERT_TRUE(toasts.isListening());
+    for (const Case &c : cases) {
+        syncRequests = 0;
+        drop(c.method, c.endpoint, c.message, c.status);
+        const auto toast = shown();
+        ASSERT_TRUE(toast.has_value()) << c.endpoint.toStdString();
+        EXPECT_EQ(toast->message(), c.text) << c.endpoint.toStdString();
+        EXPECT_EQ(toast->tone(), feedback::ToastTone::error);
+        EXPECT_EQ(toast->duration(), c.duration) << c.endpoint.toStdString();
+        EXPECT_EQ(syncRequests, c.syncs) << c.endpoint.toStdString();
+    }
+}
+
+TEST_F(ReplayOutcomeToastsTest, StartUpOutcomesWaitForTheFirstFrameAndStopWithTheRoot)
+{
+    store->setString(QStringLiteral("offline_queue"), QStringLiteral("not json"));
+    auto reopened = std::make_shared<OfflineQueueService>(*store); // discards the unreadable file
+    container.notifier(core::sync::offlineQueueServiceProvider).set(reopened);
+    auto *rootWidget = new QWidget;
+    new sync_ui::ReplayOutcomeToasts(rootWidget, container, [] {});
+    EXPECT_FALSE(shown().has_value()); // not before the first frame
+    testing_support::processEvents();
+    ASSERT_TRUE(shown().has_value());
+    EXPECT_EQ(shown()->message(),
+              QStringLiteral("Pending offline changes could not be restored and were discarded. "
+                             "Recent edits made while offline may be lost."));
+    EXPECT_EQ(shown()->duration(), 8s);
+
+    container.notifier(feedback::currentToastProvider).dismiss(shown()->identity());
+    delete rootWidget;
+    const QString id = reopened->enqueue(nullptr, QStringLiteral("/tasks/1"), std::nullopt,
+                                         QStringLiteral("DELETE"), QStringLiteral("delete_tasks"));
+    reopened->dropWithOutcome(id, QStringLiteral("server rejected (404)"), 404);
+    EXPECT_FALSE(shown().has_value());
+}
+
+// ---- "Sync now" -----------------------------------------------------------------------------
+
+struct FakeSync {
+    toolkit::async::StreamController<bool> changes;
+    bool syncing = false;
+    std::vector<bool> requests; // the calendar flag of each request
+
+    sync_ui::SyncNowButton::Source source()
+    {
+        return {[this] { return syncing; }, [this] { return changes.stream(); },
+                [this](bool calendar) { requests.push_back(calendar); }};
+    }
+    void set(bool value)
+    {
+        syncing = value;
+        changes.add(value);
+    }
+};
+
+TEST(SyncNowButton, PressingAsksForASyncWithTheCalendar)
+{
+    FakeSync sync;
+    sync_ui::SyncNowButton button(sync.source());
+    EXPECT_EQ(button.toolTip(), QStringLiteral("Sync now"));
+    EXPECT_TRUE(button.isEnabled());
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QTest::mouseClick(&button, Qt::LeftButton); // always enabled, also mid-sync
+    EXPECT_EQ(sync.requests, (std::vector<bool>{true, true}));
+}
+
+TEST(SyncNowButton, TurnsWhileSyncingAndComesBackToRest)
+{
+    toolkit::motion::ReducedMotionScope moving(false);
+    FakeSync sync;
+    sync_ui::SyncNowButton button(sync.source());
+    EXPECT_FALSE(button.isSpinning());
+    sync.set(true);
+    EXPECT_TRUE(button.isSpinning());
+    EXPECT_TRUE(testing_support::waitUntil([&] { return button.angle() > 0; }, 2s));
+    sync.set(false);
+    EXPECT_FALSE(button.isSpinning());
+    EXPECT_EQ(button.angle(), 0.0);
+}
+
+TEST(SyncNowButton, SpinsAtOnceWhenASyncIsAlreadyRunningAndNeverWithReducedMotion)
+{
+    toolkit::motion::ReducedMotionScope moving(false);
+    FakeSync sync;
+    sync.syncing = true;
+    {
+        sync_ui::SyncNowButton button(sync.source());
+        EXPECT_TRUE(button.isSpinning());
+    }
+    EXPECT_FALSE(sync.changes.hasListener()); // removed: stopped listening
+    toolkit::motion::ReducedMotionScope still(true);
+    sync_ui::SyncNowButton button(sync.source());
+    EXPECT_FALSE(button.isSpinning());
+    sync.set(true);
+    EXPECT_FALSE(button.isSpinning());
+    EXPECT_EQ(button.angle(), 0.0);
+}
+
+} // namespace
