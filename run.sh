@@ -34,6 +34,22 @@ done
 echo "varnoset-server listening on $url (data in $data_dir)"
 
 export VARNOSET_API_URL="$url"
+
+# Lets the browser hand "varnoset://" links (the end of Google sign-in) to the application; a
+# running instance takes them over from the second start.
+apps_dir="${XDG_DATA_HOME:-$HOME/.local/share}/applications"
+mkdir -p "$apps_dir"
+cat >"$apps_dir/varnoset.desktop" <<EOF
+[Desktop Entry]
+Type=Application
+Name=Varnoset
+Exec=env VARNOSET_API_URL=$url "$(realpath "$build_dir/bin/varnoset")" %u
+Terminal=false
+MimeType=x-scheme-handler/varnoset;
+EOF
+if command -v xdg-mime >/dev/null; then
+  xdg-mime default varnoset.desktop x-scheme-handler/varnoset || true
+fi
 if [[ -z "${DISPLAY:-}" && -z "${WAYLAND_DISPLAY:-}" && -z "${QT_QPA_PLATFORM:-}" ]]; then
   echo "No display found: running the application under Xvfb."
   xvfb-run -a -s "-screen 0 1600x1000x24" "$build_dir/bin/varnoset" "$@"

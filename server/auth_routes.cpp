@@ -237,9 +237,6 @@ void registerAuthRoutes(httplib::Server &http, ServerContext &context)
     http.Post("/auth/refresh", route(refresh));
     http.Post("/auth/logout", route(logOut));
     http.Post("/auth/forgot-password", route(forgotPassword));
-    http.Get("/auth/google/health", [](const httplib::Request &, httplib::Response &response) {
-        writeJson(response, Json{{"enabled", false}});
-    });
 }
 
 } // namespace server

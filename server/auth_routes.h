@@ -8,8 +8,7 @@ namespace server {
 
 struct ServerContext;
 
-// /auth/register, /auth/login, /auth/refresh, /auth/logout, /auth/forgot-password and
-// /auth/google/health (sign-in with Google is not available here).
+// /auth/register, /auth/login, /auth/refresh, /auth/logout and /auth/forgot-password.
 void registerAuthRoutes(httplib::Server &http, ServerContext &context);
 
 } // namespace server

@@ -190,6 +190,20 @@ CREATE TABLE task_versions (
 );
 CREATE INDEX task_versions_task ON task_versions(user_id, task_id, version);
 )sql"},
+    // Google sign-in attempts between "/auth/google/start" and "/auth/google/complete": only
+    // hashes of the state, the client's nonce and the code are kept, and each row is used once.
+    Migration{6, R"sql(
+CREATE TABLE google_sign_in_attempts (
+    state_hash TEXT PRIMARY KEY,
+    nonce_hash TEXT NOT NULL,
+    code_hash TEXT,
+    google_email TEXT,
+    google_name TEXT,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX google_sign_in_attempts_expiry ON google_sign_in_attempts(expires_at);
+)sql"},
 };
 
 } // namespace

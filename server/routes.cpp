@@ -2,6 +2,7 @@
 
 #include "server/area_routes.h"
 #include "server/auth_routes.h"
+#include "server/google_auth_routes.h"
 #include "server/health_routes.h"
 #include "server/server_options.h"
 #include "server/sync_routes.h"
@@ -15,6 +16,7 @@ void registerRoutes(httplib::Server &http, const ServerOptions &options, ServerC
 {
     registerHealthRoutes(http);
     registerAuthRoutes(http, context);
+    registerGoogleAuthRoutes(http, context);
     registerUserRoutes(http, context);
     registerAreaRoutes(http, context);
     registerSyncRoutes(http, context);

@@ -92,6 +92,8 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
     options.verbose = !environment.value(QStringLiteral("VARNOSET_SERVER_VERBOSE")).isEmpty();
     options.testRoutes = environment.value(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"))
                          == QStringLiteral("1");
+    options.googleStandIn = environment.value(QStringLiteral("VARNOSET_SERVER_GOOGLE_STAND_IN"))
+                            == QStringLiteral("1");
     const PositiveSetting positives[] = {
         {"VARNOSET_SERVER_ACCESS_TTL_SECONDS", &ServerOptions::accessTtlSeconds},
         {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},

@@ -13,6 +13,7 @@ struct ServerOptions final {
     QString dataDir;
     bool verbose = false;    // VARNOSET_SERVER_VERBOSE: one stderr line per request
     bool testRoutes = false; // see test_routes.h
+    bool googleStandIn = false; // VARNOSET_SERVER_GOOGLE_STAND_IN=1, tests only: see google_auth_routes.h
     int accessTtlSeconds = 15 * 60;   // VARNOSET_SERVER_ACCESS_TTL_SECONDS
     int authRateLimit = 10;           // VARNOSET_SERVER_AUTH_RATE_LIMIT: attempts per window,
     int authRateWindowSeconds = 300;  // VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS, per e-mail and per address
