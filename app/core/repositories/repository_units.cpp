@@ -55,14 +55,6 @@ toolkit::state::Subscription wireListSources(toolkit::state::Container &containe
                             });
 }
 
-template<typename T>
-storage::ServerCall CachedListRepository<T>::call() const
-{
-    return clientCall(m_client);
-}
-
-template class CachedListRepository<models::Task>;
-template class CachedListRepository<models::Project>;
 
 const toolkit::state::NotifierUnit<AccessTokenSourceNotifier> accessTokenSourceProvider{
     QStringLiteral("accessTokenSourceProvider"), Life::Kept};

@@ -1,0 +1,283 @@
+#include "app/core/repositories/task_repository.h"
+
+#include "app/core/api/api_error.h"
+#include "app/core/services/timezone_service.h"
+
+namespace repositories {
+
+namespace {
+
+using models::Task;
+using storage::ServerRequest;
+
+const QString kKind = QStringLiteral("task");
+
+Task readTask(const Json &value, const QString &context)
+{
+    return api::decodeJsonObject<Task>(
+        value, [](const Json &object) { return models::fromJson<Task>(object); }, context);
+}
+
+std::string text(const QString &value)
+{
+    return value.toStdString();
+}
+
+QString tasksPath(const QString &id, const char *tail = "")
+{
+    return QStringLiteral("/tasks/") + id + QString::fromLatin1(tail);
+}
+
+ServerRequest request(const char *method, QString path, std::optional<Json> body = std::nullopt)
+{
+    ServerRequest r;
+    r.method = QString::fromLatin1(method);
+    r.path = std::move(path);
+    r.body = std::move(body);
+    return r;
+}
+
+// Sends, reads the reply as a task under `context`, and caches it.
+QCoro::Task<Task> sendForTask(storage::ServerCall call, std::shared_ptr<storage::EntityCache> cache,
+                              ServerRequest sent, QString context, bool cacheReply)
+{
+    QCoro::Task<Json> sending = call(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    Task task = readTask(reply, context);
+    if (cacheReply && cache) {
+        QCoro::Task<> caching =
+            task.completedAt ? cache->removeEntity(kKind, task.id)
+                             : cache->upsertEntity(kKind, task.id, reply);
+        co_await std::move(caching);
+    }
+    co_return task;
+}
+
+QCoro::Task<CompletedTasksPage> fetchCompletedPage(storage::ServerCall call, ServerRequest sent)
+{
+    QCoro::Task<Json> sending = call(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    if (!reply.is_object())
+        api::throwUnreadable(QStringLiteral("TaskRepository.getCompletedTasks"),
+                             QStringLiteral("expected an object"));
+    CompletedTasksPage page;
+    const auto tasks = reply.find("tasks");
+    if (tasks != reply.end() && !tasks->is_null())
+        page.tasks = api::decodeJsonList<Task>(
+            QStringLiteral("TaskRepository.getCompletedTasks"), *tasks,
+            [](const Json &object) { return models::fromJson<Task>(object); });
+    const auto total = reply.find("total");
+    page.total = total != reply.end() && total->is_number() ? qint64(total->get<double>())
+                                                            : qint64(page.tasks.size());
+    const auto hasMore = reply.find("has_more");
+    page.hasMore = hasMore != reply.end() && hasMore->is_boolean() && hasMore->get<bool>();
+    co_return page;
+}
+
+QCoro::Task<CompleteTaskResult> sendCompletion(storage::ServerCall call,
+                                               std::shared_ptr<storage::EntityCache> cache,
+                                               ServerRequest sent)
+{
+    QCoro::Task<Json> sending = call(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    if (!reply.is_object())
+        api::throwUnreadable(QStringLiteral("TaskRepository.completeTask"),
+                             QStringLiteral("expected an object"));
+    CompleteTaskResult result;
+    const Json taskJson = reply.contains("task") ? reply["task"] : Json();
+    result.task = readTask(taskJson, QStringLiteral("TaskRepository.completeTask.task"));
+    Json instanceJson;
+    if (const auto it = reply.find("completed_instance"); it != reply.end() && !it->is_null()) {
+        instanceJson = *it;
+        result.completedInstance =
+            readTask(instanceJson, QStringLiteral("TaskRepository.completeTask.completedInstance"));
+    }
+    result.award = models::xpAwardOf(reply);
+    if (cache) {
+        // The active list's cache keeps open tasks only (the advanced series stays, a finished
+        // task leaves).
+        QCoro::Task<> caching = result.task.completedAt
+            ? cache->removeEntity(kKind, result.task.id)
+            : cache->upsertEntity(kKind, result.task.id, taskJson);
+        co_await std::move(caching);
+        if (result.completedInstance) {
+            QCoro::Task<> removing = cache->removeEntity(kKind, result.completedInstance->id);
+            co_await std::move(removing);
+        }
+    }
+    co_return result;
+}
+
+QCoro::Task<> sendIgnoringReply(storage::ServerCall call, ServerRequest sent)
+{
+    QCoro::Task<Json> sending = call(std::move(sent));
+    (void)co_await std::move(sending);
+}
+
+QCoro::Task<> sendDelete(storage::ServerCall call, std::shared_ptr<storage::EntityCache> cache,
+                         ServerRequest sent, QString id)
+{
+    QCoro::Task<Json> sending = call(std::move(sent));
+    (void)co_await std::move(sending);
+    if (cache) {
+        QCoro::Task<> removing = cache->removeEntity(kKind, id);
+        co_await std::move(removing);
+    }
+}
+
+QCoro::Task<> writeToCache(std::shared_ptr<storage::EntityCache> cache, Task task)
+{
+    if (!cache)
+        co_return;
+    const QString id = task.id;
+    if (task.completedAt) {
+        QCoro::Task<> removing = cache->removeEntity(kKind, id);
+        co_await std::move(removing);
+        co_return;
+    }
+    const Json record = models::toJson(task);
+    QCoro::Task<> writing = cache->upsertEntity(kKind, id, record);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> removeFromCache(std::shared_ptr<storage::EntityCache> cache, QString id)
+{
+    if (!cache)
+        co_return;
+    QCoro::Task<> removing = cache->removeEntity(kKind, id);
+    co_await std::move(removing);
+}
+
+} // namespace
+
+Json createTaskBody(const models::CreateTaskRequest &request)
+{
+    return models::toJson(request);
+}
+
+Json updateTaskBody(const models::UpdateTaskRequest &request)
+{
+    return models::taskUpdateBody(request, &services::toUserTimeZone);
+}
+
+TaskRepository::TaskRepository(std::shared_ptr<api::HttpClient> client,
+                               std::shared_ptr<storage::EntityCache> cache,
+                               std::shared_ptr<core::sync::ConnectivityService> connectivity)
+    : CachedListRepository(kKind, std::move(client), std::move(cache), std::move(connectivity)),
+      m_call(call())
+{
+}
+
+QCoro::Task<CompletedTasksPage>
+TaskRepository::getCompletedTasks(std::optional<Timestamp> completedBefore, qint64 offset) const
+{
+    ServerRequest sent = request("GET", QStringLiteral("/tasks"));
+    sent.query = Json{{"status", "completed"}, {"sort", "completed_at"}, {"order", "desc"},
+                      {"offset", offset},      {"limit", kCompletedPageSize}};
+    if (completedBefore)
+        sent.query["completed_before"] = text(completedBefore->toUtc().toIso8601());
+    return fetchCompletedPage(m_call, std::move(sent));
+}
+
+QCoro::Task<Task> TaskRepository::getTask(QString id) const
+{
+    return sendForTask(m_call, cache(), request("GET", tasksPath(id)),
+                       QStringLiteral("TaskRepository.getTask"), false);
+}
+
+QCoro::Task<Task> TaskRepository::createTask(models::CreateTaskRequest r) const
+{
+    return sendForTask(m_call, cache(), request("POST", QStringLiteral("/tasks"), createTaskBody(r)),
+                       QStringLiteral("TaskRepository.createTask"), true);
+}
+
+QCoro::Task<Task> TaskRepository::updateTask(QString id, models::UpdateTaskRequest r) const
+{
+    return sendForTask(m_call, cache(), request("PUT", tasksPath(id), updateTaskBody(r)),
+                       QStringLiteral("TaskRepository.updateTask"), true);
+}
+
+QCoro::Task<> TaskRepository::deleteTask(QString id) const
+{
+    return sendDelete(m_call, cache(), request("DELETE", tasksPath(id)), id);
+}
+
+QCoro::Task<CompleteTaskResult> TaskRepository::completeTask(QString id,
+                                                             std::optional<Timestamp> dueDate) const
+{
+    std::optional<Json> body;
+    if (dueDate)
+        body = Json{{"expected_due_date", text(dueDate->toUtc().toIso8601())}};
+    return sendCompletion(m_call, cache(), request("POST", tasksPath(id, "/complete"), body));
+}
+
+QCoro::Task<Task> TaskRepository::uncompleteTask(QString id) const
+{
+    return sendForTask(m_call, cache(), request("POST", tasksPath(id, "/uncomplete")),
+                       QStringLiteral("TaskRepository.uncompleteTask"), true);
+}
+
+QCoro::Task<Task> TaskRepository::unAdvanceTask(QString id) const
+{
+    return sendForTask(m_call, cache(), request("POST", tasksPath(id, "/un-advance")),
+                       QStringLiteral("TaskRepository.unAdvanceTask"), true);
+}
+
+QCoro::Task<Task> TaskRepository::skipOccurrence(QString id) const
+{
+    return sendForTask(m_call, cache(), request("POST", tasksPath(id, "/skip")),
+                       QStringLiteral("TaskRepository.skipOccurrence"), true);
+}
+
+QCoro::Task<> TaskRepository::reorderTasks(QStringList taskIds,
+                                           std::optional<std::optional<QString>> moveToProject) const
+{
+    Json ids = Json::array();
+    for (const QString &id : taskIds)
+        ids.push_back(text(id));
+    Json body = Json{{"task_ids", ids}};
+    if (moveToProject)
+        body["project_id"] = *moveToProject ? Json(text(**moveToProject)) : Json(nullptr);
+    return sendIgnoringReply(m_call, request("POST", QStringLiteral("/tasks/reorder"), body));
+}
+
+QCoro::Task<Task> TaskRepository::setRecurrence(QString id, models::SetRecurrenceRequest r) const
+{
+    Json body = models::toJson(r);
+    // The end date is a wall-clock day in the user's zone.
+    if (r.endDate)
+        body["end_date"] = text(services::toUserTimeZone(*r.endDate).toIso8601());
+    else
+        body.erase("end_date");
+    for (const char *optional : {"weekdays", "month_day", "month_week", "end_count"})
+        if (body.contains(optional) && body[optional].is_null())
+            body.erase(optional);
+    return sendForTask(m_call, cache(), request("PUT", tasksPath(id, "/recurrence"), body),
+                       QStringLiteral("TaskRepository.setRecurrence"), true);
+}
+
+QCoro::Task<Task> TaskRepository::clearRecurrence(QString id) const
+{
+    return sendForTask(m_call, cache(), request("DELETE", tasksPath(id, "/recurrence")),
+                       QStringLiteral("TaskRepository.clearRecurrence"), true);
+}
+
+QCoro::Task<Task> TaskRepository::restoreTaskVersion(QString id, QString versionId) const
+{
+    return sendForTask(m_call, cache(),
+                       request("POST", tasksPath(id, "/versions/") + versionId
+                                           + QStringLiteral("/restore")),
+                       QStringLiteral("TaskRepository.restoreTaskVersion"), true);
+}
+
+QCoro::Task<> TaskRepository::cacheTask(Task task) const
+{
+    return writeToCache(cache(), std::move(task));
+}
+
+QCoro::Task<> TaskRepository::uncacheTask(QString id) const
+{
+    return removeFromCache(cache(), std::move(id));
+}
+
+} // namespace repositories

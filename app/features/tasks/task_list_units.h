@@ -1,0 +1,154 @@
+#pragma once
+// The signed-in user's tasks for every screen: the active list, the completed list with its
+// paging, one task by id, the detail with its body, subtasks, recent completions, and the
+// bodies this client wrote. Every change publishes a new list; published lists are never edited.
+
+#include "app/core/repositories/task_repository.h"
+#include "app/models/gamification.h"
+#include "app/models/task.h"
+#include "toolkit/state/state.h"
+#include "toolkit/time/clock.h"
+#include "toolkit/time/local_date.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <optional>
+
+namespace tasks {
+
+using models::Task;
+using toolkit::time::LocalDate;
+using toolkit::time::Timestamp;
+
+inline constexpr std::chrono::seconds kActiveRefreshInterval{30};
+inline constexpr std::chrono::milliseconds kRecentlyCompletedFor{1500};
+inline constexpr int kMaxPagesPerLoad = 20;
+
+// The active (not completed) tasks, in no fixed order; views sort them.
+class TasksNotifier final : public toolkit::state::AsyncNotifier<QList<Task>> {
+public:
+    // Publishes the list when it differs record by record; always stamps the refresh time.
+    void replaceIfChanged(QList<Task> list);
+    // At most once per 30 seconds and never twice at once; failures are logged, not thrown.
+    QCoro::Task<> refresh();
+    // Without the 30-second limit; false while another refresh runs or when it failed.
+    QCoro::Task<bool> refreshSilently();
+
+    void append(Task task);
+    void upsert(Task task);
+    void replaceTask(Task task);
+    void remove(const QString &id);
+    void replaceAll(QList<Task> list);
+
+    // The loaded list; empty while not loaded.
+    [[nodiscard]] QList<Task> current() const;
+
+protected:
+    QCoro::Task<QList<Task>> build() override;
+
+private:
+    // Fetches through the active-task source; true when the server answered.
+    QCoro::Task<bool> fetchFresh();
+
+    std::optional<std::int64_t> m_lastRefreshMicros;
+    bool m_refreshing = false;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+// Completed tasks, newest completion first, loaded page by page.
+class CompletedTasksNotifier final : public toolkit::state::AsyncNotifier<QList<Task>> {
+public:
+    // One page at `offset` (0 starts over); gives a copy of the loaded list.
+    QCoro::Task<QList<Task>> loadPage(qint64 offset);
+    // Pages until one more task of a complete day has come in (at most 20 pages).
+    QCoro::Task<QList<Task>> loadUntilEnough(qint64 offset);
+    QCoro::Task<> loadMore();
+    QCoro::Task<bool> refreshSilently();
+
+    void insert(Task task);
+    void remove(const QString &id);
+    void replaceTask(Task task);
+    // Limits the list to tasks completed up to the end of that day in the user's zone.
+    QCoro::Task<> jumpToDay(LocalDate day);
+    QCoro::Task<> clearDay();
+
+    [[nodiscard]] const QList<Task> &loaded() const { return m_loaded; }
+    [[nodiscard]] qint64 total() const { return m_total; }
+    [[nodiscard]] bool hasMore() const { return m_hasMore; }
+    [[nodiscard]] bool isLoadingMore() const { return m_loadingMore; }
+    [[nodiscard]] std::optional<Timestamp> completedBefore() const { return m_completedBefore; }
+    // Tasks of calendar days that are surely whole (the earliest loaded day may go on).
+    [[nodiscard]] qsizetype completeDayCount() const;
+
+protected:
+    QCoro::Task<QList<Task>> build() override;
+
+private:
+    QCoro::Task<> reload();
+
+    QList<Task> m_loaded;
+    qint64 m_total = 0;
+    bool m_hasMore = true;
+    bool m_loadingMore = false;
+    std::optional<Timestamp> m_completedBefore;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+// Ids completed in the last 1.5 seconds.
+class RecentlyCompletedIds final : public toolkit::state::Notifier<QSet<QString>> {
+public:
+    // False when the id is already marked; otherwise marks it for 1.5 seconds.
+    bool markRecentlyCompleted(const QString &id);
+
+protected:
+    QSet<QString> build() override { return {}; }
+
+private:
+    std::map<QString, std::unique_ptr<toolkit::time::Timer>> m_timers;
+    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+};
+
+struct WrittenTaskBody {
+    qint64 version = 1;
+    std::optional<QString> description;
+    std::optional<QString> descriptionDelta;
+    friend bool operator==(const WrittenTaskBody &, const WrittenTaskBody &) = default;
+};
+
+// Bodies of tasks this client wrote or hydrated, so the detail can show one the list lacks.
+class WrittenTaskBodies final : public toolkit::state::Notifier<QHash<QString, WrittenTaskBody>> {
+public:
+    void recordTaskBody(const Task &task);
+
+protected:
+    QHash<QString, WrittenTaskBody> build() override { return {}; }
+};
+
+// The award to celebrate, announced and cleared by the award notice.
+class XpCelebration final : public toolkit::state::Notifier<std::optional<models::XpAwardResult>> {
+public:
+    void set(std::optional<models::XpAwardResult> award) { setState(std::move(award)); }
+
+protected:
+    std::optional<models::XpAwardResult> build() override { return std::nullopt; }
+};
+
+extern const toolkit::state::AsyncNotifierUnit<TasksNotifier> tasksProvider;
+extern const toolkit::state::AsyncNotifierUnit<CompletedTasksNotifier> completedTasksProvider;
+extern const toolkit::state::ComputedFamily<std::optional<Task>, QString> taskByIdProvider;
+extern const toolkit::state::AsyncFamily<std::optional<Task>, QString> taskDetailByIdProvider;
+extern const toolkit::state::ComputedFamily<bool, QString> hasSubtasksProvider;
+extern const toolkit::state::NotifierUnit<RecentlyCompletedIds> recentlyCompletedIdsProvider;
+extern const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider;
+extern const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider;
+
+// The list a unit holds now; empty while it has no value.
+[[nodiscard]] QList<Task> tasksOf(const toolkit::state::AsyncValue<QList<Task>> &value);
+
+} // namespace tasks
