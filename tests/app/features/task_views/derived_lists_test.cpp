@@ -1,0 +1,172 @@
+#include "app/features/task_views/derived_lists.h"
+
+#include "tests/app/features/task_views/task_views_test_support.h"
+
+#include <gtest/gtest.h>
+
+using namespace task_views;
+using namespace task_views_testing;
+
+namespace {
+
+const LocalDate kToday(2024, 3, 5);
+
+Task inProject(Task t, const QString &project, std::optional<QString> section = std::nullopt)
+{
+    t.projectId = project;
+    t.sectionId = std::move(section);
+    return t;
+}
+
+Task childOf(Task t, const QString &parent)
+{
+    t.parentId = parent;
+    return t;
+}
+
+TEST(DerivedLists, TodayPutsOverdueFirstAndCountsDeadlines)
+{
+    const QList<Task> tasks{
+        dueOn(task("today", 1), kToday),
+        dueOn(task("yesterday", 5), kToday.addDays(-1)),
+        withDeadline(dueOn(task("deadlineToday", 2), kToday.addDays(7)), kToday),
+        dueOn(task("tomorrow", 0), kToday.addDays(1)),
+    };
+    EXPECT_EQ(idsOf(todayTasks(tasks, kToday, {})),
+              (QStringList{"yesterday", "today", "deadlineToday"}));
+    EXPECT_EQ(idsOf(overdueTasks(tasks, kToday, {})), QStringList{"yesterday"});
+    EXPECT_EQ(idsOf(tomorrowTasks(tasks, kToday, {})), QStringList{"tomorrow"});
+}
+
+TEST(DerivedLists, OverdueByAttentionDayThenSortOrder)
+{
+    const QList<Task> tasks{dueOn(task("b", 2), kToday.addDays(-1)),
+                            dueOn(task("a", 9), kToday.addDays(-3)),
+                            dueOn(task("c", 1), kToday.addDays(-1))};
+    EXPECT_EQ(idsOf(overdueTasks(tasks, kToday, {})), (QStringList{"a", "c", "b"}));
+}
+
+TEST(DerivedLists, ArchivedProjectsAreHiddenFromDayViewsOnly)
+{
+    const QSet<QString> archived{"old"};
+    const QList<Task> tasks{inProject(dueOn(task("due"), kToday), "old"),
+                            inProject(dueOn(task("late"), kToday.addDays(-2)), "old"),
+                            inProject(dueOn(task("soon"), kToday.addDays(1)), "old"),
+                            inProject(task("undated"), "old")};
+    EXPECT_TRUE(todayTasks(tasks, kToday, archived).isEmpty());
+    EXPECT_TRUE(overdueTasks(tasks, kToday, archived).isEmpty());
+    EXPECT_TRUE(tomorrowTasks(tasks, kToday, archived).isEmpty());
+    EXPECT_TRUE(somedayTasks(tasks, archived).isEmpty());
+    EXPECT_TRUE(next7DaysTasksByDate(tasks, kToday, archived).empty());
+    EXPECT_EQ(projectTasks(tasks, "old").size(), 4);
+}
+
+TEST(DerivedLists, SubtasksStayOutOfContainerListsButNotToday)
+{
+    const Task sub = inProject(childOf(dueOn(task("sub"), kToday), "parent"), "p", "s");
+    Task inboxSub = childOf(task("inboxSub"), "parent");
+    const QList<Task> tasks{sub, inboxSub};
+    EXPECT_TRUE(inboxTasks(tasks).isEmpty());
+    EXPECT_TRUE(somedayTasks(tasks, {}).isEmpty());
+    EXPECT_TRUE(projectTasks(tasks, "p").isEmpty());
+    EXPECT_TRUE(sectionTasks(tasks, "p", "s").isEmpty());
+    EXPECT_TRUE(unsectionedProjectTasks(tasks, "p", {}).isEmpty());
+    EXPECT_EQ(idsOf(todayTasks(tasks, kToday, {})), QStringList{"sub"});
+    EXPECT_EQ(idsOf(subtasksFor(tasks, "parent")), (QStringList{"sub", "inboxSub"}));
+}
+
+TEST(DerivedLists, ContainerListsAndCompletedTasks)
+{
+    Task done = task("done");
+    done.completedAt = Timestamp::utc(2024, 3, 1);
+    Task areaTask = task("area", 2);
+    areaTask.areaId = "A";
+    const QList<Task> tasks{task("inbox", 3), done, areaTask,
+                            inProject(task("own", 1), "p", "s1"),
+                            inProject(task("foreign", 2), "p", "elsewhere"),
+                            inProject(task("none", 0), "p")};
+    EXPECT_EQ(idsOf(inboxTasks(tasks)), QStringList{"inbox"});
+    EXPECT_EQ(idsOf(areaTasks(tasks, "A")), QStringList{"area"});
+    EXPECT_EQ(idsOf(somedayTasks(tasks, {})), (QStringList{"none", "own", "area", "foreign",
+                                                            "inbox"}));
+    EXPECT_EQ(idsOf(sectionTasks(tasks, "p", "s1")), QStringList{"own"});
+    // A section that no longer belongs to the project counts as none.
+    EXPECT_EQ(idsOf(unsectionedProjectTasks(tasks, "p", {"s1"})),
+              (QStringList{"none", "foreign"}));
+}
+
+TEST(DerivedLists, CompletedListsNewestFirstWithUndatedLast)
+{
+    Task older = task("older");
+    older.completedAt = Timestamp::utc(2024, 3, 1);
+    Task newer = task("newer");
+    newer.completedAt = Timestamp::utc(2024, 3, 4);
+    const Task undated = task("undated");
+    EXPECT_EQ(idsOf(completedInboxTasks({undated, older, newer})),
+              (QStringList{"newer", "older", "undated"}));
+}
+
+TEST(DerivedLists, BoardColumnCompletedTasks)
+{
+    const QList<Task> done{inProject(task("s1"), "p", "s1"), inProject(task("gone"), "p", "x"),
+                           inProject(task("loose"), "p")};
+    EXPECT_TRUE(boardColumnCompletedTasks(done, false, QString("s1"), {"s1"}).isEmpty());
+    EXPECT_EQ(idsOf(boardColumnCompletedTasks(done, true, QString("s1"), {"s1"})),
+              QStringList{"s1"});
+    EXPECT_EQ(idsOf(boardColumnCompletedTasks(done, true, std::nullopt, {"s1"})),
+              (QStringList{"gone", "loose"}));
+}
+
+TEST(DerivedLists, Next7DaysGroupsByAttentionDay)
+{
+    const QList<Task> tasks{dueOn(task("d2b", 5), kToday.addDays(2)),
+                            dueOn(task("d0", 1), kToday),
+                            dueOn(task("d2a", 1), kToday.addDays(2)),
+                            dueOn(task("d7", 1), kToday.addDays(7)),
+                            dueOn(task("d8", 1), kToday.addDays(8)),
+                            dueOn(task("late", 1), kToday.addDays(-1))};
+    const TasksByDay byDay = next7DaysTasksByDate(tasks, kToday, {});
+    ASSERT_EQ(byDay.size(), 3u);
+    EXPECT_EQ(idsOf(byDay.at(kToday)), QStringList{"d0"});
+    EXPECT_EQ(idsOf(byDay.at(kToday.addDays(2))), (QStringList{"d2a", "d2b"}));
+    EXPECT_EQ(idsOf(byDay.at(kToday.addDays(7))), QStringList{"d7"});
+}
+
+TEST(DerivedLists, MonthGridStartsOnTheMondayOnOrBeforeTheFirst)
+{
+    struct Case {
+        LocalDate date, start;
+    };
+    const Case cases[] = {{{2024, 4, 17}, {2024, 4, 1}},   // 1 April 2024 is a Monday
+                          {{2024, 9, 30}, {2024, 8, 26}},  // 1 September 2024 is a Sunday
+                          {{2024, 3, 5}, {2024, 2, 26}}};  // a Friday
+    for (const Case &c : cases)
+        EXPECT_EQ(monthGridStart(c.date), c.start) << c.date.toKey().toStdString();
+
+    const LocalDate start = monthGridStart({2024, 9, 1});
+    const QList<Task> tasks{dueOn(task("first"), start), dueOn(task("last"), start.addDays(41)),
+                            dueOn(task("after"), start.addDays(42))};
+    const TasksByDay grid = calendarTasksByMonth(tasks, {2024, 9, 1});
+    EXPECT_EQ(grid.size(), 2u);
+    EXPECT_FALSE(grid.contains(start.addDays(42)));
+}
+
+TEST(DerivedLists, DateRangeListsATimedTaskOnEveryDayItCovers)
+{
+    SystemZone system("Europe/Berlin");
+    const ToUserLocal sameZone = [](const Timestamp &t) { return t.toLocal(); };
+    Task late = dueAt(task("late"), Timestamp::local(2024, 3, 5, 22, 0));
+    late.durationMinutes = 180;
+    Task short_ = dueAt(task("short"), Timestamp::local(2024, 3, 5, 22, 0));
+    short_.durationMinutes = 60;
+    const Task allDay = dueOn(task("allDay"), {2024, 3, 5});
+    const TasksByDay range = tasksForDateRange({late, short_, allDay}, {2024, 3, 4}, 4, sameZone);
+    ASSERT_EQ(range.size(), 2u);
+    EXPECT_EQ(idsOf(range.at({2024, 3, 5})), (QStringList{"late", "short", "allDay"}));
+    EXPECT_EQ(idsOf(range.at({2024, 3, 6})), QStringList{"late"});
+    // A range that begins on the second day still lists the spanning task there.
+    const TasksByDay later = tasksForDateRange({late}, {2024, 3, 6}, 1, sameZone);
+    EXPECT_EQ(idsOf(later.at({2024, 3, 6})), QStringList{"late"});
+}
+
+} // namespace
