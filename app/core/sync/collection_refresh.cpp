@@ -14,35 +14,14 @@ namespace {
 
 using toolkit::state::Container;
 
-// The silent refresh of a cache-first list unit: its source's request, the reply stored in the
-// entity cache, and the list published only when it differs. A source that did not ask the
-// server (not online) reports false: the change is not in the unit yet, so the cursor that
-// covers it must not move on.
 template<typename ListUnit, typename RepositoryUnit>
 QCoro::Task<bool> refreshListUnit(ContainerAccess access, const ListUnit &listUnit,
                                   const RepositoryUnit &repositoryUnit, QString tag)
 {
-    try {
-        Container *container = access ? access() : nullptr;
-        if (!container)
-            co_return false;
-        (void)container->notifier(listUnit); // alive before its source is asked
-        auto source = container->read(repositoryUnit)->source();
-        auto fetching = source->fetchAndStore();
-        auto fetched = co_await std::move(fetching);
-        if (!fetched) {
-            appLog(tag + QStringLiteral(" Silent refresh skipped: not online"));
-            co_return false;
-        }
-        container = access();
-        if (container && container->exists(listUnit))
-            container->notifier(listUnit).replaceIfChanged(std::move(*fetched));
-        co_return true;
-    } catch (...) {
-        appLog(tag + QStringLiteral(" Silent refresh failed: ")
-               + toolkit::async::describeException(std::current_exception()));
-        co_return false;
-    }
+    return refreshListFromSource(
+        std::move(access), listUnit,
+        [&repositoryUnit](Container &c) { return c.read(repositoryUnit)->source(); },
+        std::move(tag));
 }
 
 QCoro::Task<bool> givesFalse(QString why)
@@ -53,10 +32,19 @@ QCoro::Task<bool> givesFalse(QString why)
 
 } // namespace
 
-const std::vector<CollectionRefreshEntry> &collectionRefreshTable()
+namespace {
+
+struct RefreshTable {
+    std::vector<CollectionRefreshEntry> entries;
+    // Parallel to entries; empty for the core's own.
+    std::vector<QString> labels;
+};
+
+RefreshTable &refreshTable()
 {
-    // One line per collection whose list unit exists; the others have nothing to reload yet.
-    static const std::vector<CollectionRefreshEntry> table{
+    // One line per collection whose list unit exists in the core; the others have nothing to
+    // reload until their layer adds its refresh.
+    static RefreshTable table{{
         {RefreshCollection::areas,
          [](ContainerAccess c) {
              return refreshListUnit(std::move(c), storage::areasWithProjectsProvider,
@@ -81,8 +69,27 @@ const std::vector<CollectionRefreshEntry> &collectionRefreshTable()
                                     storage::organizationRepositoryProvider,
                                     QStringLiteral("[OrganizationsNotifier]"));
          }},
-    };
+    }, std::vector<QString>(4)};
     return table;
+}
+
+} // namespace
+
+const std::vector<CollectionRefreshEntry> &collectionRefreshTable()
+{
+    return refreshTable().entries;
+}
+
+void addCollectionRefresh(CollectionRefreshEntry entry, const QString &label)
+{
+    RefreshTable &table = refreshTable();
+    for (std::size_t i = 0; i < table.labels.size(); ++i)
+        if (!label.isEmpty() && table.labels[i] == label) {
+            table.entries[i] = std::move(entry);
+            return;
+        }
+    table.entries.push_back(std::move(entry));
+    table.labels.push_back(label);
 }
 
 const std::vector<CollectionInvalidationEntry> &collectionInvalidationTable()

@@ -3,6 +3,8 @@
 // collection reloads its unit silently and marks the units derived from it for a rebuild.
 // Features add their collection with one line in the tables of collection_refresh.cpp.
 
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
@@ -91,6 +93,40 @@ struct CollectionInvalidationEntry {
     std::vector<const toolkit::state::UnitBase *> units;
 };
 [[nodiscard]] const std::vector<CollectionRefreshEntry> &collectionRefreshTable();
+// For list units that live above the core (the task lists): the layer adds its refresh at
+// start-up. Adding under a label already there replaces that entry.
+void addCollectionRefresh(CollectionRefreshEntry entry, const QString &label);
+
+// The silent refresh of a cache-first list unit: its source's request, the reply stored in the
+// entity cache, and the list published only when it differs. A source that did not ask the
+// server (not online) reports false: the change is not in the unit yet, so the cursor that
+// covers it must not move on. `sourceOf` gives the unit's source from the container.
+template<typename ListUnit, typename SourceOf>
+QCoro::Task<bool> refreshListFromSource(ContainerAccess access, const ListUnit &listUnit,
+                                        SourceOf sourceOf, QString tag)
+{
+    try {
+        toolkit::state::Container *container = access ? access() : nullptr;
+        if (!container)
+            co_return false;
+        (void)container->notifier(listUnit); // alive before its source is asked
+        auto source = sourceOf(*container);
+        auto fetching = source->fetchAndStore();
+        auto fetched = co_await std::move(fetching);
+        if (!fetched) {
+            appLog(tag + QStringLiteral(" Silent refresh skipped: not online"));
+            co_return false;
+        }
+        container = access();
+        if (container && container->exists(listUnit))
+            container->notifier(listUnit).replaceIfChanged(std::move(*fetched));
+        co_return true;
+    } catch (...) {
+        appLog(tag + QStringLiteral(" Silent refresh failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+        co_return false;
+    }
+}
 [[nodiscard]] const std::vector<CollectionInvalidationEntry> &collectionInvalidationTable();
 
 } // namespace core::sync

@@ -1,9 +1,15 @@
 #pragma once
-// The units that hold the offline queue and the connectivity service. The start-up makes both
-// services and puts them in before the root screen is built; reading either before that fails.
+// The units of the sync machinery. The start-up makes the offline queue and the connectivity
+// service and puts them in before the root screen is built (reading either before that fails),
+// and sets the wiring that says how to tell whether somebody is signed in. The root screen
+// watches the two effect units: they start sync and the event stream while signed in and stop
+// them otherwise.
 
+#include "app/core/sync/app_lifecycle.h"
 #include "app/core/sync/connectivity_service.h"
 #include "app/core/sync/offline_queue_service.h"
+#include "app/core/sync/realtime_stream.h"
+#include "app/core/sync/sync_service.h"
 
 #include "toolkit/state/units.h"
 
@@ -33,5 +39,54 @@ extern const toolkit::state::NotifierUnit<ServiceNotifier<OfflineQueueService>>
     offlineQueueServiceProvider;
 extern const toolkit::state::NotifierUnit<ServiceNotifier<ConnectivityService>>
     connectivityServiceProvider;
+
+// What the layers above the core give the sync and realtime services. Each part may be unset.
+struct SyncWiring final {
+    // Watches the session through the handle: authenticated, with a user and an access token.
+    std::function<bool(const toolkit::state::Ref &)> watchSignedIn;
+    // Holds "sync_cursor"; must outlive the container.
+    toolkit::prefs::PreferenceStore *prefs = nullptr;
+    std::function<std::unique_ptr<ReminderPasses>(ContainerAccess)> createReminders;
+    std::function<QCoro::Task<>(toolkit::state::Container *)> refreshTimezone;
+    // The notification side of pushed reminders, and the update check.
+    std::function<bool()> remindersSuppressed;
+    std::function<QSet<QString>()> pendingReminderKeys;
+    std::function<void(QString, std::optional<QString>, QString, QString)> showNotification;
+    std::function<void()> checkForUpdates;
+};
+
+class SyncWiringNotifier final
+    : public toolkit::state::Notifier<std::shared_ptr<const SyncWiring>> {
+public:
+    // Before the services are first read: they are made again from the new wiring.
+    void set(SyncWiring wiring) { setState(std::make_shared<const SyncWiring>(std::move(wiring))); }
+
+protected:
+    std::shared_ptr<const SyncWiring> build() override
+    {
+        return std::make_shared<const SyncWiring>();
+    }
+};
+
+extern const toolkit::state::NotifierUnit<SyncWiringNotifier> syncWiringProvider;
+
+// Signed in or not, and nothing else: a token refresh changes the session but not this, so
+// what watches it is not rebuilt by one.
+extern const toolkit::state::ComputedUnit<bool> signedInProvider;
+
+// The window's one instance of each service.
+extern const toolkit::state::ComputedUnit<std::shared_ptr<SyncService>> syncServiceProvider;
+extern const toolkit::state::ComputedUnit<std::shared_ptr<RealtimeService>> realtimeServiceProvider;
+
+// Start the service while signed in, stop it otherwise; every rebuild and the disposal stop it
+// first.
+extern const toolkit::state::ComputedUnit<toolkit::state::Nothing> syncServiceEffectProvider;
+extern const toolkit::state::ComputedUnit<toolkit::state::Nothing> realtimeServiceEffectProvider;
+
+// The lifecycle handling over the container's services. The hooks the session and the root
+// screen own are given; flushing the entity cache and the signed-in test come from the units
+// when the hooks leave them unset.
+[[nodiscard]] std::unique_ptr<AppLifecycle> makeAppLifecycle(toolkit::state::Container &container,
+                                                             LifecycleHooks hooks);
 
 } // namespace core::sync

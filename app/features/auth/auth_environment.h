@@ -16,6 +16,9 @@
 
 namespace auth {
 
+class SecureStorageService;
+class TokenRefreshCoordinator;
+
 // The part of the entity cache that follows the signed-in user.
 class SessionCacheScope {
 public:
@@ -28,6 +31,9 @@ public:
 };
 
 struct AuthHooks {
+    // At a sign-in, before the reset, with the incoming user: drops what an earlier user left
+    // behind without a sign-out (a rejected refresh at boot keeps the offline queue).
+    std::vector<std::function<void(const QString &userId)>> beforeSignIn;
     // Invalidates every user-data unit.
     std::vector<std::function<void()>> resetUserDataUnits;
     std::shared_ptr<SessionCacheScope> cache;
@@ -47,6 +53,10 @@ struct AuthEnvironment {
     // The server the unscoped older session layouts belong to; none: the built-in default.
     std::optional<QString> legacyBaseUrl;
     AuthHooks hooks;
+    // A secondary window borrows the main window's session: these replace the session storage
+    // and the refresh coordinator when set.
+    std::shared_ptr<SecureStorageService> sessionStorage;
+    std::shared_ptr<TokenRefreshCoordinator> refreshCoordinator;
 };
 
 class AuthEnvironmentNotifier final : public toolkit::state::Notifier<std::shared_ptr<const AuthEnvironment>> {

@@ -32,21 +32,33 @@ api::RequestOptions neverQueued()
     throw models::RecordReadError(what);
 }
 
+// A user object and both tokens as texts, or the record reader's error naming the record.
+void requireSession(const Json &body, const QString &record)
+{
+    if (!body.is_object())
+        failRead(record + QStringLiteral(": expected an object"));
+    const Json *user = toolkit::json::member(body, "user");
+    if (!user || !user->is_object())
+        failRead(record + QStringLiteral(".user: expected an object"));
+    for (const char *key : {"access_token", "refresh_token"}) {
+        const Json *token = toolkit::json::member(body, key);
+        if (!token || !token->is_string())
+            failRead(record + QStringLiteral(".%1: expected a text").arg(QLatin1String(key)));
+    }
+}
+
 } // namespace
 
 models::AuthResponse readAuthResponse(const Json &body)
 {
-    if (!body.is_object())
-        failRead(QStringLiteral("AuthResponse: expected an object"));
-    const Json *user = toolkit::json::member(body, "user");
-    if (!user || !user->is_object())
-        failRead(QStringLiteral("AuthResponse.user: expected an object"));
-    for (const char *key : {"access_token", "refresh_token"}) {
-        const Json *token = toolkit::json::member(body, key);
-        if (!token || !token->is_string())
-            failRead(QStringLiteral("AuthResponse.%1: expected a text").arg(QLatin1String(key)));
-    }
+    requireSession(body, QStringLiteral("AuthResponse"));
     return models::fromJson<models::AuthResponse>(body);
+}
+
+models::GoogleSignInResult readGoogleSignInResult(const Json &body)
+{
+    requireSession(body, QStringLiteral("GoogleSignInResult"));
+    return models::fromJson<models::GoogleSignInResult>(body);
 }
 
 QList<models::SessionSummary> readSessionList(const Json &body)
@@ -127,6 +139,28 @@ QCoro::Task<> AuthRepository::revokeAllSessions()
     auto call = api::guardApi(
         m_client->del(QStringLiteral("/users/me/sessions"), std::nullopt, neverQueued()));
     co_await std::move(call);
+}
+
+QCoro::Task<bool> AuthRepository::isGoogleSignInEnabled()
+{
+    auto call = api::guardApi(m_client->get(QStringLiteral("/auth/google/health")));
+    const api::ApiResponse reply = co_await std::move(call);
+    const Json *enabled =
+        reply.body().is_object() ? toolkit::json::member(reply.body(), "enabled") : nullptr;
+    const bool isEnabled = enabled && enabled->is_boolean() && enabled->get<bool>();
+    co_return isEnabled;
+}
+
+QCoro::Task<models::GoogleSignInResult>
+AuthRepository::completeGoogleSignIn(QString clientNonce, QString code, QString state)
+{
+    const Json body = {
+        {"code", utf8(code)}, {"state", utf8(state)}, {"client_nonce", utf8(clientNonce)}};
+    auto call = api::guardApi(
+        m_client->post(QStringLiteral("/auth/google/complete"), body, neverQueued()));
+    const api::ApiResponse reply = co_await std::move(call);
+    models::GoogleSignInResult result = readGoogleSignInResult(reply.body());
+    co_return result;
 }
 
 QCoro::Task<QString> AuthRepository::startGoogleSignIn(QString clientNonce)

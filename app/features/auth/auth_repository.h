@@ -18,6 +18,7 @@ namespace auth {
 
 // "user" must be an object and both tokens texts; throws models::RecordReadError otherwise.
 [[nodiscard]] models::AuthResponse readAuthResponse(const toolkit::json::Json &body);
+[[nodiscard]] models::GoogleSignInResult readGoogleSignInResult(const toolkit::json::Json &body);
 // A list of objects, each a session; throws models::RecordReadError otherwise.
 [[nodiscard]] QList<models::SessionSummary> readSessionList(const toolkit::json::Json &body);
 
@@ -36,8 +37,13 @@ public:
     listSessions(std::optional<QString> refreshToken);
     [[nodiscard]] QCoro::Task<> revokeSession(QString sessionId);
     [[nodiscard]] QCoro::Task<> revokeAllSessions();
+    // True only for a reply object whose "enabled" is true.
+    [[nodiscard]] QCoro::Task<bool> isGoogleSignInEnabled();
     // The reply's "authorization_url".
     [[nodiscard]] QCoro::Task<QString> startGoogleSignIn(QString clientNonce);
+    // Never queued offline: a code that waits for a replay has long expired.
+    [[nodiscard]] QCoro::Task<models::GoogleSignInResult>
+    completeGoogleSignIn(QString clientNonce, QString code, QString state);
     // Both passwords exactly as typed.
     [[nodiscard]] QCoro::Task<> changePassword(QString newPassword, QString currentPassword);
     // True only for a reply object whose "sent" is true.

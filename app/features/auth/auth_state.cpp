@@ -59,6 +59,8 @@ const ts::ComputedUnit<std::shared_ptr<SecureStorageService>> secureStorageServi
     QStringLiteral("secureStorageServiceProvider"), ts::Life::Kept,
     [](ts::Ref ref) -> std::shared_ptr<SecureStorageService> {
         const auto env = ref.watch(authEnvironmentProvider);
+        if (env->sessionStorage)
+            return env->sessionStorage;
         const auto store = ref.watch(secureStorageProvider);
         std::function<QString()> baseUrl = env->baseUrl;
         if (!baseUrl)
@@ -77,6 +79,8 @@ const ts::ComputedUnit<std::shared_ptr<api::HttpClient>> authRefreshClientProvid
 const ts::ComputedUnit<std::shared_ptr<TokenRefreshCoordinator>> tokenRefreshCoordinatorProvider(
     QStringLiteral("tokenRefreshCoordinatorProvider"), ts::Life::Kept,
     [](ts::Ref ref) -> std::shared_ptr<TokenRefreshCoordinator> {
+        if (const auto env = ref.watch(authEnvironmentProvider); env->refreshCoordinator)
+            return env->refreshCoordinator;
         return std::make_shared<TokenRefreshCoordinator>(ref.watch(authRefreshClientProvider),
                                                          ref.watch(secureStorageServiceProvider));
     });
@@ -377,6 +381,8 @@ QCoro::Task<> AuthStateNotifier::setSession(QString accessToken, QString refresh
                                             models::User user)
 {
     auto self = shared_from_this();
+    for (const auto &step : hooks().beforeSignIn)
+        step(user.id);
     for (const auto &reset : hooks().resetUserDataUnits)
         reset();
     // Work of the previous session (refreshes, token writes) must not land in this one.

@@ -66,6 +66,26 @@ StoredSession parseBlob(const QString &text)
 
 } // namespace
 
+QString encodeSessionBlob(const StoredSession &session)
+{
+    Json blob = Json::object();
+    blob["access_token"] = toolkit::json::toStd(session.accessToken);
+    blob["refresh_token"] = toolkit::json::toStd(session.refreshToken);
+    blob["user"] = models::toJson(session.user);
+    return toolkit::json::toQString(toolkit::json::dump(blob));
+}
+
+std::optional<StoredSession> decodeSessionBlob(const QString &text, QString *error)
+{
+    try {
+        return parseBlob(text);
+    } catch (const CorruptBlob &e) {
+        if (error)
+            *error = e.message;
+    }
+    return std::nullopt;
+}
+
 QString SessionReadResult::kindName() const
 {
     switch (m_kind) {
@@ -223,11 +243,8 @@ QCoro::Task<SessionReadResult> SecureStorageService::readLegacySession()
 QCoro::Task<> SecureStorageService::saveSession(QString accessToken, QString refreshToken,
                                                 models::User user)
 {
-    Json blob = Json::object();
-    blob["access_token"] = toolkit::json::toStd(accessToken);
-    blob["refresh_token"] = toolkit::json::toStd(refreshToken);
-    blob["user"] = models::toJson(user);
-    co_await m_store->write(currentKey(), toolkit::json::toQString(toolkit::json::dump(blob)));
+    const QString blob = encodeSessionBlob(StoredSession{accessToken, refreshToken, user});
+    co_await m_store->write(currentKey(), blob);
 }
 
 QCoro::Task<> SecureStorageService::clear()

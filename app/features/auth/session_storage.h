@@ -60,6 +60,12 @@ enum class TokenPersistOutcome {
     declinedStaleSession,
 };
 
+// The stored blob's text: {"access_token", "refresh_token", "user"}.
+[[nodiscard]] QString encodeSessionBlob(const StoredSession &session);
+// None when the text is not such a blob; `error` then says why.
+[[nodiscard]] std::optional<StoredSession> decodeSessionBlob(const QString &text,
+                                                             QString *error = nullptr);
+
 // "TokenPersistOutcome." + the value's name.
 [[nodiscard]] QString toString(TokenPersistOutcome outcome);
 [[nodiscard]] bool isPersistSuccess(TokenPersistOutcome outcome);

@@ -1,0 +1,362 @@
+// A window's session wiring end to end: the real authentication state, the shared client, the
+// sync and realtime services started by their effect units, and a real server on loopback.
+
+#include "app/features/auth/session_wiring.h"
+
+#include "app/core/api/circuit_breaker.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/auth_state.h"
+#include "auth_test_support.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/server_fixture.h"
+#include "toolkit/log/log.h"
+#include "toolkit/prefs/preference_store.h"
+#include "toolkit/time/clock.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+#include <QUuid>
+
+using namespace auth;
+using namespace auth_testing;
+using namespace std::chrono_literals;
+using testing_support::runTask;
+using testing_support::waitUntil;
+
+namespace {
+
+// The active task list as the task layer will hold it: cache first over the task repository.
+class TestTasksNotifier final : public storage::ListNotifier<models::Task> {
+protected:
+    QCoro::Task<QList<models::Task>> build() override
+    {
+        return loadCacheFirst(ref().watch(repositories::taskRepositoryProvider)->activeTasks());
+    }
+};
+
+const toolkit::state::AsyncNotifierUnit<TestTasksNotifier> testTasksProvider(
+    QStringLiteral("testTasksProvider"), toolkit::state::Life::Kept);
+
+class SessionWiringTest : public testing_support::ServerTest {
+protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options;
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"),
+                                   QStringLiteral("1"));
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"),
+                                   QStringLiteral("100000"));
+        return options;
+    }
+
+    void SetUp() override
+    {
+        ServerTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        api::resetRequestGates();
+        m_prefs = std::make_unique<toolkit::prefs::PreferenceStore>(m_dir.filePath("prefs.json"));
+
+        storage::EntityCache::Options cacheOptions;
+        cacheOptions.appSupportFolder = m_dir.path();
+        cacheOptions.baseUrlReader = [base = server().baseUrlText()] { return base; };
+        auto cache = std::make_shared<storage::EntityCache>(std::move(cacheOptions));
+        runTask(cache->ensureOpen());
+        cache->setScope(QStringLiteral("tester"));
+        m_container.notifier(storage::entityCacheProvider).use(cache);
+
+        AuthEnvironment env;
+        env.secureStore = std::make_shared<MemorySecureStore>();
+        env.baseUrl = [base = server().baseUrlText()] { return base; };
+        env.legacyBaseUrl = QString();
+        m_container.notifier(authEnvironmentProvider).set(std::move(env));
+
+        SessionServices services;
+        services.prefs = m_prefs.get();
+        m_queue = std::make_shared<core::sync::OfflineQueueService>(*m_prefs);
+        services.offlineQueue = m_queue;
+        auto connectivity =
+            std::make_shared<core::sync::ConnectivityService>(core::sync::alwaysConnectedSource());
+        connectivity->start();
+        services.connectivity = connectivity;
+        m_wiring = wireSession(m_container, std::move(services));
+        runTask(m_container.notifier(authStateProvider).restoreResult());
+
+        // As the root screen does for the life of the window.
+        m_syncEffect = m_container.listen(core::sync::syncServiceEffectProvider,
+                                          [](const auto *, const auto &) {});
+        m_realtimeEffect = m_container.listen(core::sync::realtimeServiceEffectProvider,
+                                              [](const auto *, const auto &) {});
+        m_connections = realtime().connections().listen([this](int n) { m_connectionCount = n; });
+        m_syncing = sync().isSyncingChanges().listen([this](bool on) {
+            if (on)
+                ++m_cyclesStarted;
+        });
+    }
+    void TearDown() override
+    {
+        m_syncEffect.cancel();
+        m_realtimeEffect.cancel();
+        m_container.flush();
+        drainDeferredDeletes();
+        api::resetRequestGates();
+        ServerTest::TearDown();
+    }
+
+    core::sync::SyncService &sync() { return *m_container.read(core::sync::syncServiceProvider); }
+    core::sync::RealtimeService &realtime()
+    {
+        return *m_container.read(core::sync::realtimeServiceProvider);
+    }
+    AuthStateNotifier &session() { return m_container.notifier(authStateProvider); }
+    [[nodiscard]] std::optional<QString> storedCursor() const
+    {
+        return m_prefs->getString(QStringLiteral("sync_cursor"));
+    }
+
+    void signIn()
+    {
+        const QString email = QStringLiteral("w") + QUuid::createUuid().toString(QUuid::Id128).left(12)
+                              + QStringLiteral("@example.com");
+        m_account = registerAndLogin(server().baseUrl(), email);
+        runTask(session().setSession(m_account.accessToken, m_account.refreshToken, m_account.user));
+        m_container.flush();
+    }
+    // Signed in, the first sync done and the event stream open.
+    void signInAndSettle()
+    {
+        signIn();
+        ASSERT_TRUE(waitUntil([&] { return sync().completedSyncs() >= 1 && !sync().isSyncing(); }));
+        ASSERT_TRUE(waitUntil([&] { return m_connectionCount >= 1 && realtime().isConnected(); }));
+    }
+
+    // A write by another client of the same user, straight to the server.
+    void postAsOtherClient(const QString &path, Json body)
+    {
+        api::HttpClient other(api::apiClientOptions(server().baseUrlText()));
+        api::RequestOptions options;
+        options.headers.set(QStringLiteral("Authorization"),
+                            QStringLiteral("Bearer ") + m_account.accessToken);
+        runTask(other.post(path, std::move(body), std::move(options)));
+    }
+    static std::string newId() { return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString(); }
+
+    // Turns the event loop, moving virtual time on a little each turn. Time stands still while
+    // a cycle is on the wire (the client's time-outs run on it) and moves at most one step per
+    // 20 ms of real time, so the stream's idle time-out never beats a chunk on its way.
+    bool runUntil(const std::function<bool()> &done, std::chrono::microseconds step = 100ms)
+    {
+        QElapsedTimer sinceStep;
+        sinceStep.start();
+        return waitUntil([&] {
+            if (!done() && !sync().isSyncing() && sinceStep.elapsed() >= 20) {
+                m_time.advance(step);
+                sinceStep.restart();
+            }
+            return done();
+        });
+    }
+    // Lets virtual time pass in small steps with nothing expected to happen.
+    void letTimePass(std::chrono::microseconds total, std::chrono::microseconds step = 1s)
+    {
+        for (std::chrono::microseconds passed{0}; passed < total; passed += step) {
+            m_time.advance(step);
+            testing_support::processEvents();
+        }
+    }
+
+    QStringList areaNames()
+    {
+        const auto state = m_container.read(storage::areasWithProjectsProvider);
+        QStringList names;
+        if (state.hasValue())
+            for (const auto &area : state.value())
+                names << area.name;
+        return names;
+    }
+    QStringList taskTitles()
+    {
+        const auto state = m_container.read(testTasksProvider);
+        QStringList titles;
+        if (state.hasValue())
+            for (const auto &task : state.value())
+                titles << task.title;
+        return titles;
+    }
+
+    toolkit::time::FakeTime m_time;
+    QTemporaryDir m_dir;
+    std::unique_ptr<toolkit::prefs::PreferenceStore> m_prefs;
+    std::shared_ptr<core::sync::OfflineQueueService> m_queue;
+    toolkit::state::Container m_container;
+    SessionWiring m_wiring;
+    Account m_account;
+    toolkit::state::Subscription m_syncEffect;
+    toolkit::state::Subscription m_realtimeEffect;
+    toolkit::async::StreamSubscription m_connections;
+    toolkit::async::StreamSubscription m_syncing;
+    int m_connectionCount = 0;
+    int m_cyclesStarted = 0;
+};
+
+TEST_F(SessionWiringTest, SigningInStartsSyncAndAnotherClientsChangeArrives)
+{
+    EXPECT_FALSE(sync().isStarted());
+    EXPECT_FALSE(realtime().isStarted());
+
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(sync().isStarted());
+    EXPECT_TRUE(storedCursor().has_value());
+
+    (void)m_container.read(storage::areasWithProjectsProvider);
+    ASSERT_TRUE(waitUntil([&] { return m_container.read(storage::areasWithProjectsProvider).isData(); }));
+    postAsOtherClient(QStringLiteral("/areas"), Json{{"id", newId()}, {"name", "Garden"}});
+    ASSERT_TRUE(runUntil([&] { return areaNames() == QStringList{"Garden"}; }));
+}
+
+TEST_F(SessionWiringTest, TokenRefreshRestartsNeitherSyncNorTheStream)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::optional<QString> cursor = storedCursor();
+    ASSERT_TRUE(cursor.has_value());
+    const int syncsBefore = sync().completedSyncs();
+
+    const PlainReply refreshed = runTask(postJson(
+        server().baseUrl(), QStringLiteral("/auth/refresh"),
+        Json{{"refresh_token", m_account.refreshToken.toStdString()}}));
+    ASSERT_EQ(refreshed.status, 200);
+    const QString access = QString::fromStdString(refreshed.body["access_token"].get<std::string>());
+    runTask(session().updateTokens(access, QString::fromStdString(
+                                               refreshed.body["refresh_token"].get<std::string>())));
+    m_container.flush();
+    testing_support::processEvents();
+    ASSERT_EQ(m_container.read(authStateProvider).accessToken, access);
+
+    // A restart would have stopped both: the cursor removed, the stream reopened, a new sync.
+    EXPECT_EQ(storedCursor(), cursor);
+    EXPECT_TRUE(sync().isStarted());
+    EXPECT_EQ(sync().completedSyncs(), syncsBefore);
+    EXPECT_TRUE(realtime().isConnected());
+    EXPECT_EQ(m_connectionCount, 1);
+}
+
+TEST_F(SessionWiringTest, SignOutStopsBothAndNothingGoesOutAfterwards)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+
+    runTask(session().logout());
+    m_container.flush();
+    EXPECT_FALSE(sync().isStarted());
+    EXPECT_FALSE(realtime().isStarted());
+    EXPECT_FALSE(storedCursor().has_value());
+    ASSERT_TRUE(waitUntil([&] { return !realtime().isConnected(); }));
+
+    const int cycles = m_cyclesStarted;
+    const int connections = m_connectionCount;
+    letTimePass(2min);
+    EXPECT_EQ(m_cyclesStarted, cycles);
+    EXPECT_EQ(m_connectionCount, connections);
+    EXPECT_FALSE(storedCursor().has_value()); // no cycle stored one again
+}
+
+TEST_F(SessionWiringTest, SignOutEmptiesTheOfflineQueue)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    (void)m_queue->enqueueRequest(QStringLiteral("POST"), QStringLiteral("/areas"),
+                                  Json{{"id", newId()}, {"name", "Offline"}}, std::nullopt);
+    ASSERT_EQ(m_queue->operations().size(), 1);
+
+    runTask(session().logout());
+    EXPECT_TRUE(m_queue->operations().isEmpty());
+}
+
+TEST_F(SessionWiringTest, CurrentUserRefreshReadsTheUserThroughTheSharedClient)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    models::User stale = m_account.user;
+    stale.displayName = QStringLiteral("Stale name");
+    runTask(session().applyUser(stale));
+
+    runTask(session().refreshCurrentUser());
+    const AuthState state = m_container.read(authStateProvider);
+    ASSERT_TRUE(state.user.has_value());
+    EXPECT_EQ(state.user->displayName, QStringLiteral("Tester"));
+}
+
+TEST_F(SessionWiringTest, TaskInvalidationFromTheStreamRefreshesTheTaskList)
+{
+    core::sync::addCollectionRefresh(
+        {core::sync::RefreshCollection::tasks,
+         [](core::sync::ContainerAccess access) {
+             return core::sync::refreshListFromSource(
+                 std::move(access), testTasksProvider,
+                 [](toolkit::state::Container &c) {
+                     return c.read(repositories::taskRepositoryProvider)->activeTasks();
+                 },
+                 QStringLiteral("[TestTasks]"));
+         }},
+        QStringLiteral("test tasks"));
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    (void)m_container.read(testTasksProvider);
+    ASSERT_TRUE(waitUntil([&] { return m_container.read(testTasksProvider).isData(); }));
+    ASSERT_TRUE(taskTitles().isEmpty());
+
+    toolkit::log::Capture capture;
+    const std::int64_t since = m_time.monotonicMicros();
+    postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", newId()}, {"title", "Water plants"}});
+    ASSERT_TRUE(runUntil([&] { return taskTitles() == QStringList{"Water plants"}; }));
+    EXPECT_TRUE(capture.contains("ms for tasks"));
+    // Sooner than the 30-second poll: the stream's invalidation asked for this sync.
+    EXPECT_LT(m_time.monotonicMicros() - since, std::int64_t(30'000'000));
+}
+
+TEST_F(SessionWiringTest, HiddenLongerThanFifteenMinutesPausesAndResumeCatchesUp)
+{
+    struct Case {
+        const char *name;
+        std::chrono::minutes hiddenFor;
+        bool paused;
+    };
+    const Case cases[] = {
+        {"shown again within 15 minutes", 10min, false},
+        {"hidden past 15 minutes", 16min, true},
+    };
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::unique_ptr<core::sync::AppLifecycle> lifecycle = makeSessionLifecycle(m_container);
+
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        lifecycle->onStateChanged(core::sync::LifecycleState::hidden);
+        // In one jump: each timer due meanwhile fires once, in order.
+        letTimePass(c.hiddenFor, c.hiddenFor);
+        EXPECT_EQ(sync().isPaused(), c.paused);
+        EXPECT_EQ(realtime().isPaused(), c.paused);
+        if (c.paused) {
+            // Nothing is pulled while paused; the resume's catch-up starts a cycle at once.
+            const int cycles = m_cyclesStarted;
+            letTimePass(2min, 10s);
+            EXPECT_EQ(m_cyclesStarted, cycles);
+
+            lifecycle->onStateChanged(core::sync::LifecycleState::resumed);
+            EXPECT_FALSE(sync().isPaused());
+            EXPECT_FALSE(realtime().isPaused());
+            EXPECT_GT(m_cyclesStarted, cycles);
+        } else {
+            lifecycle->onStateChanged(core::sync::LifecycleState::resumed);
+        }
+        EXPECT_FALSE(lifecycle->hiddenTimerRunning());
+    }
+}
+
+} // namespace
