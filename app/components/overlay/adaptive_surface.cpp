@@ -286,7 +286,6 @@ Surface *openAnchoredMenu(const QRectF &anchor, QWidget *context, const QList<Me
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         scroll->viewport()->setAutoFillBackground(false);
         auto *rows = new QWidget;
-        rows->setAutoFillBackground(false);
         auto *rowsLayout = new QVBoxLayout(rows);
         rowsLayout->setContentsMargins(0, kMenuListPadding, 0, kMenuListPadding);
         rowsLayout->setSpacing(0);
@@ -298,6 +297,8 @@ Surface *openAnchoredMenu(const QRectF &anchor, QWidget *context, const QList<Me
         }
         rowsLayout->addStretch(1);
         scroll->setWidget(rows);
+        // setWidget turns the fill on, which would paint the page colour over the card.
+        rows->setAutoFillBackground(false);
         boxLayout->addWidget(scroll);
         return box;
     };
