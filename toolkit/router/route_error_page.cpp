@@ -2,28 +2,27 @@
 
 #include "toolkit/router/router.h"
 
-#include <QFont>
 #include <QLabel>
+#include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace toolkit::router {
 
-QWidget *routeErrorPage(Router &router)
+QWidget *routeErrorPage(Router &router, const QPixmap &icon)
 {
     auto *page = new QWidget;
     page->setObjectName(QStringLiteral("routeErrorPage"));
     auto *layout = new QVBoxLayout(page);
     layout->addStretch(1);
 
-    auto *icon = new QLabel(QString::fromUcs4(U"\U0000F036", 1), page);
-    icon->setObjectName(QStringLiteral("routeErrorIcon"));
-    QFont iconFont(QStringLiteral("Material Icons"));
-    iconFont.setPixelSize(64);
-    icon->setFont(iconFont);
-    icon->setAlignment(Qt::AlignCenter);
-    layout->addWidget(icon);
+    auto *iconLabel = new QLabel(page);
+    iconLabel->setObjectName(QStringLiteral("routeErrorIcon"));
+    iconLabel->setPixmap(icon);
+    iconLabel->setMinimumHeight(64);
+    iconLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(iconLabel);
 
     auto *title = new QLabel(QStringLiteral("Page not found"), page);
     title->setObjectName(QStringLiteral("routeErrorTitle"));

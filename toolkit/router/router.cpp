@@ -44,7 +44,7 @@ void resetPage(QWidget *page)
 Router::Router(QList<Route> routes, RouterOptions options, QWidget *parent)
     : QWidget(parent), m_routes(std::move(routes)), m_options(std::move(options))
 {
-    m_errorPage = [this](const RouteState &) { return routeErrorPage(*this); };
+    m_errorPage = [this](const RouteState &) { return routeErrorPage(*this, m_options.errorIcon); };
 }
 
 Router::~Router()

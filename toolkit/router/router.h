@@ -8,6 +8,7 @@
 
 #include <QList>
 #include <QPointer>
+#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -40,6 +41,7 @@ struct RouterOptions {
     QString initialLocation = QStringLiteral("/");
     int redirectLimit = 5;
     QString errorFrame; // the frame that wraps the error page
+    QPixmap errorIcon;  // the not-found page's icon; the toolkit draws no icon font of its own
 };
 
 class Router final : public QWidget {

@@ -65,9 +65,7 @@ protected:
             p.setBrush(isDown() ? colors.pressedOverlay : colors.hoverOverlay);
             p.drawEllipse(rect());
         }
-        p.setFont(materialIconFont(18));
-        p.setPen(colors.textMuted);
-        p.drawText(rect(), Qt::AlignCenter, QString(QChar(kGlyphClose)));
+        drawGlyph(p, QRectF(rect()), QChar(kGlyphClose), 18, colors.textMuted);
     }
 };
 
@@ -157,9 +155,7 @@ protected:
         const QColor iconColor = m_option.destructive ? colors.accent : m_option.iconColor.value_or(colors.text);
         int x = 14;
         if (!m_option.icon.isNull()) {
-            p.setFont(materialIconFont(16));
-            p.setPen(iconColor);
-            p.drawText(QRect(x, 0, 16, height()), Qt::AlignCenter, QString(m_option.icon));
+            drawGlyph(p, QRectF(x, 0, 16, height()), m_option.icon, 16, iconColor);
             x += 16 + 12;
         }
         const int right = isChecked() ? width() - 14 - 16 - 8 : width() - 14;
@@ -170,9 +166,7 @@ protected:
         const QString elided = fontMetrics().elidedText(m_option.label, Qt::ElideRight, textRect.width() * 2);
         p.drawText(textRect, Qt::AlignVCenter | Qt::TextWordWrap, elided);
         if (isChecked()) {
-            p.setFont(materialIconFont(16));
-            p.setPen(colors.text);
-            p.drawText(QRect(width() - 14 - 16, 0, 16, height()), Qt::AlignCenter, QString(QChar(kGlyphCheck)));
+            drawGlyph(p, QRectF(width() - 14 - 16, 0, 16, height()), QChar(kGlyphCheck), 16, colors.text);
         }
     }
 

@@ -25,8 +25,6 @@ AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
     row->setSpacing(filled ? 0 : 8);
 
     m_icon = new QLabel(this);
-    m_icon->setText(QString(m_options.leadingIcon));
-    m_icon->setFont(materialIconFont(18));
     m_icon->setAlignment(Qt::AlignCenter);
     if (filled)
         m_icon->setMinimumWidth(40);
@@ -40,8 +38,7 @@ AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
 
     m_clear = new QToolButton(this);
     m_clear->setObjectName(QStringLiteral("searchClear"));
-    m_clear->setText(QString(QChar(kGlyphClear)));
-    m_clear->setFont(materialIconFont(16));
+    m_clear->setIconSize(QSize(16, 16));
     m_clear->setToolTip(QStringLiteral("Clear"));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);
@@ -86,7 +83,8 @@ void AppSearchField::applyLook()
 {
     const theme::AppColors colors = theme::appColorsOf(this);
     const bool filled = m_options.variant == SearchFieldVariant::filled;
-    m_icon->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(colors.textMuted)));
+    m_icon->setPixmap(icons::pixmap(m_options.leadingIcon.unicode(), 18, colors.textMuted, devicePixelRatioF()));
+    m_clear->setIcon(icons::icon(kGlyphClear, 16, colors.textMuted));
     theme::TextStyle style{filled ? 14.0 : 16.0, 400, 0, 1.3, colors.text};
     m_edit->setFont(style.font());
     QPalette palette = m_edit->palette();

@@ -92,9 +92,7 @@ void SelectionControl::paintEvent(QPaintEvent *)
     p.setPen(QPen(mix(colors.border, colors.text, m_t), 1.5));
     p.drawEllipse(QRectF(-r + 0.75, -r + 0.75, 2 * r - 1.5, 2 * r - 1.5));
     if (m_t > 0.5) {
-        p.setFont(materialIconFont(13));
-        p.setPen(colors.background);
-        p.drawText(QRectF(-r, -r, 2 * r, 2 * r), Qt::AlignCenter, QString(QChar(kGlyphCheck)));
+        drawGlyph(p, QRectF(-r, -r, 2 * r, 2 * r), QChar(kGlyphCheck), 13, colors.background);
     }
 }
 

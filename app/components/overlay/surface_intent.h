@@ -42,7 +42,7 @@ struct SurfaceOptions {
 
 struct MenuOption {
     QString key;
-    QChar icon; // a Material Icons glyph; none when null
+    QChar icon; // a glyph code point, drawn through app/components/icons; none when null
     QString label;
     bool destructive = false;
     std::optional<QColor> iconColor;

@@ -11,14 +11,14 @@ namespace {
 
 const char *const kThemeProperty = "varnosetTheme";
 
-QColor rgb(QRgb value)
+QColor opaqueColor(QRgb value)
 {
     return QColor::fromRgba(0xFF000000u | value);
 }
 
 QColor withAlpha(QRgb value, int alpha)
 {
-    QColor c = rgb(value);
+    QColor c = opaqueColor(value);
     c.setAlpha(alpha);
     return c;
 }
@@ -30,9 +30,9 @@ QColor atOpacity(const QColor &color, qreal opacity)
     return c;
 }
 
-const QColor kPrimary = rgb(0xE2725B);
-const QColor kBrandAccent = rgb(0xB0432A);
-const QColor kWhite = rgb(0xFFFFFF);
+const QColor kPrimary = opaqueColor(0xE2725B);
+const QColor kBrandAccent = opaqueColor(0xB0432A);
+const QColor kWhite = opaqueColor(0xFFFFFF);
 
 TextStyle style(qreal size, int weight, qreal spacing, qreal height, const QColor &color)
 {
@@ -64,29 +64,29 @@ ColorScheme scheme(bool dark)
 {
     ColorScheme s;
     s.brightness = dark ? Brightness::dark : Brightness::light;
-    const QColor container = dark ? rgb(0xC45A47) : rgb(0xEF9A8A);
-    const QColor onContainer = dark ? rgb(0xEF9A8A) : rgb(0xC45A47);
+    const QColor container = dark ? opaqueColor(0xC45A47) : opaqueColor(0xEF9A8A);
+    const QColor onContainer = dark ? opaqueColor(0xEF9A8A) : opaqueColor(0xC45A47);
     s.primary = s.secondary = kPrimary;
     s.onPrimary = s.onSecondary = s.onTertiary = s.onError = kWhite;
     s.primaryContainer = s.secondaryContainer = container;
     s.onPrimaryContainer = s.onSecondaryContainer = onContainer;
-    s.tertiary = rgb(0x3E5766);
-    s.tertiaryContainer = dark ? rgb(0x22303A) : rgb(0xE8EDF0);
-    s.onTertiaryContainer = dark ? rgb(0x9DB8CA) : rgb(0x3E5766);
+    s.tertiary = opaqueColor(0x3E5766);
+    s.tertiaryContainer = dark ? opaqueColor(0x22303A) : opaqueColor(0xE8EDF0);
+    s.onTertiaryContainer = dark ? opaqueColor(0x9DB8CA) : opaqueColor(0x3E5766);
     s.error = kBrandAccent;
-    s.errorContainer = dark ? rgb(0x3D241E) : rgb(0xF9E2DC);
-    s.onErrorContainer = dark ? rgb(0xEA967D) : kBrandAccent;
-    s.surface = dark ? rgb(0x2C2723) : rgb(0xFDFCF8);
-    s.onSurface = dark ? rgb(0xF3ECDE) : rgb(0x1C1A19);
-    s.surfaceContainerHighest = dark ? rgb(0x1F1B18) : rgb(0xEEE7DA);
-    s.onSurfaceVariant = dark ? rgb(0xB9B3A8) : rgb(0x55504B);
+    s.errorContainer = dark ? opaqueColor(0x3D241E) : opaqueColor(0xF9E2DC);
+    s.onErrorContainer = dark ? opaqueColor(0xEA967D) : kBrandAccent;
+    s.surface = dark ? opaqueColor(0x2C2723) : opaqueColor(0xFDFCF8);
+    s.onSurface = dark ? opaqueColor(0xF3ECDE) : opaqueColor(0x1C1A19);
+    s.surfaceContainerHighest = dark ? opaqueColor(0x1F1B18) : opaqueColor(0xEEE7DA);
+    s.onSurfaceVariant = dark ? opaqueColor(0xB9B3A8) : opaqueColor(0x55504B);
     s.outline = withAlpha(dark ? 0xF3ECDE : 0x1C1A19, 18);
     s.outlineVariant = atOpacity(s.outline, 0.5);
     s.shadow = dark ? withAlpha(0x000000, 64) : withAlpha(0x3C2814, 26);
     s.scrim = withAlpha(0x000000, dark ? 221 : 138);
-    s.inverseSurface = dark ? rgb(0xFDFCF8) : rgb(0x2C2723);
-    s.onInverseSurface = dark ? rgb(0x1C1A19) : rgb(0xF3ECDE);
-    s.inversePrimary = dark ? rgb(0xC45A47) : rgb(0xEF9A8A);
+    s.inverseSurface = dark ? opaqueColor(0xFDFCF8) : opaqueColor(0x2C2723);
+    s.onInverseSurface = dark ? opaqueColor(0x1C1A19) : opaqueColor(0xF3ECDE);
+    s.inversePrimary = dark ? opaqueColor(0xC45A47) : opaqueColor(0xEF9A8A);
     return s;
 }
 
@@ -113,7 +113,7 @@ Theme build(bool dark)
     const AppColors &p = dark ? AppColors::dark() : AppColors::light();
     t.colors = p;
     t.text = textTheme(s.onSurface);
-    t.pageBackground = dark ? rgb(0x17130F) : rgb(0xF5F0E7);
+    t.pageBackground = dark ? opaqueColor(0x17130F) : opaqueColor(0xF5F0E7);
     t.focusColor = atOpacity(kPrimary, 0.12);
 
     t.topBar = {t.pageBackground, s.onSurface, 0, 1, false, style(22, 500, 0, 1.27, s.onSurface)};
@@ -136,10 +136,10 @@ Theme build(bool dark)
                        style(12, 500, 0.5, 1.33, s.onSurfaceVariant)};
 
     if (dark)
-        t.switchLook = {rgb(0x17130F), rgb(0xA39D94), rgb(0xF3ECDE), rgb(0x1F1B18), std::nullopt,
+        t.switchLook = {opaqueColor(0x17130F), opaqueColor(0xA39D94), opaqueColor(0xF3ECDE), opaqueColor(0x1F1B18), std::nullopt,
                         withAlpha(0xF3ECDE, 33)};
     else
-        t.switchLook = {rgb(0xF5F0E7), rgb(0x666056), rgb(0x1C1A19), rgb(0xEEE7DA), std::nullopt,
+        t.switchLook = {opaqueColor(0xF5F0E7), opaqueColor(0x666056), opaqueColor(0x1C1A19), opaqueColor(0xEEE7DA), std::nullopt,
                         withAlpha(0x1C1A19, 33)};
 
     t.scrollbar = scrollbarLookFor(p);

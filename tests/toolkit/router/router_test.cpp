@@ -71,12 +71,19 @@ QList<Route> testRoutes()
     };
 }
 
+QPixmap notFoundIcon()
+{
+    QPixmap icon(64, 64);
+    icon.fill(Qt::black);
+    return icon;
+}
+
 class RouterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
         ProbePage::built = 0;
-        router = std::make_unique<Router>(testRoutes(), RouterOptions{.errorFrame = "signIn"});
+        router = std::make_unique<Router>(testRoutes(), RouterOptions{.errorFrame = "signIn", .errorIcon = notFoundIcon()});
         router->resize(400, 300);
         router->show();
     }
@@ -201,7 +208,11 @@ TEST_F(RouterTest, UnmatchedLocationShowsNotFoundPageWhoseButtonGoesToToday)
     EXPECT_EQ(page->findChild<QLabel *>("routeErrorTitle")->text(), "Page not found");
     EXPECT_EQ(page->findChild<QLabel *>("routeErrorMessage")->text(),
               "That link may be out of date, or the item was deleted.");
-    EXPECT_EQ(page->findChild<QLabel *>("routeErrorIcon")->text(), QString::fromUcs4(U"\U0000F036", 1));
+    // The toolkit draws no icon font: the page shows the icon its owner handed over.
+    const QLabel *icon = page->findChild<QLabel *>("routeErrorIcon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_TRUE(icon->text().isEmpty());
+    EXPECT_EQ(icon->pixmap().size(), QSize(64, 64));
     auto *button = page->findChild<QPushButton *>("routeErrorButton");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->text(), "Go to Today");

@@ -163,10 +163,10 @@ std::vector<Case> cases()
                        QApplication::processEvents();
                        const QRectF anchor(button->geometry());
                        const QList<overlay::MenuOption> options = {
-                           {QStringLiteral("high"), QChar(0xE153), QStringLiteral("High"), false, {}},
-                           {QStringLiteral("medium"), QChar(0xE153), QStringLiteral("Medium"), false, {}},
-                           {QStringLiteral("low"), QChar(0xE153), QStringLiteral("Low"), false, {}},
-                           {QStringLiteral("clear"), QChar(0xE872), QStringLiteral("Remove"), true, {}},
+                           {QStringLiteral("high"), QChar(0xE28E), QStringLiteral("High"), false, {}},
+                           {QStringLiteral("medium"), QChar(0xE28E), QStringLiteral("Medium"), false, {}},
+                           {QStringLiteral("low"), QChar(0xE28E), QStringLiteral("Low"), false, {}},
+                           {QStringLiteral("clear"), QChar(0xE1BB), QStringLiteral("Remove"), true, {}},
                        };
                        overlay::Surface *menu = overlay::openAnchoredMenu(anchor, button, options,
                                                                           QStringLiteral("medium"),
@@ -225,19 +225,22 @@ std::vector<Case> cases()
                                                        PageKind::standard, today)};
                        RouterOptions options;
                        options.initialLocation = QStringLiteral("/no/such/page");
+                       options.errorIcon = icons::pixmap(icons::glyphs::pageNotFound, 64,
+                                                         theme::appColorsOf(s.window.get()).textMuted);
                        auto *router = new Router(std::move(routes), options);
                        s.layout->setContentsMargins(0, 0, 0, 0);
                        s.layout->addWidget(router);
                        router->start();
                        return router;
                    }});
-    all.push_back({"icons", {420, 120}, [](Stage &s) -> QWidget * {
+    all.push_back({"icons", {520, 120}, [](Stage &s) -> QWidget * {
                        const QColor ink = theme::appColorsOf(s.window.get()).text;
                        auto *row = new QWidget;
                        auto *l = new QHBoxLayout(row);
                        namespace g = icons::glyphs;
                        for (const char32_t glyph : {g::checkCircleOutlined, g::deleteOutlined, g::infoOutlined,
-                                                    g::warningRounded, g::errorOutlined, g::sync, g::cloudOff}) {
+                                                    g::warningRounded, g::errorOutlined, g::sync, g::cloudOff, g::search,
+                                                    g::close, g::folder}) {
                            auto *label = new QLabel;
                            label->setPixmap(icons::pixmap(glyph, 28, ink));
                            l->addWidget(label);
