@@ -84,8 +84,10 @@ std::optional<LocalDate> taskDueDay(const Task &task, const LocalDateOf &localDa
 {
     if (!task.dueDate)
         return std::nullopt;
+    // A date-only value keeps the date it was stored with: the server's are UTC midnight, one
+    // made on this device is local midnight; moving the latter to UTC would shift it a day.
     if (!task.hasDueTime)
-        return LocalDate::of(task.dueDate->toUtc());
+        return LocalDate::of(*task.dueDate);
     return localDateOf(*task.dueDate);
 }
 

@@ -260,7 +260,7 @@ Json taskUpdateBody(const UpdateTaskRequest &request, const ToUserTimeZone &toUs
 // The local day of a stored timestamp that may be date-only (in the time-zone service's zone).
 using LocalDateOf = std::function<LocalDate(const Timestamp &)>;
 
-// The due day: date-only values take their UTC day, timed ones their local day.
+// The due day: date-only values keep their stored calendar date, timed ones take their local day.
 std::optional<LocalDate> taskDueDay(const Task &task, const LocalDateOf &localDateOf);
 
 // While more pages exist, the tasks completed on the earliest loaded day are held back, since

@@ -16,11 +16,9 @@ LocalDate storedDate(const toolkit::time::Timestamp &t)
 
 std::optional<LocalDate> taskDueDay(const Task &task)
 {
-    if (!task.dueDate)
-        return std::nullopt;
-    if (!task.hasDueTime)
-        return storedDate(*task.dueDate);
-    return LocalDate::of(task.dueDate->toLocal());
+    return models::taskDueDay(task, [](const toolkit::time::Timestamp &t) {
+        return LocalDate::of(t.toLocal());
+    });
 }
 
 std::optional<LocalDate> taskAttentionDay(const Task &task)
