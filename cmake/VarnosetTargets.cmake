@@ -4,11 +4,15 @@ set(VARNOSET_PCH_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/Q
     <string> <vector> <variant> <nlohmann/json.hpp>)
 set(VARNOSET_PCH_WIDGETS ${VARNOSET_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter>)
 
-# varnoset_add_test(NAME name SOURCES ... LIBS ... [PCH headers...] [WIDGETS]): one GoogleTest
-# executable, discovered by ctest. PCH adds headers that most of its files parse.
+# varnoset_add_test(NAME name SOURCES ... LIBS ... [PCH headers...] [WIDGETS] [NO_UNITY]): one
+# GoogleTest executable, discovered by ctest. PCH adds headers that most of its files parse;
+# NO_UNITY compiles its files one by one (for test files that still clash when batched).
 function(varnoset_add_test)
-  cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS;NO_UNITY" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  if(T_NO_UNITY)
+    set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
+  endif()
   target_link_libraries(${T_NAME} PRIVATE test_support ${T_LIBS} GTest::gtest GTest::gmock)
   if(T_WIDGETS)
     target_precompile_headers(${T_NAME} PRIVATE ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h> ${T_PCH})

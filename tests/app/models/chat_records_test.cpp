@@ -12,7 +12,7 @@ using record_checks::keysOf;
 namespace {
 
 
-const char *kSession = R"({"id": "s1", "user_id": "u1", "title": "Trip plans",
+const char *kChatSession = R"({"id": "s1", "user_id": "u1", "title": "Trip plans",
   "created_at": "2025-03-01T10:00:00.000Z", "updated_at": "2025-03-01T10:05:00.000Z"})";
 
 // Call ids deliberately out of alphabetical order: the order of the calls must survive.
@@ -24,7 +24,7 @@ const char *kAssistantMessage = R"({"id": "m2", "session_id": "s1", "user_id": "
 
 TEST(ChatSessionRecord, ReadsAndWritesItsFiveKeys)
 {
-    const Json server = Json::parse(kSession);
+    const Json server = Json::parse(kChatSession);
     const ChatSession s = fromJson<ChatSession>(server);
     EXPECT_EQ(s.title, QStringLiteral("Trip plans"));
     EXPECT_EQ(toJson(s), server);

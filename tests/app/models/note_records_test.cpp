@@ -133,26 +133,26 @@ TEST(CreateNoteRequest, WritesItsEightKeysAlwaysAndNeverTheImportFields)
         << "printed though not written";
 }
 
-struct UpdateCase {
+struct NoteUpdateCase {
     const char *name;
     UpdateNoteRequest request;
     const char *body;
 };
 
 // Names the case in test listings instead of dumping its bytes.
-void PrintTo(const UpdateCase &c, std::ostream *os)
+void PrintTo(const NoteUpdateCase &c, std::ostream *os)
 {
     *os << c.name;
 }
 
-UpdateNoteRequest make(const std::function<void(UpdateNoteRequest &)> &set)
+UpdateNoteRequest makeNoteUpdate(const std::function<void(UpdateNoteRequest &)> &set)
 {
     UpdateNoteRequest r;
     set(r);
     return r;
 }
 
-class NoteUpdateBody : public ::testing::TestWithParam<UpdateCase> {};
+class NoteUpdateBody : public ::testing::TestWithParam<NoteUpdateCase> {};
 
 TEST_P(NoteUpdateBody, WritesTheSetKeysInOrder)
 {
@@ -165,33 +165,33 @@ TEST_P(NoteUpdateBody, WritesTheSetKeysInOrder)
 INSTANTIATE_TEST_SUITE_P(
     Cases, NoteUpdateBody,
     ::testing::Values(
-        UpdateCase{"nothing", {}, "{}"},
-        UpdateCase{"titleOnly", make([](auto &r) { r.title = QStringLiteral("T"); }),
+        NoteUpdateCase{"nothing", {}, "{}"},
+        NoteUpdateCase{"titleOnly", makeNoteUpdate([](auto &r) { r.title = QStringLiteral("T"); }),
                    R"({"title": "T"})"},
-        UpdateCase{"clearAreaReachesTheServer", make([](auto &r) { r.clearAreaId = true; }),
+        NoteUpdateCase{"clearAreaReachesTheServer", makeNoteUpdate([](auto &r) { r.clearAreaId = true; }),
                    R"({"area_id": null})"},
-        UpdateCase{"clearAreaWinsOverAValue",
-                   make([](auto &r) {
+        NoteUpdateCase{"clearAreaWinsOverAValue",
+                   makeNoteUpdate([](auto &r) {
                        r.clearAreaId = true;
                        r.areaId = QStringLiteral("a2");
                    }),
                    R"({"area_id": null})"},
-        UpdateCase{"clearProject", make([](auto &r) { r.clearProjectId = true; }),
+        NoteUpdateCase{"clearProject", makeNoteUpdate([](auto &r) { r.clearProjectId = true; }),
                    R"({"project_id": null})"},
-        UpdateCase{"clearProjectWinsOverAValue",
-                   make([](auto &r) {
+        NoteUpdateCase{"clearProjectWinsOverAValue",
+                   makeNoteUpdate([](auto &r) {
                        r.clearProjectId = true;
                        r.projectId = QStringLiteral("p2");
                    }),
                    R"({"project_id": null})"},
-        UpdateCase{"pinAndOrderAreNeverSent",
-                   make([](auto &r) {
+        NoteUpdateCase{"pinAndOrderAreNeverSent",
+                   makeNoteUpdate([](auto &r) {
                        r.isPinned = true;
                        r.sortOrder = 3;
                    }),
                    "{}"},
-        UpdateCase{"convertDailyNote",
-                   make([](auto &r) {
+        NoteUpdateCase{"convertDailyNote",
+                   makeNoteUpdate([](auto &r) {
                        r.title = QStringLiteral("Mon");
                        r.contentDelta = QStringLiteral("[]");
                        r.isDailyNote = false;
@@ -199,8 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
                    }),
                    R"({"title": "Mon", "content_delta": "[]", "is_daily_note": false,
                        "expected_version": 6})"},
-        UpdateCase{"everything",
-                   make([](auto &r) {
+        NoteUpdateCase{"everything",
+                   makeNoteUpdate([](auto &r) {
                        r.expectedVersion = 2;
                        r.isDailyNote = true;
                        r.projectId = QStringLiteral("p");

@@ -68,7 +68,7 @@ TEST(PeopleRecords, DefaultsAndNones)
 }
 
 template<typename R>
-void expectRequired(const Json &full)
+void expectRequiredKeys(const Json &full)
 {
     for (const char *key : {"id", "name", "created_at", "updated_at"}) {
         for (const Json &bad : {Json(nullptr), Json(42), Json::object()}) {
@@ -91,9 +91,9 @@ void expectRequired(const Json &full)
 
 TEST(PeopleRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)
 {
-    expectRequired<Organization>(Json::parse(kOrganization));
-    expectRequired<Person>(Json::parse(kPerson));
-    expectRequired<PersonWithOrg>(personRow());
+    expectRequiredKeys<Organization>(Json::parse(kOrganization));
+    expectRequiredKeys<Person>(Json::parse(kPerson));
+    expectRequiredKeys<PersonWithOrg>(personRow());
 }
 
 TEST(PeopleRecords, EqualityHashAndPrintedForm)
@@ -125,14 +125,14 @@ TEST(PeopleRecords, EqualityHashAndPrintedForm)
 }
 
 template<typename T, typename F>
-T made(F set)
+T madeRequest(F set)
 {
     T record;
     set(record);
     return record;
 }
 
-struct BodyCase {
+struct PeopleBodyCase {
     const char *name;
     Json body;
     const char *expected;
@@ -140,9 +140,9 @@ struct BodyCase {
 
 TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
 {
-    const std::vector<BodyCase> cases = {
+    const std::vector<PeopleBodyCase> cases = {
         {"createOrganizationMinimal",
-         toJson(made<CreateOrganizationRequest>([](CreateOrganizationRequest &r) {
+         toJson(madeRequest<CreateOrganizationRequest>([](CreateOrganizationRequest &r) {
              r.name = QStringLiteral("Acme");
          })),
          R"({"id": null, "name": "Acme", "domain": null, "logo_url": null, "color": null,
@@ -158,12 +158,12 @@ TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
         {"updateOrganizationNothing", toJson(UpdateOrganizationRequest{}),
          R"({"clear_parent_organization": false})"},
         {"updateOrganizationLeavesItsParent",
-         toJson(made<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
+         toJson(madeRequest<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
              r.clearParentOrganization = true;
          })),
          R"({"clear_parent_organization": true})"},
         {"updateOrganizationEmptyTextsTravel",
-         toJson(made<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
+         toJson(madeRequest<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
              r.color = QString();
              r.icon = QString();
          })),
@@ -178,7 +178,7 @@ TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
              "expected_version": 3, "parent_organization_id": "o1",
              "clear_parent_organization": false})"},
         {"createPersonWithoutOrganization",
-         toJson(made<CreatePersonRequest>([](CreatePersonRequest &r) {
+         toJson(madeRequest<CreatePersonRequest>([](CreatePersonRequest &r) {
              r.id = QStringLiteral("pe9");
              r.name = QStringLiteral("Bo");
              r.email = QStringLiteral("bo@example.org");
@@ -187,7 +187,7 @@ TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
              "avatar_url": null, "organization_id": null, "role": null, "notes": null})"},
         {"updatePersonNothing", toJson(UpdatePersonRequest{}), "{}"},
         {"updatePersonMoves",
-         toJson(made<UpdatePersonRequest>([](UpdatePersonRequest &r) {
+         toJson(madeRequest<UpdatePersonRequest>([](UpdatePersonRequest &r) {
              r.organizationId = QStringLiteral("o2");
              r.expectedVersion = 5;
          })),
@@ -200,7 +200,7 @@ TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
          R"({"name": "", "email": "e", "phone": "p", "organization_id": "o", "role": "r",
              "notes": "n", "expected_version": 1})"},
     };
-    for (const BodyCase &c : cases) {
+    for (const PeopleBodyCase &c : cases) {
         const Json expected = Json::parse(c.expected);
         EXPECT_EQ(c.body, expected) << c.name << ": " << c.body.dump();
         EXPECT_EQ(keysOf(c.body), keysOf(expected)) << c.name << ": " << c.body.dump();

@@ -44,7 +44,7 @@ Json searchResponse(std::initializer_list<const char *> results)
 
 
 template<typename R>
-void expectRequired(const Json &server, std::initializer_list<const char *> keys)
+void expectRequiredFields(const Json &server, std::initializer_list<const char *> keys)
 {
     for (const char *key : keys) {
         Json object = server;
@@ -73,18 +73,18 @@ TEST(SearchAndVersionRecords, ReadAndWriteEveryKeyInOrder)
 
 TEST(SearchAndVersionRecords, RequiredKeysFailTheRead)
 {
-    expectRequired<SearchResult>(Json::parse(kSearchResult), {"id", "entity_type", "name"});
-    expectRequired<HybridSearchResult>(Json::parse(kHybridResult), {"id", "entity_type", "title"});
-    expectRequired<SearchResponse>(searchResponse({kSearchResult}), {"results", "query"});
+    expectRequiredFields<SearchResult>(Json::parse(kSearchResult), {"id", "entity_type", "name"});
+    expectRequiredFields<HybridSearchResult>(Json::parse(kHybridResult), {"id", "entity_type", "title"});
+    expectRequiredFields<SearchResponse>(searchResponse({kSearchResult}), {"results", "query"});
     const Json hybrid{{"results", Json::array()}, {"query", "q"}, {"strategy", "keyword"},
                       {"total_keyword_matches", 0}, {"total_semantic_matches", 0}};
-    expectRequired<HybridSearchResponse>(
+    expectRequiredFields<HybridSearchResponse>(
         hybrid, {"results", "query", "strategy", "total_keyword_matches", "total_semantic_matches"});
-    expectRequired<EntityVersion>(Json::parse(kEntityVersion),
+    expectRequiredFields<EntityVersion>(Json::parse(kEntityVersion),
                                   {"id", "version", "title", "change_source", "created_at"});
-    expectRequired<NoteVersionDetail>(Json::parse(kNoteVersion),
+    expectRequiredFields<NoteVersionDetail>(Json::parse(kNoteVersion),
                                       {"id", "version", "title", "change_source", "created_at"});
-    expectRequired<TaskVersionDetail>(Json::parse(kTaskVersion),
+    expectRequiredFields<TaskVersionDetail>(Json::parse(kTaskVersion),
                                       {"id", "version", "title", "change_source", "created_at"});
 }
 

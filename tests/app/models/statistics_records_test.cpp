@@ -18,7 +18,7 @@ namespace {
 const std::string kPeriod =
     R"("period": {"start": "2024-03-04T00:00:00.000Z", "end": "2024-03-11T00:00:00.000Z"})";
 
-const std::string kProject =
+const std::string kProjectFigures =
     R"({"project_id": "p1", "project_name": "Garden", "tasks_created": 4, "tasks_completed": 3,
         "completion_rate": 0.75, "notes_count": 2, "last_activity_date": null,
         "is_neglected": true, "days_since_activity": 15})";
@@ -60,8 +60,8 @@ TEST(StatisticsRecords, RepliesReadAndWriteBackKeyForKey)
             "peak_productivity_window": "9-11 AM"})");
     EXPECT_EQ(patterns.daily.at(0).dayName, QStringLiteral("Sunday"));
     const auto projects = roundTrip<ProjectsAnalyticsData>(
-        "{" + kPeriod + R"(, "projects": [)" + kProject + R"(], "top_by_completions": [],
-            "neglected_projects": [)" + kProject + R"(], "total_projects": 1,
+        "{" + kPeriod + R"(, "projects": [)" + kProjectFigures + R"(], "top_by_completions": [],
+            "neglected_projects": [)" + kProjectFigures + R"(], "total_projects": 1,
             "active_projects": 0})");
     EXPECT_TRUE(projects.neglectedProjects.at(0).isNeglected);
     roundTrip<AreasAnalyticsData>(
@@ -151,7 +151,7 @@ TEST(StatisticsRecords, RequiredCountsAndNestedRecordsFailTheReply)
         << "hourly is required";
     EXPECT_FALSE(tryFromJson<TaskHistoryData>(Json::parse(R"({"data": [{"date": "2024-03-10",
         "created": 1}]})"))) << "one point without completed fails the series";
-    Json project = Json::parse(kProject);
+    Json project = Json::parse(kProjectFigures);
     project["is_neglected"] = nullptr;
     EXPECT_FALSE(tryFromJson<ProjectAnalyticsSummary>(project));
 }

@@ -9,7 +9,7 @@ namespace {
 
 using Status = MethodResponse::Status;
 
-QByteArray hex(const char *text)
+QByteArray hexBytes(const char *text)
 {
     return QByteArray::fromHex(text);
 }
@@ -17,12 +17,12 @@ QByteArray hex(const char *text)
 TEST(StandardMethodCodecTest, MethodCallIsNameThenArguments)
 {
     EXPECT_EQ(StandardMethodCodec::encodeMethodCall({QStringLiteral("get"), {}}).toHex(),
-              hex("0703676574"
+              hexBytes("0703676574"
                   "00")
                   .toHex());
     // The arguments' double aligns from the start of the call, after "m" (3 bytes) + type byte.
     EXPECT_EQ(StandardMethodCodec::encodeMethodCall({QStringLiteral("m"), 1.5}).toHex(),
-              hex("07016d0600000000000000000000f83f").toHex());
+              hexBytes("07016d0600000000000000000000f83f").toHex());
 
     const MethodCall call{QStringLiteral("window.setTitle"),
                           EncodableMap{{"title", "Plan ✓"}, {"ratio", 0.75}}};
@@ -33,20 +33,20 @@ TEST(StandardMethodCodecTest, MethodCallIsNameThenArguments)
 TEST(StandardMethodCodecTest, EnvelopesHaveTheirLayout)
 {
     EXPECT_EQ(StandardMethodCodec::encodeSuccessEnvelope(7).toHex(),
-              hex("0003"
+              hexBytes("0003"
                   "07000000")
                   .toHex());
     EXPECT_EQ(
         StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("E"), QStringLiteral("bad"), true)
             .toHex(),
-        hex("01"
+        hexBytes("01"
             "070145"
             "0703626164"
             "01")
             .toHex());
     // An empty message goes as null.
     EXPECT_EQ(StandardMethodCodec::encodeErrorEnvelope(QStringLiteral("E"), QString(), {}).toHex(),
-              hex("01"
+              hexBytes("01"
                   "070145"
                   "00"
                   "00")
@@ -68,7 +68,7 @@ TEST(StandardMethodCodecTest, DecodesEnvelopes)
     EXPECT_EQ(error.errorMessage, QStringLiteral("no access"));
     EXPECT_EQ(error.errorDetails, EncodableValue(EncodableMap{{"retry", false}}));
 
-    const MethodResponse nullMessage = StandardMethodCodec::decodeEnvelope(hex("01"
+    const MethodResponse nullMessage = StandardMethodCodec::decodeEnvelope(hexBytes("01"
                                                                                "070145"
                                                                                "00"
                                                                                "00"));
@@ -85,21 +85,21 @@ TEST(StandardMethodCodecTest, RejectsMalformedEnvelopesAndCalls)
         QByteArray bytes;
     };
     const Case envelopes[] = {
-        {"unknown kind", hex("0200")},
-        {"success without value", hex("00")},
-        {"success with trailing byte", hex("000000")},
+        {"unknown kind", hexBytes("0200")},
+        {"success without value", hexBytes("00")},
+        {"success with trailing byte", hexBytes("000000")},
         {"error code not text",
-         hex("01"
+         hexBytes("01"
              "0301000000"
              "00"
              "00")},
         {"error message not text",
-         hex("01"
+         hexBytes("01"
              "070145"
              "0301000000"
              "00")},
         {"error without details",
-         hex("01"
+         hexBytes("01"
              "070145"
              "00")},
     };
@@ -110,11 +110,11 @@ TEST(StandardMethodCodecTest, RejectsMalformedEnvelopesAndCalls)
     const Case calls[] = {
         {"empty", QByteArray()},
         {"name not text",
-         hex("0301000000"
+         hexBytes("0301000000"
              "00")},
-        {"no arguments", hex("0703676574")},
+        {"no arguments", hexBytes("0703676574")},
         {"trailing byte",
-         hex("0703676574"
+         hexBytes("0703676574"
              "00"
              "00")},
     };
