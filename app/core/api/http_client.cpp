@@ -241,6 +241,9 @@ QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &requ
 // ---- ResponseStream ---------------------------------------------------------------------
 
 struct ResponseStream::State final {
+    // The reply dies with its manager: held here, so a stream outlives the client that opened
+    // it (the retry's and the token refresh's re-sends use a short-lived one).
+    std::shared_ptr<QNetworkAccessManager> network;
     QPointer<QNetworkReply> reply;
     ApiRequest request;
     std::shared_ptr<Transfer> transfer;
@@ -431,6 +434,7 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
     if (streamed && hasStatus && isSuccessStatus(status.toInt()) && !reply->isFinished()) {
         ApiResponse response = responseOf(reply, request, QByteArray(), redirects);
         auto state = std::make_shared<ResponseStream::State>();
+        state->network = network;
         state->reply = reply;
         state->request = request;
         state->transfer = transfer;

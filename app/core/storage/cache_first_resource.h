@@ -207,6 +207,22 @@ private:
     QString m_label;
 };
 
+// The list a unit's build took. Handing that same list to the unit later (the first load's
+// late copy, or a revalidation that found nothing new) carries no news, so it must not undo a
+// change the unit has made since. Copies share one record, so a callback can hold one.
+template<typename T>
+class TakenList final {
+public:
+    void take(const QList<T> &list) { *m_list = list; }
+    [[nodiscard]] bool isTaken(const QList<T> &list) const
+    {
+        return m_list->has_value() && **m_list == list;
+    }
+
+private:
+    std::shared_ptr<std::optional<QList<T>>> m_list = std::make_shared<std::optional<QList<T>>>();
+};
+
 namespace detail {
 
 template<typename T>

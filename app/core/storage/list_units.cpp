@@ -80,11 +80,13 @@ QCoro::Task<QList<models::PersonWithOrg>> PeopleNotifier::build()
 QCoro::Task<QList<models::PinnedFilter>> PinnedFiltersNotifier::build()
 {
     auto source = ref().watch(filterRepositoryProvider)->source();
-    return cachedFetch<models::PinnedFilter>(
-               std::move(source), guarded([](ListNotifier *self, QList<models::PinnedFilter> list) {
-                   static_cast<PinnedFiltersNotifier *>(self)->onFreshList(std::move(list));
-               }))
-        .toTask();
+    // An empty list still asks for the defaults, even when it is the one the build took.
+    return loadCacheFirst(std::move(source),
+                          [](ListNotifier *self, QList<models::PinnedFilter> list, bool taken) {
+                              if (!taken || list.isEmpty())
+                                  static_cast<PinnedFiltersNotifier *>(self)->onFreshList(
+                                      std::move(list));
+                          });
 }
 
 void PinnedFiltersNotifier::onFreshList(QList<models::PinnedFilter> list)

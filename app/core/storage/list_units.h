@@ -96,13 +96,28 @@ protected:
             onList(this, std::move(list));
         };
     }
+    // Builds through cachedFetch. onFresh(self, list, taken) gets every later list; taken tells
+    // it the list is the one this build already took.
+    template<typename F>
+    QCoro::Task<QList<T>> loadCacheFirst(std::shared_ptr<CacheFirstResource<T>> source, F onFresh)
+    {
+        TakenList<T> taken;
+        std::function<void(QList<T>)> callback =
+            guarded([taken, onFresh](ListNotifier *self, QList<T> list) {
+                const bool already = taken.isTaken(list);
+                onFresh(self, std::move(list), already);
+            });
+        QCoro::Task<QList<T>> loading = cachedFetch<T>(std::move(source), callback).toTask();
+        QList<T> loaded = co_await std::move(loading);
+        taken.take(loaded);
+        co_return loaded;
+    }
     QCoro::Task<QList<T>> loadCacheFirst(std::shared_ptr<CacheFirstResource<T>> source)
     {
-        QCoro::Task<QList<T>> loading =
-            cachedFetch<T>(std::move(source), guarded([](ListNotifier *self, QList<T> list) {
+        return loadCacheFirst(std::move(source), [](ListNotifier *self, QList<T> list, bool taken) {
+            if (!taken)
                 self->replaceIfChanged(std::move(list));
-            })).toTask();
-        co_return co_await std::move(loading);
+        });
     }
 
     std::shared_ptr<int> m_life = std::make_shared<int>(0);

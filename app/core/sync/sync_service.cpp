@@ -207,6 +207,33 @@ void SyncService::start(api::HttpClient *client, toolkit::state::Container *cont
 
 void SyncService::stop()
 {
+    halt();
+    removeCursor();
+}
+
+void SyncService::removeCursor()
+{
+    if (!m_env.prefs)
+        return;
+    try {
+        m_env.prefs->remove(QString::fromLatin1(kSyncCursorKey));
+    } catch (...) {
+        appLog(QStringLiteral("[Sync] Failed to clear sync cursor: ")
+               + describeException(std::current_exception()));
+    }
+}
+
+void SyncService::settleCursorOwner(const std::optional<QString> &owner)
+{
+    if (!owner)
+        return;
+    if (m_cursorOwner && *m_cursorOwner != *owner)
+        removeCursor();
+    m_cursorOwner = owner;
+}
+
+void SyncService::halt()
+{
     m_pollTimer.cancel();
     if (m_throttle)
         m_throttle->reset();
@@ -221,14 +248,6 @@ void SyncService::stop()
         m_reminders->dispose();
         m_reminders->resetOverdueAlerts();
         m_reminders.reset();
-    }
-    if (m_env.prefs) {
-        try {
-            m_env.prefs->remove(QString::fromLatin1(kSyncCursorKey));
-        } catch (...) {
-            appLog(QStringLiteral("[Sync] Failed to clear sync cursor: ")
-                   + describeException(std::current_exception()));
-        }
     }
     m_client = nullptr;
     m_container = nullptr;

@@ -112,7 +112,15 @@ public:
     SyncService &operator=(const SyncService &) = delete;
 
     void start(api::HttpClient *client, toolkit::state::Container *container);
+    // The full stop of a sign-out: halt, and the cursor removed so the next user starts at "0".
     void stop();
+    // Everything of stop but the cursor: for a stop that is not a sign-out (a rebuild, the end
+    // of the window, a session still being restored).
+    void halt();
+    // Who the stored cursor belongs to: none while the session is not known yet, empty when
+    // signed out, else the user's id. The cursor is removed when this changes between two known
+    // values; the first known value keeps it, so a restart restoring the same user goes on.
+    void settleCursorOwner(const std::optional<QString> &owner);
     void pause();
     // Clears the pause, restarts the poll timer and runs the catch-up work.
     QCoro::Task<> resume();
@@ -161,6 +169,7 @@ private:
     void tick();
     [[nodiscard]] SyncThrottle &throttle();
     [[nodiscard]] ContainerAccess containerAccess() const;
+    void removeCursor();
 
     SyncEnvironment m_env;
     api::HttpClient *m_client = nullptr;
@@ -171,6 +180,7 @@ private:
     std::unique_ptr<ReminderPasses> m_reminders;
     toolkit::time::Timer m_pollTimer;
     toolkit::async::StreamSubscription m_connectivity;
+    std::optional<QString> m_cursorOwner;
     bool m_started = false;
     bool m_paused = false;
     bool m_cycleRunning = false;

@@ -57,6 +57,14 @@ const ts::ComputedUnit<bool> signedInProvider(
         return wiring->watchSignedIn && wiring->watchSignedIn(ref);
     });
 
+const ts::ComputedUnit<std::optional<QString>> cursorOwnerProvider(
+    QStringLiteral("cursorOwnerProvider"), ts::Life::Kept, [](Ref ref) -> std::optional<QString> {
+        const std::shared_ptr<const SyncWiring> wiring = ref.watch(syncWiringProvider);
+        if (wiring->watchCursorOwner)
+            return wiring->watchCursorOwner(ref);
+        return ref.watch(signedInProvider) ? QStringLiteral("signed in") : QString();
+    });
+
 const ts::ComputedUnit<std::shared_ptr<SyncService>> syncServiceProvider(
     QStringLiteral("syncServiceProvider"), ts::Life::Kept, [](Ref ref) {
         const std::shared_ptr<const SyncWiring> wiring = ref.watch(syncWiringProvider);
@@ -100,19 +108,23 @@ namespace {
 
 // The build of an effect unit: start the service while signed in, stop it otherwise. Every
 // rebuild and the disposal stop it first.
-template<typename S>
-Nothing runWhileSignedIn(const Ref &ref, const ts::ComputedUnit<std::shared_ptr<S>> &serviceUnit)
+// `beforeStart` runs once the service is stopped, before it starts again.
+template<typename S, typename BeforeStart>
+Nothing runWhileSignedIn(const Ref &ref, const ts::ComputedUnit<std::shared_ptr<S>> &serviceUnit,
+                         void (S::*stopping)(), BeforeStart beforeStart)
 {
     const bool signedIn = ref.watch(signedInProvider);
     const std::shared_ptr<S> service = ref.watch(serviceUnit);
     if (!signedIn) {
-        service->stop();
-        ref.onDispose([service] { service->stop(); });
+        ((*service).*stopping)();
+        ref.onDispose([service, stopping] { ((*service).*stopping)(); });
+        beforeStart(*service);
         return Nothing{};
     }
     // Held until the stop, so the started service never points at a dropped client.
     std::shared_ptr<api::HttpClient> client = ref.watch(api::apiClientProvider);
-    ref.onDispose([service, client] { service->stop(); });
+    ref.onDispose([service, client, stopping] { ((*service).*stopping)(); });
+    beforeStart(*service);
     service->applySignedIn(true, client.get(), &ref.container());
     return Nothing{};
 }
@@ -121,11 +133,18 @@ Nothing runWhileSignedIn(const Ref &ref, const ts::ComputedUnit<std::shared_ptr<
 
 const ts::ComputedUnit<Nothing> syncServiceEffectProvider(
     QStringLiteral("syncServiceEffectProvider"), ts::Life::Dropped,
-    [](Ref ref) { return runWhileSignedIn(ref, syncServiceProvider); });
+    [](Ref ref) {
+        const std::optional<QString> owner = ref.watch(cursorOwnerProvider);
+        return runWhileSignedIn(ref, syncServiceProvider, &SyncService::halt,
+                                [&owner](SyncService &s) { s.settleCursorOwner(owner); });
+    });
 
 const ts::ComputedUnit<Nothing> realtimeServiceEffectProvider(
     QStringLiteral("realtimeServiceEffectProvider"), ts::Life::Dropped,
-    [](Ref ref) { return runWhileSignedIn(ref, realtimeServiceProvider); });
+    [](Ref ref) {
+        return runWhileSignedIn(ref, realtimeServiceProvider, &RealtimeService::stop,
+                                [](RealtimeService &) {});
+    });
 
 std::unique_ptr<AppLifecycle> makeAppLifecycle(Container &container, LifecycleHooks hooks)
 {

@@ -44,6 +44,9 @@ extern const toolkit::state::NotifierUnit<ServiceNotifier<ConnectivityService>>
 struct SyncWiring final {
     // Watches the session through the handle: authenticated, with a user and an access token.
     std::function<bool(const toolkit::state::Ref &)> watchSignedIn;
+    // Who is signed in, as SyncService::settleCursorOwner takes it (none while the session is
+    // being restored). Unset: told from watchSignedIn alone, so no restore is waited for.
+    std::function<std::optional<QString>(const toolkit::state::Ref &)> watchCursorOwner;
     // Holds "sync_cursor"; must outlive the container.
     toolkit::prefs::PreferenceStore *prefs = nullptr;
     std::function<std::unique_ptr<ReminderPasses>(ContainerAccess)> createReminders;
@@ -74,12 +77,16 @@ extern const toolkit::state::NotifierUnit<SyncWiringNotifier> syncWiringProvider
 // what watches it is not rebuilt by one.
 extern const toolkit::state::ComputedUnit<bool> signedInProvider;
 
+// The owner of the stored sync cursor; changes only with the user, not with a token refresh.
+extern const toolkit::state::ComputedUnit<std::optional<QString>> cursorOwnerProvider;
+
 // The window's one instance of each service.
 extern const toolkit::state::ComputedUnit<std::shared_ptr<SyncService>> syncServiceProvider;
 extern const toolkit::state::ComputedUnit<std::shared_ptr<RealtimeService>> realtimeServiceProvider;
 
 // Start the service while signed in, stop it otherwise; every rebuild and the disposal stop it
-// first.
+// first. The sync cursor is removed only when the cursor owner changes (a sign-out or another
+// user), never by a rebuild, the disposal or a session still being restored.
 extern const toolkit::state::ComputedUnit<toolkit::state::Nothing> syncServiceEffectProvider;
 extern const toolkit::state::ComputedUnit<toolkit::state::Nothing> realtimeServiceEffectProvider;
 

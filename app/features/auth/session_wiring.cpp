@@ -2,9 +2,11 @@
 
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
+#include "app/core/storage/list_units.h"
 #include "app/features/auth/auth_repository.h"
 #include "app/features/auth/auth_state.h"
 #include "app/features/auth/session_api_client.h"
+#include "app/features/auth/user_data_reset.h"
 #include "toolkit/async/detached.h"
 
 namespace auth {
@@ -36,12 +38,68 @@ QCoro::Task<> refreshDeviceTimezone(Container *container)
     co_await std::move(refreshing);
 }
 
+// The window's entity cache as the session sees it: its folder follows the signed-in user and a
+// sign-out wipes it. Read from the unit at each call, so a replaced cache is the one used.
+class EntityCacheSessionScope final : public SessionCacheScope {
+public:
+    explicit EntityCacheSessionScope(Container *container) : m_container(container) {}
+
+    [[nodiscard]] bool hasUserScope() const override
+    {
+        const auto found = cache();
+        return found && found->userScope().has_value();
+    }
+    void setScope(const QString &userId) override
+    {
+        if (const auto found = cache())
+            found->setScope(userId);
+    }
+    void clearScope() override
+    {
+        if (const auto found = cache())
+            found->clearScope();
+    }
+    QCoro::Task<> warmUp() override
+    {
+        const std::shared_ptr<storage::EntityCache> found = cache();
+        if (!found)
+            co_return;
+        QCoro::Task<> warming = found->warmUp();
+        co_await std::move(warming);
+    }
+    QCoro::Task<> wipeAll() override
+    {
+        const std::shared_ptr<storage::EntityCache> found = cache();
+        if (!found)
+            co_return;
+        QCoro::Task<> wiping = found->wipeAll();
+        co_await std::move(wiping);
+    }
+
+private:
+    [[nodiscard]] std::shared_ptr<storage::EntityCache> cache() const
+    {
+        return m_container->read(storage::entityCacheProvider);
+    }
+
+    Container *m_container;
+};
+
 // The account hooks that only the start-up can reach; hooks set before are kept.
 void addSessionHooks(Container &container, toolkit::prefs::PreferenceStore *prefs)
 {
     AuthEnvironment environment = *container.read(authEnvironmentProvider);
     AuthHooks &hooks = environment.hooks;
     Container *c = &container;
+    // Every sign-in and sign-out resets the user-data units and hands the queue over.
+    if (prefs && hooks.resetUserDataUnits.empty()) {
+        auto clearBefore = hooks.clearOfflineQueue;
+        installUserDataReset(hooks, container, *prefs);
+        if (clearBefore)
+            hooks.clearOfflineQueue = std::move(clearBefore);
+    }
+    if (!hooks.cache)
+        hooks.cache = std::make_shared<EntityCacheSessionScope>(c);
     if (!hooks.fetchCurrentUser)
         hooks.fetchCurrentUser = [c] { return fetchUserThrough(c); };
     // Sign-out wipes the queue, so the next user's token never carries this user's writes.
@@ -67,6 +125,13 @@ SessionWiring wireSession(Container &container, SessionServices services)
     core::sync::SyncWiring sync = std::move(services.sync);
     sync.prefs = services.prefs;
     sync.watchSignedIn = [](const ts::Ref &ref) { return isSignedIn(ref.watch(authStateProvider)); };
+    // Unknown until the restore at boot has ended, so that boot keeps the restored user's cursor.
+    sync.watchCursorOwner = [](const ts::Ref &ref) -> std::optional<QString> {
+        const AuthState state = ref.watch(authStateProvider);
+        if (state.status == AuthStatus::unknown)
+            return std::nullopt;
+        return isSignedIn(state) ? state.user->id : QString();
+    };
     if (!sync.refreshTimezone)
         sync.refreshTimezone = refreshDeviceTimezone;
     container.notifier(core::sync::syncWiringProvider).set(std::move(sync));

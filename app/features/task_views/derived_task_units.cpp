@@ -2,6 +2,7 @@
 
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/auth/user_data_reset.h"
 #include "app/features/tasks/task_list_units.h"
 #include "toolkit/time/today.h"
 
@@ -60,6 +61,7 @@ ComputedUnit<QList<Task>> listUnit(const char *name, std::function<QList<Task>(R
 
 const toolkit::state::NotifierUnit<ArchivedProjectIds>
     archivedProjectIdsProvider(QStringLiteral("archivedProjectIdsProvider"), Life::Kept);
+const auth::UserDataUnitRegistration kResetArchivedProjectIds(7, archivedProjectIdsProvider);
 
 const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider =
     family<QString, ProjectSectionIds>("projectSectionIdsProvider",

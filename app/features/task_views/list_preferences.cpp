@@ -3,6 +3,7 @@
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
 #include "app/features/auth/auth_state.h"
+#include "app/features/auth/user_data_reset.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
@@ -341,6 +342,7 @@ QCoro::Task<bool> ListPreferences::setAll(PreferenceEntries entries)
 
 const toolkit::state::NotifierUnit<ListPreferences>
     listPreferencesProvider(QStringLiteral("listPreferencesProvider"), toolkit::state::Life::Kept);
+const auth::UserDataUnitRegistration kResetListPreferences(33, listPreferencesProvider);
 
 // ---- typed views ------------------------------------------------------------------------
 

@@ -3,6 +3,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
+#include "app/features/auth/user_data_reset.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -41,12 +42,20 @@ QCoro::Task<QList<Task>> TasksNotifier::build()
     auto repository = ref().watch(taskRepositoryProvider);
     auto source = repository->activeTasks();
     std::weak_ptr<int> life = m_life;
-    std::function<void(QList<Task>)> onFresh = [this, life](QList<Task> list) {
-        if (!life.expired() && mounted())
+    // The list this build took carries no news later on and must not undo a local change.
+    storage::TakenList<Task> taken;
+    std::function<void(QList<Task>)> onFresh = [this, life, taken](QList<Task> list) {
+        if (life.expired() || !mounted())
+            return;
+        if (taken.isTaken(list))
+            m_lastRefreshMicros = toolkit::time::clock().monotonicMicros(); // still a refresh
+        else
             replaceIfChanged(std::move(list));
     };
     QCoro::Task<QList<Task>> loading = storage::cachedFetch<Task>(source, onFresh).toTask();
-    co_return co_await std::move(loading);
+    QList<Task> loaded = co_await std::move(loading);
+    taken.take(loaded);
+    co_return loaded;
 }
 
 QList<Task> TasksNotifier::current() const
@@ -441,5 +450,12 @@ const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider{
     QStringLiteral("writtenTaskBodiesProvider"), Life::Kept};
 const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider{
     QStringLiteral("xpCelebrationProvider"), Life::Kept};
+
+// Reset at every sign-in and sign-out; what only this client holds goes with the lists.
+const auth::UserDataUnitRegistration kResetTasks(1, tasksProvider);
+const auth::UserDataUnitRegistration kResetCompletedTasks(2, completedTasksProvider);
+const auth::UserDataUnitRegistration kResetWrittenBodies(2, writtenTaskBodiesProvider);
+const auth::UserDataUnitRegistration kResetRecentlyCompleted(2, recentlyCompletedIdsProvider);
+const auth::UserDataUnitRegistration kResetXpCelebration(2, xpCelebrationProvider);
 
 } // namespace tasks

@@ -189,6 +189,51 @@ TEST_F(ListUnits, FailedSeedingIsLoggedAndLeavesTheUnit)
     EXPECT_TRUE(m_container.read(storage::pinnedFiltersProvider).value().isEmpty());
 }
 
+TEST_F(ListUnits, ALateCopyOfTheTakenListKeepsALocalChange)
+{
+    struct Case {
+        const char *name;
+        bool cached; // cached and old: the build takes the cache, then revalidates
+    };
+    const Case cases[] = {{"first load", false}, {"revalidation with nothing new", true}};
+    for (const Case &c : cases) {
+        Container container;
+        auto cache = makeCache();
+        cache->setScope(QString("u_") + (c.cached ? "cached" : "fresh"));
+        Answers answers;
+        answers.replies["GET /sections"] = Json::array({section("a", "A")});
+        container.notifier(storage::entityCacheProvider).use(cache);
+        container.notifier(storage::listWiringProvider).wire(answers.call(), [] { return true; });
+        if (c.cached) {
+            runTask(cache->writeEntry("section", {section("a", "A")}));
+            m_time.advance(301s);
+            answers.hold.emplace();
+            answers.held = "GET /sections";
+        }
+        const QList<models::Section> local{models::fromJson<models::Section>(section("l", "L"))};
+        // The local change lands the moment the loaded list does, before any later turn.
+        bool changed = false;
+        auto sub = container.listen(storage::sectionsProvider, [&](const auto *, const auto &next) {
+            if (!changed && next.isData()) {
+                changed = true;
+                container.notifier(storage::sectionsProvider).replaceIfChanged(local);
+            }
+        });
+        if (!changed && container.read(storage::sectionsProvider).isData()) {
+            changed = true; // the build gave its list at once
+            container.notifier(storage::sectionsProvider).replaceIfChanged(local);
+        }
+        ASSERT_TRUE(changed) << c.name;
+        if (c.cached) {
+            ASSERT_TRUE(waitUntil([&] { return answers.count("GET /sections") == 1; })) << c.name;
+            answers.hold->complete();
+        }
+        settle();
+        EXPECT_EQ(container.read(storage::sectionsProvider).value(), local) << c.name;
+        settle();
+    }
+}
+
 class ListUnitsOnServer : public testing_support::ServerTest {
 protected:
     void SetUp() override
@@ -254,6 +299,25 @@ TEST_F(ListUnitsOnServer, SectionsLoadFromTheServerAndComeBackFromTheCache)
     EXPECT_EQ(container.read(storage::sectionsProvider).value()[0].name, "S");
     testing_support::processEvents();
     EXPECT_EQ(*m_requests, before + 1);
+}
+
+TEST_F(ListUnitsOnServer, ALocalChangeRightAfterTheFirstLoadStays)
+{
+    Container container;
+    container.notifier(storage::entityCacheProvider).use(m_cache);
+    container.notifier(storage::listWiringProvider).wire(m_call, [] { return true; });
+    const QList<models::Section> local{models::fromJson<models::Section>(section("l", "Local"))};
+    bool changed = false;
+    auto sub = container.listen(storage::sectionsProvider, [&](const auto *, const auto &next) {
+        if (!changed && next.isData()) {
+            changed = true;
+            container.notifier(storage::sectionsProvider).replaceIfChanged(local);
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return changed; }));
+    for (int i = 0; i < 5; ++i)
+        testing_support::processEvents();
+    EXPECT_EQ(container.read(storage::sectionsProvider).value(), local);
 }
 
 } // namespace

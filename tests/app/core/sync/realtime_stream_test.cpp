@@ -278,5 +278,54 @@ TEST_F(RealtimeServer, StopEndsTheConnectionAndTheLoop)
     EXPECT_EQ(m_connectionCount, 1);
 }
 
+// Past the connect time-out before the request could go out, so the retry opens the stream.
+TEST_F(RealtimeServer, AStreamReSentAfterAConnectTimeOutCarriesEventsAndEndsOnCancel)
+{
+    auto token = std::make_shared<api::CancelToken>();
+    api::RequestOptions options;
+    options.responseType = api::ResponseType::stream;
+    options.noReceiveTimeout = true;
+    options.cancelToken = token;
+    QCoro::Task<api::ApiResponse> opening = m_client->get(QStringLiteral("/realtime/events"), options);
+    m_time.advance(9s);
+    bool opened = false;
+    api::ApiResponse reply;
+    auto open = [&]() -> QCoro::Task<> {
+        reply = co_await std::move(opening);
+        opened = true;
+    };
+    toolkit::async::runDetached(open(), QStringLiteral("[test] open"));
+    ASSERT_TRUE(runUntil([&] { return opened; }));
+    ASSERT_EQ(reply.request.extras.value(api::flags::retryCount, 0).toInt(), 1)
+        << "the first attempt did not time out";
+    ASSERT_TRUE(reply.stream);
+
+    QByteArray received;
+    bool ended = false;
+    std::optional<api::HttpErrorKind> endedAs;
+    auto read = [&]() -> QCoro::Task<> {
+        try {
+            while (true) {
+                QCoro::Task<std::optional<QByteArray>> reading = reply.stream->next();
+                const std::optional<QByteArray> chunk = co_await std::move(reading);
+                if (!chunk)
+                    break;
+                received += *chunk;
+            }
+        } catch (const api::HttpError &error) {
+            endedAs = error.kind();
+        }
+        ended = true;
+    };
+    toolkit::async::runDetached(read(), QStringLiteral("[test] read"));
+    recordChange("tags");
+    ASSERT_TRUE(waitUntil([&] { return received.contains("sync_invalidate"); }))
+        << "ended: " << ended;
+
+    token->cancel(QStringLiteral("aborted"));
+    ASSERT_TRUE(waitUntil([&] { return ended; }));
+    EXPECT_EQ(endedAs, api::HttpErrorKind::cancel);
+}
+
 } // namespace
 } // namespace sync_test

@@ -205,6 +205,41 @@ TEST(SyncServiceGuards, EverythingInvalidationRunsTheFullResumeWorkInOrder)
     EXPECT_TRUE(log.isEmpty());
 }
 
+TEST(SyncService, TheCursorGoesOnlyWhenItsOwnerChangesBetweenKnownValues)
+{
+    using Owner = std::optional<QString>;
+    struct Case {
+        const char *name;
+        std::vector<Owner> owners;
+        bool kept;
+    };
+    const Owner restoring = std::nullopt;
+    const Owner signedOut = QString();
+    const Owner alice = QStringLiteral("alice");
+    const Owner bob = QStringLiteral("bob");
+    const Case cases[] = {
+        {"boot restoring the same user", {restoring, restoring, alice}, true},
+        {"a rebuild for the same user", {alice, alice}, true},
+        {"sign-out", {alice, signedOut}, false},
+        {"another user", {alice, bob}, false},
+        {"signed out at boot, then a sign-in", {restoring, signedOut, alice}, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        toolkit::prefs::PreferenceStore prefs(dir.filePath(QStringLiteral("prefs.json")));
+        prefs.setString(QStringLiteral("sync_cursor"), QStringLiteral("42"));
+        SyncEnvironment env;
+        env.prefs = &prefs;
+        SyncService service(env);
+        for (const Owner &owner : c.owners) {
+            service.halt();
+            service.settleCursorOwner(owner);
+        }
+        EXPECT_EQ(prefs.getString(QStringLiteral("sync_cursor")).has_value(), c.kept);
+    }
+}
+
 // ---- against the server -----------------------------------------------------------------
 
 class SyncServiceServer : public SyncServerTest {

@@ -8,6 +8,8 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/auth_state.h"
+#include "app/features/tasks/task_list_units.h"
+#include "app/features/tasks/task_refresh.h"
 #include "auth_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
@@ -17,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDirIterator>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -28,18 +32,6 @@ using testing_support::runTask;
 using testing_support::waitUntil;
 
 namespace {
-
-// The active task list as the task layer will hold it: cache first over the task repository.
-class TestTasksNotifier final : public storage::ListNotifier<models::Task> {
-protected:
-    QCoro::Task<QList<models::Task>> build() override
-    {
-        return loadCacheFirst(ref().watch(repositories::taskRepositoryProvider)->activeTasks());
-    }
-};
-
-const toolkit::state::AsyncNotifierUnit<TestTasksNotifier> testTasksProvider(
-    QStringLiteral("testTasksProvider"), toolkit::state::Life::Kept);
 
 class SessionWiringTest : public testing_support::ServerTest {
 protected:
@@ -60,30 +52,9 @@ protected:
             return;
         api::resetRequestGates();
         m_prefs = std::make_unique<toolkit::prefs::PreferenceStore>(m_dir.filePath("prefs.json"));
-
-        storage::EntityCache::Options cacheOptions;
-        cacheOptions.appSupportFolder = m_dir.path();
-        cacheOptions.baseUrlReader = [base = server().baseUrlText()] { return base; };
-        auto cache = std::make_shared<storage::EntityCache>(std::move(cacheOptions));
-        runTask(cache->ensureOpen());
-        cache->setScope(QStringLiteral("tester"));
-        m_container.notifier(storage::entityCacheProvider).use(cache);
-
-        AuthEnvironment env;
-        env.secureStore = std::make_shared<MemorySecureStore>();
-        env.baseUrl = [base = server().baseUrlText()] { return base; };
-        env.legacyBaseUrl = QString();
-        m_container.notifier(authEnvironmentProvider).set(std::move(env));
-
-        SessionServices services;
-        services.prefs = m_prefs.get();
         m_queue = std::make_shared<core::sync::OfflineQueueService>(*m_prefs);
-        services.offlineQueue = m_queue;
-        auto connectivity =
-            std::make_shared<core::sync::ConnectivityService>(core::sync::alwaysConnectedSource());
-        connectivity->start();
-        services.connectivity = connectivity;
-        m_wiring = wireSession(m_container, std::move(services));
+        tasks::registerTaskCollectionRefresh();
+        m_window = wireWindow(m_container);
         runTask(m_container.notifier(authStateProvider).restoreResult());
 
         // As the root screen does for the life of the window.
@@ -96,6 +67,32 @@ protected:
             if (on)
                 ++m_cyclesStarted;
         });
+    }
+    // A window's start-up over the fixture's preferences, stored session and cache folder.
+    SessionWiring wireWindow(toolkit::state::Container &container)
+    {
+        storage::EntityCache::Options cacheOptions;
+        cacheOptions.appSupportFolder = m_dir.path();
+        cacheOptions.baseUrlReader = [base = server().baseUrlText()] { return base; };
+        auto cache = std::make_shared<storage::EntityCache>(std::move(cacheOptions));
+        runTask(cache->ensureOpen());
+        cache->setScope(QStringLiteral("tester"));
+        container.notifier(storage::entityCacheProvider).use(cache);
+
+        AuthEnvironment env;
+        env.secureStore = m_secureStore;
+        env.baseUrl = [base = server().baseUrlText()] { return base; };
+        env.legacyBaseUrl = QString();
+        container.notifier(authEnvironmentProvider).set(std::move(env));
+
+        SessionServices services;
+        services.prefs = m_prefs.get();
+        services.offlineQueue = m_queue;
+        auto connectivity =
+            std::make_shared<core::sync::ConnectivityService>(core::sync::alwaysConnectedSource());
+        connectivity->start();
+        services.connectivity = connectivity;
+        return wireSession(container, std::move(services));
     }
     void TearDown() override
     {
@@ -178,13 +175,12 @@ protected:
                 names << area.name;
         return names;
     }
-    QStringList taskTitles()
+    template<typename Unit>
+    QStringList titlesIn(const Unit &unit)
     {
-        const auto state = m_container.read(testTasksProvider);
         QStringList titles;
-        if (state.hasValue())
-            for (const auto &task : state.value())
-                titles << task.title;
+        for (const auto &task : tasks::tasksOf(m_container.read(unit)))
+            titles << task.title;
         return titles;
     }
 
@@ -193,7 +189,8 @@ protected:
     std::unique_ptr<toolkit::prefs::PreferenceStore> m_prefs;
     std::shared_ptr<core::sync::OfflineQueueService> m_queue;
     toolkit::state::Container m_container;
-    SessionWiring m_wiring;
+    std::shared_ptr<MemorySecureStore> m_secureStore = std::make_shared<MemorySecureStore>();
+    SessionWiring m_window;
     Account m_account;
     toolkit::state::Subscription m_syncEffect;
     toolkit::state::Subscription m_realtimeEffect;
@@ -292,32 +289,115 @@ TEST_F(SessionWiringTest, CurrentUserRefreshReadsTheUserThroughTheSharedClient)
     EXPECT_EQ(state.user->displayName, QStringLiteral("Tester"));
 }
 
-TEST_F(SessionWiringTest, TaskInvalidationFromTheStreamRefreshesTheTaskList)
+TEST_F(SessionWiringTest, TaskChangesFromTheStreamReachTheActiveAndCompletedLists)
 {
-    core::sync::addCollectionRefresh(
-        {core::sync::RefreshCollection::tasks,
-         [](core::sync::ContainerAccess access) {
-             return core::sync::refreshListFromSource(
-                 std::move(access), testTasksProvider,
-                 [](toolkit::state::Container &c) {
-                     return c.read(repositories::taskRepositoryProvider)->activeTasks();
-                 },
-                 QStringLiteral("[TestTasks]"));
-         }},
-        QStringLiteral("test tasks"));
     signInAndSettle();
     ASSERT_FALSE(HasFatalFailure());
-    (void)m_container.read(testTasksProvider);
-    ASSERT_TRUE(waitUntil([&] { return m_container.read(testTasksProvider).isData(); }));
-    ASSERT_TRUE(taskTitles().isEmpty());
+    (void)m_container.read(tasks::tasksProvider);
+    (void)m_container.read(tasks::completedTasksProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return m_container.read(tasks::tasksProvider).isData()
+               && m_container.read(tasks::completedTasksProvider).isData();
+    }));
+    ASSERT_TRUE(titlesIn(tasks::tasksProvider).isEmpty());
 
-    toolkit::log::Capture capture;
     const std::int64_t since = m_time.monotonicMicros();
-    postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", newId()}, {"title", "Water plants"}});
-    ASSERT_TRUE(runUntil([&] { return taskTitles() == QStringList{"Water plants"}; }));
-    EXPECT_TRUE(capture.contains("ms for tasks"));
+    const std::string id = newId();
+    postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", id}, {"title", "Water plants"}});
+    ASSERT_TRUE(runUntil([&] { return titlesIn(tasks::tasksProvider) == QStringList{"Water plants"}; }));
     // Sooner than the 30-second poll: the stream's invalidation asked for this sync.
     EXPECT_LT(m_time.monotonicMicros() - since, std::int64_t(30'000'000));
+
+    // Completed elsewhere: it leaves the active list and joins the completed one.
+    postAsOtherClient(QStringLiteral("/tasks/") + QString::fromStdString(id) + QStringLiteral("/complete"),
+                      Json::object());
+    ASSERT_TRUE(runUntil([&] {
+        return titlesIn(tasks::tasksProvider).isEmpty()
+               && titlesIn(tasks::completedTasksProvider) == QStringList{"Water plants"};
+    }));
+}
+
+TEST_F(SessionWiringTest, SignOutAndInAsAnotherUserLeavesNoTaskOfTheFirst)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::string active = newId();
+    const std::string done = newId();
+    postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", active}, {"title", "First's task"}});
+    postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", done}, {"title", "First's done"}});
+    postAsOtherClient(QStringLiteral("/tasks/") + QString::fromStdString(done) + QStringLiteral("/complete"),
+                      Json::object());
+    (void)m_container.read(tasks::tasksProvider);
+    (void)m_container.read(tasks::completedTasksProvider);
+    ASSERT_TRUE(runUntil([&] {
+        return titlesIn(tasks::tasksProvider) == QStringList{"First's task"}
+               && titlesIn(tasks::completedTasksProvider) == QStringList{"First's done"};
+    }));
+    const QString activeId = QString::fromStdString(active);
+    models::Task written;
+    written.id = activeId;
+    written.description = QStringLiteral("first's notes");
+    m_container.notifier(tasks::writtenTaskBodiesProvider).recordTaskBody(written);
+    ASSERT_TRUE(m_container.notifier(tasks::recentlyCompletedIdsProvider).markRecentlyCompleted(activeId));
+
+    runTask(session().logout());
+    m_container.flush();
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+
+    // The lists hold the second user's (empty) server state; nothing else of the first is left.
+    ASSERT_TRUE(runUntil([&] {
+        return m_container.read(tasks::tasksProvider).isData()
+               && m_container.read(tasks::completedTasksProvider).isData()
+               && titlesIn(tasks::tasksProvider).isEmpty()
+               && titlesIn(tasks::completedTasksProvider).isEmpty();
+    }));
+    EXPECT_FALSE(m_container.read(tasks::taskByIdProvider(activeId)).has_value());
+    EXPECT_TRUE(m_container.read(tasks::writtenTaskBodiesProvider).isEmpty());
+    EXPECT_TRUE(m_container.read(tasks::recentlyCompletedIdsProvider).isEmpty());
+    // Nor is anything of the first user left on disk.
+    runTask(m_container.read(storage::entityCacheProvider)->flush());
+    QDirIterator files(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_FALSE(file.readAll().contains("First's")) << file.fileName().toStdString();
+    }
+}
+
+TEST_F(SessionWiringTest, TheCursorSurvivesARestartRestoringTheSameUser)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    const std::optional<QString> cursor = storedCursor();
+    ASSERT_TRUE(cursor.has_value());
+
+    // The window closes: its effects go, which stops both services.
+    m_syncEffect.cancel();
+    m_realtimeEffect.cancel();
+    m_container.flush();
+    EXPECT_EQ(storedCursor(), cursor);
+
+    // The next start: the effects are watched before the stored session is restored.
+    toolkit::state::Container next;
+    const SessionWiring window = wireWindow(next);
+    const toolkit::state::Subscription effect =
+        next.listen(core::sync::syncServiceEffectProvider, [](const auto *, const auto &) {});
+    next.flush();
+    EXPECT_EQ(storedCursor(), cursor) << "removed while the session was being restored";
+    runTask(next.notifier(authStateProvider).restoreResult());
+    next.flush();
+    ASSERT_TRUE(isSignedIn(next.read(authStateProvider)));
+    EXPECT_EQ(storedCursor(), cursor);
+    core::sync::SyncService &restarted = *next.read(core::sync::syncServiceProvider);
+    EXPECT_TRUE(restarted.isStarted());
+    ASSERT_TRUE(waitUntil([&] { return restarted.completedSyncs() >= 1 && !restarted.isSyncing(); }));
+    EXPECT_EQ(storedCursor(), cursor);
+
+    // A sign-out still removes it.
+    runTask(next.notifier(authStateProvider).logout());
+    next.flush();
+    EXPECT_FALSE(storedCursor().has_value());
 }
 
 TEST_F(SessionWiringTest, HiddenLongerThanFifteenMinutesPausesAndResumeCatchesUp)
@@ -352,6 +432,7 @@ TEST_F(SessionWiringTest, HiddenLongerThanFifteenMinutesPausesAndResumeCatchesUp
             EXPECT_FALSE(sync().isPaused());
             EXPECT_FALSE(realtime().isPaused());
             EXPECT_GT(m_cyclesStarted, cycles);
+
         } else {
             lifecycle->onStateChanged(core::sync::LifecycleState::resumed);
         }
