@@ -187,10 +187,10 @@ QCoro::Task<SurfaceResult> resultOf(Surface *surface)
 
 Surface *openAppDialog(QWidget *context, const ContentBuilder &builder, bool barrierDismissible)
 {
-    SurfaceSpec spec;
-    spec.presentation = SurfacePresentation::dialog;
-    spec.barrierDismissible = barrierDismissible;
-    return Surface::open(context, spec, builder);
+    SurfaceSetup setup;
+    setup.presentation = SurfacePresentation::dialog;
+    setup.barrierDismissible = barrierDismissible;
+    return Surface::open(context, setup, builder);
 }
 
 QCoro::Task<SurfaceResult> showAppDialog(QWidget *context, ContentBuilder builder, bool barrierDismissible)
@@ -200,11 +200,11 @@ QCoro::Task<SurfaceResult> showAppDialog(QWidget *context, ContentBuilder builde
 
 Surface *openCardDialog(QWidget *context, const ContentBuilder &builder, double dialogMaxWidth)
 {
-    SurfaceSpec spec;
-    spec.presentation = SurfacePresentation::dialog;
-    spec.card = true;
-    spec.dialogMaxWidth = dialogMaxWidth;
-    return Surface::open(context, spec, builder);
+    SurfaceSetup setup;
+    setup.presentation = SurfacePresentation::dialog;
+    setup.card = true;
+    setup.dialogMaxWidth = dialogMaxWidth;
+    return Surface::open(context, setup, builder);
 }
 
 QCoro::Task<SurfaceResult> showCardDialog(QWidget *context, ContentBuilder builder, double dialogMaxWidth)
@@ -218,12 +218,12 @@ Surface *openAdaptiveSurface(QWidget *context, const ContentBuilder &builder, Su
     const SurfacePresentation presentation = presentationFor(intent, windowWidthOf(context));
     if (presentation == SurfacePresentation::dialog)
         return openCardDialog(context, builder, options.dialogMaxWidth);
-    SurfaceSpec spec;
-    spec.presentation = presentation;
-    spec.options = options;
-    if (presentation == SurfacePresentation::popover && !spec.options.anchorRect && spec.options.anchorSource)
-        spec.options.anchorRect = spec.options.anchorSource();
-    return Surface::open(context, spec, builder);
+    SurfaceSetup setup;
+    setup.presentation = presentation;
+    setup.options = options;
+    if (presentation == SurfacePresentation::popover && !setup.options.anchorRect && setup.options.anchorSource)
+        setup.options.anchorRect = setup.options.anchorSource();
+    return Surface::open(context, setup, builder);
 }
 
 QCoro::Task<SurfaceResult> showAdaptiveSurface(QWidget *context, ContentBuilder builder,

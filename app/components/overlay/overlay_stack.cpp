@@ -159,17 +159,17 @@ bool OverlayStack::eventFilter(QObject *watched, QEvent *event)
 
 // ---- Surface ----------------------------------------------------------------------------
 
-Surface::Surface(OverlayStack *stack, const SurfaceSpec &spec)
-    : QWidget(stack), m_stack(stack), m_spec(spec)
+Surface::Surface(OverlayStack *stack, const SurfaceSetup &setup)
+    : QWidget(stack), m_stack(stack), m_setup(setup)
 {
     setFocusPolicy(Qt::ClickFocus);
     setGeometry(stack->rect());
-    if (m_spec.presentation == SurfacePresentation::popover)
+    if (m_setup.presentation == SurfacePresentation::popover)
         setAccessibleName(QStringLiteral("Dismiss"));
-    m_layout.anchor = m_spec.options.anchorRect;
-    m_layout.side = m_spec.options.side;
-    m_layout.width = m_spec.options.width;
-    m_layout.height = m_spec.options.height;
+    m_layout.anchor = m_setup.options.anchorRect;
+    m_layout.side = m_setup.options.side;
+    m_layout.width = m_setup.options.width;
+    m_layout.height = m_setup.options.height;
 }
 
 Surface::~Surface()
@@ -190,13 +190,13 @@ Surface *Surface::of(const QWidget *widget)
     return nullptr;
 }
 
-Surface *Surface::open(QWidget *context, const SurfaceSpec &spec, const ContentBuilder &builder)
+Surface *Surface::open(QWidget *context, const SurfaceSetup &setup, const ContentBuilder &builder)
 {
     OverlayStack *stack = OverlayStack::of(context);
     if (!stack)
         return nullptr;
     QWidget *window = context->window();
-    auto *surface = new Surface(stack, spec);
+    auto *surface = new Surface(stack, setup);
 
     // The popover sits under the window, not under the caller: it keeps the caller's theme.
     if (const QWidget *holder = theme::themeHolderOf(context); holder && holder != window) {
@@ -210,12 +210,12 @@ Surface *Surface::open(QWidget *context, const SurfaceSpec &spec, const ContentB
     const theme::AppColors colors = theme::appColorsOf(surface);
     auto *card = new SurfaceCard(surface);
     CardLook look;
-    switch (spec.presentation) {
+    switch (setup.presentation) {
     case SurfacePresentation::popover:
         look = {colors.surface, colors.border, 12, false, colors.shadowLarge};
         break;
     case SurfacePresentation::dialog:
-        if (spec.card)
+        if (setup.card)
             look = {colors.surface, colors.border, 16, false, {}};
         else
             look = {Qt::transparent, Qt::transparent, 0, false, {}};
@@ -225,7 +225,7 @@ Surface *Surface::open(QWidget *context, const SurfaceSpec &spec, const ContentB
         break;
     }
     card->setLook(look);
-    if (spec.presentation == SurfacePresentation::dialog)
+    if (setup.presentation == SurfacePresentation::dialog)
         card->setAccessibleDescription(QStringLiteral("dialog"));
     auto *layout = new QVBoxLayout(card);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -400,7 +400,7 @@ void Surface::mousePressEvent(QMouseEvent *event)
     event->accept();
     if (m_card && m_card->geometry().contains(event->position().toPoint()))
         return;
-    if (m_spec.barrierDismissible && m_stack && m_stack->top() == this)
+    if (m_setup.barrierDismissible && m_stack && m_stack->top() == this)
         dismiss();
 }
 
@@ -430,7 +430,7 @@ void Surface::relayout()
     const int W = width();
     const int H = height();
     for (int pass = 0; pass < 2; ++pass) {
-        switch (m_spec.presentation) {
+        switch (m_setup.presentation) {
         case SurfacePresentation::popover: {
             m_placement = placePopover(window, m_layout.margins, m_layout.anchor, m_layout.side,
                                        m_layout.width, m_layout.height);
@@ -442,11 +442,11 @@ void Surface::relayout()
             break;
         }
         case SurfacePresentation::dialog: {
-            const double insetX = m_spec.card ? kDialogInsetX : 0;
-            const double insetY = m_spec.card ? kDialogInsetY : 0;
+            const double insetX = m_setup.card ? kDialogInsetX : 0;
+            const double insetY = m_setup.card ? kDialogInsetY : 0;
             int maxW = int(W - 2 * insetX);
-            if (m_spec.card)
-                maxW = std::min(maxW, int(m_spec.dialogMaxWidth));
+            if (m_setup.card)
+                maxW = std::min(maxW, int(m_setup.dialogMaxWidth));
             const QSize card = cardSizeWithin(QSize(maxW, int(H - 2 * insetY)));
             m_restingCard = QRect(QPoint((W - card.width()) / 2, (H - card.height()) / 2), card);
             break;
@@ -461,8 +461,8 @@ void Surface::relayout()
         }
         }
         // A moving anchor: ask again after the layout and lay out once more when it moved.
-        if (pass == 0 && m_spec.presentation == SurfacePresentation::popover && m_spec.options.anchorSource) {
-            const std::optional<QRectF> anchor = m_spec.options.anchorSource();
+        if (pass == 0 && m_setup.presentation == SurfacePresentation::popover && m_setup.options.anchorSource) {
+            const std::optional<QRectF> anchor = m_setup.options.anchorSource();
             if (anchor != m_layout.anchor) {
                 m_layout.anchor = anchor;
                 continue;
@@ -485,9 +485,9 @@ void Surface::applyProgress()
     if (!m_card)
         return;
     QRect geometry = m_restingCard;
-    if (m_spec.presentation == SurfacePresentation::sheet) {
+    if (m_setup.presentation == SurfacePresentation::sheet) {
         geometry.translate(0, int(std::round(geometry.height() * (1 - m_progress))));
-    } else if (m_spec.presentation == SurfacePresentation::popover && m_progress < 1) {
+    } else if (m_setup.presentation == SurfacePresentation::popover && m_progress < 1) {
         const qreal scale = kPopoverStartScale + (1 - kPopoverStartScale) * m_progress;
         const QPointF origin(geometry.left() + geometry.width() * (m_placement.origin.x() + 1) / 2,
                              geometry.top() + geometry.height() * (m_placement.origin.y() + 1) / 2);
@@ -496,7 +496,7 @@ void Surface::applyProgress()
         geometry = scaled.toRect();
     }
     m_card->setGeometry(geometry);
-    const bool fades = m_spec.presentation != SurfacePresentation::sheet;
+    const bool fades = m_setup.presentation != SurfacePresentation::sheet;
     if (fades && m_progress < 1) {
         auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_card->graphicsEffect());
         if (!effect) {
@@ -514,7 +514,7 @@ void Surface::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const theme::AppColors colors = theme::appColorsOf(this);
-    if (m_spec.presentation != SurfacePresentation::popover) {
+    if (m_setup.presentation != SurfacePresentation::popover) {
         QColor scrim = colors.scrim;
         scrim.setAlphaF(scrim.alphaF() * m_progress);
         p.fillRect(rect(), scrim);

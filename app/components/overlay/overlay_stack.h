@@ -62,7 +62,7 @@ private:
     QList<QPointer<Surface>> m_surfaces;
 };
 
-struct SurfaceSpec {
+struct SurfaceSetup {
     SurfacePresentation presentation = SurfacePresentation::dialog;
     bool barrierDismissible = true;
     // Dialogs: draw the dialog card around the content and keep it to this width.
@@ -76,14 +76,14 @@ class Surface final : public QWidget {
     Q_OBJECT
 public:
     // Opens a surface over the window of `context`; null when there is no context.
-    static Surface *open(QWidget *context, const SurfaceSpec &spec, const ContentBuilder &builder);
+    static Surface *open(QWidget *context, const SurfaceSetup &setup, const ContentBuilder &builder);
     // The surface a widget sits in, or null.
     [[nodiscard]] static Surface *of(const QWidget *widget);
 
     ~Surface() override;
 
-    [[nodiscard]] SurfacePresentation presentation() const { return m_spec.presentation; }
-    [[nodiscard]] const SurfaceSpec &spec() const { return m_spec; }
+    [[nodiscard]] SurfacePresentation presentation() const { return m_setup.presentation; }
+    [[nodiscard]] const SurfaceSetup &setup() const { return m_setup; }
     [[nodiscard]] QWidget *card() const { return m_card; }
     [[nodiscard]] QWidget *content() const { return m_content; }
     [[nodiscard]] bool isOpen() const { return !m_finished; }
@@ -128,7 +128,7 @@ private:
     };
     static QCoro::Task<SurfaceResult> awaitClose(std::shared_ptr<CloseState> state);
 
-    Surface(OverlayStack *stack, const SurfaceSpec &spec);
+    Surface(OverlayStack *stack, const SurfaceSetup &setup);
     void finish(SurfaceResult result);
     void deliver(const SurfaceResult &result);
     void setProgress(qreal progress);
@@ -137,7 +137,7 @@ private:
     [[nodiscard]] QSize cardSizeWithin(const QSize &max) const;
 
     QPointer<OverlayStack> m_stack;
-    SurfaceSpec m_spec;
+    SurfaceSetup m_setup;
     QWidget *m_card = nullptr;
     QWidget *m_content = nullptr;
     QPointer<QWidget> m_initialFocus;
