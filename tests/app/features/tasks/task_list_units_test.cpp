@@ -39,6 +39,8 @@ TEST_F(TaskListUnits, AFailedRefreshDoesNotCountAndIsSwallowed)
 {
     makeServerTask("kept");
     EXPECT_EQ(activeTitles(), QStringList{"kept"});
+    // The first load's late copy stamps the refresh time; it must land before the clock moves.
+    testing_support::processEvents();
     m_time.advance(31s);
     const QString good = m_token;
     // A server that answers with an error: every request is refused while the token is wrong.
