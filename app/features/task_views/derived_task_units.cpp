@@ -29,11 +29,12 @@ QList<Task> completedTasks(const Ref &ref)
     return listOf(ref.watch(tasks::completedTasksProvider));
 }
 
-// Recomputes at local midnight; the lists read today from the shared cached clock.
+// Recomputes when the day anchor renews (midnight, resume). Today is read afresh: the
+// half-second cache may still hold the day before if a row asked just before midnight.
 LocalDate watchToday(const Ref &ref)
 {
     (void)ref.watch(services::todayAnchorProvider);
-    return toolkit::time::cachedToday();
+    return toolkit::time::todayLocalDate();
 }
 
 QSet<QString> archived(const Ref &ref)
