@@ -61,7 +61,7 @@ void registerAccount(ServerContext &context, const httplib::Request &request,
         return;
 
     // Hashing takes a while: do it before taking the store.
-    const std::string hash = hashPassword(*password);
+    const std::string hash = hashPassword(*password, hashCostOf(context.options));
     const std::int64_t now = nowMilliseconds();
     Database &database = context.database;
     struct Created final {
@@ -117,7 +117,7 @@ void logIn(ServerContext &context, const httplib::Request &request, httplib::Res
     const bool valid = account && account->hash && password->size() <= maximumPasswordLength
                        && verifyPassword(*account->hash, *password);
     if (!account || !account->hash)
-        verifyAgainstDummy(*password);
+        verifyAgainstDummy(*password, hashCostOf(context.options));
     if (!valid)
         return writeError(response, 401, "Invalid email or password.");
 

@@ -94,6 +94,8 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
                          == QStringLiteral("1");
     options.googleStandIn = environment.value(QStringLiteral("VARNOSET_SERVER_GOOGLE_STAND_IN"))
                             == QStringLiteral("1");
+    options.minimumHashCost = environment.value(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"))
+                              == QStringLiteral("minimum");
     const PositiveSetting positives[] = {
         {"VARNOSET_SERVER_ACCESS_TTL_SECONDS", &ServerOptions::accessTtlSeconds},
         {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},

@@ -1,6 +1,8 @@
 #pragma once
 // What varnoset-server runs with: command line options over environment defaults.
 
+#include "server/passwords.h"
+
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,7 @@ struct ServerOptions final {
     bool verbose = false;    // VARNOSET_SERVER_VERBOSE: one stderr line per request
     bool testRoutes = false; // see test_routes.h
     bool googleStandIn = false; // VARNOSET_SERVER_GOOGLE_STAND_IN=1, tests only: see google_auth_routes.h
+    bool minimumHashCost = false; // VARNOSET_SERVER_PASSWORD_HASH=minimum, tests only: see passwords.h
     int accessTtlSeconds = 15 * 60;   // VARNOSET_SERVER_ACCESS_TTL_SECONDS
     int authRateLimit = 10;           // VARNOSET_SERVER_AUTH_RATE_LIMIT: attempts per window,
     int authRateWindowSeconds = 300;  // VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS, per e-mail and per address
@@ -34,5 +37,10 @@ struct ParsedOptions final {
                                                const QProcessEnvironment &environment);
 
 [[nodiscard]] QString usageText();
+
+[[nodiscard]] inline HashCost hashCostOf(const ServerOptions &options)
+{
+    return options.minimumHashCost ? HashCost::minimum : HashCost::interactive;
+}
 
 } // namespace server

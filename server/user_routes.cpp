@@ -196,7 +196,7 @@ void changePassword(ServerContext &context, const httplib::Request &request,
     if (!oldHash || oldPassword->size() > maximumPasswordLength
         || !verifyPassword(*oldHash, *oldPassword))
         return writeError(response, 400, "Current password is incorrect.");
-    const std::string newHash = hashPassword(*newPassword);
+    const std::string newHash = hashPassword(*newPassword, hashCostOf(context.options));
     Database &database = context.database;
     const bool changed = database.transaction([&] {
         // Only over the hash that was checked: a change in between must not be overwritten.

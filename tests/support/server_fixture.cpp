@@ -49,6 +49,8 @@ bool TestServer::start(const Options &options)
     m_stderrPath = m_root->filePath(QStringLiteral("server-stderr.log"));
 
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    // Sign-ups by the thousand: the cheapest hash unless a test asks otherwise.
+    environment.insert(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum"));
     for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
         environment.insert(it.key(), it.value());
 
