@@ -314,7 +314,10 @@ std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager()
 
 HttpClient::HttpClient(BaseOptions options, std::vector<std::shared_ptr<Interceptor>> interceptors)
     : m_options(std::move(options)), m_interceptors(std::move(interceptors)),
-      m_network(createNetworkAccessManager().release())
+      // Deleted later, never now: the last holder may be a request ending inside one of its
+      // reply's signals, and the manager takes its replies with it.
+      m_network(createNetworkAccessManager().release(),
+                [](QNetworkAccessManager *network) { network->deleteLater(); })
 {
     if (!m_options.baseUrl.isEmpty() && QUrl(m_options.baseUrl).host().isEmpty())
         throw std::invalid_argument("base URL has no host: " + m_options.baseUrl.toStdString());

@@ -1,9 +1,13 @@
 #include "api_test_support.h"
 
 #include "app/core/api/api_error.h"
+#include "toolkit/async/detached.h"
 
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <QTcpServer>
+
+#include <malloc.h>
 
 namespace {
 
@@ -114,6 +118,39 @@ TEST_F(HttpClientTest, TimeOutsRunOnTheReplaceableTimers)
     testing_support::processEvents();
     EXPECT_FALSE(done);
     time.advance(std::chrono::seconds(2));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return done; }, std::chrono::seconds(2)));
+    ASSERT_TRUE(failure);
+    EXPECT_EQ(failure->kind(), HttpErrorKind::receiveTimeout);
+}
+
+// The request outlives its client, and its time-out ends it inside the reply's own signal:
+// the coroutine that held the last of the client goes there and then.
+TEST_F(HttpClientTest, ARequestOutlivingItsClientEndsSafelyInsideItsReplysSignal)
+{
+    // Freed memory is scribbled over, so a reply freed under Qt's feet crashes here every time.
+    mallopt(M_PERTURB, 0xa5);
+    const auto unperturb = qScopeGuard([] { mallopt(M_PERTURB, 0); });
+    toolkit::time::FakeTime time;
+    const QString key = uniqueKey();
+    std::optional<HttpError> failure;
+    bool done = false;
+    toolkit::async::runDetached(
+        [](std::unique_ptr<api::HttpClient> client, QString path, std::optional<HttpError> *failure,
+           bool *done) -> QCoro::Task<> {
+            QCoro::Task<api::ApiResponse> call = client->get(path);
+            client.reset();
+            try {
+                co_await std::move(call);
+            } catch (const HttpError &error) {
+                *failure = error;
+            }
+            *done = true;
+        }(std::make_unique<api::HttpClient>(api::apiClientOptions(baseUrl())),
+          respondPath(key, QStringLiteral("delay_ms=3000")), &failure, &done),
+        QStringLiteral("test"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return hitCount(key) == 1; }));
+    testing_support::processEvents();
+    time.advance(std::chrono::seconds(21));
     ASSERT_TRUE(testing_support::waitUntil([&] { return done; }, std::chrono::seconds(2)));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->kind(), HttpErrorKind::receiveTimeout);

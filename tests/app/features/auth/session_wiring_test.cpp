@@ -400,8 +400,7 @@ TEST_F(SessionWiringTest, TheCursorSurvivesARestartRestoringTheSameUser)
     EXPECT_FALSE(storedCursor().has_value());
 }
 
-// Off for now: it crashed once when run beside the whole suite (never alone); to be found.
-TEST_F(SessionWiringTest, DISABLED_HiddenLongerThanFifteenMinutesPausesAndResumeCatchesUp)
+TEST_F(SessionWiringTest, HiddenLongerThanFifteenMinutesPausesAndResumeCatchesUp)
 {
     struct Case {
         const char *name;
