@@ -212,6 +212,15 @@ HttpError transportError(QNetworkReply *reply, const ApiRequest &request,
     return HttpError(HttpErrorKind::unknown, request, detail);
 }
 
+thread_local int t_requestsInFlight = 0;
+
+struct InFlight final {
+    InFlight() { ++t_requestsInFlight; }
+    ~InFlight() { --t_requestsInFlight; }
+    InFlight(const InFlight &) = delete;
+    InFlight &operator=(const InFlight &) = delete;
+};
+
 QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &request)
 {
     const QUrl url = request.uri();
@@ -307,6 +316,11 @@ QCoro::Task<std::optional<QByteArray>> ResponseStream::next()
 
 // ---- HttpClient ---------------------------------------------------------------------------
 
+int requestsInFlight()
+{
+    return t_requestsInFlight;
+}
+
 std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager()
 {
     return std::make_unique<UserAgentNetworkAccessManager>();
@@ -392,6 +406,7 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
     if (request.cancelToken && request.cancelToken->isCancelled())
         throw HttpError(HttpErrorKind::cancel, request, request.cancelToken->reason());
     QNetworkReply *reply = startReply(*network, request);
+    const InFlight inFlight;
     auto transfer = std::make_shared<Transfer>();
     watchPhases(transfer, reply, request);
     QPointer<QNetworkReply> guarded(reply);

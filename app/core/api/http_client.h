@@ -107,4 +107,8 @@ private:
 // connections made anywhere in the process identify themselves like the shared client.
 [[nodiscard]] std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager();
 
+// Requests of this thread waiting for their reply (a stream until its headers arrive). Tests
+// that move a fake clock hold it still while one is, or its time-outs would fire.
+[[nodiscard]] int requestsInFlight();
+
 } // namespace api

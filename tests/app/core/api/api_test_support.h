@@ -8,6 +8,7 @@
 #include "app/core/api/http_client.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
+#include "toolkit/time/clock.h"
 
 #include <QCoroTimer>
 #include <QDateTime>
@@ -20,6 +21,18 @@
 namespace api_test {
 
 using api::Json;
+
+// Runs a task while fake time moves on, so back-offs and holds pass at once. The clock stands
+// still while a request waits for the server, so a slow reply never meets a fake time-out.
+template<typename T>
+T runAdvancing(toolkit::time::FakeTime &time, QCoro::Task<T> task,
+               std::chrono::microseconds step = std::chrono::milliseconds(250))
+{
+    return testing_support::runTicking(std::move(task), [&time, step] {
+        if (api::requestsInFlight() == 0)
+            time.advance(step);
+    });
+}
 
 class ApiServerTest : public ::testing::Test {
 protected:

@@ -121,13 +121,10 @@ protected:
         return getJson(QStringLiteral("/_test/hits?key=") + key)["hits"].get<int>();
     }
 
-    // Runs a task while fake time moves on, so the retry interceptor's waits pass at once.
     template<typename T>
     T runAdvancing(QCoro::Task<T> task)
     {
-        return testing_support::runTicking(std::move(task), [this] {
-            m_time.advance(std::chrono::milliseconds(500));
-        });
+        return api_test::runAdvancing(m_time, std::move(task), std::chrono::milliseconds(500));
     }
 
     static QString uniqueKey() { return QUuid::createUuid().toString(QUuid::Id128); }

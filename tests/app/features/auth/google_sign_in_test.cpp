@@ -10,6 +10,7 @@
 #include "app/features/auth/auth_state.h"
 #include "app/features/auth/session_api_client.h"
 #include "auth_test_support.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/prefs/preference_store.h"
@@ -103,13 +104,10 @@ protected:
             [](const GoogleSignInState *, const GoogleSignInState &) {});
     }
 
-    // Runs a task while fake time moves on, so retry back-offs pass at once.
     template<typename T>
     T runAdvancing(QCoro::Task<T> task)
     {
-        return testing_support::runTicking(std::move(task), [this] {
-            m_time.advance(std::chrono::milliseconds(250));
-        });
+        return api_test::runAdvancing(m_time, std::move(task));
     }
 
     bool available()
@@ -123,7 +121,8 @@ protected:
             },
             true);
         const bool answered = testing_support::waitUntil([&] {
-            m_time.advance(std::chrono::milliseconds(250));
+            if (api::requestsInFlight() == 0)
+                m_time.advance(std::chrono::milliseconds(250));
             return value.has_value();
         });
         EXPECT_TRUE(answered);

@@ -10,6 +10,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/sync/offline_queue_interceptor.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/prefs/preference_store.h"
@@ -30,14 +31,7 @@ namespace {
 
 const QString kPassword = QStringLiteral("correct horse 42");
 
-// Runs a task while fake time moves on, so retry back-offs pass at once.
-template<typename T>
-T runAdvancing(toolkit::time::FakeTime &time, QCoro::Task<T> task)
-{
-    return testing_support::runTicking(std::move(task), [&time] {
-        time.advance(std::chrono::milliseconds(250));
-    });
-}
+using api_test::runAdvancing;
 
 QCoro::Task<int> doneMarker(QCoro::Task<> task)
 {
