@@ -4,6 +4,7 @@
 #include "app/core/api/wake.h"
 #include "toolkit/time/clock.h"
 
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -329,9 +330,14 @@ std::unique_ptr<QNetworkAccessManager> createNetworkAccessManager()
 HttpClient::HttpClient(BaseOptions options, std::vector<std::shared_ptr<Interceptor>> interceptors)
     : m_options(std::move(options)), m_interceptors(std::move(interceptors)),
       // Deleted later, never now: the last holder may be a request ending inside one of its
-      // reply's signals, and the manager takes its replies with it.
-      m_network(createNetworkAccessManager().release(),
-                [](QNetworkAccessManager *network) { network->deleteLater(); })
+      // reply's signals, and the manager takes its replies with it. Not while the application
+      // winds down: it may be freeing its queued events, and posting one then never returns.
+      m_network(createNetworkAccessManager().release(), [](QNetworkAccessManager *network) {
+          if (QCoreApplication::closingDown() || !QCoreApplication::instance())
+              delete network;
+          else
+              network->deleteLater();
+      })
 {
     if (!m_options.baseUrl.isEmpty() && QUrl(m_options.baseUrl).host().isEmpty())
         throw std::invalid_argument("base URL has no host: " + m_options.baseUrl.toStdString());

@@ -60,6 +60,15 @@ void TaskMutations::forgetOffline(const QString &id) const
                                 QStringLiteral("[TaskMutations] Offline cache removal"));
 }
 
+bool TaskMutations::settledOffline(const std::exception_ptr &failure, const QString &id) const
+{
+    if (!api::isOfflineQueuedError(failure))
+        return false;
+    if (alive())
+        forgetOffline(id);
+    return true;
+}
+
 QCoro::Task<std::optional<TaskLookup>> TaskMutations::findTask(QString id)
 {
     if (auto found = firstWithId(active().current(), id))
@@ -228,11 +237,8 @@ QCoro::Task<> TaskMutations::completeTask(QString id)
         failure = std::current_exception();
     }
     if (failure) {
-        if (api::isOfflineQueuedError(failure)) {
-            if (alive())
-                forgetOffline(id);
+        if (settledOffline(failure, id))
             co_return;
-        }
         if (alive()) {
             completed().remove(id);
             active().append(before);
@@ -376,11 +382,8 @@ QCoro::Task<> TaskMutations::deleteTask(QString id)
         failure = std::current_exception();
     }
     if (failure) {
-        if (api::isOfflineQueuedError(failure)) {
-            if (alive())
-                forgetOffline(id);
+        if (settledOffline(failure, id))
             co_return;
-        }
         if (alive()) {
             if (found->completed)
                 completed().insert(task);

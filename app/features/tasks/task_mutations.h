@@ -64,6 +64,9 @@ private:
     // Keeps a queued write in the entity cache until the replay reaches the server.
     void rememberOffline(const Task &task) const;
     void forgetOffline(const QString &id) const;
+    // A completion or delete the offline queue took: the local change stands and the task
+    // leaves the cache's open list. False for any other failure.
+    [[nodiscard]] bool settledOffline(const std::exception_ptr &failure, const QString &id) const;
 
     std::shared_ptr<int> m_lifeOwner = std::make_shared<int>(0);
     std::weak_ptr<int> m_life = m_lifeOwner;

@@ -134,6 +134,24 @@ inline std::optional<qint64> jwtExpiry(const QString &token)
 
 // The authentication state and refresh coordinator, reduced to what the interceptor asks,
 // refreshing through the real "/auth/refresh".
+// A fixed signed-in session for the bearer-token link: a refresh is always refused.
+class FixedTokens final : public api::AccessTokenSource {
+public:
+    explicit FixedTokens(QString token) : m_token(std::move(token)) {}
+    std::optional<QString> accessToken() const override { return m_token; }
+    std::optional<QString> refreshToken() const override { return std::nullopt; }
+    bool expiresWithin(const QString &, std::chrono::seconds) const override { return false; }
+    QCoro::Task<api::TokenRefreshResult> refreshOnce(QString) override
+    {
+        co_return api::TokenRefreshResult{models::RefreshOutcome::rejected, {}, {}};
+    }
+    void updateTokens(QString, QString) override {}
+    QCoro::Task<> logout() override { co_return; }
+
+private:
+    QString m_token;
+};
+
 class TestTokenSource final : public api::AccessTokenSource {
 public:
     explicit TestTokenSource(QString refreshBaseUrl)

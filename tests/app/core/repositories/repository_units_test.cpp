@@ -4,6 +4,7 @@
 #include "app/core/repositories/client_call.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/sync/sync_service_units.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 
@@ -63,23 +64,7 @@ TEST(EntityCacheOptions, OneServerSpelledTwoWaysSharesOneFolder)
     EXPECT_NE(folderFor("http://example.com:8788"), plain);
 }
 
-// A fixed signed-in session for the bearer-token link.
-class FixedTokens final : public api::AccessTokenSource {
-public:
-    explicit FixedTokens(QString token) : m_token(std::move(token)) {}
-    std::optional<QString> accessToken() const override { return m_token; }
-    std::optional<QString> refreshToken() const override { return std::nullopt; }
-    bool expiresWithin(const QString &, std::chrono::seconds) const override { return false; }
-    QCoro::Task<api::TokenRefreshResult> refreshOnce(QString) override
-    {
-        co_return api::TokenRefreshResult{models::RefreshOutcome::rejected, {}, {}};
-    }
-    void updateTokens(QString, QString) override {}
-    QCoro::Task<> logout() override { co_return; }
-
-private:
-    QString m_token;
-};
+using api_test::FixedTokens;
 
 class SwitchableSource final : public core::sync::ConnectivitySource {
 public:

@@ -10,6 +10,7 @@
 #include "app/core/sync/queue_replayer.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/tasks/task_mutations.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/prefs/preference_store.h"
@@ -27,22 +28,7 @@ using testing_support::waitUntil;
 using toolkit::json::Json;
 using toolkit::state::Container;
 
-class FixedTokens final : public api::AccessTokenSource {
-public:
-    explicit FixedTokens(QString token) : m_token(std::move(token)) {}
-    std::optional<QString> accessToken() const override { return m_token; }
-    std::optional<QString> refreshToken() const override { return std::nullopt; }
-    bool expiresWithin(const QString &, std::chrono::seconds) const override { return false; }
-    QCoro::Task<api::TokenRefreshResult> refreshOnce(QString) override
-    {
-        co_return api::TokenRefreshResult{models::RefreshOutcome::rejected, {}, {}};
-    }
-    void updateTokens(QString, QString) override {}
-    QCoro::Task<> logout() override { co_return; }
-
-private:
-    QString m_token;
-};
+using api_test::FixedTokens;
 
 class OnlineSource final : public core::sync::ConnectivitySource {
 public:
