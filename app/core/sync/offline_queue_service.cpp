@@ -22,12 +22,6 @@ QString errorText(const std::exception_ptr &error)
     }
 }
 
-QString withoutQuery(const QString &path)
-{
-    const qsizetype q = path.indexOf(u'?');
-    return q < 0 ? path : path.left(q);
-}
-
 } // namespace
 
 QString newQueuedOperationId()
@@ -121,7 +115,7 @@ QString OfflineQueueService::enqueueRequest(const QString &method, const QString
                                             const Json &body,
                                             const std::optional<QString> &idempotencyKey)
 {
-    const QString endpoint = withoutQuery(path);
+    const QString endpoint = pathBeforeQuery(path);
     const QString upper = method.toUpper();
     const QString type = queuedOperationType(upper, endpoint);
     try {

@@ -16,12 +16,6 @@ std::optional<QString> textMember(const Json &object, const char *key)
     return toolkit::json::toQString(it->get_ref<const std::string &>());
 }
 
-QString withoutQuery(const QString &path)
-{
-    const qsizetype q = path.indexOf(u'?');
-    return q < 0 ? path : path.left(q);
-}
-
 } // namespace
 
 Json QueuedOperation::toJson() const
@@ -78,9 +72,15 @@ std::optional<QueuedOperation> QueuedOperation::fromJson(const Json &json, QStri
     return op;
 }
 
+QString pathBeforeQuery(const QString &path)
+{
+    const qsizetype q = path.indexOf(u'?');
+    return q < 0 ? path : path.left(q);
+}
+
 QString queuedOperationType(const QString &method, const QString &path)
 {
-    QString rest = withoutQuery(path);
+    QString rest = pathBeforeQuery(path);
     if (rest.startsWith(u'/'))
         rest.remove(0, 1);
     const QString segment = rest.section(u'/', 0, 0);
@@ -101,7 +101,7 @@ QString requestPathOf(const QString &path)
     const QUrl url(path);
     if (url.isValid())
         return url.path();
-    return withoutQuery(path);
+    return pathBeforeQuery(path);
 }
 
 bool matchesPathPrefix(const QString &path, const QStringList &prefixes)

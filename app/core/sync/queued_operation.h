@@ -38,6 +38,9 @@ struct QueuedOperation {
 // PATCH, the lower-case method otherwise.
 [[nodiscard]] QString queuedOperationType(const QString &method, const QString &path);
 
+// The text before the first "?", or all of it.
+[[nodiscard]] QString pathBeforeQuery(const QString &path);
+
 // The path part of a request path (the text before "?" when it is not a readable URI).
 [[nodiscard]] QString requestPathOf(const QString &path);
 

@@ -18,11 +18,6 @@ namespace {
 
 using toolkit::async::describeException;
 
-std::int64_t nowMicros()
-{
-    return toolkit::time::clock().monotonicMicros();
-}
-
 } // namespace
 
 bool ReminderDedup::tryMark(const QString &key)
@@ -162,7 +157,7 @@ QCoro::Task<> RealtimeService::run()
                 co_return;
             continue;
         }
-        const std::int64_t began = nowMicros();
+        const std::int64_t began = toolkit::time::clock().monotonicMicros();
         try {
             QCoro::Task<> connecting = connect();
             co_await std::move(connecting);
@@ -180,7 +175,7 @@ QCoro::Task<> RealtimeService::run()
         m_streamOpen = false;
         if (!m_started)
             break;
-        if (nowMicros() - began
+        if (toolkit::time::clock().monotonicMicros() - began
             > std::chrono::duration_cast<std::chrono::microseconds>(kStableConnection).count())
             attempt = 0;
         const double r = m_env.random ? m_env.random() : QRandomGenerator::global()->generateDouble();

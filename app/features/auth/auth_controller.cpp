@@ -14,7 +14,7 @@ namespace ts = toolkit::state;
 
 namespace {
 
-const QString kTag = QStringLiteral("[AuthState] ");
+const QString kControllerTag = QStringLiteral("[AuthState] ");
 
 // The session hand-over outlives the form: the authentication state is kept, the form is not.
 QCoro::Task<> handOverSession(std::shared_ptr<AuthStateNotifier> session,
@@ -121,7 +121,7 @@ QCoro::Task<bool> AuthController::signIn(QString email, QString password)
 
     // Its first steps set the state to authenticated at once; storing the session and the rest
     // go on after this returns.
-    toolkit::async::runDetached(handOverSession(session, *response), kTag);
+    toolkit::async::runDetached(handOverSession(session, *response), kControllerTag);
     if (self->mounted())
         self->setState(AuthFormState{false, std::nullopt});
     co_return true;
@@ -130,7 +130,7 @@ QCoro::Task<bool> AuthController::signIn(QString email, QString password)
 void AuthController::signOut()
 {
     auto session = ref().notifier(authStateProvider).shared_from_this();
-    toolkit::async::runDetached(signOutKeeping(session), kTag);
+    toolkit::async::runDetached(signOutKeeping(session), kControllerTag);
     setState(AuthFormState{false, std::nullopt});
 }
 

@@ -17,7 +17,7 @@ namespace ts = toolkit::state;
 
 namespace {
 
-const QString kTag = QStringLiteral("[AuthStateNotifier] ");
+const QString kNotifierTag = QStringLiteral("[AuthStateNotifier] ");
 
 AuthState signedOutState()
 {
@@ -130,8 +130,8 @@ QCoro::Task<> AuthStateNotifier::restoreResult() const
 
 AuthState AuthStateNotifier::build()
 {
-    appLog(kTag + QStringLiteral("build()"));
-    toolkit::async::runDetached(restoreSession(), kTag);
+    appLog(kNotifierTag + QStringLiteral("build()"));
+    toolkit::async::runDetached(restoreSession(), kNotifierTag);
     return AuthState{};
 }
 
@@ -140,7 +140,7 @@ void AuthStateNotifier::dropUnprovenCacheScope()
     const auto &cache = hooks().cache;
     if (!cache || !cache->hasUserScope())
         return;
-    appLog(kTag + QStringLiteral("dropping unproven cache scope"));
+    appLog(kNotifierTag + QStringLiteral("dropping unproven cache scope"));
     cache->clearScope();
 }
 
@@ -159,7 +159,7 @@ QCoro::Task<> AuthStateNotifier::warmUpCache()
         if (!d.isReady())
             d.set(true);
     };
-    toolkit::async::runDetached(warm(cache, done), kTag);
+    toolkit::async::runDetached(warm(cache, done), kNotifierTag);
     if (!done.isReady()) {
         toolkit::time::timers().start(std::chrono::milliseconds(400), [done]() mutable {
             if (!done.isReady())
@@ -184,7 +184,7 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
         }
         const auto service = storage();
         SessionReadResult result = co_await service->readSession();
-        appLog(kTag + QStringLiteral("storage load ") + QString::number(elapsedMs(start))
+        appLog(kNotifierTag + QStringLiteral("storage load ") + QString::number(elapsedMs(start))
                + QStringLiteral("ms (") + result.kindName() + QLatin1Char(')'));
         if (result.kind() == SessionReadResult::Kind::unreadable) {
             co_await sleepFor(std::chrono::milliseconds(250));
@@ -200,7 +200,7 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
             co_return;
         }
         if (!result.isFound()) {
-            appLog(kTag + QStringLiteral("no session: ") + result.kindName());
+            appLog(kNotifierTag + QStringLiteral("no session: ") + result.kindName());
             dropUnprovenCacheScope();
             setSignedOut();
             m_restore.set(true);
@@ -216,15 +216,15 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
         }
         m_restoredFromStorage = true;
         setState(authenticatedState(session.accessToken, session.refreshToken, session.user));
-        appLog(kTag + QStringLiteral("authenticated ") + QString::number(elapsedMs(start))
+        appLog(kNotifierTag + QStringLiteral("authenticated ") + QString::number(elapsedMs(start))
                + QStringLiteral("ms (local only, no network)"));
-        toolkit::async::runDetached(checkBootRefresh(session), kTag);
+        toolkit::async::runDetached(checkBootRefresh(session), kNotifierTag);
     } catch (...) {
         failed = true;
         failure = describeCurrentError();
     }
     if (failed && mounted()) {
-        appLog(kTag + QStringLiteral("Hydration failed: ") + failure);
+        appLog(kNotifierTag + QStringLiteral("Hydration failed: ") + failure);
         try {
             dropUnprovenCacheScope();
         } catch (...) {
@@ -241,7 +241,7 @@ QCoro::Task<> AuthStateNotifier::checkBootRefresh(StoredSession session)
     const TokenPair pair{session.accessToken, session.refreshToken};
     const std::optional<TokenPair> other = co_await readOutOfProcessTokens();
     if (adoptNewerRotation(pair, session.user.id, other)) {
-        appLog(kTag + QStringLiteral("out-of-process rotation detected"));
+        appLog(kNotifierTag + QStringLiteral("out-of-process rotation detected"));
     } else {
         if (!other || *other != pair)
             co_await shareTokensWithOtherProcesses(pair.accessToken, pair.refreshToken);
@@ -259,7 +259,7 @@ QCoro::Task<> AuthStateNotifier::bootRefresh(QString refreshToken, QString userI
         co_return;
     const auto refresher = coordinator();
     const TokenRefreshResult result = co_await refresher->refreshOnce(refreshToken, state().user);
-    appLog(kTag + QStringLiteral("boot refresh: ") + refreshOutcomeName(result.outcome));
+    appLog(kNotifierTag + QStringLiteral("boot refresh: ") + refreshOutcomeName(result.outcome));
     const auto stillSameUser = [this, &userId] {
         return mounted() && state().status == AuthStatus::authenticated && state().user
                && state().user->id == userId;
@@ -309,7 +309,7 @@ QCoro::Task<> AuthStateNotifier::refreshSessionIfNeeded()
     try {
         co_await checkRotationOnResume(session);
     } catch (...) {
-        appLog(kTag + QStringLiteral("rotation check failed: ") + describeCurrentError());
+        appLog(kNotifierTag + QStringLiteral("rotation check failed: ") + describeCurrentError());
     }
     if (m_resumeCheck && m_resumeCheck->sameAs(check))
         m_resumeCheck.reset();
@@ -327,7 +327,7 @@ QCoro::Task<> AuthStateNotifier::checkRotationOnResume(StoredSession session)
     m_lastRotationCheckMicros = now;
     const std::optional<TokenPair> other = co_await readOutOfProcessTokens();
     if (adoptNewerRotation({session.accessToken, session.refreshToken}, session.user.id, other)) {
-        appLog(kTag + QStringLiteral("out-of-process rotation detected on resume"));
+        appLog(kNotifierTag + QStringLiteral("out-of-process rotation detected on resume"));
         co_await bootRefresh(session.refreshToken, session.user.id);
     }
 }
@@ -353,7 +353,7 @@ QCoro::Task<> AuthStateNotifier::refreshCurrentUser(int attempts)
         } catch (...) {
             failure = describeCurrentError();
         }
-        appLog(kTag + QStringLiteral("Current-user refresh failed: ") + failure);
+        appLog(kNotifierTag + QStringLiteral("Current-user refresh failed: ") + failure);
         if (attempt + 1 < attempts)
             co_await sleepFor(std::chrono::seconds(1LL << attempt));
     }
@@ -395,7 +395,7 @@ QCoro::Task<> AuthStateNotifier::setSession(QString accessToken, QString refresh
     try {
         co_await service->saveSession(accessToken, refreshToken, user);
     } catch (...) {
-        appLog(kTag + QStringLiteral("session not stored: ") + describeCurrentError());
+        appLog(kNotifierTag + QStringLiteral("session not stored: ") + describeCurrentError());
     }
     co_await shareTokensWithOtherProcesses(accessToken, refreshToken);
 }
@@ -458,7 +458,7 @@ QCoro::Task<> AuthStateNotifier::logout()
         try {
             co_await step();
         } catch (...) {
-            appLog(kTag + QStringLiteral("sign-out step failed: ") + describeCurrentError());
+            appLog(kNotifierTag + QStringLiteral("sign-out step failed: ") + describeCurrentError());
         }
     }
     if (refreshToken) {
@@ -476,7 +476,7 @@ QCoro::Task<> AuthStateNotifier::logout()
             failure = describeCurrentError();
         }
         if (!failure.isEmpty())
-            appLog(kTag + QStringLiteral("Refresh-token revocation failed: ") + failure);
+            appLog(kNotifierTag + QStringLiteral("Refresh-token revocation failed: ") + failure);
     }
     try {
         refresher->invalidate();

@@ -17,7 +17,7 @@ namespace ts = toolkit::state;
 
 namespace {
 
-const QString kTag = QStringLiteral("[AuthState] ");
+const QString kGoogleTag = QStringLiteral("[AuthState] ");
 
 QCoro::Task<bool> openInBrowser(QUrl address)
 {
@@ -188,7 +188,7 @@ QCoro::Task<bool> GoogleSignInController::completeFromLink(QString code, QString
         auto call = repository->completeGoogleSignIn(nonce, code, state);
         const models::GoogleSignInResult result = co_await std::move(call);
         // Its first steps sign in at once; storing the session goes on after this returns.
-        toolkit::async::runDetached(handOverSession(session, result), kTag);
+        toolkit::async::runDetached(handOverSession(session, result), kGoogleTag);
     } catch (const api::ApiRequestError &error) {
         failure = error.statusCode() == 401 ? kGoogleRejectedText : error.message();
     } catch (...) {
@@ -259,7 +259,7 @@ bool handleGoogleLaunchLink(ts::Container &container, QObject *rootScreen,
     if (callback->completes())
         toolkit::async::runDetached(completeSignInLink(container, rootScreen, std::move(toast),
                                                        *callback->code, *callback->state),
-                                    kTag);
+                                    kGoogleTag);
     else
         handleGoogleSignInCallback(container, *callback->error);
     return true;

@@ -16,7 +16,7 @@ using toolkit::engine::EncodableValue;
 using toolkit::engine::MethodCall;
 using toolkit::engine::MethodResult;
 
-const QString kTag = QStringLiteral("[AuthBridge] ");
+const QString kBridgeTag = QStringLiteral("[AuthBridge] ");
 const QString kGetSession = QStringLiteral("get_session");
 const QString kRefreshSession = QStringLiteral("refresh_session");
 
@@ -95,7 +95,7 @@ QCoro::Task<SessionReadResult> AuthBridge::getSession() const
     } catch (...) {
         failure = describeCurrentError();
     }
-    appLog(kTag + QStringLiteral("get_session failed: ") + failure);
+    appLog(kBridgeTag + QStringLiteral("get_session failed: ") + failure);
     co_return SessionReadResult::unreadable();
 }
 
@@ -112,18 +112,18 @@ QCoro::Task<TokenRefreshResult> AuthBridge::refreshSession() const
     } catch (...) {
         failure = describeCurrentError();
     }
-    appLog(kTag + QStringLiteral("refresh_session failed: ") + failure);
+    appLog(kBridgeTag + QStringLiteral("refresh_session failed: ") + failure);
     co_return TokenRefreshResult{};
 }
 
 void AuthBridge::saveAuthData() const
 {
-    appLog(kTag + QStringLiteral("saveAuthData ignored in secondary window"));
+    appLog(kBridgeTag + QStringLiteral("saveAuthData ignored in secondary window"));
 }
 
 void AuthBridge::clearAuthData() const
 {
-    appLog(kTag + QStringLiteral("clearAuthData ignored in secondary window"));
+    appLog(kBridgeTag + QStringLiteral("clearAuthData ignored in secondary window"));
 }
 
 BridgeSessionStorage::BridgeSessionStorage(std::shared_ptr<const AuthBridge> bridge)
@@ -201,14 +201,14 @@ AuthBridgePrimary::AuthBridgePrimary(toolkit::engine::BinaryMessenger *messenger
     std::weak_ptr<Core> weak = m_core;
     m_channel.setMethodCallHandler([weak](const MethodCall &call, MethodResult result) {
         if (call.method == kGetSession)
-            toolkit::async::runDetached(answerSession(weak, std::move(result)), kTag);
+            toolkit::async::runDetached(answerSession(weak, std::move(result)), kBridgeTag);
         else if (call.method == kRefreshSession)
-            toolkit::async::runDetached(answerRefresh(weak, std::move(result)), kTag);
+            toolkit::async::runDetached(answerRefresh(weak, std::move(result)), kBridgeTag);
         else
             result.error(QStringLiteral("auth_bridge"),
                          QStringLiteral("auth bridge: ") + call.method);
     });
-    appLog(kTag + QStringLiteral("primary handler installed"));
+    appLog(kBridgeTag + QStringLiteral("primary handler installed"));
 }
 
 AuthBridgePrimary::~AuthBridgePrimary()
@@ -269,7 +269,7 @@ QCoro::Task<> answerRefresh(std::weak_ptr<AuthBridgePrimary::Core> weak, MethodR
             auto &session = answering->container->notifier(authStateProvider);
             toolkit::async::runDetached(session.updateTokens(refreshed.accessToken,
                                                              refreshed.refreshToken),
-                                        kTag);
+                                        kBridgeTag);
         }
     }
     EncodableMap reply;

@@ -16,7 +16,7 @@ namespace {
 
 using toolkit::json::Json;
 
-const QString kTag = QStringLiteral("[TokenRefreshCoordinator] ");
+const QString kCoordinatorTag = QStringLiteral("[TokenRefreshCoordinator] ");
 
 TokenRefreshResult outcomeOnly(RefreshOutcome outcome)
 {
@@ -77,7 +77,7 @@ TokenRefreshCoordinator::refreshOnce(std::optional<QString> refreshToken,
         m_inFlight = flight;
         m_inFlightGeneration = generation;
         toolkit::async::runDetached(runFlight(flight, std::move(refreshToken), std::move(user)),
-                                    kTag);
+                                    kCoordinatorTag);
     }
     TokenRefreshResult result = co_await flight.wait();
     if (self->m_sessionGeneration != generation)
@@ -94,7 +94,7 @@ QCoro::Task<> TokenRefreshCoordinator::runFlight(SharedResult<TokenRefreshResult
     try {
         result = co_await refresh(std::move(refreshToken), std::move(user));
     } catch (...) {
-        appLog(kTag + QStringLiteral("refresh failed: ") + describeCurrentError());
+        appLog(kCoordinatorTag + QStringLiteral("refresh failed: ") + describeCurrentError());
     }
     if (m_inFlight && m_inFlight->sameAs(flight))
         m_inFlight.reset();
@@ -116,7 +116,7 @@ QCoro::Task<std::optional<StoredSession>> TokenRefreshCoordinator::readStoredSes
         if (read.isFound())
             co_return read.session();
     } catch (...) {
-        appLog(kTag + QStringLiteral("storage read failed: ") + describeCurrentError());
+        appLog(kCoordinatorTag + QStringLiteral("storage read failed: ") + describeCurrentError());
     }
     co_return std::nullopt;
 }
@@ -135,7 +135,7 @@ TokenRefreshCoordinator::refresh(std::optional<QString> callerToken,
     const TokenPair current{stored ? stored->accessToken : QString(), *token};
     const std::optional<TokenPair> other = co_await readOutOfProcessTokens();
     if (const auto newer = adoptNewerRotation(current, userId, other)) {
-        appLog(kTag + QStringLiteral("presenting out-of-process rotation"));
+        appLog(kCoordinatorTag + QStringLiteral("presenting out-of-process rotation"));
         token = newer->refreshToken;
     }
     if (remembersRejection(*token))
@@ -182,7 +182,7 @@ TokenRefreshCoordinator::requestRefresh(QString refreshToken, std::uint64_t gene
         otherFailure = describeCurrentError();
     }
     if (!transportFailed) {
-        appLog(kTag + QStringLiteral("refresh failed: ") + otherFailure);
+        appLog(kCoordinatorTag + QStringLiteral("refresh failed: ") + otherFailure);
         co_return outcomeOnly(RefreshOutcome::transient);
     }
     if (failedStatus && (*failedStatus == 400 || *failedStatus == 401 || *failedStatus == 403)) {
@@ -200,7 +200,7 @@ TokenRefreshCoordinator::recheckRotation(QString refreshToken, std::uint64_t gen
 {
     const std::optional<TokenPair> other = co_await readOutOfProcessTokens();
     if (other && other->refreshToken != refreshToken && jwtSubjectExpiry(*other, userId)) {
-        appLog(kTag + QStringLiteral("rejection superseded by rotation"));
+        appLog(kCoordinatorTag + QStringLiteral("rejection superseded by rotation"));
         co_return co_await requestRefresh(other->refreshToken, generation, user, userId, false);
     }
     co_return outcomeOnly(RefreshOutcome::rejected);
@@ -218,10 +218,10 @@ QCoro::Task<> TokenRefreshCoordinator::persistTokens(QString accessToken, std::u
     } catch (...) {
         failure = describeCurrentError();
     }
-    appLog(kTag + QStringLiteral("token persist failed: ") + failure);
+    appLog(kCoordinatorTag + QStringLiteral("token persist failed: ") + failure);
     toolkit::async::runDetached(retryPersist(weak_from_this(), accessToken, generation, user,
                                              refreshToken, writeGeneration),
-                                kTag);
+                                kCoordinatorTag);
 }
 
 QCoro::Task<TokenPersistOutcome>
@@ -264,7 +264,7 @@ TokenRefreshCoordinator::writeTokens(QString accessToken, std::uint64_t generati
     if (isPersistSuccess(outcome))
         co_await shareTokensWithOtherProcesses(accessToken, refreshToken);
     else
-        appLog(kTag + QStringLiteral("token persist declined: ") + toString(outcome));
+        appLog(kCoordinatorTag + QStringLiteral("token persist declined: ") + toString(outcome));
     co_return outcome;
 }
 
@@ -288,10 +288,10 @@ QCoro::Task<> TokenRefreshCoordinator::retryPersist(std::weak_ptr<TokenRefreshCo
         } catch (...) {
             failure = describeCurrentError();
         }
-        appLog(kTag + QStringLiteral("token persist retry failed: ") + failure);
+        appLog(kCoordinatorTag + QStringLiteral("token persist retry failed: ") + failure);
         delay = std::min(delay * 2, std::chrono::milliseconds(5000));
     }
-    appLog(kTag
+    appLog(kCoordinatorTag
            + QStringLiteral("token persist abandoned after 15 attempts; session is memory-only "
                             "until restart"));
 }

@@ -30,6 +30,14 @@ LocalDate userDayOf(const Timestamp &t)
 
 } // namespace
 
+std::optional<Task> firstWithId(const QList<Task> &list, const QString &id)
+{
+    for (const Task &t : list)
+        if (t.id == id)
+            return t;
+    return std::nullopt;
+}
+
 QList<Task> tasksOf(const AsyncValue<QList<Task>> &value)
 {
     return value.hasValue() ? value.value() : QList<Task>();

@@ -150,5 +150,6 @@ extern const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider;
 
 // The list a unit holds now; empty while it has no value.
 [[nodiscard]] QList<Task> tasksOf(const toolkit::state::AsyncValue<QList<Task>> &value);
+[[nodiscard]] std::optional<Task> firstWithId(const QList<Task> &list, const QString &id);
 
 } // namespace tasks

@@ -13,22 +13,9 @@ using toolkit::state::Life;
 
 namespace {
 
-QString describe(const std::exception_ptr &error)
-{
-    return toolkit::async::describeException(error);
-}
-
 Timestamp now()
 {
     return toolkit::time::clock().now();
-}
-
-std::optional<Task> firstWithId(const QList<Task> &list, const QString &id)
-{
-    for (const Task &t : list)
-        if (t.id == id)
-            return t;
-    return std::nullopt;
 }
 
 } // namespace
@@ -83,7 +70,7 @@ QCoro::Task<std::optional<TaskLookup>> TaskMutations::findTask(QString id)
         co_return TaskLookup{fetched.completedAt.has_value(), fetched};
     } catch (...) {
         appLog(QStringLiteral("[TaskMutations] Fallback task fetch failed: ")
-               + describe(std::current_exception()));
+               + toolkit::async::describeException(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -435,7 +422,7 @@ QCoro::Task<std::optional<Task>> TaskMutations::restoreDeletedTask(
         restored = co_await std::move(creating);
     } catch (...) {
         appLog(QStringLiteral("[TaskDetailDialogs] restore failed: ")
-               + describe(std::current_exception()));
+               + toolkit::async::describeException(std::current_exception()));
     }
     if (!restored || !alive())
         co_return restored;
@@ -455,7 +442,7 @@ QCoro::Task<> TaskMutations::restoreTaskPosition(Task restored, qint64 oldSortOr
         (void)co_await std::move(updating);
     } catch (...) {
         appLog(QStringLiteral("[TaskDetailDialogs] restore position failed: ")
-               + describe(std::current_exception()));
+               + toolkit::async::describeException(std::current_exception()));
     }
 }
 
@@ -500,7 +487,7 @@ QCoro::Task<> TaskMutations::scheduleReminders(Task task, bool checkOnly,
         } catch (...) {
             appLog(QStringLiteral("TaskMutations: schedule reminder failed (") + task.id
                    + QStringLiteral(", offset=") + QString::number(offset) + QStringLiteral("): ")
-                   + describe(std::current_exception()));
+                   + toolkit::async::describeException(std::current_exception()));
         }
     }
 }
@@ -533,7 +520,7 @@ QCoro::Task<> TaskMutations::cancelReminders(QString id)
         co_await std::move(cancelling);
     } catch (...) {
         appLog(QStringLiteral("TaskMutations: cancel reminder failed (") + id
-               + QStringLiteral("): ") + describe(std::current_exception()));
+               + QStringLiteral("): ") + toolkit::async::describeException(std::current_exception()));
     }
 }
 

@@ -25,14 +25,6 @@ using toolkit::state::Life;
 
 namespace {
 
-std::optional<Task> firstWithId(const QList<Task> &list, const QString &id)
-{
-    for (const Task &t : list)
-        if (t.id == id)
-            return t;
-    return std::nullopt;
-}
-
 std::optional<QString> projectOf(const Placement &placement)
 {
     if (!placement || placement->isEmpty())

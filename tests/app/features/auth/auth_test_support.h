@@ -2,6 +2,7 @@
 // Shared pieces of the session tests: an in-memory store that can be told to fail, tokens made
 // by hand, and real accounts on the loopback server.
 
+#include "app/core/sync/connectivity_service.h"
 #include "app/features/auth/secure_store.h"
 #include "app/models/user.h"
 #include "tests/support/event_loop.h"
@@ -19,6 +20,13 @@
 namespace auth_testing {
 
 using toolkit::json::Json;
+
+// A connectivity check that never answers, as on a machine without a network service.
+class NeverOnline final : public core::sync::ConnectivitySource {
+public:
+    std::optional<QStringList> check() override { return std::nullopt; }
+    void onChange(OnChange) override {}
+};
 
 // Keys and values in memory. Each fail counter makes that many next calls throw.
 class MemorySecureStore final : public auth::SecureStore {

@@ -55,12 +55,6 @@ QUrl withQuery(QUrl url, const QString &key, const QString &value)
     return url;
 }
 
-class NeverOnline final : public core::sync::ConnectivitySource {
-public:
-    std::optional<QStringList> check() override { return std::nullopt; }
-    void onChange(OnChange) override {}
-};
-
 class GoogleSignInTest : public testing_support::ServerTest {
 protected:
     testing_support::TestServer::Options serverOptions() const override

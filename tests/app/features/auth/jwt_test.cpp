@@ -13,15 +13,15 @@ using toolkit::time::Timestamp;
 
 namespace {
 
-const Timestamp kNow = Timestamp::utc(2026, 3, 1, 12);
+const Timestamp kTokenNow = Timestamp::utc(2026, 3, 1, 12);
 std::int64_t nowSeconds()
 {
-    return kNow.microsecondsSinceEpoch() / 1'000'000;
+    return kTokenNow.microsecondsSinceEpoch() / 1'000'000;
 }
 
 TEST(JwtExpiry, UnreadableTokensHaveNoExpiryAndCountAsExpiring)
 {
-    FakeTime time(kNow);
+    FakeTime time(kTokenNow);
     struct Case {
         const char *name;
         QString token;
@@ -46,12 +46,12 @@ TEST(JwtExpiry, UnreadableTokensHaveNoExpiryAndCountAsExpiring)
 
 TEST(JwtExpiry, ReadsExpAndComparesStrictly)
 {
-    FakeTime time(kNow);
+    FakeTime time(kTokenNow);
     // Unpadded payloads of every length remainder must decode.
     for (const QString &sub : {QStringLiteral("a"), QStringLiteral("ab"), QStringLiteral("abc")}) {
         const auto expiry = jwtExpiry(tokenFor(sub, nowSeconds() + 10));
         ASSERT_TRUE(expiry.has_value()) << sub.toStdString();
-        EXPECT_EQ(*expiry, kNow.addSeconds(10));
+        EXPECT_EQ(*expiry, kTokenNow.addSeconds(10));
     }
     const QString token = tokenFor("u1", nowSeconds() + 300);
     EXPECT_FALSE(expiresWithin(token, std::chrono::seconds(300))); // now + 300 == exp: not later

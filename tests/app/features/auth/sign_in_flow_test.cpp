@@ -39,12 +39,6 @@ QCoro::Task<int> doneMarker(QCoro::Task<> task)
     co_return 0;
 }
 
-class NeverOnline final : public core::sync::ConnectivitySource {
-public:
-    std::optional<QStringList> check() override { return std::nullopt; }
-    void onChange(OnChange) override {}
-};
-
 class SignInFlowTest : public testing_support::ServerTest {
 protected:
     testing_support::TestServer::Options serverOptions() const override
