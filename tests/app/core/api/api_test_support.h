@@ -134,22 +134,27 @@ inline std::optional<qint64> jwtExpiry(const QString &token)
 
 // The authentication state and refresh coordinator, reduced to what the interceptor asks,
 // refreshing through the real "/auth/refresh".
-// A fixed signed-in session for the bearer-token link: a refresh is always refused.
+// A fixed signed-in session for the bearer-token link; a refresh ends as `onRefresh` says.
 class FixedTokens final : public api::AccessTokenSource {
 public:
-    explicit FixedTokens(QString token) : m_token(std::move(token)) {}
+    explicit FixedTokens(QString token,
+                         models::RefreshOutcome onRefresh = models::RefreshOutcome::rejected)
+        : m_token(std::move(token)), m_onRefresh(onRefresh)
+    {
+    }
     std::optional<QString> accessToken() const override { return m_token; }
     std::optional<QString> refreshToken() const override { return std::nullopt; }
     bool expiresWithin(const QString &, std::chrono::seconds) const override { return false; }
     QCoro::Task<api::TokenRefreshResult> refreshOnce(QString) override
     {
-        co_return api::TokenRefreshResult{models::RefreshOutcome::rejected, {}, {}};
+        co_return api::TokenRefreshResult{m_onRefresh, {}, {}};
     }
     void updateTokens(QString, QString) override {}
     QCoro::Task<> logout() override { co_return; }
 
 private:
     QString m_token;
+    models::RefreshOutcome m_onRefresh;
 };
 
 class TestTokenSource final : public api::AccessTokenSource {

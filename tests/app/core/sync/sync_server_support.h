@@ -7,6 +7,7 @@
 #include "app/core/api/api_client.h"
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/storage/list_units.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/prefs/preference_store.h"
@@ -24,20 +25,12 @@ using toolkit::json::Json;
 using testing_support::runTask;
 using testing_support::waitUntil;
 
-// The session as the bearer interceptor sees it: one token that never needs a refresh.
-class FixedTokens final : public api::AccessTokenSource {
-public:
-    explicit FixedTokens(QString token) : m_token(std::move(token)) {}
-    std::optional<QString> accessToken() const override { return m_token; }
-    std::optional<QString> refreshToken() const override { return std::nullopt; }
-    bool expiresWithin(const QString &, std::chrono::seconds) const override { return false; }
-    QCoro::Task<api::TokenRefreshResult> refreshOnce(QString) override { co_return {}; }
-    void updateTokens(QString, QString) override {}
-    QCoro::Task<> logout() override { co_return; }
-
-private:
-    QString m_token;
-};
+// The session as the bearer interceptor sees it: one token; a refresh fails for now.
+inline std::shared_ptr<api_test::FixedTokens> fixedTokens(QString token)
+{
+    return std::make_shared<api_test::FixedTokens>(std::move(token),
+                                                   models::RefreshOutcome::transient);
+}
 
 inline QString queryText(const Json &value)
 {
@@ -110,7 +103,7 @@ public:
     {
         api::ApiClientDependencies dependencies;
         dependencies.baseUrl = s_server->baseUrlText();
-        dependencies.tokens = std::make_shared<FixedTokens>(m_token);
+        dependencies.tokens = fixedTokens(m_token);
         return api::createApiClient(std::move(dependencies));
     }
 

@@ -382,7 +382,7 @@ TEST_F(SyncServiceServer, RejectedFeedRequestKeepsTheCursorAndThePendingKinds)
     const std::optional<QString> before = storedCursor();
     api::ApiClientDependencies dependencies;
     dependencies.baseUrl = s_server->baseUrlText();
-    dependencies.tokens = std::make_shared<FixedTokens>(QStringLiteral("not-a-token"));
+    dependencies.tokens = fixedTokens(QStringLiteral("not-a-token"));
     auto rejected = api::createApiClient(std::move(dependencies));
     m_service->start(rejected.get(), &m_container); // already started: only the client changes
 
