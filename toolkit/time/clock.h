@@ -37,6 +37,12 @@ public:
 void setClock(Clock *clock);
 void setTimerSource(TimerSource *source);
 
+// The process-wide clock's stopwatch, for measuring spans.
+[[nodiscard]] inline std::int64_t monotonicMicros()
+{
+    return clock().monotonicMicros();
+}
+
 // A one-shot timer cancelled when this handle goes away or is replaced.
 class Timer final {
 public:

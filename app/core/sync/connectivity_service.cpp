@@ -142,7 +142,7 @@ void ConnectivityService::applyPlatformAnswer(const QStringList &kinds)
 ConnectivityStatus ConnectivityService::status() const
 {
     if (m_system == ConnectivityStatus::online && m_failureAt
-        && toolkit::time::clock().monotonicMicros() - *m_failureAt < kFailureWindowMicros)
+        && toolkit::time::monotonicMicros() - *m_failureAt < kFailureWindowMicros)
         return ConnectivityStatus::offline;
     return m_system;
 }
@@ -150,12 +150,12 @@ ConnectivityStatus ConnectivityService::status() const
 void ConnectivityService::noteTransportFailure()
 {
     // A failure inside the window does not move its start.
-    if (m_failureAt && toolkit::time::clock().monotonicMicros() - *m_failureAt < kFailureWindowMicros)
+    if (m_failureAt && toolkit::time::monotonicMicros() - *m_failureAt < kFailureWindowMicros)
         return;
     // An earlier window may have ended unannounced; without this the new failure would look
     // like no change and listeners would keep showing online.
     m_published = status();
-    m_failureAt = toolkit::time::clock().monotonicMicros();
+    m_failureAt = toolkit::time::monotonicMicros();
     publish();
 }
 

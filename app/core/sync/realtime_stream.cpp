@@ -157,7 +157,7 @@ QCoro::Task<> RealtimeService::run()
                 co_return;
             continue;
         }
-        const std::int64_t began = toolkit::time::clock().monotonicMicros();
+        const std::int64_t began = toolkit::time::monotonicMicros();
         try {
             QCoro::Task<> connecting = connect();
             co_await std::move(connecting);
@@ -175,7 +175,7 @@ QCoro::Task<> RealtimeService::run()
         m_streamOpen = false;
         if (!m_started)
             break;
-        if (toolkit::time::clock().monotonicMicros() - began
+        if (toolkit::time::monotonicMicros() - began
             > std::chrono::duration_cast<std::chrono::microseconds>(kStableConnection).count())
             attempt = 0;
         const double r = m_env.random ? m_env.random() : QRandomGenerator::global()->generateDouble();

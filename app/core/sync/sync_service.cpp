@@ -58,7 +58,7 @@ QCoro::Task<> SyncThrottle::run()
         co_await await(*m_scheduled);
         co_return;
     }
-    const std::int64_t now = toolkit::time::clock().monotonicMicros();
+    const std::int64_t now = toolkit::time::monotonicMicros();
     const std::optional<std::int64_t> elapsed =
         m_lastEndMicros ? std::optional<std::int64_t>(now - *m_lastEndMicros) : std::nullopt;
     if (!m_running && (!elapsed || *elapsed >= micros(kWindow))) {
@@ -91,7 +91,7 @@ QCoro::Task<> SyncThrottle::runNow()
     if (!*alive)
         co_return;
     m_running = false;
-    m_lastEndMicros = toolkit::time::clock().monotonicMicros();
+    m_lastEndMicros = toolkit::time::monotonicMicros();
 }
 
 void SyncThrottle::schedule(std::chrono::microseconds delay)
@@ -412,7 +412,7 @@ QCoro::Task<> SyncService::cycle()
         }
         if (m_env.prefs)
             cursor = m_env.prefs->getString(QString::fromLatin1(kSyncCursorKey)).value_or(cursor);
-        const std::int64_t started = toolkit::time::clock().monotonicMicros();
+        const std::int64_t started = toolkit::time::monotonicMicros();
         QCoro::Task<ChangePull> pulling = pullChanges(cursor);
         ChangePull pull = co_await std::move(pulling);
         if (!current())
@@ -420,12 +420,13 @@ QCoro::Task<> SyncService::cycle()
         if (signedIn()) {
             QSet<QString> kinds = pull.kinds;
             kinds.unite(snapshot);
-            const std::int64_t feedMs = (toolkit::time::clock().monotonicMicros() - started) / 1000;
+            const std::int64_t feedMs = (toolkit::time::monotonicMicros() - started) / 1000;
             QCoro::Task<bool> refreshing = refreshChangedKinds(kinds);
             const bool ok = co_await std::move(refreshing);
             if (!current())
                 co_return;
-            const std::int64_t refreshMs = (toolkit::time::clock().monotonicMicros() - started) / 1000 - feedMs;
+            const std::int64_t refreshMs =
+                (toolkit::time::monotonicMicros() - started) / 1000 - feedMs;
             logSyncCycle(sortedKeys(kinds), feedMs, refreshMs);
             if (ok) {
                 if (m_env.prefs)
