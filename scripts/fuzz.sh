@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the fuzz targets with clang and runs each for the given number of seconds (default 20).
+# Builds the fuzz targets with clang and runs each for the given number of seconds (default 20),
+# all three at once. `scripts/fuzz.sh build` only builds them.
 # The seed is fixed (VARNOSET_FUZZ_SEED, default 1) so that a test run is repeatable; set it to 0
 # for a fresh random search. Skipped when clang is not installed.
 set -euo pipefail
@@ -16,17 +17,34 @@ if [[ ! -f "$dir/build.ninja" ]]; then
   CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOSET_FUZZ=ON >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"
-# run <target> <seed corpus folder> <what>: each target keeps its own working corpus.
+[[ "$seconds" == "build" ]] && exit 0
+
+# run <target> <seed corpus folder>: each target keeps its own working corpus and log.
 run() {
-  local target="$1" seeds="$2" what="$3"
+  local target="$1" seeds="$2"
   mkdir -p "$dir/corpus/$target"
-  echo "Fuzzing $what for ${seconds}s"
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$dir/bin/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log" \
-    || { tail -n 60 "$dir/$target.log"; exit 1; }
-  grep -E '^stat::number_of_executed_units|^Done' "$dir/$target.log" || true
+    -print_final_stats=1 "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
 }
-run record_reader_fuzzer fuzz/corpus "the record readers"
-run sse_parser_fuzzer fuzz/corpus_sse "the realtime stream parser"
-run offline_queue_fuzzer fuzz/corpus_offline_queue "the offline queue reader"
+targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer)
+names=("the record readers" "the realtime stream parser" "the offline queue reader")
+seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue)
+pids=()
+for i in "${!targets[@]}"; do
+  echo "Fuzzing ${names[$i]} for ${seconds}s"
+  run "${targets[$i]}" "${seeds[$i]}" &
+  pids+=($!)
+done
+failed=0
+for i in "${!targets[@]}"; do
+  if wait "${pids[$i]}"; then
+    echo "${names[$i]}:"
+    grep -E '^stat::number_of_executed_units|^Done' "$dir/${targets[$i]}.log" || true
+  else
+    echo "Fuzzing ${names[$i]} failed:"
+    tail -n 60 "$dir/${targets[$i]}.log"
+    failed=1
+  fi
+done
+exit "$failed"
