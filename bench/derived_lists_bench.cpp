@@ -1,6 +1,6 @@
 // The today, next-7-days and overdue lists derived from 10,000 active tasks after one task
 // changed, as the views recompute them. Target: under 5 ms for the three together.
-#include "app/features/task_views/derived_lists.h"
+#include "app/features/task_views/state/derived_lists.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>

@@ -65,3 +65,16 @@ function(varnoset_add_test)
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" LABELS ${T_NAME})
 endfunction()
+
+# varnoset_folder_tests(NAME name LIBS ... [WIDGETS]): the folder's *_test.cpp files (and its
+# helper headers) as one test program.
+function(varnoset_folder_tests)
+  cmake_parse_arguments(F "WIDGETS" "NAME" "LIBS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+       ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  set(widgets)
+  if(F_WIDGETS)
+    set(widgets WIDGETS)
+  endif()
+  varnoset_add_test(NAME ${F_NAME} SOURCES ${sources} LIBS ${F_LIBS} ${widgets})
+endfunction()

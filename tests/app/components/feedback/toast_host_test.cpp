@@ -1,5 +1,5 @@
-#include "app/components/feedback/toast_host.h"
-#include "app/components/feedback/toast_notices.h"
+#include "app/components/feedback/ui/toast_host.h"
+#include "app/components/feedback/state/toast_notices.h"
 
 #include "tests/support/event_loop.h"
 

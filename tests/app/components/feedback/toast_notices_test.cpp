@@ -1,4 +1,4 @@
-#include "app/components/feedback/toast_notices.h"
+#include "app/components/feedback/state/toast_notices.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/components/icons/glyph_names.h"
-#include "app/components/icons/icons.h"
-#include "app/components/icons/selectable_icons.h"
+#include "app/components/icons/state/glyph_names.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/icons/state/selectable_icons.h"
 
 #include <QFontInfo>
 #include <QImage>

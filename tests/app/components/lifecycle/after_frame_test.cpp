@@ -1,5 +1,5 @@
-#include "app/components/lifecycle/after_frame.h"
-#include "app/components/lifecycle/first_show.h"
+#include "app/components/lifecycle/ui/after_frame.h"
+#include "app/components/lifecycle/ui/first_show.h"
 
 #include "tests/app/components/lifecycle/frames.h"
 

@@ -1,4 +1,4 @@
-#include "app/components/lifecycle/departure.h"
+#include "app/components/lifecycle/ui/departure.h"
 
 #include "toolkit/time/clock.h"
 

@@ -1,4 +1,4 @@
-#include "app/components/lifecycle/draft_keeping.h"
+#include "app/components/lifecycle/ui/draft_keeping.h"
 
 #include "tests/app/components/lifecycle/frames.h"
 #include "toolkit/state/units.h"

@@ -1,4 +1,4 @@
-#include "app/components/lifecycle/editor_session.h"
+#include "app/components/lifecycle/ui/editor_session.h"
 
 #include "toolkit/time/clock.h"
 

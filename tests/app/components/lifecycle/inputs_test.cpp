@@ -1,6 +1,6 @@
-#include "app/components/lifecycle/adopt_or_own.h"
-#include "app/components/lifecycle/inputs_sync.h"
-#include "app/components/lifecycle/moving_listener.h"
+#include "app/components/lifecycle/ui/adopt_or_own.h"
+#include "app/components/lifecycle/ui/inputs_sync.h"
+#include "app/components/lifecycle/ui/moving_listener.h"
 
 #include <QObject>
 #include <QPointer>

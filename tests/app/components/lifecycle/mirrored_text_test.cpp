@@ -1,5 +1,5 @@
-#include "app/components/lifecycle/inputs_sync.h"
-#include "app/components/lifecycle/mirrored_text.h"
+#include "app/components/lifecycle/ui/inputs_sync.h"
+#include "app/components/lifecycle/ui/mirrored_text.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>

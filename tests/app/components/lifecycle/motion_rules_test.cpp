@@ -1,4 +1,4 @@
-#include "app/components/lifecycle/motion_rules.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
 
 #include "toolkit/router/motion.h"
 

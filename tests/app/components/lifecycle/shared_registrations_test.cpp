@@ -1,5 +1,5 @@
-#include "app/components/lifecycle/bottom_bar_height.h"
-#include "app/components/lifecycle/page_scroll_stack.h"
+#include "app/components/lifecycle/ui/bottom_bar_height.h"
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
 
 #include "tests/app/components/lifecycle/frames.h"
 

@@ -1,5 +1,5 @@
-#include "app/components/overlay/adaptive_surface.h"
-#include "app/components/theme/theme.h"
+#include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/theme/ui/theme.h"
 #include "overlay_fixture.h"
 #include "tests/support/event_loop.h"
 

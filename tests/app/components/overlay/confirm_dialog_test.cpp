@@ -1,4 +1,4 @@
-#include "app/components/overlay/confirm_dialog.h"
+#include "app/components/overlay/ui/confirm_dialog.h"
 #include "overlay_fixture.h"
 #include "tests/support/event_loop.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A shown, active host window with a focused field, for surfaces to open over.
 
-#include "app/components/overlay/overlay_stack.h"
+#include "app/components/overlay/ui/overlay_stack.h"
 #include "toolkit/router/motion.h"
 
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "app/components/overlay/popover_layout.h"
+#include "app/components/overlay/state/popover_layout.h"
 
 #include <gtest/gtest.h>
 

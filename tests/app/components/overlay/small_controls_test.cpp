@@ -1,7 +1,7 @@
-#include "app/components/overlay/adaptive_surface.h"
-#include "app/components/overlay/app_search_field.h"
-#include "app/components/overlay/draft_map_notifier.h"
-#include "app/components/overlay/selection_control.h"
+#include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/app_search_field.h"
+#include "app/components/overlay/state/draft_map_notifier.h"
+#include "app/components/overlay/ui/selection_control.h"
 #include "overlay_fixture.h"
 #include "tests/support/event_loop.h"
 

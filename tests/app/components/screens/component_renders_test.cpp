@@ -2,17 +2,17 @@
 // at. Nothing is compared pixel by pixel; each render only has to exist, have the window's size
 // and differ between the two themes where the component sits.
 
-#include "app/components/feedback/toast_host.h"
-#include "app/components/icons/icons.h"
-#include "app/components/overlay/adaptive_surface.h"
-#include "app/components/overlay/app_search_field.h"
-#include "app/components/overlay/confirm_dialog.h"
-#include "app/components/overlay/selection_control.h"
-#include "app/components/theme/app_colors.h"
-#include "app/components/theme/switch_widget.h"
-#include "app/components/theme/theme_style.h"
-#include "app/features/sync/offline_indicator.h"
-#include "app/features/sync/sync_now_button.h"
+#include "app/components/feedback/ui/toast_host.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/app_search_field.h"
+#include "app/components/overlay/ui/confirm_dialog.h"
+#include "app/components/overlay/ui/selection_control.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/switch_widget.h"
+#include "app/components/theme/ui/theme_style.h"
+#include "app/features/sync/ui/offline_indicator.h"
+#include "app/features/sync/ui/sync_now_button.h"
 
 #include "toolkit/router/motion.h"
 #include "toolkit/router/router.h"

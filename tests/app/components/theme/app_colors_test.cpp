@@ -1,5 +1,5 @@
-#include "app/components/theme/app_colors.h"
-#include "app/components/theme/theme.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

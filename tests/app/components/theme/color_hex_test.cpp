@@ -1,5 +1,5 @@
-#include "app/components/theme/app_colors.h"
-#include "app/components/theme/color_hex.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/state/color_hex.h"
 
 #include <gtest/gtest.h>
 

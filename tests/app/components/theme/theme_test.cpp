@@ -1,4 +1,4 @@
-#include "app/components/theme/theme.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "app/components/theme/switch_widget.h"
-#include "app/components/theme/theme_controller.h"
-#include "app/components/theme/theme_style.h"
+#include "app/components/theme/ui/switch_widget.h"
+#include "app/components/theme/ui/theme_controller.h"
+#include "app/components/theme/ui/theme_style.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,7 +1,7 @@
-#include "app/features/auth/auth_state.h"
+#include "app/features/auth/state/auth_state.h"
 #include "auth_test_support.h"
 
-#include "app/features/auth/jwt.h"
+#include "app/features/auth/state/jwt.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/async/detached.h"

@@ -3,7 +3,7 @@
 // by hand, and real accounts on the loopback server.
 
 #include "app/core/sync/connectivity_service.h"
-#include "app/features/auth/secure_store.h"
+#include "app/features/auth/state/secure_store.h"
 #include "app/models/user.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/json/json.h"

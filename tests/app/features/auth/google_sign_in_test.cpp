@@ -2,13 +2,13 @@
 // stand-in plays Google's consent page. The "browser" is the test: it records the address the
 // controller opens, visits it and hands the callback link back as the launch-link service would.
 
-#include "app/features/auth/google_sign_in.h"
+#include "app/features/auth/state/google_sign_in.h"
 
 #include "app/core/api/api_error.h"
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/sync/offline_queue_interceptor.h"
-#include "app/features/auth/auth_state.h"
-#include "app/features/auth/session_api_client.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/session_api_client.h"
 #include "auth_test_support.h"
 #include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"

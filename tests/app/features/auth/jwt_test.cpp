@@ -1,4 +1,4 @@
-#include "app/features/auth/jwt.h"
+#include "app/features/auth/state/jwt.h"
 #include "auth_test_support.h"
 
 #include "toolkit/time/clock.h"

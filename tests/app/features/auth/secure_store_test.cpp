@@ -1,4 +1,4 @@
-#include "app/features/auth/secure_store.h"
+#include "app/features/auth/state/secure_store.h"
 #include "auth_test_support.h"
 
 #include "tests/support/event_loop.h"

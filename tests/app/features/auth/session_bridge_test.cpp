@@ -1,11 +1,11 @@
 // A secondary window's container borrows the main window's session over the bridge channel;
 // both containers run here on the one thread, as two windows of one process do.
 
-#include "app/features/auth/session_bridge.h"
+#include "app/features/auth/state/session_bridge.h"
 
-#include "app/features/auth/auth_repository.h"
-#include "app/features/auth/auth_state.h"
-#include "app/features/auth/session_api_client.h"
+#include "app/features/auth/state/auth_repository.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/session_api_client.h"
 #include "auth_test_support.h"
 
 #include "app/core/api/circuit_breaker.h"

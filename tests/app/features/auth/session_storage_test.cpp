@@ -1,4 +1,4 @@
-#include "app/features/auth/session_storage.h"
+#include "app/features/auth/state/session_storage.h"
 #include "auth_test_support.h"
 
 #include "app/core/api/api_config.h"

@@ -1,15 +1,15 @@
 // A window's session wiring end to end: the real authentication state, the shared client, the
 // sync and realtime services started by their effect units, and a real server on loopback.
 
-#include "app/features/auth/session_wiring.h"
+#include "app/features/auth/state/session_wiring.h"
 
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/auth_state.h"
-#include "app/features/tasks/task_list_units.h"
-#include "app/features/tasks/task_refresh.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_refresh.h"
 #include "auth_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"

@@ -1,10 +1,10 @@
 // Sign-in, registration and the account calls end to end: the real authentication state, the
 // real shared client and a real server on loopback.
 
-#include "app/features/auth/auth_controller.h"
-#include "app/features/auth/auth_repository.h"
-#include "app/features/auth/auth_state.h"
-#include "app/features/auth/session_api_client.h"
+#include "app/features/auth/state/auth_controller.h"
+#include "app/features/auth/state/auth_repository.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/session_api_client.h"
 #include "auth_test_support.h"
 
 #include "app/core/api/api_error.h"

@@ -1,5 +1,5 @@
-#include "app/features/auth/auth_controller.h"
-#include "app/features/auth/auth_repository.h"
+#include "app/features/auth/state/auth_controller.h"
+#include "app/features/auth/state/auth_repository.h"
 
 #include "app/models/record.h"
 

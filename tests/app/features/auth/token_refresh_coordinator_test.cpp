@@ -1,8 +1,8 @@
-#include "app/features/auth/token_refresh_coordinator.h"
+#include "app/features/auth/state/token_refresh_coordinator.h"
 #include "auth_test_support.h"
 
 #include "app/core/api/api_client.h"
-#include "app/features/auth/jwt.h"
+#include "app/features/auth/state/jwt.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/async/detached.h"

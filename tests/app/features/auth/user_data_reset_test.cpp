@@ -1,12 +1,12 @@
 // The reset at sign-in and sign-out: the units in their order, the stored calendar cache, the
 // request gates, the coordinator's session, and the offline queue of an earlier user.
 
-#include "app/features/auth/user_data_reset.h"
+#include "app/features/auth/state/user_data_reset.h"
 
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/sync/offline_queue_service.h"
 #include "app/core/sync/sync_service_units.h"
-#include "app/features/auth/auth_state.h"
+#include "app/features/auth/state/auth_state.h"
 #include "auth_test_support.h"
 
 #include "tests/support/event_loop.h"

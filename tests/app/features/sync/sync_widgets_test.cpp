@@ -1,8 +1,8 @@
-#include "app/features/sync/offline_indicator.h"
-#include "app/features/sync/replay_outcome_toasts.h"
-#include "app/features/sync/sync_now_button.h"
+#include "app/features/sync/ui/offline_indicator.h"
+#include "app/features/sync/ui/replay_outcome_toasts.h"
+#include "app/features/sync/ui/sync_now_button.h"
 
-#include "app/components/feedback/toast_notifier.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/sync/sync_service_units.h"
 
 #include "tests/support/event_loop.h"

@@ -1,5 +1,5 @@
-#include "app/features/task_views/day_rules.h"
-#include "app/features/task_views/derived_lists.h"
+#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/state/derived_lists.h"
 
 #include "app/core/services/timezone_service.h"
 #include "tests/app/features/task_views/task_views_test_support.h"

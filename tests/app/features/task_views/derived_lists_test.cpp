@@ -1,4 +1,4 @@
-#include "app/features/task_views/derived_lists.h"
+#include "app/features/task_views/state/derived_lists.h"
 
 #include "tests/app/features/task_views/task_views_test_support.h"
 

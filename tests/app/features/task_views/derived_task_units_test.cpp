@@ -1,4 +1,4 @@
-#include "app/features/task_views/derived_task_units.h"
+#include "app/features/task_views/state/derived_task_units.h"
 
 #include "app/core/services/timezone_service.h"
 #include "tests/app/features/task_views/task_views_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/features/task_views/list_preferences.h"
+#include "app/features/task_views/state/list_preferences.h"
 
 #include "app/core/api/interceptor.h"
 #include "tests/app/features/auth/auth_test_support.h"

@@ -1,4 +1,4 @@
-#include "app/features/tasks/task_organization.h"
+#include "app/features/tasks/state/task_organization.h"
 
 #include "tests/toolkit/time/zone_guard.h"
 

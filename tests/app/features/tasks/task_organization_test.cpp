@@ -1,5 +1,5 @@
-#include "app/components/feedback/toast_notifier.h"
-#include "app/features/tasks/task_organization.h"
+#include "app/components/feedback/state/toast_notifier.h"
+#include "app/features/tasks/state/task_organization.h"
 #include "app/core/storage/list_units.h"
 #include "tests/app/features/tasks/task_test_support.h"
 

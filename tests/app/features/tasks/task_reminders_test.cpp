@@ -1,4 +1,4 @@
-#include "app/features/tasks/task_reminders.h"
+#include "app/features/tasks/state/task_reminders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "app/features/tasks/task_requests.h"
+#include "app/features/tasks/state/task_requests.h"
 
 #include <gtest/gtest.h>
 

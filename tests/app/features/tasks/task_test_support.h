@@ -9,7 +9,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/sync/queue_replayer.h"
 #include "app/core/sync/sync_service_units.h"
-#include "app/features/tasks/task_mutations.h"
+#include "app/features/tasks/state/task_mutations.h"
 #include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"

@@ -1,0 +1,56 @@
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
+
+#include "app/components/lifecycle/ui/after_frame.h"
+#include "app/components/lifecycle/ui/deferred_write.h"
+#include "app/components/lifecycle/ui/first_show.h"
+
+#include <algorithm>
+
+namespace lifecycle {
+
+std::uint64_t PageScrollStack::add(QScrollBar *bar)
+{
+    const std::uint64_t id = m_nextId++;
+    PageScrollStackState next = state();
+    next.entries.append(PageScrollEntry{id, bar});
+    setState(std::move(next));
+    return id;
+}
+
+void PageScrollStack::remove(std::uint64_t id)
+{
+    PageScrollStackState next = state();
+    next.entries.removeIf([id](const PageScrollEntry &e) { return e.id == id; });
+    setState(std::move(next));
+}
+
+const toolkit::state::NotifierUnit<PageScrollStack> &pageScrollStack()
+{
+    static const toolkit::state::NotifierUnit<PageScrollStack> unit(std::nullopt,
+                                                                    toolkit::state::Life::Kept);
+    return unit;
+}
+
+PageScrollHost::PageScrollHost(toolkit::state::Container &container, QObject *guard,
+                               QWidget *parent)
+    : QScrollArea(parent), m_container(container), m_guard(guard)
+{
+    setWidgetResizable(true);
+    onFirstShow(this, [this] {
+        afterFrame(this, [this] {
+            if (m_guard)
+                m_registration = m_container.notifier(pageScrollStack()).add(verticalScrollBar());
+        });
+    });
+}
+
+PageScrollHost::~PageScrollHost()
+{
+    if (m_registration == 0)
+        return;
+    const std::uint64_t id = m_registration;
+    deferUnitWrite(DeferTo::AfterFrame, m_container, m_guard.data(), pageScrollStack(),
+                   [id](PageScrollStack &stack) { stack.remove(id); });
+}
+
+} // namespace lifecycle

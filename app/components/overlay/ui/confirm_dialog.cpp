@@ -1,0 +1,110 @@
+#include "app/components/overlay/ui/confirm_dialog.h"
+
+#include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/glyphs.h"
+#include "app/components/overlay/ui/surface_card.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace overlay {
+
+namespace {
+
+constexpr int kAlertMinWidth = 280;
+constexpr int kAlertMaxWidth = 560;
+constexpr int kAlertPadding = 24;
+
+QPushButton *textButton(const QString &label, const QColor &color)
+{
+    auto *button = new QPushButton(label);
+    theme::setButtonVariant(button, theme::ButtonVariant::text);
+    // Enter presses the button that has the focus, as in a dialog.
+    button->setAutoDefault(true);
+    button->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+    return button;
+}
+
+QLabel *wrappedText(const QString &name, const QString &text, const theme::TextStyle &style)
+{
+    auto *label = new QLabel(text);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    label->setFont(style.font());
+    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(style.color)));
+    return label;
+}
+
+// Only the confirm button closes with true; anything else is a no.
+bool isConfirmed(const SurfaceResult &result)
+{
+    return result && result->typeId() == QMetaType::Bool && result->toBool();
+}
+
+} // namespace
+
+Surface *openConfirmDialog(QWidget *context, const QString &title, const QString &message,
+                           const QString &confirmLabel, bool destructive, std::function<void(bool)> onAnswer)
+{
+    const ContentBuilder alert = [title, message, confirmLabel, destructive](Surface &surface) -> QWidget * {
+        const theme::AppColors colors = theme::appColorsOf(&surface);
+        const theme::Theme *t = theme::themeOf(&surface);
+        const theme::Theme &th = t ? *t : theme::buildLightTheme();
+
+        auto *card = new SurfaceCard;
+        card->setLook({th.dialog.background, th.dialog.border.width > 0 ? th.dialog.border.color : QColor(Qt::transparent),
+                       qreal(th.dialog.radius), false, {}});
+        card->setMinimumWidth(kAlertMinWidth);
+        card->setMaximumWidth(kAlertMaxWidth);
+        card->setAccessibleName(title);
+        auto *column = new QVBoxLayout(card);
+        column->setContentsMargins(kAlertPadding, kAlertPadding, kAlertPadding, kAlertPadding);
+        column->setSpacing(16);
+
+        column->addWidget(wrappedText(QStringLiteral("confirmTitle"), title, th.dialog.title));
+        column->addWidget(wrappedText(QStringLiteral("confirmMessage"), message, th.dialog.content));
+
+        auto *buttons = new QHBoxLayout;
+        buttons->setSpacing(8);
+        buttons->addStretch(1);
+        QPushButton *cancel = textButton(QStringLiteral("Cancel"), colors.textMuted);
+        cancel->setObjectName(QStringLiteral("confirmCancel"));
+        QPushButton *confirm = textButton(confirmLabel, destructive ? colors.accent : th.textButton.foreground);
+        confirm->setObjectName(QStringLiteral("confirmAccept"));
+        buttons->addWidget(cancel);
+        buttons->addWidget(confirm);
+        column->addLayout(buttons);
+
+        QObject::connect(cancel, &QPushButton::clicked, &surface, [s = &surface] { s->close(false); });
+        QObject::connect(confirm, &QPushButton::clicked, &surface, [s = &surface] { s->close(true); });
+        surface.setInitialFocus(destructive ? cancel : confirm);
+        return card;
+    };
+    Surface *surface = openAppDialog(context, alert, true);
+    if (!surface) {
+        if (onAnswer)
+            onAnswer(false);
+        return nullptr;
+    }
+    if (onAnswer)
+        surface->onClosed([onAnswer](const SurfaceResult &result) { onAnswer(isConfirmed(result)); });
+    return surface;
+}
+
+QCoro::Task<bool> showConfirmDialog(QWidget *context, QString title, QString message, QString confirmLabel,
+                                    bool destructive)
+{
+    Surface *surface = openConfirmDialog(context, title, message, confirmLabel, destructive);
+    if (!surface)
+        co_return false;
+    QCoro::Task<SurfaceResult> waiting = surface->result();
+    const SurfaceResult answer = co_await std::move(waiting);
+    const bool confirmed = isConfirmed(answer);
+    co_return confirmed;
+}
+
+} // namespace overlay

@@ -1,0 +1,36 @@
+#pragma once
+// The overlay's glyphs (drawn by name through app/components/icons) and the small text helpers
+// its views share.
+
+#include "app/components/icons/ui/icons.h"
+
+#include <QChar>
+#include <QColor>
+#include <QPainter>
+#include <QPixmap>
+#include <QRectF>
+#include <QString>
+
+namespace overlay {
+
+inline constexpr char16_t kGlyphClose = 0xE16A;
+inline constexpr char16_t kGlyphCheck = 0xE156;
+inline constexpr char16_t kGlyphSearch = 0xE567;
+inline constexpr char16_t kGlyphClear = 0xE16A;
+
+// Draws a glyph `size` pixels square, centred in `box`, at the painter's device pixel ratio.
+inline void drawGlyph(QPainter &p, const QRectF &box, QChar glyph, int size, const QColor &color)
+{
+    const qreal ratio = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QPixmap image = icons::pixmap(glyph.unicode(), size, color, ratio);
+    const QRectF target(box.center().x() - size / 2.0, box.center().y() - size / 2.0, size, size);
+    p.drawPixmap(target, image, QRectF(image.rect()));
+}
+
+// A colour for a widget style sheet, alpha included.
+[[nodiscard]] inline QString cssColor(const QColor &color)
+{
+    return color.name(QColor::HexArgb);
+}
+
+} // namespace overlay

@@ -1,0 +1,74 @@
+#include "app/components/theme/ui/switch_widget.h"
+
+#include "app/components/theme/ui/theme.h"
+
+#include <QPainter>
+
+namespace theme {
+
+namespace {
+constexpr int kTrackWidth = 52;
+constexpr int kTrackHeight = 32;
+constexpr int kThumbOn = 24;
+constexpr int kThumbOff = 16;
+constexpr qreal kOutlineWidth = 2;
+} // namespace
+
+Switch::Switch(QWidget *parent)
+    : QAbstractButton(parent)
+{
+    setCheckable(true);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+}
+
+QSize Switch::sizeHint() const
+{
+    return {kTrackWidth, kTrackHeight};
+}
+
+bool Switch::hitButton(const QPoint &pos) const
+{
+    return rect().contains(pos);
+}
+
+void Switch::paintEvent(QPaintEvent *)
+{
+    const Theme *t = themeOf(this);
+    const SwitchLook &look = (t ? *t : buildLightTheme()).switchLook;
+    const bool on = isChecked();
+
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (!isEnabled())
+        p.setOpacity(0.38);
+
+    const QRectF track = QRectF(0, 0, kTrackWidth, kTrackHeight)
+                             .translated((width() - kTrackWidth) / 2.0, (height() - kTrackHeight) / 2.0);
+    const std::optional<QColor> outline = on ? look.outlineOn : look.outlineOff;
+    if (outline) {
+        p.setPen(QPen(*outline, kOutlineWidth));
+        const QRectF inner = track.adjusted(kOutlineWidth / 2, kOutlineWidth / 2, -kOutlineWidth / 2,
+                                            -kOutlineWidth / 2);
+        p.setBrush(on ? look.trackOn : look.trackOff);
+        p.drawRoundedRect(inner, inner.height() / 2, inner.height() / 2);
+    } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(on ? look.trackOn : look.trackOff);
+        p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+    }
+
+    const qreal d = on ? kThumbOn : kThumbOff;
+    const qreal inset = (kTrackHeight - d) / 2.0;
+    const qreal x = on ? track.right() - inset - d : track.left() + inset;
+    p.setPen(Qt::NoPen);
+    if (hasFocus() && t) {
+        p.setBrush(t->focusColor);
+        p.drawEllipse(QPointF(x + d / 2, track.center().y()), 20, 20);
+    }
+    p.setBrush(on ? look.thumbOn : look.thumbOff);
+    p.drawEllipse(QRectF(x, track.top() + inset, d, d));
+}
+
+} // namespace theme

@@ -1,0 +1,71 @@
+#pragma once
+// The state units the task views watch: each filters and orders the active or completed task
+// list and publishes only when its result changes.
+
+#include "app/features/task_views/state/derived_lists.h"
+#include "toolkit/state/state.h"
+
+#include <QSet>
+#include <QString>
+
+#include <tuple>
+
+namespace toolkit::time {
+// Prints a day argument of a unit as "YYYY-MM-DD".
+[[nodiscard]] inline QString toString(const LocalDate &day)
+{
+    return day.toKey();
+}
+} // namespace toolkit::time
+
+namespace task_views {
+
+using toolkit::state::ComputedFamily;
+using toolkit::state::ComputedUnit;
+
+// Ids of archived projects. The project list unit feeds it; until then nothing is archived.
+class ArchivedProjectIds final : public toolkit::state::Notifier<QSet<QString>> {
+public:
+    void set(QSet<QString> ids) { setState(std::move(ids)); }
+
+protected:
+    QSet<QString> build() override { return {}; }
+};
+
+struct ProjectSectionIds {
+    QSet<QString> ids;
+    friend bool operator==(const ProjectSectionIds &, const ProjectSectionIds &) = default;
+};
+
+extern const toolkit::state::NotifierUnit<ArchivedProjectIds> archivedProjectIdsProvider;
+extern const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider;
+
+// Active list.
+extern const ComputedUnit<QList<Task>> inboxTasksProvider;
+extern const ComputedUnit<QList<Task>> todayTasksProvider;
+extern const ComputedUnit<QList<Task>> overdueTasksProvider;
+extern const ComputedUnit<QList<Task>> tomorrowTasksProvider;
+extern const ComputedUnit<QList<Task>> somedayTasksProvider;
+extern const ComputedUnit<TasksByDay> next7DaysTasksByDateProvider;
+extern const ComputedFamily<QList<Task>, QString> projectTasksProvider;
+// (project id, section id)
+extern const ComputedFamily<QList<Task>, std::tuple<QString, QString>> sectionTasksProvider;
+extern const ComputedFamily<QList<Task>, QString> unsectionedProjectTasksProvider;
+extern const ComputedFamily<QList<Task>, QString> areaTasksProvider;
+extern const ComputedFamily<QList<Task>, QString> subtasksForProvider;
+extern const ComputedFamily<QList<Task>, LocalDate> tasksForDateProvider;
+extern const ComputedFamily<TasksByDay, LocalDate> calendarTasksByMonthProvider;
+// (start date, number of days)
+extern const ComputedFamily<TasksByDay, std::tuple<LocalDate, int>> tasksForDateRangeProvider;
+
+// Completed list.
+extern const ComputedUnit<QList<Task>> completedTodayTasksProvider;
+extern const ComputedUnit<QList<Task>> completedInboxTasksProvider;
+extern const ComputedUnit<QList<Task>> completedTomorrowTasksProvider;
+extern const ComputedUnit<QList<Task>> completedNext7DaysTasksProvider;
+extern const ComputedFamily<QList<Task>, QString> completedProjectTasksProvider;
+extern const ComputedFamily<QList<Task>, QString> completedAreaTasksProvider;
+extern const ComputedFamily<QList<Task>, QString> completedSubtasksForProvider;
+extern const ComputedUnit<QList<Task>> filteredCompletedTasksProvider;
+
+} // namespace task_views

@@ -1,0 +1,469 @@
+#include "app/features/tasks/state/task_list_units.h"
+
+#include "app/core/api/api_error.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/core/services/timezone_service.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
+
+#include <algorithm>
+
+namespace tasks {
+
+using repositories::taskRepositoryProvider;
+using toolkit::state::AsyncValue;
+using toolkit::state::Life;
+using toolkit::state::Ref;
+
+namespace {
+
+QString describe(const std::exception_ptr &error)
+{
+    return toolkit::async::describeException(error);
+}
+
+LocalDate userDayOf(const Timestamp &t)
+{
+    return LocalDate::of(services::toLocalTime(t));
+}
+
+} // namespace
+
+std::optional<Task> firstWithId(const QList<Task> &list, const QString &id)
+{
+    for (const Task &t : list)
+        if (t.id == id)
+            return t;
+    return std::nullopt;
+}
+
+QList<Task> tasksOf(const AsyncValue<QList<Task>> &value)
+{
+    return value.hasValue() ? value.value() : QList<Task>();
+}
+
+// ---- active list ---------------------------------------------------------------------------
+
+QCoro::Task<QList<Task>> TasksNotifier::build()
+{
+    auto repository = ref().watch(taskRepositoryProvider);
+    auto source = repository->activeTasks();
+    std::weak_ptr<int> life = m_life;
+    // The list this build took carries no news later on and must not undo a local change.
+    storage::TakenList<Task> taken;
+    std::function<void(QList<Task>)> onFresh = [this, life, taken](QList<Task> list) {
+        if (life.expired() || !mounted())
+            return;
+        if (taken.isTaken(list))
+            m_lastRefreshMicros = toolkit::time::clock().monotonicMicros(); // still a refresh
+        else
+            replaceIfChanged(std::move(list));
+    };
+    QCoro::Task<QList<Task>> loading = storage::cachedFetch<Task>(source, onFresh).toTask();
+    QList<Task> loaded = co_await std::move(loading);
+    taken.take(loaded);
+    co_return loaded;
+}
+
+QList<Task> TasksNotifier::current() const
+{
+    return tasksOf(state());
+}
+
+void TasksNotifier::replaceIfChanged(QList<Task> list)
+{
+    m_lastRefreshMicros = toolkit::time::clock().monotonicMicros();
+    const AsyncValue<QList<Task>> now = state();
+    if (now.isData() && now.value() == list)
+        return;
+    setData(std::move(list));
+}
+
+QCoro::Task<bool> TasksNotifier::fetchFresh()
+{
+    auto source = ref().read(taskRepositoryProvider)->activeTasks();
+    std::weak_ptr<int> life = m_life;
+    QCoro::Task<std::optional<QList<Task>>> fetching = source->fetchAndStore();
+    std::optional<QList<Task>> fetched = co_await std::move(fetching);
+    if (!fetched || life.expired() || !mounted())
+        co_return false;
+    replaceIfChanged(std::move(*fetched));
+    co_return true;
+}
+
+QCoro::Task<> TasksNotifier::refresh()
+{
+    if (m_refreshing)
+        co_return;
+    const std::int64_t now = toolkit::time::clock().monotonicMicros();
+    const std::int64_t interval =
+        std::chrono::duration_cast<std::chrono::microseconds>(kActiveRefreshInterval).count();
+    if (m_lastRefreshMicros && now - *m_lastRefreshMicros < interval)
+        co_return;
+    m_refreshing = true;
+    std::weak_ptr<int> life = m_life;
+    try {
+        QCoro::Task<bool> fetching = fetchFresh();
+        (void)co_await std::move(fetching);
+    } catch (...) {
+        appLog(QStringLiteral("[TasksNotifier] Refresh failed: ") + describe(std::current_exception()));
+    }
+    if (!life.expired())
+        m_refreshing = false;
+}
+
+QCoro::Task<bool> TasksNotifier::refreshSilently()
+{
+    if (m_refreshing)
+        co_return false;
+    m_refreshing = true;
+    std::weak_ptr<int> life = m_life;
+    bool refreshed = false;
+    try {
+        QCoro::Task<bool> fetching = fetchFresh();
+        refreshed = co_await std::move(fetching);
+    } catch (...) {
+        appLog(QStringLiteral("[TasksNotifier] Silent refresh failed: ")
+               + describe(std::current_exception()));
+    }
+    if (!life.expired())
+        m_refreshing = false;
+    co_return refreshed;
+}
+
+void TasksNotifier::append(Task task)
+{
+    QList<Task> list = current();
+    list.append(std::move(task));
+    setData(std::move(list));
+}
+
+void TasksNotifier::upsert(Task task)
+{
+    QList<Task> list = current();
+    const auto it = std::find_if(list.begin(), list.end(),
+                                 [&](const Task &t) { return t.id == task.id; });
+    if (it != list.end())
+        *it = std::move(task);
+    else
+        list.append(std::move(task));
+    setData(std::move(list));
+}
+
+void TasksNotifier::replaceTask(Task task)
+{
+    QList<Task> list = current();
+    for (Task &t : list)
+        if (t.id == task.id)
+            t = task;
+    setData(std::move(list));
+}
+
+void TasksNotifier::remove(const QString &id)
+{
+    QList<Task> list = current();
+    list.removeIf([&](const Task &t) { return t.id == id; });
+    setData(std::move(list));
+}
+
+void TasksNotifier::replaceAll(QList<Task> list)
+{
+    setData(std::move(list));
+}
+
+// ---- completed list ------------------------------------------------------------------------
+
+QCoro::Task<QList<Task>> CompletedTasksNotifier::build()
+{
+    (void)ref().watch(taskRepositoryProvider);
+    m_loaded.clear();
+    m_total = 0;
+    m_hasMore = true;
+    QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
+    co_return co_await std::move(loading);
+}
+
+qsizetype CompletedTasksNotifier::completeDayCount() const
+{
+    return models::shownCompletedTasks(m_loaded, m_hasMore, &userDayOf).size();
+}
+
+QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(qint64 offset)
+{
+    auto repository = ref().read(taskRepositoryProvider);
+    std::weak_ptr<int> life = m_life;
+    QCoro::Task<repositories::CompletedTasksPage> fetching =
+        repository->getCompletedTasks(m_completedBefore, offset);
+    repositories::CompletedTasksPage page = co_await std::move(fetching);
+    if (life.expired())
+        co_return page.tasks;
+    m_total = page.total;
+    m_hasMore = page.hasMore;
+    if (offset == 0)
+        m_loaded.clear();
+    m_loaded.append(page.tasks);
+    QList<Task> copy = m_loaded;
+    co_return copy;
+}
+
+QCoro::Task<QList<Task>> CompletedTasksNotifier::loadUntilEnough(qint64 offset)
+{
+    std::weak_ptr<int> life = m_life;
+    const qsizetype wanted = offset == 0 ? 0 : completeDayCount();
+    QList<Task> loadedNow;
+    for (int page = 0; page < kMaxPagesPerLoad; ++page) {
+        QCoro::Task<QList<Task>> loading = loadPage(offset);
+        loadedNow = co_await std::move(loading);
+        if (life.expired())
+            co_return loadedNow;
+        offset = m_loaded.size();
+        if (!m_hasMore || completeDayCount() > wanted)
+            break;
+    }
+    QList<Task> copy = m_loaded;
+    co_return copy;
+}
+
+QCoro::Task<> CompletedTasksNotifier::loadMore()
+{
+    if (!m_hasMore || m_loadingMore)
+        co_return;
+    m_loadingMore = true;
+    std::weak_ptr<int> life = m_life;
+    try {
+        QCoro::Task<QList<Task>> loading = loadUntilEnough(m_loaded.size());
+        QList<Task> list = co_await std::move(loading);
+        if (!life.expired() && mounted())
+            setData(std::move(list));
+    } catch (...) {
+        appLog(QStringLiteral("[CompletedTasks] Load more failed: ")
+               + describe(std::current_exception()));
+    }
+    if (!life.expired())
+        m_loadingMore = false;
+}
+
+QCoro::Task<bool> CompletedTasksNotifier::refreshSilently()
+{
+    std::weak_ptr<int> life = m_life;
+    try {
+        QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
+        QList<Task> list = co_await std::move(loading);
+        if (!life.expired() && mounted())
+            setData(std::move(list));
+        co_return true;
+    } catch (...) {
+        appLog(QStringLiteral("[CompletedTasks] Silent refresh failed: ")
+               + describe(std::current_exception()));
+    }
+    co_return false;
+}
+
+void CompletedTasksNotifier::insert(Task task)
+{
+    m_loaded.prepend(std::move(task));
+    ++m_total;
+    setData(m_loaded);
+}
+
+void CompletedTasksNotifier::remove(const QString &id)
+{
+    m_loaded.removeIf([&](const Task &t) { return t.id == id; });
+    m_total = std::max<qint64>(0, m_total - 1);
+    setData(m_loaded);
+}
+
+void CompletedTasksNotifier::replaceTask(Task task)
+{
+    const auto it = std::find_if(m_loaded.begin(), m_loaded.end(),
+                                 [&](const Task &t) { return t.id == task.id; });
+    if (it == m_loaded.end())
+        return;
+    *it = std::move(task);
+    setData(m_loaded);
+}
+
+QCoro::Task<> CompletedTasksNotifier::jumpToDay(LocalDate day)
+{
+    m_completedBefore = services::toUserTimeZone(
+        Timestamp::local(day.year(), day.month(), day.day(), 23, 59, 59, 999));
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> CompletedTasksNotifier::clearDay()
+{
+    if (!m_completedBefore)
+        co_return;
+    m_completedBefore.reset();
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> CompletedTasksNotifier::reload()
+{
+    m_hasMore = true;
+    setState(AsyncValue<QList<Task>>::loading().withPrevious(state()));
+    std::weak_ptr<int> life = m_life;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
+        QList<Task> list = co_await std::move(loading);
+        if (!life.expired() && mounted())
+            setData(std::move(list));
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !life.expired() && mounted())
+        setState(AsyncValue<QList<Task>>::error(toolkit::state::AsyncError::of(failure))
+                     .withPrevious(state()));
+}
+
+// ---- small units ---------------------------------------------------------------------------
+
+bool RecentlyCompletedIds::markRecentlyCompleted(const QString &id)
+{
+    if (state().contains(id))
+        return false;
+    QSet<QString> next = state();
+    next.insert(id);
+    setState(std::move(next));
+    auto timer = std::make_unique<toolkit::time::Timer>();
+    std::weak_ptr<int> life = m_life;
+    timer->start(kRecentlyCompletedFor, [this, life, id] {
+        if (life.expired())
+            return;
+        m_timers.erase(id);
+        QSet<QString> rest = state();
+        rest.remove(id);
+        setState(std::move(rest));
+    });
+    m_timers[id] = std::move(timer);
+    return true;
+}
+
+void WrittenTaskBodies::recordTaskBody(const Task &task)
+{
+    QHash<QString, WrittenTaskBody> next = state();
+    next.insert(task.id, WrittenTaskBody{task.version, task.description, task.descriptionDelta});
+    setState(std::move(next));
+}
+
+// ---- units ---------------------------------------------------------------------------------
+
+namespace {
+
+std::optional<Task> findIn(const AsyncValue<QList<Task>> &value, const QString &id)
+{
+    if (!value.hasValue())
+        return std::nullopt;
+    for (const Task &t : value.value())
+        if (t.id == id)
+            return t;
+    return std::nullopt;
+}
+
+bool namesParent(const AsyncValue<QList<Task>> &value, const QString &id)
+{
+    if (!value.hasValue())
+        return false;
+    const QList<Task> &list = value.value();
+    return std::any_of(list.begin(), list.end(),
+                       [&](const Task &t) { return t.parentId == id; });
+}
+
+QCoro::Task<std::optional<Task>> fetchOrNone(std::shared_ptr<repositories::TaskRepository> repository,
+                                             QString id)
+{
+    try {
+        QCoro::Task<Task> fetching = repository->getTask(id);
+        Task task = co_await std::move(fetching);
+        co_return task;
+    } catch (const api::ApiRequestError &error) {
+        if (error.statusCode() != 404)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<Task>> detailOf(Ref ref,
+                                          std::shared_ptr<repositories::TaskRepository> repository,
+                                          std::optional<Task> loaded,
+                                          std::optional<WrittenTaskBody> written, QString id)
+{
+    if (!loaded) {
+        QCoro::Task<std::optional<Task>> fetching = fetchOrNone(repository, id);
+        std::optional<Task> fetched = co_await std::move(fetching);
+        co_return fetched;
+    }
+    if (loaded->descriptionDelta)
+        co_return loaded;
+    if (written && written->version == loaded->version) {
+        Task withBody = *loaded;
+        withBody.description = written->description;
+        withBody.descriptionDelta = written->descriptionDelta;
+        co_return withBody;
+    }
+    Task hydrated = *loaded;
+    try {
+        QCoro::Task<Task> fetching = repository->getTask(id);
+        const Task full = co_await std::move(fetching);
+        hydrated.description = full.description;
+        hydrated.descriptionDelta = full.descriptionDelta;
+    } catch (...) {
+        appLog(QStringLiteral("[TaskDetailById] Body hydration failed for ") + id
+               + QStringLiteral(": ") + describe(std::current_exception()));
+        co_return loaded;
+    }
+    if (ref.mounted())
+        ref.notifier(writtenTaskBodiesProvider).recordTaskBody(hydrated);
+    co_return hydrated;
+}
+
+} // namespace
+
+const toolkit::state::AsyncNotifierUnit<TasksNotifier> tasksProvider{
+    QStringLiteral("tasksProvider"), Life::Kept};
+const toolkit::state::AsyncNotifierUnit<CompletedTasksNotifier> completedTasksProvider{
+    QStringLiteral("completedTasksProvider"), Life::Kept};
+
+const toolkit::state::ComputedFamily<std::optional<Task>, QString> taskByIdProvider{
+    QStringLiteral("taskByIdProvider"), [](Ref ref, const QString &id) -> std::optional<Task> {
+        if (auto found = findIn(ref.watch(tasksProvider), id))
+            return found;
+        return findIn(ref.watch(completedTasksProvider), id);
+    }};
+
+const toolkit::state::AsyncFamily<std::optional<Task>, QString> taskDetailByIdProvider{
+    QStringLiteral("taskDetailByIdProvider"), [](Ref ref, const QString &id) {
+        auto repository = ref.watch(taskRepositoryProvider);
+        std::optional<Task> loaded = ref.watch(taskByIdProvider(id));
+        const auto bodies = ref.read(writtenTaskBodiesProvider);
+        std::optional<WrittenTaskBody> written;
+        if (const auto it = bodies.find(id); it != bodies.end())
+            written = *it;
+        return detailOf(ref, std::move(repository), std::move(loaded), std::move(written), id);
+    }};
+
+const toolkit::state::ComputedFamily<bool, QString> hasSubtasksProvider{
+    QStringLiteral("hasSubtasksProvider"), [](Ref ref, const QString &id) {
+        return namesParent(ref.watch(tasksProvider), id)
+            || namesParent(ref.watch(completedTasksProvider), id);
+    }};
+
+const toolkit::state::NotifierUnit<RecentlyCompletedIds> recentlyCompletedIdsProvider{
+    QStringLiteral("recentlyCompletedIdsProvider"), Life::Kept};
+const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider{
+    QStringLiteral("writtenTaskBodiesProvider"), Life::Kept};
+const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider{
+    QStringLiteral("xpCelebrationProvider"), Life::Kept};
+
+// Reset at every sign-in and sign-out; what only this client holds goes with the lists.
+const auth::UserDataUnitRegistration kResetTasks(1, tasksProvider);
+const auth::UserDataUnitRegistration kResetCompletedTasks(2, completedTasksProvider);
+const auth::UserDataUnitRegistration kResetWrittenBodies(2, writtenTaskBodiesProvider);
+const auth::UserDataUnitRegistration kResetRecentlyCompleted(2, recentlyCompletedIdsProvider);
+const auth::UserDataUnitRegistration kResetXpCelebration(2, xpCelebrationProvider);
+
+} // namespace tasks

@@ -1,0 +1,77 @@
+#pragma once
+// Every write on a single task. Each changes the task lists at once, then calls the server:
+// the server's record replaces the local copy; a write queued offline keeps the local change
+// (and the entity cache holds it, so it survives a restart before the replay); a conflict
+// shows the server's current copy; any other failure undoes the change and is rethrown.
+
+#include "app/features/tasks/state/optimistic_update.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_reminders.h"
+#include "app/features/tasks/state/task_requests.h"
+
+#include <QCoroTask>
+
+#include <optional>
+
+namespace tasks {
+
+struct TaskLookup {
+    bool completed = false; // from the completed list, or fetched with a completion time
+    Task task;
+};
+
+class TaskMutations final : public toolkit::state::Notifier<toolkit::state::Nothing> {
+public:
+    // The created task, or the optimistic one when the write was queued offline.
+    QCoro::Task<Task> createTask(CreateTaskRequest request);
+    // None when the task cannot be found.
+    QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
+    QCoro::Task<> completeTask(QString id);
+    QCoro::Task<> uncompleteTask(QString id);
+    QCoro::Task<> unAdvanceTask(QString seriesId);
+    QCoro::Task<> deleteTask(QString id);
+    QCoro::Task<> completeWithSubtasks(QString id);
+    QCoro::Task<std::optional<TaskLookup>> findTask(QString id);
+    // The undo of a delete: the task made again under a new id, then moved back to its old
+    // sort order. A failure is logged and gives none.
+    QCoro::Task<std::optional<Task>> restoreDeletedTask(std::optional<QList<QString>> tagNames,
+                                                        Task deleted,
+                                                        std::optional<QString> newParentId = {});
+    QCoro::Task<> restoreTaskPosition(Task restored, qint64 oldSortOrder);
+
+    QCoro::Task<> scheduleReminders(Task task, bool checkOnly, QList<qint64> defaultOffsets,
+                                    bool remindersOn);
+    QCoro::Task<> cancelReminders(QString id);
+    QCoro::Task<bool> ensureReminderPermission(bool checkOnly);
+
+protected:
+    toolkit::state::Nothing build() override { return {}; }
+
+private:
+    [[nodiscard]] bool alive() const { return !m_life.expired() && mounted(); }
+    [[nodiscard]] TasksNotifier &active() const;
+    [[nodiscard]] CompletedTasksNotifier &completed() const;
+    [[nodiscard]] std::shared_ptr<repositories::TaskRepository> repository() const;
+    // The task a list shows, else the one findTask gives.
+    QCoro::Task<std::optional<Task>> shownOrFound(std::optional<Task> shown, QString id);
+    // scheduleReminders with the current settings.
+    QCoro::Task<> remind(Task task, bool checkOnly);
+    QCoro::Task<> commitCreate(QString optimisticId, Task server);
+    QCoro::Task<> commitUpdate(bool completedList, Task server);
+    QCoro::Task<> commitUncomplete(Task server);
+    // The server's view of the children of a deleted task.
+    QCoro::Task<> refreshAfterDelete();
+    // Keeps a queued write in the entity cache until the replay reaches the server.
+    void rememberOffline(const Task &task) const;
+    void forgetOffline(const QString &id) const;
+    // A completion or delete the offline queue took: the local change stands and the task
+    // leaves the cache's open list. False for any other failure.
+    [[nodiscard]] bool settledOffline(const std::exception_ptr &failure, const QString &id) const;
+
+    std::shared_ptr<int> m_lifeOwner = std::make_shared<int>(0);
+    std::weak_ptr<int> m_life = m_lifeOwner;
+};
+
+extern const toolkit::state::NotifierUnit<TaskMutations> taskMutationsProvider;
+
+} // namespace tasks
