@@ -494,11 +494,8 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
         throw HttpError(HttpErrorKind::connectionError, request,
                         QStringLiteral("The connection errored: ") + reply->errorString());
     if (!isSuccessStatus(response.statusCode)) {
-        const QString message =
-            QStringLiteral("This exception was thrown because the response has a status code of ")
-            + QString::number(response.statusCode)
-            + QStringLiteral(" and RequestOptions.validateStatus was configured to throw for "
-                             "this status code.");
+        const QString message = QStringLiteral("The server answered ")
+                                + QString::number(response.statusCode) + QLatin1Char('.');
         throw HttpError(HttpErrorKind::badResponse, request, message, std::move(response));
     }
     co_return response;

@@ -5,7 +5,6 @@
 #include "toolkit/log/log.h"
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 namespace core::sync {
@@ -42,34 +41,61 @@ struct RefreshTable {
 
 RefreshTable &refreshTable()
 {
-    // One line per collection whose list unit exists in the core; the others have nothing to
-    // reload until their layer adds its refresh.
+    // The core's own list units; features add theirs through their modules.
     static RefreshTable table{{
-        {RefreshCollection::areas,
+        {collections::areas,
          [](ContainerAccess c) {
              return refreshListUnit(std::move(c), storage::areasWithProjectsProvider,
                                     storage::areaRepositoryProvider,
                                     QStringLiteral("[AreasNotifier]"));
          }},
-        {RefreshCollection::sections,
+        {collections::sections,
          [](ContainerAccess c) {
              return refreshListUnit(std::move(c), storage::sectionsProvider,
                                     storage::sectionRepositoryProvider,
                                     QStringLiteral("[SectionsNotifier]"));
          }},
-        {RefreshCollection::people,
+        {collections::people,
          [](ContainerAccess c) {
              return refreshListUnit(std::move(c), storage::peopleProvider,
                                     storage::personRepositoryProvider,
                                     QStringLiteral("[PeopleNotifier]"));
          }},
-        {RefreshCollection::organizations,
+        {collections::organizations,
          [](ContainerAccess c) {
              return refreshListUnit(std::move(c), storage::organizationsProvider,
                                     storage::organizationRepositoryProvider,
                                     QStringLiteral("[OrganizationsNotifier]"));
          }},
     }, std::vector<QString>(4)};
+    return table;
+}
+
+struct ChangeKind {
+    QString key;
+    std::vector<RefreshCollection> collections;
+};
+
+std::vector<ChangeKind> &changeKinds()
+{
+    static std::vector<ChangeKind> kinds{
+        {QStringLiteral("areas"), {collections::areas}},
+        {QStringLiteral("sections"), {collections::sections}},
+        {QStringLiteral("people"), {collections::people}},
+        {QStringLiteral("organizations"), {collections::organizations}},
+    };
+    return kinds;
+}
+
+// Derived units rebuilt when any of the listed collections changed.
+struct DerivedInvalidation {
+    std::vector<RefreshCollection> anyOf;
+    std::vector<const toolkit::state::UnitBase *> units;
+};
+
+std::vector<DerivedInvalidation> &derivedInvalidations()
+{
+    static std::vector<DerivedInvalidation> table;
     return table;
 }
 
@@ -92,111 +118,78 @@ void addCollectionRefresh(CollectionRefreshEntry entry, const QString &label)
     table.labels.push_back(label);
 }
 
-const std::vector<CollectionInvalidationEntry> &collectionInvalidationTable()
+void addChangeKind(const QString &key, const std::vector<RefreshCollection> &collections)
 {
-    // Derived units register here as their features arrive.
-    static const std::vector<CollectionInvalidationEntry> table{};
-    return table;
+    std::vector<ChangeKind> &kinds = changeKinds();
+    auto kind = std::find_if(kinds.begin(), kinds.end(),
+                             [&](const ChangeKind &k) { return k.key == key; });
+    if (kind == kinds.end()) {
+        kinds.push_back(ChangeKind{key, {}});
+        kind = std::prev(kinds.end());
+    }
+    for (const RefreshCollection &c : collections)
+        if (std::find(kind->collections.begin(), kind->collections.end(), c)
+            == kind->collections.end())
+            kind->collections.push_back(c);
 }
 
-namespace {
-
-// Derived units rebuilt when any of the listed collections changed.
-struct DerivedInvalidation {
-    std::vector<RefreshCollection> anyOf;
-    std::vector<const toolkit::state::UnitBase *> units;
-};
-
-const std::vector<DerivedInvalidation> &derivedInvalidations()
+QStringList knownChangeKeys()
 {
-    using R = RefreshCollection;
-    static const std::vector<DerivedInvalidation> table{
-        // tag contents
-        {{R::tasks, R::notes, R::people, R::organizations, R::entityTags}, {}},
-        // graph data
-        {{R::tasks, R::notes, R::people, R::organizations, R::projects, R::areas, R::goals,
-          R::habits},
-         {}},
-    };
-    return table;
-}
-
-// Link and graph units, in the order they are invalidated.
-const std::vector<const toolkit::state::UnitBase *> &linkUnits()
-{
-    static const std::vector<const toolkit::state::UnitBase *> units{};
-    return units;
-}
-
-} // namespace
-
-QString toString(RefreshCollection collection)
-{
-    static const std::array<const char *, 17> names{
-        "tasks",  "completedTasks", "notes",         "projects", "areas",        "sections",
-        "goals",  "habits",         "people",        "organizations", "tags",    "entityTags",
-        "favorites", "calendarEvents", "memories",   "gamification", "links"};
-    return QStringLiteral("RefreshCollection.")
-           + QString::fromLatin1(names[static_cast<std::size_t>(collection)]);
-}
-
-const QStringList &knownChangeKeys()
-{
-    static const QStringList keys{
-        QStringLiteral("tasks"),     QStringLiteral("goals"),         QStringLiteral("habits"),
-        QStringLiteral("habit_checkins"), QStringLiteral("notes"),    QStringLiteral("people"),
-        QStringLiteral("organizations"), QStringLiteral("projects"),  QStringLiteral("areas"),
-        QStringLiteral("tags"),      QStringLiteral("favorites"),     QStringLiteral("sections"),
-        QStringLiteral("links")};
+    QStringList keys;
+    for (const ChangeKind &kind : changeKinds())
+        keys << kind.key;
     return keys;
+}
+
+void addDerivedInvalidation(const std::vector<RefreshCollection> &anyOf,
+                            const std::vector<const toolkit::state::UnitBase *> &units)
+{
+    std::vector<DerivedInvalidation> &table = derivedInvalidations();
+    for (DerivedInvalidation &entry : table)
+        if (entry.anyOf == anyOf) {
+            for (const toolkit::state::UnitBase *unit : units)
+                if (std::find(entry.units.begin(), entry.units.end(), unit) == entry.units.end())
+                    entry.units.push_back(unit);
+            return;
+        }
+    table.push_back(DerivedInvalidation{anyOf, units});
+}
+
+QString toString(const RefreshCollection &collection)
+{
+    return QStringLiteral("RefreshCollection.") + collection.name();
 }
 
 CollectionSet::CollectionSet(std::initializer_list<RefreshCollection> collections)
 {
-    for (RefreshCollection c : collections)
+    for (const RefreshCollection &c : collections)
         insert(c);
 }
 
-void CollectionSet::insert(RefreshCollection collection)
+void CollectionSet::insert(const RefreshCollection &collection)
 {
     if (!contains(collection))
         m_items.push_back(collection);
 }
 
-bool CollectionSet::contains(RefreshCollection collection) const
+bool CollectionSet::contains(const RefreshCollection &collection) const
 {
     return std::find(m_items.begin(), m_items.end(), collection) != m_items.end();
 }
 
 CollectionSet collectionsForKeys(const QStringList &keys)
 {
-    using R = RefreshCollection;
-    static const std::vector<std::pair<QString, std::vector<R>>> table{
-        {QStringLiteral("tasks"), {R::tasks, R::completedTasks, R::gamification}},
-        {QStringLiteral("goals"), {R::goals, R::gamification}},
-        {QStringLiteral("habits"), {R::habits, R::gamification}},
-        {QStringLiteral("habit_checkins"), {R::habits, R::gamification}},
-        {QStringLiteral("notes"), {R::notes}},
-        {QStringLiteral("people"), {R::people}},
-        {QStringLiteral("organizations"), {R::organizations}},
-        {QStringLiteral("projects"), {R::projects}},
-        {QStringLiteral("areas"), {R::areas}},
-        {QStringLiteral("tags"), {R::tags, R::entityTags}},
-        {QStringLiteral("favorites"), {R::favorites}},
-        {QStringLiteral("sections"), {R::sections}},
-        {QStringLiteral("links"), {R::links}},
-    };
     CollectionSet set;
     for (const QString &key : keys)
-        for (const auto &[name, collections] : table)
-            if (name == key)
-                for (R c : collections)
+        for (const ChangeKind &kind : changeKinds())
+            if (kind.key == key)
+                for (const RefreshCollection &c : kind.collections)
                     set.insert(c);
     return set;
 }
 
 std::vector<QCoro::Task<bool>> refreshCollection(const ContainerAccess &container,
-                                           RefreshCollection collection)
+                                                 const RefreshCollection &collection)
 {
     std::vector<QCoro::Task<bool>> results;
     for (const CollectionRefreshEntry &entry : collectionRefreshTable())
@@ -216,7 +209,7 @@ std::vector<QCoro::Task<bool>> refreshCollections(const ContainerAccess &contain
                                             const CollectionSet &collections)
 {
     std::vector<QCoro::Task<bool>> results;
-    for (RefreshCollection c : collections.items())
+    for (const RefreshCollection &c : collections.items())
         for (QCoro::Task<bool> &task : refreshCollection(container, c))
             results.push_back(std::move(task));
     return results;
@@ -224,25 +217,15 @@ std::vector<QCoro::Task<bool>> refreshCollections(const ContainerAccess &contain
 
 void invalidateLinkUnits(Container &container)
 {
-    for (const toolkit::state::UnitBase *unit : linkUnits())
-        container.invalidate(*unit);
+    invalidateCollections(container, CollectionSet{collections::links});
 }
 
 void invalidateCollections(Container &container, const CollectionSet &collections)
 {
-    for (RefreshCollection c : collections.items()) {
-        if (c == RefreshCollection::links) {
-            invalidateLinkUnits(container);
-            continue;
-        }
-        for (const CollectionInvalidationEntry &entry : collectionInvalidationTable())
-            if (entry.collection == c)
-                for (const toolkit::state::UnitBase *unit : entry.units)
-                    container.invalidate(*unit);
-    }
     for (const DerivedInvalidation &derived : derivedInvalidations()) {
-        const bool touched = std::any_of(derived.anyOf.begin(), derived.anyOf.end(),
-                                         [&](RefreshCollection c) { return collections.contains(c); });
+        const bool touched =
+            std::any_of(derived.anyOf.begin(), derived.anyOf.end(),
+                        [&](const RefreshCollection &c) { return collections.contains(c); });
         if (touched)
             for (const toolkit::state::UnitBase *unit : derived.units)
                 container.invalidate(*unit);

@@ -1,7 +1,8 @@
 #pragma once
 // What a server change means for the list units: the change keys name collections, each
 // collection reloads its unit silently and marks the units derived from it for a rebuild.
-// Features add their collection with one line in the tables of collection_refresh.cpp.
+// The tables are open: each feature's module adds its change keys, refreshes and derived units
+// at start-up (see app/features/<noun>/<noun>_module.cpp); the core knows only its own lists.
 
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -14,35 +15,42 @@
 
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 namespace core::sync {
 
-enum class RefreshCollection {
-    tasks,
-    completedTasks,
-    notes,
-    projects,
-    areas,
-    sections,
-    goals,
-    habits,
-    people,
-    organizations,
-    tags,
-    entityTags,
-    favorites,
-    calendarEvents,
-    memories,
-    gamification,
-    links,
+// A kind of data whose state units are refreshed after a change, named by the feature that
+// holds it ("tasks", "completedTasks", ...).
+class RefreshCollection final {
+public:
+    explicit RefreshCollection(QString name) : m_name(std::move(name)) {}
+    [[nodiscard]] const QString &name() const { return m_name; }
+    friend bool operator==(const RefreshCollection &, const RefreshCollection &) = default;
+
+private:
+    QString m_name;
 };
 
-// "RefreshCollection." + the value's name.
-[[nodiscard]] QString toString(RefreshCollection collection);
+// "RefreshCollection." + the collection's name.
+[[nodiscard]] QString toString(const RefreshCollection &collection);
 
-// The thirteen keys of the change feed, in feed order.
-[[nodiscard]] const QStringList &knownChangeKeys();
+// The collections of the core's own list units, and the one the calendar flag of a sync and a
+// reconnect of the event stream reach without knowing their feature.
+namespace collections {
+inline const RefreshCollection areas{QStringLiteral("areas")};
+inline const RefreshCollection sections{QStringLiteral("sections")};
+inline const RefreshCollection people{QStringLiteral("people")};
+inline const RefreshCollection organizations{QStringLiteral("organizations")};
+inline const RefreshCollection calendarEvents{QStringLiteral("calendarEvents")};
+inline const RefreshCollection links{QStringLiteral("links")};
+} // namespace collections
+
+// A change-feed key names these collections. Keys and collections accumulate: a second call
+// for a key adds its collections after the first call's.
+void addChangeKind(const QString &key, const std::vector<RefreshCollection> &collections);
+// Every key some feature has added, in the order they were first added.
+[[nodiscard]] QStringList knownChangeKeys();
 
 // The current container, or null once it is gone; asked again after every suspension.
 using ContainerAccess = std::function<toolkit::state::Container *()>;
@@ -52,8 +60,8 @@ class CollectionSet final {
 public:
     CollectionSet() = default;
     CollectionSet(std::initializer_list<RefreshCollection> collections);
-    void insert(RefreshCollection collection);
-    [[nodiscard]] bool contains(RefreshCollection collection) const;
+    void insert(const RefreshCollection &collection);
+    [[nodiscard]] bool contains(const RefreshCollection &collection) const;
     [[nodiscard]] bool isEmpty() const { return m_items.empty(); }
     [[nodiscard]] const std::vector<RefreshCollection> &items() const { return m_items; }
     friend bool operator==(const CollectionSet &, const CollectionSet &) = default;
@@ -67,7 +75,7 @@ private:
 
 // Starts the silent refresh of each collection's unit (creating it when not alive yet).
 [[nodiscard]] std::vector<QCoro::Task<bool>> refreshCollection(const ContainerAccess &container,
-                                                         RefreshCollection collection);
+                                                               const RefreshCollection &collection);
 [[nodiscard]] std::vector<QCoro::Task<bool>> refreshCollections(const ContainerAccess &container,
                                                           const CollectionSet &collections);
 // Marks the units derived from the collections for a rebuild on their next read.
@@ -82,20 +90,21 @@ QCoro::Task<bool> allSucceeded(std::vector<QCoro::Task<bool>> tasks);
                                        std::int64_t refreshMs);
 void logSyncCycle(const QStringList &keys, std::int64_t pullMs, std::int64_t refreshMs);
 
-// One collection's silent refresh, and the units a change to it invalidates. Units are
-// referenced, not owned: they are the process-wide declarations of the features.
+// One collection's silent refresh. Units are referenced, not owned: they are the process-wide
+// declarations of the features.
 struct CollectionRefreshEntry {
     RefreshCollection collection;
     std::function<QCoro::Task<bool>(ContainerAccess)> refresh;
 };
-struct CollectionInvalidationEntry {
-    RefreshCollection collection;
-    std::vector<const toolkit::state::UnitBase *> units;
-};
 [[nodiscard]] const std::vector<CollectionRefreshEntry> &collectionRefreshTable();
-// For list units that live above the core (the task lists): the layer adds its refresh at
-// start-up. Adding under a label already there replaces that entry.
+// Adding under a label already there replaces that entry, so a module may register twice.
 void addCollectionRefresh(CollectionRefreshEntry entry, const QString &label);
+
+// Units rebuilt on their next read when any of the collections changed: the collection's own
+// derived units (one collection) or units assembled from several (tag contents, graph data).
+// Adding the same unit for the same collections again changes nothing.
+void addDerivedInvalidation(const std::vector<RefreshCollection> &anyOf,
+                            const std::vector<const toolkit::state::UnitBase *> &units);
 
 // The silent refresh of a cache-first list unit: its source's request, the reply stored in the
 // entity cache, and the list published only when it differs. A source that did not ask the
@@ -127,6 +136,4 @@ QCoro::Task<bool> refreshListFromSource(ContainerAccess access, const ListUnit &
         co_return false;
     }
 }
-[[nodiscard]] const std::vector<CollectionInvalidationEntry> &collectionInvalidationTable();
-
 } // namespace core::sync

@@ -40,7 +40,29 @@ QString describeJsonType(const Json &value)
     return QString::fromLatin1(value.type_name());
 }
 
+struct ChangeHookEntry {
+    QStringList keys;
+    ChangeHook hook;
+    QString label;
+};
+
+std::vector<ChangeHookEntry> &changeHooks()
+{
+    static std::vector<ChangeHookEntry> hooks;
+    return hooks;
+}
+
 } // namespace
+
+void addChangeHook(const QStringList &keys, ChangeHook hook, const QString &label)
+{
+    for (ChangeHookEntry &entry : changeHooks())
+        if (entry.label == label) {
+            entry = ChangeHookEntry{keys, std::move(hook), label};
+            return;
+        }
+    changeHooks().push_back(ChangeHookEntry{keys, std::move(hook), label});
+}
 
 // ---- throttle ---------------------------------------------------------------------------
 
@@ -301,7 +323,7 @@ QCoro::Task<> SyncService::requestSync(bool calendar)
     if (!m_started || m_paused)
         co_return;
     if (calendar && m_container)
-        invalidateCollections(*m_container, CollectionSet{RefreshCollection::calendarEvents});
+        invalidateCollections(*m_container, CollectionSet{collections::calendarEvents});
     co_await throttle().run();
 }
 
@@ -531,16 +553,12 @@ QCoro::Task<bool> SyncService::refreshChangedKinds(QSet<QString> keys)
     const bool ok = co_await std::move(refreshing);
     if (!*alive)
         co_return false;
-    if (keys.contains(QStringLiteral("tasks"))) {
-        co_await rescheduleTaskReminders();
-        if (!*alive)
-            co_return false;
-        co_await runOverdueAlerts();
-        if (!*alive)
-            co_return false;
-    }
-    if (keys.contains(QStringLiteral("habits")) || keys.contains(QStringLiteral("habit_checkins"))) {
-        co_await rescheduleAllReminders(false);
+    for (const ChangeHookEntry &entry : changeHooks()) {
+        if (std::none_of(entry.keys.begin(), entry.keys.end(),
+                         [&](const QString &key) { return keys.contains(key); }))
+            continue;
+        QCoro::Task<> running = entry.hook(*this);
+        co_await std::move(running);
         if (!*alive)
             co_return false;
     }

@@ -94,6 +94,14 @@ struct SyncEnvironment {
     std::function<QCoro::Task<>(toolkit::state::Container *)> refreshTimezone;
 };
 
+class SyncService;
+
+// Work a feature runs after the lists of its change keys were refreshed (its reminder passes,
+// its alerts). Hooks run one after another, in the order they were added; adding under a label
+// already there replaces that hook.
+using ChangeHook = std::function<QCoro::Task<>(SyncService &service)>;
+void addChangeHook(const QStringList &keys, ChangeHook hook, const QString &label);
+
 // The result of a change pull: the keys that changed and the cursor to store.
 struct ChangePull {
     QSet<QString> kinds;

@@ -82,7 +82,6 @@
 #include "app/models/enums/recurrence_frequency_hint.h"
 #include "app/models/enums/recurrence_schedule_hint.h"
 #include "app/models/enums/recurrence_schedule_type.h"
-#include "app/models/enums/refresh_collection.h"
 #include "app/models/enums/refresh_outcome.h"
 #include "app/models/enums/registration.h"
 #include "app/models/enums/registration_outcome.h"
@@ -134,7 +133,7 @@ template<typename... E>
 struct EnumList {};
 
 using AllEnums = EnumList<
-    CircuitState, RefreshOutcome, ConnectivityStatus, ReplayStep, RefreshCollection,
+    CircuitState, RefreshOutcome, ConnectivityStatus, ReplayStep,
     NavDestinationId, NavCountKind, TokenPersistOutcome, RegistrationOutcome, AuthStatus,
     TaskPriority, DeadlineUrgency, RecurrenceFrequency, RecurrenceScheduleType,
     ParentCompletionChoice, TaskViewMode, TaskSortOption, TaskPriorityFilter, TaskMenuSlot,

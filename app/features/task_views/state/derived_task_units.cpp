@@ -2,7 +2,6 @@
 
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/time/today.h"
 
@@ -62,7 +61,6 @@ ComputedUnit<QList<Task>> listUnit(const char *name, std::function<QList<Task>(R
 
 const toolkit::state::NotifierUnit<ArchivedProjectIds>
     archivedProjectIdsProvider(QStringLiteral("archivedProjectIdsProvider"), Life::Kept);
-const auth::UserDataUnitRegistration kResetArchivedProjectIds(7, archivedProjectIdsProvider);
 
 const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider =
     family<QString, ProjectSectionIds>("projectSectionIdsProvider",

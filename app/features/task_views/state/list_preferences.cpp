@@ -3,7 +3,6 @@
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
 #include "app/features/auth/state/auth_state.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
@@ -342,7 +341,6 @@ QCoro::Task<bool> ListPreferences::setAll(PreferenceEntries entries)
 
 const toolkit::state::NotifierUnit<ListPreferences>
     listPreferencesProvider(QStringLiteral("listPreferencesProvider"), toolkit::state::Life::Kept);
-const auth::UserDataUnitRegistration kResetListPreferences(33, listPreferencesProvider);
 
 // ---- typed views ------------------------------------------------------------------------
 

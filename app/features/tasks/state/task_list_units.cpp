@@ -3,7 +3,6 @@
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -458,12 +457,5 @@ const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider{
     QStringLiteral("writtenTaskBodiesProvider"), Life::Kept};
 const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider{
     QStringLiteral("xpCelebrationProvider"), Life::Kept};
-
-// Reset at every sign-in and sign-out; what only this client holds goes with the lists.
-const auth::UserDataUnitRegistration kResetTasks(1, tasksProvider);
-const auth::UserDataUnitRegistration kResetCompletedTasks(2, completedTasksProvider);
-const auth::UserDataUnitRegistration kResetWrittenBodies(2, writtenTaskBodiesProvider);
-const auth::UserDataUnitRegistration kResetRecentlyCompleted(2, recentlyCompletedIdsProvider);
-const auth::UserDataUnitRegistration kResetXpCelebration(2, xpCelebrationProvider);
 
 } // namespace tasks

@@ -213,6 +213,7 @@ TEST_F(HttpClientTest, StreamedReplyIsReadInChunksWithoutReceiveTimeout)
     const HttpError error =
         expectHttpError(client.get(respondPath(uniqueKey(), QStringLiteral("status=503")), options));
     EXPECT_EQ(error.kind(), HttpErrorKind::badResponse);
+    EXPECT_EQ(error.message(), QStringLiteral("The server answered 503."));
     EXPECT_EQ(error.response()->body()["hits"], 1);
 }
 

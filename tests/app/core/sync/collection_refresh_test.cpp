@@ -12,39 +12,64 @@ namespace {
 
 using core::sync::CollectionSet;
 using core::sync::RefreshCollection;
-using R = core::sync::RefreshCollection;
 using testing_support::runTask;
 
-TEST(CollectionRefresh, ChangeKeysNameTheirCollections)
+RefreshCollection named(const char *name)
 {
+    return RefreshCollection(QString::fromLatin1(name));
+}
+
+TEST(CollectionRefresh, ChangeKeysNameTheCollectionsTheirModulesAdded)
+{
+    // As two feature modules would: both name collections for "tasks", one also for "goals".
+    core::sync::addChangeKind(QStringLiteral("tasks"), {named("tasks"), named("completedTasks")});
+    core::sync::addChangeKind(QStringLiteral("goals"), {named("goals"), named("gamification")});
+    core::sync::addChangeKind(QStringLiteral("tasks"), {named("gamification"), named("tasks")});
     struct Case {
         QStringList keys;
         CollectionSet collections;
     };
     const Case cases[] = {
-        {{"tasks"}, {R::tasks, R::completedTasks, R::gamification}},
-        {{"habit_checkins"}, {R::habits, R::gamification}},
-        {{"goals", "habits"}, {R::goals, R::gamification, R::habits}},
-        {{"tags"}, {R::tags, R::entityTags}},
-        {{"links"}, {R::links}},
+        {{"tasks"}, {named("tasks"), named("completedTasks"), named("gamification")}},
+        {{"goals", "tasks"},
+         {named("goals"), named("gamification"), named("tasks"), named("completedTasks")}},
+        // The core's own lists need no module.
         {{"areas", "sections", "people", "organizations"},
-         {R::areas, R::sections, R::people, R::organizations}},
+         {named("areas"), named("sections"), named("people"), named("organizations")}},
         {{"calendar", "weather"}, {}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.keys.join(',').toStdString());
         EXPECT_EQ(core::sync::collectionsForKeys(c.keys), c.collections);
     }
-    EXPECT_EQ(core::sync::knownChangeKeys().size(), 13);
-    for (const QString &key : core::sync::knownChangeKeys())
+    const QStringList known = core::sync::knownChangeKeys();
+    EXPECT_EQ(known.count(QStringLiteral("tasks")), 1);
+    for (const QString &key : known)
         EXPECT_FALSE(core::sync::collectionsForKeys({key}).isEmpty()) << key.toStdString();
+}
+
+TEST(CollectionRefresh, DerivedUnitsAreInvalidatedWhenAnyOfTheirCollectionsChanged)
+{
+    int builds = 0;
+    const toolkit::state::ComputedUnit<int> derived{
+        QStringLiteral("derivedForTest"), toolkit::state::Life::Kept,
+        [&builds](toolkit::state::Ref) { return ++builds; }};
+    core::sync::addDerivedInvalidation({named("notes"), named("entityTags")}, {&derived});
+    core::sync::addDerivedInvalidation({named("notes"), named("entityTags")}, {&derived});
+    toolkit::state::Container container;
+    EXPECT_EQ(container.read(derived), 1);
+    core::sync::invalidateCollections(container, CollectionSet{named("areas")});
+    EXPECT_EQ(container.read(derived), 1);
+    core::sync::invalidateCollections(container, CollectionSet{named("entityTags")});
+    EXPECT_EQ(container.read(derived), 2); // once, though added twice
 }
 
 TEST(CollectionRefresh, NamesAndTheCatchUpLogLine)
 {
-    EXPECT_EQ(core::sync::toString(R::tasks), "RefreshCollection.tasks");
-    EXPECT_EQ(core::sync::toString(R::calendarEvents), "RefreshCollection.calendarEvents");
-    EXPECT_EQ(core::sync::toString(R::links), "RefreshCollection.links");
+    EXPECT_EQ(core::sync::toString(named("tasks")), "RefreshCollection.tasks");
+    EXPECT_EQ(core::sync::toString(core::sync::collections::calendarEvents),
+              "RefreshCollection.calendarEvents");
+    EXPECT_EQ(core::sync::toString(core::sync::collections::links), "RefreshCollection.links");
     EXPECT_EQ(core::sync::syncCycleLogLine({"tasks", "notes"}, 120, 340),
               "[Sync] catch-up: feed 120ms, refresh 340ms for tasks,notes");
 
@@ -80,8 +105,19 @@ private:
     QStringList &m_log;
 };
 
-TEST(CollectionRefresh, ChangedKindsWithoutListUnitsSucceedAndDriveTheReminderPasses)
+TEST(CollectionRefresh, ChangedKindsWithoutListUnitsSucceedAndRunTheirChangeHooks)
 {
+    // As the reminders module adds them.
+    core::sync::addChangeHook(
+        {"tasks"}, [](core::sync::SyncService &s) { return s.rescheduleTaskReminders(); },
+        QStringLiteral("test.tasks"));
+    core::sync::addChangeHook(
+        {"tasks"}, [](core::sync::SyncService &s) { return s.runOverdueAlerts(); },
+        QStringLiteral("test.overdue"));
+    core::sync::addChangeHook(
+        {"habits", "habit_checkins"},
+        [](core::sync::SyncService &s) { return s.rescheduleAllReminders(false); },
+        QStringLiteral("test.habits"));
     struct Case {
         QSet<QString> keys;
         QStringList reminders;

@@ -291,11 +291,16 @@ TEST_F(SyncServiceServer, PullPagesWhileMoreFollowAndRestartsFromZeroOnResync)
     const QString head = pull.cursor;
     EXPECT_NE(head, QStringLiteral("0"));
 
-    // A cursor the feed never handed out: all thirteen keys, and paging from "0" again.
+    // A cursor the feed never handed out: every key the modules added, and paging from "0"
+    // again.
+    core::sync::addChangeKind(QStringLiteral("habit_checkins"),
+                              {core::sync::RefreshCollection(QStringLiteral("habits"))});
     toolkit::log::Capture capture;
     pull = runTask(m_service->pullChanges(QStringLiteral("999999")), 30s);
     EXPECT_TRUE(capture.contains("[Sync] Server requested resync; re-bootstrapping from 0"));
-    EXPECT_EQ(pull.kinds.size(), 13);
+    const QStringList known = core::sync::knownChangeKeys();
+    for (const QString &key : known)
+        EXPECT_TRUE(pull.kinds.contains(key)) << key.toStdString();
     EXPECT_TRUE(pull.kinds.contains("habit_checkins"));
     EXPECT_EQ(pull.cursor, head);
 

@@ -9,7 +9,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/tasks/state/task_list_units.h"
-#include "app/features/tasks/state/task_refresh.h"
+#include "app/features/tasks/tasks_module.h"
 #include "auth_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
@@ -53,7 +53,7 @@ protected:
         api::resetRequestGates();
         m_prefs = std::make_unique<toolkit::prefs::PreferenceStore>(m_dir.filePath("prefs.json"));
         m_queue = std::make_shared<core::sync::OfflineQueueService>(*m_prefs);
-        tasks::registerTaskCollectionRefresh();
+        tasks::registerModule();
         m_window = wireWindow(m_container);
         runTask(m_container.notifier(authStateProvider).restoreResult());
 

@@ -1,6 +1,7 @@
-#include "app/features/tasks/state/task_refresh.h"
+#include "app/features/tasks/tasks_module.h"
 
 #include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/tasks/state/task_list_units.h"
 
 namespace tasks {
@@ -9,6 +10,9 @@ namespace {
 
 using core::sync::ContainerAccess;
 using core::sync::RefreshCollection;
+
+const RefreshCollection kTasks{QStringLiteral("tasks")};
+const RefreshCollection kCompletedTasks{QStringLiteral("completedTasks")};
 
 // Reading the notifier creates the unit when it is not alive yet.
 template<typename Unit>
@@ -24,18 +28,27 @@ QCoro::Task<bool> refreshSilentlyIn(ContainerAccess access, const Unit &unit)
 
 } // namespace
 
-void registerTaskCollectionRefresh()
+void registerModule()
 {
+    // A "tasks" change of the change feed or of the event stream reloads both lists silently.
+    core::sync::addChangeKind(QStringLiteral("tasks"), {kTasks, kCompletedTasks});
     core::sync::addCollectionRefresh(
-        {RefreshCollection::tasks,
+        {kTasks,
          [](ContainerAccess access) { return refreshSilentlyIn(std::move(access), tasksProvider); }},
         QStringLiteral("tasks.active"));
     core::sync::addCollectionRefresh(
-        {RefreshCollection::completedTasks,
+        {kCompletedTasks,
          [](ContainerAccess access) {
              return refreshSilentlyIn(std::move(access), completedTasksProvider);
          }},
         QStringLiteral("tasks.completed"));
+
+    // Reset at every sign-in and sign-out; what only this client holds goes with the lists.
+    auth::registerUserDataUnit(1, tasksProvider);
+    auth::registerUserDataUnit(2, completedTasksProvider);
+    auth::registerUserDataUnit(2, writtenTaskBodiesProvider);
+    auth::registerUserDataUnit(2, recentlyCompletedIdsProvider);
+    auth::registerUserDataUnit(2, xpCelebrationProvider);
 }
 
 } // namespace tasks

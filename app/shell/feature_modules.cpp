@@ -1,0 +1,16 @@
+#include "app/shell/feature_modules.h"
+
+#include "app/features/reminders/reminders_module.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
+
+namespace shell {
+
+void registerFeatureModules()
+{
+    tasks::registerModule();
+    task_views::registerModule();
+    reminders::registerModule();
+}
+
+} // namespace shell

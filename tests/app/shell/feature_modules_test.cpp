@@ -1,0 +1,136 @@
+// What the feature modules put into the open registries: the shell lists the modules, the
+// registries do the rest.
+#include "app/core/sync/collection_refresh.h"
+#include "app/core/sync/sync_service.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/shell/feature_modules.h"
+#include "app/shell/route_table.h"
+
+#include "tests/support/event_loop.h"
+#include "toolkit/router/route_registry.h"
+#include "toolkit/state/state.h"
+#include "toolkit/time/clock.h"
+
+#include <QLabel>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using core::sync::RefreshCollection;
+
+int positionOf(const toolkit::state::UnitBase &unit)
+{
+    for (const auth::UserDataUnit &entry : auth::userDataUnits())
+        if (entry.unit == &unit)
+            return entry.position;
+    return -1;
+}
+
+TEST(FeatureModules, RegisterTheirUnitsInTheUserDataReset)
+{
+    shell::registerFeatureModules();
+    shell::registerFeatureModules(); // twice changes nothing
+    struct Case {
+        const char *name;
+        const toolkit::state::UnitBase &unit;
+        int position;
+    };
+    const Case cases[] = {
+        {"tasks", tasks::tasksProvider, 1},
+        {"completed", tasks::completedTasksProvider, 2},
+        {"written bodies", tasks::writtenTaskBodiesProvider, 2},
+        {"recently completed", tasks::recentlyCompletedIdsProvider, 2},
+        {"celebration", tasks::xpCelebrationProvider, 2},
+        {"archived projects", task_views::archivedProjectIdsProvider, 7},
+        {"list preferences", task_views::listPreferencesProvider, 33},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(positionOf(c.unit), c.position) << c.name;
+    int tasksEntries = 0;
+    for (const auth::UserDataUnit &entry : auth::userDataUnits())
+        tasksEntries += entry.unit == &tasks::tasksProvider ? 1 : 0;
+    EXPECT_EQ(tasksEntries, 1);
+}
+
+TEST(FeatureModules, TaskChangesRefreshBothTaskLists)
+{
+    shell::registerFeatureModules();
+    const RefreshCollection active(QStringLiteral("tasks"));
+    const RefreshCollection completed(QStringLiteral("completedTasks"));
+    EXPECT_TRUE(core::sync::collectionsForKeys({QStringLiteral("tasks")}).contains(active));
+    EXPECT_TRUE(core::sync::collectionsForKeys({QStringLiteral("tasks")}).contains(completed));
+    EXPECT_TRUE(core::sync::knownChangeKeys().contains(QStringLiteral("tasks")));
+    int refreshes = 0;
+    for (const core::sync::CollectionRefreshEntry &entry : core::sync::collectionRefreshTable())
+        refreshes += entry.collection == active || entry.collection == completed ? 1 : 0;
+    EXPECT_EQ(refreshes, 2);
+}
+
+class LoggingReminders final : public core::sync::ReminderPasses {
+public:
+    explicit LoggingReminders(QStringList &log) : m_log(log) {}
+    QCoro::Task<> rescheduleTaskReminders() override
+    {
+        m_log << "task reminders";
+        co_return;
+    }
+    QCoro::Task<> rescheduleAll(bool force) override
+    {
+        m_log << (force ? "all (forced)" : "all");
+        co_return;
+    }
+    QCoro::Task<> runOverdueAlerts() override
+    {
+        m_log << "overdue";
+        co_return;
+    }
+    QCoro::Task<> rescheduleEventReminders(bool) override { co_return; }
+    void resetEventRunTime() override {}
+    void resetOverdueAlerts() override {}
+    void dispose() override {}
+
+private:
+    QStringList &m_log;
+};
+
+TEST(FeatureModules, HabitChangesRescheduleEveryReminder)
+{
+    shell::registerFeatureModules();
+    toolkit::time::FakeTime time;
+    toolkit::state::Container container;
+    QStringList log;
+    core::sync::SyncEnvironment env;
+    env.createReminders = [&](core::sync::ContainerAccess) {
+        return std::make_unique<LoggingReminders>(log);
+    };
+    core::sync::SyncService service(env);
+    service.start(nullptr, &container);
+    EXPECT_TRUE(testing_support::runTask(
+        service.refreshChangedKinds({QStringLiteral("habit_checkins"), QStringLiteral("notes")})));
+    EXPECT_EQ(log, QStringList{"all"});
+    service.stop();
+}
+
+TEST(FeatureModules, TheRouteTableIsWhatTheModulesAdded)
+{
+    using toolkit::router::Route;
+    using toolkit::router::RoutePattern;
+    const auto label = [](const char *text) {
+        return [text](const toolkit::router::RouteState &) { return new QLabel(text); };
+    };
+    const qsizetype before = shell::routeTable().size();
+    toolkit::router::addRoute(Route::page(RoutePattern(QStringLiteral("/probe/:id")),
+                                          toolkit::router::PageKind::standard, label("first")));
+    toolkit::router::addRoute(Route::page(RoutePattern(QStringLiteral("/probe/:id")),
+                                          toolkit::router::PageKind::standard, label("second")));
+    const QList<Route> routes = shell::routeTable();
+    ASSERT_EQ(routes.size(), before + 1); // the same pattern replaces
+    std::unique_ptr<QWidget> page(routes.last().build(toolkit::router::RouteState{}));
+    EXPECT_EQ(static_cast<QLabel *>(page.get())->text(), QStringLiteral("second"));
+}
+
+} // namespace
