@@ -84,18 +84,34 @@ void saveFile(const QString &path, const Json &content)
         throw SecureStoreError(QStringLiteral("cannot write the secret file: ") + file.errorString());
 }
 
+// Without a keyring service on the bus a job may never finish (seen with no session bus at
+// all), so it is not started; and it is listened to before it starts, since it can finish
+// inside start().
+QCoro::Task<> finishedOf(QKeychain::Job *job)
+{
+    co_await qCoro(job, &QKeychain::Job::finished);
+}
+
+void requireKeyring()
+{
+    if (!keyringReachable())
+        throw SecureStoreUnavailable(QStringLiteral("no keyring service on the session bus"));
+}
+
 } // namespace
 
 KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(service)) {}
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
+    requireKeyring();
     auto *job = new QKeychain::ReadPasswordJob(m_service);
     job->setKey(key);
     // The job deletes itself after "finished": deleting it here would free it mid-signal.
     job->setAutoDelete(true);
+    QCoro::Task<> finished = finishedOf(job);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await std::move(finished);
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job->error() != QKeychain::NoError)
@@ -105,25 +121,29 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
+    requireKeyring();
     auto *job = new QKeychain::WritePasswordJob(m_service);
     job->setKey(key);
     job->setTextData(value);
     // The job deletes itself after "finished": deleting it here would free it mid-signal.
     job->setAutoDelete(true);
+    QCoro::Task<> finished = finishedOf(job);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await std::move(finished);
     if (job->error() != QKeychain::NoError)
         throwFor(*job);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
+    requireKeyring();
     auto *job = new QKeychain::DeletePasswordJob(m_service);
     job->setKey(key);
     // The job deletes itself after "finished": deleting it here would free it mid-signal.
     job->setAutoDelete(true);
+    QCoro::Task<> finished = finishedOf(job);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await std::move(finished);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throwFor(*job);
 }

@@ -25,7 +25,7 @@ struct Registry {
 
 void add(Registry &registry, int position, const toolkit::state::UnitBase &unit)
 {
-    // By address: registrations may run before the units themselves are constructed.
+    // By address: a unit is one process-wide declaration.
     const auto same = [&unit](const UserDataUnit &entry) { return entry.unit == &unit; };
     if (std::any_of(registry.units.begin(), registry.units.end(), same))
         return;
@@ -69,12 +69,6 @@ core::sync::OfflineQueueService *queueOf(toolkit::state::Container &container)
 }
 
 } // namespace
-
-UserDataUnitRegistration::UserDataUnitRegistration(int position,
-                                                   const toolkit::state::UnitBase &unit)
-{
-    registerUserDataUnit(position, unit);
-}
 
 void registerUserDataUnit(int position, const toolkit::state::UnitBase &unit)
 {

@@ -21,12 +21,8 @@ namespace auth {
 // this position and the next.
 inline constexpr int kCalendarCacheClearAfter = 19;
 
-// A feature adds one of its units to the reset with one line next to the unit's definition:
-//   const auth::UserDataUnitRegistration kResetTasks(1, tasksProvider);
-class UserDataUnitRegistration final {
-public:
-    UserDataUnitRegistration(int position, const toolkit::state::UnitBase &unit);
-};
+// A feature's module adds each of its units once at start-up; adding a unit again changes
+// nothing.
 void registerUserDataUnit(int position, const toolkit::state::UnitBase &unit);
 
 // Every registered unit in reset order (by position, then by registration).

@@ -54,16 +54,20 @@ const ts::ComputedUnit<int> lateUnit = tracedUnit("lateUnit");
 const ts::ComputedUnit<int> earlyUnit = tracedUnit("earlyUnit");
 const ts::ComputedUnit<int> lastBeforeCalendarUnit = tracedUnit("lastBeforeCalendarUnit");
 const ts::ComputedUnit<int> neverReadUnit = tracedUnit("neverReadUnit");
-const UserDataUnitRegistration kLate(30, lateUnit);
-const UserDataUnitRegistration kEarly(2, earlyUnit);
-const UserDataUnitRegistration kBeforeCalendar(kCalendarCacheClearAfter, lastBeforeCalendarUnit);
-const UserDataUnitRegistration kNeverRead(40, neverReadUnit);
-const UserDataUnitRegistration kEarlyAgain(50, earlyUnit); // a second registration is ignored
+void registerTracedUnits()
+{
+    registerUserDataUnit(30, lateUnit);
+    registerUserDataUnit(2, earlyUnit);
+    registerUserDataUnit(kCalendarCacheClearAfter, lastBeforeCalendarUnit);
+    registerUserDataUnit(40, neverReadUnit);
+    registerUserDataUnit(50, earlyUnit); // a second registration is ignored
+}
 
 class UserDataResetTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        registerTracedUnits();
         m_prefs = toolkit::prefs::PreferenceStore::open(m_dir.filePath(QStringLiteral("p.json")));
         g_trace = Trace{};
         g_trace.prefs = m_prefs.get();
@@ -165,12 +169,12 @@ const ts::ComputedUnit<QString> whoseDataUnit(
         const AuthState state = ref.read(authStateProvider);
         return state.user ? state.user->id : QString();
     });
-const UserDataUnitRegistration kWhoseData(1, whoseDataUnit);
 
 class UserChangeTest : public testing_support::ServerTest {
 protected:
     void SetUp() override
     {
+        registerUserDataUnit(1, whoseDataUnit);
         ServerTest::SetUp();
         if (HasFatalFailure())
             return;
