@@ -124,60 +124,44 @@ struct CreateGoalRequest {
     friend bool operator==(const CreateGoalRequest &, const CreateGoalRequest &) = default;
 };
 
-// Only the set fields are written; the clear flags are applied by goalUpdateBody.
+// The set values in table order, then every clear, so that no clear the user made is dropped on
+// the way, even of a field whose value this change does not send.
 struct UpdateGoalRequest {
     std::optional<QString> title;
-    std::optional<QString> description;
+    Patch<QString> description;
     std::optional<QString> goalType;
     std::optional<QString> status;
-    std::optional<double> currentValue; // progress goes through the progress request
-    std::optional<double> targetValue;
-    std::optional<QString> unit;
-    std::optional<Timestamp> targetDate;
-    std::optional<Timestamp> startDate;
-    std::optional<QString> parentGoalId;
-    std::optional<QString> color;
-    std::optional<QString> coverImageUrl;
+    Patch<double> currentValue; // progress goes through the progress request
+    Patch<double> targetValue;
+    Patch<QString> unit;
+    Patch<Timestamp> targetDate;
+    Patch<Timestamp> startDate;
+    Patch<QString> parentGoalId;
+    Patch<QString> color;
+    Patch<QString> coverImageUrl;
     std::optional<qint64> sortOrder; // order changes go through the reorder call
     std::optional<qint64> expectedVersion;
-    bool clearDescription = false;
-    bool clearCurrentValue = false;
-    bool clearTargetValue = false;
-    bool clearUnit = false;
-    bool clearTargetDate = false;
-    bool clearStartDate = false;
-    bool clearParentGoalId = false;
-    bool clearColor = false;
-    bool clearCoverImageUrl = false;
 
     static constexpr std::string_view kRecordName = "UpdateGoalRequest";
+    static constexpr bool kClearsLast = true;
     static constexpr auto fields()
     {
         using R = UpdateGoalRequest;
         return std::tuple{
             field("title", &R::title, kWhenSet),
-            field("description", &R::description, kWhenSet),
+            field("description", &R::description),
             field("goalType", &R::goalType, kWhenSet),
             field("status", &R::status, kWhenSet),
-            field("currentValue", &R::currentValue, kNotWritten),
-            field("targetValue", &R::targetValue, kWhenSet),
-            field("unit", &R::unit, kWhenSet),
-            convertedField("targetDate", &R::targetDate, &writeAsLocalMidnight, kWhenSet),
-            field("startDate", &R::startDate, kNotWritten),
-            field("parentGoalId", &R::parentGoalId, kNotWritten),
-            field("color", &R::color, kNotWritten),
-            field("coverImageUrl", &R::coverImageUrl, kWhenSet),
+            field("currentValue", &R::currentValue, kClearOnly),
+            field("targetValue", &R::targetValue),
+            field("unit", &R::unit),
+            convertedField("targetDate", &R::targetDate, &writeAsLocalMidnight),
+            field("startDate", &R::startDate, kClearOnly),
+            field("parentGoalId", &R::parentGoalId, kClearOnly),
+            field("color", &R::color, kClearOnly),
+            field("coverImageUrl", &R::coverImageUrl),
             field("sortOrder", &R::sortOrder, kNotWritten),
             field("expectedVersion", &R::expectedVersion, kWhenSet),
-            field("clearDescription", &R::clearDescription, kNotWritten),
-            field("clearCurrentValue", &R::clearCurrentValue, kNotWritten),
-            field("clearTargetValue", &R::clearTargetValue, kNotWritten),
-            field("clearUnit", &R::clearUnit, kNotWritten),
-            field("clearTargetDate", &R::clearTargetDate, kNotWritten),
-            field("clearStartDate", &R::clearStartDate, kNotWritten),
-            field("clearParentGoalId", &R::clearParentGoalId, kNotWritten),
-            field("clearColor", &R::clearColor, kNotWritten),
-            field("clearCoverImageUrl", &R::clearCoverImageUrl, kNotWritten),
         };
     }
     friend bool operator==(const UpdateGoalRequest &, const UpdateGoalRequest &) = default;
@@ -245,10 +229,5 @@ namespace models {
 
 // A goal whose completedAt is set is completed, whatever its status.
 [[nodiscard]] bool goalIsCompleted(const Goal &goal);
-
-// The PUT body of a goal change: the set fields in order, then null under the key of every
-// true clear flag, so that a clear wins over a value of the same field. Every clear flag
-// travels, so that no clear the user made is dropped on the way.
-Json goalUpdateBody(const UpdateGoalRequest &request);
 
 } // namespace models

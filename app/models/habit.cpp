@@ -18,23 +18,6 @@ bool habitIsActive(const Habit &habit)
     return !habit.archivedAt.has_value();
 }
 
-Json habitUpdateBody(const UpdateHabitRequest &request)
-{
-    Json body = toJson(request);
-    const std::pair<bool, const char *> clears[] = {
-        {request.clearDescription, "description"},
-        {request.clearScheduleInterval, "schedule_interval"},
-        {request.clearScheduledWeekdays, "scheduled_weekdays"},
-        {request.clearUnit, "unit"},
-        {request.clearColor, "color"},
-        {request.clearIcon, "icon"},
-    };
-    for (const auto &[set, key] : clears)
-        if (set)
-            body[key] = nullptr;
-    return body;
-}
-
 HabitDayWindow habitDayWindow(const LocalDate &today, int daysBack)
 {
     return {today.addDays(-daysBack), today};

@@ -234,59 +234,48 @@ struct CreateHabitRequest {
     friend bool operator==(const CreateHabitRequest &, const CreateHabitRequest &) = default;
 };
 
-// The editor always fills the plain fields; the optional ones are written when set, and the
-// clear flags are applied by habitUpdateBody.
+// The editor always fills the plain fields; the others are written when they change, the clears
+// after every value.
 struct UpdateHabitRequest {
     QString title;
-    std::optional<QString> description;
+    Patch<QString> description; // only a clear is sent
     QString habitKind = QStringLiteral("boolean");
     QString scheduleType = QStringLiteral("daily");
-    std::optional<qint64> scheduleInterval;
-    std::optional<QList<qint64>> scheduledWeekdays;
+    Patch<qint64> scheduleInterval;
+    Patch<QList<qint64>> scheduledWeekdays;
     QString period = QStringLiteral("day");
     double periodTarget = 1;
     QString goalDirection = QStringLiteral("at_least");
     bool allowMultiplePerDay = false;
-    std::optional<QString> unit;
+    Patch<QString> unit;
     std::optional<QString> weekStart;
-    std::optional<QString> color;
-    std::optional<QString> icon;
+    Patch<QString> color;
+    Patch<QString> icon;
     std::optional<qint64> sortOrder; // order changes go through the reorder call
     qint64 expectedVersion = 0;      // the version of the habit the change was made on
-    bool clearDescription = false;
-    bool clearScheduleInterval = false;
-    bool clearScheduledWeekdays = false;
-    bool clearUnit = false;
-    bool clearColor = false;
-    bool clearIcon = false;
 
     static constexpr std::string_view kRecordName = "UpdateHabitRequest";
+    static constexpr bool kClearsLast = true;
     static constexpr auto fields()
     {
         using R = UpdateHabitRequest;
         return std::tuple{
             field("title", &R::title, kRequired),
-            field("description", &R::description, kNotWritten),
+            field("description", &R::description, kClearOnly),
             field("habitKind", &R::habitKind),
             field("scheduleType", &R::scheduleType),
-            field("scheduleInterval", &R::scheduleInterval, kWhenSet),
-            field("scheduledWeekdays", &R::scheduledWeekdays, kWhenSet),
+            field("scheduleInterval", &R::scheduleInterval),
+            field("scheduledWeekdays", &R::scheduledWeekdays),
             field("period", &R::period),
             field("periodTarget", &R::periodTarget),
             field("goalDirection", &R::goalDirection),
             field("allowMultiplePerDay", &R::allowMultiplePerDay),
-            field("unit", &R::unit, kWhenSet),
+            field("unit", &R::unit),
             field("weekStart", &R::weekStart, kNotWritten),
-            field("color", &R::color, kWhenSet),
-            field("icon", &R::icon, kWhenSet),
+            field("color", &R::color),
+            field("icon", &R::icon),
             field("sortOrder", &R::sortOrder, kNotWritten),
             field("expectedVersion", &R::expectedVersion),
-            field("clearDescription", &R::clearDescription, kNotWritten),
-            field("clearScheduleInterval", &R::clearScheduleInterval, kNotWritten),
-            field("clearScheduledWeekdays", &R::clearScheduledWeekdays, kNotWritten),
-            field("clearUnit", &R::clearUnit, kNotWritten),
-            field("clearColor", &R::clearColor, kNotWritten),
-            field("clearIcon", &R::clearIcon, kNotWritten),
         };
     }
     friend bool operator==(const UpdateHabitRequest &, const UpdateHabitRequest &) = default;
@@ -325,10 +314,6 @@ namespace models {
 
 // Active habits are those not archived; the habit lists and the reminder scheduler agree on it.
 [[nodiscard]] bool habitIsActive(const Habit &habit);
-
-// The PUT body of a habit change: the request's keys, then null under the key of every true
-// clear flag, so that a clear wins over a value of the same field.
-Json habitUpdateBody(const UpdateHabitRequest &request);
 
 // The days a per-habit read asks for: from `daysBack` calendar days before today up to today,
 // both sent as date keys.

@@ -9,29 +9,6 @@ MODELS_DEFINE_RECORD(models::Attachment);
 
 namespace models {
 
-Json noteUpdateBody(const UpdateNoteRequest &r)
-{
-    Json body = Json::object();
-    const auto text = [](const QString &s) { return Json(s.toStdString()); };
-    if (r.title)
-        body["title"] = text(*r.title);
-    if (r.contentDelta)
-        body["content_delta"] = text(*r.contentDelta);
-    if (r.clearAreaId)
-        body["area_id"] = nullptr;
-    else if (r.areaId)
-        body["area_id"] = text(*r.areaId);
-    if (r.clearProjectId)
-        body["project_id"] = nullptr;
-    else if (r.projectId)
-        body["project_id"] = text(*r.projectId);
-    if (r.isDailyNote)
-        body["is_daily_note"] = *r.isDailyNote;
-    if (r.expectedVersion)
-        body["expected_version"] = *r.expectedVersion;
-    return body;
-}
-
 QList<Note> archivedNotesNewestFirst(QList<Note> notes)
 {
     const auto stamp = [](const Note &n) { return n.archivedAt.value_or(n.updatedAt); };

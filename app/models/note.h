@@ -83,20 +83,19 @@ struct CreateNoteRequest {
     friend bool operator==(const CreateNoteRequest &, const CreateNoteRequest &) = default;
 };
 
-// Every field optional. toJson() holds only the set fields; the PUT body is noteUpdateBody(),
-// which also carries the clear flags. Pin state and order change through their own operations,
-// so isPinned and sortOrder are never written; the server derives "content" from the document.
+// The PUT body: the fields that change, in table order; a cleared area or project goes as null,
+// so that removing a note from it reaches the server. Pin state and order change through their
+// own operations, so isPinned and sortOrder are never written; the server derives "content"
+// from the document.
 struct UpdateNoteRequest {
     std::optional<QString> title;
     std::optional<QString> contentDelta;
-    std::optional<QString> areaId;
-    std::optional<QString> projectId;
+    Patch<QString> areaId;
+    Patch<QString> projectId;
     std::optional<bool> isPinned;
     std::optional<qint64> sortOrder;
     std::optional<bool> isDailyNote; // false turns a daily note into an ordinary one
     std::optional<qint64> expectedVersion;
-    bool clearAreaId = false;
-    bool clearProjectId = false;
 
     static constexpr std::string_view kRecordName = "UpdateNoteRequest";
     static constexpr auto fields()
@@ -105,14 +104,12 @@ struct UpdateNoteRequest {
         return std::tuple{
             field("title", &R::title, kWhenSet),
             field("contentDelta", &R::contentDelta, kWhenSet),
-            field("areaId", &R::areaId, kWhenSet),
-            field("projectId", &R::projectId, kWhenSet),
+            field("areaId", &R::areaId),
+            field("projectId", &R::projectId),
             field("isPinned", &R::isPinned, kNotWritten),
             field("sortOrder", &R::sortOrder, kNotWritten),
             field("isDailyNote", &R::isDailyNote, kWhenSet),
             field("expectedVersion", &R::expectedVersion, kWhenSet),
-            field("clearAreaId", &R::clearAreaId, kNotWritten),
-            field("clearProjectId", &R::clearProjectId, kNotWritten),
         };
     }
     friend bool operator==(const UpdateNoteRequest &, const UpdateNoteRequest &) = default;
@@ -156,11 +153,6 @@ MODELS_DECLARE_RECORD(models::UpdateNoteRequest);
 MODELS_DECLARE_RECORD(models::Attachment);
 
 namespace models {
-
-// The PUT body of a note change, key by key: "title", "content_delta", "area_id", "project_id",
-// "is_daily_note", "expected_version", each when set. A clear flag sends its key with null and
-// wins over a value, so that removing a note from its area or project reaches the server.
-Json noteUpdateBody(const UpdateNoteRequest &request);
 
 // The archived list, newest first by archive time; a note never stamped counts by its last
 // change. Notes of equal time keep their order.

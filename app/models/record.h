@@ -5,10 +5,12 @@
 //     static constexpr std::string_view kRecordName = "Task";
 //     static constexpr auto fields() { return std::tuple{field("id", &Task::id, kRequired), ...}; }
 //
-// Field defaults are the members' initialisers; optional fields are std::optional.
+// Field defaults are the members' initialisers; optional fields are std::optional. A field of an
+// update request that can also be cleared is a Patch: left out when kept, null when cleared.
 
 #include "app/models/enum_traits.h"
 #include "app/models/json_value.h"
+#include "app/models/patch.h"
 #include "toolkit/json/json.h"
 #include "toolkit/time/local_date.h"
 #include "toolkit/time/timestamp.h"
@@ -54,6 +56,12 @@ inline constexpr unsigned kNotWritten = 4u; // never written (read only, or not 
 inline constexpr unsigned kSecret = 8u;     // the printed form shows "<redacted>" instead
 inline constexpr unsigned kSkipBadElements = 16u; // a list (or map) drops elements that fail to read
 inline constexpr unsigned kNoneWhenBad = 32u; // an optional field whose value fails to read is none
+// A patch field whose value changes through a call of its own: only its clear is written.
+inline constexpr unsigned kClearOnly = 64u;
+
+// What change of a leading patch field clears a following one (Field::clearedWith).
+inline constexpr unsigned kLeaderCleared = 1u;
+inline constexpr unsigned kLeaderSet = 2u;
 
 struct JsonKey {
     char text[64] = {};
@@ -84,6 +92,33 @@ consteval JsonKey verbatim(std::string_view name)
     return key;
 }
 
+namespace detail {
+
+template<typename M>
+struct IsPatch : std::false_type {};
+template<typename T>
+struct IsPatch<Patch<T>> : std::true_type {};
+
+// What a converted form is made from: the member, or for a patch field its set value.
+template<typename M>
+struct WriterArg {
+    using type = M;
+};
+template<typename T>
+struct WriterArg<Patch<T>> {
+    using type = std::optional<T>;
+};
+
+template<auto Leader, typename R>
+unsigned leaderChange(const R &record)
+{
+    const auto &leader = record.*Leader;
+    static_assert(IsPatch<std::decay_t<decltype(leader)>>::value, "a leader is a patch field");
+    return leader.isCleared() ? kLeaderCleared : leader.isSet() ? kLeaderSet : 0u;
+}
+
+} // namespace detail
+
 template<typename R, typename M>
 struct Field {
     using Record = R;
@@ -93,9 +128,24 @@ struct Field {
     M R::*member;
     unsigned flags;
     int fallback; // enum fields: the position of the value a text outside the table reads as
-    Json (*writer)(const M &) = nullptr; // a converted form written in place of the value
+    // A converted form written in place of the value.
+    Json (*writer)(const typename detail::WriterArg<M>::type &) = nullptr;
+    unsigned (*leader)(const R &) = nullptr; // see clearedWith
+    unsigned clearedWhen = 0;
 
     [[nodiscard]] constexpr bool has(unsigned flag) const { return (flags & flag) != 0; }
+
+    // A patch field that, while kept, is cleared by a change of the patch field `Leader`: one
+    // of `when` (kLeaderCleared, kLeaderSet). A task that changes project leaves its section.
+    template<auto Leader>
+    consteval Field clearedWith(unsigned when) const
+    {
+        static_assert(detail::IsPatch<M>::value, "only a patch field can be cleared");
+        Field f = *this;
+        f.leader = &detail::leaderChange<Leader, R>;
+        f.clearedWhen = when;
+        return f;
+    }
 };
 
 template<typename R, typename M>
@@ -114,7 +164,8 @@ consteval Field<R, M> keyedField(std::string_view name, std::string_view key, M 
 
 // A field written in a converted form (a deadline as UTC midnight of its day).
 template<typename R, typename M>
-consteval Field<R, M> convertedField(std::string_view name, M R::*member, Json (*writer)(const M &),
+consteval Field<R, M> convertedField(std::string_view name, M R::*member,
+                                     Json (*writer)(const typename detail::WriterArg<M>::type &),
                                      unsigned flags = 0)
 {
     return Field<R, M>{name, snakeCase(name), member, flags, -1, writer};
@@ -482,7 +533,18 @@ template<typename R, typename M>
 void readField(R &record, const Field<R, M> &f, const Json *value)
 {
     const ReadContext ctx{R::kRecordName, f.name, f.fallback, f.has(kSkipBadElements)};
-    if (!value || value->is_null()) {
+    if constexpr (IsPatch<M>::value) {
+        // Absent keeps, null clears: the two differ here as they do nowhere else.
+        if (!value) {
+            record.*f.member = M();
+        } else if (value->is_null()) {
+            record.*f.member = cleared;
+        } else {
+            typename M::value_type v{};
+            Codec<typename M::value_type>::read(*value, v, ctx);
+            record.*f.member = M(std::move(v));
+        }
+    } else if (!value || value->is_null()) {
         if (f.has(kRequired)) {
             if constexpr (std::is_enum_v<M>)
                 failValue(ctx, missingEnumMessage<M>());
@@ -491,9 +553,7 @@ void readField(R &record, const Field<R, M> &f, const Json *value)
         }
         if constexpr (IsOptional<M>::value)
             record.*f.member = std::nullopt;
-        return;
-    }
-    if constexpr (IsOptional<M>::value) {
+    } else if constexpr (IsOptional<M>::value) {
         typename M::value_type v{};
         if (f.has(kNoneWhenBad)) {
             try {
@@ -524,7 +584,13 @@ Json writeValue(const M &value)
 template<typename M>
 QString printValue(const M &value)
 {
-    if constexpr (IsOptional<M>::value)
+    if constexpr (IsPatch<M>::value) {
+        if (value.isKept())
+            return QStringLiteral("kept");
+        if (value.isCleared())
+            return QStringLiteral("cleared");
+        return Codec<typename M::value_type>::print(*value.value());
+    } else if constexpr (IsOptional<M>::value)
         return value ? Codec<typename M::value_type>::print(*value) : QStringLiteral("null");
     else
         return Codec<M>::print(value);
@@ -533,7 +599,13 @@ QString printValue(const M &value)
 template<typename M>
 std::size_t hashValue(const M &value)
 {
-    if constexpr (IsOptional<M>::value)
+    if constexpr (IsPatch<M>::value) {
+        if (value.isKept())
+            return 0;
+        if (value.isCleared())
+            return 1;
+        return hashCombine(2, Codec<typename M::value_type>::hash(*value.value()));
+    } else if constexpr (IsOptional<M>::value)
         return value ? hashCombine(1, Codec<typename M::value_type>::hash(*value)) : 0;
     else
         return Codec<M>::hash(value);
@@ -582,30 +654,67 @@ std::optional<R> tryFromJson(const Json &json, QString *error = nullptr)
     }
 }
 
-// The entity writer: every written field under its key, in declaration order, none as null.
+namespace detail {
+
+// A record whose clears all come after its values says `static constexpr bool kClearsLast = true;`.
+template<typename R>
+constexpr bool clearsLast()
+{
+    if constexpr (requires { R::kClearsLast; })
+        return R::kClearsLast;
+    else
+        return false;
+}
+
+enum class WritePass { all, values, clears };
+
+template<typename R, typename M>
+void writeField(Json &json, const R &record, const Field<R, M> &f, WritePass pass)
+{
+    if (f.has(kNotWritten))
+        return;
+    const M &value = record.*f.member;
+    if constexpr (IsPatch<M>::value) {
+        const bool isNull = value.isCleared()
+                            || (value.isKept() && f.leader
+                                && (f.leader(record) & f.clearedWhen) != 0);
+        if (isNull) {
+            if (pass != WritePass::values)
+                append(json, f.key.view(), nullptr);
+        } else if (pass != WritePass::clears && value.isSet() && !f.has(kClearOnly)) {
+            append(json, f.key.view(),
+                   f.writer ? f.writer(value.value())
+                            : Codec<typename M::value_type>::write(*value.value()));
+        }
+    } else if (pass != WritePass::clears) {
+        if constexpr (IsOptional<M>::value) {
+            if (f.has(kWhenSet) && !value)
+                return;
+        }
+        append(json, f.key.view(), f.writer ? f.writer(value) : writeValue(value));
+    }
+}
+
+} // namespace detail
+
+// The writer: every written field under its key, in declaration order, none as null. A patch
+// field is written only when it changes: null when cleared (or cleared by its leader), else its
+// value.
 template<Record R>
 Json toJson(const R &record)
 {
     Json json = Json::object();
     json.get_ref<Json::object_t &>().reserve(detail::fieldCount<R>());
     static constexpr auto fs = R::fields();
-    std::apply(
-        [&](const auto &...f) {
-            (
-                [&] {
-                    if (f.has(kNotWritten))
-                        return;
-                    const auto &value = record.*f.member;
-                    if constexpr (detail::IsOptional<std::decay_t<decltype(value)>>::value) {
-                        if (f.has(kWhenSet) && !value)
-                            return;
-                    }
-                    detail::append(json, f.key.view(),
-                                   f.writer ? f.writer(value) : detail::writeValue(value));
-                }(),
-                ...);
-        },
-        fs);
+    const auto write = [&](detail::WritePass pass) {
+        std::apply([&](const auto &...f) { (detail::writeField(json, record, f, pass), ...); }, fs);
+    };
+    if constexpr (detail::clearsLast<R>()) {
+        write(detail::WritePass::values);
+        write(detail::WritePass::clears);
+    } else {
+        write(detail::WritePass::all);
+    }
     return json;
 }
 

@@ -7,15 +7,3 @@ MODELS_DEFINE_RECORD(models::MergeTagsRequest);
 MODELS_DEFINE_RECORD(models::MergeTagsResponse);
 MODELS_DEFINE_RECORD(models::TagContentItem);
 MODELS_DEFINE_RECORD(models::TagContents);
-
-namespace models {
-
-Json tagUpdateBody(const UpdateTagRequest &request)
-{
-    Json body = toJson(request);
-    if (request.clearColor)
-        body["color"] = nullptr;
-    return body;
-}
-
-} // namespace models

@@ -52,11 +52,11 @@ struct CreateTagRequest {
     friend bool operator==(const CreateTagRequest &, const CreateTagRequest &) = default;
 };
 
+// The name always; the colour when it changes, null when cleared.
 struct UpdateTagRequest {
     QString name;
-    std::optional<QString> color;
+    Patch<QString> color;
     std::optional<qint64> sortOrder; // order changes go through the reorder call
-    bool clearColor = false;
 
     static constexpr std::string_view kRecordName = "UpdateTagRequest";
     static constexpr auto fields()
@@ -64,9 +64,8 @@ struct UpdateTagRequest {
         using R = UpdateTagRequest;
         return std::tuple{
             field("name", &R::name, kRequired),
-            field("color", &R::color, kWhenSet),
+            field("color", &R::color),
             field("sortOrder", &R::sortOrder, kNotWritten),
-            field("clearColor", &R::clearColor, kNotWritten),
         };
     }
     friend bool operator==(const UpdateTagRequest &, const UpdateTagRequest &) = default;
@@ -165,11 +164,3 @@ MODELS_DECLARE_RECORD(models::MergeTagsRequest);
 MODELS_DECLARE_RECORD(models::MergeTagsResponse);
 MODELS_DECLARE_RECORD(models::TagContentItem);
 MODELS_DECLARE_RECORD(models::TagContents);
-
-namespace models {
-
-// The body of a tag update: the request's JSON, with "color": null when the colour is cleared
-// (the clear wins over a colour given with it).
-Json tagUpdateBody(const UpdateTagRequest &request);
-
-} // namespace models

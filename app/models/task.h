@@ -173,35 +173,24 @@ struct CreateTaskRequest {
     friend bool operator==(const CreateTaskRequest &, const CreateTaskRequest &) = default;
 };
 
-// Every field optional; a set clear flag empties its field and wins over a value for it.
+// Every field optional; a patch field is kept, cleared or set. The PUT body is taskUpdateBody().
 struct UpdateTaskRequest {
     std::optional<QString> title;
-    std::optional<QString> description;
-    std::optional<QString> descriptionDelta;
-    std::optional<Timestamp> dueDate; // wall-clock; converted in the update body
+    Patch<QString> description;
+    Patch<QString> descriptionDelta;
+    Patch<Timestamp> dueDate; // wall-clock; converted in the update body
     std::optional<bool> hasDueTime;
-    std::optional<qint64> durationMinutes;
-    std::optional<Timestamp> startDate;
+    Patch<qint64> durationMinutes;
+    Patch<Timestamp> startDate;
     std::optional<TaskPriority> priority;
-    std::optional<QString> areaId;
-    std::optional<QString> projectId;
-    std::optional<QString> sectionId;
+    Patch<QString> areaId;
+    Patch<QString> projectId;
+    Patch<QString> sectionId;
     std::optional<qint64> sortOrder;
     std::optional<QList<qint64>> reminderOffsets;
-    std::optional<Timestamp> deadline;
-    std::optional<QString> parentId;
-    std::optional<QString> goalId;
-    bool clearDueDate = false;
-    bool clearStartDate = false;
-    bool clearDescription = false;
-    bool clearDescriptionDelta = false;
-    bool clearAreaId = false;
-    bool clearProjectId = false;
-    bool clearSectionId = false;
-    bool clearDuration = false;
-    bool clearDeadline = false;
-    bool clearParentId = false;
-    bool clearGoalId = false;
+    Patch<Timestamp> deadline;
+    Patch<QString> parentId;
+    Patch<QString> goalId;
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view kRecordName = "UpdateTaskRequest";
@@ -210,32 +199,23 @@ struct UpdateTaskRequest {
         using R = UpdateTaskRequest;
         return std::tuple{
             field("title", &R::title, kWhenSet),
-            field("description", &R::description, kWhenSet),
-            field("descriptionDelta", &R::descriptionDelta, kWhenSet),
-            field("dueDate", &R::dueDate, kWhenSet),
+            field("description", &R::description),
+            field("descriptionDelta", &R::descriptionDelta),
+            field("dueDate", &R::dueDate),
             field("hasDueTime", &R::hasDueTime, kWhenSet),
-            field("durationMinutes", &R::durationMinutes, kWhenSet),
+            field("durationMinutes", &R::durationMinutes).clearedWith<&R::dueDate>(kLeaderCleared),
             field("startDate", &R::startDate, kNotWritten),
             field("priority", &R::priority, kWhenSet),
-            field("areaId", &R::areaId, kWhenSet),
-            field("projectId", &R::projectId, kWhenSet),
-            field("sectionId", &R::sectionId, kWhenSet),
+            field("areaId", &R::areaId),
+            field("projectId", &R::projectId),
+            // A task that changes project leaves its section.
+            field("sectionId", &R::sectionId)
+                .clearedWith<&R::projectId>(kLeaderCleared | kLeaderSet),
             field("sortOrder", &R::sortOrder, kWhenSet),
             field("reminderOffsets", &R::reminderOffsets, kWhenSet),
-            field("deadline", &R::deadline, kWhenSet),
+            convertedField("deadline", &R::deadline, &writeAsUtcMidnight),
             field("parentId", &R::parentId, kNotWritten),
-            field("goalId", &R::goalId, kWhenSet),
-            field("clearDueDate", &R::clearDueDate, kNotWritten),
-            field("clearStartDate", &R::clearStartDate, kNotWritten),
-            field("clearDescription", &R::clearDescription, kNotWritten),
-            field("clearDescriptionDelta", &R::clearDescriptionDelta, kNotWritten),
-            field("clearAreaId", &R::clearAreaId, kNotWritten),
-            field("clearProjectId", &R::clearProjectId, kNotWritten),
-            field("clearSectionId", &R::clearSectionId, kNotWritten),
-            field("clearDuration", &R::clearDuration, kNotWritten),
-            field("clearDeadline", &R::clearDeadline, kNotWritten),
-            field("clearParentId", &R::clearParentId, kNotWritten),
-            field("clearGoalId", &R::clearGoalId, kNotWritten),
+            field("goalId", &R::goalId),
             field("expectedVersion", &R::expectedVersion, kWhenSet),
         };
     }
@@ -254,7 +234,8 @@ namespace models {
 // The server form of a timed due date: the UTC instant of its wall-clock time in the user's zone.
 using ToUserTimeZone = std::function<Timestamp(const Timestamp &wallClock)>;
 
-// The PUT body of an update, key by key in the fixed order.
+// The PUT body of an update: the request's own JSON with the due date in the server's form, the
+// time flag beside it and nowhere else.
 Json taskUpdateBody(const UpdateTaskRequest &request, const ToUserTimeZone &toUserTimeZone);
 
 // The local day of a stored timestamp that may be date-only (in the time-zone service's zone).

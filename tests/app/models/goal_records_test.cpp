@@ -203,7 +203,7 @@ TEST_P(GoalUpdateBody, SetFieldsInOrderThenClears)
 {
     UpdateGoalRequest r;
     GetParam().set(r);
-    const Json body = goalUpdateBody(r);
+    const Json body = toJson(r);
     const Json expected = Json::parse(GetParam().body);
     EXPECT_EQ(body, expected) << body.dump();
 }
@@ -215,15 +215,15 @@ INSTANTIATE_TEST_SUITE_P(
         GoalUpdateCase{"titleAndClearUnit",
                        [](auto &r) {
                            r.title = QStringLiteral("T");
-                           r.clearUnit = true;
+                           r.unit = cleared;
                        },
                        R"({"title": "T", "unit": null})"},
         GoalUpdateCase{"clearWinsOverAValue",
                        [](auto &r) {
                            r.unit = QStringLiteral("EUR");
-                           r.clearUnit = true;
+                           r.unit = cleared;
                            r.description = QStringLiteral("d");
-                           r.clearDescription = true;
+                           r.description = cleared;
                        },
                        R"({"description": null, "unit": null})"},
         GoalUpdateCase{"targetDateAtMidnight",
@@ -231,7 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
                        R"({"target_date": "2025-06-30T00:00:00.000"})"},
         GoalUpdateCase{"clearTargetDateWithVersion",
                        [](auto &r) {
-                           r.clearTargetDate = true;
+                           r.targetDate = cleared;
                            r.expectedVersion = 5;
                        },
                        R"({"expected_version": 5, "target_date": null})"},
@@ -259,15 +259,15 @@ INSTANTIATE_TEST_SUITE_P(
         // values this change does not send.
         GoalUpdateCase{"everyClearTravels",
                        [](auto &r) {
-                           r.clearCoverImageUrl = true;
-                           r.clearColor = true;
-                           r.clearParentGoalId = true;
-                           r.clearStartDate = true;
-                           r.clearTargetDate = true;
-                           r.clearUnit = true;
-                           r.clearTargetValue = true;
-                           r.clearCurrentValue = true;
-                           r.clearDescription = true;
+                           r.coverImageUrl = cleared;
+                           r.color = cleared;
+                           r.parentGoalId = cleared;
+                           r.startDate = cleared;
+                           r.targetDate = cleared;
+                           r.unit = cleared;
+                           r.targetValue = cleared;
+                           r.currentValue = cleared;
+                           r.description = cleared;
                        },
                        R"({"description": null, "current_value": null, "target_value": null,
                            "unit": null, "target_date": null, "start_date": null,
@@ -275,20 +275,20 @@ INSTANTIATE_TEST_SUITE_P(
         GoalUpdateCase{"clearTargetValueWinsOverATarget",
                        [](auto &r) {
                            r.targetValue = 100;
-                           r.clearTargetValue = true;
+                           r.targetValue = cleared;
                        },
                        R"({"target_value": null})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
-TEST(GoalRequests, TheRequestsOwnJsonHoldsNoClears)
+TEST(GoalRequests, ThePrintedFormShowsWhatEachFieldDoes)
 {
     UpdateGoalRequest r;
     r.title = QStringLiteral("T");
-    r.clearUnit = true;
-    EXPECT_EQ(toJson(r), Json::parse(R"({"title": "T"})"));
+    r.unit = cleared;
+    r.color = QStringLiteral("red");
     EXPECT_TRUE(toString(r).endsWith(QStringLiteral(
-        ", clearTargetDate: false, clearStartDate: false, clearParentGoalId: false, "
-        "clearColor: false, clearCoverImageUrl: false)")));
+        ", unit: cleared, targetDate: kept, startDate: kept, parentGoalId: kept, color: red, "
+        "coverImageUrl: kept, sortOrder: null, expectedVersion: null)")));
 }
 
 TEST(GoalRequests, ProgressWritesBothKeys)

@@ -316,7 +316,7 @@ TEST_P(HabitUpdateBody, AlwaysWrittenKeysThenSetFieldsThenClears)
     const Json extra = Json::parse(GetParam().extra);
     for (auto it = extra.begin(); it != extra.end(); ++it)
         expected[it.key()] = it.value();
-    const Json body = habitUpdateBody(r);
+    const Json body = toJson(r);
     // Contents here; the key order has its own test.
     EXPECT_TRUE(jsonDeepEquals(body, expected)) << body.dump() << "\n" << expected.dump();
 }
@@ -326,7 +326,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         HabitUpdateCase{"nothingOptional", [](auto &) {}, "{}"},
         HabitUpdateCase{"noIntervalAndNoClearWritesNoIntervalKey",
-                        [](auto &r) { r.clearScheduleInterval = false; }, "{}"},
+                        [](auto &r) { r.scheduleInterval = {}; }, "{}"},
         HabitUpdateCase{"setFields",
                         [](auto &r) {
                             r.scheduleInterval = 3;
@@ -340,16 +340,16 @@ INSTANTIATE_TEST_SUITE_P(
         HabitUpdateCase{"clearUnitWinsOverAUnit",
                         [](auto &r) {
                             r.unit = QStringLiteral("pages");
-                            r.clearUnit = true;
+                            r.unit = cleared;
                         },
                         R"({"unit": null})"},
         HabitUpdateCase{"everyClear",
                         [](auto &r) {
-                            r.clearScheduleInterval = true;
-                            r.clearScheduledWeekdays = true;
-                            r.clearUnit = true;
-                            r.clearColor = true;
-                            r.clearIcon = true;
+                            r.scheduleInterval = cleared;
+                            r.scheduledWeekdays = cleared;
+                            r.unit = cleared;
+                            r.color = cleared;
+                            r.icon = cleared;
                         },
                         R"({"schedule_interval": null, "scheduled_weekdays": null, "unit": null,
                             "color": null, "icon": null})"},
@@ -361,7 +361,7 @@ INSTANTIATE_TEST_SUITE_P(
                         },
                         "{}"},
         HabitUpdateCase{"aClearedDescriptionStillTravels",
-                        [](auto &r) { r.clearDescription = true; }, R"({"description": null})"}),
+                        [](auto &r) { r.description = cleared; }, R"({"description": null})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(HabitRequests, UpdateKeysKeepTheTableOrder)
@@ -370,13 +370,12 @@ TEST(HabitRequests, UpdateKeysKeepTheTableOrder)
     r.title = QStringLiteral("Read");
     r.unit = QStringLiteral("pages");
     r.scheduleInterval = 2;
-    r.clearIcon = true;
-    EXPECT_EQ(keysOf(habitUpdateBody(r)),
+    r.icon = cleared;
+    EXPECT_EQ(keysOf(toJson(r)),
               (std::vector<std::string>{"title", "habit_kind", "schedule_type",
                                         "schedule_interval", "period", "period_target",
                                         "goal_direction", "allow_multiple_per_day", "unit",
                                         "expected_version", "icon"}));
-    EXPECT_FALSE(toJson(r).contains("icon")) << "the request's own JSON holds no clears";
 }
 
 TEST(HabitRequests, CheckinWritesBothKeys)

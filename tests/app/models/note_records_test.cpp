@@ -156,7 +156,7 @@ class NoteUpdateBody : public ::testing::TestWithParam<NoteUpdateCase> {};
 
 TEST_P(NoteUpdateBody, WritesTheSetKeysInOrder)
 {
-    const Json body = noteUpdateBody(GetParam().request);
+    const Json body = toJson(GetParam().request);
     const Json expected = Json::parse(GetParam().body);
     EXPECT_EQ(body, expected) << body.dump();
     EXPECT_EQ(keysOf(body), keysOf(expected)) << body.dump();
@@ -168,20 +168,20 @@ INSTANTIATE_TEST_SUITE_P(
         NoteUpdateCase{"nothing", {}, "{}"},
         NoteUpdateCase{"titleOnly", makeNoteUpdate([](auto &r) { r.title = QStringLiteral("T"); }),
                    R"({"title": "T"})"},
-        NoteUpdateCase{"clearAreaReachesTheServer", makeNoteUpdate([](auto &r) { r.clearAreaId = true; }),
+        NoteUpdateCase{"clearAreaReachesTheServer", makeNoteUpdate([](auto &r) { r.areaId = cleared; }),
                    R"({"area_id": null})"},
         NoteUpdateCase{"clearAreaWinsOverAValue",
                    makeNoteUpdate([](auto &r) {
-                       r.clearAreaId = true;
                        r.areaId = QStringLiteral("a2");
+                       r.areaId = cleared;
                    }),
                    R"({"area_id": null})"},
-        NoteUpdateCase{"clearProject", makeNoteUpdate([](auto &r) { r.clearProjectId = true; }),
+        NoteUpdateCase{"clearProject", makeNoteUpdate([](auto &r) { r.projectId = cleared; }),
                    R"({"project_id": null})"},
         NoteUpdateCase{"clearProjectWinsOverAValue",
                    makeNoteUpdate([](auto &r) {
-                       r.clearProjectId = true;
                        r.projectId = QStringLiteral("p2");
+                       r.projectId = cleared;
                    }),
                    R"({"project_id": null})"},
         NoteUpdateCase{"pinAndOrderAreNeverSent",
@@ -218,7 +218,6 @@ TEST(UpdateNoteRequest, JsonFormHoldsOnlyTheSetFields)
     r.title = QStringLiteral("T");
     r.isPinned = true;
     r.sortOrder = 9;
-    r.clearProjectId = true;
     EXPECT_EQ(toJson(r), Json::parse(R"({"title": "T"})"));
     EXPECT_FALSE(toJson(r).contains("content")) << "an update never carries plain text";
 }

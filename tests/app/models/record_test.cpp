@@ -2,8 +2,11 @@
 #include "app/models/record.h"
 
 #include "app/models/enums/task_priority.h"
+#include "tests/app/models/record_checks.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace models;
 
@@ -33,6 +36,59 @@ struct Sample {
                           field("token", &Sample::token, kSecret | kWhenSet)};
     }
     friend bool operator==(const Sample &, const Sample &) = default;
+};
+
+// An update request: patch fields beside a plain optional one.
+struct SampleChange {
+    std::optional<QString> title;
+    Patch<QString> note;
+    Patch<qint64> count;
+    Patch<Timestamp> day;
+    Patch<QString> pin;
+    Patch<QString> parent;
+    Patch<QString> place; // cleared by any change of the parent
+    Patch<qint64> span;   // cleared by a cleared parent
+    Patch<QString> token;
+
+    static constexpr std::string_view kRecordName = "SampleChange";
+    static Json writeDay(const std::optional<Timestamp> &day)
+    {
+        return day ? Json(LocalDate::of(*day).toKey().toStdString()) : Json(nullptr);
+    }
+    static constexpr auto fields()
+    {
+        using R = SampleChange;
+        return std::tuple{
+            field("title", &R::title, kWhenSet),
+            field("note", &R::note),
+            field("count", &R::count),
+            convertedField("day", &R::day, &R::writeDay),
+            field("pin", &R::pin, kClearOnly),
+            field("parent", &R::parent),
+            field("place", &R::place).clearedWith<&R::parent>(kLeaderCleared | kLeaderSet),
+            field("span", &R::span).clearedWith<&R::parent>(kLeaderCleared),
+            field("token", &R::token, kSecret),
+        };
+    }
+    friend bool operator==(const SampleChange &, const SampleChange &) = default;
+};
+
+// The same shape with every clear after every value.
+struct SampleClearsLast {
+    Patch<QString> first;
+    qint64 always = 1;
+    Patch<QString> second;
+    Patch<QString> third;
+
+    static constexpr std::string_view kRecordName = "SampleClearsLast";
+    static constexpr bool kClearsLast = true;
+    static constexpr auto fields()
+    {
+        using R = SampleClearsLast;
+        return std::tuple{field("first", &R::first), field("always", &R::always),
+                          field("second", &R::second), field("third", &R::third)};
+    }
+    friend bool operator==(const SampleClearsLast &, const SampleClearsLast &) = default;
 };
 
 Json parse(const char *text)
@@ -165,6 +221,127 @@ TEST(RecordRules, WriterEmitsEveryKeyInOrderAndReadsBackEqual)
         << "a when-set field without a value is left out";
     EXPECT_EQ(written["at"], "2024-01-02T03:04:05.006007Z");
     EXPECT_EQ(fromJson<Sample>(Json::parse(encode(s))), s);
+}
+
+TEST(PatchFields, AbsentReadsAsKeptNullAsClearedAndAValueAsSet)
+{
+    const auto r = fromJson<SampleChange>(parse(R"({"note": null, "count": 0, "title": "T"})"));
+    EXPECT_TRUE(r.note.isCleared());
+    EXPECT_TRUE(r.count.isSet());
+    EXPECT_EQ(r.count.value(), 0);
+    EXPECT_TRUE(r.day.isKept());
+    EXPECT_EQ(r.title, QStringLiteral("T"));
+
+    QString error;
+    EXPECT_FALSE(tryFromJson<SampleChange>(parse(R"({"count": "3"})"), &error));
+    EXPECT_TRUE(error.startsWith(QStringLiteral("SampleChange.count: expected a number")))
+        << error.toStdString();
+
+    // Kept, cleared and set each come back as they were written.
+    SampleChange each;
+    each.note = QString(); // an empty text is set, not cleared
+    each.count = cleared;
+    each.token = QStringLiteral("t");
+    EXPECT_EQ(fromJson<SampleChange>(toJson(each)), each);
+}
+
+struct PatchWriteCase {
+    const char *name;
+    std::function<void(SampleChange &)> set;
+    const char *body;
+};
+
+TEST(PatchFields, WrittenOnlyWhenTheyChangeNullWhenCleared)
+{
+    const std::vector<PatchWriteCase> cases = {
+        {"nothing", [](auto &) {}, "{}"},
+        {"setAndCleared",
+         [](auto &r) {
+             r.count = cleared;
+             r.note = QStringLiteral("n");
+             r.title = QStringLiteral("T");
+         },
+         R"({"title": "T", "note": "n", "count": null})"},
+        {"zeroIsAValue", [](auto &r) { r.count = 0; }, R"({"count": 0})"},
+        {"aLaterClearReplacesTheValue",
+         [](auto &r) {
+             r.note = QStringLiteral("n");
+             r.note = cleared;
+         },
+         R"({"note": null})"},
+        {"keptAgain",
+         [](auto &r) {
+             r.note = cleared;
+             r.note = {};
+         },
+         "{}"},
+        {"convertedValue", [](auto &r) { r.day = Timestamp::local(2024, 3, 14, 9); },
+         R"({"day": "2024-03-14"})"},
+        {"convertedClear", [](auto &r) { r.day = cleared; }, R"({"day": null})"},
+        {"clearOnlyValueStaysOut", [](auto &r) { r.pin = QStringLiteral("p"); }, "{}"},
+        {"clearOnlyClearTravels", [](auto &r) { r.pin = cleared; }, R"({"pin": null})"},
+        {"leaderSetClearsOneFollower", [](auto &r) { r.parent = QStringLiteral("p"); },
+         R"({"parent": "p", "place": null})"},
+        {"leaderClearedClearsBoth", [](auto &r) { r.parent = cleared; },
+         R"({"parent": null, "place": null, "span": null})"},
+        {"aFollowersOwnChangeWins",
+         [](auto &r) {
+             r.parent = cleared;
+             r.place = QStringLiteral("q");
+             r.span = 5;
+         },
+         R"({"parent": null, "place": "q", "span": 5})"},
+        {"followersAloneDoNotMoveTheLeader", [](auto &r) { r.place = cleared; r.span = 2; },
+         R"({"place": null, "span": 2})"},
+    };
+    for (const PatchWriteCase &c : cases) {
+        SampleChange r;
+        c.set(r);
+        const Json body = toJson(r);
+        EXPECT_EQ(record_checks::keysOf(body), record_checks::keysOf(parse(c.body))) << c.name;
+        EXPECT_EQ(body, parse(c.body)) << c.name << ": " << body.dump();
+    }
+}
+
+TEST(PatchFields, ARecordMayWriteItsClearsAfterItsValues)
+{
+    SampleClearsLast r;
+    r.third = cleared;
+    r.second = QStringLiteral("s");
+    r.first = cleared;
+    const Json body = toJson(r);
+    EXPECT_EQ(record_checks::keysOf(body),
+              (std::vector<std::string>{"always", "second", "first", "third"}))
+        << body.dump();
+    EXPECT_TRUE(body["first"].is_null());
+}
+
+TEST(PatchFields, EqualityHashAndPrintedFormTellTheThreeApart)
+{
+    SampleChange kept;
+    SampleChange clearedNote = kept;
+    clearedNote.note = cleared;
+    SampleChange emptyNote = kept;
+    emptyNote.note = QString();
+    const std::vector<SampleChange> all = {kept, clearedNote, emptyNote};
+    for (std::size_t i = 0; i < all.size(); ++i)
+        for (std::size_t j = 0; j < all.size(); ++j) {
+            EXPECT_EQ(all[i] == all[j], i == j) << i << " " << j;
+            if (i != j) {
+                EXPECT_NE(hashRecord(all[i]), hashRecord(all[j])) << i << " " << j;
+            }
+        }
+    SampleChange again = clearedNote;
+    EXPECT_EQ(hashRecord(again), hashRecord(clearedNote));
+
+    SampleChange printed;
+    printed.note = cleared;
+    printed.count = 3;
+    printed.token = QStringLiteral("secret-token");
+    EXPECT_EQ(toString(printed),
+              QStringLiteral("SampleChange(title: null, note: cleared, count: 3, day: kept, "
+                             "pin: kept, parent: kept, place: kept, span: kept, "
+                             "token: <redacted>)"));
 }
 
 } // namespace

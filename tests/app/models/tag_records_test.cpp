@@ -66,10 +66,8 @@ TEST(TagRequests, CreateSendsNameAndColourNullIncludedButNoImportFields)
 
 struct TagUpdateCase {
     const char *name;
-    std::optional<QString> color;
-    bool clearColor;
-    const char *request; // the request's own JSON
-    const char *body;    // what the tag update sends
+    std::function<void(UpdateTagRequest &)> set;
+    const char *body; // what the tag update sends
 };
 
 // Names the case in test listings instead of dumping its bytes.
@@ -84,23 +82,25 @@ TEST_P(TagUpdateBody, NameAlwaysColourWhenSetNullWhenCleared)
 {
     UpdateTagRequest r;
     r.name = QStringLiteral("home");
-    r.color = GetParam().color;
-    r.clearColor = GetParam().clearColor;
+    GetParam().set(r);
     r.sortOrder = 4; // never sent
-    EXPECT_EQ(toJson(r), Json::parse(GetParam().request));
-    EXPECT_EQ(tagUpdateBody(r), Json::parse(GetParam().body));
+    EXPECT_EQ(toJson(r), Json::parse(GetParam().body));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TagUpdateBody,
     ::testing::Values(
-        TagUpdateCase{"nameOnly", std::nullopt, false, R"({"name": "home"})", R"({"name": "home"})"},
-        TagUpdateCase{"colour", QStringLiteral("#f00"), false, R"({"name": "home", "color": "#f00"})",
+        TagUpdateCase{"nameOnly", [](auto &) {}, R"({"name": "home"})"},
+        TagUpdateCase{"colour", [](auto &r) { r.color = QStringLiteral("#f00"); },
                       R"({"name": "home", "color": "#f00"})"},
-        TagUpdateCase{"clearWithoutColour", std::nullopt, true, R"({"name": "home"})",
+        TagUpdateCase{"clearWithoutColour", [](auto &r) { r.color = cleared; },
                       R"({"name": "home", "color": null})"},
-        TagUpdateCase{"clearWinsOverColour", QStringLiteral("#f00"), true,
-                      R"({"name": "home", "color": "#f00"})", R"({"name": "home", "color": null})"}),
+        TagUpdateCase{"clearWinsOverColour",
+                      [](auto &r) {
+                          r.color = QStringLiteral("#f00");
+                          r.color = cleared;
+                      },
+                      R"({"name": "home", "color": null})"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST(TagMerge, RequestAndResponse)

@@ -164,10 +164,10 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         UpdateCase{"nothing", {}, "{}"},
         UpdateCase{"clearDueDate",
-                   make([](auto &r) { r.clearDueDate = true; }),
+                   make([](auto &r) { r.dueDate = cleared; }),
                    R"({"due_date": null, "has_due_time": false, "duration_minutes": null})"},
         UpdateCase{"clearDueDateKeepsANewDuration",
-                   make([](auto &r) { r.clearDueDate = true; r.durationMinutes = 45; }),
+                   make([](auto &r) { r.dueDate = cleared; r.durationMinutes = 45; }),
                    R"({"due_date": null, "has_due_time": false, "duration_minutes": 45})"},
         UpdateCase{"dateOnly",
                    make([](auto &r) {
@@ -195,15 +195,17 @@ INSTANTIATE_TEST_SUITE_P(
                        r.sectionId = QStringLiteral("s9");
                    }),
                    R"({"project_id": "p2", "section_id": "s9"})"},
+        UpdateCase{"clearSectionAlone", make([](auto &r) { r.sectionId = cleared; }),
+                   R"({"section_id": null})"},
         UpdateCase{"clearProject",
-                   make([](auto &r) { r.clearProjectId = true; r.projectId = QStringLiteral("p"); }),
+                   make([](auto &r) { r.projectId = QStringLiteral("p"); r.projectId = cleared; }),
                    R"({"project_id": null, "section_id": null})"},
         UpdateCase{"clearWinsOverValue",
                    make([](auto &r) {
-                       r.clearGoalId = true;
                        r.goalId = QStringLiteral("g1");
-                       r.clearDescription = true;
+                       r.goalId = cleared;
                        r.description = QStringLiteral("d");
+                       r.description = cleared;
                    }),
                    R"({"description": null, "goal_id": null})"},
         UpdateCase{"everythingElse",
@@ -225,7 +227,6 @@ TEST(UpdateTaskRequest, JsonFormHoldsOnlyTheSetFields)
 {
     UpdateTaskRequest r;
     r.title = QStringLiteral("T");
-    r.clearDueDate = true;
     r.parentId = QStringLiteral("never written");
     r.expectedVersion = 2;
     EXPECT_EQ(toJson(r), Json::parse(R"({"title": "T", "expected_version": 2})"));

@@ -399,7 +399,7 @@ QCoro::Task<> TaskOrganization::moveToArea(Task task, QString areaId)
     local.updatedAt = toolkit::time::clock().now();
     UpdateTaskRequest request;
     request.areaId = areaId;
-    request.clearProjectId = true;
+    request.projectId = models::cleared;
     request.expectedVersion = task.version;
     QCoro::Task<std::optional<Task>> updating = updatePlace(task, local, request);
     co_await std::move(updating);
@@ -413,9 +413,9 @@ QCoro::Task<std::optional<Task>> TaskOrganization::moveToSection(Task task,
     local.updatedAt = toolkit::time::clock().now();
     UpdateTaskRequest request;
     if (sectionId)
-        request.sectionId = sectionId;
+        request.sectionId = *sectionId;
     else
-        request.clearSectionId = true;
+        request.sectionId = models::cleared;
     request.expectedVersion = task.version;
     QCoro::Task<std::optional<Task>> updating = updatePlace(task, local, request);
     std::optional<Task> result = co_await std::move(updating);

@@ -2,33 +2,21 @@
 
 namespace tasks {
 
-namespace {
-
-template<typename V>
-std::optional<V> cleared(bool clear, const std::optional<V> &value, const std::optional<V> &current)
-{
-    if (clear)
-        return std::nullopt;
-    return value ? value : current;
-}
-
-} // namespace
-
 Task applyUpdate(const UpdateTaskRequest &r, const Task &task, Timestamp now)
 {
     Task t = task;
     t.title = r.title.value_or(task.title);
     t.priority = r.priority.value_or(task.priority);
     t.sortOrder = r.sortOrder.value_or(task.sortOrder);
-    t.description = cleared(r.clearDescription, r.description, task.description);
-    t.descriptionDelta = cleared(r.clearDescriptionDelta, r.descriptionDelta, task.descriptionDelta);
-    t.dueDate = cleared(r.clearDueDate, r.dueDate, task.dueDate);
-    t.durationMinutes = cleared(r.clearDuration, r.durationMinutes, task.durationMinutes);
-    t.areaId = cleared(r.clearAreaId, r.areaId, task.areaId);
-    t.projectId = cleared(r.clearProjectId, r.projectId, task.projectId);
-    t.sectionId = cleared(r.clearSectionId, r.sectionId, task.sectionId);
-    t.deadline = cleared(r.clearDeadline, r.deadline, task.deadline);
-    t.goalId = cleared(r.clearGoalId, r.goalId, task.goalId);
+    t.description = r.description.appliedTo(task.description);
+    t.descriptionDelta = r.descriptionDelta.appliedTo(task.descriptionDelta);
+    t.dueDate = r.dueDate.appliedTo(task.dueDate);
+    t.durationMinutes = r.durationMinutes.appliedTo(task.durationMinutes);
+    t.areaId = r.areaId.appliedTo(task.areaId);
+    t.projectId = r.projectId.appliedTo(task.projectId);
+    t.sectionId = r.sectionId.appliedTo(task.sectionId);
+    t.deadline = r.deadline.appliedTo(task.deadline);
+    t.goalId = r.goalId.appliedTo(task.goalId);
     t.hasDueTime = r.hasDueTime.value_or(task.hasDueTime);
     if (r.reminderOffsets)
         t.reminderOffsets = *r.reminderOffsets;

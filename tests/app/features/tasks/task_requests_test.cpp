@@ -64,20 +64,20 @@ TEST(ApplyUpdate, OptimisticCopyOfEachKindOfChange)
              t.reminderOffsets = {0, 60};
              t.goalId = "g2";
          }},
-        {"clearDueDateKeepsTimeFlagAndDuration", [](auto &r) { r.clearDueDate = true; },
+        {"clearDueDateKeepsTimeFlagAndDuration", [](auto &r) { r.dueDate = models::cleared; },
          [](auto &t) { t.dueDate.reset(); }},
-        {"clearDurationAlone", [](auto &r) { r.clearDuration = true; },
+        {"clearDurationAlone", [](auto &r) { r.durationMinutes = models::cleared; },
          [](auto &t) { t.durationMinutes.reset(); }},
         {"newProjectKeepsLocalSection", [](auto &r) { r.projectId = "p2"; },
          [](auto &t) { t.projectId = "p2"; }},
         {"clearWinsOverValue",
          [](auto &r) {
-             r.clearAreaId = true;
              r.areaId = "a9";
-             r.clearDescription = true;
-             r.clearDescriptionDelta = true;
-             r.clearDeadline = true;
-             r.clearGoalId = true;
+             r.areaId = models::cleared;
+             r.description = models::cleared;
+             r.descriptionDelta = models::cleared;
+             r.deadline = models::cleared;
+             r.goalId = models::cleared;
          },
          [](auto &t) {
              t.areaId.reset();
