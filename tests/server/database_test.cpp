@@ -1,5 +1,5 @@
 // The server's store on its own: migrations, transactions and constraints.
-#include "server/database.h"
+#include "server/store/database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The JSON helpers every route uses.
-#include "server/json_reply.h"
+#include "server/http/json_reply.h"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
