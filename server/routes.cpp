@@ -4,6 +4,7 @@
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/health/health_routes.h"
+#include "server/http/route_table.h"
 #include "server/server_options.h"
 #include "server/sync/sync_routes.h"
 #include "server/tasks/task_routes.h"
@@ -12,17 +13,17 @@
 
 namespace server {
 
-void registerRoutes(httplib::Server &http, const ServerOptions &options, ServerContext &context)
+void registerRoutes(RouteTable &routes, const ServerOptions &options)
 {
-    registerHealthRoutes(http);
-    registerAuthRoutes(http, context);
-    registerGoogleAuthRoutes(http, context);
-    registerUserRoutes(http, context);
-    registerAreaRoutes(http, context);
-    registerSyncRoutes(http, context);
-    registerTaskRoutes(http, context);
+    registerHealthRoutes(routes);
+    registerAuthRoutes(routes);
+    registerGoogleAuthRoutes(routes, options);
+    registerUserRoutes(routes);
+    registerAreaRoutes(routes);
+    registerSyncRoutes(routes);
+    registerTaskRoutes(routes);
     if (options.testRoutes)
-        registerTestRoutes(http, context);
+        registerTestRoutes(routes);
 }
 
 } // namespace server

@@ -1,7 +1,7 @@
 #include "server/areas/area_records.h"
 
 #include "server/store/database.h"
-#include "server/users/user_records.h"
+#include "server/store/record_values.h"
 
 #include <cctype>
 
@@ -19,18 +19,12 @@ constexpr const char *sectionColumns = "id, project_id, name, sort_order, is_col
 // Display order everywhere: the stored position, then age, then id so ties stay stable.
 constexpr const char *displayOrder = " ORDER BY sort_order, created_at, id";
 
-Json textOrNull(const Statement &row, int column)
-{
-    const std::optional<std::string> text = row.optionalText(column);
-    return text ? Json(*text) : Json(nullptr);
-}
-
 Json areaOf(const Statement &row)
 {
     return Json{{"id", row.text(0)},
                 {"name", row.text(1)},
-                {"color", textOrNull(row, 2)},
-                {"icon", textOrNull(row, 3)},
+                {"color", textOrNull(row.optionalText(2))},
+                {"icon", textOrNull(row.optionalText(3))},
                 {"sort_order", row.int64(4)},
                 {"default_tab", row.text(5)},
                 {"archived_at", isoTimestampOrNull(row.optionalInt64(6))},
@@ -43,9 +37,9 @@ Json projectOf(const Statement &row)
 {
     return Json{{"id", row.text(0)},
                 {"name", row.text(1)},
-                {"color", textOrNull(row, 2)},
-                {"area_id", textOrNull(row, 3)},
-                {"parent_project_id", textOrNull(row, 4)},
+                {"color", textOrNull(row.optionalText(2))},
+                {"area_id", textOrNull(row.optionalText(3))},
+                {"parent_project_id", textOrNull(row.optionalText(4))},
                 {"view_mode", row.text(5)},
                 {"sort_order", row.int64(6)},
                 {"default_tab", row.text(7)},

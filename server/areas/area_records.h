@@ -2,7 +2,6 @@
 // Areas, projects and sections as stored, and their JSON shapes (keys in the order clients
 // read them). Callers hold a transaction.
 
-#include "server/http/uuid_text.h"
 #include "toolkit/json/json.h"
 
 #include <cstddef>

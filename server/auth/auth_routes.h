@@ -1,14 +1,10 @@
 #pragma once
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
-struct ServerContext;
+class RouteTable;
 
 // /auth/register, /auth/login, /auth/refresh, /auth/logout and /auth/forgot-password.
-void registerAuthRoutes(httplib::Server &http, ServerContext &context);
+void registerAuthRoutes(RouteTable &routes);
 
 } // namespace server

@@ -1,12 +1,9 @@
 #pragma once
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
-struct ServerContext;
+class RouteTable;
+struct ServerOptions;
 
 // Sign-in with Google, brokered here so that the application never sees Google's tokens:
 //   GET  /auth/google/health    {"enabled": bool}
@@ -23,6 +20,6 @@ struct ServerContext;
 //   GET  /auth/google/stand-in/authorize?state=S[&email=E][&name=N][&decision=deny]
 // which redirects at once as Google's consent page would (E and N: the Google account), and
 // /auth/google/complete trades the code for that account itself.
-void registerGoogleAuthRoutes(httplib::Server &http, ServerContext &context);
+void registerGoogleAuthRoutes(RouteTable &routes, const ServerOptions &options);
 
 } // namespace server

@@ -1,16 +1,21 @@
 #include "server/health/health_routes.h"
 
-#include "server/http/json_reply.h"
-
-#include <httplib.h>
+#include "server/http/route_table.h"
 
 namespace server {
 
-void registerHealthRoutes(httplib::Server &http)
+namespace {
+
+void health(const Call &call)
 {
-    http.Get("/health", [](const httplib::Request &, httplib::Response &response) {
-        writeJson(response, Json{{"status", "ok"}});
-    });
+    call.reply(Json{{"status", "ok"}});
+}
+
+} // namespace
+
+void registerHealthRoutes(RouteTable &routes)
+{
+    routes.get("/health", health, Access::Anyone);
 }
 
 } // namespace server

@@ -1,12 +1,10 @@
 #pragma once
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
+class RouteTable;
+
 // GET /health: {"status": "ok"} while the server answers.
-void registerHealthRoutes(httplib::Server &http);
+void registerHealthRoutes(RouteTable &routes);
 
 } // namespace server

@@ -1,6 +1,7 @@
 #include "server/http/http_server.h"
 
 #include "server/http/json_reply.h"
+#include "server/http/route_table.h"
 #include "server/routes.h"
 #include "server/server_context.h"
 #include "server/sync/sync_routes.h"
@@ -104,7 +105,8 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context)
         });
     }
 
-    registerRoutes(*m_http, m_options, context);
+    RouteTable routes(*m_http, context);
+    registerRoutes(routes, m_options);
 }
 
 HttpServer::~HttpServer() = default;

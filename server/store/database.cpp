@@ -7,6 +7,7 @@
 #include <sqlite3.h>
 
 #include <chrono>
+#include <utility>
 
 namespace server {
 
@@ -279,25 +280,53 @@ std::string savepointName(int depth)
 
 } // namespace
 
-void Database::begin(int depth)
+Database::Level Database::enter()
 {
-    execute(depth == 0 ? std::string("BEGIN IMMEDIATE") : "SAVEPOINT " + savepointName(depth));
+    const Level level{m_depth, m_afterCommit.size()};
+    execute(level.depth == 0 ? std::string("BEGIN IMMEDIATE")
+                             : "SAVEPOINT " + savepointName(level.depth));
+    ++m_depth;
+    return level;
 }
 
-void Database::finish(int depth)
+void Database::leave(const Level &level)
 {
-    execute(depth == 0 ? std::string("COMMIT") : "RELEASE " + savepointName(depth));
-    m_depth = depth;
+    execute(level.depth == 0 ? std::string("COMMIT") : "RELEASE " + savepointName(level.depth));
+    m_depth = level.depth;
+    if (level.depth > 0)
+        return;
+    std::vector<std::function<void()>> committed = std::exchange(m_afterCommit, {});
+    for (const std::function<void()> &fn : committed) {
+        // The write is durable now: a failed side effect must not report it as failed.
+        try {
+            fn();
+        } catch (...) {
+        }
+    }
 }
 
-void Database::abandon(int depth) noexcept
+void Database::afterCommit(std::function<void()> fn)
 {
-    m_depth = depth;
-    if (depth == 0) {
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_depth > 0) {
+            m_afterCommit.push_back(std::move(fn));
+            return;
+        }
+    }
+    fn();
+}
+
+void Database::abandon(const Level &level) noexcept
+{
+    m_depth = level.depth;
+    m_afterCommit.erase(m_afterCommit.begin() + std::ptrdiff_t(level.pendingBefore),
+                        m_afterCommit.end());
+    if (level.depth == 0) {
         rollback();
         return;
     }
-    const std::string name = savepointName(depth);
+    const std::string name = savepointName(level.depth);
     const std::string undo = "ROLLBACK TO " + name + "; RELEASE " + name;
     sqlite3_exec(m_db, undo.c_str(), nullptr, nullptr, nullptr);
 }

@@ -104,23 +104,25 @@ public:
     auto transaction(Fn &&fn) -> decltype(fn())
     {
         const std::lock_guard lock(m_mutex);
-        const int depth = m_depth;
-        begin(depth);
-        ++m_depth;
+        const Level level = enter();
         try {
             if constexpr (std::is_void_v<decltype(fn())>) {
                 fn();
-                finish(depth);
+                leave(level);
             } else {
                 auto result = fn();
-                finish(depth);
+                leave(level);
                 return result;
             }
         } catch (...) {
-            abandon(depth);
+            abandon(level);
             throw;
         }
     }
+
+    // Inside a transaction: runs fn once the outermost transaction has committed, and drops it
+    // when the level it was added in, or one around it, rolls back. Outside one: runs it now.
+    void afterCommit(std::function<void()> fn);
 
     // Plain SQL without parameters (schema, pragmas); the caller holds the connection.
     void execute(std::string_view sql);
@@ -139,16 +141,21 @@ private:
     void startCheckpoints(const QByteArray &file);
     void stopCheckpoints() noexcept;
 
-    void begin(int depth);
-    // Commits (or releases the savepoint) and leaves the level; on failure the level stays
-    // for abandon().
-    void finish(int depth);
-    void abandon(int depth) noexcept;
+    struct Level final {
+        int depth;
+        std::size_t pendingBefore; // m_afterCommit entries of the levels around this one
+    };
+    Level enter();
+    // Commits (or releases the savepoint) and leaves the level, then runs what waited for the
+    // outermost commit; when the commit fails the level stays for abandon().
+    void leave(const Level &level);
+    void abandon(const Level &level) noexcept;
     void rollback() noexcept;
 
     sqlite3 *m_db = nullptr;
     std::recursive_mutex m_mutex;
     int m_depth = 0; // guarded by m_mutex
+    std::vector<std::function<void()>> m_afterCommit; // guarded by m_mutex
     std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_prepared; // guarded by m_mutex
     std::size_t m_preparedCount = 0;
 

@@ -1,8 +1,6 @@
 #include "server/sync/sync_routes.h"
 
-#include "server/http/auth_context.h"
-#include "server/http/json_reply.h"
-#include "server/server_context.h"
+#include "server/http/route_table.h"
 
 #include <httplib.h>
 
@@ -103,19 +101,19 @@ Json changesPage(ServerContext &context, const std::string &userId, const std::s
     });
 }
 
-void getChanges(ServerContext &context, const httplib::Request &request,
-                httplib::Response &response, const std::string &userId)
+void getChanges(const Call &call)
 {
+    const httplib::Request &request = call.request;
     std::int64_t limit = defaultPageSize;
     if (request.has_param("limit")) {
         const std::optional<std::int64_t> asked = parseNumber(request.get_param_value("limit"));
         if (!asked || *asked < 1)
-            return writeError(response, 400, "limit must be a whole number from 1 to 1000.");
+            throw RouteError{400, "limit must be a whole number from 1 to 1000."};
         limit = std::min(*asked, maximumPageSize);
     }
     // No cursor at all reads as the first one.
     const std::string since = request.has_param("since") ? request.get_param_value("since") : "0";
-    writeJson(response, changesPage(context, userId, since, limit));
+    call.reply(changesPage(call.context, call.userId, since, limit));
 }
 
 // One open stream: its slot in the hub, and where it has read up to.
@@ -176,38 +174,31 @@ private:
     std::chrono::steady_clock::time_point m_nextPing;
 };
 
-void getEvents(ServerContext &context, httplib::Response &response, const std::string &userId)
+void getEvents(const Call &call)
 {
+    ServerContext &context = call.context;
     if (context.changes.stopping())
-        return writeError(response, 503, "Server is stopping");
-    if (!context.changes.acquireStream(userId, maximumEventStreamsPerUser, maximumEventStreams)) {
+        throw RouteError{503, "Server is stopping"};
+    if (!context.changes.acquireStream(call.userId, maximumEventStreamsPerUser,
+                                       maximumEventStreams)) {
         // No scope header: a client must not hold its other requests back because of this.
-        response.set_header("Retry-After", "30");
-        return writeError(response, 429, "Too many open event streams");
+        call.response.set_header("Retry-After", "30");
+        throw RouteError{429, "Too many open event streams"};
     }
     // Created before the headers go out, so a client that has seen them gets every later write.
-    auto stream = std::make_shared<EventStream>(context, userId);
-    response.set_header("Cache-Control", "no-cache");
-    response.set_chunked_content_provider(
+    auto stream = std::make_shared<EventStream>(context, call.userId);
+    call.response.set_header("Cache-Control", "no-cache");
+    call.response.set_chunked_content_provider(
         "text/event-stream",
         [stream](std::size_t, httplib::DataSink &sink) { return stream->next(sink); });
 }
 
 } // namespace
 
-void registerSyncRoutes(httplib::Server &http, ServerContext &context)
+void registerSyncRoutes(RouteTable &routes)
 {
-    http.Get("/sync/changes",
-             authenticated(context, [&context](const httplib::Request &request,
-                                               httplib::Response &response,
-                                               const std::string &userId) {
-                 getChanges(context, request, response, userId);
-             }));
-    http.Get("/realtime/events",
-             authenticated(context, [&context](const httplib::Request &, httplib::Response &response,
-                                               const std::string &userId) {
-                 getEvents(context, response, userId);
-             }));
+    routes.get("/sync/changes", getChanges);
+    routes.get("/realtime/events", getEvents);
 }
 
 } // namespace server

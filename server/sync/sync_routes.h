@@ -14,19 +14,15 @@
 // ": ping" every VARNOSET_SERVER_SSE_PING_SECONDS. A client that hangs up is noticed when a write
 // to it fails, so within two ping intervals. Over the caps below: 429 with Retry-After.
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
-struct ServerContext;
+class RouteTable;
 
 // Each open event stream holds a worker thread for as long as it lasts, so their number is
 // bounded per user and overall; the server keeps more workers than that for other requests.
 constexpr int maximumEventStreamsPerUser = 8;
 constexpr int maximumEventStreams = 32;
 
-void registerSyncRoutes(httplib::Server &http, ServerContext &context);
+void registerSyncRoutes(RouteTable &routes);
 
 } // namespace server

@@ -1,7 +1,8 @@
 #include "server/tasks/task_records.h"
 
+#include "server/http/request_body.h"
 #include "server/store/database.h"
-#include "server/users/user_records.h"
+#include "server/store/record_values.h"
 #include "toolkit/time/timestamp.h"
 
 #include <QString>
@@ -26,11 +27,6 @@ constexpr const char *taskColumns =
     "recurrence_end_date, recurrence_end_count, recurrence_completed_count, "
     "recurrence_skipped_count, original_due_date, recurring_parent_id, deadline, parent_id, "
     "goal_id, version";
-
-[[noreturn]] void badInput(std::string_view key, std::string_view what)
-{
-    throw TaskRouteError{400, std::string(key) + " " + std::string(what)};
-}
 
 std::vector<std::int64_t> intListFromText(const std::optional<std::string> &text)
 {
@@ -106,38 +102,6 @@ Json intOrNull(const std::optional<std::int64_t> &value)
     return value ? Json(*value) : Json(nullptr);
 }
 
-std::optional<std::string> optionalText(const Json &value, std::string_view key)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_string())
-        badInput(key, "must be a string.");
-    return value.get<std::string>();
-}
-
-std::optional<std::string> optionalId(const Json &value, std::string_view key)
-{
-    std::optional<std::string> id = optionalText(value, key);
-    if (id && !isUuid(*id))
-        badInput(key, "must be a UUID.");
-    return id;
-}
-
-std::optional<std::int64_t> optionalInteger(const Json &value, std::string_view key,
-                                            std::int64_t minimum, std::int64_t maximum)
-{
-    if (value.is_null())
-        return std::nullopt;
-    if (!value.is_number_integer())
-        badInput(key, "must be an integer.");
-    const std::int64_t number = value.is_number_unsigned() && value.get<std::uint64_t>() > INT64_MAX
-                                    ? maximum + 1
-                                    : value.get<std::int64_t>();
-    if (number < minimum || number > maximum)
-        badInput(key, "is out of range.");
-    return number;
-}
-
 std::int64_t floorDiv(std::int64_t a, std::int64_t b)
 {
     return a >= 0 ? a / b : -((-a + b - 1) / b);
@@ -170,11 +134,6 @@ int nthWeekdayOfMonth(std::int64_t year, int month, int weekday, std::int64_t n)
 }
 
 } // namespace
-
-Json textOrNull(const std::optional<std::string> &text)
-{
-    return text ? Json(*text) : Json(nullptr);
-}
 
 std::vector<TaskRecord> findTasks(Database &database, const std::string &userId,
                                   const std::string &whereAndOrder,
@@ -319,11 +278,11 @@ std::optional<std::int64_t> parseTime(const Json &value, std::string_view key)
     if (value.is_null())
         return std::nullopt;
     if (!value.is_string())
-        badInput(key, "must be an ISO 8601 time.");
+        refuseField(key, "must be an ISO 8601 time.");
     const std::optional<toolkit::time::Timestamp> time =
         toolkit::time::Timestamp::parse(QString::fromStdString(value.get<std::string>()));
     if (!time)
-        badInput(key, "must be an ISO 8601 time.");
+        refuseField(key, "must be an ISO 8601 time.");
     // Without a zone it is taken as UTC: the server runs in UTC.
     return time->toUtc().millisecondsSinceEpoch();
 }
@@ -331,102 +290,102 @@ std::optional<std::int64_t> parseTime(const Json &value, std::string_view key)
 Recurrence parseRecurrence(const Json &value)
 {
     if (!value.is_object())
-        badInput("recurrence", "must be an object.");
+        refuseField("recurrence", "must be an object.");
     const auto field = [&](const char *key) -> const Json & {
         static const Json none = nullptr;
         const Json *member = toolkit::json::member(value, key);
         return member ? *member : none;
     };
     Recurrence rule;
-    const std::optional<std::string> frequency = optionalText(field("frequency"), "frequency");
+    const std::optional<std::string> frequency = textValue(field("frequency"), "frequency");
     if (!frequency || (*frequency != "daily" && *frequency != "weekly" && *frequency != "monthly"
                        && *frequency != "yearly"))
-        badInput("frequency", "must be daily, weekly, monthly or yearly.");
+        refuseField("frequency", "must be daily, weekly, monthly or yearly.");
     rule.frequency = *frequency;
     const std::optional<std::int64_t> interval =
-        optionalInteger(field("interval"), "interval", 1, maximumInterval);
+        integerValue(field("interval"), "interval", 1, maximumInterval);
     if (!interval)
-        badInput("interval", "is required.");
+        refuseField("interval", "is required.");
     rule.interval = *interval;
     const std::optional<std::string> scheduleType =
-        optionalText(field("schedule_type"), "schedule_type");
+        textValue(field("schedule_type"), "schedule_type");
     if (!scheduleType || (*scheduleType != "fixed" && *scheduleType != "relative"))
-        badInput("schedule_type", "must be fixed or relative.");
+        refuseField("schedule_type", "must be fixed or relative.");
     rule.scheduleType = *scheduleType;
     const Json &weekdays = field("weekdays");
     if (!weekdays.is_null()) {
         if (!weekdays.is_array())
-            badInput("weekdays", "must be a list of days 0 to 6.");
+            refuseField("weekdays", "must be a list of days 0 to 6.");
         std::vector<int> days;
         for (const Json &day : weekdays) {
-            const std::optional<std::int64_t> number = optionalInteger(day, "weekdays", 0, 6);
+            const std::optional<std::int64_t> number = integerValue(day, "weekdays", 0, 6);
             if (!number)
-                badInput("weekdays", "must be a list of days 0 to 6.");
+                refuseField("weekdays", "must be a list of days 0 to 6.");
             days.push_back(int(*number));
         }
         rule.weekdays = days;
     }
-    rule.monthDay = optionalInteger(field("month_day"), "month_day", 1, 31);
-    rule.monthWeek = optionalInteger(field("month_week"), "month_week", -1, 4);
+    rule.monthDay = integerValue(field("month_day"), "month_day", 1, 31);
+    rule.monthWeek = integerValue(field("month_week"), "month_week", -1, 4);
     if (rule.monthWeek == 0)
-        badInput("month_week", "must be 1 to 4 or -1.");
+        refuseField("month_week", "must be 1 to 4 or -1.");
     rule.endDate = parseTime(field("end_date"), "end_date");
-    rule.endCount = optionalInteger(field("end_count"), "end_count", 1, 1000000);
+    rule.endCount = integerValue(field("end_count"), "end_count", 1, 1000000);
     return rule;
 }
 
 bool applyTaskField(TaskRecord &task, const std::string &key, const Json &value)
 {
     if (key == "title") {
-        const std::optional<std::string> title = optionalText(value, key);
+        const std::optional<std::string> title = textValue(value, key);
         if (!title || QString::fromStdString(*title).trimmed().isEmpty())
-            badInput(key, "must not be empty.");
+            refuseField(key, "must not be empty.");
         task.title = *title;
     } else if (key == "description") {
-        task.description = optionalText(value, key);
+        task.description = textValue(value, key);
     } else if (key == "description_delta") {
-        task.descriptionDelta = optionalText(value, key);
+        task.descriptionDelta = textValue(value, key);
     } else if (key == "due_date") {
         task.dueDate = parseTime(value, key);
     } else if (key == "has_due_time") {
         if (!value.is_boolean())
-            badInput(key, "must be true or false.");
+            refuseField(key, "must be true or false.");
         task.hasDueTime = value.get<bool>();
     } else if (key == "duration_minutes") {
-        task.durationMinutes = optionalInteger(value, key, 0, 1000000);
+        task.durationMinutes = integerValue(value, key, 0, 1000000);
     } else if (key == "start_date") {
         task.startDate = parseTime(value, key);
     } else if (key == "priority") {
-        const std::optional<std::string> priority = optionalText(value, key);
+        const std::optional<std::string> priority = textValue(value, key);
         if (!priority || (*priority != "none" && *priority != "low" && *priority != "medium"
                           && *priority != "high"))
-            badInput(key, "must be none, low, medium or high.");
+            refuseField(key, "must be none, low, medium or high.");
         task.priority = *priority;
     } else if (key == "area_id") {
-        task.areaId = optionalId(value, key);
+        task.areaId = uuidValue(value, key);
     } else if (key == "project_id") {
-        task.projectId = optionalId(value, key);
+        task.projectId = uuidValue(value, key);
     } else if (key == "section_id") {
-        task.sectionId = optionalId(value, key);
+        task.sectionId = uuidValue(value, key);
     } else if (key == "goal_id") {
-        task.goalId = optionalId(value, key);
+        task.goalId = uuidValue(value, key);
     } else if (key == "sort_order") {
         if (!value.is_number())
-            badInput(key, "must be a number.");
+            refuseField(key, "must be a number.");
         const double number = value.get<double>();
         if (!std::isfinite(number) || std::fabs(number) > 1e15)
-            badInput(key, "is out of range.");
+            refuseField(key, "is out of range.");
         task.sortOrder = std::llround(number);
     } else if (key == "reminder_offsets") {
         task.reminderOffsets.clear();
         if (!value.is_null()) {
             if (!value.is_array())
-                badInput(key, "must be a list of minutes.");
+                refuseField(key, "must be a list of minutes.");
             for (const Json &offset : value) {
                 const std::optional<std::int64_t> minutes =
-                    optionalInteger(offset, key, -1000000, 1000000);
+                    integerValue(offset, key, -1000000, 1000000);
                 if (!minutes)
-                    badInput(key, "must be a list of minutes.");
+                    refuseField(key, "must be a list of minutes.");
                 task.reminderOffsets.push_back(*minutes);
             }
         }

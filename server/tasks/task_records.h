@@ -1,7 +1,6 @@
 #pragma once
 // Tasks as stored, their JSON shape and the repeat rules. Callers hold a transaction.
 
-#include "server/http/uuid_text.h"
 #include "toolkit/json/json.h"
 
 #include <cstdint>
@@ -15,13 +14,6 @@ namespace server {
 class Database;
 
 using toolkit::json::Json;
-
-// A reply other than 2xx that a task route raises from deep inside its work; the route writes
-// it as {"message"} and the transaction, when one is open, rolls back.
-struct TaskRouteError final {
-    int status;
-    std::string message;
-};
 
 struct Recurrence final {
     std::string frequency;    // daily, weekly, monthly, yearly
@@ -74,13 +66,10 @@ struct TaskRecord final {
 // Inserts or overwrites the row of task.id.
 void saveTask(Database &database, const std::string &userId, const TaskRecord &task);
 
-// A text, or JSON null when there is none.
-[[nodiscard]] Json textOrNull(const std::optional<std::string> &text);
-
 // The Task JSON: all 34 keys in their fixed order.
 [[nodiscard]] Json taskJson(const TaskRecord &task);
 
-// Reading request values; each throws TaskRouteError 400 naming the key.
+// Reading request values; each throws RouteError 400 naming the key.
 [[nodiscard]] Recurrence parseRecurrence(const Json &value);
 // Applies one key of a create or update body. Returns false for keys that are not task fields.
 bool applyTaskField(TaskRecord &task, const std::string &key, const Json &value);

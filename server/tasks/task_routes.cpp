@@ -1,17 +1,13 @@
 #include "server/tasks/task_routes.h"
 
-#include "server/http/idempotency.h"
-#include "server/http/request_body.h"
-#include "server/server_context.h"
-#include "server/store/change_log.h"
+#include "server/http/route_table.h"
+#include "server/store/record_values.h"
 #include "server/tasks/task_records.h"
 #include "server/tasks/task_versions.h"
-#include "server/users/user_records.h"
 
 #include <httplib.h>
 
 #include <algorithm>
-#include <functional>
 #include <set>
 
 namespace server {
@@ -21,22 +17,26 @@ namespace {
 constexpr std::size_t maximumReorderedTasks = 10000;
 constexpr const char *conflictMessage = "This task was changed elsewhere. Reload it and try again.";
 
-using TaskHandler = void (*)(ServerContext &, const httplib::Request &, httplib::Response &,
-                             const std::string &);
-
-// One write: every saved or removed task is logged for sync inside the transaction.
+// Saving and removing tasks inside one write; each is logged for sync.
 struct TaskWrite final {
+    explicit TaskWrite(WriteScope &writeScope)
+        : scope(writeScope)
+        , database(writeScope.database())
+        , userId(writeScope.userId())
+        , now(writeScope.now())
+    {
+    }
+
+    WriteScope &scope;
     Database &database;
     const std::string &userId;
     std::int64_t now;
-    bool changed = false;
 
     void save(TaskRecord &task)
     {
         task.updatedAt = now;
         saveTask(database, userId, task);
-        recordChange(database, userId, "tasks", task.id, false, now);
-        changed = true;
+        scope.changed("tasks", task.id);
     }
 
     // A save after an edit a person made: it also becomes a version in the task's history.
@@ -51,46 +51,25 @@ struct TaskWrite final {
         Statement remove(database, "DELETE FROM tasks WHERE user_id = ? AND id = ?");
         remove.bind(1, userId).bind(2, taskId).run();
         removeTaskVersions(database, userId, taskId);
-        recordChange(database, userId, "tasks", taskId, true, now);
-        changed = true;
+        scope.removed("tasks", taskId);
     }
 };
 
-// Runs fn in one transaction and, once it has committed, wakes the user's streams.
 template<typename Fn>
-auto runWrite(ServerContext &context, const std::string &userId, Fn &&fn)
+auto writeTasks(const Call &call, Fn &&fn)
 {
-    bool changed = false;
-    auto result = context.database.transaction([&] {
-        TaskWrite write{context.database, userId, nowMilliseconds()};
-        auto value = fn(write);
-        changed = write.changed;
-        return value;
+    return call.write([&](WriteScope &scope) {
+        TaskWrite write(scope);
+        return fn(write);
     });
-    if (changed)
-        context.changes.publish(userId, {"tasks"});
-    return result;
-}
-
-std::string pathId(const httplib::Request &request)
-{
-    const std::string id = request.matches[1];
-    if (!isUuid(id))
-        throw TaskRouteError{404, "Not found"};
-    return id;
 }
 
 TaskRecord requireTask(Database &database, const std::string &userId, const std::string &taskId)
 {
     std::optional<TaskRecord> task = findTask(database, userId, taskId);
     if (!task)
-        throw TaskRouteError{404, "Not found"};
+        throw RouteError{404, "Not found"};
     return std::move(*task);
-}
-
-const Json *bodyMember(const Json &body, std::string_view key)
-{
-    return toolkit::json::member(body, key);
 }
 
 // A non-negative whole number from a query parameter.
@@ -109,8 +88,8 @@ std::int64_t countParam(const httplib::Request &request, const char *name, std::
         return fallback;
     const std::optional<std::int64_t> value = parseCount(request.get_param_value(name));
     if (!value || *value < minimum)
-        throw TaskRouteError{400, std::string(name) + " must be a whole number of at least "
-                                      + std::to_string(minimum) + "."};
+        throw RouteError{400, std::string(name) + " must be a whole number of at least "
+                                  + std::to_string(minimum) + "."};
     return *value;
 }
 
@@ -130,27 +109,18 @@ bool seriesEnded(const TaskRecord &task, std::int64_t next)
            || (rule.endDate && next > *rule.endDate);
 }
 
-void createTask(ServerContext &context, const httplib::Request &request,
-                httplib::Response &response, const std::string &userId)
+void createTask(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
+    const RequestBody body = call.body();
     TaskRecord task;
-    const Json *id = bodyMember(*body, "id");
-    if (!id || !id->is_string() || !isUuid(id->get<std::string>()))
-        return writeError(response, 400, "id must be a UUID.");
-    task.id = id->get<std::string>();
-    if (!bodyMember(*body, "title"))
-        return writeError(response, 400, "title is required.");
-    for (const auto &[key, value] : body->items()) {
+    task.id = body.requiredUuid("id");
+    if (body.value("title").is_null())
+        refuseField("title", "is required.");
+    for (const auto &[key, value] : body.json().items()) {
         if (key == "completed_at") {
             task.completedAt = parseTime(value, key);
         } else if (key == "parent_id") {
-            if (!value.is_null() && (!value.is_string() || !isUuid(value.get<std::string>())))
-                return writeError(response, 400, "parent_id must be a UUID.");
-            if (!value.is_null())
-                task.parentId = value.get<std::string>();
+            task.parentId = uuidValue(value, key);
         } else if (key == "recurrence") {
             if (!value.is_null())
                 task.recurrence = parseRecurrence(value);
@@ -160,77 +130,62 @@ void createTask(ServerContext &context, const httplib::Request &request,
         }
     }
     if (task.parentId == task.id)
-        return writeError(response, 400, "A task cannot be its own subtask.");
-    const std::pair<int, Json> reply = runWrite(context, userId, [&](TaskWrite &write) {
+        throw RouteError{400, "A task cannot be its own subtask."};
+    const std::pair<int, Json> reply = writeTasks(call, [&](TaskWrite &write) {
         // A replayed create answers with what the first one made.
-        if (const std::optional<TaskRecord> existing = findTask(write.database, userId, task.id))
+        if (const std::optional<TaskRecord> existing = findTask(write.database, write.userId, task.id))
             return std::pair<int, Json>{200, taskJson(*existing)};
-        if (task.parentId && !findTask(write.database, userId, *task.parentId))
-            throw TaskRouteError{400, "parent_id does not name a task."};
+        if (task.parentId && !findTask(write.database, write.userId, *task.parentId))
+            throw RouteError{400, "parent_id does not name a task."};
         task.createdAt = write.now;
         write.saveEdit(task);
         return std::pair<int, Json>{201, taskJson(task)};
     });
-    writeJson(response, reply.second, reply.first);
+    call.reply(reply.second, reply.first);
 }
 
-void getTask(ServerContext &context, const httplib::Request &request, httplib::Response &response,
-             const std::string &userId)
+void getTask(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    writeJson(response, context.database.transaction(
-                            [&] { return taskJson(requireTask(context.database, userId, taskId)); }));
+    const std::string taskId = call.pathUuid();
+    call.reply(call.transaction([&](Database &database) {
+        return taskJson(requireTask(database, call.userId, taskId));
+    }));
 }
 
-std::optional<std::int64_t> expectedVersion(const Json &body)
+void updateTask(const Call &call)
 {
-    const Json *expected = bodyMember(body, "expected_version");
-    if (!expected || expected->is_null())
-        return std::nullopt;
-    if (!expected->is_number_integer())
-        throw TaskRouteError{400, "expected_version must be an integer."};
-    return expected->get<std::int64_t>();
+    const std::string taskId = call.pathUuid();
+    const RequestBody body = call.body();
+    const std::optional<std::int64_t> expected = body.integer("expected_version");
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
+        if (expected && *expected != task.version)
+            throw RouteError{409, conflictMessage};
+        for (const auto &[key, value] : body.json().items())
+            applyTaskField(task, key, value);
+        ++task.version;
+        write.saveEdit(task);
+        return taskJson(task);
+    }));
 }
 
-void updateTask(ServerContext &context, const httplib::Request &request,
-                httplib::Response &response, const std::string &userId)
+void deleteTask(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    const std::optional<std::int64_t> expected = expectedVersion(*body);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-                  TaskRecord task = requireTask(write.database, userId, taskId);
-                  if (expected && *expected != task.version)
-                      throw TaskRouteError{409, conflictMessage};
-                  for (const auto &[key, value] : body->items())
-                      applyTaskField(task, key, value);
-                  ++task.version;
-                  write.saveEdit(task);
-                  return taskJson(task);
-              }));
-}
-
-void deleteTask(ServerContext &context, const httplib::Request &request,
-                httplib::Response &response, const std::string &userId)
-{
-    const std::string taskId = pathId(request);
-    runWrite(context, userId, [&](TaskWrite &write) {
-        (void)requireTask(write.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    writeTasks(call, [&](TaskWrite &write) {
+        (void)requireTask(write.database, write.userId, taskId);
         // The task and its subtasks, at any depth.
         Statement tree(write.database,
                        "WITH RECURSIVE tree(id) AS (SELECT ? UNION SELECT t.id FROM tasks t "
                        "JOIN tree ON t.parent_id = tree.id WHERE t.user_id = ?) SELECT id FROM tree");
-        tree.bind(1, taskId).bind(2, userId);
+        tree.bind(1, taskId).bind(2, write.userId);
         std::vector<std::string> ids;
         while (tree.step())
             ids.push_back(tree.text(0));
         for (const std::string &id : ids)
             write.remove(id);
-        return true;
     });
-    response.status = 204;
+    call.replyEmpty();
 }
 
 Json taskList(const std::vector<TaskRecord> &tasks)
@@ -241,28 +196,27 @@ Json taskList(const std::vector<TaskRecord> &tasks)
     return list;
 }
 
-void listTasks(ServerContext &context, const httplib::Request &request,
-               httplib::Response &response, const std::string &userId)
+void listTasks(const Call &call)
 {
+    const httplib::Request &request = call.request;
     const std::string status = request.has_param("status") ? request.get_param_value("status")
                                                            : "active";
-    Database &database = context.database;
     if (status == "active") {
         const std::int64_t limit = countParam(request, "limit", -1, 1);
-        const std::vector<TaskRecord> tasks = database.transaction([&] {
-            return findTasks(database, userId,
+        const std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
+            return findTasks(database, call.userId,
                              "AND completed_at IS NULL ORDER BY sort_order, created_at, id LIMIT ?",
                              {Json(limit)});
         });
-        return writeJson(response, Json{{"tasks", taskList(tasks)}});
+        return call.reply(Json{{"tasks", taskList(tasks)}});
     }
     if (status != "completed")
-        return writeError(response, 400, "status must be active or completed.");
+        throw RouteError{400, "status must be active or completed."};
     if (request.has_param("sort") && request.get_param_value("sort") != "completed_at")
-        return writeError(response, 400, "sort must be completed_at.");
+        throw RouteError{400, "sort must be completed_at."};
     const std::string order = request.has_param("order") ? request.get_param_value("order") : "desc";
     if (order != "asc" && order != "desc")
-        return writeError(response, 400, "order must be asc or desc.");
+        throw RouteError{400, "order must be asc or desc."};
     const std::int64_t offset = countParam(request, "offset", 0, 0);
     const std::int64_t limit = countParam(request, "limit", 50, 1);
     std::optional<std::int64_t> before;
@@ -272,45 +226,41 @@ void listTasks(ServerContext &context, const httplib::Request &request,
                                      : "AND completed_at IS NOT NULL ";
     const std::vector<Json> parameters = before ? std::vector<Json>{Json(*before)}
                                                 : std::vector<Json>{};
-    const Json reply = database.transaction([&] {
+    call.reply(call.transaction([&](Database &database) {
         std::vector<Json> paged = parameters;
         paged.emplace_back(limit);
         paged.emplace_back(offset);
         const std::vector<TaskRecord> tasks = findTasks(
-            database, userId,
+            database, call.userId,
             where + (order == "desc" ? "ORDER BY completed_at DESC, id DESC"
                                      : "ORDER BY completed_at ASC, id ASC")
                 + " LIMIT ? OFFSET ?",
             paged);
         Statement count(database, "SELECT COUNT(*) FROM tasks WHERE user_id = ? " + where);
-        count.bind(1, userId);
+        count.bind(1, call.userId);
         if (before)
             count.bind(2, *before);
         const std::int64_t total = count.step() ? count.int64(0) : 0;
         return Json{{"tasks", taskList(tasks)},
                     {"total", total},
                     {"has_more", offset + std::int64_t(tasks.size()) < total}};
-    });
-    writeJson(response, reply);
+    }));
 }
 
-void completeTask(ServerContext &context, const httplib::Request &request,
-                  httplib::Response &response, const std::string &userId)
+void completeTask(const Call &call)
 {
-    const std::string taskId = pathId(request);
+    const std::string taskId = call.pathUuid();
     std::optional<std::int64_t> expectedDue;
     bool checkDue = false;
-    if (!request.body.empty()) {
-        const std::optional<Json> body = readJsonObject(request, response);
-        if (!body)
-            return;
-        if (const Json *due = bodyMember(*body, "expected_due_date"); due && !due->is_null()) {
-            expectedDue = parseTime(*due, "expected_due_date");
+    if (!call.request.body.empty()) {
+        const RequestBody body = call.body();
+        if (const Json &due = body.value("expected_due_date"); !due.is_null()) {
+            expectedDue = parseTime(due, "expected_due_date");
             checkDue = true;
         }
     }
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, userId, taskId);
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
         Json instanceJson = nullptr;
         // Already done, or another device moved the series on: nothing happens again.
         const bool transitioned = !task.completedAt && (!checkDue || task.dueDate == expectedDue);
@@ -344,17 +294,17 @@ void completeTask(ServerContext &context, const httplib::Request &request,
         return Json{{"task", taskJson(task)},
                     {"completed_instance", instanceJson},
                     {"gamification", nullptr},
-                    {"has_incomplete_subtasks", hasIncompleteSubtasks(write.database, userId, task.id)},
+                    {"has_incomplete_subtasks",
+                     hasIncompleteSubtasks(write.database, write.userId, task.id)},
                     {"transitioned", transitioned}};
     }));
 }
 
-void uncompleteTask(ServerContext &context, const httplib::Request &request,
-                    httplib::Response &response, const std::string &userId)
+void uncompleteTask(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
         if (task.completedAt) {
             task.completedAt.reset();
             // A finished series counted its last completion.
@@ -367,16 +317,15 @@ void uncompleteTask(ServerContext &context, const httplib::Request &request,
     }));
 }
 
-void skipTask(ServerContext &context, const httplib::Request &request, httplib::Response &response,
-              const std::string &userId)
+void skipTask(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
         if (!task.recurrence)
-            throw TaskRouteError{400, "Only a repeating task can be skipped."};
+            throw RouteError{400, "Only a repeating task can be skipped."};
         if (task.completedAt)
-            throw TaskRouteError{400, "A completed task cannot be skipped."};
+            throw RouteError{400, "A completed task cannot be skipped."};
         ++task.skippedCount;
         const std::int64_t next = nextOccurrence(task, write.now);
         if (seriesEnded(task, next))
@@ -389,21 +338,20 @@ void skipTask(ServerContext &context, const httplib::Request &request, httplib::
     }));
 }
 
-void unadvanceTask(ServerContext &context, const httplib::Request &request,
-                   httplib::Response &response, const std::string &userId)
+void unadvanceTask(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
         if (!task.recurrence)
-            throw TaskRouteError{400, "Only a repeating task can be moved back."};
+            throw RouteError{400, "Only a repeating task can be moved back."};
         if (task.completedAt) {
             // The series ended on its last completion without moving on: reopen it.
             task.completedAt.reset();
             task.completedCount = std::max<std::int64_t>(0, task.completedCount - 1);
         } else {
             std::vector<TaskRecord> instances = findTasks(
-                write.database, userId,
+                write.database, write.userId,
                 "AND recurring_parent_id = ? AND completed_at IS NOT NULL "
                 "ORDER BY completed_at DESC, created_at DESC, id DESC LIMIT 1",
                 {Json(task.id)});
@@ -423,41 +371,24 @@ void unadvanceTask(ServerContext &context, const httplib::Request &request,
     }));
 }
 
-void reorderTasks(ServerContext &context, const httplib::Request &request,
-                  httplib::Response &response, const std::string &userId)
+void reorderTasks(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    const Json *ids = bodyMember(*body, "task_ids");
-    if (!ids || !ids->is_array())
-        return writeError(response, 400, "task_ids must be a list of task ids.");
-    if (ids->size() > maximumReorderedTasks)
-        return writeError(response, 400, "task_ids has too many entries.");
-    std::vector<std::string> taskIds;
-    for (const Json &id : *ids) {
-        if (!id.is_string() || !isUuid(id.get<std::string>()))
-            return writeError(response, 400, "task_ids must be a list of task ids.");
-        if (std::find(taskIds.begin(), taskIds.end(), id.get<std::string>()) != taskIds.end())
-            return writeError(response, 400, "task_ids lists a task twice.");
-        taskIds.push_back(id.get<std::string>());
-    }
+    const RequestBody body = call.body();
+    const std::vector<std::string> taskIds = body.uuidList("task_ids");
+    if (taskIds.size() > maximumReorderedTasks)
+        throw RouteError{400, "task_ids has too many entries."};
+    if (std::set<std::string>(taskIds.begin(), taskIds.end()).size() != taskIds.size())
+        throw RouteError{400, "task_ids lists a task twice."};
     // With "project_id" (null is the inbox) the tasks move there; without, only their order changes.
-    const auto projectIt = body->find("project_id");
-    const Json *project = projectIt == body->end() ? nullptr : &*projectIt;
-    std::optional<std::string> projectId;
-    if (project && !project->is_null()) {
-        if (!project->is_string() || !isUuid(project->get<std::string>()))
-            return writeError(response, 400, "project_id must be a UUID.");
-        projectId = project->get<std::string>();
-    }
-    runWrite(context, userId, [&](TaskWrite &write) {
+    const TextUpdate project = body.uuidUpdate("project_id");
+    const std::optional<std::string> &projectId = project.value;
+    writeTasks(call, [&](TaskWrite &write) {
         // Tasks the caller does not have (deleted meanwhile) keep their place in the count.
         std::vector<std::optional<TaskRecord>> tasks;
         for (const std::string &id : taskIds)
-            tasks.push_back(findTask(write.database, userId, id));
+            tasks.push_back(findTask(write.database, write.userId, id));
         const std::set<std::string> listed(taskIds.begin(), taskIds.end());
-        if (project) {
+        if (project.given) {
             for (std::size_t index = 0; index < tasks.size(); ++index) {
                 if (!tasks[index])
                     continue;
@@ -473,7 +404,7 @@ void reorderTasks(ServerContext &context, const httplib::Request &request,
             for (const std::optional<TaskRecord> &parent : tasks) {
                 if (!parent)
                     continue;
-                for (TaskRecord &child : findTasks(write.database, userId, "AND parent_id = ?",
+                for (TaskRecord &child : findTasks(write.database, write.userId, "AND parent_id = ?",
                                                    {Json(parent->id)})) {
                     if (listed.count(child.id))
                         continue;
@@ -502,21 +433,16 @@ void reorderTasks(ServerContext &context, const httplib::Request &request,
                 write.save(*task);
             }
         }
-        return true;
     });
-    response.status = 204;
+    call.replyEmpty();
 }
 
-void setRecurrence(ServerContext &context, const httplib::Request &request,
-                   httplib::Response &response, const std::string &userId)
+void setRecurrence(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    const Recurrence rule = parseRecurrence(*body);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    const Recurrence rule = parseRecurrence(call.body().json());
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
         task.recurrence = rule;
         ++task.version;
         write.save(task);
@@ -524,12 +450,11 @@ void setRecurrence(ServerContext &context, const httplib::Request &request,
     }));
 }
 
-void removeRecurrence(ServerContext &context, const httplib::Request &request,
-                      httplib::Response &response, const std::string &userId)
+void removeRecurrence(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
         task.recurrence.reset();
         ++task.version;
         write.save(task);
@@ -537,16 +462,14 @@ void removeRecurrence(ServerContext &context, const httplib::Request &request,
     }));
 }
 
-void projectCounts(ServerContext &context, const httplib::Request &, httplib::Response &response,
-                   const std::string &userId)
+void projectCounts(const Call &call)
 {
-    Database &database = context.database;
-    const Json counts = database.transaction([&] {
+    const Json counts = call.transaction([&](Database &database) {
         // Subtasks are not tallied.
         Statement query(database, "SELECT project_id, SUM(completed_at IS NOT NULL), COUNT(*) "
                                   "FROM tasks WHERE user_id = ? AND project_id IS NOT NULL "
                                   "AND parent_id IS NULL GROUP BY project_id ORDER BY project_id");
-        query.bind(1, userId);
+        query.bind(1, call.userId);
         Json list = Json::array();
         while (query.step())
             list.push_back(Json{{"project_id", query.text(0)},
@@ -554,122 +477,95 @@ void projectCounts(ServerContext &context, const httplib::Request &, httplib::Re
                                 {"total", query.int64(2)}});
         return list;
     });
-    writeJson(response, Json{{"counts", counts}});
+    call.reply(Json{{"counts", counts}});
 }
 
-void taskCount(ServerContext &context, const httplib::Request &request, httplib::Response &response,
-               const std::string &userId)
+void taskCount(const Call &call)
 {
+    const httplib::Request &request = call.request;
     const bool byProject = request.has_param("project_id");
-    const std::string id = request.get_param_value(byProject ? "project_id" : "parent_id");
+    const char *key = byProject ? "project_id" : "parent_id";
     if (byProject == request.has_param("parent_id"))
-        return writeError(response, 400, "Give either project_id or parent_id.");
-    if (!isUuid(id))
-        return writeError(response, 400, std::string(byProject ? "project_id" : "parent_id")
-                                             + " must be a UUID.");
-    Database &database = context.database;
-    const std::pair<std::int64_t, std::int64_t> counts = database.transaction([&] {
+        throw RouteError{400, "Give either project_id or parent_id."};
+    const std::string id = *uuidValue(Json(request.get_param_value(key)), key);
+    const std::pair<std::int64_t, std::int64_t> counts = call.transaction([&](Database &database) {
         Statement query(database,
                         byProject ? "SELECT COALESCE(SUM(completed_at IS NOT NULL), 0), COUNT(*) "
                                     "FROM tasks WHERE user_id = ? AND project_id = ? "
                                     "AND parent_id IS NULL"
                                   : "SELECT COALESCE(SUM(completed_at IS NOT NULL), 0), COUNT(*) "
                                     "FROM tasks WHERE user_id = ? AND parent_id = ?");
-        query.bind(1, userId).bind(2, id);
+        query.bind(1, call.userId).bind(2, id);
         return query.step() ? std::pair(query.int64(0), query.int64(1))
                             : std::pair<std::int64_t, std::int64_t>(0, 0);
     });
-    writeJson(response, Json{{"completed", counts.first}, {"total", counts.second}});
+    call.reply(Json{{"completed", counts.first}, {"total", counts.second}});
 }
 
-} // namespace
-
-std::string pathVersionId(const httplib::Request &request)
+void listTaskVersions(const Call &call)
 {
-    const std::string id = request.matches[2];
-    if (!isUuid(id))
-        throw TaskRouteError{404, "Not found"};
-    return id;
-}
-
-void listTaskVersions(ServerContext &context, const httplib::Request &request,
-                      httplib::Response &response, const std::string &userId)
-{
-    const std::string taskId = pathId(request);
-    writeJson(response, context.database.transaction([&] {
-        (void)requireTask(context.database, userId, taskId);
+    const std::string taskId = call.pathUuid();
+    call.reply(call.transaction([&](Database &database) {
+        (void)requireTask(database, call.userId, taskId);
         Json list = Json::array();
-        for (const TaskVersion &version : taskVersions(context.database, userId, taskId))
+        for (const TaskVersion &version : taskVersions(database, call.userId, taskId))
             list.push_back(taskVersionSummaryJson(version));
         return list;
     }));
 }
 
-void getTaskVersion(ServerContext &context, const httplib::Request &request,
-                    httplib::Response &response, const std::string &userId)
+void getTaskVersion(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    const std::string versionId = pathVersionId(request);
-    writeJson(response, context.database.transaction([&] {
+    const std::string taskId = call.pathUuid();
+    const std::string versionId = call.pathUuid("Not found", 2);
+    call.reply(call.transaction([&](Database &database) {
         const std::optional<TaskVersion> version =
-            findTaskVersion(context.database, userId, taskId, versionId);
+            findTaskVersion(database, call.userId, taskId, versionId);
         if (!version)
-            throw TaskRouteError{404, "Not found"};
+            throw RouteError{404, "Not found"};
         return taskVersionDetailJson(*version);
     }));
 }
 
-void restoreVersion(ServerContext &context, const httplib::Request &request,
-                    httplib::Response &response, const std::string &userId)
+void restoreVersion(const Call &call)
 {
-    const std::string taskId = pathId(request);
-    const std::string versionId = pathVersionId(request);
-    writeJson(response, runWrite(context, userId, [&](TaskWrite &write) {
-                  TaskRecord task = requireTask(write.database, userId, taskId);
-                  const std::optional<TaskVersion> version =
-                      findTaskVersion(write.database, userId, taskId, versionId);
-                  if (!version)
-                      throw TaskRouteError{404, "Not found"};
-                  restoreTaskVersion(task, *version);
-                  ++task.version;
-                  write.saveEdit(task);
-                  return taskJson(task);
-              }));
+    const std::string taskId = call.pathUuid();
+    const std::string versionId = call.pathUuid("Not found", 2);
+    call.reply(writeTasks(call, [&](TaskWrite &write) {
+        TaskRecord task = requireTask(write.database, write.userId, taskId);
+        const std::optional<TaskVersion> version =
+            findTaskVersion(write.database, write.userId, taskId, versionId);
+        if (!version)
+            throw RouteError{404, "Not found"};
+        restoreTaskVersion(task, *version);
+        ++task.version;
+        write.saveEdit(task);
+        return taskJson(task);
+    }));
 }
 
-void registerTaskRoutes(httplib::Server &http, ServerContext &context)
-{
-    const auto bind = [&context](TaskHandler handler) {
-        return [&context, handler](const httplib::Request &request, httplib::Response &response,
-                                   const std::string &userId) {
-            try {
-                handler(context, request, response, userId);
-            } catch (const TaskRouteError &error) {
-                writeError(response, error.status, error.message);
-            }
-        };
-    };
-    const auto read = [&](TaskHandler handler) { return authenticated(context, bind(handler)); };
-    const auto write = [&](TaskHandler handler) { return idempotentWrite(context, bind(handler)); };
+} // namespace
 
+void registerTaskRoutes(RouteTable &routes)
+{
     // The fixed paths first: "/tasks/count" must not be read as a task id.
-    http.Get("/tasks", read(listTasks));
-    http.Get("/tasks/count", read(taskCount));
-    http.Get("/tasks/counts/projects", read(projectCounts));
-    http.Get(R"(/tasks/([^/]+))", read(getTask));
-    http.Post("/tasks", write(createTask));
-    http.Post("/tasks/reorder", write(reorderTasks));
-    http.Put(R"(/tasks/([^/]+))", write(updateTask));
-    http.Delete(R"(/tasks/([^/]+))", write(deleteTask));
-    http.Post(R"(/tasks/([^/]+)/complete)", write(completeTask));
-    http.Post(R"(/tasks/([^/]+)/uncomplete)", write(uncompleteTask));
-    http.Post(R"(/tasks/([^/]+)/skip)", write(skipTask));
-    http.Post(R"(/tasks/([^/]+)/un-advance)", write(unadvanceTask));
-    http.Put(R"(/tasks/([^/]+)/recurrence)", write(setRecurrence));
-    http.Delete(R"(/tasks/([^/]+)/recurrence)", write(removeRecurrence));
-    http.Get(R"(/tasks/([^/]+)/versions)", read(listTaskVersions));
-    http.Get(R"(/tasks/([^/]+)/versions/([^/]+))", read(getTaskVersion));
-    http.Post(R"(/tasks/([^/]+)/versions/([^/]+)/restore)", write(restoreVersion));
+    routes.get("/tasks", listTasks);
+    routes.get("/tasks/count", taskCount);
+    routes.get("/tasks/counts/projects", projectCounts);
+    routes.get(R"(/tasks/([^/]+))", getTask);
+    routes.post("/tasks", createTask);
+    routes.post("/tasks/reorder", reorderTasks);
+    routes.put(R"(/tasks/([^/]+))", updateTask);
+    routes.remove(R"(/tasks/([^/]+))", deleteTask);
+    routes.post(R"(/tasks/([^/]+)/complete)", completeTask);
+    routes.post(R"(/tasks/([^/]+)/uncomplete)", uncompleteTask);
+    routes.post(R"(/tasks/([^/]+)/skip)", skipTask);
+    routes.post(R"(/tasks/([^/]+)/un-advance)", unadvanceTask);
+    routes.put(R"(/tasks/([^/]+)/recurrence)", setRecurrence);
+    routes.remove(R"(/tasks/([^/]+)/recurrence)", removeRecurrence);
+    routes.get(R"(/tasks/([^/]+)/versions)", listTaskVersions);
+    routes.get(R"(/tasks/([^/]+)/versions/([^/]+))", getTaskVersion);
+    routes.post(R"(/tasks/([^/]+)/versions/([^/]+)/restore)", restoreVersion);
 }
 
 } // namespace server

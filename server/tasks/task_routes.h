@@ -1,14 +1,10 @@
 #pragma once
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
-struct ServerContext;
+class RouteTable;
 
 // /tasks and below: the caller's tasks, completing and repeating them, order and counts.
-void registerTaskRoutes(httplib::Server &http, ServerContext &context);
+void registerTaskRoutes(RouteTable &routes);
 
 } // namespace server

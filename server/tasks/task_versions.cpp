@@ -1,7 +1,7 @@
 #include "server/tasks/task_versions.h"
 
 #include "server/store/database.h"
-#include "server/users/user_records.h"
+#include "server/store/record_values.h"
 
 namespace server {
 

@@ -1,10 +1,6 @@
 #include "server/testing/test_routes.h"
 
-#include "server/http/auth_context.h"
-#include "server/http/json_reply.h"
-#include "server/http/request_body.h"
-#include "server/server_context.h"
-#include "server/store/change_log.h"
+#include "server/http/route_table.h"
 
 #include <httplib.h>
 
@@ -63,8 +59,9 @@ Json hitsJson(const std::string &key, const Hits &hits)
 // Any method. Query: key (counter), status (default 200), fail (the first N hits answer
 // fail_status, default 503), delay_ms (every hit), delay_first (only the first N hits are
 // delayed), and h_<name>=<value> for reply headers.
-void respond(const httplib::Request &request, httplib::Response &response)
+void respond(const Call &call)
 {
+    const httplib::Request &request = call.request;
     const std::string key = request.get_param_value("key");
     Hits snapshot;
     {
@@ -84,64 +81,64 @@ void respond(const httplib::Request &request, httplib::Response &response)
         std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     for (const auto &[name, value] : request.params)
         if (name.rfind("h_", 0) == 0)
-            response.set_header(name.substr(2), value);
+            call.response.set_header(name.substr(2), value);
     const int status = snapshot.count <= intParam(request, "fail", 0)
                            ? intParam(request, "fail_status", 503)
                            : intParam(request, "status", 200);
-    writeJson(response, hitsJson(key, snapshot), status);
+    call.reply(hitsJson(key, snapshot), status);
+}
+
+void echo(const Call &call)
+{
+    call.reply(parseJsonBody(call.request));
+}
+
+void fail(const Call &call)
+{
+    if (call.request.get_param_value("kind") == "std")
+        throw std::runtime_error("test route failure");
+    throw 42;
+}
+
+void hits(const Call &call)
+{
+    const std::string key = call.request.get_param_value("key");
+    HitLog &log = hitLog();
+    std::lock_guard lock(log.mutex);
+    const auto found = log.byKey.find(key);
+    call.reply(hitsJson(key, found == log.byKey.end() ? Hits() : found->second));
+}
+
+void change(const Call &call)
+{
+    const RequestBody body = call.body();
+    const std::string key = body.requiredText("key");
+    const std::string id = body.requiredText("id");
+    if (!isChangeKey(key) || id.empty())
+        throw RouteError{422, "Unknown key or empty id."};
+    const bool deleted = body.boolean("deleted").value_or(false);
+    call.write([&](WriteScope &write) {
+        if (deleted)
+            write.removed(key, id);
+        else
+            write.changed(key, id);
+    });
+    call.reply(Json::object());
 }
 
 } // namespace
 
-void registerTestRoutes(httplib::Server &http, ServerContext &context)
+void registerTestRoutes(RouteTable &routes)
 {
-    http.Post("/_test/echo", [](const httplib::Request &request, httplib::Response &response) {
-        const std::optional<Json> body = readJsonBody(request, response);
-        if (!body)
-            return;
-        writeJson(response, *body);
-    });
-    http.Get("/_test/throw", [](const httplib::Request &request, httplib::Response &) {
-        if (request.get_param_value("kind") == "std")
-            throw std::runtime_error("test route failure");
-        throw 42;
-    });
-    http.Get("/_test/respond", respond);
-    http.Post("/_test/respond", respond);
-    http.Put("/_test/respond", respond);
-    http.Patch("/_test/respond", respond);
-    http.Delete("/_test/respond", respond);
-    http.Get("/_test/hits", [](const httplib::Request &request, httplib::Response &response) {
-        const std::string key = request.get_param_value("key");
-        HitLog &log = hitLog();
-        std::lock_guard lock(log.mutex);
-        const auto found = log.byKey.find(key);
-        writeJson(response, hitsJson(key, found == log.byKey.end() ? Hits() : found->second));
-    });
-    http.Post("/_test/change",
-              authenticated(context, [&context](const httplib::Request &request,
-                                                httplib::Response &response,
-                                                const std::string &userId) {
-                  const std::optional<Json> body = readJsonObject(request, response);
-                  if (!body)
-                      return;
-                  std::optional<std::string> key;
-                  std::optional<std::string> id;
-                  if (!readText(*body, "key", true, key, response)
-                      || !readText(*body, "id", true, id, response))
-                      return;
-                  if (!isChangeKey(*key) || id->empty())
-                      return writeError(response, 422, "Unknown key or empty id.");
-                  const Json *deleted = toolkit::json::member(*body, "deleted");
-                  if (deleted && !deleted->is_boolean())
-                      return writeError(response, 400, "deleted must be a boolean.");
-                  context.database.transaction([&] {
-                      recordChange(context.database, userId, *key, *id,
-                                   deleted && deleted->get<bool>(), nowMilliseconds());
-                  });
-                  context.changes.publish(userId, {*key});
-                  writeJson(response, Json::object());
-              }));
+    routes.post("/_test/echo", echo, Access::Anyone);
+    routes.get("/_test/throw", fail, Access::Anyone);
+    routes.get("/_test/respond", respond, Access::Anyone);
+    routes.post("/_test/respond", respond, Access::Anyone);
+    routes.put("/_test/respond", respond, Access::Anyone);
+    routes.patch("/_test/respond", respond, Access::Anyone);
+    routes.remove("/_test/respond", respond, Access::Anyone);
+    routes.get("/_test/hits", hits, Access::Anyone);
+    routes.post("/_test/change", change, Access::SignedIn);
 }
 
 } // namespace server

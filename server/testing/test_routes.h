@@ -1,12 +1,8 @@
 #pragma once
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
-struct ServerContext;
+class RouteTable;
 
 // Routes that only tests use, registered only when VARNOSET_SERVER_TEST_ROUTES=1 is set in the
 // server's environment (never in normal runs):
@@ -19,6 +15,6 @@ struct ServerContext;
 //                            "authorizations", "user_agents", "accepts"} seen so far
 //   POST /_test/change       {"key", "id", "deleted"}: records one change for the caller and
 //                            publishes it, as a write route would (401 without a valid token)
-void registerTestRoutes(httplib::Server &http, ServerContext &context);
+void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

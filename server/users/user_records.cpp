@@ -3,23 +3,7 @@
 #include "server/auth/token_service.h"
 #include "server/store/database.h"
 
-#include "toolkit/time/timestamp.h"
-
-#include <QUuid>
-
 namespace server {
-
-std::string isoTimestamp(std::int64_t ms)
-{
-    return toolkit::time::Timestamp::fromMicrosecondsSinceEpoch(ms * 1000, true)
-        .toIso8601()
-        .toStdString();
-}
-
-Json isoTimestampOrNull(const std::optional<std::int64_t> &ms)
-{
-    return ms ? Json(isoTimestamp(*ms)) : Json(nullptr);
-}
 
 std::optional<Json> findUserJson(Database &database, const std::string &userId)
 {
@@ -31,12 +15,11 @@ std::optional<Json> findUserJson(Database &database, const std::string &userId)
     query.bind(1, userId);
     if (!query.step())
         return std::nullopt;
-    const std::optional<std::string> avatar = query.optionalText(3);
     return Json{
         {"id", query.text(0)},
         {"email", query.text(1)},
         {"display_name", query.text(2)},
-        {"avatar_url", avatar ? Json(*avatar) : Json(nullptr)},
+        {"avatar_url", textOrNull(query.optionalText(3))},
         {"timezone", query.text(4)},
         {"email_verified", query.boolean(5)},
         {"has_password", query.boolean(6)},
@@ -72,11 +55,6 @@ std::string createSession(Database &database, const std::string &userId,
         .bind(8, nowMs + refreshLifetimeMs)
         .run();
     return token;
-}
-
-std::string newId()
-{
-    return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
 
 } // namespace server

@@ -2,9 +2,7 @@
 
 #include "server/auth/email_address.h"
 #include "server/auth/passwords.h"
-#include "server/http/idempotency.h"
-#include "server/http/request_body.h"
-#include "server/server_context.h"
+#include "server/http/route_table.h"
 #include "server/users/user_records.h"
 
 #include <QTimeZone>
@@ -33,235 +31,182 @@ bool isKnownTimeZone(const std::string &name)
     return plain && name.front() != '/' && QTimeZone(QByteArray::fromStdString(name)).isValid();
 }
 
-void replyWithUser(ServerContext &context, httplib::Response &response, const std::string &userId)
+void replyWithUser(const Call &call)
 {
-    const std::optional<Json> user =
-        context.database.transaction([&] { return findUserJson(context.database, userId); });
+    std::optional<Json> user =
+        call.transaction([&](Database &database) { return findUserJson(database, call.userId); });
     if (!user)
-        return writeError(response, 404, "Not found");
-    writeJson(response, *user);
+        throw RouteError{404, "Not found"};
+    call.reply(*user);
 }
 
-std::optional<std::string> passwordHashOf(ServerContext &context, const std::string &userId)
+void getMe(const Call &call)
 {
-    return context.database.transaction([&] {
-        Statement query(context.database, "SELECT password_hash FROM users WHERE id = ?");
-        query.bind(1, userId);
+    replyWithUser(call);
+}
+
+std::optional<std::string> passwordHashOf(const Call &call)
+{
+    return call.transaction([&](Database &database) {
+        Statement query(database, "SELECT password_hash FROM users WHERE id = ?");
+        query.bind(1, call.userId);
         return query.step() ? query.optionalText(0) : std::nullopt;
     });
 }
 
-// Checks the caller's password (slow: outside the store). Writes 400 when it does not match.
-bool checkPassword(ServerContext &context, httplib::Response &response, const std::string &userId,
-                   const std::string &password, const char *wrongMessage)
+// Checks the caller's password (slow: outside the store). Refuses with 400 when it does not
+// match.
+void checkPassword(const Call &call, const std::string &password)
 {
-    const std::optional<std::string> hash = passwordHashOf(context, userId);
-    if (!hash || password.size() > maximumPasswordLength || !verifyPassword(*hash, password)) {
-        writeError(response, 400, wrongMessage);
-        return false;
-    }
-    return true;
+    const std::optional<std::string> hash = passwordHashOf(call);
+    if (!hash || password.size() > maximumPasswordLength || !verifyPassword(*hash, password))
+        throw RouteError{400, "Password is incorrect."};
 }
 
-void updateMe(ServerContext &context, const httplib::Request &request, httplib::Response &response,
-              const std::string &userId)
+void updateMe(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    std::optional<std::string> timezone, displayName;
-    if (!readText(*body, "timezone", false, timezone, response)
-        || !readText(*body, "display_name", false, displayName, response))
-        return;
+    const RequestBody body = call.body();
+    const std::optional<std::string> timezone = body.text("timezone");
+    const std::optional<std::string> displayName = body.text("display_name");
     if (timezone && !isKnownTimeZone(*timezone))
-        return writeError(response, 400, "Unknown time zone.");
+        throw RouteError{400, "Unknown time zone."};
     std::optional<std::string> name;
     if (displayName) {
         const QString trimmed = QString::fromStdString(*displayName).trimmed();
         if (trimmed.isEmpty())
-            return writeError(response, 400, "display_name must not be empty.");
+            refuseField("display_name", "must not be empty.");
         if (std::size_t(trimmed.size()) > maximumDisplayNameLength)
-            return writeError(response, 400, "display_name is too long.");
+            refuseField("display_name", "is too long.");
         name = trimmed.toStdString();
     }
     // avatar_url: absent keeps it; "" or null removes it.
-    const auto avatarIt = body->find("avatar_url");
-    const bool avatarGiven = avatarIt != body->end();
-    std::optional<std::string> avatar;
-    if (avatarGiven && !avatarIt->is_null()) {
-        if (!avatarIt->is_string())
-            return writeError(response, 400, "avatar_url must be a string.");
-        if (avatarIt->get<std::string>().size() > maximumUrlLength)
-            return writeError(response, 400, "avatar_url is too long.");
-        if (!avatarIt->get<std::string>().empty())
-            avatar = avatarIt->get<std::string>();
-    }
+    const TextUpdate avatarUrl = body.textUpdate("avatar_url");
+    if (avatarUrl.value && avatarUrl.value->size() > maximumUrlLength)
+        refuseField("avatar_url", "is too long.");
+    const std::optional<std::string> avatar =
+        avatarUrl.value && !avatarUrl.value->empty() ? avatarUrl.value : std::nullopt;
 
-    Database &database = context.database;
-    const std::optional<Json> user = database.transaction([&] {
-        Statement update(database,
+    std::optional<Json> user = call.write([&](WriteScope &write) {
+        Statement update(write.database(),
                          "UPDATE users SET timezone = COALESCE(?, timezone), "
                          "display_name = COALESCE(?, display_name), "
                          "avatar_url = CASE WHEN ? THEN ? ELSE avatar_url END, updated_at = ? "
                          "WHERE id = ?");
-        update.bind(1, timezone).bind(2, name).bind(3, avatarGiven).bind(4, avatar)
-            .bind(5, nowMilliseconds()).bind(6, userId).run();
-        return findUserJson(database, userId);
+        update.bind(1, timezone).bind(2, name).bind(3, avatarUrl.given).bind(4, avatar)
+            .bind(5, write.now()).bind(6, call.userId).run();
+        return findUserJson(write.database(), call.userId);
     });
     if (!user)
-        return writeError(response, 404, "Not found");
-    writeJson(response, *user);
+        throw RouteError{404, "Not found"};
+    call.reply(*user);
 }
 
-void listSessions(ServerContext &context, const httplib::Request &request,
-                  httplib::Response &response, const std::string &userId)
+void listSessions(const Call &call)
 {
-    const std::string current = request.get_header_value("X-Refresh-Token");
+    const std::string current = call.request.get_header_value("X-Refresh-Token");
     const std::string currentHash = current.empty() ? std::string()
                                                     : TokenService::hashRefreshToken(current);
-    Database &database = context.database;
-    const Json sessions = database.transaction([&] {
+    call.reply(call.transaction([&](Database &database) {
         Statement query(database,
                         "SELECT id, user_agent, ip_address, created_at, last_used_at, expires_at, "
                         "token_hash FROM sessions WHERE user_id = ? AND revoked_at IS NULL "
                         "AND expires_at > ? ORDER BY created_at DESC, id");
-        query.bind(1, userId).bind(2, nowMilliseconds());
+        query.bind(1, call.userId).bind(2, nowMilliseconds());
         Json list = Json::array();
-        const auto textOrNull = [&](int column) {
-            const std::optional<std::string> text = query.optionalText(column);
-            return text ? Json(*text) : Json(nullptr);
-        };
         while (query.step()) {
             list.push_back(Json{{"id", query.text(0)},
-                                {"user_agent", textOrNull(1)},
-                                {"ip_address", textOrNull(2)},
+                                {"user_agent", textOrNull(query.optionalText(1))},
+                                {"ip_address", textOrNull(query.optionalText(2))},
                                 {"created_at", isoTimestamp(query.int64(3))},
                                 {"last_used_at", isoTimestampOrNull(query.optionalInt64(4))},
                                 {"expires_at", isoTimestamp(query.int64(5))},
                                 {"is_current", !currentHash.empty() && query.text(6) == currentHash}});
         }
         return list;
-    });
-    writeJson(response, sessions);
+    }));
 }
 
-void revokeSession(ServerContext &context, const httplib::Request &request,
-                   httplib::Response &response, const std::string &userId)
+void revokeSession(const Call &call)
 {
-    const std::string sessionId = request.matches[1];
-    Database &database = context.database;
-    const bool found = database.transaction([&] {
-        Statement query(database, "SELECT 1 FROM sessions WHERE id = ? AND user_id = ?");
-        query.bind(1, sessionId).bind(2, userId);
+    const std::string sessionId = call.pathUuid();
+    call.write([&](WriteScope &write) {
+        Statement query(write.database(), "SELECT 1 FROM sessions WHERE id = ? AND user_id = ?");
+        query.bind(1, sessionId).bind(2, call.userId);
         if (!query.step())
-            return false;
-        Statement revoke(database, "UPDATE sessions SET revoked_at = ? WHERE id = ? "
-                                   "AND revoked_at IS NULL");
-        revoke.bind(1, nowMilliseconds()).bind(2, sessionId).run();
-        return true;
+            throw RouteError{404, "Not found"};
+        Statement revoke(write.database(), "UPDATE sessions SET revoked_at = ? WHERE id = ? "
+                                           "AND revoked_at IS NULL");
+        revoke.bind(1, write.now()).bind(2, sessionId).run();
     });
-    if (!found)
-        return writeError(response, 404, "Not found");
-    response.status = 204;
+    call.replyEmpty();
 }
 
-void revokeAllSessions(ServerContext &context, const httplib::Request &, httplib::Response &response,
-                       const std::string &userId)
+void revokeAllSessions(const Call &call)
 {
-    Database &database = context.database;
-    database.transaction([&] {
-        Statement revoke(database, "UPDATE sessions SET revoked_at = ? WHERE user_id = ? "
-                                   "AND revoked_at IS NULL");
-        revoke.bind(1, nowMilliseconds()).bind(2, userId).run();
+    call.write([&](WriteScope &write) {
+        Statement revoke(write.database(), "UPDATE sessions SET revoked_at = ? WHERE user_id = ? "
+                                           "AND revoked_at IS NULL");
+        revoke.bind(1, write.now()).bind(2, call.userId).run();
     });
-    response.status = 204;
+    call.replyEmpty();
 }
 
-void changePassword(ServerContext &context, const httplib::Request &request,
-                    httplib::Response &response, const std::string &userId)
+void changePassword(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    std::optional<std::string> oldPassword, newPassword;
-    if (!readText(*body, "old_password", true, oldPassword, response)
-        || !readText(*body, "new_password", true, newPassword, response))
-        return;
-    if (newPassword->size() < minimumPasswordLength)
-        return writeError(response, 400, "Password must be at least 8 characters.");
-    if (newPassword->size() > maximumPasswordLength)
-        return writeError(response, 400, "Password is too long.");
-    const std::optional<std::string> oldHash = passwordHashOf(context, userId);
-    if (!oldHash || oldPassword->size() > maximumPasswordLength
-        || !verifyPassword(*oldHash, *oldPassword))
-        return writeError(response, 400, "Current password is incorrect.");
-    const std::string newHash = hashPassword(*newPassword, hashCostOf(context.options));
-    Database &database = context.database;
-    const bool changed = database.transaction([&] {
+    const RequestBody body = call.body();
+    const std::string oldPassword = body.requiredText("old_password");
+    const std::string newPassword = body.requiredText("new_password");
+    if (newPassword.size() < minimumPasswordLength)
+        throw RouteError{400, "Password must be at least 8 characters."};
+    if (newPassword.size() > maximumPasswordLength)
+        throw RouteError{400, "Password is too long."};
+    const std::optional<std::string> oldHash = passwordHashOf(call);
+    if (!oldHash || oldPassword.size() > maximumPasswordLength
+        || !verifyPassword(*oldHash, oldPassword))
+        throw RouteError{400, "Current password is incorrect."};
+    const std::string newHash = hashPassword(newPassword, hashCostOf(call.context.options));
+    call.write([&](WriteScope &write) {
         // Only over the hash that was checked: a change in between must not be overwritten.
-        Statement update(database, "UPDATE users SET password_hash = ?, updated_at = ? "
-                                    "WHERE id = ? AND password_hash = ?");
-        update.bind(1, newHash).bind(2, nowMilliseconds()).bind(3, userId).bind(4, *oldHash).run();
-        return database.changes() == 1;
+        Statement update(write.database(), "UPDATE users SET password_hash = ?, updated_at = ? "
+                                           "WHERE id = ? AND password_hash = ?");
+        update.bind(1, newHash).bind(2, write.now()).bind(3, call.userId).bind(4, *oldHash).run();
+        if (write.database().changes() != 1)
+            throw RouteError{409, "The password was changed meanwhile. Try again."};
     });
-    if (!changed)
-        return writeError(response, 409, "The password was changed meanwhile. Try again.");
-    response.status = 204;
+    call.replyEmpty();
 }
 
-void changeEmail(ServerContext &context, const httplib::Request &request,
-                 httplib::Response &response, const std::string &userId)
+void changeEmail(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    std::optional<std::string> password, newEmail;
-    if (!readText(*body, "password", true, password, response)
-        || !readText(*body, "new_email", true, newEmail, response))
-        return;
-    const std::string normalized = normalizeEmail(*newEmail);
+    const RequestBody body = call.body();
+    const std::string password = body.requiredText("password");
+    const std::string normalized = normalizeEmail(body.requiredText("new_email"));
     if (!isValidEmail(normalized))
-        return writeError(response, 400, "Enter a valid email address.");
-    if (!checkPassword(context, response, userId, *password, "Password is incorrect."))
-        return;
-    Database &database = context.database;
-    enum class Outcome { Changed, Taken };
-    const Outcome outcome = database.transaction([&] {
-        Statement taken(database, "SELECT 1 FROM users WHERE email = ? AND id <> ?");
-        taken.bind(1, normalized).bind(2, userId);
+        throw RouteError{400, "Enter a valid email address."};
+    checkPassword(call, password);
+    call.write([&](WriteScope &write) {
+        Statement taken(write.database(), "SELECT 1 FROM users WHERE email = ? AND id <> ?");
+        taken.bind(1, normalized).bind(2, call.userId);
         if (taken.step())
-            return Outcome::Taken;
-        Statement update(database, "UPDATE users SET email = ?, "
-                                   "email_verified = CASE WHEN email = ? THEN email_verified ELSE 0 END, "
-                                   "updated_at = ? WHERE id = ?");
-        update.bind(1, normalized).bind(2, normalized).bind(3, nowMilliseconds()).bind(4, userId).run();
-        return Outcome::Changed;
+            throw RouteError{409, "An account with this email already exists."};
+        Statement update(write.database(),
+                         "UPDATE users SET email = ?, "
+                         "email_verified = CASE WHEN email = ? THEN email_verified ELSE 0 END, "
+                         "updated_at = ? WHERE id = ?");
+        update.bind(1, normalized).bind(2, normalized).bind(3, write.now()).bind(4, call.userId).run();
     });
-    if (outcome == Outcome::Taken)
-        return writeError(response, 409, "An account with this email already exists.");
-    replyWithUser(context, response, userId);
+    replyWithUser(call);
 }
 
-void deleteAccount(ServerContext &context, const httplib::Request &request,
-                   httplib::Response &response, const std::string &userId)
+void deleteAccount(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    std::optional<std::string> password;
-    if (!readText(*body, "password", false, password, response))
-        return;
-    if (!password)
-        return writeError(response, 400, "password is required.");
-    if (!checkPassword(context, response, userId, *password, "Password is incorrect."))
-        return;
-    Database &database = context.database;
-    database.transaction([&] {
+    checkPassword(call, call.body().requiredText("password"));
+    call.write([&](WriteScope &write) {
         // Everything the user owns references users(id) with ON DELETE CASCADE.
-        Statement remove(database, "DELETE FROM users WHERE id = ?");
-        remove.bind(1, userId).run();
+        Statement remove(write.database(), "DELETE FROM users WHERE id = ?");
+        remove.bind(1, call.userId).run();
     });
-    response.status = 204;
+    call.replyEmpty();
 }
 
 Json loadPreferences(Database &database, const std::string &userId)
@@ -278,26 +223,20 @@ Json loadPreferences(Database &database, const std::string &userId)
     return preferences;
 }
 
-void getPreferences(ServerContext &context, const httplib::Request &, httplib::Response &response,
-                    const std::string &userId)
+void getPreferences(const Call &call)
 {
-    writeJson(response, context.database.transaction(
-                            [&] { return loadPreferences(context.database, userId); }));
+    call.replyRead(loadPreferences);
 }
 
-void putPreferences(ServerContext &context, const httplib::Request &request,
-                    httplib::Response &response, const std::string &userId)
+void putPreferences(const Call &call)
 {
-    const std::optional<Json> body = readJsonObject(request, response);
-    if (!body)
-        return;
-    const auto sidebar = body->find("sidebar_config");
-    if (sidebar != body->end() && !sidebar->is_object() && !sidebar->is_null())
-        return writeError(response, 400, "sidebar_config must be an object.");
-    Database &database = context.database;
-    const Json merged = database.transaction([&] {
-        Json preferences = loadPreferences(database, userId);
-        for (const auto &[key, value] : body->items()) {
+    const RequestBody body = call.body();
+    const Json &sidebar = body.value("sidebar_config");
+    if (!sidebar.is_object() && !sidebar.is_null())
+        refuseField("sidebar_config", "must be an object.");
+    call.reply(call.write([&](WriteScope &write) {
+        Json preferences = loadPreferences(write.database(), call.userId);
+        for (const auto &[key, value] : body.json().items()) {
             if (key == "sidebar_config") {
                 if (value.is_null())
                     continue;
@@ -315,53 +254,43 @@ void putPreferences(ServerContext &context, const httplib::Request &request,
                 preferences[key] = value;
             }
         }
-        Statement update(database, "UPDATE users SET preferences = ?, updated_at = ? WHERE id = ?");
-        update.bind(1, toolkit::json::dump(preferences)).bind(2, nowMilliseconds()).bind(3, userId).run();
+        Statement update(write.database(),
+                         "UPDATE users SET preferences = ?, updated_at = ? WHERE id = ?");
+        update.bind(1, toolkit::json::dump(preferences)).bind(2, write.now()).bind(3, call.userId)
+            .run();
         return preferences;
-    });
-    writeJson(response, merged);
+    }));
+}
+
+// No mail goes out from this server: accepted and nothing more.
+void resendVerification(const Call &call)
+{
+    call.replyEmpty();
+}
+
+// Every account here has a password, so no deletion code is ever sent.
+void sendDeletionCode(const Call &call)
+{
+    call.reply(Json{{"sent", false}});
 }
 
 } // namespace
 
-void registerUserRoutes(httplib::Server &http, ServerContext &context)
+void registerUserRoutes(RouteTable &routes)
 {
-    using Handler = void (*)(ServerContext &, const httplib::Request &, httplib::Response &,
-                             const std::string &);
-    const auto bind = [&context](Handler handler) {
-        return [&context, handler](const httplib::Request &request, httplib::Response &response,
-                                   const std::string &userId) {
-            handler(context, request, response, userId);
-        };
-    };
-    const auto read = [&](Handler handler) { return authenticated(context, bind(handler)); };
-    const auto write = [&](Handler handler) { return idempotentWrite(context, bind(handler)); };
+    routes.get("/users/me", getMe);
+    routes.patch("/users/me", updateMe);
     // These hash or check a password, which must not hold the store for everyone else.
-    const auto passwordWrite = [&](Handler handler) {
-        return idempotentWrite(context, bind(handler), KeyStorage::AfterTheWrite);
-    };
-
-    http.Get("/users/me", read([](ServerContext &c, const httplib::Request &,
-                                  httplib::Response &response, const std::string &userId) {
-        replyWithUser(c, response, userId);
-    }));
-    http.Patch("/users/me", write(updateMe));
-    http.Delete("/users/me", passwordWrite(deleteAccount));
-    http.Get("/users/me/sessions", read(listSessions));
-    http.Delete("/users/me/sessions", write(revokeAllSessions));
-    http.Delete(R"(/users/me/sessions/([^/]+))", write(revokeSession));
-    http.Post("/users/me/password", passwordWrite(changePassword));
-    http.Post("/users/me/email", passwordWrite(changeEmail));
-    // No mail goes out from this server: accepted and nothing more.
-    http.Post("/users/me/resend-verification",
-              write([](ServerContext &, const httplib::Request &, httplib::Response &response,
-                       const std::string &) { response.status = 204; }));
-    // Every account here has a password, so no deletion code is ever sent.
-    http.Post("/users/me/delete/code",
-              write([](ServerContext &, const httplib::Request &, httplib::Response &response,
-                       const std::string &) { writeJson(response, Json{{"sent", false}}); }));
-    http.Get("/users/me/preferences", read(getPreferences));
-    http.Put("/users/me/preferences", write(putPreferences));
+    routes.remove("/users/me", deleteAccount, Access::SlowWrite);
+    routes.get("/users/me/sessions", listSessions);
+    routes.remove("/users/me/sessions", revokeAllSessions);
+    routes.remove(R"(/users/me/sessions/([^/]+))", revokeSession);
+    routes.post("/users/me/password", changePassword, Access::SlowWrite);
+    routes.post("/users/me/email", changeEmail, Access::SlowWrite);
+    routes.post("/users/me/resend-verification", resendVerification);
+    routes.post("/users/me/delete/code", sendDeletionCode);
+    routes.get("/users/me/preferences", getPreferences);
+    routes.put("/users/me/preferences", putPreferences);
 }
 
 } // namespace server

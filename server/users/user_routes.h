@@ -1,15 +1,11 @@
 #pragma once
 
-namespace httplib {
-class Server;
-} // namespace httplib
-
 namespace server {
 
-struct ServerContext;
+class RouteTable;
 
 // /users/me and below: the caller's profile, sessions, password, e-mail, preferences and
 // account deletion.
-void registerUserRoutes(httplib::Server &http, ServerContext &context);
+void registerUserRoutes(RouteTable &routes);
 
 } // namespace server

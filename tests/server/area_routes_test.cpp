@@ -252,8 +252,8 @@ TEST_F(AreaRoutesTest, AreaUpdateChangesOnlyTheGivenKeys)
         }
     }
     EXPECT_EQ(call("PUT", "/areas/" + uuid(), Json::object()).status, 404);
-    EXPECT_EQ(call("PUT", "/areas/not-a-uuid", Json::object()).status, 400);
-    EXPECT_EQ(call("DELETE", "/areas/not-a-uuid").status, 400);
+    EXPECT_EQ(call("PUT", "/areas/not-a-uuid", Json::object()).status, 404);
+    EXPECT_EQ(call("DELETE", "/areas/not-a-uuid").status, 404);
 }
 
 TEST_F(AreaRoutesTest, AreasWithProjectsIsABareTreeInDisplayOrderWithoutArchivedProjects)
@@ -352,7 +352,7 @@ TEST_F(AreaRoutesTest, ProjectCreateChecksItsAreaAndParentAndKeepsAnExistingId)
     }
     EXPECT_EQ(allProjects().size(), 1u);
     EXPECT_EQ(call("GET", "/projects/" + uuid()).status, 404);
-    EXPECT_EQ(call("GET", "/projects/123").status, 400);
+    EXPECT_EQ(call("GET", "/projects/123").status, 404);
 }
 
 TEST_F(AreaRoutesTest, ProjectUpdateBumpsTheVersionAndRefusesAStaleOne)
