@@ -205,16 +205,16 @@ void deleteArea(const Call &call)
         Database &database = write.database();
         std::vector<std::string> projectIds;
         {
- Statement query(database, "SELECT id FROM projects WHERE user_id = ? AND area_id = ?");
- query.bind(1, call.userId).bind(2, areaId);
- while (query.step())
-     projectIds.push_back(query.text(0));
+            Statement query(database, "SELECT id FROM projects WHERE user_id = ? AND area_id = ?");
+            query.bind(1, call.userId).bind(2, areaId);
+            while (query.step())
+                projectIds.push_back(query.text(0));
         }
         Statement detach(database, "UPDATE projects SET area_id = NULL, version = version + 1, "
-                        "updated_at = ? WHERE user_id = ? AND area_id = ?");
+                                   "updated_at = ? WHERE user_id = ? AND area_id = ?");
         detach.bind(1, write.now()).bind(2, call.userId).bind(3, areaId).run();
         for (const std::string &projectId : projectIds)
- write.changed("projects", projectId);
+            write.changed("projects", projectId);
         detachRows(write, "tasks", "area_id", areaId, {"area_id"});
         detachRows(write, "notes", "area_id", areaId, {"area_id"});
         Statement remove(database, "DELETE FROM areas WHERE user_id = ? AND id = ?");
@@ -231,13 +231,13 @@ void reorderAreas(const Call &call)
         // Ids the user no longer has (deleted meanwhile, replayed late) are passed over;
         // system areas keep their place.
         Statement update(write.database(), "UPDATE areas SET sort_order = ?, updated_at = ? "
-                                "WHERE user_id = ? AND id = ? AND is_system = 0");
+                                           "WHERE user_id = ? AND id = ? AND is_system = 0");
         for (std::size_t position = 0; position < areaIds.size(); ++position) {
- update.reset();
- update.bind(1, std::int64_t(position)).bind(2, write.now()).bind(3, call.userId)
-     .bind(4, areaIds[position]).run();
- if (write.database().changes() > 0)
-     write.changed("areas", areaIds[position]);
+            update.reset();
+            update.bind(1, std::int64_t(position)).bind(2, write.now()).bind(3, call.userId)
+                .bind(4, areaIds[position]).run();
+            if (write.database().changes() > 0)
+                write.changed("areas", areaIds[position]);
         }
     });
     call.replyEmpty();
@@ -249,8 +249,8 @@ void listProjects(const Call &call)
 {
     const bool includeArchived = call.request.get_param_value("include_archived") == "true";
     call.reply(Json{{"projects", call.transaction([&](Database &database) {
-              return listProjectsJson(database, call.userId, includeArchived);
-          })}});
+                         return listProjectsJson(database, call.userId, includeArchived);
+                     })}});
 }
 
 void getProject(const Call &call)
@@ -259,7 +259,7 @@ void getProject(const Call &call)
     call.reply(call.transaction([&](Database &database) {
         std::optional<Json> project = findProjectJson(database, call.userId, projectId);
         if (!project)
- throw RouteError{404, "Project not found"};
+            throw RouteError{404, "Project not found"};
         return std::move(*project);
     }));
 }
@@ -345,34 +345,34 @@ void deleteProject(const Call &call)
         Database &database = write.database();
         std::vector<std::string> projectIds;
         {
- // UNION drops repeats, so a parent loop in old data still ends.
- Statement tree(database,
-                "WITH RECURSIVE tree(id) AS (SELECT ?2 UNION "
-                "SELECT p.id FROM projects p JOIN tree t ON p.parent_project_id = t.id "
-                "WHERE p.user_id = ?1) SELECT id FROM tree");
- tree.bind(1, call.userId).bind(2, projectId);
- while (tree.step())
-     projectIds.push_back(tree.text(0));
+            // UNION drops repeats, so a parent loop in old data still ends.
+            Statement tree(database,
+                           "WITH RECURSIVE tree(id) AS (SELECT ?2 UNION "
+                           "SELECT p.id FROM projects p JOIN tree t ON p.parent_project_id = t.id "
+                           "WHERE p.user_id = ?1) SELECT id FROM tree");
+            tree.bind(1, call.userId).bind(2, projectId);
+            while (tree.step())
+                projectIds.push_back(tree.text(0));
         }
         for (const std::string &id : projectIds) {
- std::vector<std::string> sectionIds;
- {
-     Statement sections(database,
-                        "SELECT id FROM sections WHERE user_id = ? AND project_id = ?");
-     sections.bind(1, call.userId).bind(2, id);
-     while (sections.step())
-         sectionIds.push_back(sections.text(0));
- }
- Statement removeSections(database,
-                          "DELETE FROM sections WHERE user_id = ? AND project_id = ?");
- removeSections.bind(1, call.userId).bind(2, id).run();
- for (const std::string &sectionId : sectionIds)
-     write.removed("sections", sectionId);
- detachRows(write, "tasks", "project_id", id, {"project_id", "section_id"});
- detachRows(write, "notes", "project_id", id, {"project_id"});
- Statement remove(database, "DELETE FROM projects WHERE user_id = ? AND id = ?");
- remove.bind(1, call.userId).bind(2, id).run();
- write.removed("projects", id);
+            std::vector<std::string> sectionIds;
+            {
+                Statement sections(database,
+                                   "SELECT id FROM sections WHERE user_id = ? AND project_id = ?");
+                sections.bind(1, call.userId).bind(2, id);
+                while (sections.step())
+                    sectionIds.push_back(sections.text(0));
+            }
+            Statement removeSections(database,
+                                     "DELETE FROM sections WHERE user_id = ? AND project_id = ?");
+            removeSections.bind(1, call.userId).bind(2, id).run();
+            for (const std::string &sectionId : sectionIds)
+                write.removed("sections", sectionId);
+            detachRows(write, "tasks", "project_id", id, {"project_id", "section_id"});
+            detachRows(write, "notes", "project_id", id, {"project_id"});
+            Statement remove(database, "DELETE FROM projects WHERE user_id = ? AND id = ?");
+            remove.bind(1, call.userId).bind(2, id).run();
+            write.removed("projects", id);
         }
     });
     call.replyEmpty();
@@ -391,30 +391,30 @@ void reorderProjects(const Call &call)
         requireArea(write, areaId);
         requireParent(write, parentId);
         if (parentId.value) {
- // The new parent must not be one of the moved projects or inside one of them.
- const std::set<std::string> moved(projectIds.begin(), projectIds.end());
- std::optional<std::string> ancestor = parentId.value;
- for (int depth = 0; ancestor && depth < 1000; ++depth) {
-     if (moved.count(*ancestor))
-         throw RouteError{422, "A project cannot be moved into itself."};
-     Statement up(database, "SELECT parent_project_id FROM projects "
-                            "WHERE user_id = ? AND id = ?");
-     up.bind(1, call.userId).bind(2, *ancestor);
-     ancestor = up.step() ? up.optionalText(0) : std::nullopt;
- }
+            // The new parent must not be one of the moved projects or inside one of them.
+            const std::set<std::string> moved(projectIds.begin(), projectIds.end());
+            std::optional<std::string> ancestor = parentId.value;
+            for (int depth = 0; ancestor && depth < 1000; ++depth) {
+                if (moved.count(*ancestor))
+                    throw RouteError{422, "A project cannot be moved into itself."};
+                Statement up(database, "SELECT parent_project_id FROM projects "
+                                       "WHERE user_id = ? AND id = ?");
+                up.bind(1, call.userId).bind(2, *ancestor);
+                ancestor = up.step() ? up.optionalText(0) : std::nullopt;
+            }
         }
         Statement update(database,
-              "UPDATE projects SET sort_order = ?1, "
-              "area_id = CASE WHEN ?2 THEN ?3 ELSE area_id END, "
-              "parent_project_id = CASE WHEN ?4 THEN ?5 ELSE parent_project_id END, "
-              "version = version + 1, updated_at = ?6 WHERE user_id = ?7 AND id = ?8");
+                         "UPDATE projects SET sort_order = ?1, "
+                         "area_id = CASE WHEN ?2 THEN ?3 ELSE area_id END, "
+                         "parent_project_id = CASE WHEN ?4 THEN ?5 ELSE parent_project_id END, "
+                         "version = version + 1, updated_at = ?6 WHERE user_id = ?7 AND id = ?8");
         for (std::size_t position = 0; position < projectIds.size(); ++position) {
- update.reset();
- update.bind(1, std::int64_t(position)).bind(2, areaId.given).bind(3, areaId.value)
-     .bind(4, parentId.given).bind(5, parentId.value).bind(6, write.now())
-     .bind(7, call.userId).bind(8, projectIds[position]).run();
- if (database.changes() > 0)
-     write.changed("projects", projectIds[position]);
+            update.reset();
+            update.bind(1, std::int64_t(position)).bind(2, areaId.given).bind(3, areaId.value)
+                .bind(4, parentId.given).bind(5, parentId.value).bind(6, write.now())
+                .bind(7, call.userId).bind(8, projectIds[position]).run();
+            if (database.changes() > 0)
+                write.changed("projects", projectIds[position]);
         }
     });
     call.replyEmpty();
