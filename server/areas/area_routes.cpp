@@ -210,8 +210,10 @@ void deleteArea(const Call &call)
             while (query.step())
                 projectIds.push_back(query.text(0));
         }
-        Statement detach(database, "UPDATE projects SET area_id = NULL, version = version + 1, "
-                                   "updated_at = ? WHERE user_id = ? AND area_id = ?");
+        // The versions stay, as they do for the tasks and notes below: the client detaches the
+        // projects itself and keeps the versions it holds.
+        Statement detach(database, "UPDATE projects SET area_id = NULL, updated_at = ? "
+                                   "WHERE user_id = ? AND area_id = ?");
         detach.bind(1, write.now()).bind(2, call.userId).bind(3, areaId).run();
         for (const std::string &projectId : projectIds)
             write.changed("projects", projectId);
@@ -403,11 +405,13 @@ void reorderProjects(const Call &call)
                 ancestor = up.step() ? up.optionalText(0) : std::nullopt;
             }
         }
+        // The versions stay: the client neither reads this reply nor guesses new versions (as it
+        // does after a task reorder), so a bump would turn its next update into a false conflict.
         Statement update(database,
                          "UPDATE projects SET sort_order = ?1, "
                          "area_id = CASE WHEN ?2 THEN ?3 ELSE area_id END, "
                          "parent_project_id = CASE WHEN ?4 THEN ?5 ELSE parent_project_id END, "
-                         "version = version + 1, updated_at = ?6 WHERE user_id = ?7 AND id = ?8");
+                         "updated_at = ?6 WHERE user_id = ?7 AND id = ?8");
         for (std::size_t position = 0; position < projectIds.size(); ++position) {
             update.reset();
             update.bind(1, std::int64_t(position)).bind(2, areaId.given).bind(3, areaId.value)

@@ -305,7 +305,7 @@ TEST_F(AreaRoutesTest, DeletingAnAreaKeepsItsProjectsWithoutArea)
     EXPECT_EQ(idsOf(call("GET", "/areas").body), (std::vector<std::string>{other}));
     const Json detached = project(plan);
     EXPECT_EQ(detached["area_id"], nullptr);
-    EXPECT_EQ(detached["version"], 2);
+    EXPECT_EQ(detached["version"], 1);
     EXPECT_EQ(project(kept)["area_id"], other);
     EXPECT_EQ(call("DELETE", "/areas/" + work).status, 404);
 }
@@ -446,7 +446,7 @@ TEST_F(AreaRoutesTest, ProjectReorderSetsPositionsAndMovesToTheGivenAreaOrParent
     EXPECT_EQ(project(b)["sort_order"], 0);
     EXPECT_EQ(project(a)["sort_order"], 1);
     EXPECT_EQ(project(a)["area_id"], work);
-    EXPECT_EQ(project(a)["version"], 2);
+    EXPECT_EQ(project(a)["version"], 1);
     EXPECT_EQ(project(c)["area_id"], nullptr); // not named, not moved
 
     // Without "area_id" the area stays; "parent_project_id" moves the project under another.
@@ -478,7 +478,53 @@ TEST_F(AreaRoutesTest, ProjectReorderSetsPositionsAndMovesToTheGivenAreaOrParent
         EXPECT_EQ(call("POST", "/projects/reorder", r.body).status, r.status);
     }
     EXPECT_EQ(project(b)["parent_project_id"], nullptr);
-    EXPECT_EQ(project(a)["version"], 3);
+    EXPECT_EQ(project(a)["version"], 1);
+}
+
+// The client keeps a project's version through a reorder, a move and the detaching of an area
+// delete (it neither reads those replies nor guesses new versions), so the next edit it sends
+// with that version must go through, while other devices still learn of the change by sync.
+TEST_F(AreaRoutesTest, ReordersMovesAndAreaDeletesKeepTheVersionTheClientHolds)
+{
+    const std::string work = createArea("Work");
+    const std::string home = createArea("Home");
+    const std::string plan = createProject("Plan", work);
+    const std::string other = createProject("Other", work);
+    const std::string top = createProject("Top");
+    struct Case {
+        const char *name;
+        std::string method;
+        std::string path;
+        Json body;
+    };
+    const Case cases[] = {
+        {"reordered", "POST", "/projects/reorder",
+         Json{{"area_id", work}, {"project_ids", {other, plan}}}},
+        {"moved to another area", "POST", "/projects/reorder",
+         Json{{"area_id", home}, {"project_ids", {plan}}}},
+        {"moved under a project", "POST", "/projects/reorder",
+         Json{{"area_id", nullptr}, {"parent_project_id", top}, {"project_ids", {plan}}}},
+        {"moved back to the top", "POST", "/projects/reorder",
+         Json{{"area_id", work}, {"parent_project_id", nullptr}, {"project_ids", {plan}}}},
+        {"its area deleted", "DELETE", "/areas/" + work, nullptr},
+    };
+    std::int64_t held = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+        const Reply moved = call(c.method, c.path, c.body);
+        ASSERT_EQ(moved.status, 204) << moved.body;
+        const Json upserts =
+            call("GET", "/sync/changes?since=" + cursor).body["changes"]["projects"]["upserts"];
+        EXPECT_NE(std::find(upserts.begin(), upserts.end(), Json(plan)), upserts.end()) << upserts;
+        const Reply renamed = call("PUT", "/projects/" + plan,
+                                   Json{{"name", std::string("Plan ") + c.name},
+                                        {"expected_version", held}});
+        ASSERT_EQ(renamed.status, 200) << renamed.body;
+        held = renamed.body["version"].get<std::int64_t>();
+        EXPECT_EQ(held, project(plan)["version"]);
+    }
+    EXPECT_EQ(held, 1 + std::int64_t(std::size(cases)));
 }
 
 TEST_F(AreaRoutesTest, SectionsAreABareListOrderedInStepsOfAThousand)
