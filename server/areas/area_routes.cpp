@@ -278,6 +278,27 @@ void requireParent(const WriteScope &write, const TextUpdate &parentId)
         requireRow(write, "projects", *parentId.value, "Parent project not found");
 }
 
+// The tree has three levels and no more: areas, their projects, and those projects'
+// sub-projects. So a parent must be a top-level project, and a project that becomes a
+// sub-project must not keep sub-projects of its own (the ones moving along with it excepted).
+void requireRoomUnder(const WriteScope &write, const std::string &parentId,
+                      const std::set<std::string> &moved)
+{
+    Database &database = write.database();
+    Statement parent(database, "SELECT parent_project_id FROM projects WHERE user_id = ? AND id = ?");
+    parent.bind(1, write.userId()).bind(2, parentId);
+    if (parent.step() && !parent.isNull(0))
+        throw RouteError{422, "A sub-project cannot have sub-projects of its own."};
+    Statement children(database, "SELECT id FROM projects WHERE user_id = ? AND parent_project_id = ?");
+    for (const std::string &id : moved) {
+        children.reset();
+        children.bind(1, write.userId()).bind(2, id);
+        while (children.step())
+            if (!moved.count(children.text(0)))
+                throw RouteError{422, "A project with sub-projects cannot become a sub-project."};
+    }
+}
+
 void createProject(const Call &call)
 {
     const RequestBody body = call.body();
@@ -289,6 +310,8 @@ void createProject(const Call &call)
     createOnce(call, "projects", id, findProjectJson, [&](WriteScope &write) {
         requireArea(write, areaId);
         requireParent(write, parentId);
+        if (parentId.value)
+            requireRoomUnder(write, *parentId.value, {});
         // Last among its siblings: the projects with the same area and parent.
         Statement insert(write.database(),
                          "INSERT INTO projects (user_id, id, name, color, area_id, "
@@ -337,8 +360,9 @@ void updateProject(const Call &call)
     }));
 }
 
-// A project goes with its sub-projects (at any depth) and their sections; their tasks move to
-// the Inbox and their notes only lose the project.
+// A project goes with its sub-projects (at any depth: a store from before the three-level rule
+// may hold deeper ones) and their sections; their tasks move to the Inbox and their notes only
+// lose the project.
 void deleteProject(const Call &call)
 {
     const std::string projectId = call.pathUuid("Project not found");
@@ -404,6 +428,7 @@ void reorderProjects(const Call &call)
                 up.bind(1, call.userId).bind(2, *ancestor);
                 ancestor = up.step() ? up.optionalText(0) : std::nullopt;
             }
+            requireRoomUnder(write, *parentId.value, moved);
         }
         // The versions stay: the client neither reads this reply nor guesses new versions (as it
         // does after a task reorder), so a bump would turn its next update into a false conflict.

@@ -415,11 +415,11 @@ TEST_F(AreaRoutesTest, DeletingAProjectTakesItsSubProjectsAndSections)
 {
     const std::string top = createProject("Top");
     const std::string sub = createProject("Sub", nullptr, top);
-    const std::string subSub = createProject("Sub sub", nullptr, sub);
+    const std::string otherSub = createProject("Other sub", nullptr, top);
     const std::string other = createProject("Other");
     createSection("Top section", top);
     createSection("Sub section", sub);
-    createSection("Deep section", subSub);
+    createSection("Other sub section", otherSub);
     const std::string keptSection = createSection("Kept", other);
 
     EXPECT_EQ(call("DELETE", "/projects/" + top).status, 204);
@@ -525,6 +525,72 @@ TEST_F(AreaRoutesTest, ReordersMovesAndAreaDeletesKeepTheVersionTheClientHolds)
         EXPECT_EQ(held, project(plan)["version"]);
     }
     EXPECT_EQ(held, 1 + std::int64_t(std::size(cases)));
+}
+
+// Areas, their projects and those projects' sub-projects: three levels and no more, whether a
+// project is created under a parent or moved there.
+TEST_F(AreaRoutesTest, ProjectsNestOneLevelDeepAtMost)
+{
+    const std::string area = createArea("Work");
+    const std::string inArea = createProject("In the area", area);
+    const std::string standalone = createProject("Standalone");
+    const std::string sub = createProject("Sub", nullptr, inArea);
+    const std::string standaloneSub = createProject("Standalone sub", nullptr, standalone);
+    const std::string loose = createProject("Loose");
+    const std::string carrier = createProject("Carrier");
+    const std::string carried = createProject("Carried", nullptr, carrier);
+    const std::string underSub = "A sub-project cannot have sub-projects of its own.";
+    const std::string withSubs = "A project with sub-projects cannot become a sub-project.";
+
+    struct Case {
+        const char *name;
+        const char *path;
+        Json body;
+        int status;
+        std::string message; // for refusals
+    };
+    const auto creating = [](const Json &parent) {
+        return Json{{"id", uuid()}, {"name", "New"}, {"color", nullptr}, {"area_id", nullptr},
+                    {"parent_project_id", parent}};
+    };
+    const auto moving = [](const Json &parent, std::vector<std::string> ids) {
+        return Json{{"parent_project_id", parent}, {"project_ids", ids}};
+    };
+    const Case cases[] = {
+        {"a sub-project of a project in an area", "/projects", creating(inArea), 201, ""},
+        {"a sub-project of a standalone project", "/projects", creating(standalone), 201, ""},
+        {"a project under a sub-project", "/projects", creating(sub), 422, underSub},
+        {"a project under a standalone sub-project", "/projects", creating(standaloneSub), 422,
+         underSub},
+        {"moving a lone project under a project", "/projects/reorder", moving(inArea, {loose}),
+         204, ""},
+        {"moving a project under a sub-project", "/projects/reorder", moving(sub, {standalone}),
+         422, underSub},
+        {"moving a project with sub-projects under a project", "/projects/reorder",
+         moving(inArea, {standalone}), 422, withSubs},
+        {"moving a project together with its sub-projects", "/projects/reorder",
+         moving(inArea, {carrier, carried}), 204, ""},
+        {"moving a sub-project back to the top", "/projects/reorder", moving(nullptr, {sub}), 204,
+         ""},
+        {"a sub-project of the project that was one", "/projects", creating(sub), 201, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = allProjects().size();
+        const Reply reply = call("POST", c.path, c.body);
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+        if (c.status == 422) {
+            EXPECT_EQ(reply.body, message(c.message));
+            EXPECT_EQ(allProjects().size(), before);
+        }
+    }
+    // The refused moves left everything where it was.
+    EXPECT_EQ(project(standalone)["parent_project_id"], nullptr);
+    EXPECT_EQ(project(standaloneSub)["parent_project_id"], standalone);
+    EXPECT_EQ(project(loose)["parent_project_id"], inArea);
+    EXPECT_EQ(project(carrier)["parent_project_id"], inArea);
+    EXPECT_EQ(project(carried)["parent_project_id"], inArea);
+    EXPECT_EQ(project(sub)["parent_project_id"], nullptr);
 }
 
 TEST_F(AreaRoutesTest, SectionsAreABareListOrderedInStepsOfAThousand)
