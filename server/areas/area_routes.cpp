@@ -122,11 +122,21 @@ void detachRows(WriteScope &write, const char *table, const char *matchColumn,
         write.changed(table, id);
 }
 
+// findAreaJson, findProjectJson or findSectionJson.
+using FindJson = std::optional<Json> (*)(Database &, const std::string &userId,
+                                         const std::string &id);
+
+// Logs the saved record for sync and answers with it as it now is.
+Json saved(WriteScope &write, const char *changeKey, const std::string &id, FindJson find)
+{
+    write.changed(changeKey, id);
+    return *find(write.database(), write.userId(), id);
+}
+
 // A create under a client-made id. A replay (a new Idempotency-Key for the same record) answers
 // 200 with the record as it is; otherwise insert(write) adds it and it answers 201.
 template<typename Insert>
-void createOnce(const Call &call, const char *changeKey, const std::string &id,
-                std::optional<Json> (*find)(Database &, const std::string &, const std::string &),
+void createOnce(const Call &call, const char *changeKey, const std::string &id, FindJson find,
                 Insert &&insert)
 {
     int status = 201;
@@ -136,8 +146,7 @@ void createOnce(const Call &call, const char *changeKey, const std::string &id,
             return std::move(*existing);
         }
         insert(write);
-        write.changed(changeKey, id);
-        return *find(write.database(), call.userId, id);
+        return saved(write, changeKey, id, find);
     });
     call.reply(reply, status);
 }
@@ -191,8 +200,7 @@ void updateArea(const Call &call)
         update.bind(1, name).bind(2, color.given).bind(3, color.value).bind(4, icon.given)
             .bind(5, icon.value).bind(6, defaultTab).bind(7, write.now()).bind(8, call.userId)
             .bind(9, areaId).run();
-        write.changed("areas", areaId);
-        return *findAreaJson(write.database(), call.userId, areaId);
+        return saved(write, "areas", areaId, findAreaJson);
     }));
 }
 
@@ -355,8 +363,7 @@ void updateProject(const Call &call)
             .bind(5, defaultTab)
             .bind(6, archived ? std::optional<std::int64_t>(*archived ? 1 : 0) : std::nullopt)
             .bind(7, write.now()).bind(8, call.userId).bind(9, projectId).run();
-        write.changed("projects", projectId);
-        return *findProjectJson(database, call.userId, projectId);
+        return saved(write, "projects", projectId, findProjectJson);
     }));
 }
 
@@ -489,8 +496,7 @@ void updateSection(const Call &call)
         update.bind(1, name)
             .bind(2, collapsed ? std::optional<std::int64_t>(*collapsed ? 1 : 0) : std::nullopt)
             .bind(3, write.now()).bind(4, call.userId).bind(5, sectionId).run();
-        write.changed("sections", sectionId);
-        return *findSectionJson(write.database(), call.userId, sectionId);
+        return saved(write, "sections", sectionId, findSectionJson);
     }));
 }
 

@@ -132,11 +132,9 @@ void registerTestRoutes(RouteTable &routes)
 {
     routes.post("/_test/echo", echo, Access::Anyone);
     routes.get("/_test/throw", fail, Access::Anyone);
-    routes.get("/_test/respond", respond, Access::Anyone);
-    routes.post("/_test/respond", respond, Access::Anyone);
-    routes.put("/_test/respond", respond, Access::Anyone);
-    routes.patch("/_test/respond", respond, Access::Anyone);
-    routes.remove("/_test/respond", respond, Access::Anyone);
+    for (const auto method : {&RouteTable::get, &RouteTable::post, &RouteTable::put,
+                              &RouteTable::patch, &RouteTable::remove})
+        (routes.*method)("/_test/respond", respond, Access::Anyone);
     routes.get("/_test/hits", hits, Access::Anyone);
     routes.post("/_test/change", change, Access::SignedIn);
 }
