@@ -1,6 +1,6 @@
 // varnoset-server [--host H] [--port N] [--data-dir DIR]: the local Varnoset server.
 #include "server/data_dir.h"
-#include "server/http_server.h"
+#include "server/http/http_server.h"
 #include "server/server_context.h"
 #include "server/server_options.h"
 #include "server/stop_signals.h"

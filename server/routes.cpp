@@ -1,28 +1,29 @@
 #include "server/routes.h"
 
-#include "server/area_routes.h"
-#include "server/auth_routes.h"
-#include "server/google_auth_routes.h"
-#include "server/health_routes.h"
+#include "server/areas/area_routes.h"
+#include "server/auth/auth_routes.h"
+#include "server/auth/google_auth_routes.h"
+#include "server/health/health_routes.h"
+#include "server/http/route_table.h"
 #include "server/server_options.h"
-#include "server/sync_routes.h"
-#include "server/task_routes.h"
-#include "server/test_routes.h"
-#include "server/user_routes.h"
+#include "server/sync/sync_routes.h"
+#include "server/tasks/task_routes.h"
+#include "server/testing/test_routes.h"
+#include "server/users/user_routes.h"
 
 namespace server {
 
-void registerRoutes(httplib::Server &http, const ServerOptions &options, ServerContext &context)
+void registerRoutes(RouteTable &routes, const ServerOptions &options)
 {
-    registerHealthRoutes(http);
-    registerAuthRoutes(http, context);
-    registerGoogleAuthRoutes(http, context);
-    registerUserRoutes(http, context);
-    registerAreaRoutes(http, context);
-    registerSyncRoutes(http, context);
-    registerTaskRoutes(http, context);
+    registerHealthRoutes(routes);
+    registerAuthRoutes(routes);
+    registerGoogleAuthRoutes(routes, options);
+    registerUserRoutes(routes);
+    registerAreaRoutes(routes);
+    registerSyncRoutes(routes);
+    registerTaskRoutes(routes);
     if (options.testRoutes)
-        registerTestRoutes(http, context);
+        registerTestRoutes(routes);
 }
 
 } // namespace server

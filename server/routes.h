@@ -1,15 +1,11 @@
 #pragma once
-// The one place that lists the server's areas; each area registers its routes from its own file.
-
-namespace httplib {
-class Server;
-} // namespace httplib
+// The one place that lists the server's resources; each registers its routes from its own folder.
 
 namespace server {
 
-struct ServerContext;
+class RouteTable;
 struct ServerOptions;
 
-void registerRoutes(httplib::Server &http, const ServerOptions &options, ServerContext &context);
+void registerRoutes(RouteTable &routes, const ServerOptions &options);
 
 } // namespace server

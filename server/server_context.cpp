@@ -1,6 +1,6 @@
 #include "server/server_context.h"
 
-#include "server/idempotency.h"
+#include "server/http/idempotency.h"
 
 #include <QDateTime>
 

@@ -1,11 +1,11 @@
 #pragma once
 // What the routes share: options, the store, the token keys and the sign-in rate limit.
 
-#include "server/change_log.h"
-#include "server/database.h"
-#include "server/rate_limiter.h"
+#include "server/auth/rate_limiter.h"
+#include "server/auth/token_service.h"
 #include "server/server_options.h"
-#include "server/token_service.h"
+#include "server/store/change_log.h"
+#include "server/store/database.h"
 
 #include <cstdint>
 

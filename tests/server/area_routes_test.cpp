@@ -252,8 +252,8 @@ TEST_F(AreaRoutesTest, AreaUpdateChangesOnlyTheGivenKeys)
         }
     }
     EXPECT_EQ(call("PUT", "/areas/" + uuid(), Json::object()).status, 404);
-    EXPECT_EQ(call("PUT", "/areas/not-a-uuid", Json::object()).status, 400);
-    EXPECT_EQ(call("DELETE", "/areas/not-a-uuid").status, 400);
+    EXPECT_EQ(call("PUT", "/areas/not-a-uuid", Json::object()).status, 404);
+    EXPECT_EQ(call("DELETE", "/areas/not-a-uuid").status, 404);
 }
 
 TEST_F(AreaRoutesTest, AreasWithProjectsIsABareTreeInDisplayOrderWithoutArchivedProjects)
@@ -305,7 +305,7 @@ TEST_F(AreaRoutesTest, DeletingAnAreaKeepsItsProjectsWithoutArea)
     EXPECT_EQ(idsOf(call("GET", "/areas").body), (std::vector<std::string>{other}));
     const Json detached = project(plan);
     EXPECT_EQ(detached["area_id"], nullptr);
-    EXPECT_EQ(detached["version"], 2);
+    EXPECT_EQ(detached["version"], 1);
     EXPECT_EQ(project(kept)["area_id"], other);
     EXPECT_EQ(call("DELETE", "/areas/" + work).status, 404);
 }
@@ -352,7 +352,7 @@ TEST_F(AreaRoutesTest, ProjectCreateChecksItsAreaAndParentAndKeepsAnExistingId)
     }
     EXPECT_EQ(allProjects().size(), 1u);
     EXPECT_EQ(call("GET", "/projects/" + uuid()).status, 404);
-    EXPECT_EQ(call("GET", "/projects/123").status, 400);
+    EXPECT_EQ(call("GET", "/projects/123").status, 404);
 }
 
 TEST_F(AreaRoutesTest, ProjectUpdateBumpsTheVersionAndRefusesAStaleOne)
@@ -415,11 +415,11 @@ TEST_F(AreaRoutesTest, DeletingAProjectTakesItsSubProjectsAndSections)
 {
     const std::string top = createProject("Top");
     const std::string sub = createProject("Sub", nullptr, top);
-    const std::string subSub = createProject("Sub sub", nullptr, sub);
+    const std::string otherSub = createProject("Other sub", nullptr, top);
     const std::string other = createProject("Other");
     createSection("Top section", top);
     createSection("Sub section", sub);
-    createSection("Deep section", subSub);
+    createSection("Other sub section", otherSub);
     const std::string keptSection = createSection("Kept", other);
 
     EXPECT_EQ(call("DELETE", "/projects/" + top).status, 204);
@@ -446,7 +446,7 @@ TEST_F(AreaRoutesTest, ProjectReorderSetsPositionsAndMovesToTheGivenAreaOrParent
     EXPECT_EQ(project(b)["sort_order"], 0);
     EXPECT_EQ(project(a)["sort_order"], 1);
     EXPECT_EQ(project(a)["area_id"], work);
-    EXPECT_EQ(project(a)["version"], 2);
+    EXPECT_EQ(project(a)["version"], 1);
     EXPECT_EQ(project(c)["area_id"], nullptr); // not named, not moved
 
     // Without "area_id" the area stays; "parent_project_id" moves the project under another.
@@ -478,7 +478,119 @@ TEST_F(AreaRoutesTest, ProjectReorderSetsPositionsAndMovesToTheGivenAreaOrParent
         EXPECT_EQ(call("POST", "/projects/reorder", r.body).status, r.status);
     }
     EXPECT_EQ(project(b)["parent_project_id"], nullptr);
-    EXPECT_EQ(project(a)["version"], 3);
+    EXPECT_EQ(project(a)["version"], 1);
+}
+
+// The client keeps a project's version through a reorder, a move and the detaching of an area
+// delete (it neither reads those replies nor guesses new versions), so the next edit it sends
+// with that version must go through, while other devices still learn of the change by sync.
+TEST_F(AreaRoutesTest, ReordersMovesAndAreaDeletesKeepTheVersionTheClientHolds)
+{
+    const std::string work = createArea("Work");
+    const std::string home = createArea("Home");
+    const std::string plan = createProject("Plan", work);
+    const std::string other = createProject("Other", work);
+    const std::string top = createProject("Top");
+    struct Case {
+        const char *name;
+        std::string method;
+        std::string path;
+        Json body;
+    };
+    const Case cases[] = {
+        {"reordered", "POST", "/projects/reorder",
+         Json{{"area_id", work}, {"project_ids", {other, plan}}}},
+        {"moved to another area", "POST", "/projects/reorder",
+         Json{{"area_id", home}, {"project_ids", {plan}}}},
+        {"moved under a project", "POST", "/projects/reorder",
+         Json{{"area_id", nullptr}, {"parent_project_id", top}, {"project_ids", {plan}}}},
+        {"moved back to the top", "POST", "/projects/reorder",
+         Json{{"area_id", work}, {"parent_project_id", nullptr}, {"project_ids", {plan}}}},
+        {"its area deleted", "DELETE", "/areas/" + work, nullptr},
+    };
+    std::int64_t held = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+        const Reply moved = call(c.method, c.path, c.body);
+        ASSERT_EQ(moved.status, 204) << moved.body;
+        const Json upserts =
+            call("GET", "/sync/changes?since=" + cursor).body["changes"]["projects"]["upserts"];
+        EXPECT_NE(std::find(upserts.begin(), upserts.end(), Json(plan)), upserts.end()) << upserts;
+        const Reply renamed = call("PUT", "/projects/" + plan,
+                                   Json{{"name", std::string("Plan ") + c.name},
+                                        {"expected_version", held}});
+        ASSERT_EQ(renamed.status, 200) << renamed.body;
+        held = renamed.body["version"].get<std::int64_t>();
+        EXPECT_EQ(held, project(plan)["version"]);
+    }
+    EXPECT_EQ(held, 1 + std::int64_t(std::size(cases)));
+}
+
+// Areas, their projects and those projects' sub-projects: three levels and no more, whether a
+// project is created under a parent or moved there.
+TEST_F(AreaRoutesTest, ProjectsNestOneLevelDeepAtMost)
+{
+    const std::string area = createArea("Work");
+    const std::string inArea = createProject("In the area", area);
+    const std::string standalone = createProject("Standalone");
+    const std::string sub = createProject("Sub", nullptr, inArea);
+    const std::string standaloneSub = createProject("Standalone sub", nullptr, standalone);
+    const std::string loose = createProject("Loose");
+    const std::string carrier = createProject("Carrier");
+    const std::string carried = createProject("Carried", nullptr, carrier);
+    const std::string underSub = "A sub-project cannot have sub-projects of its own.";
+    const std::string withSubs = "A project with sub-projects cannot become a sub-project.";
+
+    struct Case {
+        const char *name;
+        const char *path;
+        Json body;
+        int status;
+        std::string message; // for refusals
+    };
+    const auto creating = [](const Json &parent) {
+        return Json{{"id", uuid()}, {"name", "New"}, {"color", nullptr}, {"area_id", nullptr},
+                    {"parent_project_id", parent}};
+    };
+    const auto moving = [](const Json &parent, std::vector<std::string> ids) {
+        return Json{{"parent_project_id", parent}, {"project_ids", ids}};
+    };
+    const Case cases[] = {
+        {"a sub-project of a project in an area", "/projects", creating(inArea), 201, ""},
+        {"a sub-project of a standalone project", "/projects", creating(standalone), 201, ""},
+        {"a project under a sub-project", "/projects", creating(sub), 422, underSub},
+        {"a project under a standalone sub-project", "/projects", creating(standaloneSub), 422,
+         underSub},
+        {"moving a lone project under a project", "/projects/reorder", moving(inArea, {loose}),
+         204, ""},
+        {"moving a project under a sub-project", "/projects/reorder", moving(sub, {standalone}),
+         422, underSub},
+        {"moving a project with sub-projects under a project", "/projects/reorder",
+         moving(inArea, {standalone}), 422, withSubs},
+        {"moving a project together with its sub-projects", "/projects/reorder",
+         moving(inArea, {carrier, carried}), 204, ""},
+        {"moving a sub-project back to the top", "/projects/reorder", moving(nullptr, {sub}), 204,
+         ""},
+        {"a sub-project of the project that was one", "/projects", creating(sub), 201, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t before = allProjects().size();
+        const Reply reply = call("POST", c.path, c.body);
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+        if (c.status == 422) {
+            EXPECT_EQ(reply.body, message(c.message));
+            EXPECT_EQ(allProjects().size(), before);
+        }
+    }
+    // The refused moves left everything where it was.
+    EXPECT_EQ(project(standalone)["parent_project_id"], nullptr);
+    EXPECT_EQ(project(standaloneSub)["parent_project_id"], standalone);
+    EXPECT_EQ(project(loose)["parent_project_id"], inArea);
+    EXPECT_EQ(project(carrier)["parent_project_id"], inArea);
+    EXPECT_EQ(project(carried)["parent_project_id"], inArea);
+    EXPECT_EQ(project(sub)["parent_project_id"], nullptr);
 }
 
 TEST_F(AreaRoutesTest, SectionsAreABareListOrderedInStepsOfAThousand)

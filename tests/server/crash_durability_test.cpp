@@ -1,7 +1,7 @@
 // A server killed with SIGKILL in the middle of a burst of writes keeps every write it had
 // acknowledged, and its store passes the integrity check when it starts again.
+#include "server/store/database.h"
 #include "tests/server/account_client.h"
-#include "server/database.h"
 #include "tests/support/server_fixture.h"
 
 #include <QUuid>

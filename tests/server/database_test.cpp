@@ -1,10 +1,12 @@
 // The server's store on its own: migrations, transactions and constraints.
-#include "server/database.h"
+#include "server/store/database.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 namespace server_tests {
 namespace {
@@ -104,6 +106,55 @@ TEST(Database, ANestedTransactionIsUndoneAloneAndCommitsWithTheOuterOne)
     EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 2);
     database.transaction([&] { insertUser("u5", "e@example.com"); });
     EXPECT_EQ(count(database, "SELECT COUNT(*) FROM users"), 3);
+}
+
+// What waits for the commit (the realtime wake-up of a write) runs only once the outermost
+// transaction is durable, and never for work that was rolled back.
+TEST(Database, AfterCommitWaitsForTheOutermostCommitAndIsDroppedOnRollback)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("varnoset.db");
+    Database database(path);
+    Database other(path);
+    std::vector<std::string> ran;
+    // Each callback notes whether the other connection sees the user the write added.
+    const auto note = [&](std::string name) {
+        return [&, name] {
+            const bool seen = count(other, "SELECT COUNT(*) FROM users") > 0;
+            ran.push_back(name + (seen ? " seen" : " unseen"));
+        };
+    };
+    const auto insertUser = [&](const char *id) {
+        Statement insert(database, "INSERT INTO users (id, email, display_name, created_at, "
+                                   "updated_at) VALUES (?, ?, 'Name', 0, 0)");
+        insert.bind(1, id).bind(2, std::string(id) + "@example.com").run();
+    };
+
+    database.transaction([&] {
+        insertUser("u1");
+        database.afterCommit(note("outer"));
+        database.transaction([&] { database.afterCommit(note("released")); });
+        EXPECT_THROW(database.transaction([&] {
+            database.afterCommit(note("undone"));
+            throw std::runtime_error("inner");
+        }),
+                     std::runtime_error);
+        EXPECT_TRUE(ran.empty()) << "ran before the commit";
+    });
+    EXPECT_EQ(ran, (std::vector<std::string>{"outer seen", "released seen"}));
+
+    ran.clear();
+    EXPECT_THROW(database.transaction([&] {
+        database.transaction([&] { database.afterCommit(note("inside a rolled back one")); });
+        throw std::runtime_error("outer");
+    }),
+                 std::runtime_error);
+    database.transaction([] {});
+    EXPECT_TRUE(ran.empty()) << ran.front();
+
+    // Outside a transaction there is nothing to wait for.
+    database.afterCommit(note("at once"));
+    EXPECT_EQ(ran, std::vector<std::string>{"at once seen"});
 }
 
 TEST(Database, ForeignKeysAreEnforcedAndCascade)

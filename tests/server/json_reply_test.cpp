@@ -1,5 +1,7 @@
 // The JSON helpers every route uses.
-#include "server/json_reply.h"
+#include "server/http/json_reply.h"
+#include "server/http/request_body.h"
+#include "server/http/route_error.h"
 
 #include <httplib.h>
 #include <gtest/gtest.h>
@@ -18,32 +20,23 @@ httplib::Request requestWithBody(std::string body)
     return request;
 }
 
-TEST(JsonReply, ReadingAValidBodyLeavesTheReplyUntouched)
+TEST(JsonReply, ReadingAValidBodyKeepsItsKeyOrder)
 {
-    httplib::Response response;
-    const std::optional<Json> body =
-        server::readJsonBody(requestWithBody(R"({"b": [1, {"c": null}], "a": "x"})"), response);
-    ASSERT_TRUE(body.has_value());
-    EXPECT_EQ(toolkit::json::dump(*body), R"({"b":[1,{"c":null}],"a":"x"})");
-    // The route still decides the status and body.
-    EXPECT_EQ(response.status, -1);
-    EXPECT_EQ(response.body, "");
-    EXPECT_FALSE(response.has_header("Content-Type"));
+    const Json body = server::parseJsonBody(requestWithBody(R"({"b": [1, {"c": null}], "a": "x"})"));
+    EXPECT_EQ(toolkit::json::dump(body), R"({"b":[1,{"c":null}],"a":"x"})");
 }
 
-TEST(JsonReply, ReadingAnInvalidBodyWrites400WithAMessage)
+TEST(JsonReply, ReadingAnInvalidBodyRefusesWith400AndAMessage)
 {
-    httplib::Response response;
-    const std::optional<Json> body = server::readJsonBody(requestWithBody("{\"a\": tru}"), response);
-    EXPECT_FALSE(body.has_value());
-    EXPECT_EQ(response.status, 400);
-    EXPECT_EQ(response.get_header_value("Content-Type"), "application/json");
-    const std::optional<Json> reply = toolkit::json::tryParse(std::string_view(response.body));
-    ASSERT_TRUE(reply.has_value()) << response.body;
-    ASSERT_TRUE(reply->is_object());
-    const std::string message = reply->value("message", "");
-    EXPECT_TRUE(message.starts_with("Request body is not valid JSON: ")) << message;
-    EXPECT_EQ(message.find("json.exception"), std::string::npos) << "the parser's internal tag leaked: " << message;
+    try {
+        (void)server::parseJsonBody(requestWithBody("{\"a\": tru}"));
+        FAIL() << "an invalid body was read";
+    } catch (const server::RouteError &error) {
+        EXPECT_EQ(error.status, 400);
+        EXPECT_TRUE(error.message.starts_with("Request body is not valid JSON: ")) << error.message;
+        EXPECT_EQ(error.message.find("json.exception"), std::string::npos)
+            << "the parser's internal tag leaked: " << error.message;
+    }
 }
 
 TEST(JsonReply, ErrorMessagesOfAnyTextStayValidJson)

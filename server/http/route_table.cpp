@@ -1,0 +1,69 @@
+#include "server/http/route_table.h"
+
+#include "server/http/idempotency.h"
+
+#include <httplib.h>
+
+namespace server {
+
+RouteTable::RouteTable(httplib::Server &http, ServerContext &context)
+    : m_http(http)
+    , m_context(context)
+{
+}
+
+RouteHandler RouteTable::wrap(Handler handler, Access access) const
+{
+    ServerContext &context = m_context;
+    UserHandler run = [&context, handler = std::move(handler)](const httplib::Request &request,
+                                                               httplib::Response &response,
+                                                               const std::string &userId) {
+        const Call call{context, request, response, userId};
+        try {
+            handler(call);
+        } catch (const RouteError &error) {
+            writeError(response, error.status, error.message);
+        }
+    };
+    switch (access) {
+    case Access::Anyone:
+        return [run = std::move(run)](const httplib::Request &request, httplib::Response &response) {
+            static const std::string nobody;
+            run(request, response, nobody);
+        };
+    case Access::SignedIn:
+        return authenticated(context, std::move(run));
+    case Access::Write:
+        return idempotentWrite(context, std::move(run));
+    case Access::SlowWrite:
+        break;
+    }
+    return idempotentWrite(context, std::move(run), KeyStorage::AfterTheWrite);
+}
+
+void RouteTable::get(const std::string &pattern, Handler handler, Access access)
+{
+    m_http.Get(pattern, wrap(std::move(handler), access));
+}
+
+void RouteTable::post(const std::string &pattern, Handler handler, Access access)
+{
+    m_http.Post(pattern, wrap(std::move(handler), access));
+}
+
+void RouteTable::put(const std::string &pattern, Handler handler, Access access)
+{
+    m_http.Put(pattern, wrap(std::move(handler), access));
+}
+
+void RouteTable::patch(const std::string &pattern, Handler handler, Access access)
+{
+    m_http.Patch(pattern, wrap(std::move(handler), access));
+}
+
+void RouteTable::remove(const std::string &pattern, Handler handler, Access access)
+{
+    m_http.Delete(pattern, wrap(std::move(handler), access));
+}
+
+} // namespace server

@@ -1,0 +1,51 @@
+#pragma once
+// Registering routes: each resource lists its paths with a handler and who may call them. The
+// table reads the caller, keeps Idempotency-Key replies for writes and answers a RouteError
+// thrown by a handler as {"message"}.
+
+#include "server/http/auth_context.h"
+#include "server/http/call.h"
+
+#include <functional>
+#include <string>
+
+namespace httplib {
+class Server;
+} // namespace httplib
+
+namespace server {
+
+enum class Access {
+    // No token is read (sign-up, sign-in, health).
+    Anyone,
+    // 401 unless "Authorization: Bearer" carries a valid access token of an existing user.
+    SignedIn,
+    // SignedIn, and a repeated Idempotency-Key answers the first reply; the handler runs inside
+    // the transaction that stores its key.
+    Write,
+    // Write for handlers that do slow work (password hashing) outside the store: the key is
+    // stored after the handler's own transaction.
+    SlowWrite,
+};
+
+using Handler = std::function<void(const Call &)>;
+
+class RouteTable final {
+public:
+    // Both outlive the table's routes.
+    RouteTable(httplib::Server &http, ServerContext &context);
+
+    void get(const std::string &pattern, Handler handler, Access access = Access::SignedIn);
+    void post(const std::string &pattern, Handler handler, Access access = Access::Write);
+    void put(const std::string &pattern, Handler handler, Access access = Access::Write);
+    void patch(const std::string &pattern, Handler handler, Access access = Access::Write);
+    void remove(const std::string &pattern, Handler handler, Access access = Access::Write);
+
+private:
+    [[nodiscard]] RouteHandler wrap(Handler handler, Access access) const;
+
+    httplib::Server &m_http;
+    ServerContext &m_context;
+};
+
+} // namespace server

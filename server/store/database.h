@@ -1,0 +1,169 @@
+#pragma once
+// The server's SQLite store: one connection in WAL mode, guarded by a mutex because httplib
+// answers requests on a thread pool. Every statement goes through Statement, so values are
+// always bound, never pasted into SQL.
+
+#include <QString>
+
+
+#include <concepts>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <type_traits>
+#include <unordered_map>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace server {
+
+class DatabaseError final : public std::runtime_error {
+public:
+    DatabaseError(const std::string &message, int code)
+        : std::runtime_error(message), m_code(code)
+    {
+    }
+    // The SQLite result code (extended), e.g. for telling a constraint failure apart.
+    [[nodiscard]] int code() const { return m_code; }
+    [[nodiscard]] bool isConstraint() const;
+
+private:
+    int m_code;
+};
+
+class Database;
+
+class Statement final {
+public:
+    Statement(Database &database, std::string_view sql);
+    ~Statement();
+
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    // Indexes start at 1, as in SQLite.
+    template<std::integral T>
+    Statement &bind(int index, T value)
+    {
+        return bindInteger(index, std::is_same_v<T, bool> ? (value ? 1 : 0) : std::int64_t(value));
+    }
+    Statement &bind(int index, std::string_view value);
+    Statement &bind(int index, const std::string &value) { return bind(index, std::string_view(value)); }
+    Statement &bind(int index, const char *value) { return bind(index, std::string_view(value)); }
+    Statement &bind(int index, std::nullptr_t);
+    Statement &bind(int index, const std::optional<std::string> &value);
+    Statement &bind(int index, const std::optional<std::int64_t> &value);
+
+    // True while a row is available; false when done.
+    bool step();
+    // Runs a statement that returns no rows.
+    void run();
+    void reset();
+
+    [[nodiscard]] bool isNull(int column) const;
+    [[nodiscard]] std::int64_t int64(int column) const;
+    [[nodiscard]] bool boolean(int column) const { return int64(column) != 0; }
+    [[nodiscard]] std::string text(int column) const;
+    [[nodiscard]] std::optional<std::string> optionalText(int column) const;
+    [[nodiscard]] std::optional<std::int64_t> optionalInt64(int column) const;
+
+private:
+    Statement &bindInteger(int index, std::int64_t value);
+    void check(int result, const char *what) const;
+
+    Database &m_database;
+    sqlite3 *m_db;
+    std::string m_sql;
+    sqlite3_stmt *m_statement = nullptr;
+};
+
+class Database final {
+public:
+    // Opens (creating when missing) the file, sets WAL, foreign keys and a busy timeout, and
+    // applies pending migrations. Throws DatabaseError on failure.
+    explicit Database(const QString &path);
+    ~Database();
+
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    // Runs fn inside BEGIN IMMEDIATE ... COMMIT holding the connection; rolls back and rethrows
+    // when fn throws. Reads use it too, so they see one consistent state. Called inside another
+    // transaction on the same thread it becomes a savepoint: its failure undoes only its own
+    // work, and nothing is durable before the outermost one commits.
+    template<typename Fn>
+    auto transaction(Fn &&fn) -> decltype(fn())
+    {
+        const std::lock_guard lock(m_mutex);
+        const Level level = enter();
+        try {
+            if constexpr (std::is_void_v<decltype(fn())>) {
+                fn();
+                leave(level);
+            } else {
+                auto result = fn();
+                leave(level);
+                return result;
+            }
+        } catch (...) {
+            abandon(level);
+            throw;
+        }
+    }
+
+    // Inside a transaction: runs fn once the outermost transaction has committed, and drops it
+    // when the level it was added in, or one around it, rolls back. Outside one: runs it now.
+    void afterCommit(std::function<void()> fn);
+
+    // Plain SQL without parameters (schema, pragmas); the caller holds the connection.
+    void execute(std::string_view sql);
+    [[nodiscard]] std::int64_t changes() const;
+
+private:
+    friend class Statement;
+    // Prepared statements are kept for reuse, keyed by their SQL; the caller holds the mutex.
+    sqlite3_stmt *takePrepared(const std::string &sql);
+    void givePrepared(const std::string &sql, sqlite3_stmt *statement) noexcept;
+    static constexpr std::size_t maximumPrepared = 256;
+    void finalizePrepared() noexcept;
+
+    // Copies the log into the database file on a second connection every half second, so that
+    // no write waits for the copy and its flush to disk.
+    void startCheckpoints(const QByteArray &file);
+    void stopCheckpoints() noexcept;
+
+    struct Level final {
+        int depth;
+        std::size_t pendingBefore; // m_afterCommit entries of the levels around this one
+    };
+    Level enter();
+    // Commits (or releases the savepoint) and leaves the level, then runs what waited for the
+    // outermost commit; when the commit fails the level stays for abandon().
+    void leave(const Level &level);
+    void abandon(const Level &level) noexcept;
+    void rollback() noexcept;
+
+    sqlite3 *m_db = nullptr;
+    std::recursive_mutex m_mutex;
+    int m_depth = 0; // guarded by m_mutex
+    std::vector<std::function<void()>> m_afterCommit; // guarded by m_mutex
+    std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_prepared; // guarded by m_mutex
+    std::size_t m_preparedCount = 0;
+
+    sqlite3 *m_checkpointDb = nullptr;
+    std::thread m_checkpointer;
+    std::mutex m_checkpointMutex;
+    std::condition_variable m_checkpointWake;
+    bool m_checkpointStop = false;
+};
+
+} // namespace server

@@ -1,0 +1,238 @@
+#include "server/store/migrations.h"
+
+#include "server/store/database.h"
+
+#include <QDateTime>
+
+#include <array>
+
+namespace server {
+
+namespace {
+
+struct Migration final {
+    int version;
+    const char *sql;
+};
+
+// Append only: a step that has shipped is never edited, a change is a new step.
+constexpr std::array migrations = {
+    Migration{1, R"sql(
+CREATE TABLE users (
+    id TEXT PRIMARY KEY,
+    email TEXT NOT NULL UNIQUE,
+    display_name TEXT NOT NULL,
+    password_hash TEXT,
+    avatar_url TEXT,
+    timezone TEXT NOT NULL DEFAULT 'UTC',
+    email_verified INTEGER NOT NULL DEFAULT 0,
+    ai_include_tasks INTEGER NOT NULL DEFAULT 1,
+    ai_include_notes INTEGER NOT NULL DEFAULT 1,
+    ai_include_knowledge INTEGER NOT NULL DEFAULT 1,
+    ai_include_calendar INTEGER NOT NULL DEFAULT 1,
+    ai_include_people INTEGER NOT NULL DEFAULT 0,
+    preferences TEXT NOT NULL DEFAULT '{"sidebar_config":{}}',
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    last_login_at INTEGER
+);
+CREATE TABLE sessions (
+    id TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    token_hash TEXT NOT NULL UNIQUE,
+    user_agent TEXT,
+    ip_address TEXT,
+    created_at INTEGER NOT NULL,
+    last_used_at INTEGER,
+    expires_at INTEGER NOT NULL,
+    revoked_at INTEGER
+);
+CREATE INDEX sessions_user ON sessions(user_id);
+CREATE TABLE password_reset_requests (
+    id INTEGER PRIMARY KEY,
+    email TEXT NOT NULL,
+    user_id TEXT REFERENCES users(id) ON DELETE CASCADE,
+    created_at INTEGER NOT NULL
+);
+CREATE TABLE idempotency_keys (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    key TEXT NOT NULL,
+    status INTEGER NOT NULL,
+    body TEXT NOT NULL,
+    content_type TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, key)
+);
+CREATE INDEX idempotency_keys_created ON idempotency_keys(created_at);
+)sql"},
+    Migration{2, R"sql(
+CREATE TABLE changes (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    entity_key TEXT NOT NULL,
+    entity_id TEXT NOT NULL,
+    deleted INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL
+);
+CREATE INDEX changes_user_seq ON changes(user_id, seq);
+)sql"},
+    Migration{3, R"sql(
+CREATE TABLE tasks (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    title TEXT NOT NULL,
+    description TEXT,
+    description_delta TEXT,
+    due_date INTEGER,
+    has_due_time INTEGER NOT NULL DEFAULT 0,
+    duration_minutes INTEGER,
+    start_date INTEGER,
+    priority TEXT NOT NULL DEFAULT 'none',
+    area_id TEXT,
+    project_id TEXT,
+    section_id TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    completed_at INTEGER,
+    reminder_offsets TEXT NOT NULL DEFAULT '[]',
+    is_recurring INTEGER NOT NULL DEFAULT 0,
+    recurrence_frequency TEXT,
+    recurrence_interval INTEGER,
+    recurrence_schedule_type TEXT,
+    recurrence_weekdays TEXT,
+    recurrence_month_day INTEGER,
+    recurrence_month_week INTEGER,
+    recurrence_end_date INTEGER,
+    recurrence_end_count INTEGER,
+    recurrence_completed_count INTEGER NOT NULL DEFAULT 0,
+    recurrence_skipped_count INTEGER NOT NULL DEFAULT 0,
+    original_due_date INTEGER,
+    recurring_parent_id TEXT,
+    deadline INTEGER,
+    parent_id TEXT,
+    goal_id TEXT,
+    version INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX tasks_user_parent ON tasks(user_id, parent_id);
+CREATE INDEX tasks_user_project ON tasks(user_id, project_id);
+CREATE INDEX tasks_user_completed ON tasks(user_id, completed_at);
+CREATE INDEX tasks_user_recurring_parent ON tasks(user_id, recurring_parent_id);
+)sql"},
+    // Client-made ids: the key is (user_id, id), so one account's ids never collide with
+    // another's. Areas and projects are detached or deleted by the routes, not by foreign keys,
+    // because SET NULL on a composite key would clear user_id as well.
+    Migration{4, R"sql(
+CREATE TABLE areas (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    color TEXT,
+    icon TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    default_tab TEXT NOT NULL DEFAULT 'tasks',
+    archived_at INTEGER,
+    is_system INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE projects (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    color TEXT,
+    area_id TEXT,
+    parent_project_id TEXT,
+    view_mode TEXT NOT NULL DEFAULT 'list',
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    default_tab TEXT NOT NULL DEFAULT 'tasks',
+    archived_at INTEGER,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    version INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX projects_area ON projects(user_id, area_id);
+CREATE INDEX projects_parent ON projects(user_id, parent_project_id);
+CREATE TABLE sections (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    project_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    is_collapsed INTEGER NOT NULL DEFAULT 0,
+    archived_at INTEGER,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX sections_project ON sections(user_id, project_id);
+)sql"},
+    // What a task looked like after each edit a person made, for its history and restore.
+    Migration{5, R"sql(
+CREATE TABLE task_versions (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    task_id TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    title TEXT NOT NULL,
+    description TEXT,
+    description_delta TEXT,
+    priority TEXT NOT NULL,
+    due_date INTEGER,
+    has_due_time INTEGER NOT NULL DEFAULT 0,
+    deadline INTEGER,
+    change_source TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX task_versions_task ON task_versions(user_id, task_id, version);
+)sql"},
+    // Google sign-in attempts between "/auth/google/start" and "/auth/google/complete": only
+    // hashes of the state, the client's nonce and the code are kept, and each row is used once.
+    Migration{6, R"sql(
+CREATE TABLE google_sign_in_attempts (
+    state_hash TEXT PRIMARY KEY,
+    nonce_hash TEXT NOT NULL,
+    code_hash TEXT,
+    google_email TEXT,
+    google_name TEXT,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL
+);
+CREATE INDEX google_sign_in_attempts_expiry ON google_sign_in_attempts(expires_at);
+)sql"},
+};
+
+} // namespace
+
+void applyMigrations(Database &database)
+{
+    database.execute("CREATE TABLE IF NOT EXISTS schema_migrations ("
+                     "version INTEGER PRIMARY KEY, applied_at INTEGER NOT NULL)");
+    std::int64_t current = 0;
+    {
+        Statement query(database, "SELECT COALESCE(MAX(version), 0) FROM schema_migrations");
+        if (query.step())
+            current = query.int64(0);
+    }
+    for (const Migration &migration : migrations) {
+        if (migration.version <= current)
+            continue;
+        database.execute("BEGIN IMMEDIATE");
+        try {
+            database.execute(migration.sql);
+            Statement record(database,
+                             "INSERT INTO schema_migrations (version, applied_at) VALUES (?, ?)");
+            record.bind(1, migration.version).bind(2, QDateTime::currentMSecsSinceEpoch()).run();
+            database.execute("COMMIT");
+        } catch (...) {
+            database.execute("ROLLBACK");
+            throw;
+        }
+    }
+}
+
+} // namespace server

@@ -1,0 +1,142 @@
+#include "server/testing/test_routes.h"
+
+#include "server/http/route_table.h"
+
+#include <httplib.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace server {
+namespace {
+
+// What /_test/respond saw under each key, for the client tests to read back.
+struct Hits {
+    int count = 0;
+    Json idempotencyKeys = Json::array();
+    Json authorizations = Json::array();
+    Json userAgents = Json::array();
+    Json accepts = Json::array();
+};
+
+struct HitLog {
+    std::mutex mutex;
+    std::map<std::string, Hits> byKey;
+};
+
+HitLog &hitLog()
+{
+    static HitLog log;
+    return log;
+}
+
+int intParam(const httplib::Request &request, const char *name, int fallback)
+{
+    if (!request.has_param(name))
+        return fallback;
+    try {
+        return std::stoi(request.get_param_value(name));
+    } catch (const std::exception &) {
+        return fallback;
+    }
+}
+
+Json hitsJson(const std::string &key, const Hits &hits)
+{
+    return Json{{"key", key},
+                {"hits", hits.count},
+                {"idempotency_keys", hits.idempotencyKeys},
+                {"authorizations", hits.authorizations},
+                {"user_agents", hits.userAgents},
+                {"accepts", hits.accepts}};
+}
+
+// Any method. Query: key (counter), status (default 200), fail (the first N hits answer
+// fail_status, default 503), delay_ms (every hit), delay_first (only the first N hits are
+// delayed), and h_<name>=<value> for reply headers.
+void respond(const Call &call)
+{
+    const httplib::Request &request = call.request;
+    const std::string key = request.get_param_value("key");
+    Hits snapshot;
+    {
+        HitLog &log = hitLog();
+        std::lock_guard lock(log.mutex);
+        Hits &hits = log.byKey[key];
+        ++hits.count;
+        hits.idempotencyKeys.push_back(request.get_header_value("Idempotency-Key"));
+        hits.authorizations.push_back(request.get_header_value("Authorization"));
+        hits.userAgents.push_back(request.get_header_value("User-Agent"));
+        hits.accepts.push_back(request.get_header_value("Accept"));
+        snapshot = hits;
+    }
+    const int delayMs = intParam(request, "delay_ms", 0);
+    const int delayFirst = intParam(request, "delay_first", -1);
+    if (delayMs > 0 && (delayFirst < 0 || snapshot.count <= delayFirst))
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+    for (const auto &[name, value] : request.params)
+        if (name.rfind("h_", 0) == 0)
+            call.response.set_header(name.substr(2), value);
+    const int status = snapshot.count <= intParam(request, "fail", 0)
+                           ? intParam(request, "fail_status", 503)
+                           : intParam(request, "status", 200);
+    call.reply(hitsJson(key, snapshot), status);
+}
+
+void echo(const Call &call)
+{
+    call.reply(parseJsonBody(call.request));
+}
+
+void fail(const Call &call)
+{
+    if (call.request.get_param_value("kind") == "std")
+        throw std::runtime_error("test route failure");
+    throw 42;
+}
+
+void hits(const Call &call)
+{
+    const std::string key = call.request.get_param_value("key");
+    HitLog &log = hitLog();
+    std::lock_guard lock(log.mutex);
+    const auto found = log.byKey.find(key);
+    call.reply(hitsJson(key, found == log.byKey.end() ? Hits() : found->second));
+}
+
+void change(const Call &call)
+{
+    const RequestBody body = call.body();
+    const std::string key = body.requiredText("key");
+    const std::string id = body.requiredText("id");
+    if (!isChangeKey(key) || id.empty())
+        throw RouteError{422, "Unknown key or empty id."};
+    const bool deleted = body.boolean("deleted").value_or(false);
+    call.write([&](WriteScope &write) {
+        if (deleted)
+            write.removed(key, id);
+        else
+            write.changed(key, id);
+    });
+    call.reply(Json::object());
+}
+
+} // namespace
+
+void registerTestRoutes(RouteTable &routes)
+{
+    routes.post("/_test/echo", echo, Access::Anyone);
+    routes.get("/_test/throw", fail, Access::Anyone);
+    for (const auto method : {&RouteTable::get, &RouteTable::post, &RouteTable::put,
+                              &RouteTable::patch, &RouteTable::remove})
+        (routes.*method)("/_test/respond", respond, Access::Anyone);
+    routes.get("/_test/hits", hits, Access::Anyone);
+    routes.post("/_test/change", change, Access::SignedIn);
+}
+
+} // namespace server

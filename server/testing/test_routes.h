@@ -1,0 +1,20 @@
+#pragma once
+
+namespace server {
+
+class RouteTable;
+
+// Routes that only tests use, registered only when VARNOSET_SERVER_TEST_ROUTES=1 is set in the
+// server's environment (never in normal runs):
+//   POST /_test/echo         answers the JSON body it was sent (400 when it is not JSON)
+//   GET  /_test/throw?kind=  throws (kind "std": a std::exception; otherwise a non-standard
+//                            value) to exercise the 500 path
+//   *    /_test/respond      answers a chosen status, headers and delay and counts hits per
+//                            "key" (see respond() for the query); replies with the counts
+//   GET  /_test/hits?key=    {"key", "hits", and per hit "idempotency_keys",
+//                            "authorizations", "user_agents", "accepts"} seen so far
+//   POST /_test/change       {"key", "id", "deleted"}: records one change for the caller and
+//                            publishes it, as a write route would (401 without a valid token)
+void registerTestRoutes(RouteTable &routes);
+
+} // namespace server
