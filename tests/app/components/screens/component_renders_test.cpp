@@ -11,6 +11,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/core/sync/sync_service_units.h"
 #include "app/features/sync/ui/offline_indicator.h"
 #include "app/features/sync/ui/sync_now_button.h"
 
@@ -56,8 +57,6 @@ public:
 struct Stage {
     toolkit::time::FakeTime time;
     toolkit::state::Container container;
-    core::sync::ConnectivityService connectivity{std::make_unique<NoNetworkSource>()};
-    toolkit::async::StreamController<bool> syncing;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout *layout = new QVBoxLayout(window.get());
 
@@ -207,16 +206,16 @@ std::vector<Case> cases()
                        return s.centred(row);
                    }});
     all.push_back({"offline_indicator", kSmall, [](Stage &s) -> QWidget * {
-                       s.connectivity.start();
+                       auto connectivity =
+                           std::make_shared<core::sync::ConnectivityService>(std::make_unique<NoNetworkSource>());
+                       connectivity->start();
+                       s.container.notifier(core::sync::connectivityServiceProvider).set(connectivity);
                        return s.centred(new sync_ui::OfflineIndicator(
-                           s.connectivity, [] { return QStringLiteral("Offline, showing saved data"); }));
+                           s.container, [] { return QStringLiteral("Offline, showing saved data"); }));
                    }});
     all.push_back({"sync_now_button", kSmall, [](Stage &s) -> QWidget * {
-                       sync_ui::SyncNowButton::Source source;
-                       source.isSyncing = [] { return false; };
-                       source.syncingChanges = [&s] { return s.syncing.stream(); };
-                       source.requestSync = [](bool) {};
-                       return s.centred(new sync_ui::SyncNowButton(std::move(source)));
+                       // The window's own (idle) sync service.
+                       return s.centred(new sync_ui::SyncNowButton(s.container));
                    }});
     all.push_back({"not_found_page", {600, 480}, [](Stage &s) -> QWidget * {
                        using namespace toolkit::router;
