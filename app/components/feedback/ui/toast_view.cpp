@@ -70,22 +70,22 @@ public:
     {
         const theme::TextRoles &roles = m_tokens.text;
         const QMargins pad = m_tokens.insets.toastAction;
-        qreal textWidth = QFontMetricsF(roles.toastAction.font()).horizontalAdvance(text());
-        qreal textHeight = theme::TextBlock::heightOf(roles.toastAction, 1);
+        const QSizeF label = labelBlock().size();
+        qreal width = label.width();
+        qreal height = label.height();
         if (!m_hint.isEmpty()) {
-            textWidth += m_tokens.spacing.sm
-                         + QFontMetricsF(roles.toastHint.font()).horizontalAdvance(m_hint);
-            textHeight = std::max(textHeight, theme::TextBlock::heightOf(roles.toastHint, 1));
+            const QSizeF hint = hintBlock().size();
+            width += m_tokens.spacing.sm + hint.width();
+            height = std::max(height, hint.height());
         }
-        return {int(std::ceil(textWidth)) + pad.left() + pad.right(),
-                int(std::ceil(textHeight)) + pad.top() + pad.bottom()};
+        return {int(std::ceil(width)) + pad.left() + pad.right(),
+                int(std::ceil(height)) + pad.top() + pad.bottom()};
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const theme::TextRoles &roles = m_tokens.text;
-        const QColor color = roles.toastAction.color;
+        const QColor color = m_tokens.text.toastAction.color;
         const qreal radius = m_tokens.radii.small;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
@@ -97,20 +97,30 @@ protected:
             p.drawRoundedRect(rect(), radius, radius);
         }
         const QRectF inner = QRectF(rect()).marginsRemoved(QMarginsF(m_tokens.insets.toastAction));
-        const theme::TextBlock label(text(), roles.toastAction, inner.width(), 1, false);
+        const theme::TextBlock label = labelBlock();
         label.draw(p, QPointF(inner.left(), inner.center().y() - label.size().height() / 2),
-                   inner.width(), Qt::AlignLeft);
+                   label.size().width(), Qt::AlignLeft);
         if (!m_hint.isEmpty()) {
+            const theme::TextBlock hint = hintBlock();
             const qreal left = inner.left() + label.size().width() + m_tokens.spacing.sm;
-            const theme::TextStyle hintRole =
-                roles.toastHint.withColor(withAlpha(roles.toastHint.color, 0.70));
-            const theme::TextBlock hint(m_hint, hintRole, inner.right() - left, 1, false);
             hint.draw(p, QPointF(left, inner.center().y() - hint.size().height() / 2),
-                      inner.right() - left, Qt::AlignLeft);
+                      hint.size().width(), Qt::AlignLeft);
         }
     }
 
 private:
+    // Both on one line at their own width: the button is sized to hold them.
+    [[nodiscard]] theme::TextBlock labelBlock() const
+    {
+        return theme::TextBlock(text(), m_tokens.text.toastAction, kUnbounded, 1, false);
+    }
+    [[nodiscard]] theme::TextBlock hintBlock() const
+    {
+        const theme::TextStyle &role = m_tokens.text.toastHint;
+        return theme::TextBlock(m_hint, role.withColor(withAlpha(role.color, 0.70)), kUnbounded, 1, false);
+    }
+    static constexpr qreal kUnbounded = 1e6;
+
     const theme::Tokens m_tokens;
     QString m_hint;
 };

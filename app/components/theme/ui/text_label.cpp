@@ -2,7 +2,6 @@
 
 #include "app/components/theme/ui/text_block.h"
 
-#include <QEvent>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -12,60 +11,41 @@
 namespace theme {
 
 TextLabel::TextLabel(const QString &text, const TextStyle &style, QWidget *parent)
-    : QWidget(parent), m_text(text), m_style(style)
+    : QLabel(parent), m_style(style)
 {
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-    setAccessibleName(text);
-}
-
-void TextLabel::setText(const QString &text)
-{
-    if (text == m_text)
-        return;
-    m_text = text;
-    setAccessibleName(text);
-    changed();
+    setTextFormat(Qt::PlainText);
+    setWordWrap(true);
+    setFont(style.font());
+    setText(text);
 }
 
 void TextLabel::setStyle(const TextStyle &style)
 {
     m_style = style;
-    changed();
+    setFont(style.font());
+    updateGeometry();
+    update();
 }
 
 void TextLabel::setMaxLines(int lines)
 {
     m_maxLines = std::max(lines, 0);
-    changed();
-}
-
-void TextLabel::setWordWrap(bool wrap)
-{
-    m_wrap = wrap;
-    QSizePolicy policy = sizePolicy();
-    policy.setHeightForWidth(wrap);
-    setSizePolicy(policy);
-    changed();
-}
-
-void TextLabel::setAlignment(Qt::Alignment alignment)
-{
-    m_alignment = alignment;
+    updateGeometry();
     update();
 }
 
 bool TextLabel::isElided() const
 {
-    return TextBlock(m_text, m_style, width(), m_maxLines, m_wrap).isElided();
+    return TextBlock(text(), m_style, contentsRect().width(), m_maxLines, wordWrap()).isElided();
 }
 
 QSize TextLabel::sizeHint() const
 {
     // The whole text on one line, as wide as it wants; a layout narrows it (and it wraps).
-    const TextBlock line(m_text, m_style, std::numeric_limits<int>::max() / 4, 1, false);
-    return {int(std::ceil(line.size().width())), int(TextBlock::heightOf(m_style, 1))};
+    const TextBlock line(text(), m_style, std::numeric_limits<int>::max() / 4, 1, false);
+    const QMargins m = contentsMargins();
+    return {int(std::ceil(line.size().width())) + m.left() + m.right(),
+            int(TextBlock::heightOf(m_style, 1)) + m.top() + m.bottom()};
 }
 
 QSize TextLabel::minimumSizeHint() const
@@ -73,45 +53,38 @@ QSize TextLabel::minimumSizeHint() const
     // Narrow enough for an ellipsis; one line high.
     const QFontMetricsF metrics(m_style.font());
     const int ellipsis = int(std::ceil(metrics.horizontalAdvance(QStringLiteral("M…"))));
-    return {std::min(ellipsis, sizeHint().width()), int(TextBlock::heightOf(m_style, 1))};
+    const QSize hint = sizeHint();
+    return {std::min(ellipsis, hint.width()), hint.height()};
 }
 
 int TextLabel::heightForWidth(int width) const
 {
-    const TextBlock block(m_text, m_style, width, m_maxLines, m_wrap);
-    return int(std::max(block.size().height(), TextBlock::heightOf(m_style, 1)));
+    // A layout asks with its own width even for a label it will keep narrower.
+    width = std::min(width, maximumWidth());
+    const QMargins m = contentsMargins();
+    const TextBlock block(text(), m_style, width - m.left() - m.right(), m_maxLines, wordWrap());
+    return int(std::max(block.size().height(), TextBlock::heightOf(m_style, 1))) + m.top()
+           + m.bottom();
 }
 
 void TextLabel::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    const TextBlock block(m_text, shownStyle(), width(), m_maxLines, m_wrap);
-    qreal top = 0;
-    if (m_alignment & Qt::AlignVCenter)
-        top = (height() - block.size().height()) / 2;
-    else if (m_alignment & Qt::AlignBottom)
-        top = height() - block.size().height();
-    block.draw(painter, QPointF(0, top), width(), m_alignment);
-}
-
-void TextLabel::changeEvent(QEvent *event)
-{
-    if (event->type() == QEvent::PaletteChange)
-        update();
-    QWidget::changeEvent(event);
-}
-
-void TextLabel::changed()
-{
-    updateGeometry();
-    update();
+    const QRect box = contentsRect();
+    const TextBlock block(text(), shownStyle(), box.width(), m_maxLines, wordWrap());
+    qreal top = box.top();
+    if (alignment() & Qt::AlignVCenter)
+        top += (box.height() - block.size().height()) / 2;
+    else if (alignment() & Qt::AlignBottom)
+        top += box.height() - block.size().height();
+    block.draw(painter, QPointF(box.left(), top), box.width(), alignment());
 }
 
 TextStyle TextLabel::shownStyle() const
 {
     if (m_style.color.isValid())
         return m_style;
-    return m_style.withColor(palette().color(QPalette::WindowText));
+    return m_style.withColor(palette().color(foregroundRole()));
 }
 
 } // namespace theme
