@@ -6,9 +6,6 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDBusConnection>
-#include <QDBusMessage>
-#include <QDBusReply>
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
 #include <QPointer>
@@ -20,42 +17,11 @@
 
 namespace runner {
 
-namespace {
-
-constexpr char kPortalService[] = "org.freedesktop.portal.Desktop";
-constexpr char kPortalPath[] = "/org/freedesktop/portal/desktop";
-constexpr char kPortalSettings[] = "org.freedesktop.portal.Settings";
-constexpr char kAppearance[] = "org.freedesktop.appearance";
-constexpr char kColorScheme[] = "color-scheme";
-
-QVariant unwrap(QVariant value)
-{
-    // The portal answers a variant inside a variant.
-    while (value.canConvert<QDBusVariant>() && value.userType() == qMetaTypeId<QDBusVariant>())
-        value = value.value<QDBusVariant>().variant();
-    return value;
-}
-
-} // namespace
-
-std::optional<bool> darkFromColorScheme(const QVariant &value)
-{
-    const QVariant plain = unwrap(value);
-    bool ok = false;
-    const uint scheme = plain.toUInt(&ok);
-    if (!ok)
-        return std::nullopt;
-    if (scheme == 1)
-        return true;
-    if (scheme == 2)
-        return false;
-    return std::nullopt;
-}
-
 HostWindow::HostWindow() = default;
 
 HostWindow::~HostWindow()
 {
+    m_colorSchemeChanges.cancel();
     // The badge channel and the plug-ins go before the widgets the application made.
     m_badge.reset();
     m_engine.reset();
@@ -81,12 +47,12 @@ bool HostWindow::create(const QString &title, QPoint origin, QSize size)
     m_badge = std::make_unique<TaskbarBadge>(this);
     m_badge->attach(m_engine->messenger());
 
+    m_colorScheme = toolkit::desktop::portalColorScheme();
+    m_colorSchemeChanges = m_colorScheme->changes().listen([this](std::optional<bool> dark) {
+        if (dark)
+            applyDarkFrame(*dark);
+    });
     updateTheme();
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected())
-        bus.connect(QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-                    QString::fromLatin1(kPortalSettings), QStringLiteral("SettingChanged"), this,
-                    SLOT(onPortalSettingChanged(QString, QString, QDBusVariant)));
 
     QPointer<HostWindow> self(this);
     m_engine->addNextFrameCallback([self] {
@@ -115,26 +81,9 @@ void HostWindow::closeEvent(QCloseEvent *event)
 
 void HostWindow::updateTheme()
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!m_colorScheme)
         return;
-    QDBusMessage call = QDBusMessage::createMethodCall(
-        QString::fromLatin1(kPortalService), QString::fromLatin1(kPortalPath),
-        QString::fromLatin1(kPortalSettings), QStringLiteral("Read"));
-    call << QString::fromLatin1(kAppearance) << QString::fromLatin1(kColorScheme);
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 500);
-    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
-        return;
-    if (const auto dark = darkFromColorScheme(reply.arguments().constFirst()))
-        applyDarkFrame(*dark);
-}
-
-void HostWindow::onPortalSettingChanged(const QString &group, const QString &key,
-                                        const QDBusVariant &value)
-{
-    if (group != QLatin1String(kAppearance) || key != QLatin1String(kColorScheme))
-        return;
-    if (const auto dark = darkFromColorScheme(value.variant()))
+    if (const auto dark = m_colorScheme->prefersDark())
         applyDarkFrame(*dark);
 }
 

@@ -4,9 +4,10 @@
 // application has produced its first frame, so no empty window is ever shown.
 
 #include "runner/taskbar_badge.h"
+#include "toolkit/async/stream.h"
+#include "toolkit/desktop/color_scheme.h"
 #include "toolkit/engine/engine.h"
 
-#include <QDBusVariant>
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -15,9 +16,6 @@
 #include <optional>
 
 namespace runner {
-
-// The desktop portal's "color-scheme": 1 prefers dark, 2 prefers light, 0 says nothing.
-[[nodiscard]] std::optional<bool> darkFromColorScheme(const QVariant &value);
 
 class HostWindow final : public QWidget {
     Q_OBJECT
@@ -42,10 +40,6 @@ public:
 protected:
     void closeEvent(QCloseEvent *event) override;
 
-private slots:
-    void onPortalSettingChanged(const QString &group, const QString &key,
-                                const QDBusVariant &value);
-
 private:
     void applyDarkFrame(bool dark);
 
@@ -53,6 +47,8 @@ private:
     std::unique_ptr<TaskbarBadge> m_badge;
     QWidget *m_view = nullptr;
     bool m_quitOnClose = false;
+    std::unique_ptr<toolkit::desktop::ColorSchemeSource> m_colorScheme;
+    toolkit::async::StreamSubscription m_colorSchemeChanges;
 };
 
 } // namespace runner

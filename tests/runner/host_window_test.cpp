@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDBusVariant>
 #include <QPointer>
 
 namespace runner {
@@ -83,14 +82,6 @@ TEST(HostWindowTest, BadgeChannelLivesOnTheMainEngine)
          EncodableMap{{EncodableValue("count"), EncodableValue(4)}});
     EXPECT_EQ(window.badge()->lastCount(), 4);
     EXPECT_EQ(window.accessibleDescription(), QStringLiteral("4 tasks due"));
-}
-
-TEST(HostWindowTest, ReadsTheColourSchemeOfThePortal)
-{
-    EXPECT_EQ(darkFromColorScheme(QVariant::fromValue(QDBusVariant(uint(1)))), true);
-    EXPECT_EQ(darkFromColorScheme(QVariant(uint(2))), false);
-    EXPECT_EQ(darkFromColorScheme(QVariant(uint(0))), std::nullopt);
-    EXPECT_EQ(darkFromColorScheme(QVariant(QStringLiteral("dark"))), std::nullopt);
 }
 
 TEST(HostWindowTest, SecondaryWindowsGetTheirOwnEngineWithTheSmallerSet)

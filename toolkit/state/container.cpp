@@ -8,6 +8,22 @@
 
 namespace toolkit::state {
 
+namespace {
+
+QString describeError(const std::exception_ptr &error)
+{
+    try {
+        if (error)
+            std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
+}
+
+} // namespace
+
 // ---- retry rules -------------------------------------------------------------------------
 
 RetryDelay defaultRetry(int retriesMade, const std::exception_ptr &error)
@@ -48,7 +64,9 @@ QString UnitBase::describe() const
 
 struct Subscription::Listener {
     ElementBase::RawCallback callback;
+    ElementBase::ErrorCallback onError;
     bool active = true;
+    bool toldUnheard = false;
 };
 
 Subscription::Subscription(Subscription &&other) noexcept
@@ -204,10 +222,11 @@ bool ElementBase::canDispose() const
                         [](const auto &open) { return *open; });
 }
 
-Subscription ElementBase::addListener(RawCallback callback)
+Subscription ElementBase::addListener(RawCallback callback, ErrorCallback onError)
 {
     auto listener = std::make_shared<Subscription::Listener>();
     listener->callback = std::move(callback);
+    listener->onError = std::move(onError);
     m_listeners.push_back(listener);
     return Subscription(weak_from_this(), std::move(listener));
 }
@@ -283,8 +302,26 @@ void ElementBase::notifyChanged(const void *previous, const void *next)
         dependent->markDirty();
 }
 
-void ElementBase::markDependentsDirty()
+void ElementBase::notifyFailed(const std::exception_ptr &error)
 {
+    const auto listeners = m_listeners;
+    for (const auto &listener : listeners) {
+        if (!listener->active)
+            continue;
+        if (!listener->onError) {
+            // Said once per listener: a retrying unit would repeat it at every retry.
+            if (!std::exchange(listener->toldUnheard, true))
+                appLog(QStringLiteral("[State] %1 failed and a listener takes no errors: %2")
+                           .arg(m_description, describeError(error)));
+            continue;
+        }
+        try {
+            listener->onError(error);
+        } catch (const std::exception &e) {
+            appLog(QStringLiteral("[State] error listener of %1 failed (ignored): %2")
+                       .arg(m_description, QString::fromUtf8(e.what())));
+        }
+    }
     for (ElementBase *dependent : m_dependents)
         dependent->markDirty();
 }
@@ -386,7 +423,9 @@ ElementBase &Container::elementFor(const UnitBase &unit)
         it->second->ensureFresh();
         return *it->second;
     }
-    std::shared_ptr<ElementBase> element = unit.createElement(*this);
+    const auto overridden = m_overrides.find(key);
+    const UnitBase &maker = overridden != m_overrides.end() ? *overridden->second : unit;
+    std::shared_ptr<ElementBase> element = maker.createElement(*this);
     element->m_createdOrder = ++m_createdCount;
     m_keys.emplace(element.get(), key);
     m_elements.emplace(std::move(key), element);
@@ -405,6 +444,15 @@ ElementBase &Container::elementFor(const UnitBase &unit)
 bool Container::exists(const UnitBase &unit) const
 {
     return m_elements.find(Key{unit.identity(), unit.argument()}) != m_elements.end();
+}
+
+void Container::setOverride(const UnitBase &unit, std::shared_ptr<const UnitBase> replacement)
+{
+    if (exists(unit))
+        throw ProgrammingError("An override of " + unit.describe().toStdString()
+                               + " came after its first use");
+    Key key{unit.identity(), unit.argument()};
+    m_overrides.insert_or_assign(std::move(key), std::move(replacement));
 }
 
 void Container::invalidate(const UnitBase &unit)

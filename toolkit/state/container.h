@@ -10,7 +10,9 @@
 
 #include <cstdint>
 #include <deque>
+#include <exception>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -92,7 +94,9 @@ public:
 
     // Typed state access, used by the typed units through their element types.
     using RawCallback = std::function<void(const void *previous, const void *next)>;
-    [[nodiscard]] Subscription addListener(RawCallback callback);
+    using ErrorCallback = std::function<void(const std::exception_ptr &error)>;
+    // `onError` hears of failed builds of a synchronous unit, which leave no state to pass on.
+    [[nodiscard]] Subscription addListener(RawCallback callback, ErrorCallback onError = {});
 
     // Adds an edge: this element's current build watches `dependency`.
     void addDependency(ElementBase &dependency);
@@ -110,8 +114,9 @@ protected:
 
     // After a state change: listeners are told at once, dependents are rebuilt on the next flush.
     void notifyChanged(const void *previous, const void *next);
-    // A synchronous unit that failed has no next value to give listeners; dependents rebuild.
-    void markDependentsDirty();
+    // A synchronous unit that failed has no next value: listeners get the error, dependents
+    // rebuild.
+    void notifyFailed(const std::exception_ptr &error);
     // A failed build: schedules a retry by the unit's rule.
     void buildFailed(const std::exception_ptr &error);
     void buildSucceeded() { m_retriesMade = 0; }
@@ -211,6 +216,22 @@ public:
     // Calls back with the previous (none at first, or when fired at once) and the next state.
     template<typename U, typename F>
     [[nodiscard]] Subscription listen(const U &unit, F &&callback, bool fireImmediately = false);
+    // As listen(); `onError` gets the error of a synchronous unit whose build throws (at once
+    // when fired at once on a unit that has already failed), instead of the read throwing.
+    template<typename U, typename F>
+    [[nodiscard]] Subscription listen(const U &unit, F &&callback,
+                                      ElementBase::ErrorCallback onError, bool fireImmediately);
+
+    // Overrides, for tests that give views the state they need. Each must come before the
+    // unit is first used here (a ProgrammingError otherwise), and holds for this container's
+    // life. A family unit is overridden for its one argument.
+    // The unit is built with `build` instead of its own (a notifier unit: `build` makes the
+    // notifier, which may be a subclass standing in for it).
+    template<typename U, typename B>
+    void overrideBuild(const U &unit, B build);
+    // The unit's state is `value` (computed units).
+    template<typename U>
+    void overrideValue(const U &unit, typename U::State value);
 
     void invalidate(const UnitBase &unit);
     // Whether the unit has been created here, without creating it.
@@ -245,6 +266,7 @@ private:
         }
     };
 
+    void setOverride(const UnitBase &unit, std::shared_ptr<const UnitBase> replacement);
     void scheduleFlush();
     void enqueueDirty(ElementBase &element);
     void enqueueDisposal(ElementBase &element);
@@ -252,6 +274,7 @@ private:
 
     std::unordered_map<Key, std::shared_ptr<ElementBase>, KeyHash> m_elements;
     std::unordered_map<const ElementBase *, Key> m_keys;
+    std::unordered_map<Key, std::shared_ptr<const UnitBase>, KeyHash> m_overrides;
     std::deque<std::weak_ptr<ElementBase>> m_dirty;
     std::vector<std::weak_ptr<ElementBase>> m_disposals;
     std::unique_ptr<QObject> m_context;
@@ -260,5 +283,37 @@ private:
     bool m_destroying = false;
     std::uint64_t m_createdCount = 0;
 };
+
+namespace detail {
+
+// What builds a unit of type U: its build function, or for a notifier unit its factory.
+template<typename U>
+struct BuildOf {
+    using type = typename U::Build;
+};
+template<typename U>
+    requires requires { typename U::Factory; }
+struct BuildOf<U> {
+    using type = typename U::Factory;
+};
+
+} // namespace detail
+
+template<typename U, typename B>
+void Container::overrideBuild(const U &unit, B build)
+{
+    using Build = typename detail::BuildOf<U>::type;
+    setOverride(unit, std::make_shared<const U>(unit.declarationPtr(), unit.argument(),
+                                                std::make_shared<const Build>(std::move(build))));
+}
+
+template<typename U>
+void Container::overrideValue(const U &unit, typename U::State value)
+{
+    using Build = typename detail::BuildOf<U>::type;
+    static_assert(std::is_same_v<std::invoke_result_t<Build, Ref>, typename U::State>,
+                  "a fixed value stands only for a unit whose build returns its state");
+    overrideBuild(unit, [value = std::move(value)](Ref) { return value; });
+}
 
 } // namespace toolkit::state

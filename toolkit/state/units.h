@@ -36,11 +36,12 @@ public:
     [[nodiscard]] bool hasState() const { return m_state.has_value(); }
     [[nodiscard]] const S &state() const { return *m_state; }
 
-    void setState(S next)
+    // `evenIfEqual`: listeners hear of it anyway (a unit recovering from an error they saw).
+    void setState(S next, bool evenIfEqual = false)
     {
         if (isDisposed())
             return;
-        if (m_state && !differs(*m_state, next))
+        if (m_state && !evenIfEqual && !differs(*m_state, next))
             return;
         std::optional<S> previous = std::move(m_state);
         m_state.emplace(std::move(next));
@@ -69,17 +70,18 @@ public:
 protected:
     void succeeded(T next)
     {
-        m_error = nullptr;
-        this->setState(std::move(next));
+        const bool recovering = clearError();
+        this->setState(std::move(next), recovering);
         this->buildSucceeded();
     }
     void failed(std::exception_ptr error)
     {
         m_error = error;
-        this->markDependentsDirty();
+        this->notifyFailed(error);
         this->buildFailed(error);
     }
-    void clearError() { m_error = nullptr; }
+    // Whether there was an error: listeners that saw it must hear of the next value.
+    bool clearError() { return std::exchange(m_error, nullptr) != nullptr; }
 
 private:
     std::exception_ptr m_error;
@@ -421,8 +423,8 @@ private:
         using detail::ValueElement<T>::ValueElement;
         void set(T next)
         {
-            this->clearError();
-            this->setState(std::move(next));
+            const bool recovering = this->clearError();
+            this->setState(std::move(next), recovering);
         }
     };
     Cell *m_element = nullptr;
@@ -669,6 +671,35 @@ Subscription Container::listen(const U &unit, F &&callback, bool fireImmediately
     if (fireImmediately) {
         const S now = U::stateOf(element);
         (*cb)(static_cast<const S *>(nullptr), now);
+    }
+    return subscription;
+}
+
+template<typename U, typename F>
+Subscription Container::listen(const U &unit, F &&callback, ElementBase::ErrorCallback onError,
+                               bool fireImmediately)
+{
+    using S = typename U::State;
+    ElementBase &element = elementFor(unit);
+    auto cb = std::make_shared<std::decay_t<F>>(std::forward<F>(callback));
+    Subscription subscription = element.addListener(
+        [cb](const void *previous, const void *next) {
+            (*cb)(static_cast<const S *>(previous), *static_cast<const S *>(next));
+        },
+        onError);
+    if (fireImmediately) {
+        std::optional<S> now;
+        try {
+            now.emplace(U::stateOf(element));
+        } catch (const ProgrammingError &) {
+            throw;
+        } catch (...) {
+            if (!onError)
+                throw;
+            onError(std::current_exception());
+            return subscription;
+        }
+        (*cb)(static_cast<const S *>(nullptr), *now);
     }
     return subscription;
 }

@@ -1,40 +1,42 @@
 #include "app/core/sync/offline_indicator_state.h"
 
+#include "app/core/sync/sync_service_units.h"
+
 namespace core::sync {
 
-OfflineIndicatorState::OfflineIndicatorState(ConnectivityService &service,
-                                             std::function<void()> render)
-    : m_service(service), m_render(std::move(render))
-{
-    m_subscription = m_service.changes().listen([this](ConnectivityStatus) {
-        evaluate();
-        if (m_render)
-            m_render();
-    });
-    evaluate();
-}
+const toolkit::state::NotifierUnit<OfflineIndicatorNotifier> offlineIndicatorProvider(
+    QStringLiteral("offlineIndicatorProvider"), toolkit::state::Life::Dropped);
 
-void OfflineIndicatorState::evaluate()
+OfflineIndicatorState OfflineIndicatorNotifier::build()
 {
-    if (m_service.isOffline()) {
-        if (!m_ticking)
-            armTimer();
-    } else {
-        m_timer.cancel();
-        m_ticking = false;
+    release();
+    ref().onDispose([this] { release(); });
+    try {
+        m_service = ref().watch(connectivityServiceProvider);
+    } catch (const ServiceNotReady &) {
+        // Watched all the same: the start-up putting the service in builds this again.
+        return {};
     }
+    if (m_service)
+        m_changes = m_service->changes().listen([this](ConnectivityStatus) { setState(look()); });
+    return look();
 }
 
-void OfflineIndicatorState::armTimer()
+OfflineIndicatorState OfflineIndicatorNotifier::look()
 {
-    m_ticking = true;
-    m_timer.start(kTick, [this] {
-        m_ticking = false;
-        // Evaluated on the tick too, so the timer stops once the failure window has passed.
-        evaluate();
-        if (m_render)
-            m_render();
-    });
+    const bool offline = m_service && m_service->isOffline();
+    if (!offline)
+        m_tick.cancel();
+    else if (!m_tick.isActive())
+        m_tick.start(kTick, [this] { setState(look()); });
+    return {offline, toolkit::time::monotonicMicros()};
+}
+
+void OfflineIndicatorNotifier::release()
+{
+    m_changes.cancel();
+    m_tick.cancel();
+    m_service.reset();
 }
 
 } // namespace core::sync

@@ -225,6 +225,66 @@ TEST(StateContainer, ComputedErrorRethrowsOnReadAndRecoversOnRebuild)
     EXPECT_EQ(c.read(unit), 9);
 }
 
+// ---- overrides --------------------------------------------------------------------------
+
+// A notifier that a test may stand in for: not final, its operation virtual.
+class Level : public Notifier<int> {
+public:
+    virtual void raise() { setState(state() + 1); }
+
+protected:
+    int build() override { return 1; }
+};
+class FastLevel final : public Level {
+public:
+    void raise() override { setState(state() + 10); }
+
+protected:
+    int build() override { return 40; }
+};
+const NotifierUnit<Level> levelProvider("levelProvider", Life::Kept);
+const ComputedUnit<int> doubledLevelProvider("doubledLevelProvider", Life::Dropped,
+                                             [](Ref ref) { return 2 * ref.watch(levelProvider); });
+
+TEST(StateContainer, OverridesReplaceAUnitsBuildForTheirContainerOnly)
+{
+    Container overridden;
+    overridden.overrideValue(keptValueProvider, 7);
+    overridden.overrideBuild(levelProvider, [] { return std::make_shared<FastLevel>(); });
+    EXPECT_EQ(overridden.read(keptValueProvider), 7);
+    // Dependents watch the stand-in as they would watch the unit.
+    const Subscription keep =
+        overridden.listen(doubledLevelProvider, [](const int *, const int &) {});
+    EXPECT_EQ(overridden.read(doubledLevelProvider), 80);
+    overridden.notifier(levelProvider).raise();
+    overridden.flush();
+    EXPECT_EQ(overridden.read(doubledLevelProvider), 100);
+
+    g_keptBuilds = 0;
+    Container plain;
+    EXPECT_EQ(plain.read(keptValueProvider), 1);
+    EXPECT_EQ(plain.read(doubledLevelProvider), 2);
+}
+
+TEST(StateContainer, AnOverrideOfAFamilyUnitHoldsForItsArgumentOnly)
+{
+    static const ComputedFamily<int, int> squareProvider(
+        "squareProvider", [](Ref, const int &n) { return n * n; });
+    Container c;
+    c.overrideValue(squareProvider(3), -1);
+    EXPECT_EQ(c.read(squareProvider(3)), -1);
+    EXPECT_EQ(c.read(squareProvider(4)), 16);
+}
+
+TEST(StateContainer, AnOverrideAfterTheFirstUseIsAProgrammingError)
+{
+    Container c;
+    (void)c.read(keptCounterProvider);
+    EXPECT_THROW(c.overrideBuild(keptCounterProvider, [] { return std::make_shared<Counter>(); }),
+                 ProgrammingError);
+    EXPECT_EQ(c.read(keptCounterProvider), 0);
+}
+
 TEST(StateContainer, CycleIsAProgrammingError)
 {
     Container c;

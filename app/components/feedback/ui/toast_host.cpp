@@ -2,7 +2,9 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/lifecycle/ui/bottom_bar_height.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include "toolkit/log/log.h"
 
@@ -14,7 +16,10 @@ namespace feedback {
 namespace {
 
 // Room for the card's shadow around it.
-constexpr int kShadowRoom = 8;
+int shadowRoom(const QWidget *host)
+{
+    return theme::tokensOf(host).spacing.md;
+}
 
 // Awaits an undo and reports its failure as a toast of its own.
 QCoro::Task<> undoAndReport(std::function<QCoro::Task<>()> undo,
@@ -46,6 +51,8 @@ ToastHost::ToastHost(QWidget *window, toolkit::state::Container &container)
     setAttribute(Qt::WA_TranslucentBackground);
     hide();
     m_window->installEventFilter(this);
+    m_watch.on(lifecycle::bottomOverlayOffsetProvider(),
+               [this](const double &height) { setBottomOffset(qRound(height)); });
     m_watch.on(currentToastProvider,
                [this](const std::optional<ToastMessage> &toast) { present(toast); });
 }
@@ -72,16 +79,16 @@ void ToastHost::setBottomInset(int pixels)
     place();
 }
 
-int ToastHost::cardWidth(int windowWidth)
+int ToastHost::cardWidth(int windowWidth) const
 {
-    return qMax(0, qMin(kMaxWidth, windowWidth - 2 * kSideMargin));
+    return qMax(0, qMin(kMaxWidth, windowWidth - 2 * theme::tokensOf(this).insets.toastSide));
 }
 
-QRect ToastHost::restingRect(QSize window, int cardHeight, int bottomSpace)
+QRect ToastHost::restingRect(QSize window, int cardHeight, int bottomSpace) const
 {
     const int width = cardWidth(window.width());
     const int left = (window.width() - width) / 2;
-    const int bottom = window.height() - bottomSpace - kBottomGap;
+    const int bottom = window.height() - bottomSpace - theme::tokensOf(this).insets.toastBottom;
     return {left, bottom - cardHeight, width, cardHeight};
 }
 
@@ -137,8 +144,9 @@ void ToastHost::place()
                              qMax(m_bottomInset, 0) + m_bottomOffset);
     // Entry: from one card-height below its place.
     card.translate(0, qRound((1.0 - m_view->entryProgress()) * height));
-    setGeometry(card.adjusted(-kShadowRoom, -kShadowRoom, kShadowRoom, kShadowRoom));
-    m_view->setGeometry(kShadowRoom, kShadowRoom, card.width(), card.height());
+    const int room = shadowRoom(this);
+    setGeometry(card.adjusted(-room, -room, room, room));
+    m_view->setGeometry(room, room, card.width(), card.height());
     raise();
 }
 
@@ -152,11 +160,12 @@ void ToastHost::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
+    const qreal radius = m_view->radius();
     for (const theme::BoxShadow &shadow : colors.shadowSmall) {
-        const qreal grow = qMin<qreal>(shadow.spreadRadius + shadow.blurRadius / 3, kShadowRoom);
+        const qreal grow = qMin<qreal>(shadow.spreadRadius + shadow.blurRadius / 3, shadowRoom(this));
         p.setBrush(shadow.color);
         p.drawRoundedRect(card.translated(shadow.offset).adjusted(-grow, -grow, grow, grow),
-                          ToastView::kRadius + grow, ToastView::kRadius + grow);
+                          radius + grow, radius + grow);
     }
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Draws the toast of `currentToastProvider` over a window: one card, centred, at most 400 px
-// wide, 16 px from the side edges and 24 px above whatever the bottom bar takes. A new toast
-// replaces the shown one at once (no queue, no exit animation for the old one).
+// wide, kept from the side edges and above whatever the bottom bar takes (the bottom-bar offset
+// unit) by the theme's toast insets. A new toast replaces the shown one at once (no queue, no
+// exit animation for the old one).
 
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/feedback/ui/toast_view.h"
@@ -15,24 +16,21 @@ namespace feedback {
 
 class ToastHost final : public QWidget {
 public:
-    static constexpr int kSideMargin = 16;
-    static constexpr int kBottomGap = 24;
     static constexpr int kMaxWidth = 400;
 
     // Becomes a child of `window` and follows its size.
     ToastHost(QWidget *window, toolkit::state::Container &container);
     ~ToastHost() override;
 
-    // The height the bottom bar keeps free at the window's bottom (0 when there is none).
-    void setBottomOffset(int pixels);
+    // The height the bottom bar keeps free at the window's bottom, as its unit last said.
     [[nodiscard]] int bottomOffset() const { return m_bottomOffset; }
-    // A keyboard or safe-area inset at the bottom; the larger of the two counts.
+    // A keyboard or safe-area inset at the bottom, added to the bar's height.
     void setBottomInset(int pixels);
 
     [[nodiscard]] ToastView *view() const { return m_view; }
     // The card's width in a window this wide, and where it rests with that height.
-    [[nodiscard]] static int cardWidth(int windowWidth);
-    [[nodiscard]] static QRect restingRect(QSize window, int cardHeight, int bottomSpace);
+    [[nodiscard]] int cardWidth(int windowWidth) const;
+    [[nodiscard]] QRect restingRect(QSize window, int cardHeight, int bottomSpace) const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -40,6 +38,7 @@ protected:
 
 private:
     void present(const std::optional<ToastMessage> &toast);
+    void setBottomOffset(int pixels);
     void dropView();
     void place();
     void runUndo(const ToastAction &action);

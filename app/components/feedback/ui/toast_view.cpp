@@ -1,13 +1,13 @@
 #include "app/components/feedback/ui/toast_view.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_block.h"
+#include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 
-#include "toolkit/router/motion.h"
-
 #include <QAbstractButton>
-#include <QEasingCurve>
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -24,7 +24,6 @@ namespace feedback {
 namespace {
 
 constexpr int kIconSize = 20;
-constexpr int kGap = 12;
 constexpr qreal kFlingPixelsPerSecond = 100;
 
 struct ToneLook {
@@ -49,13 +48,6 @@ ToneLook toneLook(ToastTone tone, const theme::AppColors &inverse)
     return {inverse.accent, icons::glyphs::errorOutlined};
 }
 
-QEasingCurve cubic(qreal x1, qreal y1, qreal x2, qreal y2)
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(x1, y1), QPointF(x2, y2), QPointF(1, 1));
-    return curve;
-}
-
 QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(static_cast<float>(alpha));
@@ -65,59 +57,72 @@ QColor withAlpha(QColor color, qreal alpha)
 // Label, and for undo the "Ctrl+Z" hint, on a tinted pill.
 class ActionButton final : public QAbstractButton {
 public:
-    ActionButton(const ToastAction &action, QColor color, QWidget *parent)
-        : QAbstractButton(parent), m_color(std::move(color)),
+    ActionButton(const ToastAction &action, const theme::Tokens &tokens, QWidget *parent)
+        : QAbstractButton(parent), m_tokens(tokens),
           m_hint(action.kind == ToastActionKind::undo ? QStringLiteral("Ctrl+Z") : QString())
     {
         setText(action.label());
         setCursor(Qt::PointingHandCursor);
         setAttribute(Qt::WA_Hover);
-        m_label = theme::TextStyle{12, 700, 0.5, 1.0, m_color}.font();
-        m_hintFont = theme::TextStyle{10.5, 700, 0, 1.0, m_color}.font();
     }
 
     QSize sizeHint() const override
     {
-        const QFontMetrics label(m_label);
-        int width = label.horizontalAdvance(text());
-        int height = label.height();
+        const theme::TextRoles &roles = m_tokens.text;
+        const QMargins pad = m_tokens.insets.toastAction;
+        const QSizeF label = labelBlock().size();
+        qreal width = label.width();
+        qreal height = label.height();
         if (!m_hint.isEmpty()) {
-            const QFontMetrics hint(m_hintFont);
-            width += 6 + hint.horizontalAdvance(m_hint);
-            height = qMax(height, hint.height());
+            const QSizeF hint = hintBlock().size();
+            width += m_tokens.spacing.sm + hint.width();
+            height = std::max(height, hint.height());
         }
-        return {width + 24, height + 12};
+        return {int(std::ceil(width)) + pad.left() + pad.right(),
+                int(std::ceil(height)) + pad.top() + pad.bottom()};
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
+        const QColor color = m_tokens.text.toastAction.color;
+        const qreal radius = m_tokens.radii.small;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(m_color, 0.10));
-        p.drawRoundedRect(rect(), 6, 6);
+        p.setBrush(withAlpha(color, 0.10));
+        p.drawRoundedRect(rect(), radius, radius);
         if (underMouse()) {
-            p.setBrush(withAlpha(m_color, 0.06));
-            p.drawRoundedRect(rect(), 6, 6);
+            p.setBrush(withAlpha(color, 0.06));
+            p.drawRoundedRect(rect(), radius, radius);
         }
-        QRect inner = rect().adjusted(12, 6, -12, -6);
-        p.setFont(m_label);
-        p.setPen(m_color);
-        p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, text());
+        const QRectF inner = QRectF(rect()).marginsRemoved(QMarginsF(m_tokens.insets.toastAction));
+        const theme::TextBlock label = labelBlock();
+        label.draw(p, QPointF(inner.left(), inner.center().y() - label.size().height() / 2),
+                   label.size().width(), Qt::AlignLeft);
         if (!m_hint.isEmpty()) {
-            inner.setLeft(inner.left() + QFontMetrics(m_label).horizontalAdvance(text()) + 6);
-            p.setFont(m_hintFont);
-            p.setPen(withAlpha(m_color, 0.70));
-            p.drawText(inner, Qt::AlignVCenter | Qt::AlignLeft, m_hint);
+            const theme::TextBlock hint = hintBlock();
+            const qreal left = inner.left() + label.size().width() + m_tokens.spacing.sm;
+            hint.draw(p, QPointF(left, inner.center().y() - hint.size().height() / 2),
+                      hint.size().width(), Qt::AlignLeft);
         }
     }
 
 private:
-    QColor m_color;
+    // Both on one line at their own width: the button is sized to hold them.
+    [[nodiscard]] theme::TextBlock labelBlock() const
+    {
+        return theme::TextBlock(text(), m_tokens.text.toastAction, kUnbounded, 1, false);
+    }
+    [[nodiscard]] theme::TextBlock hintBlock() const
+    {
+        const theme::TextStyle &role = m_tokens.text.toastHint;
+        return theme::TextBlock(m_hint, role.withColor(withAlpha(role.color, 0.70)), kUnbounded, 1, false);
+    }
+    static constexpr qreal kUnbounded = 1e6;
+
+    const theme::Tokens m_tokens;
     QString m_hint;
-    QFont m_label;
-    QFont m_hintFont;
 };
 
 } // namespace
@@ -126,13 +131,15 @@ ToastView::ToastView(ToastMessage toast, Callbacks callbacks, QWidget *parent)
     : QWidget(parent), m_toast(std::move(toast)), m_callbacks(std::move(callbacks)),
       m_startedAt(toolkit::time::clock().monotonicMicros())
 {
-    const theme::AppColors colors = theme::appColorsOf(parent ? parent : this);
+    const QWidget *place = parent ? parent : this;
+    const theme::AppColors colors = theme::appColorsOf(place);
     const theme::AppColors &inverse = theme::inverseAppColorsOf(colors);
+    const theme::Tokens &tokens = theme::tokensOf(place);
     setAttribute(Qt::WA_TranslucentBackground);
 
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(16, 12, 16, 12);
-    row->setSpacing(kGap);
+    row->setContentsMargins(tokens.insets.toast);
+    row->setSpacing(tokens.spacing.lg);
 
     const ToneLook look = toneLook(m_toast.tone(), inverse);
     m_icon = new QLabel(this);
@@ -140,18 +147,13 @@ ToastView::ToastView(ToastMessage toast, Callbacks callbacks, QWidget *parent)
     m_icon->setPixmap(icons::pixmap(look.glyph, kIconSize, look.color, devicePixelRatioF()));
     row->addWidget(m_icon, 0, Qt::AlignVCenter);
 
-    m_text = new QLabel(m_toast.message(), this);
-    m_text->setWordWrap(true);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(theme::TextStyle{14, 400, 0.25, 1.43, colors.background}.font());
-    QPalette palette = m_text->palette();
-    palette.setColor(QPalette::WindowText, colors.background);
-    m_text->setPalette(palette);
-    row->addWidget(m_text, 1);
+    m_text = new theme::TextLabel(m_toast.message(), tokens.text.toastMessage, this);
+    m_text->setObjectName(QStringLiteral("toastMessage"));
+    row->addWidget(m_text, 1, Qt::AlignVCenter);
 
     const ToastAction &action = m_toast.action();
     if (action.kind != ToastActionKind::none) {
-        m_button = new ActionButton(action, inverse.accentText, this);
+        m_button = new ActionButton(action, tokens, this);
         connect(m_button, &QAbstractButton::clicked, this, [this] { pressAction(); });
         row->addWidget(m_button, 0, Qt::AlignVCenter);
     }
@@ -160,30 +162,30 @@ ToastView::ToastView(ToastMessage toast, Callbacks callbacks, QWidget *parent)
         row->addWidget(m_ring, 0, Qt::AlignVCenter);
     }
 
-    m_entry = new QVariantAnimation(this);
-    m_entry->setStartValue(0.0);
-    m_entry->setEndValue(1.0);
-    connect(m_entry, &QVariantAnimation::valueChanged, this,
+    m_motion = new QVariantAnimation(this);
+    connect(m_motion, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setProgress(value.toReal()); });
     start();
 }
 
 ToastView::~ToastView() = default;
 
+QString ToastView::messageText() const
+{
+    return m_text->text();
+}
+
+qreal ToastView::radius() const
+{
+    return theme::tokensOf(this).radii.large;
+}
+
 void ToastView::start()
 {
-    if (toolkit::motion::reducedMotion()) {
-        setProgress(1.0);
-    } else {
-        m_opacity = new QGraphicsOpacityEffect(this);
-        m_opacity->setOpacity(0.0);
-        setGraphicsEffect(m_opacity);
-        setProgress(0.0);
-        m_entry->setDuration(kEntryMs);
-        m_entry->setEasingCurve(cubic(0.215, 0.61, 0.355, 1.0));
-        m_entry->setDirection(QAbstractAnimation::Forward);
-        m_entry->start();
-    }
+    setProgress(0.0);
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    lifecycle::playOrSettle(*m_motion, theme::tokensOf(this).motion.toastEnter);
     m_life.start(m_toast.duration(), [this] { dismiss(); });
 }
 
@@ -200,8 +202,18 @@ qreal ToastView::remainingFraction() const
 void ToastView::setProgress(qreal progress)
 {
     m_progress = progress;
-    if (m_opacity)
-        m_opacity->setOpacity(progress);
+    // Faded with the motion; no effect at rest, where it would only cost drawing.
+    auto *fade = qobject_cast<QGraphicsOpacityEffect *>(graphicsEffect());
+    if (progress >= 1.0) {
+        if (fade)
+            setGraphicsEffect(nullptr);
+    } else {
+        if (!fade) {
+            fade = new QGraphicsOpacityEffect(this);
+            setGraphicsEffect(fade);
+        }
+        fade->setOpacity(progress);
+    }
     if (!m_detached && m_callbacks.progress)
         m_callbacks.progress(progress);
 }
@@ -214,21 +226,21 @@ void ToastView::dismiss()
     m_life.cancel();
     if (m_ring)
         m_ring->stop();
-    if (m_detached || toolkit::motion::reducedMotion() || m_progress <= 0.0) {
-        m_entry->stop();
+    m_motion->stop();
+    if (m_detached || m_progress <= 0.0) {
         setProgress(0.0);
         finishDismissal();
         return;
     }
-    m_entry->stop();
-    m_entry->setDuration(kExitMs);
-    m_entry->setEasingCurve(cubic(0.55, 0.055, 0.675, 0.19));
-    m_entry->setDirection(QAbstractAnimation::Backward);
-    // Run backwards from where the entry got to, so an early dismissal does not jump.
-    m_entry->setCurrentTime(static_cast<int>(std::lround(m_progress * kExitMs)));
-    connect(m_entry, &QVariantAnimation::finished, this, [this] { finishDismissal(); },
+    // From wherever the entry got to, in the share of the exit's time that this way takes.
+    theme::Motion exit = theme::tokensOf(this).motion.toastLeave;
+    exit.duration = std::max(std::chrono::milliseconds(1),
+                             std::chrono::milliseconds(std::lround(exit.duration.count() * m_progress)));
+    m_motion->setStartValue(m_progress);
+    m_motion->setEndValue(0.0);
+    connect(m_motion, &QVariantAnimation::finished, this, [this] { finishDismissal(); },
             Qt::SingleShotConnection);
-    m_entry->start();
+    lifecycle::playOrSettle(*m_motion, exit);
 }
 
 void ToastView::finishDismissal()
@@ -244,7 +256,7 @@ void ToastView::detach()
 {
     m_detached = true;
     m_life.cancel();
-    m_entry->stop();
+    m_motion->stop();
     if (m_ring)
         m_ring->stop();
 }
@@ -272,7 +284,7 @@ void ToastView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(colors.text);
-    p.drawRoundedRect(QRectF(rect()), kRadius, kRadius);
+    p.drawRoundedRect(QRectF(rect()), radius(), radius());
 }
 
 void ToastView::mousePressEvent(QMouseEvent *event)
@@ -320,7 +332,7 @@ void ToastRing::tick()
         update();
     }
     if (degrees > 0)
-        m_tick.start(std::chrono::milliseconds(50), [this] { tick(); });
+        m_tick.start(theme::tokensOf(this).motion.countdownStep, [this] { tick(); });
 }
 
 void ToastRing::paintEvent(QPaintEvent *)

@@ -16,9 +16,12 @@
 #include <utility>
 
 class QAbstractButton;
-class QGraphicsOpacityEffect;
 class QLabel;
 class QVariantAnimation;
+
+namespace theme {
+class TextLabel;
+}
 
 namespace feedback {
 
@@ -34,10 +37,6 @@ public:
         std::function<void(qreal)> progress;
     };
 
-    static constexpr int kEntryMs = 300;
-    static constexpr int kExitMs = 200;
-    static constexpr qreal kRadius = 12;
-
     ToastView(ToastMessage toast, Callbacks callbacks, QWidget *parent = nullptr);
     ~ToastView() override;
 
@@ -48,6 +47,9 @@ public:
     [[nodiscard]] qreal remainingFraction() const;
     [[nodiscard]] QAbstractButton *actionButton() const { return m_button; }
     [[nodiscard]] ToastRing *ring() const { return m_ring; }
+    [[nodiscard]] QString messageText() const;
+    // The card's corner radius.
+    [[nodiscard]] qreal radius() const;
 
     void dismiss();
     // The host replaced this toast: no more callbacks, no exit animation.
@@ -67,11 +69,11 @@ private:
     ToastMessage m_toast;
     Callbacks m_callbacks;
     QLabel *m_icon = nullptr;
-    QLabel *m_text = nullptr;
+    theme::TextLabel *m_text = nullptr;
     QAbstractButton *m_button = nullptr;
     ToastRing *m_ring = nullptr;
-    QGraphicsOpacityEffect *m_opacity = nullptr;
-    QVariantAnimation *m_entry = nullptr;
+    // Entry and exit: the card's progress between below its place (0) and at rest (1).
+    QVariantAnimation *m_motion = nullptr;
     toolkit::time::Timer m_life;
     std::int64_t m_startedAt = 0;
     qreal m_progress = 0;

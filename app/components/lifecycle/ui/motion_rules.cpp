@@ -26,6 +26,13 @@ void playOrSettle(QVariantAnimation &animation)
         animation.stop();
 }
 
+void playOrSettle(QVariantAnimation &animation, const theme::Motion &motion)
+{
+    animation.setDuration(int(motion.duration.count()));
+    animation.setEasingCurve(motion.curve);
+    playOrSettle(animation);
+}
+
 void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds duration)
 {
     const auto length = effectiveDuration(duration);

@@ -3,6 +3,8 @@
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_block.h"
+#include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 
 #include <QAbstractButton>
@@ -19,9 +21,19 @@ namespace overlay {
 namespace {
 
 constexpr int kMenuRowHeight = 44;
-constexpr int kMenuListPadding = 8;
 constexpr int kMenuWidth = 240;
 constexpr double kMenuMaxHeight = 420;
+constexpr int kMenuIconSize = 16;
+constexpr int kCloseTarget = 44;
+constexpr int kCloseGlyph = 18;
+constexpr QSize kDragHandle{36, 4};
+
+// The room above and below a menu's rows; menu heights are measured without a widget, and the
+// two themes' tables share their geometry.
+int menuListPadding()
+{
+    return theme::lightTokens().spacing.md;
+}
 
 // A plain container with a given preferred size, so that the card asks for the popover's size.
 class HintedBox final : public QWidget {
@@ -33,13 +45,12 @@ private:
     QSize m_hint;
 };
 
-QLabel *titleLabel(const QString &text, const theme::TextStyle &style, int maxLines)
+theme::TextLabel *titleLabel(const QString &text, const theme::TextStyle &style, int maxLines)
 {
-    auto *label = new QLabel(text);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(style.color)));
-    label->setMaximumHeight(QFontMetrics(style.font()).lineSpacing() * maxLines);
+    auto *label = new theme::TextLabel(text, style);
+    label->setObjectName(QStringLiteral("surfaceTitle"));
+    label->setMaxLines(maxLines);
+    label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     return label;
 }
@@ -48,7 +59,7 @@ class CloseButton final : public QAbstractButton {
 public:
     explicit CloseButton(QWidget *parent = nullptr) : QAbstractButton(parent)
     {
-        setFixedSize(44, 44);
+        setFixedSize(kCloseTarget, kCloseTarget);
         setAccessibleName(QStringLiteral("Close"));
         setCursor(Qt::PointingHandCursor);
         setFocusPolicy(Qt::TabFocus);
@@ -65,7 +76,7 @@ protected:
             p.setBrush(isDown() ? colors.pressedOverlay : colors.hoverOverlay);
             p.drawEllipse(rect());
         }
-        drawGlyph(p, QRectF(rect()), QChar(kGlyphClose), 18, colors.textMuted);
+        drawGlyph(p, QRectF(rect()), QChar(kGlyphClose), kCloseGlyph, colors.textMuted);
     }
 };
 
@@ -73,6 +84,8 @@ QWidget *titledFrame(Surface &surface, QWidget *content, const std::optional<QSt
                      const std::optional<QMargins> &contentPadding)
 {
     const theme::AppColors colors = theme::appColorsOf(&surface);
+    const theme::Tokens &tokens = theme::tokensOf(&surface);
+    const int inset = tokens.insets.surface;
     const bool sheet = surface.presentation() == SurfacePresentation::sheet;
     auto *frame = new QWidget;
     auto *column = new QVBoxLayout(frame);
@@ -81,22 +94,32 @@ QWidget *titledFrame(Surface &surface, QWidget *content, const std::optional<QSt
     if (sheet) {
         auto *handle = new QWidget;
         handle->setObjectName(QStringLiteral("dragHandle"));
-        handle->setFixedSize(36, 4);
-        handle->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(cssColor(colors.borderStrong)));
-        column->addSpacing(12);
+        handle->setFixedSize(kDragHandle);
+        handle->setStyleSheet(QStringLiteral("background: %1; border-radius: %2px;")
+                                  .arg(cssColor(colors.borderStrong))
+                                  .arg(tokens.radii.handle));
+        column->addSpacing(tokens.spacing.lg);
         column->addWidget(handle, 0, Qt::AlignHCenter);
-        column->addSpacing(4);
+        column->addSpacing(tokens.spacing.xs);
     }
+    // The close button's target reaches past the glyph; the title starts on the surface inset.
     auto *row = new QHBoxLayout;
-    row->setContentsMargins(20, sheet ? 0 : 12, 8, 4);
-    theme::TextStyle style{17, 700, 0, 1.3, colors.text};
-    row->addWidget(titleLabel(title.value_or(QString()), style, 2), 1);
+    row->setContentsMargins(inset, sheet ? 0 : tokens.insets.surfaceTop, tokens.spacing.md,
+                            tokens.spacing.xs);
+    row->setSpacing(tokens.spacing.md);
+    // The first line of the title sits level with the close button; further lines go below.
+    theme::TextLabel *heading = titleLabel(title.value_or(QString()), tokens.text.surfaceTitle, 2);
+    const int level = std::max(0, (kCloseTarget - int(theme::TextBlock::heightOf(tokens.text.surfaceTitle, 1))) / 2);
+    heading->setContentsMargins(0, level, 0, level);
+    heading->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    row->addWidget(heading, 1, Qt::AlignTop);
     auto *close = new CloseButton;
     QObject::connect(close, &QAbstractButton::clicked, &surface, [s = &surface] { s->dismiss(); });
     row->addWidget(close, 0, Qt::AlignTop);
     column->addLayout(row);
+    // The content lines up with the title unless the caller pads it otherwise.
     auto *body = new QVBoxLayout;
-    body->setContentsMargins(contentPadding.value_or(QMargins()));
+    body->setContentsMargins(contentPadding.value_or(QMargins(inset, 0, inset, inset)));
     if (content)
         body->addWidget(content);
     column->addLayout(body, 1);
@@ -105,7 +128,7 @@ QWidget *titledFrame(Surface &surface, QWidget *content, const std::optional<QSt
 
 QWidget *popoverHeader(Surface &surface, QWidget *content, const QString &title)
 {
-    const theme::AppColors colors = theme::appColorsOf(&surface);
+    const theme::Tokens &tokens = theme::tokensOf(&surface);
     auto *frame = new QWidget;
     auto *column = new QVBoxLayout(frame);
     column->setContentsMargins(0, 0, 0, 0);
@@ -114,9 +137,9 @@ QWidget *popoverHeader(Surface &surface, QWidget *content, const QString &title)
     header->setObjectName(QStringLiteral("popoverHeader"));
     header->setMinimumHeight(kMenuRowHeight);
     auto *row = new QHBoxLayout(header);
-    row->setContentsMargins(14, 8, 8, 8);
-    theme::TextStyle style{13, 700, 0, 1.3, colors.text};
-    row->addWidget(titleLabel(title, style, 4), 1);
+    const int gap = tokens.spacing.md;
+    row->setContentsMargins(tokens.insets.popoverHeader, gap, gap, gap);
+    row->addWidget(titleLabel(title, tokens.text.popoverTitle, 4), 1);
     column->addWidget(header);
     if (content)
         column->addWidget(content, 1);
@@ -147,26 +170,30 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         const theme::AppColors colors = theme::appColorsOf(this);
+        const theme::Tokens &tokens = theme::tokensOf(this);
+        const int inset = tokens.insets.menuRow;
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         if (underMouse() || hasFocus() || isDown())
             p.fillRect(rect(), isDown() ? colors.pressedOverlay : colors.hoverOverlay);
         const QColor labelColor = m_option.destructive ? colors.accent : colors.text;
         const QColor iconColor = m_option.destructive ? colors.accent : m_option.iconColor.value_or(colors.text);
-        int x = 14;
+        int x = inset;
         if (!m_option.icon.isNull()) {
-            drawGlyph(p, QRectF(x, 0, 16, height()), m_option.icon, 16, iconColor);
-            x += 16 + 12;
+            drawGlyph(p, QRectF(x, 0, kMenuIconSize, height()), m_option.icon, kMenuIconSize, iconColor);
+            x += kMenuIconSize + tokens.spacing.lg;
         }
-        const int right = isChecked() ? width() - 14 - 16 - 8 : width() - 14;
-        theme::TextStyle style{14, isChecked() ? 700 : 500, 0, 1.3, labelColor};
-        p.setFont(style.font());
-        p.setPen(labelColor);
-        const QRect textRect(x, 0, std::max(0, right - x), height());
-        const QString elided = fontMetrics().elidedText(m_option.label, Qt::ElideRight, textRect.width() * 2);
-        p.drawText(textRect, Qt::AlignVCenter | Qt::TextWordWrap, elided);
+        const int checkRoom = kMenuIconSize + tokens.spacing.md;
+        const int right = isChecked() ? width() - inset - checkRoom : width() - inset;
+        const theme::TextStyle role =
+            (isChecked() ? tokens.text.menuItemSelected : tokens.text.menuItem).withColor(labelColor);
+        // Two lines at most in the row's height, the second cut with an ellipsis.
+        const qreal room = std::max(0, right - x);
+        const theme::TextBlock label(m_option.label, role, room, 2);
+        label.draw(p, QPointF(x, (height() - label.size().height()) / 2), room, Qt::AlignLeft);
         if (isChecked()) {
-            drawGlyph(p, QRectF(width() - 14 - 16, 0, 16, height()), QChar(kGlyphCheck), 16, colors.text);
+            drawGlyph(p, QRectF(width() - inset - kMenuIconSize, 0, kMenuIconSize, height()), QChar(kGlyphCheck),
+                      kMenuIconSize, colors.text);
         }
     }
 
@@ -258,7 +285,7 @@ QCoro::Task<SurfaceResult> showTitledSurface(ContentBuilder builder, QWidget *co
 
 double anchoredMenuHeight(qsizetype count, bool titled)
 {
-    return std::min(double(kMenuRowHeight * count + 2 * kMenuListPadding + (titled ? kMenuRowHeight : 0)),
+    return std::min(double(kMenuRowHeight * count + 2 * menuListPadding() + (titled ? kMenuRowHeight : 0)),
                     kMenuMaxHeight);
 }
 
@@ -281,7 +308,7 @@ Surface *openAnchoredMenu(const QRectF &anchor, QWidget *context, const QList<Me
         scroll->viewport()->setAutoFillBackground(false);
         auto *rows = new QWidget;
         auto *rowsLayout = new QVBoxLayout(rows);
-        rowsLayout->setContentsMargins(0, kMenuListPadding, 0, kMenuListPadding);
+        rowsLayout->setContentsMargins(0, menuListPadding(), 0, menuListPadding());
         rowsLayout->setSpacing(0);
         for (const MenuOption &option : options) {
             auto *row = new MenuRow(option, selectedKey && *selectedKey == option.key);

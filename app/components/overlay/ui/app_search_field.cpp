@@ -16,18 +16,30 @@
 
 namespace overlay {
 
+namespace {
+
+constexpr int kLeadingGlyph = 18;
+constexpr int kClearGlyph = 16;
+// The filled field's icon sits in a box of this width; the field itself is as high.
+constexpr int kFilledIconBox = 40;
+constexpr int kFilledMinClear = 36;
+constexpr int kCompactTarget = 44;
+constexpr int kTarget = 32;
+
+} // namespace
+
 AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
     : QWidget(parent), m_options(std::move(options))
 {
     const bool filled = m_options.variant == SearchFieldVariant::filled;
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(filled ? 0 : 8);
+    row->setSpacing(filled ? 0 : theme::tokensOf(parent ? parent : this).spacing.md);
 
     m_icon = new QLabel(this);
     m_icon->setAlignment(Qt::AlignCenter);
     if (filled)
-        m_icon->setMinimumWidth(40);
+        m_icon->setMinimumWidth(kFilledIconBox);
     row->addWidget(m_icon);
 
     m_edit = new QLineEdit(this);
@@ -38,7 +50,7 @@ AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
 
     m_clear = new QToolButton(this);
     m_clear->setObjectName(QStringLiteral("searchClear"));
-    m_clear->setIconSize(QSize(16, 16));
+    m_clear->setIconSize(QSize(kClearGlyph, kClearGlyph));
     m_clear->setToolTip(QStringLiteral("Clear"));
     m_clear->setAutoRaise(true);
     m_clear->setFocusPolicy(Qt::NoFocus);
@@ -82,11 +94,14 @@ void AppSearchField::updateClearButton()
 void AppSearchField::applyLook()
 {
     const theme::AppColors colors = theme::appColorsOf(this);
+    const theme::Tokens &tokens = theme::tokensOf(this);
     const bool filled = m_options.variant == SearchFieldVariant::filled;
-    m_icon->setPixmap(icons::pixmap(m_options.leadingIcon.unicode(), 18, colors.textMuted, devicePixelRatioF()));
-    m_clear->setIcon(icons::icon(kGlyphClear, 16, colors.textMuted));
-    theme::TextStyle style{filled ? 14.0 : 16.0, 400, 0, 1.3, colors.text};
+    m_icon->setPixmap(icons::pixmap(m_options.leadingIcon.unicode(), kLeadingGlyph, colors.textMuted,
+                                    devicePixelRatioF()));
+    m_clear->setIcon(icons::icon(kGlyphClear, kClearGlyph, colors.textMuted));
+    const theme::TextStyle &style = filled ? tokens.text.searchFilled : tokens.text.searchInline;
     m_edit->setFont(style.font());
+    layout()->setSpacing(filled ? 0 : tokens.spacing.md);
     QPalette palette = m_edit->palette();
     palette.setColor(QPalette::Text, colors.text);
     palette.setColor(QPalette::PlaceholderText, colors.textFaint);
@@ -96,11 +111,11 @@ void AppSearchField::applyLook()
     m_clear->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 0; background: transparent; }")
                                .arg(cssColor(colors.textMuted)));
     // The touch target grows in a compact window.
-    const int side = isCompactWidth(this) ? 44 : 32;
+    const int side = isCompactWidth(this) ? kCompactTarget : kTarget;
     m_clear->setFixedSize(side, side);
     if (filled)
-        m_clear->setMinimumWidth(std::max(side, 36));
-    setMinimumHeight(filled ? 40 : side);
+        m_clear->setMinimumWidth(std::max(side, kFilledMinClear));
+    setMinimumHeight(filled ? kFilledIconBox : side);
 }
 
 void AppSearchField::showEvent(QShowEvent *event)
@@ -131,7 +146,8 @@ void AppSearchField::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()), 10, 10);
+    const qreal radius = theme::tokensOf(this).radii.field;
+    p.drawRoundedRect(QRectF(rect()), radius, radius);
 }
 
 } // namespace overlay

@@ -3,11 +3,11 @@
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/overlay/ui/surface_card.h"
+#include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -17,7 +17,6 @@ namespace {
 
 constexpr int kAlertMinWidth = 280;
 constexpr int kAlertMaxWidth = 560;
-constexpr int kAlertPadding = 24;
 
 QPushButton *textButton(const QString &label, const QColor &color)
 {
@@ -29,13 +28,10 @@ QPushButton *textButton(const QString &label, const QColor &color)
     return button;
 }
 
-QLabel *wrappedText(const QString &name, const QString &text, const theme::TextStyle &style)
+theme::TextLabel *wrappedText(const QString &name, const QString &text, const theme::TextStyle &style)
 {
-    auto *label = new QLabel(text);
+    auto *label = new theme::TextLabel(text, style);
     label->setObjectName(name);
-    label->setWordWrap(true);
-    label->setFont(style.font());
-    label->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(style.color)));
     return label;
 }
 
@@ -54,6 +50,7 @@ Surface *openConfirmDialog(QWidget *context, const QString &title, const QString
         const theme::AppColors colors = theme::appColorsOf(&surface);
         const theme::Theme *t = theme::themeOf(&surface);
         const theme::Theme &th = t ? *t : theme::buildLightTheme();
+        const theme::Tokens &tokens = th.tokens;
 
         auto *card = new SurfaceCard;
         card->setLook({th.dialog.background, th.dialog.border.width > 0 ? th.dialog.border.color : QColor(Qt::transparent),
@@ -62,14 +59,15 @@ Surface *openConfirmDialog(QWidget *context, const QString &title, const QString
         card->setMaximumWidth(kAlertMaxWidth);
         card->setAccessibleName(title);
         auto *column = new QVBoxLayout(card);
-        column->setContentsMargins(kAlertPadding, kAlertPadding, kAlertPadding, kAlertPadding);
-        column->setSpacing(16);
+        const int pad = tokens.insets.alert;
+        column->setContentsMargins(pad, pad, pad, pad);
+        column->setSpacing(tokens.spacing.xl);
 
         column->addWidget(wrappedText(QStringLiteral("confirmTitle"), title, th.dialog.title));
         column->addWidget(wrappedText(QStringLiteral("confirmMessage"), message, th.dialog.content));
 
         auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(8);
+        buttons->setSpacing(tokens.spacing.md);
         buttons->addStretch(1);
         QPushButton *cancel = textButton(QStringLiteral("Cancel"), colors.textMuted);
         cancel->setObjectName(QStringLiteral("confirmCancel"));

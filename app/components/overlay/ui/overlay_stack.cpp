@@ -1,9 +1,9 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -21,29 +21,20 @@ namespace overlay {
 
 namespace {
 
-constexpr double kDialogInsetX = 24;
-constexpr double kDialogInsetY = 32;
-// The sheet's share of the window height (the toolkit's modal sheet default).
+// A sheet takes at most this share of the window's height (nine sixteenths), however tall its
+// content asks to be, so the page stays in view above it.
 constexpr double kSheetMaxHeightFactor = 9.0 / 16.0;
-constexpr double kPopoverStartScale = 0.96;
-
-QEasingCurve cubic(QPointF c1, QPointF c2)
-{
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(c1, c2, QPointF(1, 1));
-    return curve;
-}
 
 } // namespace
 
 QEasingCurve surfaceCurve()
 {
-    return cubic(QPointF(0.2, 0.8), QPointF(0.2, 1.0));
+    return theme::lightTokens().motion.surfaceEnter.curve;
 }
 
 QEasingCurve surfaceCurveFlipped()
 {
-    return cubic(QPointF(0.8, 0.0), QPointF(0.8, 0.2));
+    return theme::lightTokens().motion.surfaceLeave.curve;
 }
 
 // ---- OverlayStack -----------------------------------------------------------------------
@@ -208,20 +199,21 @@ Surface *Surface::open(QWidget *context, const SurfaceSetup &setup, const Conten
     surface->m_restoreFocus = window->focusWidget();
 
     const theme::AppColors colors = theme::appColorsOf(surface);
+    const theme::Radii &radii = theme::tokensOf(surface).radii;
     auto *card = new SurfaceCard(surface);
     CardLook look;
     switch (setup.presentation) {
     case SurfacePresentation::popover:
-        look = {colors.surface, colors.border, 12, false, colors.shadowLarge};
+        look = {colors.surface, colors.border, radii.large, false, colors.shadowLarge};
         break;
     case SurfacePresentation::dialog:
         if (setup.card)
-            look = {colors.surface, colors.border, 16, false, {}};
+            look = {colors.surface, colors.border, radii.card, false, {}};
         else
             look = {Qt::transparent, Qt::transparent, 0, false, {}};
         break;
     case SurfacePresentation::sheet:
-        look = {colors.surface, Qt::transparent, 16, true, {}};
+        look = {colors.surface, Qt::transparent, radii.card, true, {}};
         break;
     }
     card->setLook(look);
@@ -242,19 +234,13 @@ Surface *Surface::open(QWidget *context, const SurfaceSetup &setup, const Conten
     surface->show();
     surface->takeFocus();
 
-    if (toolkit::motion::reducedMotion()) {
-        surface->setProgress(1);
-    } else {
-        surface->setProgress(0);
-        surface->m_animation = new QVariantAnimation(surface);
-        surface->m_animation->setStartValue(0.0);
-        surface->m_animation->setEndValue(1.0);
-        surface->m_animation->setDuration(kSurfaceForwardMs);
-        surface->m_animation->setEasingCurve(surfaceCurve());
-        connect(surface->m_animation, &QVariantAnimation::valueChanged, surface,
-                [surface](const QVariant &v) { surface->setProgress(v.toReal()); });
-        surface->m_animation->start();
-    }
+    surface->setProgress(0);
+    surface->m_animation = new QVariantAnimation(surface);
+    surface->m_animation->setStartValue(0.0);
+    surface->m_animation->setEndValue(1.0);
+    connect(surface->m_animation, &QVariantAnimation::valueChanged, surface,
+            [surface](const QVariant &v) { surface->setProgress(v.toReal()); });
+    lifecycle::playOrSettle(*surface->m_animation, theme::tokensOf(surface).motion.surfaceEnter);
     return surface;
 }
 
@@ -286,7 +272,7 @@ void Surface::finish(SurfaceResult result)
             m_stack->hideWhenEmpty();
         deleteLater();
     };
-    if (toolkit::motion::reducedMotion() || !isVisible() || m_progress <= 0) {
+    if (!isVisible() || m_progress <= 0) {
         removeNow();
     } else {
         if (!m_animation)
@@ -294,12 +280,10 @@ void Surface::finish(SurfaceResult result)
         m_animation->disconnect(this);
         m_animation->setStartValue(m_progress);
         m_animation->setEndValue(0.0);
-        m_animation->setDuration(kSurfaceReverseMs);
-        m_animation->setEasingCurve(surfaceCurveFlipped());
         connect(m_animation, &QVariantAnimation::valueChanged, this,
                 [this](const QVariant &v) { setProgress(v.toReal()); });
         connect(m_animation, &QVariantAnimation::finished, this, removeNow);
-        m_animation->start();
+        lifecycle::playOrSettle(*m_animation, theme::tokensOf(this).motion.surfaceLeave);
     }
     deliver(result);
 }
@@ -442,8 +426,9 @@ void Surface::relayout()
             break;
         }
         case SurfacePresentation::dialog: {
-            const double insetX = m_setup.card ? kDialogInsetX : 0;
-            const double insetY = m_setup.card ? kDialogInsetY : 0;
+            const theme::Insets &insets = theme::tokensOf(this).insets;
+            const double insetX = m_setup.card ? insets.dialogSide : 0;
+            const double insetY = m_setup.card ? insets.dialogEnd : 0;
             int maxW = int(W - 2 * insetX);
             if (m_setup.card)
                 maxW = std::min(maxW, int(m_setup.dialogMaxWidth));
@@ -488,7 +473,8 @@ void Surface::applyProgress()
     if (m_setup.presentation == SurfacePresentation::sheet) {
         geometry.translate(0, int(std::round(geometry.height() * (1 - m_progress))));
     } else if (m_setup.presentation == SurfacePresentation::popover && m_progress < 1) {
-        const qreal scale = kPopoverStartScale + (1 - kPopoverStartScale) * m_progress;
+        const qreal start = theme::tokensOf(this).motion.popoverStartScale;
+        const qreal scale = start + (1 - start) * m_progress;
         const QPointF origin(geometry.left() + geometry.width() * (m_placement.origin.x() + 1) / 2,
                              geometry.top() + geometry.height() * (m_placement.origin.y() + 1) / 2);
         const QRectF scaled(origin + (QPointF(geometry.topLeft()) - origin) * scale,

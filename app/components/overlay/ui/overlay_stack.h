@@ -29,9 +29,8 @@ using SurfaceResult = std::optional<QVariant>;
 // Builds the content of a surface; the surface is the view context inside it.
 using ContentBuilder = std::function<QWidget *(Surface &surface)>;
 
-// The shared surface animation: forward with the quick-settle curve, back with it flipped.
-inline constexpr int kSurfaceForwardMs = 180;
-inline constexpr int kSurfaceReverseMs = 140;
+// The shared surface animation (the theme's surface motion): forward with the quick-settle
+// curve, back with it flipped.
 [[nodiscard]] QEasingCurve surfaceCurve();
 [[nodiscard]] QEasingCurve surfaceCurveFlipped();
 

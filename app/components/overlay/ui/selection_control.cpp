@@ -1,9 +1,9 @@
 #include "app/components/overlay/ui/selection_control.h"
 
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/glyphs.h"
-#include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "toolkit/router/motion.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -12,8 +12,8 @@ namespace overlay {
 
 namespace {
 
-constexpr int kSelectionMs = 160;
-constexpr int kPopMs = 200;
+constexpr int kCheckGlyph = 13;
+constexpr qreal kRingWidth = 1.5;
 
 QColor mix(const QColor &from, const QColor &to, qreal t)
 {
@@ -36,17 +36,11 @@ SelectionControl::SelectionControl(bool selected, std::function<void()> onTap, Q
     setFixedSize(kSelectionTarget, kSelectionTarget);
     setCursor(Qt::PointingHandCursor);
     m_selection = new QVariantAnimation(this);
-    m_selection->setDuration(kSelectionMs);
-    m_selection->setEasingCurve(surfaceCurve());
     connect(m_selection, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_t = v.toReal();
         update();
     });
     m_pop = new QVariantAnimation(this);
-    m_pop->setDuration(kPopMs);
-    m_pop->setKeyValueAt(0, 1.0);
-    m_pop->setKeyValueAt(0.5, 0.85);
-    m_pop->setKeyValueAt(1, 1.0);
     connect(m_pop, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_scale = v.toReal();
         update();
@@ -65,16 +59,14 @@ void SelectionControl::setSelected(bool selected)
     const qreal target = selected ? 1 : 0;
     m_selection->stop();
     m_pop->stop();
-    if (toolkit::motion::reducedMotion()) {
-        m_t = target;
-        m_scale = 1;
-        update();
-        return;
-    }
+    const theme::MotionTokens &motion = theme::tokensOf(this).motion;
     m_selection->setStartValue(m_t);
     m_selection->setEndValue(target);
-    m_selection->start();
-    m_pop->start();
+    lifecycle::playOrSettle(*m_selection, motion.selection);
+    m_pop->setKeyValueAt(0, 1.0);
+    m_pop->setKeyValueAt(0.5, motion.selectionPopScale);
+    m_pop->setKeyValueAt(1, 1.0);
+    lifecycle::playOrSettle(*m_pop, motion.selectionPop);
 }
 
 void SelectionControl::paintEvent(QPaintEvent *)
@@ -89,10 +81,13 @@ void SelectionControl::paintEvent(QPaintEvent *)
     QColor transparentText = colors.text;
     transparentText.setAlphaF(0);
     p.setBrush(mix(transparentText, colors.text, m_t));
-    p.setPen(QPen(mix(colors.border, colors.text, m_t), 1.5));
-    p.drawEllipse(QRectF(-r + 0.75, -r + 0.75, 2 * r - 1.5, 2 * r - 1.5));
+    // The unselected ring in the faint text colour: the border colour all but vanishes on the
+    // dark page.
+    p.setPen(QPen(mix(colors.textFaint, colors.text, m_t), kRingWidth));
+    const qreal half = kRingWidth / 2;
+    p.drawEllipse(QRectF(-r + half, -r + half, 2 * (r - half), 2 * (r - half)));
     if (m_t > 0.5) {
-        drawGlyph(p, QRectF(-r, -r, 2 * r, 2 * r), QChar(kGlyphCheck), 13, colors.background);
+        drawGlyph(p, QRectF(-r, -r, 2 * r, 2 * r), QChar(kGlyphCheck), kCheckGlyph, colors.background);
     }
 }
 

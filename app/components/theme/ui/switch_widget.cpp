@@ -12,6 +12,8 @@ constexpr int kTrackHeight = 32;
 constexpr int kThumbOn = 24;
 constexpr int kThumbOff = 16;
 constexpr qreal kOutlineWidth = 2;
+// The focus glow around the thumb.
+constexpr qreal kFocusHaloRadius = 20;
 } // namespace
 
 Switch::Switch(QWidget *parent)
@@ -65,7 +67,7 @@ void Switch::paintEvent(QPaintEvent *)
     p.setPen(Qt::NoPen);
     if (hasFocus() && t) {
         p.setBrush(t->focusColor);
-        p.drawEllipse(QPointF(x + d / 2, track.center().y()), 20, 20);
+        p.drawEllipse(QPointF(x + d / 2, track.center().y()), kFocusHaloRadius, kFocusHaloRadius);
     }
     p.setBrush(on ? look.thumbOn : look.thumbOff);
     p.drawEllipse(QRectF(x, track.top() + inset, d, d));

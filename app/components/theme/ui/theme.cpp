@@ -112,6 +112,7 @@ Theme build(bool dark)
     const ColorScheme &s = t.scheme;
     const AppColors &p = dark ? AppColors::dark() : AppColors::light();
     t.colors = p;
+    t.tokens = dark ? darkTokens() : lightTokens();
     t.text = textTheme(s.onSurface);
     t.pageBackground = dark ? opaqueColor(0x17130F) : opaqueColor(0xF5F0E7);
     t.focusColor = atOpacity(kPrimary, 0.12);
@@ -152,22 +153,6 @@ Theme build(bool dark)
 }
 
 } // namespace
-
-QFont TextStyle::font() const
-{
-    QFont f(kFontFamily);
-    f.setPixelSize(qRound(size));
-    f.setWeight(static_cast<QFont::Weight>(weight));
-    f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
-    return f;
-}
-
-TextStyle TextStyle::withColor(const QColor &c) const
-{
-    TextStyle out = *this;
-    out.color = c;
-    return out;
-}
 
 QColor ButtonOverlay::colorFor(InteractionState state) const
 {
@@ -236,8 +221,10 @@ DialogLook dialogLookFor(const AppColors &colors, const QColor &shadowColor)
     look.background = colors.surface;
     look.shadowColor = shadowColor;
     look.border = {colors.border, 1};
-    look.title = style(17, 700, -0.255, 1.2, colors.text);
-    look.content = style(14, 500, -0.07, 1.43, colors.textMuted);
+    // The alert roles of the token table whose palette this is.
+    const TextRoles &roles = (colors == AppColors::dark() ? darkTokens() : lightTokens()).text;
+    look.title = roles.alertTitle.withColor(colors.text);
+    look.content = roles.alertBody.withColor(colors.textMuted);
     return look;
 }
 
@@ -326,6 +313,12 @@ const QWidget *themeHolderOf(const QWidget *widget)
             return w;
     }
     return nullptr;
+}
+
+const Tokens &tokensOf(const QWidget *widget)
+{
+    const Theme *theme = themeOf(widget);
+    return theme ? theme->tokens : lightTokens();
 }
 
 const Theme *themeOf(const QWidget *widget)

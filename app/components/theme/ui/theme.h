@@ -1,7 +1,10 @@
 #pragma once
-// The light and dark themes: colour scheme, type scale, component looks and the attached palette.
-// Pure data; theme_style.h turns it into a Qt Widgets look.
+// The light and dark themes: colour scheme, type scale, component looks, the attached palette
+// and the token table. Pure data; theme_style.h turns it into a Qt Widgets look.
 
+#include "app/components/theme/state/text_style.h"
+#include "app/components/theme/state/theme_mode.h"
+#include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
 
 #include <QColor>
@@ -15,10 +18,6 @@ class QWidget;
 
 namespace theme {
 
-enum class Brightness { light, dark };
-
-inline const QString kFontFamily = QStringLiteral("Satoshi");
-
 struct ColorScheme {
     Brightness brightness = Brightness::light;
     QColor primary, onPrimary, primaryContainer, onPrimaryContainer;
@@ -28,18 +27,6 @@ struct ColorScheme {
     QColor surface, onSurface, surfaceContainerHighest, onSurfaceVariant;
     QColor outline, outlineVariant, shadow, scrim;
     QColor inverseSurface, onInverseSurface, inversePrimary;
-};
-
-struct TextStyle {
-    qreal size = 14;
-    int weight = 400;
-    qreal letterSpacing = 0;
-    qreal lineHeight = 1.0; // a multiple of the size
-    QColor color;
-
-    // The family with its fallback, pixel size, weight and absolute letter spacing.
-    [[nodiscard]] QFont font() const;
-    [[nodiscard]] TextStyle withColor(const QColor &c) const;
 };
 
 struct TextTheme {
@@ -190,6 +177,7 @@ struct Theme {
     QColor pageBackground;
     QColor focusColor;
     std::optional<AppColors> colors; // the palette extension
+    Tokens tokens;
     TopBarLook topBar;
     CardLook card;
     TextFieldLook textField;
@@ -219,5 +207,7 @@ void setApplicationTheme(std::shared_ptr<const Theme> theme);
 [[nodiscard]] const Theme *themeOf(const QWidget *widget);
 // The nearest widget (itself included) that carries a theme of its own.
 [[nodiscard]] const QWidget *themeHolderOf(const QWidget *widget);
+// The token table of the theme in force there; the light one without a theme.
+[[nodiscard]] const Tokens &tokensOf(const QWidget *widget);
 
 } // namespace theme

@@ -3,77 +3,32 @@
 #include "app/components/theme/ui/theme_style.h"
 
 #include <QApplication>
-#include <QStyleHints>
 
 namespace theme {
-
-namespace {
-
-Brightness readSystemBrightness()
-{
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    switch (QGuiApplication::styleHints()->colorScheme()) {
-    case Qt::ColorScheme::Dark:
-        return Brightness::dark;
-    case Qt::ColorScheme::Light:
-        return Brightness::light;
-    default:
-        break;
-    }
-#endif
-    return brightnessOfPalette(QGuiApplication::palette());
-}
-
-} // namespace
-
-Brightness resolveBrightness(ThemeMode mode, Brightness system)
-{
-    switch (mode) {
-    case ThemeMode::light:
-        return Brightness::light;
-    case ThemeMode::dark:
-        return Brightness::dark;
-    case ThemeMode::system:
-        break;
-    }
-    return system;
-}
-
-Brightness brightnessOfPalette(const QPalette &palette)
-{
-    return palette.color(QPalette::Active, QPalette::Window).lightnessF() < 0.5 ? Brightness::dark
-                                                                                : Brightness::light;
-}
 
 const Theme &themeFor(Brightness brightness)
 {
     return brightness == Brightness::dark ? buildDarkTheme() : buildLightTheme();
 }
 
-ThemeController::ThemeController(ThemeMode mode, QObject *parent)
-    : QObject(parent)
-    , m_mode(mode)
-    , m_system(readSystemBrightness())
+ThemeController::ThemeController(toolkit::state::Container &container, QObject *parent)
+    : QObject(parent), m_watch(container)
 {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
-    connect(QGuiApplication::styleHints(), &QStyleHints::colorSchemeChanged, this,
-            [this] { setSystemBrightness(readSystemBrightness()); });
-#endif
-    // Before 6.5 the scheme is only known through the palette, which ours masks once applied;
-    // the reading taken above stands for the session.
-    apply();
+    // Each callback runs once at once; the first apply waits for both.
+    m_watch.on(systemBrightnessProvider, [this](const Brightness &system) {
+        m_system = system;
+        if (m_watch.size() == 2)
+            apply();
+    });
+    m_watch.on(themeModeProvider, [this](const ThemeMode &mode) {
+        m_mode = mode;
+        apply();
+    });
 }
 
 void ThemeController::setMode(ThemeMode mode)
 {
-    m_mode = mode;
-    apply();
-}
-
-void ThemeController::setSystemBrightness(Brightness brightness)
-{
-    m_system = brightness;
-    apply();
+    m_watch.notifier(themeModeProvider).set(mode);
 }
 
 void ThemeController::apply()

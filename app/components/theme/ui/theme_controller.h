@@ -1,26 +1,25 @@
 #pragma once
-// Chooses light or dark from the theme mode and the system's scheme, and applies the choice to the
-// whole application.
+// Chooses light or dark from the theme mode and the desktop's scheme (both units of the
+// window's container), and applies the choice to the whole application.
 
+#include "app/components/theme/state/theme_mode_units.h"
 #include "app/components/theme/ui/theme.h"
 
+#include "toolkit/state/watch.h"
+
 #include <QObject>
-#include <QPalette>
+
+#include <optional>
 
 namespace theme {
 
-enum class ThemeMode { system, light, dark };
-
-[[nodiscard]] Brightness resolveBrightness(ThemeMode mode, Brightness system);
-// A dark window colour means a dark system scheme.
-[[nodiscard]] Brightness brightnessOfPalette(const QPalette &palette);
 [[nodiscard]] const Theme &themeFor(Brightness brightness);
 
 class ThemeController final : public QObject {
     Q_OBJECT
 public:
-    // Reads the system scheme before anything of ours is applied.
-    explicit ThemeController(ThemeMode mode = ThemeMode::system, QObject *parent = nullptr);
+    // Reads the desktop's scheme before anything of ours is applied, then applies at once.
+    explicit ThemeController(toolkit::state::Container &container, QObject *parent = nullptr);
 
     void setMode(ThemeMode mode);
     [[nodiscard]] ThemeMode mode() const { return m_mode; }
@@ -28,18 +27,16 @@ public:
     [[nodiscard]] Brightness brightness() const { return resolveBrightness(m_mode, m_system); }
     [[nodiscard]] const Theme &theme() const { return themeFor(brightness()); }
 
-    // Called when the platform reports a new scheme.
-    void setSystemBrightness(Brightness brightness);
-
 signals:
     void themeChanged();
 
 private:
     void apply();
 
-    ThemeMode m_mode;
-    Brightness m_system;
+    ThemeMode m_mode = ThemeMode::system;
+    Brightness m_system = Brightness::light;
     std::optional<Brightness> m_applied;
+    toolkit::state::Watch m_watch;
 };
 
 } // namespace theme

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QFont>
 #include <QLineEdit>
@@ -15,6 +16,16 @@
 namespace theme {
 
 namespace {
+
+constexpr int kCheckBoxSide = 18;
+constexpr qreal kCheckBoxStroke = 2;
+constexpr qreal kDisabledOpacity = 0.38;
+// How far the focus glow reaches past a check box.
+constexpr qreal kFocusHalo = 3;
+// The ring a focused filled button shows inside its edge, in place of a lighter fill that
+// read as a paler, disabled-looking button.
+constexpr int kFocusRing = 2;
+constexpr qreal kFocusRingOpacity = 0.6;
 
 const Theme &themeAt(const QWidget *widget)
 {
@@ -59,7 +70,20 @@ QString buttonRules(const QString &selector, const ButtonLook &b)
                .arg(b.paddingVertical - side)
                .arg(b.paddingHorizontal - side);
     out += QStringLiteral("%1:hover { background: %2; }\n").arg(selector, bg(InteractionState::hovered));
-    out += QStringLiteral("%1:focus { background: %2; }\n").arg(selector, bg(InteractionState::focused));
+    if (b.background) {
+        // Filled: the fill stays, a ring in the label colour shows the focus.
+        QColor ring = b.foreground;
+        ring.setAlphaF(float(kFocusRingOpacity));
+        out += QStringLiteral("%1:focus { border: %2px solid %3; padding: %4px %5px; }\n")
+                   .arg(selector)
+                   .arg(kFocusRing)
+                   .arg(css(over(*b.background, ring)))
+                   .arg(b.paddingVertical - kFocusRing)
+                   .arg(b.paddingHorizontal - kFocusRing);
+        out += QStringLiteral("%1:focus:hover { background: %2; }\n").arg(selector, bg(InteractionState::hovered));
+    } else {
+        out += QStringLiteral("%1:focus { background: %2; }\n").arg(selector, bg(InteractionState::focused));
+    }
     out += QStringLiteral("%1:pressed { background: %2; }\n").arg(selector, bg(InteractionState::pressed));
     return out;
 }
@@ -119,6 +143,8 @@ void adoptTheme(QWidget *widget)
         font = (text ? t.textButton.label : t.filledButton.label).font();
     } else if (qobject_cast<QLineEdit *>(widget)) {
         font = t.text.bodyLarge.font();
+    } else if (qobject_cast<QCheckBox *>(widget)) {
+        font = t.tokens.text.checkLabel.font();
     } else if (inherits) {
         font = holder->font();
     }
@@ -160,6 +186,11 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
     }
     case PM_ScrollBarSliderMin:
         return themeAt(widget).scrollbar.minThumbLength;
+    case PM_IndicatorWidth:
+    case PM_IndicatorHeight:
+        return kCheckBoxSide;
+    case PM_CheckBoxLabelSpacing:
+        return themeAt(widget).tokens.spacing.md;
     default:
         return QProxyStyle::pixelMetric(metric, option, widget);
     }
@@ -238,6 +269,60 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
         const qreal radius = qMin<qreal>(look.radius, thickness / 2.0);
         painter->setBrush(look.thumbColorFor(hovered, dragged));
         painter->drawRoundedRect(thumb, radius, radius);
+    }
+    painter->restore();
+}
+
+void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                               const QWidget *widget) const
+{
+    if (element != PE_IndicatorCheckBox) {
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        return;
+    }
+    const Theme &t = themeAt(widget);
+    const AppColors &c = t.colors ? *t.colors : AppColors::light();
+    const bool checked = option->state & State_On;
+    const bool partial = option->state & State_NoChange;
+    const qreal side = std::min(option->rect.width(), option->rect.height());
+    const QRectF box(QPointF(option->rect.left() + (option->rect.width() - side) / 2.0,
+                             option->rect.top() + (option->rect.height() - side) / 2.0),
+                     QSizeF(side, side));
+    const qreal radius = t.tokens.radii.check;
+
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!(option->state & State_Enabled))
+        painter->setOpacity(kDisabledOpacity);
+    if (option->state & State_HasFocus) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(t.focusColor);
+        painter->drawRoundedRect(box.adjusted(-kFocusHalo, -kFocusHalo, kFocusHalo, kFocusHalo),
+                                 radius + kFocusHalo, radius + kFocusHalo);
+    }
+    const QColor fill = t.filledButton.background.value_or(c.accent);
+    if (checked || partial) {
+        painter->setPen(Qt::NoPen);
+        painter->setBrush(fill);
+        painter->drawRoundedRect(box, radius, radius);
+        painter->setPen(QPen(t.filledButton.foreground, kCheckBoxStroke, Qt::SolidLine, Qt::RoundCap,
+                             Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        if (partial) {
+            painter->drawLine(QPointF(box.left() + side * 0.28, box.center().y()),
+                              QPointF(box.right() - side * 0.28, box.center().y()));
+        } else {
+            const QPointF tick[] = {{box.left() + side * 0.24, box.top() + side * 0.52},
+                                    {box.left() + side * 0.42, box.top() + side * 0.70},
+                                    {box.left() + side * 0.77, box.top() + side * 0.32}};
+            painter->drawPolyline(tick, 3);
+        }
+    } else {
+        const QRectF inner = box.adjusted(kCheckBoxStroke / 2, kCheckBoxStroke / 2, -kCheckBoxStroke / 2,
+                                          -kCheckBoxStroke / 2);
+        painter->setPen(QPen(option->state & State_MouseOver ? c.textMuted : c.textFaint, kCheckBoxStroke));
+        painter->setBrush(c.surface);
+        painter->drawRoundedRect(inner, radius - kCheckBoxStroke / 2, radius - kCheckBoxStroke / 2);
     }
     painter->restore();
 }

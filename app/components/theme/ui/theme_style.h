@@ -15,7 +15,7 @@ namespace theme {
 
 enum class ButtonVariant { filled, outlined, text };
 
-// Draws scrollbars per the theme in force at each bar and sets component fonts.
+// Draws scrollbars and check boxes per the theme in force at each and sets component fonts.
 class ThemeStyle final : public QProxyStyle {
 public:
     ThemeStyle();
@@ -29,6 +29,8 @@ public:
                          SubControl sub, const QWidget *widget = nullptr) const override;
     void drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
                             QPainter *painter, const QWidget *widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
+                       const QWidget *widget = nullptr) const override;
 };
 
 // Makes "Satoshi" resolve to the packaged fallback family and installs ThemeStyle once.

@@ -2,7 +2,9 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
+#include "app/core/sync/offline_indicator_state.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,24 +15,24 @@ namespace {
 constexpr int kIconSize = 14;
 }
 
-OfflineIndicator::OfflineIndicator(core::sync::ConnectivityService &service, Describe describe,
+OfflineIndicator::OfflineIndicator(toolkit::state::Container &container, Describe describe,
                                    QWidget *parent)
-    : QWidget(parent), m_service(service), m_describe(std::move(describe))
+    : QWidget(parent), m_describe(std::move(describe)), m_watch(container)
 {
     icons::ensureFontsLoaded();
     setAccessibleName(QStringLiteral("Warning: offline, showing saved data"));
+    const theme::Tokens &tokens = theme::tokensOf(parent ? parent : this);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 4, 12, 4);
-    row->setSpacing(6);
+    row->setContentsMargins(tokens.insets.statusRow);
+    row->setSpacing(tokens.spacing.sm);
     m_icon = new QLabel(this);
     m_icon->setFixedSize(kIconSize, kIconSize);
-    m_text = new QLabel(this);
-    m_text->setTextFormat(Qt::PlainText);
-    m_text->setFont(theme::TextStyle{12, 700, 0, 1.0, {}}.font());
-    row->addWidget(m_icon);
-    row->addWidget(m_text, 1);
-    m_state = std::make_unique<core::sync::OfflineIndicatorState>(m_service, [this] { render(); });
-    render();
+    m_text = new theme::TextLabel(QString(), tokens.text.statusLabel, this);
+    m_text->setWordWrap(false);
+    row->addWidget(m_icon, 0, Qt::AlignVCenter);
+    row->addWidget(m_text, 1, Qt::AlignVCenter);
+    m_watch.on(core::sync::offlineIndicatorProvider,
+               [this](const core::sync::OfflineIndicatorState &state) { showOffline(state.offline); });
 }
 
 OfflineIndicator::~OfflineIndicator() = default;
@@ -40,21 +42,32 @@ QString OfflineIndicator::text() const
     return m_text->text();
 }
 
-void OfflineIndicator::render()
+void OfflineIndicator::showOffline(bool offline)
 {
-    const bool offline = m_service.isOffline();
+    m_offline = offline;
     if (offline) {
-        const QColor amber = theme::appColorsOf(this).amber;
-        m_icon->setPixmap(icons::pixmap(icons::glyphs::cloudOff, kIconSize, amber,
-                                        devicePixelRatioF()));
-        QPalette palette = m_text->palette();
-        palette.setColor(QPalette::WindowText, amber);
-        m_text->setPalette(palette);
         m_text->setText(m_describe ? m_describe() : QString());
         m_text->setVisible(!m_text->text().isEmpty());
+        paintLook();
     }
     setVisible(offline);
-    update();
+}
+
+void OfflineIndicator::showEvent(QShowEvent *event)
+{
+    // The first show comes after the widget found its place (and its theme).
+    paintLook();
+    QWidget::showEvent(event);
+}
+
+void OfflineIndicator::paintLook()
+{
+    if (!m_offline)
+        return;
+    const theme::TextStyle role = theme::tokensOf(this).text.statusLabel;
+    m_icon->setPixmap(
+        icons::pixmap(icons::glyphs::cloudOff, kIconSize, role.color, devicePixelRatioF()));
+    m_text->setStyle(role);
 }
 
 } // namespace sync_ui

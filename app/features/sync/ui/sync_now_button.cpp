@@ -1,36 +1,35 @@
 #include "app/features/sync/ui/sync_now_button.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/core/sync/sync_service.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/core/sync/sync_activity.h"
 
-#include "toolkit/async/detached.h"
-#include "toolkit/router/motion.h"
+#include "toolkit/log/log.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace sync_ui {
 
-SyncNowButton::Source SyncNowButton::sourceOf(core::sync::SyncService &service)
+namespace {
+
+QString whatFailed(const std::exception_ptr &error)
 {
-    core::sync::SyncService *s = &service;
-    Source source;
-    source.isSyncing = [s] { return s->isSyncing(); };
-    source.syncingChanges = [s] { return s->isSyncingChanges(); };
-    source.requestSync = [s](bool calendar) {
-        toolkit::async::runDetached(s->requestSync(calendar), QStringLiteral("[SyncNow]"));
-    };
-    return source;
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+    }
+    return QStringLiteral("unknown error");
 }
 
-SyncNowButton::SyncNowButton(core::sync::SyncService &service, QWidget *parent)
-    : SyncNowButton(sourceOf(service), parent)
-{
-}
+} // namespace
 
-SyncNowButton::SyncNowButton(Source source, QWidget *parent)
-    : QAbstractButton(parent), m_source(std::move(source))
+SyncNowButton::SyncNowButton(toolkit::state::Container &container, QWidget *parent)
+    : QAbstractButton(parent), m_watch(container)
 {
     icons::ensureFontsLoaded();
     setToolTip(QStringLiteral("Sync now"));
@@ -42,21 +41,22 @@ SyncNowButton::SyncNowButton(Source source, QWidget *parent)
     m_spin = new QVariantAnimation(this);
     m_spin->setStartValue(0.0);
     m_spin->setEndValue(360.0);
-    m_spin->setDuration(kTurnMs);
     m_spin->setLoopCount(-1);
     connect(m_spin, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_angle = value.toReal();
         update();
     });
 
-    connect(this, &QAbstractButton::clicked, this, [this] {
-        if (m_source.requestSync)
-            m_source.requestSync(true);
-    });
+    connect(this, &QAbstractButton::clicked, this,
+            [this] { m_watch.notifier(core::sync::syncActivityProvider).requestSync(true); });
 
-    if (m_source.syncingChanges)
-        m_syncing = m_source.syncingChanges().listen([this](bool syncing) { setSyncing(syncing); });
-    setSyncing(m_source.isSyncing && m_source.isSyncing());
+    m_watch.on(
+        core::sync::syncActivityProvider, [this](const bool &syncing) { setSyncing(syncing); },
+        [this](const std::exception_ptr &error) {
+            // No service to ask: the control rests; a press does nothing.
+            appLog(QStringLiteral("[SyncNow] No sync activity (continuing): ") + whatFailed(error));
+            setSyncing(false);
+        });
 }
 
 SyncNowButton::~SyncNowButton() = default;
@@ -68,9 +68,11 @@ bool SyncNowButton::isSpinning() const
 
 void SyncNowButton::setSyncing(bool syncing)
 {
-    if (syncing && !toolkit::motion::reducedMotion()) {
-        if (!isSpinning())
-            m_spin->start();
+    if (syncing == isSpinning())
+        return;
+    if (syncing) {
+        // With motion reduced this settles at once where a turn ends: at rest.
+        lifecycle::playOrSettle(*m_spin, theme::tokensOf(this).motion.spin);
         return;
     }
     m_spin->stop();
@@ -81,13 +83,14 @@ void SyncNowButton::setSyncing(bool syncing)
 void SyncNowButton::paintEvent(QPaintEvent *)
 {
     const theme::AppColors colors = theme::appColorsOf(this);
+    const qreal radius = theme::tokensOf(this).radii.small;
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
     if (underMouse() || isDown()) {
         p.setPen(Qt::NoPen);
         p.setBrush(isDown() ? colors.pressedOverlay : colors.hoverOverlay);
-        p.drawRoundedRect(QRectF(rect()), 6, 6);
+        p.drawRoundedRect(QRectF(rect()), radius, radius);
     }
     const QPixmap glyph =
         icons::pixmap(icons::glyphs::sync, kIconSize, colors.textSecondary, devicePixelRatioF());

@@ -1,18 +1,13 @@
 #pragma once
 // The "Sync now" control: asks for a sync that reloads the calendar too, and turns its icon
-// once every 0.8 s while a sync runs (not at all when motion is reduced).
+// once a turn of the theme's spin motion while a sync runs (not at all when motion is reduced).
+// It watches and acts through `syncActivityProvider`.
 
-#include "toolkit/async/stream.h"
+#include "toolkit/state/watch.h"
 
 #include <QAbstractButton>
 
-#include <functional>
-
 class QVariantAnimation;
-
-namespace core::sync {
-class SyncService;
-}
 
 namespace sync_ui {
 
@@ -20,18 +15,8 @@ class SyncNowButton final : public QAbstractButton {
 public:
     static constexpr int kIconSize = 20;
     static constexpr int kSide = 32;
-    static constexpr int kTurnMs = 800;
 
-    // What the control needs of the sync service.
-    struct Source {
-        std::function<bool()> isSyncing;
-        std::function<toolkit::async::Stream<bool>()> syncingChanges;
-        std::function<void(bool calendar)> requestSync;
-    };
-    [[nodiscard]] static Source sourceOf(core::sync::SyncService &service);
-
-    explicit SyncNowButton(core::sync::SyncService &service, QWidget *parent = nullptr);
-    explicit SyncNowButton(Source source, QWidget *parent = nullptr);
+    explicit SyncNowButton(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~SyncNowButton() override;
 
     [[nodiscard]] bool isSpinning() const;
@@ -45,10 +30,9 @@ protected:
 private:
     void setSyncing(bool syncing);
 
-    Source m_source;
     QVariantAnimation *m_spin = nullptr;
     qreal m_angle = 0;
-    toolkit::async::StreamSubscription m_syncing; // last: stops first
+    toolkit::state::Watch m_watch; // last: stops first
 };
 
 } // namespace sync_ui

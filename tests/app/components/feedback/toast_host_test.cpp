@@ -1,5 +1,6 @@
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/components/lifecycle/ui/bottom_bar_height.h"
 
 #include "tests/support/event_loop.h"
 
@@ -119,9 +120,11 @@ TEST_F(ToastHostTest, CardSitsAboveTheBottomBarAndFollowsTheWindow)
         {{800, 600}, 56, {200, 0, 400, 600 - 56 - 24}},
         {{300, 500}, 56, {16, 0, 268, 500 - 56 - 24}},
     };
+    // The bottom bar says what it takes through its unit, as a bar on screen would.
+    const std::uint64_t bar = lifecycle::BottomOverlayOffset::newPublisherId();
     for (const Case &c : cases) {
         window.resize(c.window);
-        host.setBottomOffset(c.bottomOffset);
+        container.notifier(lifecycle::bottomOverlayOffsetProvider()).publish(bar, c.bottomOffset);
         const QRect r = card();
         EXPECT_EQ(r.x(), c.expectedWithoutHeight.x()) << c.window.width() << " " << c.bottomOffset;
         EXPECT_EQ(r.width(), c.expectedWithoutHeight.width()) << c.window.width();
@@ -218,6 +221,40 @@ TEST(ToastMotion, EntersFromBelowUnlessMotionIsReduced)
     feedback::showToast(container, QStringLiteral("Saved"));
     EXPECT_EQ(host.view()->entryProgress(), 1.0);
     host.view()->dismiss();
+    EXPECT_FALSE(container.read(feedback::currentToastProvider).has_value());
+}
+
+TEST(ToastMotion, DismissedDuringItsEntryItLeavesFromWhereItWas)
+{
+    toolkit::motion::ReducedMotionScope moving(false);
+    toolkit::state::Container container;
+    QWidget window;
+    window.resize(800, 600);
+    window.show();
+    ToastHost host(&window, container);
+    feedback::showToast(container, QStringLiteral("Saved"));
+    QPointer<feedback::ToastView> view = host.view();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return view->entryProgress() >= 0.3; },
+                                           std::chrono::seconds(2)));
+    ASSERT_LT(view->entryProgress(), 1.0) << "the entry ran out before the test could dismiss it";
+    const qreal reached = view->entryProgress();
+    const int top = view->mapTo(&window, QPoint(0, 0)).y();
+
+    view->dismiss();
+    // Every step of the exit is at or below where the entry got to, never back at rest.
+    qreal highest = view->entryProgress();
+    int highestTop = view->mapTo(&window, QPoint(0, 0)).y();
+    EXPECT_TRUE(testing_support::waitUntil(
+        [&] {
+            if (!view || !host.view())
+                return true;
+            highest = std::max(highest, view->entryProgress());
+            highestTop = std::min(highestTop, view->mapTo(&window, QPoint(0, 0)).y());
+            return false;
+        },
+        std::chrono::seconds(2)));
+    EXPECT_LE(highest, reached + 1e-9);
+    EXPECT_GE(highestTop, top);
     EXPECT_FALSE(container.read(feedback::currentToastProvider).has_value());
 }
 

@@ -2,6 +2,7 @@
 // at. Nothing is compared pixel by pixel; each render only has to exist, have the window's size
 // and differ between the two themes where the component sits.
 
+#include "app/components/feedback/ui/not_found_page.h"
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
@@ -11,6 +12,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/core/sync/sync_service_units.h"
 #include "app/features/sync/ui/offline_indicator.h"
 #include "app/features/sync/ui/sync_now_button.h"
 
@@ -56,8 +58,6 @@ public:
 struct Stage {
     toolkit::time::FakeTime time;
     toolkit::state::Container container;
-    core::sync::ConnectivityService connectivity{std::make_unique<NoNetworkSource>()};
-    toolkit::async::StreamController<bool> syncing;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     QVBoxLayout *layout = new QVBoxLayout(window.get());
 
@@ -108,11 +108,13 @@ ToastMessage toastOf(ToastTone tone, const char *text, bool withAction)
     return ToastMessage(message, tone, ToastAction::retry([] {}));
 }
 
-QWidget *composeSurface(Stage &stage)
+QWidget *composeSurface(Stage &stage, const QString &title)
 {
     const overlay::ContentBuilder content = [](overlay::Surface &) -> QWidget * {
         auto *body = new QWidget;
         auto *l = new QVBoxLayout(body);
+        // The surface pads its content in line with its title.
+        l->setContentsMargins(0, 0, 0, 0);
         auto *name = new QLineEdit;
         name->setPlaceholderText(QStringLiteral("Task name"));
         l->addWidget(name);
@@ -127,7 +129,7 @@ QWidget *composeSurface(Stage &stage)
     overlay::TitledOptions options;
     options.height = 360;
     overlay::Surface *surface = overlay::openTitledSurface(content, stage.window.get(), SurfaceIntent::compose,
-                                                           QStringLiteral("New task"), options);
+                                                           title, options);
     return surface ? surface->card() : nullptr;
 }
 
@@ -166,6 +168,8 @@ std::vector<Case> cases()
                            {QStringLiteral("high"), QChar(0xE28E), QStringLiteral("High"), false, {}},
                            {QStringLiteral("medium"), QChar(0xE28E), QStringLiteral("Medium"), false, {}},
                            {QStringLiteral("low"), QChar(0xE28E), QStringLiteral("Low"), false, {}},
+                           {QStringLiteral("later"), QChar(0xE28E),
+                            QStringLiteral("Someday, when the rest of the list is done and there is time"), false, {}},
                            {QStringLiteral("clear"), QChar(0xE1BB), QStringLiteral("Remove"), true, {}},
                        };
                        overlay::Surface *menu = overlay::openAnchoredMenu(anchor, button, options,
@@ -173,8 +177,13 @@ std::vector<Case> cases()
                                                                           QStringLiteral("Priority"));
                        return menu ? menu->card() : nullptr;
                    }});
-    all.push_back({"dialog_900", kWide, composeSurface});
-    all.push_back({"sheet_599", kNarrow, composeSurface});
+    const QString title = QStringLiteral("New task");
+    // Longer than two lines of the sheet: cut with an ellipsis.
+    const QString longTitle = QStringLiteral("Plan the move to the new flat: book the van, pack the boxes, hand "
+                                             "back the keys and thank everybody who said they would help on the day");
+    all.push_back({"dialog_900", kWide, [title](Stage &s) { return composeSurface(s, title); }});
+    all.push_back({"sheet_599", kNarrow, [title](Stage &s) { return composeSurface(s, title); }});
+    all.push_back({"sheet_long_title_599", kNarrow, [longTitle](Stage &s) { return composeSurface(s, longTitle); }});
     all.push_back({"confirm_plain", kWide, [](Stage &s) { return confirm(s, false); }});
     all.push_back({"confirm_destructive", kWide, [](Stage &s) { return confirm(s, true); }});
     all.push_back({"search_field", {420, 200}, [](Stage &s) -> QWidget * {
@@ -207,16 +216,16 @@ std::vector<Case> cases()
                        return s.centred(row);
                    }});
     all.push_back({"offline_indicator", kSmall, [](Stage &s) -> QWidget * {
-                       s.connectivity.start();
+                       auto connectivity =
+                           std::make_shared<core::sync::ConnectivityService>(std::make_unique<NoNetworkSource>());
+                       connectivity->start();
+                       s.container.notifier(core::sync::connectivityServiceProvider).set(connectivity);
                        return s.centred(new sync_ui::OfflineIndicator(
-                           s.connectivity, [] { return QStringLiteral("Offline, showing saved data"); }));
+                           s.container, [] { return QStringLiteral("Offline, showing saved data"); }));
                    }});
     all.push_back({"sync_now_button", kSmall, [](Stage &s) -> QWidget * {
-                       sync_ui::SyncNowButton::Source source;
-                       source.isSyncing = [] { return false; };
-                       source.syncingChanges = [&s] { return s.syncing.stream(); };
-                       source.requestSync = [](bool) {};
-                       return s.centred(new sync_ui::SyncNowButton(std::move(source)));
+                       // The window's own (idle) sync service.
+                       return s.centred(new sync_ui::SyncNowButton(s.container));
                    }});
     all.push_back({"not_found_page", {600, 480}, [](Stage &s) -> QWidget * {
                        using namespace toolkit::router;
@@ -225,11 +234,10 @@ std::vector<Case> cases()
                                                        PageKind::standard, today)};
                        RouterOptions options;
                        options.initialLocation = QStringLiteral("/no/such/page");
-                       options.errorIcon = icons::pixmap(icons::glyphs::pageNotFound, 64,
-                                                         theme::appColorsOf(s.window.get()).textMuted);
                        auto *router = new Router(std::move(routes), options);
                        s.layout->setContentsMargins(0, 0, 0, 0);
                        s.layout->addWidget(router);
+                       feedback::useNotFoundPage(*router);
                        router->start();
                        return router;
                    }});

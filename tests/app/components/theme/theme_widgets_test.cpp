@@ -58,9 +58,38 @@ TEST(SystemTheme, PaletteLightnessTellsTheScheme)
     EXPECT_EQ(brightnessOfPalette(p), Brightness::light);
 }
 
-TEST_F(ThemedWidgets, ControllerSwitchesTheWholeApplicationAtOnce)
+// What a desktop portal would say, set by the test.
+class FakeColorScheme final : public toolkit::desktop::ColorSchemeSource {
+public:
+    std::optional<bool> prefersDark() override { return dark; }
+    toolkit::async::Stream<std::optional<bool>> changes() override { return m_changes.stream(); }
+    void say(std::optional<bool> next)
+    {
+        dark = next;
+        m_changes.add(next);
+    }
+    std::optional<bool> dark;
+
+private:
+    toolkit::async::StreamController<std::optional<bool>> m_changes;
+};
+
+class ThemeControllerTest : public ThemedWidgets {
+protected:
+    ThemeControllerTest()
+    {
+        container.overrideValue(colorSchemeSourceProvider,
+                                std::shared_ptr<toolkit::desktop::ColorSchemeSource>(portal));
+    }
+    std::shared_ptr<FakeColorScheme> portal = std::make_shared<FakeColorScheme>();
+    toolkit::state::Container container;
+};
+
+TEST_F(ThemeControllerTest, SwitchesTheWholeApplicationAtOnce)
 {
-    ThemeController controller(ThemeMode::light);
+    portal->dark = false;
+    ThemeController controller(container);
+    controller.setMode(ThemeMode::light);
     QSignalSpy changed(&controller, &ThemeController::themeChanged);
     QWidget view;
     EXPECT_EQ(appColorsOf(&view), AppColors::light());
@@ -71,15 +100,47 @@ TEST_F(ThemedWidgets, ControllerSwitchesTheWholeApplicationAtOnce)
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), buildDarkTheme().pageBackground);
 
     // Same outcome, no rebuild.
-    controller.setSystemBrightness(Brightness::dark);
+    portal->say(true);
     controller.setMode(ThemeMode::system);
     EXPECT_EQ(changed.count(), 1);
 
-    controller.setSystemBrightness(Brightness::light);
+    portal->say(false);
     EXPECT_EQ(changed.count(), 2);
     EXPECT_EQ(controller.brightness(), Brightness::light);
     EXPECT_EQ(appColorsOf(&view), AppColors::light());
     EXPECT_EQ(QApplication::font().family(), QStringLiteral("Satoshi"));
+}
+
+TEST_F(ThemeControllerTest, TheSystemModeTurnsDarkWhenThePortalSaysDark)
+{
+    struct Case {
+        const char *name;
+        std::optional<bool> atStart;
+        std::optional<bool> later;
+        Brightness expected;
+    };
+    // The platform palette of the test run is light, so "nothing" reads light.
+    const Case cases[] = {
+        {"dark from the start", true, std::nullopt, Brightness::dark},
+        {"turns dark", false, true, Brightness::dark},
+        {"turns light", true, false, Brightness::light},
+        {"says nothing", std::nullopt, std::nullopt, Brightness::light},
+    };
+    for (const Case &c : cases) {
+        toolkit::state::Container scoped;
+        auto fake = std::make_shared<FakeColorScheme>();
+        fake->dark = c.atStart;
+        scoped.overrideValue(colorSchemeSourceProvider,
+                             std::shared_ptr<toolkit::desktop::ColorSchemeSource>(fake));
+        QApplication::setPalette(QPalette(QColor(0xEF, 0xEF, 0xEF)));
+        ThemeController controller(scoped);
+        if (c.later)
+            fake->say(c.later);
+        EXPECT_EQ(controller.mode(), ThemeMode::system) << c.name;
+        EXPECT_EQ(controller.brightness(), c.expected) << c.name;
+        EXPECT_EQ(appColorsOf(nullptr), c.expected == Brightness::dark ? AppColors::dark() : AppColors::light())
+            << c.name;
+    }
 }
 
 TEST_F(ThemedWidgets, ScrollbarKeepsRoomForItsWideStateAndAMinimumThumb)

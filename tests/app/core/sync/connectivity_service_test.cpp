@@ -1,5 +1,6 @@
 #include "app/core/sync/connectivity_service.h"
 #include "app/core/sync/offline_indicator_state.h"
+#include "app/core/sync/sync_service_units.h"
 
 #include "toolkit/time/clock.h"
 
@@ -157,38 +158,68 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(OfflineIndicatorState, TicksOnlyWhileOfflineAndNoticesTheWindowEnd)
+TEST(OfflineIndicatorUnit, TicksOnlyWhileOfflineAndNoticesTheWindowEnd)
 {
     FakeTime time;
-    ConnectivityService service(core::sync::alwaysConnectedSource());
-    service.start();
-    int renders = 0;
+    auto service = std::make_shared<ConnectivityService>(core::sync::alwaysConnectedSource());
+    service->start();
+    toolkit::state::Container container;
+    container.notifier(core::sync::connectivityServiceProvider).set(service);
+    const auto &unit = core::sync::offlineIndicatorProvider;
+    int looks = 0;
     {
-        core::sync::OfflineIndicatorState indicator(service, [&] { ++renders; });
+        const toolkit::state::Subscription watching =
+            container.listen(unit, [&](const auto *, const auto &) { ++looks; });
+        const auto &indicator = container.notifier(unit);
         EXPECT_FALSE(indicator.isTicking());
 
-        service.noteTransportFailure();
-        EXPECT_TRUE(indicator.isOffline());
+        service->noteTransportFailure();
+        EXPECT_TRUE(container.read(unit).offline);
         EXPECT_TRUE(indicator.isTicking());
-        EXPECT_EQ(renders, 1);
+        EXPECT_EQ(looks, 1);
 
-        // The window ends silently; the tick re-renders and stops the timer.
+        // The window ends silently; the tick looks again and stops the timer.
         time.advance(30s);
-        EXPECT_FALSE(indicator.isOffline());
-        EXPECT_EQ(renders, 2);
+        EXPECT_FALSE(container.read(unit).offline);
+        EXPECT_EQ(looks, 2);
         EXPECT_FALSE(indicator.isTicking());
         EXPECT_EQ(time.pendingTimers(), 0u);
 
-        service.noteTransportFailure();
-        service.clearTransportFailure();
+        service->noteTransportFailure();
+        service->clearTransportFailure();
         EXPECT_FALSE(indicator.isTicking());
-        EXPECT_EQ(renders, 4);
-        service.noteTransportFailure();
+        EXPECT_EQ(looks, 4);
+        service->noteTransportFailure();
+        EXPECT_EQ(looks, 5);
     }
-    // Gone: no timer left behind, no render after.
+    // Unwatched, the unit goes at the next turn: no timer left behind, no look after.
+    container.flush();
+    EXPECT_FALSE(container.exists(unit));
     EXPECT_EQ(time.pendingTimers(), 0u);
-    service.clearTransportFailure();
-    EXPECT_EQ(renders, 5);
+    service->clearTransportFailure();
+    EXPECT_EQ(looks, 5);
+}
+
+TEST(OfflineIndicatorUnit, EachLookWhileOfflineIsNewSoAgesInItsWordsMove)
+{
+    FakeTime time;
+    auto service = std::make_shared<ConnectivityService>(core::sync::alwaysConnectedSource());
+    service->start();
+    toolkit::state::Container container;
+    container.notifier(core::sync::connectivityServiceProvider).set(service);
+    std::vector<std::int64_t> seen;
+    const toolkit::state::Subscription watching = container.listen(
+        core::sync::offlineIndicatorProvider,
+        [&](const auto *, const core::sync::OfflineIndicatorState &next) {
+            if (next.offline)
+                seen.push_back(next.checkedAtMicros);
+        });
+    service->applyPlatformAnswer({QStringLiteral("none")});
+    time.advance(30s);
+    time.advance(30s);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[1] - seen[0], 30'000'000);
+    EXPECT_EQ(seen[2] - seen[1], 30'000'000);
 }
 
 } // namespace

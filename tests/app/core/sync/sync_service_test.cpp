@@ -1,5 +1,7 @@
 #include "app/core/sync/connectivity_service.h"
+#include "app/core/sync/sync_activity.h"
 #include "app/core/sync/sync_service.h"
+#include "app/core/sync/sync_service_units.h"
 #include "tests/app/core/sync/sync_server_support.h"
 
 #include "toolkit/log/log.h"
@@ -400,6 +402,29 @@ TEST_F(SyncServiceServer, RejectedFeedRequestKeepsTheCursorAndThePendingKinds)
     EXPECT_TRUE(m_service->pendingKinds().contains("people"));
     EXPECT_FALSE(m_service->isSyncing());
     m_service->stop();
+}
+
+TEST_F(SyncServiceServer, TheActivityUnitShowsACycleAndAsksForOne)
+{
+    toolkit::state::Container window;
+    // The fixture owns the service; the window's unit only points at it.
+    window.overrideValue(core::sync::syncServiceProvider,
+                         std::shared_ptr<SyncService>(m_service.get(), [](SyncService *) {}));
+    std::vector<bool> seen;
+    const toolkit::state::Subscription watching = window.listen(
+        core::sync::syncActivityProvider, [&](const bool *, const bool &syncing) { seen.push_back(syncing); },
+        true);
+    recordChange("areas");
+    m_time.advance(11s);
+    window.notifier(core::sync::syncActivityProvider).requestSync(false);
+    EXPECT_TRUE(window.read(core::sync::syncActivityProvider)) << "the pull is on the wire";
+    ASSERT_TRUE(waitUntil([&] {
+        if (m_service->isSyncing())
+            return false;
+        m_time.advance(1s);
+        return m_service->completedSyncs() == 1;
+    }));
+    EXPECT_EQ(seen, (std::vector<bool>{false, true, false}));
 }
 
 TEST_F(SyncServiceServer, SignOutOrStopDuringThePullStoresNothing)

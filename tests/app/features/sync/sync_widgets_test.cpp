@@ -3,6 +3,8 @@
 #include "app/features/sync/ui/sync_now_button.h"
 
 #include "app/components/feedback/state/toast_notifier.h"
+#include "app/core/sync/offline_indicator_state.h"
+#include "app/core/sync/sync_activity.h"
 #include "app/core/sync/sync_service_units.h"
 
 #include "tests/support/event_loop.h"
@@ -13,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace {
 
@@ -30,45 +34,83 @@ public:
 
 // ---- offline indicator --------------------------------------------------------------------
 
+// The window's container with the connectivity service in it, as the start-up puts it there.
 class OfflineIndicatorTest : public ::testing::Test {
 protected:
-    OfflineIndicatorTest() { service.start(); }
+    OfflineIndicatorTest()
+    {
+        service->start();
+        container.notifier(core::sync::connectivityServiceProvider).set(service);
+    }
 
     toolkit::time::FakeTime time;
-    ConnectivityService service{std::make_unique<WifiSource>()};
+    std::shared_ptr<ConnectivityService> service =
+        std::make_shared<ConnectivityService>(std::make_unique<WifiSource>());
+    toolkit::state::Container container;
 };
 
 TEST_F(OfflineIndicatorTest, ShowsWhileOfflineAndHidesWhenTheConnectionReturns)
 {
-    sync_ui::OfflineIndicator indicator(service);
+    sync_ui::OfflineIndicator indicator(container);
     EXPECT_TRUE(indicator.isHidden());
-    service.applyPlatformAnswer({QStringLiteral("none")});
+    service->applyPlatformAnswer({QStringLiteral("none")});
     EXPECT_FALSE(indicator.isHidden());
-    service.applyPlatformAnswer({QStringLiteral("ethernet")});
+    service->applyPlatformAnswer({QStringLiteral("ethernet")});
     EXPECT_TRUE(indicator.isHidden());
 }
 
 TEST_F(OfflineIndicatorTest, NoticesTheEndOfAFailureWindowThatPublishesNothing)
 {
-    sync_ui::OfflineIndicator indicator(service,
-                                        [] { return QStringLiteral("Offline, not synced yet"); });
-    service.noteTransportFailure();
+    int asked = 0;
+    sync_ui::OfflineIndicator indicator(container, [&] {
+        ++asked;
+        return QStringLiteral("Offline, not synced yet");
+    });
+    service->noteTransportFailure();
     EXPECT_FALSE(indicator.isHidden());
     EXPECT_EQ(indicator.text(), QStringLiteral("Offline, not synced yet"));
+    const int askedAtFailure = asked;
     time.advance(29s);
     EXPECT_FALSE(indicator.isHidden());
     time.advance(1s); // the window closes silently; the 30 s tick looks again
     EXPECT_TRUE(indicator.isHidden());
     time.advance(60s);
     EXPECT_TRUE(indicator.isHidden());
+    EXPECT_EQ(asked, askedAtFailure) << "the words are asked for only while shown";
 }
 
 TEST_F(OfflineIndicatorTest, StartsVisibleWhenAlreadyOffline)
 {
-    service.applyPlatformAnswer({QStringLiteral("none")});
-    sync_ui::OfflineIndicator indicator(service);
+    service->applyPlatformAnswer({QStringLiteral("none")});
+    sync_ui::OfflineIndicator indicator(container);
     EXPECT_FALSE(indicator.isHidden());
     EXPECT_EQ(indicator.accessibleName(), QStringLiteral("Warning: offline, showing saved data"));
+}
+
+TEST_F(OfflineIndicatorTest, AsksForItsWordsAgainAtEveryLookWhileOffline)
+{
+    int minutes = 0;
+    service->applyPlatformAnswer({QStringLiteral("none")});
+    sync_ui::OfflineIndicator indicator(container, [&] {
+        return QStringLiteral("Last synced %1 min ago").arg(minutes);
+    });
+    minutes = 1;
+    time.advance(30s);
+    EXPECT_EQ(indicator.text(), QStringLiteral("Last synced 1 min ago"));
+}
+
+TEST(OfflineIndicator, StaysHiddenUntilTheStartUpPutsTheServiceIn)
+{
+    toolkit::time::FakeTime time;
+    toolkit::state::Container container;
+    sync_ui::OfflineIndicator indicator(container);
+    EXPECT_TRUE(indicator.isHidden());
+    auto service = std::make_shared<ConnectivityService>(std::make_unique<WifiSource>());
+    service->start();
+    service->applyPlatformAnswer({QStringLiteral("none")});
+    container.notifier(core::sync::connectivityServiceProvider).set(service);
+    container.flush();
+    EXPECT_FALSE(indicator.isHidden());
 }
 
 // ---- replay-outcome toasts -----------------------------------------------------------------
@@ -165,64 +207,85 @@ TEST_F(ReplayOutcomeToastsTest, StartUpOutcomesWaitForTheFirstFrameAndStopWithTh
 
 // ---- "Sync now" -----------------------------------------------------------------------------
 
-struct FakeSync {
-    toolkit::async::StreamController<bool> changes;
-    bool syncing = false;
+// Stands in for the sync activity unit: the test says when a sync runs and sees the requests.
+class FakeSyncActivity final : public core::sync::SyncActivityNotifier {
+public:
+    void requestSync(bool calendar) override { requests.push_back(calendar); }
+    void set(bool syncing) { setState(syncing); }
+
+    bool syncingAtStart = false;
     std::vector<bool> requests; // the calendar flag of each request
 
-    sync_ui::SyncNowButton::Source source()
-    {
-        return {[this] { return syncing; }, [this] { return changes.stream(); },
-                [this](bool calendar) { requests.push_back(calendar); }};
-    }
-    void set(bool value)
-    {
-        syncing = value;
-        changes.add(value);
-    }
+protected:
+    bool build() override { return syncingAtStart; }
 };
 
-TEST(SyncNowButton, PressingAsksForASyncWithTheCalendar)
+class SyncNowButtonTest : public ::testing::Test {
+protected:
+    SyncNowButtonTest()
+    {
+        container.overrideBuild(core::sync::syncActivityProvider, [fake = sync] { return fake; });
+    }
+
+    std::shared_ptr<FakeSyncActivity> sync = std::make_shared<FakeSyncActivity>();
+    toolkit::state::Container container;
+};
+
+TEST_F(SyncNowButtonTest, PressingAsksForASyncWithTheCalendar)
 {
-    FakeSync sync;
-    sync_ui::SyncNowButton button(sync.source());
+    sync_ui::SyncNowButton button(container);
     EXPECT_EQ(button.toolTip(), QStringLiteral("Sync now"));
     EXPECT_TRUE(button.isEnabled());
     QTest::mouseClick(&button, Qt::LeftButton);
+    sync->set(true);
     QTest::mouseClick(&button, Qt::LeftButton); // always enabled, also mid-sync
-    EXPECT_EQ(sync.requests, (std::vector<bool>{true, true}));
+    EXPECT_EQ(sync->requests, (std::vector<bool>{true, true}));
 }
 
-TEST(SyncNowButton, TurnsWhileSyncingAndComesBackToRest)
+TEST_F(SyncNowButtonTest, TurnsWhileSyncingAndComesBackToRest)
 {
     toolkit::motion::ReducedMotionScope moving(false);
-    FakeSync sync;
-    sync_ui::SyncNowButton button(sync.source());
+    sync_ui::SyncNowButton button(container);
     EXPECT_FALSE(button.isSpinning());
-    sync.set(true);
+    sync->set(true);
     EXPECT_TRUE(button.isSpinning());
     EXPECT_TRUE(testing_support::waitUntil([&] { return button.angle() > 0; }, 2s));
-    sync.set(false);
+    sync->set(false);
     EXPECT_FALSE(button.isSpinning());
     EXPECT_EQ(button.angle(), 0.0);
 }
 
-TEST(SyncNowButton, SpinsAtOnceWhenASyncIsAlreadyRunningAndNeverWithReducedMotion)
+TEST_F(SyncNowButtonTest, SpinsAtOnceWhenASyncIsAlreadyRunningAndNeverWithReducedMotion)
 {
     toolkit::motion::ReducedMotionScope moving(false);
-    FakeSync sync;
-    sync.syncing = true;
+    sync->syncingAtStart = true;
     {
-        sync_ui::SyncNowButton button(sync.source());
+        sync_ui::SyncNowButton button(container);
         EXPECT_TRUE(button.isSpinning());
     }
-    EXPECT_FALSE(sync.changes.hasListener()); // removed: stopped listening
+    container.flush();
+    EXPECT_FALSE(container.exists(core::sync::syncActivityProvider)) << "its last watcher went";
     toolkit::motion::ReducedMotionScope still(true);
-    sync_ui::SyncNowButton button(sync.source());
+    sync->syncingAtStart = false;
+    sync_ui::SyncNowButton button(container);
     EXPECT_FALSE(button.isSpinning());
-    sync.set(true);
+    sync->set(true);
     EXPECT_FALSE(button.isSpinning());
     EXPECT_EQ(button.angle(), 0.0);
+}
+
+TEST(SyncNowButton, RestsWhenThereIsNoSyncServiceToAsk)
+{
+    class NoService final : public core::sync::SyncActivityNotifier {
+    protected:
+        bool build() override { throw std::runtime_error("no sync service"); }
+    };
+    toolkit::state::Container container;
+    container.overrideBuild(core::sync::syncActivityProvider,
+                            [] { return std::make_shared<NoService>(); });
+    sync_ui::SyncNowButton button(container);
+    EXPECT_FALSE(button.isSpinning());
+    QTest::mouseClick(&button, Qt::LeftButton); // asks nobody, and does not throw
 }
 
 } // namespace

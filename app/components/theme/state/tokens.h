@@ -1,0 +1,116 @@
+#pragma once
+// The looks and motion of the shared components as data: one table per theme. Widgets read
+// spacing, insets, radii, motion and text roles from here (through theme::tokensOf), never from
+// literals of their own. The two tables share their geometry and motion; their text roles carry
+// each palette's colours.
+
+#include "app/components/theme/state/text_style.h"
+#include "app/components/theme/state/theme_mode.h"
+
+#include <QEasingCurve>
+#include <QMargins>
+
+#include <chrono>
+
+namespace theme {
+
+// Gaps between things.
+struct Spacing {
+    int xs = 4;
+    int sm = 6;
+    int md = 8;
+    int lg = 12;
+    int xl = 16;
+    int xxl = 24;
+};
+
+// Padding inside things, and distances from the window's edges.
+struct Insets {
+    // Dialogs and sheets: their title and their content both start this far from the side.
+    int surface = 20;
+    // Above a dialog's title.
+    int surfaceTop = 12;
+    int alert = 24;
+    int popoverHeader = 14;
+    int menuRow = 14;
+    QMargins toast{16, 12, 16, 12};
+    QMargins toastAction{12, 6, 12, 6};
+    QMargins statusRow{12, 4, 12, 4};
+    // Between a toast and the window's sides and bottom (or the bottom bar).
+    int toastSide = 16;
+    int toastBottom = 24;
+    // The least room a card dialog leaves to the window's sides and to its top and bottom.
+    int dialogSide = 24;
+    int dialogEnd = 32;
+};
+
+struct Radii {
+    qreal handle = 2;
+    qreal check = 4;
+    qreal small = 6;
+    qreal medium = 8;
+    qreal field = 10;
+    qreal large = 12;
+    qreal card = 16;
+};
+
+// One animation: how long it runs and how it eases.
+struct Motion {
+    std::chrono::milliseconds duration{0};
+    QEasingCurve curve;
+};
+
+struct MotionTokens {
+    // Dialogs, sheets and popovers: in with the quick-settle curve, out with its flip.
+    Motion surfaceEnter;
+    Motion surfaceLeave;
+    // A popover grows from this share of its size.
+    qreal popoverStartScale = 0.96;
+    Motion selection;
+    // The selection circle dips to this scale and back.
+    Motion selectionPop;
+    qreal selectionPopScale = 0.85;
+    Motion toastEnter;
+    Motion toastLeave;
+    // How often the undo countdown ring looks at the time left.
+    std::chrono::milliseconds countdownStep{50};
+    // One turn of the "Sync now" icon.
+    Motion spin;
+};
+
+// The text roles of the shared components, each with its line height.
+struct TextRoles {
+    TextStyle surfaceTitle;
+    TextStyle popoverTitle;
+    TextStyle menuItem;
+    TextStyle menuItemSelected;
+    TextStyle alertTitle;
+    TextStyle alertBody;
+    // On the inverted toast card.
+    TextStyle toastMessage;
+    TextStyle toastAction;
+    TextStyle toastHint;
+    TextStyle statusLabel;
+    TextStyle searchFilled;
+    TextStyle searchInline;
+    TextStyle emptyStateTitle;
+    TextStyle emptyStateBody;
+    TextStyle checkLabel;
+};
+
+struct Tokens {
+    Spacing spacing;
+    Insets insets;
+    Radii radii;
+    MotionTokens motion;
+    TextRoles text;
+};
+
+[[nodiscard]] const Tokens &lightTokens();
+[[nodiscard]] const Tokens &darkTokens();
+[[nodiscard]] const Tokens &tokensFor(Brightness brightness);
+
+// A cubic Bézier easing from (0, 0) to (1, 1) through the two control points.
+[[nodiscard]] QEasingCurve cubicCurve(qreal x1, qreal y1, qreal x2, qreal y2);
+
+} // namespace theme

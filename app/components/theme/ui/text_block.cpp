@@ -1,0 +1,90 @@
+#include "app/components/theme/ui/text_block.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <cmath>
+
+namespace theme {
+
+namespace {
+
+// Whole pixels, so stacked lines do not drift between rows.
+qreal lineStep(const TextStyle &style, const QFontMetricsF &metrics)
+{
+    return std::max<qreal>(std::round(style.linePixels()), std::ceil(metrics.height()));
+}
+
+} // namespace
+
+qreal TextBlock::heightOf(const TextStyle &style, int lines)
+{
+    return lineStep(style, QFontMetricsF(style.font())) * std::max(lines, 0);
+}
+
+TextBlock::TextBlock(const QString &text, const TextStyle &style, qreal width, int maxLines,
+                     bool wrap)
+    : m_style(style)
+{
+    const QFont font = style.font();
+    const QFontMetricsF metrics(font);
+    const qreal room = std::max<qreal>(width, 0);
+    if (!wrap) {
+        const QString elided = metrics.elidedText(text, Qt::ElideRight, room);
+        m_elided = elided != text;
+        m_lines.append({elided, metrics.horizontalAdvance(elided)});
+    } else {
+        QTextLayout layout(text, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(room);
+            const int start = line.textStart();
+            if (maxLines > 0 && m_lines.size() == maxLines - 1
+                && start + line.textLength() < text.size()) {
+                // The last line allowed: whatever is left goes on it, cut with an ellipsis.
+                const QString rest = text.mid(start).simplified();
+                const QString elided = metrics.elidedText(rest, Qt::ElideRight, room);
+                m_elided = true;
+                m_lines.append({elided, metrics.horizontalAdvance(elided)});
+                break;
+            }
+            const QString part = text.mid(start, line.textLength()).trimmed();
+            m_lines.append({part, metrics.horizontalAdvance(part)});
+        }
+        layout.endLayout();
+    }
+    qreal widest = 0;
+    for (const Line &line : std::as_const(m_lines))
+        widest = std::max(widest, line.width);
+    m_size = QSizeF(std::ceil(widest), lineStep(style, metrics) * m_lines.size());
+}
+
+void TextBlock::draw(QPainter &painter, QPointF topLeft, qreal width, Qt::Alignment alignment) const
+{
+    const QFont font = m_style.font();
+    const QFontMetricsF metrics(font);
+    const qreal step = lineStep(m_style, metrics);
+    // Half the extra room above the glyphs, the rest below.
+    const qreal baseline = (step - metrics.height()) / 2 + metrics.ascent();
+    painter.save();
+    painter.setFont(font);
+    if (m_style.color.isValid())
+        painter.setPen(m_style.color);
+    qreal y = topLeft.y();
+    for (const Line &line : m_lines) {
+        qreal x = topLeft.x();
+        if (alignment & Qt::AlignHCenter)
+            x += (width - line.width) / 2;
+        else if (alignment & Qt::AlignRight)
+            x += width - line.width;
+        painter.drawText(QPointF(x, y + baseline), line.text);
+        y += step;
+    }
+    painter.restore();
+}
+
+} // namespace theme

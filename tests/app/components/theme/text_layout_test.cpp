@@ -1,0 +1,81 @@
+#include "app/components/theme/ui/text_block.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
+
+#include <QFontMetricsF>
+#include <gtest/gtest.h>
+
+using namespace theme;
+
+namespace {
+
+class TextLayout : public ::testing::Test {
+protected:
+    void SetUp() override { installThemeStyle(); }
+
+    // A role whose line height is well above the font's own, so a missed one shows.
+    const TextStyle tall{14, 400, 0, 2.0, Qt::black};
+    const QString sentence = QStringLiteral("one two three four five six seven eight nine ten");
+};
+
+TEST_F(TextLayout, EveryLineTakesTheRolesLineHeight)
+{
+    struct Case {
+        const char *name;
+        qreal width;
+        int maxLines;
+        qsizetype lines;
+        bool elided;
+    };
+    const qreal whole = QFontMetricsF(tall.font()).horizontalAdvance(sentence);
+    const Case cases[] = {
+        {"fits on one line", whole + 10, 0, 1, false},
+        {"wraps as it needs", whole / 2.5, 0, 3, false},
+        {"cut at the last line allowed", whole / 2.5, 2, 2, true},
+        {"wraps within the limit", whole / 1.5, 2, 2, false},
+    };
+    for (const Case &c : cases) {
+        const TextBlock block(sentence, tall, c.width, c.maxLines);
+        EXPECT_EQ(block.lineCount(), c.lines) << c.name;
+        EXPECT_EQ(block.isElided(), c.elided) << c.name;
+        EXPECT_DOUBLE_EQ(block.size().height(), 28.0 * c.lines) << c.name;
+        EXPECT_LE(block.size().width(), std::ceil(c.width)) << c.name;
+    }
+    const TextBlock cut(sentence, tall, whole / 2.5, 2);
+    EXPECT_TRUE(cut.lineText(1).endsWith(QChar(0x2026))) << cut.lineText(1).toStdString();
+    EXPECT_FALSE(TextBlock(sentence, tall, whole / 2.5, 0).lineText(0).endsWith(QChar(0x2026)));
+}
+
+TEST_F(TextLayout, OneLineTextIsElidedToItsWidth)
+{
+    const TextBlock line(sentence, tall, 80, 0, false);
+    EXPECT_EQ(line.lineCount(), 1);
+    EXPECT_TRUE(line.isElided());
+    EXPECT_TRUE(line.lineText(0).endsWith(QChar(0x2026)));
+    EXPECT_LE(line.size().width(), 80);
+}
+
+TEST_F(TextLayout, ALabelIsAsHighAsItsLinesAtItsWidth)
+{
+    TextLabel label(sentence, tall);
+    const int whole = label.sizeHint().width();
+    EXPECT_EQ(label.sizeHint().height(), 28);
+    EXPECT_TRUE(label.hasHeightForWidth());
+    EXPECT_EQ(label.heightForWidth(whole), 28);
+    EXPECT_EQ(label.heightForWidth(whole / 2 - 10), 28 * 3);
+    label.setMaxLines(2);
+    EXPECT_EQ(label.heightForWidth(whole / 2 - 10), 28 * 2);
+    // A layout asks with its own width; a label kept narrower answers for its own.
+    label.setMaximumWidth(whole / 2 - 10);
+    EXPECT_EQ(label.heightForWidth(whole * 2), 28 * 2);
+
+    label.resize(whole / 2 - 10, 28 * 2);
+    EXPECT_TRUE(label.isElided());
+    label.setText(QStringLiteral("one two"));
+    EXPECT_FALSE(label.isElided());
+    label.setWordWrap(false);
+    EXPECT_FALSE(label.hasHeightForWidth());
+}
+
+} // namespace
