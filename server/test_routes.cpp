@@ -9,6 +9,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -37,6 +38,50 @@ HitLog &hitLog()
 {
     static HitLog log;
     return log;
+}
+
+// Replies held back by /_test/hold: the next request of a method and path is answered by its
+// route as usual, and its reply waits until the test releases it.
+struct Hold {
+    std::string method;
+    std::string path;
+    bool caught = false; // a reply waits (or waited) under this hold
+    bool released = false;
+};
+
+struct HoldLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, Hold> byKey;
+};
+
+HoldLog &holdLog()
+{
+    static HoldLog log;
+    return log;
+}
+
+// A forgotten hold must not keep a worker (and a server stop) waiting for ever.
+constexpr auto kLongestHold = std::chrono::seconds(30);
+
+void holdIfArmed(const httplib::Request &request)
+{
+    HoldLog &log = holdLog();
+    std::unique_lock lock(log.mutex);
+    for (auto &[key, hold] : log.byKey) {
+        if (hold.caught || hold.method != request.method || hold.path != request.path)
+            continue;
+        hold.caught = true;
+        log.changed.notify_all();
+        Hold *held = &hold;
+        log.changed.wait_for(lock, kLongestHold, [held] { return held->released; });
+        return;
+    }
+}
+
+Json holdJson(const std::string &key, const Hold &hold)
+{
+    return Json{{"key", key}, {"caught", hold.caught}, {"released", hold.released}};
 }
 
 int intParam(const httplib::Request &request, const char *name, int fallback)
@@ -118,6 +163,47 @@ void registerTestRoutes(httplib::Server &http, ServerContext &context)
         const auto found = log.byKey.find(key);
         writeJson(response, hitsJson(key, found == log.byKey.end() ? Hits() : found->second));
     });
+    http.Post("/_test/hold", [](const httplib::Request &request, httplib::Response &response) {
+        const std::optional<Json> body = readJsonObject(request, response);
+        if (!body)
+            return;
+        std::optional<std::string> key;
+        std::optional<std::string> method;
+        std::optional<std::string> path;
+        if (!readText(*body, "key", true, key, response)
+            || !readText(*body, "method", true, method, response)
+            || !readText(*body, "path", true, path, response))
+            return;
+        HoldLog &log = holdLog();
+        std::lock_guard lock(log.mutex);
+        Hold &hold = log.byKey[*key];
+        hold = Hold{*method, *path};
+        writeJson(response, holdJson(*key, hold));
+    });
+    http.Post("/_test/release", [](const httplib::Request &request, httplib::Response &response) {
+        const std::optional<Json> body = readJsonObject(request, response);
+        if (!body)
+            return;
+        std::optional<std::string> key;
+        if (!readText(*body, "key", true, key, response))
+            return;
+        HoldLog &log = holdLog();
+        std::lock_guard lock(log.mutex);
+        Hold &hold = log.byKey[*key];
+        hold.released = true;
+        log.changed.notify_all();
+        writeJson(response, holdJson(*key, hold));
+    });
+    http.Get("/_test/hold", [](const httplib::Request &request, httplib::Response &response) {
+        const std::string key = request.get_param_value("key");
+        HoldLog &log = holdLog();
+        std::lock_guard lock(log.mutex);
+        const auto found = log.byKey.find(key);
+        writeJson(response, holdJson(key, found == log.byKey.end() ? Hold() : found->second));
+    });
+    // After the route answered, before its reply is written.
+    http.set_post_routing_handler(
+        [](const httplib::Request &request, httplib::Response &) { holdIfArmed(request); });
     http.Post("/_test/change",
               authenticated(context, [&context](const httplib::Request &request,
                                                 httplib::Response &response,
