@@ -33,7 +33,8 @@ void useSessionApiClient(
     std::function<QString()> baseUrl = container.read(authEnvironmentProvider)->baseUrl;
     if (!baseUrl)
         baseUrl = [] { return api::ApiConfig::baseUrl(); };
-    container.read(session::sessionScopeProvider)->setServer(api::sessionServer(std::move(baseUrl)));
+    container.read(session::sessionScopeProvider)
+        ->setServer(api::sessionServer(std::move(baseUrl)));
     container.notifier(api::apiClientWiringProvider).set(sessionApiClientWiring(std::move(more)));
 }
 

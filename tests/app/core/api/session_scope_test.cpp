@@ -80,7 +80,8 @@ TEST_F(SessionScopeTest, ReplyLandingAfterTheSessionEndedIsDropped)
         toolkit::log::Capture log;
         held.release();
         expectSessionEnded(std::move(asking));
-        EXPECT_TRUE(log.contains("[Session] reply of an ended session dropped: GET /_test/respond"));
+        EXPECT_TRUE(
+            log.contains("[Session] reply of an ended session dropped: GET /_test/respond"));
         EXPECT_EQ(hitCount(key), 1);
     }
 }
@@ -145,8 +146,8 @@ TEST_F(SessionScopeTest, TokenRefreshedWhileTheSessionEndedGoesOnNoRequest)
         auto shared = client(tokens);
         const QString key = uniqueKey();
         HeldReply held(baseUrl(), "POST", "/auth/refresh");
-        QCoro::Task<api::ApiResponse> asking =
-            shared->get(respondPath(key, c.expiringSoon ? QString() : QStringLiteral("status=401")));
+        const QString query = c.expiringSoon ? QString() : QStringLiteral("status=401");
+        QCoro::Task<api::ApiResponse> asking = shared->get(respondPath(key, query));
         ASSERT_TRUE(held.waitUntilCaught());
         m_session->startSession(QStringLiteral("b"));
         toolkit::log::Capture log;

@@ -116,7 +116,8 @@ TEST_F(EntityCacheLists, WriteKeepsOrderAndStampsOnlyAfterTheWrite)
     auto cache = makeCache();
     cache->setScope("alice");
     EXPECT_TRUE(cache->isStale("task", 300s));
-    runTask(cache->writeEntry(cache->currentScope(), "task", {row("b"), row("a"), row("c"), row("a", "again")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task",
+                              {row("b"), row("a"), row("c"), row("a", "again")}));
 
     // A later row with the same id replaces the earlier one in its place.
     const Json onDisk = readJson(fileOf("alice", "task"));
@@ -286,7 +287,8 @@ TEST_F(EntityCacheRecords, UpsertsWithinASecondAreWrittenOnceAfterTheFirst)
     m_time.advance(200ms);
     runTask(cache->upsertEntity(cache->currentScope(), "task", "2", row("2")));
     m_time.advance(300ms);
-    runTask(cache->upsertEntity(cache->currentScope(), "task", "1", Json{{"id", "1"}, {"other", true}}));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "1",
+                                Json{{"id", "1"}, {"other", true}}));
     m_time.advance(499ms);
     EXPECT_FALSE(QFileInfo::exists(fileOf("alice", "task")));
     m_time.advance(1ms); // one second after the first change, not after the last
@@ -387,7 +389,8 @@ TEST_F(EntityCacheRecords, WritesNamingAnEndedScopeAreDroppedAndLogged)
             runTask(cache->flush());
             m_time.advance(2s);
             settle();
-            EXPECT_EQ(readJson(fileOf("alice", "task", firstServer)), Json({{"kept", row("kept")}}));
+            EXPECT_EQ(readJson(fileOf("alice", "task", firstServer)),
+                      Json({{"kept", row("kept")}}));
         }
     }
 }

@@ -147,7 +147,8 @@ TEST_F(ListUnits, CachedListFirstThenTheServersWhenOld)
 
 TEST_F(ListUnits, FreshCacheMakesNoRequest)
 {
-    runTask(m_cache->writeEntry(m_cache->currentScope(), "person", {Json{{"id", "p1"}, {"name", "Ann"}}}));
+    runTask(m_cache->writeEntry(m_cache->currentScope(), "person",
+                                {Json{{"id", "p1"}, {"name", "Ann"}}}));
     auto sub = m_container.listen(storage::peopleProvider, [](const auto *, const auto &) {});
     ASSERT_TRUE(m_container.read(storage::peopleProvider).isData());
     settle();
