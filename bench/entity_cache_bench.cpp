@@ -58,7 +58,8 @@ void warmUpTasks(benchmark::State &state)
         bool done = false;
         toolkit::async::runDetached(
             [](EntityCache &c, QList<Json> r, bool &d) -> QCoro::Task<> {
-                QCoro::Task<> writing = c.writeEntry(QStringLiteral("task"), std::move(r));
+                QCoro::Task<> writing =
+                    c.writeEntry(c.currentScope(), QStringLiteral("task"), std::move(r));
                 co_await std::move(writing);
                 QCoro::Task<> flushing = c.flush();
                 co_await std::move(flushing);

@@ -66,4 +66,12 @@ void RouteTable::remove(const std::string &pattern, Handler handler, Access acce
     m_http.Delete(pattern, wrap(std::move(handler), access));
 }
 
+void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &)> hook)
+{
+    m_http.set_post_routing_handler(
+        [hook = std::move(hook)](const httplib::Request &request, httplib::Response &) {
+            hook(request);
+        });
+}
+
 } // namespace server

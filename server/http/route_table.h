@@ -40,6 +40,8 @@ public:
     void put(const std::string &pattern, Handler handler, Access access = Access::Write);
     void patch(const std::string &pattern, Handler handler, Access access = Access::Write);
     void remove(const std::string &pattern, Handler handler, Access access = Access::Write);
+    // Runs after every route has answered, before its reply is written (test routes only).
+    void afterEveryRoute(std::function<void(const httplib::Request &)> hook);
 
 private:
     [[nodiscard]] RouteHandler wrap(Handler handler, Access access) const;

@@ -5,6 +5,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <stdexcept>
@@ -33,6 +34,50 @@ HitLog &hitLog()
 {
     static HitLog log;
     return log;
+}
+
+// Replies held back by /_test/hold: the next request of a method and path is answered by its
+// route as usual, and its reply waits until the test releases it.
+struct Hold {
+    std::string method;
+    std::string path;
+    bool caught = false; // a reply waits (or waited) under this hold
+    bool released = false;
+};
+
+struct HoldLog {
+    std::mutex mutex;
+    std::condition_variable changed;
+    std::map<std::string, Hold> byKey;
+};
+
+HoldLog &holdLog()
+{
+    static HoldLog log;
+    return log;
+}
+
+// A forgotten hold must not keep a worker (and a server stop) waiting for ever.
+constexpr auto kLongestHold = std::chrono::seconds(30);
+
+void holdIfArmed(const httplib::Request &request)
+{
+    HoldLog &log = holdLog();
+    std::unique_lock lock(log.mutex);
+    for (auto &[key, hold] : log.byKey) {
+        if (hold.caught || hold.method != request.method || hold.path != request.path)
+            continue;
+        hold.caught = true;
+        log.changed.notify_all();
+        Hold *held = &hold;
+        log.changed.wait_for(lock, kLongestHold, [held] { return held->released; });
+        return;
+    }
+}
+
+Json holdJson(const std::string &key, const Hold &hold)
+{
+    return Json{{"key", key}, {"caught", hold.caught}, {"released", hold.released}};
 }
 
 int intParam(const httplib::Request &request, const char *name, int fallback)
@@ -126,6 +171,37 @@ void change(const Call &call)
     call.reply(Json::object());
 }
 
+void arm(const Call &call)
+{
+    const RequestBody body = call.body();
+    const std::string key = body.requiredText("key");
+    HoldLog &log = holdLog();
+    std::lock_guard lock(log.mutex);
+    Hold &hold = log.byKey[key];
+    hold = Hold{body.requiredText("method"), body.requiredText("path")};
+    call.reply(holdJson(key, hold));
+}
+
+void release(const Call &call)
+{
+    const std::string key = call.body().requiredText("key");
+    HoldLog &log = holdLog();
+    std::lock_guard lock(log.mutex);
+    Hold &hold = log.byKey[key];
+    hold.released = true;
+    log.changed.notify_all();
+    call.reply(holdJson(key, hold));
+}
+
+void holdState(const Call &call)
+{
+    const std::string key = call.request.get_param_value("key");
+    HoldLog &log = holdLog();
+    std::lock_guard lock(log.mutex);
+    const auto found = log.byKey.find(key);
+    call.reply(holdJson(key, found == log.byKey.end() ? Hold() : found->second));
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -137,6 +213,10 @@ void registerTestRoutes(RouteTable &routes)
         (routes.*method)("/_test/respond", respond, Access::Anyone);
     routes.get("/_test/hits", hits, Access::Anyone);
     routes.post("/_test/change", change, Access::SignedIn);
+    routes.post("/_test/hold", arm, Access::Anyone);
+    routes.post("/_test/release", release, Access::Anyone);
+    routes.get("/_test/hold", holdState, Access::Anyone);
+    routes.afterEveryRoute(holdIfArmed);
 }
 
 } // namespace server

@@ -15,6 +15,11 @@ class RouteTable;
 //                            "authorizations", "user_agents", "accepts"} seen so far
 //   POST /_test/change       {"key", "id", "deleted"}: records one change for the caller and
 //                            publishes it, as a write route would (401 without a valid token)
+//   POST /_test/hold         {"key", "method", "path"}: the next request of that method and path
+//                            (without its query) is answered by its route, and its reply is
+//                            held back until released (at most 30 s)
+//   POST /_test/release      {"key"}: lets the held reply go
+//   GET  /_test/hold?key=    {"key", "caught" (a reply is or was held), "released"}
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

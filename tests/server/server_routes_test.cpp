@@ -1,9 +1,12 @@
 // What varnoset-server answers over HTTP: /health, JSON 404s, 400s for bodies that are not JSON,
-// 500s for handlers that throw, and the request log.
+// 500s for handlers that throw, the request log, and the test routes' held replies.
 #include "tests/server/server_client.h"
 #include "tests/support/event_loop.h"
 
 #include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
 
 namespace server_tests {
 namespace {
@@ -146,6 +149,33 @@ TEST_F(ServerRoutesTest, ThrowingHandlerAnswers500AndServerKeepsServing)
     ASSERT_TRUE(health);
     EXPECT_EQ(health->status, 200);
     EXPECT_TRUE(server().isRunning());
+}
+
+TEST_F(ServerRoutesTest, HeldReplyWaitsForItsReleaseWhileOthersAreServed)
+{
+    auto control = clientFor(server());
+    const std::string hold = R"({"key": "h1", "method": "GET", "path": "/health"})";
+    ASSERT_EQ(control->Post("/_test/hold", hold, "application/json")->status, 200);
+
+    std::atomic<bool> answered = false;
+    int heldStatus = 0;
+    std::thread held([&] {
+        const httplib::Result result = clientFor(server())->Get("/health?probe=1");
+        heldStatus = result ? result->status : -1;
+        answered = true;
+    });
+    // Only the first matching request is held: the route answered it, its reply waits.
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return jsonBody(control->Get("/_test/hold?key=h1"))["caught"] == Json(true);
+    }));
+    const httplib::Result other = control->Get("/health");
+    ASSERT_TRUE(other);
+    EXPECT_EQ(other->status, 200);
+    EXPECT_FALSE(answered);
+
+    ASSERT_EQ(control->Post("/_test/release", R"({"key": "h1"})", "application/json")->status, 200);
+    held.join();
+    EXPECT_EQ(heldStatus, 200);
 }
 
 TEST(ServerTestRoutes, AreAbsentWithoutTheSetting)

@@ -35,6 +35,11 @@ BaseOptions apiClientOptions(const QString &baseUrl)
     return options;
 }
 
+session::SessionScopeSource::Server sessionServer(std::function<QString()> baseUrl)
+{
+    return {std::move(baseUrl), [](const QString &url) { return serverScopeKey(url); }};
+}
+
 std::unique_ptr<HttpClient> createApiClient(ApiClientDependencies dependencies)
 {
     const QString baseUrl =
@@ -60,7 +65,9 @@ std::unique_ptr<HttpClient> createApiClient(ApiClientDependencies dependencies)
                 alive->breakerFor(request.path).recordSuccess();
         }));
     chain.push_back(std::make_shared<AuthInterceptor>(std::move(dependencies.tokens)));
-    return std::make_unique<HttpClient>(apiClientOptions(baseUrl), std::move(chain));
+    BaseOptions options = apiClientOptions(baseUrl);
+    options.session = std::move(dependencies.session);
+    return std::make_unique<HttpClient>(std::move(options), std::move(chain));
 }
 
 AuthRefreshClient::AuthRefreshClient(QString baseUrl)

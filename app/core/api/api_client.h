@@ -27,10 +27,16 @@ struct ApiClientDependencies final {
     std::shared_ptr<CircuitBreaker> sharedBreaker;
     // Default: ApiConfig::baseUrl().
     QString baseUrl;
+    // The window's session scope; none sends requests without one (nothing is dropped).
+    std::shared_ptr<const session::SessionScopeSource> session;
 };
 
 // JSON headers and the User-Agent; connect 8 s, send 20 s, receive 20 s.
 [[nodiscard]] BaseOptions apiClientOptions(const QString &baseUrl);
+
+// The server part of a session scope source for a client of this base URL reader: the api
+// layer's server scope key, so scopes, cache folders and stored sessions name servers alike.
+[[nodiscard]] session::SessionScopeSource::Server sessionServer(std::function<QString()> baseUrl);
 
 [[nodiscard]] std::unique_ptr<HttpClient> createApiClient(ApiClientDependencies dependencies);
 

@@ -1,5 +1,7 @@
 #include "app/core/api/api_client_units.h"
 
+#include "app/core/session/session_scope_units.h"
+
 namespace api {
 
 namespace ts = toolkit::state;
@@ -13,6 +15,8 @@ const ts::ComputedUnit<std::shared_ptr<HttpClient>> apiClientProvider(
         const auto wiring = ref.watch(apiClientWiringProvider);
         ApiClientDependencies dependencies =
             wiring->dependencies ? wiring->dependencies(ref) : ApiClientDependencies();
+        if (!dependencies.session)
+            dependencies.session = ref.watch(session::sessionScopeProvider);
         return std::shared_ptr<HttpClient>(createApiClient(std::move(dependencies)));
     });
 

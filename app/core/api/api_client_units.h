@@ -34,7 +34,8 @@ protected:
 extern const toolkit::state::NotifierUnit<ApiClientWiringNotifier> apiClientWiringProvider;
 
 // Built when first read and kept while the unit lives; invalidating it builds a new client
-// (a changed server, say).
+// (a changed server, say). Its requests carry the window's session scope
+// (session::sessionScopeProvider) unless the wiring names another source.
 extern const toolkit::state::ComputedUnit<std::shared_ptr<HttpClient>> apiClientProvider;
 
 } // namespace api

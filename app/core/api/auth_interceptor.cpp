@@ -19,6 +19,14 @@ QString outcomeName(RefreshOutcome outcome)
                                qsizetype(models::enumEntry(outcome).name.size()));
 }
 
+// The tokens now are another session's: nothing of theirs may go on this request.
+HttpError refusedForEndedSession(const ApiRequest &request, const char *what)
+{
+    appLog(QStringLiteral("[Session] ") + QLatin1String(what)
+           + QStringLiteral(" of an ended session refused: ") + request.describe());
+    return HttpError::sessionEnded(request);
+}
+
 } // namespace
 
 bool isAuthExemptPath(const QString &requestPath)
@@ -75,6 +83,8 @@ QCoro::Task<RequestStep> AuthInterceptor::onRequest(ApiRequest request)
         if (tokens->expiresWithin(*access, kProactiveWindow)) {
             if (const std::optional<QString> refresh = tokens->refreshToken()) {
                 const TokenRefreshResult result = co_await tokens->refreshOnce(*refresh);
+                if (request.sessionEnded())
+                    co_return RequestStep::fail(refusedForEndedSession(request, "request"));
                 if (result.outcome == RefreshOutcome::refreshed)
                     adopt(result.accessToken, result.refreshToken);
                 else
@@ -97,6 +107,9 @@ QCoro::Task<ErrorStep> AuthInterceptor::onError(HttpError error)
 {
     if (!m_tokens || error.statusCode() != 401)
         co_return ErrorStep::next(std::move(error));
+    // Neither its refresh nor its sign-out may touch the session that is current now.
+    if (error.request().sessionEnded())
+        co_return ErrorStep::next(refusedForEndedSession(error.request(), "re-send"));
     auto tokens = m_tokens;
     try {
         const std::optional<QString> refresh = tokens->refreshToken();
@@ -113,6 +126,8 @@ QCoro::Task<ErrorStep> AuthInterceptor::onError(HttpError error)
             freshToken = *current;
         } else {
             const TokenRefreshResult result = co_await tokens->refreshOnce(*refresh);
+            if (error.request().sessionEnded())
+                co_return ErrorStep::next(refusedForEndedSession(error.request(), "re-send"));
             switch (result.outcome) {
             case RefreshOutcome::transient:
                 error.request().extras.insert(flags::authRefreshTransient, true);

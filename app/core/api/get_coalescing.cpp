@@ -35,7 +35,12 @@ std::optional<QString> coalesceKeyOf(const ApiRequest &request)
     if (request.upperMethod() != QLatin1String("GET") || request.flag(flags::skipCoalesce)
         || request.responseType == ResponseType::stream)
         return std::nullopt;
-    return request.uri().toString(QUrl::FullyEncoded);
+    QString key = request.uri().toString(QUrl::FullyEncoded);
+    // A GET of another session never shares this one's reply.
+    if (request.scope)
+        key += QLatin1Char(' ') + request.scope->server + QLatin1Char('/') + request.scope->userId
+               + QLatin1Char('/') + QString::number(request.scope->generation);
+    return key;
 }
 
 GetCoalescingInterceptor::GetCoalescingInterceptor(std::chrono::milliseconds followerWait)

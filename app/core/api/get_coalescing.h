@@ -13,7 +13,7 @@
 
 namespace api {
 
-// The full URI of a GET without "skipCoalesce"; none for anything else.
+// The full URI of a GET without "skipCoalesce", with its session scope; none for anything else.
 [[nodiscard]] std::optional<QString> coalesceKeyOf(const ApiRequest &request);
 
 class GetCoalescingInterceptor final : public Interceptor {

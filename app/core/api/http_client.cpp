@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_config.h"
 #include "app/core/api/wake.h"
+#include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
 #include <QCoreApplication>
@@ -367,6 +368,9 @@ ApiRequest HttpClient::makeRequest(QString method, QString path, std::optional<J
     if (options.noReceiveTimeout || options.responseType == ResponseType::stream)
         request.receiveTimeout.reset();
     request.cancelToken = std::move(options.cancelToken);
+    request.session = m_options.session;
+    if (request.session)
+        request.scope = request.session->current();
     return request;
 }
 
@@ -527,6 +531,46 @@ QCoro::Task<ApiResponse> runErrorSteps(std::vector<std::shared_ptr<Interceptor>>
     throw error;
 }
 
+// Logs the drop of an ended session's work and gives the error it ends with.
+HttpError droppedForEndedSession(const ApiRequest &request, const char *what)
+{
+    appLog(QStringLiteral("[Session] ") + QLatin1String(what)
+           + QStringLiteral(" of an ended session dropped: ") + request.describe());
+    return HttpError::sessionEnded(request);
+}
+
+// An answer or failure that comes back after its session ended is dropped too.
+ApiResponse keptIfCurrent(ApiResponse response)
+{
+    if (response.request.sessionEnded())
+        throw droppedForEndedSession(response.request, "reply");
+    return response;
+}
+
+HttpError endedOr(HttpError error, const char *what)
+{
+    if (error.isSessionEnded() || !error.request().sessionEnded())
+        return error;
+    return droppedForEndedSession(error.request(), what);
+}
+
+// The error steps, then the answer they gave if its session is still current.
+QCoro::Task<ApiResponse> settleError(std::vector<std::shared_ptr<Interceptor>> chain,
+                                     HttpError error)
+{
+    std::optional<HttpError> failed;
+    ApiResponse answered;
+    try {
+        QCoro::Task<ApiResponse> settling = runErrorSteps(std::move(chain), std::move(error));
+        answered = co_await std::move(settling);
+    } catch (const HttpError &thrown) {
+        failed = thrown;
+    }
+    if (failed)
+        throw endedOr(std::move(*failed), "reply");
+    co_return keptIfCurrent(std::move(answered));
+}
+
 } // namespace
 
 QCoro::Task<ApiResponse> HttpClient::fetch(ApiRequest request)
@@ -540,7 +584,13 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
     // loops have distinct names: GCC 12 mixes up same-named locals of one coroutine.
     auto chain = m_interceptors;
     auto network = m_network;
+    if (!request.session)
+        request.session = m_options.session;
+    if (request.session && !request.scope)
+        request.scope = request.session->current();
 
+    // Named errors and tasks, not temporaries: GCC 12 mishandles those in co_await expressions.
+    std::optional<HttpError> toSettle;
     for (const auto &before : chain) {
         RequestStep requestStep;
         try {
@@ -548,18 +598,25 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         } catch (const HttpError &refused) {
             requestStep = RequestStep::fail(refused);
         }
-        switch (requestStep.action) {
-        case StepAction::next:
+        if (requestStep.action == StepAction::next) {
             request = std::move(*requestStep.request);
-            break;
-        case StepAction::answer:
-            co_return std::move(*requestStep.response);
-        case StepAction::fail:
-            if (requestStep.error->kind() == HttpErrorKind::cancel
-                || requestStep.callFollowingErrorSteps)
-                co_return co_await runErrorSteps(chain, std::move(*requestStep.error));
-            throw std::move(*requestStep.error);
+            continue;
         }
+        if (requestStep.action == StepAction::answer)
+            co_return keptIfCurrent(std::move(*requestStep.response));
+        if (requestStep.error->kind() != HttpErrorKind::cancel
+            && !requestStep.callFollowingErrorSteps)
+            throw endedOr(std::move(*requestStep.error), "request");
+        toSettle = std::move(*requestStep.error);
+        break;
+    }
+    // A request step may have waited (a gate, a shared GET, a token refresh) while the session
+    // ended. The error steps still run, so that the links that counted the request let it go.
+    if (!toSettle && request.sessionEnded())
+        toSettle = droppedForEndedSession(request, "request");
+    if (toSettle) {
+        QCoro::Task<ApiResponse> refusing = settleError(chain, std::move(*toSettle));
+        co_return co_await std::move(refusing);
     }
 
     std::optional<HttpError> failure;
@@ -569,9 +626,14 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
     } catch (const HttpError &error) {
         failure = error;
     }
-    if (failure)
-        co_return co_await runErrorSteps(chain, std::move(*failure));
+    if (failure) {
+        // A failure of an ended session is neither retried, re-sent with a new token nor queued.
+        HttpError failed = endedOr(std::move(*failure), "reply");
+        QCoro::Task<ApiResponse> recovering = settleError(chain, std::move(failed));
+        co_return co_await std::move(recovering);
+    }
 
+    std::optional<HttpError> rejection;
     for (const auto &after : chain) {
         ReplyStep replyStep;
         try {
@@ -579,19 +641,22 @@ QCoro::Task<ApiResponse> HttpClient::send(ApiRequest request)
         } catch (const HttpError &rejected) {
             replyStep = ReplyStep::fail(rejected);
         }
-        switch (replyStep.action) {
-        case StepAction::next:
+        if (replyStep.action == StepAction::next) {
             response = std::move(*replyStep.response);
-            break;
-        case StepAction::answer:
-            co_return std::move(*replyStep.response);
-        case StepAction::fail:
-            if (replyStep.callFollowingErrorSteps)
-                co_return co_await runErrorSteps(chain, std::move(*replyStep.error));
-            throw std::move(*replyStep.error);
+            continue;
         }
+        if (replyStep.action == StepAction::answer)
+            co_return keptIfCurrent(std::move(*replyStep.response));
+        if (!replyStep.callFollowingErrorSteps)
+            throw endedOr(std::move(*replyStep.error), "reply");
+        rejection = std::move(*replyStep.error);
+        break;
     }
-    co_return response;
+    if (rejection) {
+        QCoro::Task<ApiResponse> settlingRejection = settleError(chain, std::move(*rejection));
+        co_return co_await std::move(settlingRejection);
+    }
+    co_return keptIfCurrent(std::move(response));
 }
 
 } // namespace api

@@ -25,6 +25,9 @@ struct BaseOptions final {
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> sendTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
+    // The window's session: every request is stamped with its scope when made, and a request
+    // or reply whose scope has ended by the time it would go out or land is dropped.
+    std::shared_ptr<const session::SessionScopeSource> session;
 };
 
 // Per-call additions to the base options.
@@ -86,10 +89,13 @@ public:
     QCoro::Task<ApiResponse> del(QString path, std::optional<Json> body = std::nullopt,
                                  RequestOptions options = {});
 
-    // The request as the verbs build it: base URL, base headers under the call's, time-outs.
+    // The request as the verbs build it: base URL, base headers under the call's, time-outs,
+    // the session scope.
     [[nodiscard]] ApiRequest makeRequest(QString method, QString path, std::optional<Json> body,
                                          RequestOptions options) const;
-    // Through the interceptor chain.
+    // Through the interceptor chain. Work of an ended session ends as HttpError::sessionEnded:
+    // not sent when it ended before the request went out, dropped when it ended before the
+    // reply (or the error steps' answer) came back.
     QCoro::Task<ApiResponse> send(ApiRequest request);
     // Straight to the network, bypassing every interceptor (re-sends use this). A failing
     // status throws a badResponse HttpError carrying the reply.

@@ -1,5 +1,7 @@
 #include "app/core/api/http_types.h"
 
+#include "app/core/session/session_ended.h"
+
 #include <QUrlQuery>
 
 namespace api {
@@ -91,6 +93,16 @@ bool ApiRequest::isWrite() const
            || verb == QLatin1String("DELETE") || verb == QLatin1String("PATCH");
 }
 
+bool ApiRequest::sessionEnded() const
+{
+    return session && scope && !session->isCurrent(*scope);
+}
+
+QString ApiRequest::describe() const
+{
+    return upperMethod() + QLatin1Char(' ') + pathWithoutQuery();
+}
+
 QString httpErrorKindName(HttpErrorKind kind)
 {
     switch (kind) {
@@ -141,6 +153,19 @@ HttpError HttpError::offlineQueued(ApiRequest request)
 bool HttpError::isOfflineQueued() const
 {
     return objectAs<models::OfflineQueuedException>() != nullptr;
+}
+
+HttpError HttpError::sessionEnded(ApiRequest request)
+{
+    auto ended = std::make_shared<session::SessionEnded>(request.describe());
+    const QString message = ended->toString();
+    return HttpError(HttpErrorKind::cancel, std::move(request), message, std::nullopt,
+                     std::move(ended));
+}
+
+bool HttpError::isSessionEnded() const
+{
+    return objectAs<session::SessionEnded>() != nullptr;
 }
 
 } // namespace api

@@ -2,6 +2,7 @@
 // The values that travel through the HTTP client and its interceptors: the request (with its
 // string-keyed flags), the reply, the transport error and the cancel handle.
 
+#include "app/core/session/session_scope_source.h"
 #include "app/models/exceptions.h"
 #include "toolkit/json/json.h"
 
@@ -86,6 +87,10 @@ struct ApiRequest final {
     std::optional<std::chrono::milliseconds> receiveTimeout;
     ResponseType responseType = ResponseType::json;
     std::shared_ptr<CancelToken> cancelToken;
+    // The session the request was made in, and the window's source that tells whether it still
+    // is the current one; none on a client without a session.
+    std::optional<session::SessionScope> scope;
+    std::shared_ptr<const session::SessionScopeSource> session;
 
     // Base URL + path + query parameters; the coalescing key of a GET.
     [[nodiscard]] QUrl uri() const;
@@ -94,6 +99,10 @@ struct ApiRequest final {
     [[nodiscard]] bool flag(const QString &key) const { return extras.value(key).toBool(); }
     [[nodiscard]] QString upperMethod() const { return method.toUpper(); }
     [[nodiscard]] bool isWrite() const;
+    // Made in a session that is no longer the window's: its reply is dropped, never re-sent.
+    [[nodiscard]] bool sessionEnded() const;
+    // "POST /tasks", for log lines.
+    [[nodiscard]] QString describe() const;
 };
 
 class ResponseStream;
@@ -159,6 +168,9 @@ public:
     // A write that went into the offline queue instead of the network.
     [[nodiscard]] static HttpError offlineQueued(ApiRequest request);
     [[nodiscard]] bool isOfflineQueued() const;
+    // A request, reply or re-send of an ended session, dropped: a cancel.
+    [[nodiscard]] static HttpError sessionEnded(ApiRequest request);
+    [[nodiscard]] bool isSessionEnded() const;
 
 private:
     HttpErrorKind m_kind;

@@ -3,6 +3,7 @@
 #include "app/core/api/api_config.h"
 #include "app/core/api/http_client.h"
 #include "app/core/api/wake.h"
+#include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
 #include <QRandomGenerator>
@@ -73,6 +74,11 @@ QCoro::Task<ErrorStep> RetryInterceptor::onError(HttpError error)
         if (again.cancelToken && again.cancelToken->isCancelled())
             co_return ErrorStep::next(
                 HttpError(HttpErrorKind::cancel, again, again.cancelToken->reason()));
+        if (again.sessionEnded()) {
+            appLog(QStringLiteral("[Session] re-send of an ended session refused: ")
+                   + again.describe());
+            co_return ErrorStep::next(HttpError::sessionEnded(again));
+        }
 
         BaseOptions bare;
         bare.baseUrl = again.baseUrl;

@@ -1,6 +1,7 @@
 #pragma once
 // Re-sends requests that failed for a transient reason, with exponential backoff and jitter.
-// Writes are re-sent only when they carry an "Idempotency-Key".
+// Writes are re-sent only when they carry an "Idempotency-Key"; nothing is re-sent once its
+// session has ended.
 
 #include "app/core/api/interceptor.h"
 

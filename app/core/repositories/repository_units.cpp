@@ -1,7 +1,9 @@
 #include "app/core/repositories/repository_units.h"
 
 #include "app/core/api/api_client.h"
+#include "app/core/api/api_config.h"
 #include "app/core/repositories/client_call.h"
+#include "app/core/session/session_scope_units.h"
 #include "app/core/sync/offline_queue_interceptor.h"
 #include "app/core/sync/sync_service_units.h"
 
@@ -21,6 +23,8 @@ void addOfflineQueue(api::ApiClientDependencies &dependencies, const Ref &ref)
 
 void useCoreApiClient(toolkit::state::Container &container)
 {
+    container.read(session::sessionScopeProvider)
+        ->setServer(api::sessionServer([] { return api::ApiConfig::baseUrl(); }));
     api::ApiClientWiring wiring;
     wiring.dependencies = [](const Ref &ref) {
         api::ApiClientDependencies dependencies;

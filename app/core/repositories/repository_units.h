@@ -35,7 +35,8 @@ protected:
 void addOfflineQueue(api::ApiClientDependencies &dependencies, const toolkit::state::Ref &ref);
 
 // Wires the shared client unit (api::apiClientProvider) with the token source of
-// accessTokenSourceProvider and the offline queue; for windows without a session wiring.
+// accessTokenSourceProvider and the offline queue, and names the configured base URL as the
+// session scope's server; for windows without a session wiring.
 void useCoreApiClient(toolkit::state::Container &container);
 
 // Plugs the shared client and the connectivity service into the storage list sources (sections,

@@ -37,17 +37,24 @@ ServerRequest request(const char *method, QString path, std::optional<Json> body
     return r;
 }
 
+// The scope a reply is cached under: the session the request went out in.
+std::optional<session::SessionScope> scopeOf(const std::shared_ptr<storage::EntityCache> &cache)
+{
+    return cache ? std::optional(cache->currentScope()) : std::nullopt;
+}
+
 // Sends, reads the reply as a task under `context`, and caches it.
 QCoro::Task<Task> sendForTask(storage::ServerCall call, std::shared_ptr<storage::EntityCache> cache,
                               ServerRequest sent, QString context, bool cacheReply)
 {
+    const std::optional<session::SessionScope> scope = scopeOf(cache);
     QCoro::Task<Json> sending = call(std::move(sent));
     const Json reply = co_await std::move(sending);
     Task task = readTask(reply, context);
     if (cacheReply && cache) {
         QCoro::Task<> caching =
-            task.completedAt ? cache->removeEntity(kKind, task.id)
-                             : cache->upsertEntity(kKind, task.id, reply);
+            task.completedAt ? cache->removeEntity(*scope, kKind, task.id)
+                             : cache->upsertEntity(*scope, kKind, task.id, reply);
         co_await std::move(caching);
     }
     co_return task;
@@ -78,6 +85,7 @@ QCoro::Task<CompleteTaskResult> sendCompletion(storage::ServerCall call,
                                                std::shared_ptr<storage::EntityCache> cache,
                                                ServerRequest sent)
 {
+    const std::optional<session::SessionScope> scope = scopeOf(cache);
     QCoro::Task<Json> sending = call(std::move(sent));
     const Json reply = co_await std::move(sending);
     if (!reply.is_object())
@@ -97,11 +105,12 @@ QCoro::Task<CompleteTaskResult> sendCompletion(storage::ServerCall call,
         // The active list's cache keeps open tasks only (the advanced series stays, a finished
         // task leaves).
         QCoro::Task<> caching = result.task.completedAt
-            ? cache->removeEntity(kKind, result.task.id)
-            : cache->upsertEntity(kKind, result.task.id, taskJson);
+            ? cache->removeEntity(*scope, kKind, result.task.id)
+            : cache->upsertEntity(*scope, kKind, result.task.id, taskJson);
         co_await std::move(caching);
         if (result.completedInstance) {
-            QCoro::Task<> removing = cache->removeEntity(kKind, result.completedInstance->id);
+            QCoro::Task<> removing =
+                cache->removeEntity(*scope, kKind, result.completedInstance->id);
             co_await std::move(removing);
         }
     }
@@ -117,26 +126,29 @@ QCoro::Task<> sendIgnoringReply(storage::ServerCall call, ServerRequest sent)
 QCoro::Task<> sendDelete(storage::ServerCall call, std::shared_ptr<storage::EntityCache> cache,
                          ServerRequest sent, QString id)
 {
+    const std::optional<session::SessionScope> scope = scopeOf(cache);
     QCoro::Task<Json> sending = call(std::move(sent));
     (void)co_await std::move(sending);
     if (cache) {
-        QCoro::Task<> removing = cache->removeEntity(kKind, id);
+        QCoro::Task<> removing = cache->removeEntity(*scope, kKind, id);
         co_await std::move(removing);
     }
 }
 
+// A local change: made in the session that is current now.
 QCoro::Task<> writeToCache(std::shared_ptr<storage::EntityCache> cache, Task task)
 {
     if (!cache)
         co_return;
+    const session::SessionScope scope = cache->currentScope();
     const QString id = task.id;
     if (task.completedAt) {
-        QCoro::Task<> removing = cache->removeEntity(kKind, id);
+        QCoro::Task<> removing = cache->removeEntity(scope, kKind, id);
         co_await std::move(removing);
         co_return;
     }
     const Json record = models::toJson(task);
-    QCoro::Task<> writing = cache->upsertEntity(kKind, id, record);
+    QCoro::Task<> writing = cache->upsertEntity(scope, kKind, id, record);
     co_await std::move(writing);
 }
 
@@ -144,7 +156,8 @@ QCoro::Task<> removeFromCache(std::shared_ptr<storage::EntityCache> cache, QStri
 {
     if (!cache)
         co_return;
-    QCoro::Task<> removing = cache->removeEntity(kKind, id);
+    const session::SessionScope scope = cache->currentScope();
+    QCoro::Task<> removing = cache->removeEntity(scope, kKind, id);
     co_await std::move(removing);
 }
 

@@ -1,7 +1,9 @@
 #pragma once
 // A list source that serves the cached list at once, fetches when nothing is cached, stores
-// every list reply in the entity cache, and revalidates a cached list once it is too old.
+// every list reply in the entity cache, and revalidates a cached list once it is too old. A list
+// fetched in a session that ended before it arrived is neither stored nor handed on.
 
+#include "app/core/session/session_ended.h"
 #include "app/core/storage/entity_cache.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -92,18 +94,49 @@ public:
         return Deferred<QList<T>>::later(decodeOnWorker(std::move(rows), m_decoder, m_label));
     }
 
+    [[nodiscard]] session::SessionScope currentScope() const { return m_cache->currentScope(); }
+    [[nodiscard]] bool isCurrent(const session::SessionScope &scope) const
+    {
+        return m_cache->isCurrent(scope);
+    }
+
+    // Throws session::SessionEnded, whatever else happened, when the session the fetch started
+    // in ended before its list was ready.
     QCoro::Task<std::optional<QList<T>>> fetchAndStore()
     {
         auto self = this->shared_from_this();
         if (!isOnline())
             co_return std::nullopt;
-        QCoro::Task<QList<Json>> fetching = m_fetch();
-        QList<Json> rows = co_await std::move(fetching);
-        toolkit::async::runDetached(m_cache->writeEntry(m_kind, rows),
-                                    QStringLiteral("[") + m_label + QStringLiteral("] Cache write"));
+        const session::SessionScope scope = m_cache->currentScope();
+        QList<Json> rows;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<QList<Json>> fetching = m_fetch();
+            rows = co_await std::move(fetching);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!self->isCurrent(scope))
+            throw self->ended(!failure); // a failed fetch had no list to drop
+        if (failure)
+            std::rethrow_exception(failure);
+        toolkit::async::runDetached(self->m_cache->writeEntry(scope, self->m_kind, rows),
+                                    QStringLiteral("[") + self->m_label
+                                        + QStringLiteral("] Cache write"));
         // Named tasks, not temporaries: GCC 12 mishandles temporaries in co_await expressions.
         QCoro::Task<QList<T>> decoding = self->decode(std::move(rows)).toTask();
-        co_return co_await std::move(decoding);
+        QList<T> list = co_await std::move(decoding);
+        if (!self->isCurrent(scope))
+            throw self->ended(true);
+        co_return list;
+    }
+
+    // Logs a dropped list and gives the error it ends with.
+    [[nodiscard]] session::SessionEnded ended(bool log) const
+    {
+        if (log)
+            appLog(QStringLiteral("[Session] list of an ended session dropped: ") + m_kind);
+        return session::SessionEnded(QStringLiteral("the list ") + m_kind);
     }
 
     QCoro::Task<QList<T>> load()
@@ -114,6 +147,8 @@ public:
                 QCoro::Task<std::optional<QList<T>>> fetching = fetchAndStore();
                 std::optional<QList<T>> fetched = co_await std::move(fetching);
                 co_return fetched ? std::move(*fetched) : QList<T>();
+            } catch (const session::SessionEnded &) {
+                throw; // the cache now is another session's
             } catch (...) {
                 appLog(QStringLiteral("[") + m_label
                        + QStringLiteral("] Fetch failed, falling back to cache: ")
@@ -229,25 +264,36 @@ template<typename T>
 QCoro::Task<QList<T>> firstLoad(std::shared_ptr<CacheFirstResource<T>> source,
                                 std::function<void(QList<T>)> callback)
 {
+    const session::SessionScope scope = source->currentScope();
     QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
     std::optional<QList<T>> fetched = co_await std::move(fetching);
     QList<T> list = fetched ? std::move(*fetched) : QList<T>();
-    // After the caller has taken the value, never inside its build.
-    QTimer::singleShot(0, [callback, list] { callback(list); });
+    // After the caller has taken the value, never inside its build; by then the session may
+    // have ended, and its unit be another session's.
+    QTimer::singleShot(0, [source, scope, callback, list] {
+        if (source->isCurrent(scope))
+            callback(list);
+        else
+            (void)source->ended(true);
+    });
     co_return list;
 }
 
 template<typename T>
 QCoro::Task<> revalidate(std::shared_ptr<CacheFirstResource<T>> source,
-                         std::function<void(QList<T>)> callback, std::chrono::microseconds maxAge)
+                         std::function<void(QList<T>)> callback, std::chrono::microseconds maxAge,
+                         session::SessionScope scope)
 {
     try {
-        if (!source->isStale(maxAge))
+        // The build that asked belongs to a session that ended meanwhile.
+        if (!source->isCurrent(scope) || !source->isStale(maxAge))
             co_return;
         QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
         std::optional<QList<T>> fetched = co_await std::move(fetching);
         if (fetched)
             callback(std::move(*fetched));
+    } catch (const session::SessionEnded &) {
+        // Logged where it was dropped.
     } catch (...) {
         appLog(QStringLiteral("[cacheFirst] Revalidation failed: ")
                + toolkit::async::describeException(std::current_exception()));
@@ -257,7 +303,8 @@ QCoro::Task<> revalidate(std::shared_ptr<CacheFirstResource<T>> source,
 } // namespace detail
 
 // Cache first, then revalidation: the cached list when there is one (and a request afterwards
-// only when it is older than maxAge), otherwise the fetched list. Fresh lists reach `callback`.
+// only when it is older than maxAge), otherwise the fetched list. Fresh lists reach `callback`,
+// only while the session of this call is current.
 template<typename T>
 Deferred<QList<T>> cachedFetch(std::shared_ptr<CacheFirstResource<T>> source,
                                std::function<void(QList<T>)> callback,
@@ -266,8 +313,8 @@ Deferred<QList<T>> cachedFetch(std::shared_ptr<CacheFirstResource<T>> source,
     std::optional<Deferred<QList<T>>> cached = source->readCached();
     if (!cached)
         return Deferred<QList<T>>::later(detail::firstLoad(std::move(source), std::move(callback)));
-    QTimer::singleShot(0, [source, callback, maxAge] {
-        toolkit::async::runDetached(detail::revalidate(source, callback, maxAge),
+    QTimer::singleShot(0, [source, callback, maxAge, scope = source->currentScope()] {
+        toolkit::async::runDetached(detail::revalidate(source, callback, maxAge, scope),
                                     QStringLiteral("[cacheFirst] Revalidation"));
     });
     return std::move(*cached);

@@ -188,6 +188,7 @@ void EntityCache::setScope(const QString &userId)
         clearScope();
         return;
     }
+    ++m_scopeChanges; // a sign-in again of the same user starts a new scope too
     if (m_userScope && *m_userScope == userId)
         return;
     if (m_options.onScopeChanged)
@@ -199,11 +200,33 @@ void EntityCache::setScope(const QString &userId)
 
 void EntityCache::clearScope()
 {
+    ++m_scopeChanges;
     if (m_userScope && m_options.onScopeChanged)
         m_options.onScopeChanged(std::nullopt);
     flushPendingWrites();
     m_userScope.reset();
     resetScopeState();
+}
+
+session::SessionScope EntityCache::currentScope()
+{
+    if (m_options.sessionScope)
+        return m_options.sessionScope();
+    syncServerScope();
+    return {m_serverScope.value_or(QString()), m_userScope.value_or(QString()), m_scopeChanges};
+}
+
+bool EntityCache::isCurrent(const session::SessionScope &scope)
+{
+    return scope == currentScope() && scope.userId == m_userScope.value_or(QString());
+}
+
+bool EntityCache::mayWrite(const session::SessionScope &scope, const QString &kind)
+{
+    if (isCurrent(scope))
+        return true;
+    appLog(QStringLiteral("[Session] cache write of an ended session dropped: ") + kind);
+    return false;
 }
 
 std::optional<QString> EntityCache::scopeFolder() const
@@ -391,11 +414,11 @@ QCoro::Task<std::optional<Json>> EntityCache::readEntity(QString kind, QString i
 
 // ---- writing ----------------------------------------------------------------------------
 
-QCoro::Task<> EntityCache::writeEntry(QString kind, QList<Json> rows)
+QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind, QList<Json> rows)
 {
     co_await ensureOpen();
     syncServerScope();
-    if (!m_userScope)
+    if (!mayWrite(scope, kind) || !m_userScope)
         co_return;
     // Without this a first list write would rewrite the metadata record with its own stamp only.
     loadMeta();
@@ -432,15 +455,15 @@ QCoro::Task<> EntityCache::writeEntry(QString kind, QList<Json> rows)
     writeMeta();
 }
 
-QCoro::Task<> EntityCache::patchEntry(QString kind, Json records)
+QCoro::Task<> EntityCache::patchEntry(session::SessionScope scope, QString kind, Json records)
 {
     co_await ensureOpen();
     syncServerScope();
-    if (!m_userScope || !records.is_object() || records.empty())
+    if (!mayWrite(scope, kind) || !m_userScope || !records.is_object() || records.empty())
         co_return;
     QCoro::Task<bool> loading = loadKind(kind);
     const bool current = co_await std::move(loading);
-    if (!current)
+    if (!current || !mayWrite(scope, kind))
         co_return;
     Json &collection = m_memoryCopy.try_emplace(kind, Json::object()).first->second;
     for (auto it = records.begin(); it != records.end(); ++it)
@@ -448,23 +471,24 @@ QCoro::Task<> EntityCache::patchEntry(QString kind, Json records)
     scheduleFlush(kind);
 }
 
-QCoro::Task<> EntityCache::upsertEntity(QString kind, QString id, Json record)
+QCoro::Task<> EntityCache::upsertEntity(session::SessionScope scope, QString kind, QString id,
+                                        Json record)
 {
     Json records = Json::object();
     records[id.toStdString()] = std::move(record);
-    QCoro::Task<> patching = patchEntry(std::move(kind), std::move(records));
+    QCoro::Task<> patching = patchEntry(std::move(scope), std::move(kind), std::move(records));
     co_await std::move(patching);
 }
 
-QCoro::Task<> EntityCache::removeEntity(QString kind, QString id)
+QCoro::Task<> EntityCache::removeEntity(session::SessionScope scope, QString kind, QString id)
 {
     co_await ensureOpen();
     syncServerScope();
-    if (!m_userScope)
+    if (!mayWrite(scope, kind) || !m_userScope)
         co_return;
     QCoro::Task<bool> loading = loadKind(kind);
     const bool current = co_await std::move(loading);
-    if (!current)
+    if (!current || !mayWrite(scope, kind))
         co_return;
     auto it = m_memoryCopy.find(kind);
     if (it == m_memoryCopy.end())

@@ -2,8 +2,10 @@
 // The per-server, per-user cache of list replies and single records: one JSON file per kind
 // under <app data>/Varnoset/entity_cache/s_<server scope>/u_<user id>/, with a memory copy in
 // front. One instance per window; everything runs on the window's UI thread, only JSON coding
-// and warm-up reads go to background workers.
+// and warm-up reads go to background workers. Every write names the session scope its data was
+// fetched under; one of an ended session is dropped.
 
+#include "app/core/session/session_scope.h"
 #include "app/core/storage/completion.h"
 #include "toolkit/json/json.h"
 #include "toolkit/time/clock.h"
@@ -49,6 +51,9 @@ public:
         // The application-support folder; empty means the platform's AppDataLocation.
         QString appSupportFolder;
         std::chrono::milliseconds warmUpBudget = std::chrono::milliseconds(400);
+        // The window's session scope now. None: the cache's own server and user, with a
+        // generation that advances at every setScope and clearScope.
+        std::function<session::SessionScope()> sessionScope;
     };
 
     // The kinds the warm-up loads, in this order.
@@ -73,16 +78,22 @@ public:
     [[nodiscard]] std::optional<QString> userScope() const { return m_userScope; }
     [[nodiscard]] std::optional<QString> serverScope() const { return m_serverScope; }
 
+    // The scope a fetch started now must name when it writes what it fetched.
+    [[nodiscard]] session::SessionScope currentScope();
+    // The current scope, and the one the cache folder is in.
+    [[nodiscard]] bool isCurrent(const session::SessionScope &scope);
+
     [[nodiscard]] std::optional<CachedEntry> readEntrySync(const QString &kind);
     [[nodiscard]] bool hasEntry(const QString &kind);
     QCoro::Task<std::optional<CachedEntry>> readEntry(QString kind);
     QCoro::Task<QList<Json>> readList(QString kind);
-    QCoro::Task<> writeEntry(QString kind, QList<Json> rows);
+    // Writes name the scope their data was fetched (or made) under.
+    QCoro::Task<> writeEntry(session::SessionScope scope, QString kind, QList<Json> rows);
     // `records` is a JSON object: record id -> record.
-    QCoro::Task<> patchEntry(QString kind, Json records);
-    QCoro::Task<> upsertEntity(QString kind, QString id, Json record);
+    QCoro::Task<> patchEntry(session::SessionScope scope, QString kind, Json records);
+    QCoro::Task<> upsertEntity(session::SessionScope scope, QString kind, QString id, Json record);
     QCoro::Task<std::optional<Json>> readEntity(QString kind, QString id);
-    QCoro::Task<> removeEntity(QString kind, QString id);
+    QCoro::Task<> removeEntity(session::SessionScope scope, QString kind, QString id);
 
     [[nodiscard]] bool isStale(const QString &kind, std::chrono::microseconds maxAge);
     [[nodiscard]] std::optional<Timestamp> newestStoredAt();
@@ -111,6 +122,8 @@ private:
     };
 
     [[nodiscard]] ScopeMark mark() const { return {m_serverScope, m_userScope, m_wipes}; }
+    // False, logged, for a write whose scope is not the current one.
+    [[nodiscard]] bool mayWrite(const session::SessionScope &scope, const QString &kind);
     // Reads the kind's file into memory unless it is there; false when the cache went away or
     // its scope changed meanwhile, so the caller must not go on.
     QCoro::Task<bool> loadKind(QString kind);
@@ -135,6 +148,7 @@ private:
     std::optional<QString> m_metaLoadedFor;
     QSet<QString> m_warmedKinds;
     std::uint64_t m_wipes = 0;
+    std::uint64_t m_scopeChanges = 0;
     // Coroutines check this after every suspension.
     std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };

@@ -1,5 +1,7 @@
 #include "app/core/storage/list_units.h"
 
+#include "app/core/session/session_scope_units.h"
+
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -36,7 +38,14 @@ std::shared_ptr<const ListWiring> ListWiringNotifier::build()
 
 std::shared_ptr<EntityCache> EntityCacheNotifier::build()
 {
-    return std::make_shared<EntityCache>(EntityCache::Options{});
+    // The folder follows the window's server and every write is checked against its session.
+    const std::shared_ptr<const session::SessionScopeSource> scope =
+        ref().watch(session::sessionScopeProvider);
+    EntityCache::Options options;
+    options.baseUrlReader = [scope] { return scope->baseUrl(); };
+    options.scopeKeyOf = [scope](const QString &baseUrl) { return scope->serverKeyOf(baseUrl); };
+    options.sessionScope = [scope] { return scope->current(); };
+    return std::make_shared<EntityCache>(std::move(options));
 }
 
 QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call)

@@ -36,7 +36,9 @@ protected:
     std::shared_ptr<const ListWiring> build() override;
 };
 
-// The window's one entity cache; the boot sequence hands in the configured instance.
+// The window's one entity cache; the boot sequence hands in the configured instance. The default
+// one lives in the platform's data folder, under the server and session of
+// session::sessionScopeProvider.
 class EntityCacheNotifier final : public toolkit::state::Notifier<std::shared_ptr<EntityCache>> {
 public:
     void use(std::shared_ptr<EntityCache> cache) { setState(std::move(cache)); }

@@ -10,10 +10,11 @@ namespace {
 // does not try (and report) a second time.
 const QString kStoreFailed = QStringLiteral("_offlineQueueStoreFailed");
 
+// The queue holds the current user's writes: one of an ended session never goes in.
 bool mayQueue(const api::ApiRequest &request)
 {
     return isOfflineQueueable(request) && !request.flag(api::flags::isQueueReplay)
-           && !request.flag(kStoreFailed);
+           && !request.flag(kStoreFailed) && !request.sessionEnded();
 }
 
 } // namespace

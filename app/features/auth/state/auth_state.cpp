@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_client.h"
 #include "app/core/api/api_config.h"
+#include "app/core/session/session_scope_units.h"
 #include "app/features/auth/state/error_text.h"
 #include "app/features/auth/state/jwt.h"
 #include "app/features/auth/state/out_of_process_tokens.h"
@@ -115,8 +116,14 @@ std::shared_ptr<api::HttpClient> AuthStateNotifier::refreshClient() const
     return ref().read(authRefreshClientProvider);
 }
 
+std::shared_ptr<session::SessionScopeSource> AuthStateNotifier::scopeSource() const
+{
+    return ref().read(session::sessionScopeProvider);
+}
+
 void AuthStateNotifier::setSignedOut()
 {
+    scopeSource()->endSession();
     setState(signedOutState());
 }
 
@@ -215,6 +222,7 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
             co_return;
         }
         m_restoredFromStorage = true;
+        scopeSource()->startSession(session.user.id);
         setState(authenticatedState(session.accessToken, session.refreshToken, session.user));
         appLog(kNotifierTag + QStringLiteral("authenticated ") + QString::number(elapsedMs(start))
                + QStringLiteral("ms (local only, no network)"));
@@ -381,6 +389,8 @@ QCoro::Task<> AuthStateNotifier::setSession(QString accessToken, QString refresh
                                             models::User user)
 {
     auto self = shared_from_this();
+    // From here on, work of the previous session is dropped wherever it lands.
+    scopeSource()->startSession(user.id);
     for (const auto &step : hooks().beforeSignIn)
         step(user.id);
     for (const auto &reset : hooks().resetUserDataUnits)

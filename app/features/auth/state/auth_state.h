@@ -49,7 +49,9 @@ private:
     QCoro::Task<> restoreSession();
     QCoro::Task<> checkBootRefresh(StoredSession session);
     QCoro::Task<> warmUpCache();
+    // Every change of who is signed in moves the window's session scope on.
     void setSignedOut();
+    [[nodiscard]] std::shared_ptr<session::SessionScopeSource> scopeSource() const;
     [[nodiscard]] const AuthHooks &hooks() const;
     [[nodiscard]] std::shared_ptr<SecureStorageService> storage() const;
     [[nodiscard]] std::shared_ptr<TokenRefreshCoordinator> coordinator() const;

@@ -1,5 +1,7 @@
 #include "app/features/auth/state/session_api_client.h"
 
+#include "app/core/api/api_config.h"
+#include "app/core/session/session_scope_units.h"
 #include "app/features/auth/state/auth_environment.h"
 #include "app/features/auth/state/auth_token_source.h"
 
@@ -27,6 +29,12 @@ void useSessionApiClient(
     toolkit::state::Container &container,
     std::function<void(api::ApiClientDependencies &, const toolkit::state::Ref &)> more)
 {
+    // The session scope names the server the client talks to.
+    std::function<QString()> baseUrl = container.read(authEnvironmentProvider)->baseUrl;
+    if (!baseUrl)
+        baseUrl = [] { return api::ApiConfig::baseUrl(); };
+    container.read(session::sessionScopeProvider)
+        ->setServer(api::sessionServer(std::move(baseUrl)));
     container.notifier(api::apiClientWiringProvider).set(sessionApiClientWiring(std::move(more)));
 }
 

@@ -13,7 +13,9 @@ namespace auth {
 [[nodiscard]] api::ApiClientWiring sessionApiClientWiring(
     std::function<void(api::ApiClientDependencies &, const toolkit::state::Ref &)> more = {});
 
-// Sets that wiring in the container's client unit.
+// Sets that wiring in the container's client unit, and the session's server (the authentication
+// environment's base URL, else the configured one) in its session scope; set the environment
+// first.
 void useSessionApiClient(
     toolkit::state::Container &container,
     std::function<void(api::ApiClientDependencies &, const toolkit::state::Ref &)> more = {});

@@ -77,7 +77,8 @@ qint64 integerOr(const Json &record, const char *key, qint64 fallback)
 
 // The reorder as the server applied it, written into the cached task list, so that a restart
 // shows the new order before the next read.
-QCoro::Task<> mirrorReorderInCache(std::shared_ptr<storage::EntityCache> cache, QStringList ids,
+QCoro::Task<> mirrorReorderInCache(std::shared_ptr<storage::EntityCache> cache,
+                                   session::SessionScope scope, QStringList ids,
                                    Placement placement)
 {
     const QString kind = QStringLiteral("task");
@@ -119,7 +120,7 @@ QCoro::Task<> mirrorReorderInCache(std::shared_ptr<storage::EntityCache> cache, 
     }
     if (changed.empty())
         co_return;
-    QCoro::Task<> patching = cache->patchEntry(kind, changed);
+    QCoro::Task<> patching = cache->patchEntry(scope, kind, changed);
     co_await std::move(patching);
 }
 
@@ -130,12 +131,14 @@ QCoro::Task<bool> sendReorder(std::shared_ptr<repositories::TaskRepository> repo
     std::optional<std::optional<QString>> moveTo;
     if (placement)
         moveTo = projectOf(placement);
+    const std::optional<session::SessionScope> scope =
+        cache ? std::optional(cache->currentScope()) : std::nullopt;
     QCoro::Task<> sending = repo->reorderTasks(ids, moveTo);
     co_await std::move(sending);
     if (!cache)
         co_return true;
     try {
-        QCoro::Task<> mirroring = mirrorReorderInCache(cache, ids, placement);
+        QCoro::Task<> mirroring = mirrorReorderInCache(cache, *scope, ids, placement);
         co_await std::move(mirroring);
     } catch (...) {
         appLog(QStringLiteral("[TaskOrganization] Cache mirror of a reorder failed (ignored): ")

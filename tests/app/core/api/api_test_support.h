@@ -87,6 +87,45 @@ protected:
     static inline testing_support::TestServer *s_server = nullptr;
 };
 
+// Holds the next reply of a method and path back at the server (its route has answered) until
+// release() or destruction, so a test can act while the request is surely on its way.
+class HeldReply final {
+public:
+    HeldReply(QString baseUrl, const char *method, const char *path)
+        : m_client(api::BaseOptions{std::move(baseUrl), {}, {}, {}, {}}),
+          m_key(QUuid::createUuid().toString(QUuid::Id128))
+    {
+        const Json hold = Json{{"key", m_key.toStdString()}, {"method", method}, {"path", path}};
+        (void)testing_support::runTask(m_client.post(QStringLiteral("/_test/hold"), hold));
+    }
+    ~HeldReply() { release(); }
+    HeldReply(const HeldReply &) = delete;
+    HeldReply &operator=(const HeldReply &) = delete;
+
+    // Waits until a request was caught; false when none came.
+    [[nodiscard]] bool waitUntilCaught()
+    {
+        return testing_support::waitUntil([this] {
+            const api::ApiResponse state = testing_support::runTask(
+                m_client.get(QStringLiteral("/_test/hold?key=") + m_key));
+            return state.body()["caught"] == Json(true);
+        });
+    }
+    void release()
+    {
+        if (m_released)
+            return;
+        m_released = true;
+        const Json key = Json{{"key", m_key.toStdString()}};
+        (void)testing_support::runTask(m_client.post(QStringLiteral("/_test/release"), key));
+    }
+
+private:
+    api::HttpClient m_client;
+    QString m_key;
+    bool m_released = false;
+};
+
 // Runs the task to its end and returns its HttpError; fails the test when it succeeds.
 inline api::HttpError expectHttpError(QCoro::Task<api::ApiResponse> task)
 {

@@ -3,6 +3,8 @@
 
 #include "toolkit/log/log.h"
 
+#include <QCoroTimer>
+
 #include <chrono>
 
 using namespace std::chrono_literals;
@@ -32,6 +34,10 @@ protected:
             m_cache, [this] { return m_online; }, "task", decodeId,
             [this]() -> QCoro::Task<QList<Json>> {
                 ++m_requests;
+                while (m_holdReply) {
+                    QCoro::Task<> waiting = QCoro::sleepFor(5ms);
+                    co_await std::move(waiting);
+                }
                 if (m_fail)
                     throw std::runtime_error("server down");
                 co_return m_serverRows;
@@ -41,7 +47,7 @@ protected:
     // A cached list as an earlier session left it, `age` ago.
     void seed(const QList<Json> &rows, std::chrono::seconds age)
     {
-        runTask(m_cache->writeEntry("task", rows));
+        runTask(m_cache->writeEntry(m_cache->currentScope(), "task", rows));
         m_time.advance(age);
     }
     std::function<void(QList<QString>)> recorder()
@@ -53,6 +59,8 @@ protected:
     std::shared_ptr<CacheFirstResource<QString>> m_source;
     bool m_online = true;
     bool m_fail = false;
+    // The reply stays on its way while this is set.
+    bool m_holdReply = false;
     int m_requests = 0;
     QList<Json> m_serverRows = {row("s1"), row("s2")};
     std::vector<QList<QString>> m_callbacks;
@@ -191,6 +199,51 @@ TEST_F(CacheFirst, LoadPrefersTheServerAndFallsBackToTheCache)
     const int before = m_requests;
     EXPECT_EQ(runTask(m_source->load()), QList<QString>{"c1"});
     EXPECT_EQ(m_requests, before);
+}
+
+TEST_F(CacheFirst, ListOfAnEndedSessionIsNeitherStoredNorHandedOn)
+{
+    struct Case {
+        const char *name;
+        bool cached; // a cached list is revalidated; without one the first load fetches
+        bool failing;
+    };
+    const Case cases[] = {
+        {"first load", false, false},
+        {"revalidation", true, false},
+        {"first load that failed", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(cacheRoot()).removeRecursively();
+        SetUp();
+        m_requests = 0;
+        m_callbacks.clear();
+        if (c.cached)
+            seed({row("c1")}, 301s);
+        m_holdReply = true;
+        m_fail = c.failing;
+        toolkit::log::Capture log;
+        auto loading = cachedFetch<QString>(m_source, recorder());
+        ASSERT_TRUE(waitUntil([&] { return m_requests == 1; }));
+        m_cache->setScope("bob");
+        m_holdReply = false;
+
+        QCoro::Task<QList<QString>> built = std::move(loading).toTask();
+        if (c.cached) {
+            EXPECT_EQ(runTask(std::move(built)), QList<QString>{"c1"});
+        } else {
+            EXPECT_THROW(runTask(std::move(built)), session::SessionEnded);
+        }
+        if (!c.failing) {
+            ASSERT_TRUE(waitUntil(
+                [&] { return log.contains("[Session] list of an ended session dropped: task"); }));
+        }
+        settle();
+        EXPECT_TRUE(m_callbacks.empty());
+        EXPECT_FALSE(m_cache->readEntrySync("task"));
+        EXPECT_FALSE(QFileInfo::exists(fileOf("bob", "task")));
+    }
 }
 
 TEST_F(CacheFirst, ScopeChangeHidesTheOldUsersList)

@@ -58,7 +58,7 @@ TEST_F(EntityCacheScope, SameIdKeepsMemoryAndTellsNobody)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->writeEntry("task", {row("1")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("1")}));
     m_scopeCalls.clear();
     cache->setScope("alice");
     EXPECT_TRUE(m_scopeCalls.empty());
@@ -69,11 +69,11 @@ TEST_F(EntityCacheScope, UsersAndServersAreKeptApart)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->writeEntry("task", {row("a1")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("a1")}));
     cache->setScope("bob");
     EXPECT_FALSE(cache->readEntrySync("task"));
     EXPECT_FALSE(runTask(cache->readEntry("task")));
-    runTask(cache->writeEntry("task", {row("b1")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("b1")}));
 
     const QString firstServer = m_baseUrl;
     m_baseUrl = "http://127.0.0.1:9999";
@@ -89,8 +89,8 @@ TEST_F(EntityCacheScope, UsersAndServersAreKeptApart)
 TEST_F(EntityCacheScope, NothingIsReadOrWrittenWithoutAUser)
 {
     auto cache = makeCache();
-    runTask(cache->writeEntry("task", {row("1")}));
-    runTask(cache->upsertEntity("task", "2", row("2")));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("1")}));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "2", row("2")));
     EXPECT_FALSE(cache->readEntrySync("task"));
     EXPECT_FALSE(cache->hasPendingWrite("task"));
     EXPECT_TRUE(QDir(cacheRoot()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
@@ -100,7 +100,7 @@ TEST_F(EntityCacheScope, ServerChangeSendsScheduledWritesToTheOldServer)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->upsertEntity("task", "1", row("1")));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "1", row("1")));
     const QString oldServer = m_baseUrl;
     m_baseUrl = "http://example.test";
     EXPECT_FALSE(cache->readEntrySync("task")); // the memory copy went with the old server
@@ -116,7 +116,8 @@ TEST_F(EntityCacheLists, WriteKeepsOrderAndStampsOnlyAfterTheWrite)
     auto cache = makeCache();
     cache->setScope("alice");
     EXPECT_TRUE(cache->isStale("task", 300s));
-    runTask(cache->writeEntry("task", {row("b"), row("a"), row("c"), row("a", "again")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task",
+                              {row("b"), row("a"), row("c"), row("a", "again")}));
 
     // A later row with the same id replaces the earlier one in its place.
     const Json onDisk = readJson(fileOf("alice", "task"));
@@ -139,7 +140,7 @@ TEST_F(EntityCacheLists, StaleOnlyPastTheMaximumAge)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->writeEntry("task", {row("1")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("1")}));
     m_time.advance(300s);
     EXPECT_FALSE(cache->isStale("task", 300s)); // equal age is still fresh
     m_time.advance(1ms);
@@ -150,7 +151,7 @@ TEST_F(EntityCacheLists, NumericIdsAndRowsWithoutIdAreKept)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->writeEntry("graph_workspace",
+    runTask(cache->writeEntry(cache->currentScope(), "graph_workspace",
                               {Json{{"nodes", 1}}, Json{{"nodes", 2}}, Json{{"id", 7}}}));
     const auto entry = cache->readEntrySync("graph_workspace");
     ASSERT_TRUE(entry);
@@ -166,12 +167,12 @@ TEST_F(EntityCacheLists, FirstListWriteKeepsOtherKindsStamps)
     {
         auto cache = makeCache();
         cache->setScope("alice");
-        runTask(cache->writeEntry("task", {row("1")}));
+        runTask(cache->writeEntry(cache->currentScope(), "task", {row("1")}));
         settle();
     }
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->writeEntry("note", {row("n")}));
+    runTask(cache->writeEntry(cache->currentScope(), "note", {row("n")}));
     settle();
     const Json meta = readJson(fileOf("alice", "_meta"));
     EXPECT_TRUE(meta.contains("task"));
@@ -227,7 +228,7 @@ TEST_F(EntityCacheLists, FailedWriteIsLoggedAndNotStamped)
     // A file where the user folder should be makes every write fail.
     writeBytes(cacheRoot() + "/s_" + storage::serverScopeKey(m_baseUrl) + "/u_alice", "x");
     toolkit::log::Capture log;
-    runTask(cache->writeEntry("task", {row("1")}));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("1")}));
     EXPECT_TRUE(log.contains("[EntityCache] Cache write failed for task: "));
     EXPECT_TRUE(cache->isStale("task", 300s));
     EXPECT_EQ(idsOf(cache->readEntrySync("task")), QStringList{"1"}); // memory stays
@@ -240,10 +241,10 @@ TEST_F(EntityCacheLists, ReplacingAFileNeverLeavesItHalfWritten)
     QList<Json> rows;
     for (int i = 0; i < 600; ++i)
         rows.push_back(row(QByteArray::number(i).constData()));
-    runTask(cache->writeEntry("task", rows));
+    runTask(cache->writeEntry(cache->currentScope(), "task", rows));
     // Writes of one kind run in order: the small list started last is what stays.
-    auto big = cache->writeEntry("task", rows);
-    auto small = cache->writeEntry("task", {row("only")});
+    auto big = cache->writeEntry(cache->currentScope(), "task", rows);
+    auto small = cache->writeEntry(cache->currentScope(), "task", {row("only")});
     runTask(std::move(big));
     runTask(std::move(small));
     runTask(cache->flush());
@@ -282,11 +283,12 @@ TEST_F(EntityCacheRecords, UpsertsWithinASecondAreWrittenOnceAfterTheFirst)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->upsertEntity("task", "1", row("1")));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "1", row("1")));
     m_time.advance(200ms);
-    runTask(cache->upsertEntity("task", "2", row("2")));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "2", row("2")));
     m_time.advance(300ms);
-    runTask(cache->upsertEntity("task", "1", Json{{"id", "1"}, {"other", true}}));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "1",
+                                Json{{"id", "1"}, {"other", true}}));
     m_time.advance(499ms);
     EXPECT_FALSE(QFileInfo::exists(fileOf("alice", "task")));
     m_time.advance(1ms); // one second after the first change, not after the last
@@ -303,8 +305,8 @@ TEST_F(EntityCacheRecords, ListWriteCancelsTheScheduledWrite)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->upsertEntity("task", "old", row("old")));
-    runTask(cache->writeEntry("task", {row("new")}));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "old", row("old")));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("new")}));
     EXPECT_FALSE(cache->hasPendingWrite("task"));
     m_time.advance(2s);
     settle();
@@ -318,8 +320,8 @@ TEST_F(EntityCacheRecords, MergesKeepTheFileRecordsAndRemoveWorks)
     writeBytes(fileOf("alice", "task"), R"({"1":{"id":"1"},"2":{"id":"2"}})");
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->upsertEntity("task", "3", row("3")));
-    runTask(cache->removeEntity("task", "1"));
+    runTask(cache->upsertEntity(cache->currentScope(), "task", "3", row("3")));
+    runTask(cache->removeEntity(cache->currentScope(), "task", "1"));
     EXPECT_EQ(idsOf(cache->readEntrySync("task")), (QStringList{"2", "3"}));
     EXPECT_EQ(runTask(cache->readEntity("task", "2")), (Json{{"id", "2"}}));
     EXPECT_FALSE(runTask(cache->readEntity("task", "1")));
@@ -333,11 +335,90 @@ TEST_F(EntityCacheRecords, ScopeChangeWritesTheOldUsersChangesFirst)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->upsertEntity("note", "n", row("n")));
+    runTask(cache->upsertEntity(cache->currentScope(), "note", "n", row("n")));
     cache->setScope("bob");
     settle();
     EXPECT_EQ(readJson(fileOf("alice", "note")).size(), 1u);
     EXPECT_FALSE(QFileInfo::exists(fileOf("bob", "note")));
+}
+
+TEST_F(EntityCacheRecords, WritesNamingAnEndedScopeAreDroppedAndLogged)
+{
+    struct End {
+        const char *name;
+        std::function<void(EntityCache &cache, QString &baseUrl)> run;
+    };
+    const End ends[] = {
+        {"another user signed in", [](EntityCache &c, QString &) { c.setScope("bob"); }},
+        {"the same user signed in again", [](EntityCache &c, QString &) { c.setScope("alice"); }},
+        {"signed out", [](EntityCache &c, QString &) { c.clearScope(); }},
+        {"another server", [](EntityCache &, QString &url) { url = "http://127.0.0.1:9999"; }},
+    };
+    using Write = std::function<QCoro::Task<>(EntityCache &, session::SessionScope)>;
+    const std::pair<const char *, Write> writes[] = {
+        {"list", [](EntityCache &c, session::SessionScope scope) {
+             return c.writeEntry(scope, "task", {row("stale")});
+         }},
+        {"patch", [](EntityCache &c, session::SessionScope scope) {
+             return c.patchEntry(scope, "task", Json{{"stale", row("stale")}});
+         }},
+        {"upsert", [](EntityCache &c, session::SessionScope scope) {
+             return c.upsertEntity(scope, "task", "stale", row("stale"));
+         }},
+        {"removal", [](EntityCache &c, session::SessionScope scope) {
+             return c.removeEntity(scope, "task", "kept");
+         }},
+    };
+    const QString firstServer = m_baseUrl;
+    for (const End &end : ends) {
+        for (const auto &[writeName, write] : writes) {
+            SCOPED_TRACE(std::string(end.name) + ", " + writeName);
+            m_baseUrl = firstServer;
+            QDir(cacheRoot()).removeRecursively();
+            auto cache = makeCache();
+            cache->setScope("alice");
+            runTask(cache->writeEntry(cache->currentScope(), "task", {row("kept")}));
+            const session::SessionScope fetchedUnder = cache->currentScope();
+            end.run(*cache, m_baseUrl);
+
+            toolkit::log::Capture log;
+            runTask(write(*cache, fetchedUnder));
+            EXPECT_TRUE(log.contains("[Session] cache write of an ended session dropped: task"));
+            EXPECT_FALSE(cache->hasPendingWrite("task"));
+            EXPECT_FALSE(idsOf(cache->readEntrySync("task")).contains("stale"));
+            runTask(cache->flush());
+            m_time.advance(2s);
+            settle();
+            EXPECT_EQ(readJson(fileOf("alice", "task", firstServer)),
+                      Json({{"kept", row("kept")}}));
+        }
+    }
+}
+
+TEST_F(EntityCacheRecords, PatchWaitingForItsFileIsDroppedWhenTheSameUserSignsInAgain)
+{
+    Json stored = Json::object();
+    for (int i = 0; i < 2000; ++i)
+        stored[std::to_string(i)] = row(std::to_string(i).c_str());
+    // Its file is read on a worker, which may be done before the patch waits for it: then
+    // that run shows nothing and the next one tries again.
+    for (int attempt = 0; attempt < 20; ++attempt) {
+        writeBytes(fileOf("alice", "task"), toolkit::json::dumpBytes(stored));
+        auto cache = makeCache();
+        cache->setScope("alice");
+        QCoro::Task<> patching =
+            cache->upsertEntity(cache->currentScope(), "task", "new", row("new"));
+        if (patching.isReady())
+            continue;
+        cache->setScope("alice"); // the session ends while the patch waits
+        runTask(std::move(patching));
+        const QStringList ids = idsOf(runTask(cache->readEntry("task")));
+        EXPECT_EQ(ids.size(), 2000);
+        EXPECT_FALSE(ids.contains("new"));
+        EXPECT_FALSE(cache->hasPendingWrite("task"));
+        return;
+    }
+    FAIL() << "the file was never read while the patch waited";
 }
 
 using EntityCacheLifecycle = CacheTest;
@@ -346,8 +427,8 @@ TEST_F(EntityCacheLifecycle, WipeEmptiesTheFolderAndDropsScheduledWrites)
 {
     auto cache = makeCache();
     cache->setScope("alice");
-    runTask(cache->writeEntry("task", {row("1")}));
-    runTask(cache->upsertEntity("note", "n", row("n")));
+    runTask(cache->writeEntry(cache->currentScope(), "task", {row("1")}));
+    runTask(cache->upsertEntity(cache->currentScope(), "note", "n", row("n")));
     runTask(cache->wipeAll());
     cache->clearScope();
     m_time.advance(2s);

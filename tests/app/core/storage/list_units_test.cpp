@@ -132,7 +132,7 @@ TEST_F(ListUnits, FailedFirstLoadTakesTheNextList)
 
 TEST_F(ListUnits, CachedListFirstThenTheServersWhenOld)
 {
-    runTask(m_cache->writeEntry("section", {section("c", "Cached")}));
+    runTask(m_cache->writeEntry(m_cache->currentScope(), "section", {section("c", "Cached")}));
     m_time.advance(301s);
     m_answers.replies["GET /sections"] = Json::array({section("s", "Server")});
     auto sub = m_container.listen(storage::sectionsProvider, [](const auto *, const auto &) {});
@@ -147,7 +147,8 @@ TEST_F(ListUnits, CachedListFirstThenTheServersWhenOld)
 
 TEST_F(ListUnits, FreshCacheMakesNoRequest)
 {
-    runTask(m_cache->writeEntry("person", {Json{{"id", "p1"}, {"name", "Ann"}}}));
+    runTask(m_cache->writeEntry(m_cache->currentScope(), "person",
+                                {Json{{"id", "p1"}, {"name", "Ann"}}}));
     auto sub = m_container.listen(storage::peopleProvider, [](const auto *, const auto &) {});
     ASSERT_TRUE(m_container.read(storage::peopleProvider).isData());
     settle();
@@ -205,7 +206,7 @@ TEST_F(ListUnits, ALateCopyOfTheTakenListKeepsALocalChange)
         container.notifier(storage::entityCacheProvider).use(cache);
         container.notifier(storage::listWiringProvider).wire(answers.call(), [] { return true; });
         if (c.cached) {
-            runTask(cache->writeEntry("section", {section("a", "A")}));
+            runTask(cache->writeEntry(cache->currentScope(), "section", {section("a", "A")}));
             m_time.advance(301s);
             answers.hold.emplace();
             answers.held = "GET /sections";

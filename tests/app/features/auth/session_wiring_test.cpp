@@ -3,14 +3,19 @@
 
 #include "app/features/auth/state/session_wiring.h"
 
+#include "app/core/api/api_config.h"
+#include "app/core/api/api_error.h"
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
+#include "app/core/sync/queue_replayer.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_mutations.h"
 #include "app/features/tasks/tasks_module.h"
 #include "auth_test_support.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/log/log.h"
@@ -117,12 +122,48 @@ protected:
 
     void signIn()
     {
-        const QString email = QStringLiteral("w") + QUuid::createUuid().toString(QUuid::Id128).left(12)
-                              + QStringLiteral("@example.com");
-        m_account = registerAndLogin(server().baseUrl(), email);
+        m_email = QStringLiteral("w") + QUuid::createUuid().toString(QUuid::Id128).left(12)
+                  + QStringLiteral("@example.com");
+        m_account = registerAndLogin(server().baseUrl(), m_email);
         runTask(session().setSession(m_account.accessToken, m_account.refreshToken, m_account.user));
         m_container.flush();
     }
+    // The account of the last sign-in, signed in afresh: a new session of the same user.
+    void signInAgain()
+    {
+        const Json credentials = {{"email", m_email.toStdString()}, {"password", "correct horse 42"}};
+        const PlainReply login =
+            runTask(postJson(server().baseUrl(), QStringLiteral("/auth/login"), credentials));
+        ASSERT_EQ(login.status, 200);
+        m_account.accessToken = QString::fromStdString(login.body["access_token"].get<std::string>());
+        m_account.refreshToken = QString::fromStdString(login.body["refresh_token"].get<std::string>());
+        runTask(session().setSession(m_account.accessToken, m_account.refreshToken, m_account.user));
+        m_container.flush();
+    }
+    // The titles of the active tasks the server holds for the token's user.
+    QStringList serverTitles(const QString &accessToken)
+    {
+        api::HttpClient other(api::apiClientOptions(server().baseUrlText()));
+        api::RequestOptions options;
+        options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + accessToken);
+        const Json reply = runTask(other.get(QStringLiteral("/tasks"), std::move(options))).body();
+        QStringList titles;
+        for (const Json &task : reply.is_array() ? reply : reply.value("tasks", Json::array()))
+            titles << QString::fromStdString(task.value("title", std::string()));
+        return titles;
+    }
+    // Nothing on disk mentions the text.
+    void expectNoFileContains(const QByteArray &text)
+    {
+        runTask(m_container.read(storage::entityCacheProvider)->flush());
+        QDirIterator files(m_dir.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            QFile file(files.next());
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_FALSE(file.readAll().contains(text)) << file.fileName().toStdString();
+        }
+    }
+
     // Signed in, the first sync done and the event stream open.
     void signInAndSettle()
     {
@@ -191,6 +232,7 @@ protected:
     toolkit::state::Container m_container;
     std::shared_ptr<MemorySecureStore> m_secureStore = std::make_shared<MemorySecureStore>();
     SessionWiring m_window;
+    QString m_email;
     Account m_account;
     toolkit::state::Subscription m_syncEffect;
     toolkit::state::Subscription m_realtimeEffect;
@@ -398,6 +440,222 @@ TEST_F(SessionWiringTest, TheCursorSurvivesARestartRestoringTheSameUser)
     runTask(next.notifier(authStateProvider).logout());
     next.flush();
     EXPECT_FALSE(storedCursor().has_value());
+}
+
+TEST_F(SessionWiringTest, TaskListOfAnEndedSessionReachesNeitherTheNextCacheNorItsList)
+{
+    struct Case {
+        const char *name;
+        bool firstLoad; // the list's first load, started by the sync; otherwise a refresh
+        bool sameUser;  // the same user signs in again, and the task was completed meanwhile
+    };
+    const Case cases[] = {
+        {"first load, then another user", true, false},
+        {"refresh, then another user", false, false},
+        {"refresh, then the same user again", false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (isSignedIn(m_container.read(authStateProvider))) {
+            runTask(session().logout());
+            m_container.flush();
+        }
+        signInAndSettle();
+        ASSERT_FALSE(HasFatalFailure());
+        const std::string id = newId();
+        // The list request goes out in this session; its reply stays at the server.
+        std::optional<api_test::HeldReply> held;
+        std::optional<QCoro::Task<bool>> refreshing;
+        if (c.firstLoad) {
+            // The stream's news of the task asks for a sync, which loads the list.
+            held.emplace(server().baseUrlText(), "GET", "/tasks");
+            postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", id}, {"title", "First's task"}});
+            ASSERT_TRUE(runUntil([&] { return sync().isSyncing(); }));
+        } else {
+            (void)m_container.read(tasks::tasksProvider);
+            const int syncsBefore = sync().completedSyncs();
+            postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", id}, {"title", "First's task"}});
+            ASSERT_TRUE(runUntil([&] {
+                return sync().completedSyncs() > syncsBefore && !sync().isSyncing()
+                       && titlesIn(tasks::tasksProvider) == QStringList{"First's task"};
+            }));
+            held.emplace(server().baseUrlText(), "GET", "/tasks");
+            refreshing.emplace(m_container.notifier(tasks::tasksProvider).refreshSilently());
+        }
+        ASSERT_TRUE(held->waitUntilCaught());
+
+        runTask(session().logout());
+        m_container.flush();
+        if (c.sameUser) {
+            signInAgain();
+            postAsOtherClient(QStringLiteral("/tasks/") + QString::fromStdString(id)
+                                  + QStringLiteral("/complete"),
+                              Json::object());
+        } else {
+            signIn();
+        }
+        ASSERT_FALSE(HasFatalFailure());
+        (void)m_container.read(tasks::tasksProvider);
+        ASSERT_TRUE(waitUntil([&] { return m_container.read(tasks::tasksProvider).isData(); }));
+
+        toolkit::log::Capture log;
+        held->release();
+        if (refreshing) {
+            EXPECT_FALSE(runTask(std::move(*refreshing)));
+        }
+        EXPECT_TRUE(waitUntil(
+            [&] { return log.contains("[Session] reply of an ended session dropped: GET /tasks"); }));
+        for (int turn = 0; turn < 5; ++turn)
+            testing_support::processEvents();
+        m_container.flush();
+
+        EXPECT_TRUE(titlesIn(tasks::tasksProvider).isEmpty());
+        const auto cached = m_container.read(storage::entityCacheProvider)->readEntrySync("task");
+        EXPECT_TRUE(!cached || cached->rows.isEmpty());
+        expectNoFileContains("First's task");
+    }
+}
+
+TEST_F(SessionWiringTest, UnauthorizedWriteOfAnEndedSessionIsNotResentWithTheNextSessionsToken)
+{
+    struct Case {
+        const char *name;
+        bool replayed; // a write of the offline queue, replayed; otherwise a task mutation
+    };
+    for (const Case c : {Case{"task mutation", false}, Case{"queued write replayed", true}}) {
+        SCOPED_TRACE(c.name);
+        if (isSignedIn(m_container.read(authStateProvider))) {
+            runTask(session().logout());
+            m_container.flush();
+        }
+        signInAndSettle();
+        ASSERT_FALSE(HasFatalFailure());
+        const Account first = m_account;
+        // A token the server refuses but whose expiry reads as far away: its signature is spoiled.
+        QString spoiled = first.accessToken;
+        spoiled[spoiled.size() - 2] = spoiled[spoiled.size() - 2] == u'A' ? u'B' : u'A';
+        runTask(session().updateTokens(spoiled, first.refreshToken));
+        m_container.flush();
+
+        // The write answers 401; the 401 stays at the server while the session changes.
+        api_test::HeldReply held(server().baseUrlText(), "POST", "/tasks");
+        const std::shared_ptr<api::HttpClient> client = m_container.read(api::apiClientProvider);
+        core::sync::QueueReplayer replayer;
+        std::optional<QCoro::Task<>> replaying;
+        std::optional<QCoro::Task<models::Task>> creating;
+        if (c.replayed) {
+            (void)m_queue->enqueueRequest(QStringLiteral("POST"), QStringLiteral("/tasks"),
+                                          Json{{"id", newId()}, {"title", "First's write"}},
+                                          std::nullopt);
+            replaying.emplace(replayer.replayAll(*client, *m_queue));
+        } else {
+            models::CreateTaskRequest request;
+            request.title = QStringLiteral("First's write");
+            creating.emplace(m_container.notifier(tasks::taskMutationsProvider).createTask(request));
+        }
+        ASSERT_TRUE(held.waitUntilCaught());
+
+        runTask(session().logout());
+        m_container.flush();
+        signInAndSettle();
+        ASSERT_FALSE(HasFatalFailure());
+        const Account second = m_account;
+
+        toolkit::log::Capture log;
+        held.release();
+        if (replaying) {
+            runTask(std::move(*replaying));
+        } else {
+            EXPECT_THROW(runTask(std::move(*creating)), api::ApiRequestError);
+        }
+        EXPECT_TRUE(log.contains("[Session] reply of an ended session dropped: POST /tasks"));
+
+        EXPECT_TRUE(serverTitles(second.accessToken).isEmpty());
+        EXPECT_TRUE(serverTitles(first.accessToken).isEmpty());
+        const AuthState now = m_container.read(authStateProvider);
+        ASSERT_TRUE(isSignedIn(now));
+        EXPECT_EQ(now.user->id, second.user.id);
+        EXPECT_EQ(now.refreshToken, second.refreshToken); // not spent on the first session's write
+        EXPECT_FALSE(titlesIn(tasks::tasksProvider).contains(QStringLiteral("First's write")));
+    }
+}
+
+TEST_F(SessionWiringTest, TwoServersKeepTheirCachesApart)
+{
+    testing_support::TestServer second;
+    ASSERT_TRUE(second.start(serverOptions())) << second.errorText().toStdString();
+    struct Window {
+        QString baseUrl;
+        QString title;
+        QTemporaryDir dir;
+        std::unique_ptr<toolkit::prefs::PreferenceStore> prefs;
+        toolkit::state::Container container;
+        SessionWiring wiring;
+        QString folder;
+    };
+    Window windows[2];
+    windows[0].baseUrl = server().baseUrlText();
+    windows[0].title = QStringLiteral("Task on the first server");
+    windows[1].baseUrl = second.baseUrlText();
+    windows[1].title = QStringLiteral("Task on the second server");
+
+    for (Window &w : windows) {
+        // The window's own entity cache unit, not one handed in.
+        AuthEnvironment env;
+        env.secureStore = std::make_shared<MemorySecureStore>();
+        env.baseUrl = [base = w.baseUrl] { return base; };
+        env.legacyBaseUrl = QString();
+        w.container.notifier(authEnvironmentProvider).set(std::move(env));
+        w.prefs = std::make_unique<toolkit::prefs::PreferenceStore>(w.dir.filePath("prefs.json"));
+        SessionServices services;
+        services.prefs = w.prefs.get();
+        services.offlineQueue = std::make_shared<core::sync::OfflineQueueService>(*w.prefs);
+        auto connectivity =
+            std::make_shared<core::sync::ConnectivityService>(core::sync::alwaysConnectedSource());
+        connectivity->start();
+        services.connectivity = connectivity;
+        w.wiring = wireSession(w.container, std::move(services));
+        runTask(w.container.notifier(authStateProvider).restoreResult());
+
+        const QUrl base(w.baseUrl);
+        const Account account = registerAndLogin(
+            base, QStringLiteral("s") + QUuid::createUuid().toString(QUuid::Id128).left(12)
+                      + QStringLiteral("@example.com"));
+        runTask(w.container.notifier(authStateProvider)
+                    .setSession(account.accessToken, account.refreshToken, account.user));
+        api::HttpClient other(api::apiClientOptions(w.baseUrl));
+        api::RequestOptions options;
+        options.headers.set(QStringLiteral("Authorization"),
+                            QStringLiteral("Bearer ") + account.accessToken);
+        runTask(other.post(QStringLiteral("/tasks"),
+                           Json{{"id", newId()}, {"title", w.title.toStdString()}},
+                           std::move(options)));
+        (void)w.container.read(tasks::tasksProvider);
+        ASSERT_TRUE(waitUntil([&] {
+            const auto list = tasks::tasksOf(w.container.read(tasks::tasksProvider));
+            return list.size() == 1 && list[0].title == w.title;
+        }));
+        const auto cache = w.container.read(storage::entityCacheProvider);
+        runTask(cache->flush());
+        ASSERT_TRUE(cache->scopeFolder());
+        w.folder = *cache->scopeFolder();
+        EXPECT_TRUE(w.folder.endsWith(QStringLiteral("/s_") + api::serverScopeKey(w.baseUrl)
+                                      + QStringLiteral("/u_") + account.user.id))
+            << w.folder.toStdString();
+    }
+    EXPECT_NE(windows[0].folder, windows[1].folder);
+    for (int i = 0; i < 2; ++i) {
+        QFile file(windows[i].folder + QStringLiteral("/task.json"));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray stored = file.readAll();
+        EXPECT_TRUE(stored.contains(windows[i].title.toUtf8()));
+        EXPECT_FALSE(stored.contains(windows[1 - i].title.toUtf8()));
+    }
+    for (Window &w : windows) {
+        w.container.flush();
+        QDir(w.folder).removeRecursively();
+    }
+    drainDeferredDeletes();
 }
 
 TEST_F(SessionWiringTest, HiddenLongerThanFifteenMinutesPausesAndResumeCatchesUp)
