@@ -5,6 +5,7 @@
 // and warm-up reads go to background workers.
 
 #include "app/core/storage/completion.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/json/json.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/time/timestamp.h"
@@ -135,8 +136,8 @@ private:
     std::optional<QString> m_metaLoadedFor;
     QSet<QString> m_warmedKinds;
     std::uint64_t m_wipes = 0;
-    // Coroutines check this after every suspension.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    // Last, so it ends first: coroutines check its guard after every suspension.
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // The member name of a row in its collection: the text of its "id" (a string as it stands,
