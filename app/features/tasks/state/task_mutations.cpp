@@ -93,7 +93,8 @@ QCoro::Task<Task> TaskMutations::createTask(CreateTaskRequest request)
     edit.undo = [this, id] { active().remove(id); };
     QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(lifetime(), std::move(edit));
     const std::optional<Task> created = co_await std::move(running);
-    co_return created.value_or(optimistic);
+    const Task result = created.value_or(optimistic);
+    co_return result;
 }
 
 QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
