@@ -123,7 +123,7 @@ ElementBase::~ElementBase() = default;
 
 Ref ElementBase::currentRef()
 {
-    return Ref(weak_from_this(), m_generation);
+    return Ref(weak_from_this(), m_buildLifetime.guard(), m_unitLifetime.guard());
 }
 
 void ElementBase::ensureFresh()
@@ -146,6 +146,7 @@ void ElementBase::invalidate()
         return;
     // The running build is stale from here on and its resources go now.
     ++m_generation;
+    m_buildLifetime.renew();
     m_retryTimer.cancel();
     runDisposeCallbacks();
     m_dirty = false;
@@ -164,6 +165,7 @@ void ElementBase::rebuild(bool isRetry)
     runDisposeCallbacks();
     m_keepAliveLinks.clear();
     ++m_generation;
+    m_buildLifetime.renew();
     m_dirty = false;
     m_building = true;
     m_built = true;
@@ -201,6 +203,8 @@ void ElementBase::dispose()
         return;
     m_disposed = true;
     ++m_generation;
+    m_buildLifetime.end();
+    m_unitLifetime.end();
     m_retryTimer.cancel();
     runDisposeCallbacks();
     m_keepAliveLinks.clear();
@@ -355,16 +359,10 @@ ElementBase &Ref::element() const
     auto element = m_element.lock();
     if (!element)
         throw ProgrammingError("A unit's handle was used before its build or after its disposal");
-    if (!element->isCurrent(m_generation))
+    if (!m_build)
         throw ProgrammingError("The handle of " + element->description().toStdString()
                                + " was used after its unit was disposed or built again");
     return *element;
-}
-
-bool Ref::mounted() const
-{
-    auto element = m_element.lock();
-    return element && element->isCurrent(m_generation);
 }
 
 Container &Ref::container() const

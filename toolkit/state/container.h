@@ -3,6 +3,7 @@
 // build watched, rebuilds dependents when a unit changes, and disposes dropped units that nothing
 // watches any more. Everything runs on the thread that owns the container.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/unit.h"
 #include "toolkit/time/clock.h"
 
@@ -151,6 +152,10 @@ private:
     std::vector<Subscription> m_buildSubscriptions;
     std::vector<std::shared_ptr<bool>> m_keepAliveLinks;
     std::uint64_t m_generation = 0;
+    // Ends when the running build is superseded (a rebuild, an invalidation) or disposed.
+    async::Lifetime m_buildLifetime;
+    // Ends at disposal only: what a notifier's operations check.
+    async::Lifetime m_unitLifetime;
     std::uint64_t m_createdOrder = 0;
     int m_retriesMade = 0;
     time::Timer m_retryTimer;
@@ -161,13 +166,15 @@ private:
 };
 
 // The handle a build (and a notifier) uses to reach its container. It is a small value that
-// knows which build it belongs to: after its unit is disposed or built again it is not mounted,
-// and using it to watch or read is a programming error.
+// knows which build it belongs to: after its unit is disposed or built again its lifetime has
+// ended, and using it to watch or read is a programming error.
 class Ref final {
 public:
     Ref() = default;
 
-    [[nodiscard]] bool mounted() const;
+    // Alive while this build is the unit's current one. An async build takes it before its first
+    // co_await and checks it after every one.
+    [[nodiscard]] async::Lifetime::Guard lifetime() const { return m_build; }
     [[nodiscard]] Container &container() const;
 
     // The unit's current state; this build runs again when it changes.
@@ -192,14 +199,17 @@ public:
 
 private:
     friend class ElementBase;
-    Ref(std::weak_ptr<ElementBase> element, std::uint64_t generation)
-        : m_element(std::move(element)), m_generation(generation)
+    friend class NotifierBase;
+    Ref(std::weak_ptr<ElementBase> element, async::Lifetime::Guard build,
+        async::Lifetime::Guard unit)
+        : m_element(std::move(element)), m_build(std::move(build)), m_unit(std::move(unit))
     {
     }
     [[nodiscard]] ElementBase &element() const;
 
     std::weak_ptr<ElementBase> m_element;
-    std::uint64_t m_generation = 0;
+    async::Lifetime::Guard m_build;
+    async::Lifetime::Guard m_unit;
 };
 
 class Container final {

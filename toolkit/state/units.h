@@ -346,13 +346,15 @@ using StreamUnit = BuildUnit<StreamElement<T>>;
 
 
 // What notifiers share: the handle to their container, usable from the start of the first build
-// until disposal, and the argument of a family unit.
+// until disposal, the notifier's lifetime, and the argument of a family unit.
 class NotifierBase {
 public:
     virtual ~NotifierBase() = default;
 
-    // Whether the unit is still alive (operations that may outlive it check this first).
-    [[nodiscard]] bool mounted() const { return m_ref.mounted(); }
+    // Alive from the first build until the unit is disposed; rebuilds do not end it. An
+    // operation takes it before its first co_await and checks it after every one; once it is
+    // dead, nothing of the notifier may be touched (it may be gone).
+    [[nodiscard]] async::Lifetime::Guard lifetime() const { return m_ref.m_unit; }
 
 protected:
     NotifierBase() = default;
@@ -363,7 +365,7 @@ protected:
     {
         if (!m_attached)
             throw ProgrammingError("A notifier's handle was used before its first build");
-        if (!m_ref.mounted())
+        if (!m_ref.lifetime())
             throw ProgrammingError("A notifier's handle was used after its unit was disposed");
         return m_ref;
     }

@@ -259,8 +259,9 @@ QString DeviceTimezoneNotifier::build()
 QCoro::Task<> DeviceTimezoneNotifier::refresh()
 {
     TimezoneService &service = TimezoneService::instance();
+    const auto guard = lifetime();
     co_await service.refresh();
-    if (!mounted())
+    if (!guard)
         co_return;
     if (service.zoneName() != state())
         setState(service.zoneName());
@@ -278,7 +279,7 @@ const toolkit::state::ComputedUnit<LocalDate> todayAnchorProvider(
             delay = 1; // a midnight the zone skips may resolve before now; renew at once
         auto timer = std::make_shared<toolkit::time::Timer>();
         timer->start(std::chrono::microseconds(delay), [ref] {
-            if (ref.mounted())
+            if (ref.lifetime())
                 ref.invalidateSelf();
         });
         ref.onDispose([timer] { timer->cancel(); });
@@ -318,6 +319,7 @@ void setTimezoneSyncWiring(TimezoneSyncWiring wiring)
 const toolkit::state::AsyncUnit<Nothing> timezoneSyncEffectProvider(
     QStringLiteral("timezoneSyncEffectProvider"), toolkit::state::Life::Dropped,
     [](Ref ref) -> QCoro::Task<Nothing> {
+        const auto guard = ref.lifetime();
         const std::shared_ptr<SyncState> sync = syncState();
         if (!sync || !sync->wiring.watchSignedInUser || !sync->wiring.patchTimezone)
             co_return Nothing{};
@@ -332,7 +334,7 @@ const toolkit::state::AsyncUnit<Nothing> timezoneSyncEffectProvider(
         try {
             const models::User updated = co_await sync->wiring.patchTimezone(zone);
             sync->lastUpload = Upload{updated.id, zone, updated.timezone};
-            if (!ref.mounted())
+            if (!guard)
                 co_return Nothing{};
             if (sync->wiring.applyUser)
                 sync->wiring.applyUser(ref, updated);

@@ -342,6 +342,7 @@ bool EntityCache::hasEntry(const QString &kind)
 
 QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
 {
+    const auto guard = m_lifetime.guard();
     co_await ensureOpen();
     syncServerScope();
     loadMeta();
@@ -351,13 +352,12 @@ QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
     if (!file || !QFileInfo::exists(*file))
         co_return std::nullopt;
     const ScopeMark before = mark();
-    std::weak_ptr<int> life = m_life;
     // A shared pointer, because a future hands out copies of its result.
     QFuture<std::shared_ptr<Decoded>> reading = QtConcurrent::run(
         [path = *file] { return std::make_shared<Decoded>(readObjectFile(path)); });
     std::shared_ptr<Decoded> result = co_await reading;
     Decoded &decoded = *result;
-    if (life.expired())
+    if (!guard)
         co_return std::nullopt;
     if (!decoded.object) {
         appLog(QStringLiteral("[EntityCache] Cache read failed for ") + kind + QStringLiteral(": ")
@@ -385,10 +385,10 @@ QCoro::Task<bool> EntityCache::loadKind(QString kind)
     if (m_memoryCopy.count(kind))
         co_return true;
     const ScopeMark before = mark();
-    std::weak_ptr<int> life = m_life;
+    const auto guard = m_lifetime.guard();
     QCoro::Task<QList<Json>> loading = readList(kind);
     co_await std::move(loading);
-    if (life.expired())
+    if (!guard)
         co_return false;
     co_return mark() == before;
 }
@@ -416,6 +416,7 @@ QCoro::Task<std::optional<Json>> EntityCache::readEntity(QString kind, QString i
 
 QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind, QList<Json> rows)
 {
+    const auto guard = m_lifetime.guard();
     co_await ensureOpen();
     syncServerScope();
     if (!mayWrite(scope, kind) || !m_userScope)
@@ -442,14 +443,13 @@ QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind,
     m_pendingWrites.erase(kind); // the new content supersedes a scheduled write
     const Timestamp now = toolkit::time::clock().now().toLocal();
     const ScopeMark before = mark();
-    std::weak_ptr<int> life = m_life;
     std::function<QCoro::Task<bool>()> action = [path = *file, c = std::move(collection),
                                                   kind]() mutable {
         return writeFile(path, std::move(c), kind);
     };
     QCoro::Task<bool> writing = enqueueWrite(kind, std::move(action));
     const bool written = co_await std::move(writing);
-    if (life.expired() || !written || !(mark() == before))
+    if (!guard || !written || !(mark() == before))
         co_return;
     m_storedAt[kind] = now;
     writeMeta();
@@ -540,9 +540,9 @@ void EntityCache::scheduleFlush(const QString &kind)
     if (!file || m_pendingWrites.count(kind))
         return;
     auto timer = std::make_unique<toolkit::time::Timer>();
-    std::weak_ptr<int> life = m_life;
-    timer->start(m_options.debounceDelay, [this, life, kind] {
-        if (life.expired())
+    const auto guard = m_lifetime.guard();
+    timer->start(m_options.debounceDelay, [this, guard, kind] {
+        if (!guard)
             return;
         auto it = m_pendingWrites.find(kind);
         if (it == m_pendingWrites.end())
@@ -578,7 +578,7 @@ QCoro::Task<bool> EntityCache::enqueueWrite(QString kind,
         tail = it->second;
     const Completion mine;
     m_writesInFlight[kind] = mine;
-    std::weak_ptr<int> life = m_life;
+    const auto guard = m_lifetime.guard();
     if (tail)
         co_await *tail;
     bool ok = false;
@@ -589,7 +589,7 @@ QCoro::Task<bool> EntityCache::enqueueWrite(QString kind,
         appLog(QStringLiteral("[EntityCache] Cache write failed for ") + kind + QStringLiteral(": ")
                + errorText(std::current_exception()));
     }
-    if (!life.expired()) {
+    if (guard) {
         auto it = m_writesInFlight.find(kind);
         if (it != m_writesInFlight.end() && it->second.sameAs(mine))
             m_writesInFlight.erase(it);
@@ -612,6 +612,7 @@ QCoro::Task<> EntityCache::flush()
 
 QCoro::Task<> EntityCache::wipeAll()
 {
+    const auto guard = m_lifetime.guard();
     co_await ensureOpen();
     syncServerScope();
     m_pendingWrites.clear(); // the timers go with their handles, unwritten
@@ -619,14 +620,13 @@ QCoro::Task<> EntityCache::wipeAll()
     m_storedAt.clear();
     m_metaLoadedFor.reset();
     ++m_wipes;
-    std::weak_ptr<int> life = m_life;
     while (!m_writesInFlight.empty()) {
         std::vector<Completion> inFlight;
         for (const auto &[kind, done] : m_writesInFlight)
             inFlight.push_back(done);
         for (const Completion &done : inFlight)
             co_await done;
-        if (life.expired())
+        if (!guard)
             co_return;
     }
     const QString error = removeFolderContent(m_cacheFolder, false);
@@ -666,6 +666,7 @@ QCoro::Task<> EntityCache::warmUp()
 
 QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> error)
 {
+    const auto guard = m_lifetime.guard();
     try {
         co_await ensureOpen();
         syncServerScope();
@@ -682,7 +683,6 @@ QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> er
         if (wanted.isEmpty())
             co_return;
         const ScopeMark before = mark();
-        std::weak_ptr<int> life = m_life;
         using Found = std::vector<std::pair<QString, Json>>;
         // A shared pointer, because a future hands out copies of its result.
         QFuture<std::shared_ptr<Found>> reading = QtConcurrent::run([wanted] {
@@ -697,7 +697,7 @@ QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> er
             return found;
         });
         std::shared_ptr<Found> loaded = co_await reading;
-        if (life.expired() || !(mark() == before))
+        if (!guard || !(mark() == before))
             co_return;
         for (auto &[kind, collection] : *loaded)
             m_memoryCopy.try_emplace(kind, std::move(collection));

@@ -7,6 +7,7 @@
 
 #include "app/core/session/session_scope.h"
 #include "app/core/storage/completion.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/json/json.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/time/timestamp.h"
@@ -149,8 +150,8 @@ private:
     QSet<QString> m_warmedKinds;
     std::uint64_t m_wipes = 0;
     std::uint64_t m_scopeChanges = 0;
-    // Coroutines check this after every suspension.
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
+    // Last, so it ends first: coroutines check its guard after every suspension.
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // The member name of a row in its collection: the text of its "id" (a string as it stands,

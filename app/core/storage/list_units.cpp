@@ -109,26 +109,24 @@ void PinnedFiltersNotifier::onFreshList(QList<models::PinnedFilter> list)
 
 QCoro::Task<> PinnedFiltersNotifier::seedDefaults()
 {
-    if (m_seeding || !mounted())
+    const auto guard = lifetime();
+    if (m_seeding || !guard)
         co_return;
     m_seeding = true;
-    std::weak_ptr<int> life = m_life;
     try {
         const ServerCall call = ref().read(filterRepositoryProvider)->call();
         QCoro::Task<QList<models::PinnedFilter>> seeding = seedDefaultFilters(call);
         QList<models::PinnedFilter> seeded = co_await std::move(seeding);
-        if (life.expired())
+        if (!guard)
             co_return;
         m_seeding = false;
-        if (!mounted())
-            co_return;
         const auto current = state();
         const QList<models::PinnedFilter> held =
             current.hasValue() ? current.value() : QList<models::PinnedFilter>();
         if (!(held == seeded) || !current.isData())
             setData(std::move(seeded));
     } catch (...) {
-        if (life.expired())
+        if (!guard)
             co_return;
         m_seeding = false;
         appLog(QStringLiteral("[PinnedFiltersNotifier] Default seeding failed: ")

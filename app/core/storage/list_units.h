@@ -78,7 +78,7 @@ public:
     // Publishes the list unless the unit already holds an equal one, record by record.
     void replaceIfChanged(QList<T> next)
     {
-        if (!this->mounted())
+        if (!this->lifetime())
             return;
         const toolkit::state::AsyncValue<QList<T>> current = this->state();
         if (current.isData() && current.value() == next)
@@ -91,9 +91,8 @@ protected:
     template<typename F>
     [[nodiscard]] std::function<void(QList<T>)> guarded(F onList)
     {
-        std::weak_ptr<int> life = m_life;
-        return [this, life, onList](QList<T> list) {
-            if (life.expired() || !this->mounted())
+        return [this, guard = this->lifetime(), onList](QList<T> list) {
+            if (!guard)
                 return;
             onList(this, std::move(list));
         };
@@ -121,8 +120,6 @@ protected:
                 self->replaceIfChanged(std::move(list));
         });
     }
-
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 class SectionsNotifier final : public ListNotifier<models::Section> {

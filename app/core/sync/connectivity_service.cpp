@@ -108,19 +108,15 @@ ConnectivityService::ConnectivityService(std::unique_ptr<ConnectivitySource> sou
 {
 }
 
-ConnectivityService::~ConnectivityService()
-{
-    *m_alive = false;
-}
+ConnectivityService::~ConnectivityService() = default;
 
 void ConnectivityService::start()
 {
     if (m_started || !m_source)
         return;
     m_started = true;
-    std::weak_ptr<bool> alive = m_alive;
-    m_source->onChange([this, alive](const QStringList &kinds) {
-        if (auto live = alive.lock(); live && *live)
+    m_source->onChange([this, guard = m_lifetime.guard()](const QStringList &kinds) {
+        if (guard)
             applyPlatformAnswer(kinds);
     });
     if (auto kinds = m_source->check())

@@ -2,6 +2,7 @@
 // Whether the server can be expected to answer: what the system reports about network
 // connections, overridden for 30 s by a request that failed for want of a network.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/async/stream.h"
 
 #include <QNetworkInformation>
@@ -79,8 +80,8 @@ private:
     ConnectivityStatus m_published = ConnectivityStatus::unknown;
     // Monotonic reading of the last transport failure, so a wall-clock change cannot stretch it.
     std::optional<std::int64_t> m_failureAt;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     bool m_started = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace core::sync

@@ -91,7 +91,8 @@ std::optional<std::int64_t> QueueReplayer::guardOf(const State &state,
     return numericMember(operation.data, "expected_version");
 }
 
-QCoro::Task<> QueueReplayer::replayAll(api::HttpClient &client, OfflineQueueService &queue)
+QCoro::Task<> QueueReplayer::replayAll(api::HttpClient &client, OfflineQueueService &queue,
+                                       Owner owner)
 {
     const std::shared_ptr<State> state = m_state;
     if (queue.isEmpty())
@@ -116,23 +117,24 @@ QCoro::Task<> QueueReplayer::replayAll(api::HttpClient &client, OfflineQueueServ
             co_return;
         }
         previous = head;
-        const ReplayStep step = co_await replayOneWith(state, client, queue, head);
-        if (step == ReplayStep::stop)
+        QCoro::Task<ReplayStep> replaying = replayOneWith(state, client, queue, head, owner);
+        const ReplayStep step = co_await std::move(replaying);
+        if (step == ReplayStep::stop || !owner)
             co_return;
     }
 }
 
 QCoro::Task<ReplayStep> QueueReplayer::replayOne(api::HttpClient &client,
                                                  OfflineQueueService &queue,
-                                                 QueuedOperation operation)
+                                                 QueuedOperation operation, Owner owner)
 {
-    return replayOneWith(m_state, client, queue, std::move(operation));
+    return replayOneWith(m_state, client, queue, std::move(operation), std::move(owner));
 }
 
 QCoro::Task<ReplayStep> QueueReplayer::replayOneWith(std::shared_ptr<State> state,
                                                      api::HttpClient &client,
                                                      OfflineQueueService &queue,
-                                                     QueuedOperation operation)
+                                                     QueuedOperation operation, Owner owner)
 {
     const QString method = operation.method.toUpper();
     const QString endpoint = operation.endpoint;
@@ -178,6 +180,8 @@ QCoro::Task<ReplayStep> QueueReplayer::replayOneWith(std::shared_ptr<State> stat
     bool failedOtherwise = false;
     try {
         const api::ApiResponse reply = co_await std::move(*call);
+        if (!owner)
+            co_return ReplayStep::stop;
         if (guarded) {
             if (const auto version = numericMember(reply.body(), "version"))
                 state->written.insert(entityPathOf(endpoint), *version);
@@ -195,20 +199,22 @@ QCoro::Task<ReplayStep> QueueReplayer::replayOneWith(std::shared_ptr<State> stat
         failedOtherwise = true;
         unexpected = QStringLiteral("unknown error");
     }
+    if (!owner)
+        co_return ReplayStep::stop;
     if (failedOtherwise) {
         const bool kept = queue.bumpRetry(
             operation.id, QStringLiteral("unexpected error: ") + unexpected, std::nullopt);
         co_return kept ? ReplayStep::stop : ReplayStep::next;
     }
     co_return co_await handleFailure(std::move(state), client, queue, std::move(operation),
-                                     std::move(*failure));
+                                     std::move(*failure), std::move(owner));
 }
 
 QCoro::Task<ReplayStep> QueueReplayer::handleFailure(std::shared_ptr<State> state,
                                                      api::HttpClient &client,
                                                      OfflineQueueService &queue,
                                                      QueuedOperation operation,
-                                                     api::HttpError error)
+                                                     api::HttpError error, Owner owner)
 {
     const QString method = operation.method.toUpper();
     const QString &endpoint = operation.endpoint;
@@ -226,7 +232,8 @@ QCoro::Task<ReplayStep> QueueReplayer::handleFailure(std::shared_ptr<State> stat
     if (status == 429)
         co_return handleRateLimit(*state, operation, error);
     if (status == 409)
-        co_return co_await handleConflict(std::move(state), client, queue, std::move(operation));
+        co_return co_await handleConflict(std::move(state), client, queue, std::move(operation),
+                                          std::move(owner));
     if (status && *status >= 400 && *status <= 499) {
         const QString message = api::ApiRequestError::fromTransportError(error).message();
         appLog(QStringLiteral("[Sync] ") + method + u' ' + endpoint + kArrow
@@ -260,7 +267,7 @@ ReplayStep QueueReplayer::handleRateLimit(State &state, const QueuedOperation &o
 QCoro::Task<ReplayStep> QueueReplayer::handleConflict(std::shared_ptr<State> state,
                                                       api::HttpClient &client,
                                                       OfflineQueueService &queue,
-                                                      QueuedOperation operation)
+                                                      QueuedOperation operation, Owner owner)
 {
     const QString method = operation.method.toUpper();
     const QString endpoint = operation.endpoint;
@@ -285,6 +292,8 @@ QCoro::Task<ReplayStep> QueueReplayer::handleConflict(std::shared_ptr<State> sta
     } catch (const api::HttpError &error) {
         refetchFailure.emplace(error);
     }
+    if (!owner)
+        co_return ReplayStep::stop;
     if (refetchFailure) {
         const auto status = refetchFailure->statusCode();
         if (status == 429)

@@ -6,6 +6,7 @@
 
 #include "app/core/api/http_client.h"
 #include "app/core/sync/offline_queue_service.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/time/timestamp.h"
 
 #include <QCoroTask>
@@ -32,11 +33,13 @@ class QueueReplayer final {
 public:
     QueueReplayer();
 
-    // The client and the queue must outlive the returned task (the sync service holds all
-    // three). Throws only what a conflict refetch raised that is not an HTTP failure.
-    QCoro::Task<> replayAll(api::HttpClient &client, OfflineQueueService &queue);
+    // The client and the queue are touched only while `owner` (the lifetime of whoever holds
+    // them) is alive; once it ends, the run stops at its next step. Throws only what a conflict
+    // refetch raised that is not an HTTP failure.
+    using Owner = toolkit::async::Lifetime::Guard;
+    QCoro::Task<> replayAll(api::HttpClient &client, OfflineQueueService &queue, Owner owner);
     QCoro::Task<ReplayStep> replayOne(api::HttpClient &client, OfflineQueueService &queue,
-                                      QueuedOperation operation);
+                                      QueuedOperation operation, Owner owner);
 
     // Set by a 429 with a retry-after; survives sign-out (it belongs to the server, not the user).
     [[nodiscard]] std::optional<toolkit::time::Timestamp> holdUntil() const
@@ -55,17 +58,18 @@ private:
     static QCoro::Task<ReplayStep> replayOneWith(std::shared_ptr<State> state,
                                                  api::HttpClient &client,
                                                  OfflineQueueService &queue,
-                                                 QueuedOperation operation);
+                                                 QueuedOperation operation, Owner owner);
     static QCoro::Task<ReplayStep> handleFailure(std::shared_ptr<State> state,
                                                  api::HttpClient &client,
                                                  OfflineQueueService &queue,
-                                                 QueuedOperation operation, api::HttpError error);
+                                                 QueuedOperation operation, api::HttpError error,
+                                                 Owner owner);
     static ReplayStep handleRateLimit(State &state, const QueuedOperation &operation,
                                       const api::HttpError &error);
     static QCoro::Task<ReplayStep> handleConflict(std::shared_ptr<State> state,
                                                   api::HttpClient &client,
                                                   OfflineQueueService &queue,
-                                                  QueuedOperation operation);
+                                                  QueuedOperation operation, Owner owner);
     [[nodiscard]] static std::optional<std::int64_t> guardOf(const State &state,
                                                              const QueuedOperation &operation);
 

@@ -42,7 +42,7 @@ RealtimeService::RealtimeService(RealtimeEnvironment environment) : m_env(std::m
 
 RealtimeService::~RealtimeService()
 {
-    *m_alive = false;
+    m_lifetime.end(); // the loop that wake() resumes must find it over
     m_connectivity.cancel();
     if (m_cancel)
         m_cancel->cancel(QStringLiteral("aborted"));
@@ -147,13 +147,13 @@ QCoro::Task<> RealtimeService::run()
 {
     if (m_loopRunning)
         co_return;
-    const std::shared_ptr<bool> alive = m_alive;
+    const auto guard = m_lifetime.guard();
     m_loopRunning = true;
     int attempt = 0;
     while (m_started) {
         if (m_paused || !shouldConnect()) {
             co_await waitFor(kWaitWhileBlocked);
-            if (!*alive)
+            if (!guard)
                 co_return;
             continue;
         }
@@ -162,12 +162,12 @@ QCoro::Task<> RealtimeService::run()
             QCoro::Task<> connecting = connect();
             co_await std::move(connecting);
         } catch (...) {
-            if (!*alive)
+            if (!guard)
                 co_return;
             appLog(QStringLiteral("[Realtime] stream ended: ")
                    + describeException(std::current_exception()));
         }
-        if (!*alive)
+        if (!guard)
             co_return;
         m_idleTimer.cancel();
         m_recycleTimer.cancel();
@@ -180,7 +180,7 @@ QCoro::Task<> RealtimeService::run()
             attempt = 0;
         const double r = m_env.random ? m_env.random() : QRandomGenerator::global()->generateDouble();
         co_await waitFor(backoffDelay(attempt, r));
-        if (!*alive)
+        if (!guard)
             co_return;
         ++attempt;
     }
@@ -194,7 +194,7 @@ void RealtimeService::restartIdleTimer()
 
 QCoro::Task<> RealtimeService::connect()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const auto guard = m_lifetime.guard();
     auto token = std::make_shared<api::CancelToken>();
     m_cancel = token;
     api::HttpClient *client = m_client;
@@ -208,7 +208,7 @@ QCoro::Task<> RealtimeService::connect()
     options.cancelToken = token;
     QCoro::Task<api::ApiResponse> opening = client->get(QStringLiteral("/realtime/events"), options);
     const api::ApiResponse reply = co_await std::move(opening);
-    if (!*alive || token->isCancelled())
+    if (!guard || token->isCancelled())
         co_return;
     const std::shared_ptr<api::ResponseStream> stream = reply.stream;
     if (!stream)
@@ -230,7 +230,7 @@ QCoro::Task<> RealtimeService::connect()
     while (true) {
         QCoro::Task<std::optional<QByteArray>> reading = stream->next();
         const std::optional<QByteArray> chunk = co_await std::move(reading);
-        if (!*alive)
+        if (!guard)
             co_return;
         if (!chunk) {
             parser.finish();
@@ -239,7 +239,7 @@ QCoro::Task<> RealtimeService::connect()
         restartIdleTimer();
         for (const RealtimeEvent &event : parser.feed(*chunk)) {
             dispatch(event);
-            if (!*alive || token->isCancelled())
+            if (!guard || token->isCancelled())
                 co_return;
         }
     }

@@ -6,6 +6,7 @@
 #include "app/core/api/http_client.h"
 #include "app/core/sync/realtime_event.h"
 #include "app/core/sync/sync_completion.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/async/stream.h"
 #include "toolkit/time/clock.h"
 
@@ -118,7 +119,7 @@ private:
     ReminderDedup m_dedup;
     int m_connectionCount = 0;
     toolkit::async::StreamController<int> m_connections;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace core::sync

@@ -31,7 +31,7 @@ bool SyncActivityNotifier::build()
 
 void SyncActivityNotifier::requestSync(bool calendar)
 {
-    if (!mounted() || !m_service)
+    if (!lifetime() || !m_service)
         return;
     toolkit::async::runDetached(requestHeld(m_service, calendar), QStringLiteral("[SyncNow]"));
 }

@@ -70,7 +70,7 @@ SyncThrottle::SyncThrottle(Action action) : m_action(std::move(action)) {}
 
 SyncThrottle::~SyncThrottle()
 {
-    *m_alive = false;
+    m_lifetime.end(); // waiters that cancel() wakes must find it over
     cancel();
 }
 
@@ -101,7 +101,7 @@ QCoro::Task<> SyncThrottle::await(SyncCompletion completion)
 
 QCoro::Task<> SyncThrottle::runNow()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const auto guard = m_lifetime.guard();
     m_running = true;
     try {
         QCoro::Task<> action = m_action();
@@ -110,7 +110,7 @@ QCoro::Task<> SyncThrottle::runNow()
         appLog(QStringLiteral("SyncService: unexpected poll error: ")
                + describeException(std::current_exception()));
     }
-    if (!*alive)
+    if (!guard)
         co_return;
     m_running = false;
     m_lastEndMicros = toolkit::time::monotonicMicros();
@@ -131,13 +131,14 @@ void SyncThrottle::fire()
     }
     const SyncCompletion completion = *m_scheduled;
     m_scheduled.reset();
-    runDetached(runAndComplete(this, m_alive, completion), QStringLiteral("[SyncService] Scheduled sync"));
+    runDetached(runAndComplete(this, m_lifetime.guard(), completion),
+                QStringLiteral("[SyncService] Scheduled sync"));
 }
 
-QCoro::Task<> SyncThrottle::runAndComplete(SyncThrottle *self, std::shared_ptr<bool> alive,
+QCoro::Task<> SyncThrottle::runAndComplete(SyncThrottle *self, toolkit::async::Lifetime::Guard guard,
                                            SyncCompletion completion)
 {
-    if (*alive) {
+    if (guard) {
         QCoro::Task<> running = self->runNow();
         co_await std::move(running);
     }
@@ -166,7 +167,8 @@ SyncService::SyncService(SyncEnvironment environment) : m_env(std::move(environm
 
 SyncService::~SyncService()
 {
-    *m_alive = false;
+    m_lifetime.end();
+    m_run.end();
     m_connectivity.cancel();
     m_pollTimer.cancel();
     if (m_reminders)
@@ -183,10 +185,8 @@ SyncThrottle &SyncService::throttle()
 
 ContainerAccess SyncService::containerAccess() const
 {
-    std::weak_ptr<bool> alive = m_alive;
-    return [this, alive]() -> toolkit::state::Container * {
-        const std::shared_ptr<bool> living = alive.lock();
-        return living && *living ? m_container : nullptr;
+    return [this, guard = m_lifetime.guard()]() -> toolkit::state::Container * {
+        return guard ? m_container : nullptr;
     };
 }
 
@@ -258,7 +258,7 @@ void SyncService::halt()
     m_started = false;
     m_paused = false;
     m_cycleRunning = false;
-    ++m_generation;
+    m_run.renew();
     m_pending.clear();
     setSyncing(false);
     if (m_reminders) {
@@ -341,7 +341,7 @@ QCoro::Task<> SyncService::onInvalidation(QSet<QString> keys)
 
 QCoro::Task<> SyncService::resumeWork()
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const auto guard = m_lifetime.guard();
     if (m_env.refreshTimezone) {
         try {
             QCoro::Task<> refreshing = m_env.refreshTimezone(m_container);
@@ -350,19 +350,19 @@ QCoro::Task<> SyncService::resumeWork()
             appLog(QStringLiteral("[SyncService] Time-zone refresh failed: ")
                    + describeException(std::current_exception()));
         }
-        if (!*alive)
+        if (!guard)
             co_return;
     }
     if (m_reminders)
         m_reminders->resetEventRunTime();
     co_await requestSync();
-    if (!*alive)
+    if (!guard)
         co_return;
     co_await rescheduleTaskReminders();
-    if (!*alive)
+    if (!guard)
         co_return;
     co_await rescheduleAllReminders(true);
-    if (!*alive)
+    if (!guard)
         co_return;
     co_await runOverdueAlerts();
 }
@@ -417,9 +417,7 @@ QCoro::Task<> SyncService::cycle()
 {
     if (!mayRunCycle())
         co_return;
-    const std::shared_ptr<bool> alive = m_alive;
-    const std::uint64_t generation = m_generation;
-    const auto current = [&] { return *alive && m_generation == generation; };
+    const auto run = m_run.guard();
 
     m_cycleRunning = true;
     setSyncing(true);
@@ -427,9 +425,9 @@ QCoro::Task<> SyncService::cycle()
     QString cursor = QStringLiteral("0");
     try {
         if (m_queue && m_client && m_env.replayQueue) {
-            QCoro::Task<> replaying = m_env.replayQueue(*m_client, *m_queue);
+            QCoro::Task<> replaying = m_env.replayQueue(*m_client, *m_queue, run);
             co_await std::move(replaying);
-            if (!current())
+            if (!run)
                 co_return;
         }
         if (m_env.prefs)
@@ -437,7 +435,7 @@ QCoro::Task<> SyncService::cycle()
         const std::int64_t started = toolkit::time::monotonicMicros();
         QCoro::Task<ChangePull> pulling = pullChanges(cursor);
         ChangePull pull = co_await std::move(pulling);
-        if (!current())
+        if (!run)
             co_return;
         if (signedIn()) {
             QSet<QString> kinds = pull.kinds;
@@ -445,7 +443,7 @@ QCoro::Task<> SyncService::cycle()
             const std::int64_t feedMs = (toolkit::time::monotonicMicros() - started) / 1000;
             QCoro::Task<bool> refreshing = refreshChangedKinds(kinds);
             const bool ok = co_await std::move(refreshing);
-            if (!current())
+            if (!run)
                 co_return;
             const std::int64_t refreshMs =
                 (toolkit::time::monotonicMicros() - started) / 1000 - feedMs;
@@ -465,19 +463,19 @@ QCoro::Task<> SyncService::cycle()
                 QCoro::Task<> events = guarded(m_reminders->rescheduleEventReminders(false),
                                                QStringLiteral("event reminders"));
                 co_await std::move(events);
-                if (!current())
+                if (!run)
                     co_return;
             }
         }
     } catch (const SyncSuperseded &) {
         co_return;
     } catch (const api::HttpError &error) {
-        if (!current())
+        if (!run)
             co_return;
         m_pending.unite(snapshot);
         appLog(QStringLiteral("[SyncService] Network error during sync: ") + error.toString());
     } catch (...) {
-        if (!current())
+        if (!run)
             co_return;
         m_pending.unite(snapshot);
         appLog(QStringLiteral("SyncService: unexpected poll error: ")
@@ -489,8 +487,7 @@ QCoro::Task<> SyncService::cycle()
 
 QCoro::Task<ChangePull> SyncService::pullChanges(QString cursor)
 {
-    const std::shared_ptr<bool> alive = m_alive;
-    const std::uint64_t generation = m_generation;
+    const auto run = m_run.guard();
     api::HttpClient *client = m_client;
     if (!client)
         throw std::runtime_error("no API client");
@@ -502,7 +499,7 @@ QCoro::Task<ChangePull> SyncService::pullChanges(QString cursor)
         options.extras.insert(api::flags::skipRetry, true);
         QCoro::Task<api::ApiResponse> asking = client->get(QStringLiteral("/sync/changes"), options);
         const api::ApiResponse reply = co_await std::move(asking);
-        if (!*alive || m_generation != generation || m_client != client)
+        if (!run || m_client != client)
             throw SyncSuperseded();
         const Json &body = reply.body();
         if (!body.is_object())
@@ -546,12 +543,12 @@ QCoro::Task<bool> SyncService::refreshChangedKinds(QSet<QString> keys)
 {
     if (!m_container || keys.isEmpty())
         co_return true;
-    const std::shared_ptr<bool> alive = m_alive;
+    const auto guard = m_lifetime.guard();
     const CollectionSet collections = collectionsForKeys(sortedKeys(keys));
     invalidateCollections(*m_container, collections);
     QCoro::Task<bool> refreshing = allSucceeded(core::sync::refreshCollections(containerAccess(), collections));
     const bool ok = co_await std::move(refreshing);
-    if (!*alive)
+    if (!guard)
         co_return false;
     for (const ChangeHookEntry &entry : changeHooks()) {
         if (std::none_of(entry.keys.begin(), entry.keys.end(),
@@ -559,7 +556,7 @@ QCoro::Task<bool> SyncService::refreshChangedKinds(QSet<QString> keys)
             continue;
         QCoro::Task<> running = entry.hook(*this);
         co_await std::move(running);
-        if (!*alive)
+        if (!guard)
             co_return false;
     }
     co_return ok;
@@ -567,11 +564,11 @@ QCoro::Task<bool> SyncService::refreshChangedKinds(QSet<QString> keys)
 
 QCoro::Task<> SyncService::refreshCollections(CollectionSet collections)
 {
-    const std::shared_ptr<bool> alive = m_alive;
+    const auto guard = m_lifetime.guard();
     std::vector<QCoro::Task<bool>> tasks = core::sync::refreshCollections(containerAccess(), collections);
     for (QCoro::Task<bool> &task : tasks)
         (void)co_await std::move(task); // a throw ends the call
-    if (*alive && m_container)
+    if (guard && m_container)
         invalidateCollections(*m_container, collections);
 }
 

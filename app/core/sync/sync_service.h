@@ -6,6 +6,7 @@
 #include "app/core/api/http_client.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_completion.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/async/stream.h"
 #include "toolkit/prefs/preference_store.h"
 #include "toolkit/time/clock.h"
@@ -53,7 +54,7 @@ private:
     void schedule(std::chrono::microseconds delay);
     void fire();
     static QCoro::Task<> await(SyncCompletion completion);
-    static QCoro::Task<> runAndComplete(SyncThrottle *self, std::shared_ptr<bool> alive,
+    static QCoro::Task<> runAndComplete(SyncThrottle *self, toolkit::async::Lifetime::Guard guard,
                                         SyncCompletion completion);
 
     Action m_action;
@@ -61,7 +62,7 @@ private:
     bool m_running = false;
     toolkit::time::Timer m_timer;
     std::optional<SyncCompletion> m_scheduled;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // The reminder passes the service drives; the notification layer supplies the real one.
@@ -86,8 +87,11 @@ struct SyncEnvironment {
     toolkit::prefs::PreferenceStore *prefs = nullptr;
     // The queue service of the signed-in user; may throw or give null.
     std::function<OfflineQueueService *()> offlineQueueService;
-    // One replay of the offline queue over the client.
-    std::function<QCoro::Task<>(api::HttpClient &client, OfflineQueueService &queue)> replayQueue;
+    // One replay of the offline queue over the client; both are touched only while `owner` is
+    // alive (it ends when the service stops or goes).
+    std::function<QCoro::Task<>(api::HttpClient &client, OfflineQueueService &queue,
+                                toolkit::async::Lifetime::Guard owner)>
+        replayQueue;
     // Creates the reminder scheduler at start; null: none.
     std::function<std::unique_ptr<ReminderPasses>(ContainerAccess)> createReminders;
     // Refreshes the device time zone (through its unit when the container is given).
@@ -193,12 +197,12 @@ private:
     bool m_paused = false;
     bool m_cycleRunning = false;
     bool m_syncing = false;
-    // Moves on at every stop, so a cycle still waiting drops its results.
-    std::uint64_t m_generation = 0;
     int m_completed = 0;
     toolkit::async::StreamController<bool> m_syncingChanges;
     toolkit::async::StreamController<int> m_completedChanges;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Renewed at every stop, so a cycle still waiting drops its results; ends with the service.
+    toolkit::async::Lifetime m_run;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace core::sync

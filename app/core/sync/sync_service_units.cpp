@@ -77,8 +77,9 @@ const ts::ComputedUnit<std::shared_ptr<SyncService>> syncServiceProvider(
         };
         // One replayer for the service's life: its 429 hold outlasts a sign-out.
         env.replayQueue = [replayer = std::make_shared<QueueReplayer>()](
-                              api::HttpClient &client, OfflineQueueService &queue) {
-            return replayer->replayAll(client, queue);
+                              api::HttpClient &client, OfflineQueueService &queue,
+                              QueueReplayer::Owner owner) {
+            return replayer->replayAll(client, queue, std::move(owner));
         };
         env.createReminders = wiring->createReminders;
         env.refreshTimezone = wiring->refreshTimezone;

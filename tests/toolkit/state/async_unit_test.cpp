@@ -7,7 +7,9 @@
 #include <QPromise>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <optional>
 
 using namespace state_test;
 using namespace std::chrono_literals;
@@ -69,9 +71,10 @@ TEST(AsyncUnits, BuildFinishingAfterDisposalIsDropped)
     g_gates = &gates;
     static const AsyncUnit<QString> unit("droppedSearchProvider", Life::Dropped,
                                          [](Ref ref) -> QCoro::Task<QString> {
+                                             const auto guard = ref.lifetime();
                                              const QString r = co_await g_gates->futureFor("x");
                                              // Back from the wait: the unit may be gone.
-                                             if (!ref.mounted())
+                                             if (!guard)
                                                  co_return QString();
                                              co_return r;
                                          });
@@ -222,6 +225,62 @@ TEST(RetryRule, SuccessAfterRetriesStopsThem)
     time.advance(400ms);
     EXPECT_EQ(c.read(unit).value(), 42);
     EXPECT_EQ(time.pendingTimers(), 0u);
+}
+
+// An operation that waits on a gate, then writes its notifier when its lifetime still holds.
+class Waiter final : public Notifier<int> {
+public:
+    int build() override { return 0; }
+    QCoro::Task<> waitThenCount(bool *sawEnd)
+    {
+        const auto guard = lifetime();
+        QFuture<QString> waiting = g_gates->futureFor(QStringLiteral("wait"));
+        (void)co_await waiting;
+        if (!guard) {
+            *sawEnd = true; // the frame's own data only: the notifier may be gone
+            co_return;
+        }
+        setState(state() + 1);
+    }
+};
+
+TEST(NotifierLifetime, EndsAtDisposalNotAtRebuild)
+{
+    static const NotifierUnit<Waiter> kept("keptWaiterProvider", Life::Kept);
+    static const NotifierUnit<Waiter> dropped("droppedWaiterProvider", Life::Dropped);
+    struct Case {
+        const char *name;
+        const NotifierUnit<Waiter> *unit;
+        // What happens while the operation waits; the container may go.
+        std::function<void(std::optional<Container> &)> meanwhile;
+        bool ended;
+    };
+    const Case cases[] = {
+        {"nothing", &kept, [](std::optional<Container> &) {}, false},
+        {"invalidated and rebuilt", &kept,
+         [](std::optional<Container> &c) {
+             c->invalidate(kept);
+             (void)c->read(kept);
+         },
+         false},
+        {"unit dropped", &dropped, [](std::optional<Container> &c) { c->flush(); }, true},
+        {"container destroyed", &kept, [](std::optional<Container> &c) { c.reset(); }, true},
+    };
+    for (const Case &each : cases) {
+        SCOPED_TRACE(each.name);
+        Gates gates;
+        g_gates = &gates;
+        std::optional<Container> c(std::in_place);
+        bool sawEnd = false;
+        QCoro::Task<> waiting = c->notifier(*each.unit).waitThenCount(&sawEnd);
+        each.meanwhile(c);
+        gates.open(QStringLiteral("wait"), QString());
+        testing_support::runTask(std::move(waiting));
+        EXPECT_EQ(sawEnd, each.ended);
+        if (!each.ended) {
+            EXPECT_EQ(c->read(*each.unit), 1) << "the operation landed";
+        }
+    }
 }
 
 TEST(StreamUnits, ValuesErrorsAndCancellation)

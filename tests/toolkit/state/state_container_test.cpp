@@ -327,7 +327,7 @@ TEST(StateContainer, HandleUseAfterDisposalIsAProgrammingError)
     }
     Ref saved = holder->saved;
     c.flush();
-    EXPECT_FALSE(saved.mounted());
+    EXPECT_FALSE(saved.lifetime());
     EXPECT_THROW((void)saved.read(keptCounterProvider), ProgrammingError);
 }
 

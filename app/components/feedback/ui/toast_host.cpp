@@ -21,9 +21,9 @@ int shadowRoom(const QWidget *host)
     return theme::tokensOf(host).spacing.md;
 }
 
-// Awaits an undo and reports its failure as a toast of its own.
-QCoro::Task<> undoAndReport(std::function<QCoro::Task<>()> undo,
-                            std::weak_ptr<ToastNotifier> notifier)
+// Awaits an undo and reports its failure as a toast of its own, while the toast unit lives.
+QCoro::Task<> undoAndReport(std::function<QCoro::Task<>()> undo, ToastNotifier *notifier,
+                            toolkit::async::Lifetime::Guard guard)
 {
     std::exception_ptr failure;
     try {
@@ -34,12 +34,11 @@ QCoro::Task<> undoAndReport(std::function<QCoro::Task<>()> undo,
     }
     if (!failure)
         co_return;
-    const std::shared_ptr<ToastNotifier> target = notifier.lock();
-    if (!target || !target->mounted()) {
+    if (!guard) {
         appLog(QStringLiteral("[Toast] Undo failed after the toast unit went away (ignored)"));
         co_return;
     }
-    showFailureToast(*target, failure);
+    showFailureToast(*notifier, failure);
 }
 
 } // namespace
@@ -173,13 +172,15 @@ void ToastHost::runUndo(const ToastAction &action)
 {
     if (!action.undo)
         return;
-    std::weak_ptr<ToastNotifier> notifier;
+    ToastNotifier *notifier = nullptr;
+    toolkit::async::Lifetime::Guard guard;
     try {
-        notifier = m_container.notifier(currentToastProvider).weak_from_this();
+        notifier = &m_container.notifier(currentToastProvider);
+        guard = notifier->lifetime();
     } catch (...) {
         appLog(QStringLiteral("[Toast] Toast unit unavailable for undo (continuing)"));
     }
-    QCoro::Task<> running = undoAndReport(action.undo, std::move(notifier));
+    QCoro::Task<> running = undoAndReport(action.undo, notifier, std::move(guard));
     Q_UNUSED(running); // frees itself when done; failures end in a toast
 }
 

@@ -30,7 +30,7 @@ void deferUnitWrite(DeferTo when, toolkit::state::Container &container, QObject 
         if (!alive || !container.exists(unit))
             return;
         auto &notifier = container.notifier(unit);
-        if (!notifier.mounted())
+        if (!notifier.lifetime())
             return;
         write(notifier);
     };

@@ -27,7 +27,7 @@ public:
 
     void putDraft(const QString &key, V value)
     {
-        if (!this->mounted())
+        if (!this->lifetime())
             return;
         Map next = this->state();
         next.insert(key, std::move(value));
@@ -36,7 +36,7 @@ public:
 
     void removeDraft(const QString &key)
     {
-        if (!this->mounted() || !this->state().contains(key))
+        if (!this->lifetime() || !this->state().contains(key))
             return;
         Map next = this->state();
         next.remove(key);

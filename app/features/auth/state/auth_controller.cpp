@@ -62,8 +62,9 @@ QCoro::Task<RegistrationOutcome> AuthController::registerAccount(QString display
     if (m_submitting)
         co_return RegistrationOutcome::failed;
     auto self = shared_from_this();
+    const auto guard = self->lifetime();
     self->m_submitting = true;
-    if (self->mounted())
+    if (guard)
         self->setState(AuthFormState{true, std::nullopt});
 
     std::optional<QString> failure;
@@ -78,7 +79,7 @@ QCoro::Task<RegistrationOutcome> AuthController::registerAccount(QString display
     }
     if (failure) {
         self->m_submitting = false;
-        if (self->mounted())
+        if (guard)
             self->setState(AuthFormState{false, failure});
         co_return RegistrationOutcome::failed;
     }
@@ -89,7 +90,7 @@ QCoro::Task<RegistrationOutcome> AuthController::registerAccount(QString display
     if (signedIn)
         co_return RegistrationOutcome::signedIn;
     // The account exists; the screen sends the user to sign in and says so itself.
-    if (self->mounted())
+    if (guard)
         self->setState(AuthFormState{false, std::nullopt});
     co_return RegistrationOutcome::needsSignIn;
 }
@@ -97,7 +98,8 @@ QCoro::Task<RegistrationOutcome> AuthController::registerAccount(QString display
 QCoro::Task<bool> AuthController::signIn(QString email, QString password)
 {
     auto self = shared_from_this();
-    if (self->mounted())
+    const auto guard = self->lifetime();
+    if (guard)
         self->setState(AuthFormState{true, std::nullopt});
 
     std::optional<QString> failure;
@@ -114,7 +116,7 @@ QCoro::Task<bool> AuthController::signIn(QString email, QString password)
         failure = kUnexpectedErrorText;
     }
     if (failure) {
-        if (self->mounted())
+        if (guard)
             self->setState(AuthFormState{false, failure});
         co_return false;
     }
@@ -122,7 +124,7 @@ QCoro::Task<bool> AuthController::signIn(QString email, QString password)
     // Its first steps set the state to authenticated at once; storing the session and the rest
     // go on after this returns.
     toolkit::async::runDetached(handOverSession(session, *response), kControllerTag);
-    if (self->mounted())
+    if (guard)
         self->setState(AuthFormState{false, std::nullopt});
     co_return true;
 }

@@ -179,13 +179,14 @@ QCoro::Task<> AuthStateNotifier::warmUpCache()
 QCoro::Task<> AuthStateNotifier::restoreSession()
 {
     auto self = shared_from_this();
+    const auto guard = lifetime();
     // Out of the build: the build's own state must be in place before the restore sets one.
     co_await YieldToEventLoop{};
     const std::int64_t start = toolkit::time::clock().monotonicMicros();
     bool failed = false;
     QString failure;
     try {
-        if (!mounted()) {
+        if (!guard) {
             m_restore.set(true);
             co_return;
         }
@@ -197,7 +198,7 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
             co_await sleepFor(std::chrono::milliseconds(250));
             result = co_await service->readSession();
         }
-        if (!mounted()) {
+        if (!guard) {
             m_restore.set(true);
             co_return;
         }
@@ -217,7 +218,7 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
         if (const auto &cache = hooks().cache)
             cache->setScope(session.user.id);
         co_await warmUpCache();
-        if (!mounted() || state().status != AuthStatus::unknown) {
+        if (!guard || state().status != AuthStatus::unknown) {
             m_restore.set(true);
             co_return;
         }
@@ -231,7 +232,7 @@ QCoro::Task<> AuthStateNotifier::restoreSession()
         failed = true;
         failure = describeCurrentError();
     }
-    if (failed && mounted()) {
+    if (failed && guard) {
         appLog(kNotifierTag + QStringLiteral("Hydration failed: ") + failure);
         try {
             dropUnprovenCacheScope();
@@ -262,14 +263,15 @@ QCoro::Task<> AuthStateNotifier::checkBootRefresh(StoredSession session)
 QCoro::Task<> AuthStateNotifier::bootRefresh(QString refreshToken, QString userId)
 {
     auto self = shared_from_this();
+    const auto guard = lifetime();
     // Another user signed in before this check got here: nothing of it is theirs.
-    if (!mounted() || !state().user || state().user->id != userId)
+    if (!guard || !state().user || state().user->id != userId)
         co_return;
     const auto refresher = coordinator();
     const TokenRefreshResult result = co_await refresher->refreshOnce(refreshToken, state().user);
     appLog(kNotifierTag + QStringLiteral("boot refresh: ") + refreshOutcomeName(result.outcome));
-    const auto stillSameUser = [this, &userId] {
-        return mounted() && state().status == AuthStatus::authenticated && state().user
+    const auto stillSameUser = [this, &guard, &userId] {
+        return guard && state().status == AuthStatus::authenticated && state().user
                && state().user->id == userId;
     };
     if (!stillSameUser())
@@ -345,8 +347,9 @@ QCoro::Task<> AuthStateNotifier::checkRotationOnResume(StoredSession session)
 QCoro::Task<> AuthStateNotifier::refreshCurrentUser(int attempts)
 {
     auto self = shared_from_this();
+    const auto guard = lifetime();
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        if (!mounted())
+        if (!guard)
             co_return;
         QString failure;
         try {
@@ -354,7 +357,7 @@ QCoro::Task<> AuthStateNotifier::refreshCurrentUser(int attempts)
             if (!fetch)
                 throw std::runtime_error("no user repository");
             models::User user = co_await fetch();
-            if (!mounted())
+            if (!guard)
                 co_return;
             co_await applyUser(std::move(user));
             co_return;
@@ -370,7 +373,8 @@ QCoro::Task<> AuthStateNotifier::refreshCurrentUser(int attempts)
 QCoro::Task<> AuthStateNotifier::applyUser(models::User user)
 {
     auto self = shared_from_this();
-    if (!mounted() || !state().user)
+    const auto guard = lifetime();
+    if (!guard || !state().user)
         co_return;
     setState(state().copyWith({.user = user}));
     const AuthState now = state();
@@ -413,7 +417,8 @@ QCoro::Task<> AuthStateNotifier::setSession(QString accessToken, QString refresh
 QCoro::Task<> AuthStateNotifier::updateTokens(QString accessToken, QString refreshToken)
 {
     auto self = shared_from_this();
-    if (!mounted() || state().status != AuthStatus::authenticated || !state().user)
+    const auto guard = lifetime();
+    if (!guard || state().status != AuthStatus::authenticated || !state().user)
         co_return;
     const QString userId = state().user->id;
     // A pair refreshed for an earlier session must not become this user's.
@@ -426,13 +431,11 @@ QCoro::Task<> AuthStateNotifier::updateTokens(QString accessToken, QString refre
     const std::optional<models::User> fallbackUser = state().user;
     QString failure;
     try {
-        std::weak_ptr<AuthStateNotifier> weak = weak_from_this();
         // A sign-out or another sign-in during the read keeps this pair out of storage.
         // Named, not a temporary of the co_await: GCC 12 may destroy those twice.
-        const std::function<bool()> stillCurrent = [weak, accessToken] {
-            auto n = weak.lock();
-            return n && n->mounted() && n->state().status == AuthStatus::authenticated
-                   && n->state().accessToken == accessToken;
+        const std::function<bool()> stillCurrent = [this, guard, accessToken] {
+            return guard && state().status == AuthStatus::authenticated
+                   && state().accessToken == accessToken;
         };
         const auto service = storage();
         co_await service->updateTokens(accessToken, fallbackUser, refreshToken, stillCurrent);
@@ -448,10 +451,11 @@ QCoro::Task<> AuthStateNotifier::updateTokens(QString accessToken, QString refre
 QCoro::Task<> AuthStateNotifier::logout()
 {
     auto self = shared_from_this();
-    if (!mounted() || state().status != AuthStatus::authenticated)
+    const auto guard = lifetime();
+    if (!guard || state().status != AuthStatus::authenticated)
         co_return;
     co_await YieldToEventLoop{};
-    if (!mounted() || state().status != AuthStatus::authenticated)
+    if (!guard || state().status != AuthStatus::authenticated)
         co_return;
     const std::optional<QString> refreshToken = state().refreshToken;
     const std::optional<QString> userId =

@@ -74,7 +74,7 @@ GoogleSignInState GoogleSignInController::build()
     ref().onDispose([weak = weak_from_this()] {
         if (auto self = weak.lock()) {
             self->m_timeout.cancel();
-            ++self->m_generation;
+            self->m_attempt.renew();
             self->m_pendingNonce.reset();
             self->m_keepAlive.reset();
         }
@@ -91,7 +91,7 @@ void GoogleSignInController::releaseKeepAlive()
 
 void GoogleSignInController::resetAttempt()
 {
-    ++m_generation;
+    m_attempt.renew();
     m_pendingNonce.reset();
     m_timeout.cancel();
     releaseKeepAlive();
@@ -100,10 +100,11 @@ void GoogleSignInController::resetAttempt()
 QCoro::Task<bool> GoogleSignInController::start()
 {
     auto self = shared_from_this();
-    if (!self->mounted())
+    const auto guard = self->lifetime();
+    if (!guard)
         co_return false;
     self->resetAttempt();
-    const std::uint64_t generation = self->m_generation;
+    const auto attempt = self->m_attempt.guard();
     self->setState(GoogleSignInState{true, std::nullopt});
 
     std::optional<QString> failure;
@@ -114,14 +115,14 @@ QCoro::Task<bool> GoogleSignInController::start()
         auto call = repository->startGoogleSignIn(nonce);
         const QString address = co_await std::move(call);
         // Cancelled meanwhile, started again, or the screen went: this attempt ends quietly.
-        if (self->m_generation != generation || !self->mounted())
+        if (!attempt || !guard)
             co_return false;
         self->m_pendingNonce = nonce;
         self->m_keepAlive = self->ref().keepAlive();
 
         auto opening = opener(QUrl(address));
         const bool opened = co_await std::move(opening);
-        if (self->m_generation != generation || !self->mounted())
+        if (!attempt || !guard)
             co_return false;
         if (opened) {
             std::weak_ptr<GoogleSignInController> weak = self;
@@ -139,7 +140,7 @@ QCoro::Task<bool> GoogleSignInController::start()
     } catch (...) {
         failure = kGoogleStartFailedText;
     }
-    if (self->m_generation != generation || !self->mounted())
+    if (!attempt || !guard)
         co_return false;
     self->resetAttempt();
     self->setState(GoogleSignInState{false, failure});
@@ -176,8 +177,9 @@ QCoro::Task<bool> GoogleSignInController::completeFromLink(QString code, QString
         self->setState(GoogleSignInState{false, kGoogleForeignLinkText});
         co_return false;
     }
+    const auto guard = self->lifetime();
     const QString nonce = *std::exchange(self->m_pendingNonce, std::nullopt);
-    ++self->m_generation;
+    self->m_attempt.renew();
     self->m_timeout.cancel();
     self->setState(GoogleSignInState{true, std::nullopt});
 
@@ -195,7 +197,7 @@ QCoro::Task<bool> GoogleSignInController::completeFromLink(QString code, QString
         failure = kGoogleFinishFailedText;
     }
     // A cancel meanwhile may have let the unit go.
-    if (self->mounted())
+    if (guard)
         self->setState(GoogleSignInState{false, failure});
     self->releaseKeepAlive();
     co_return !failure;
@@ -241,9 +243,10 @@ QCoro::Task<> completeSignInLink(ts::Container &container, QObject *rootScreen,
 {
     const QPointer<QObject> root(rootScreen);
     auto controller = container.notifier(googleSignInControllerProvider).shared_from_this();
+    const auto guard = controller->lifetime();
     auto completing = controller->completeFromLink(code, state);
     const bool signedIn = co_await std::move(completing);
-    if (signedIn || !root || !controller->mounted())
+    if (signedIn || !root || !guard)
         co_return;
     const std::optional<QString> error = controller->state().error;
     if (error && toast)

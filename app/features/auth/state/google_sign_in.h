@@ -5,6 +5,7 @@
 // traded, with a nonce only this instance knows, for the product's own session.
 
 #include "app/core/services/external_link.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/clock.h"
 
@@ -83,8 +84,8 @@ private:
     std::optional<QString> m_pendingNonce;
     std::optional<toolkit::state::KeepAliveLink> m_keepAlive;
     toolkit::time::Timer m_timeout;
-    // Moves on with every reset, so a late step of an abandoned attempt knows it is stale.
-    std::uint64_t m_generation = 0;
+    // Renewed with every reset, so a late step of an abandoned attempt knows it is stale.
+    toolkit::async::Lifetime m_attempt;
 };
 
 extern const toolkit::state::NotifierUnit<GoogleSignInController> googleSignInControllerProvider;

@@ -129,6 +129,7 @@ PreferenceStore *readPreferencesOrNull(const Ref &ref, const ListPreferencesWiri
 QCoro::Task<std::optional<Json>> fetchRemoteSidebarConfig(
     Ref ref, std::shared_ptr<const ListPreferencesWiring> wiring, QString tag)
 {
+    const auto guard = ref.lifetime();
     try {
         const models::AuthState before = wiring->readAuth(ref);
         if (!signedIn(before))
@@ -139,7 +140,7 @@ QCoro::Task<std::optional<Json>> fetchRemoteSidebarConfig(
             throw std::runtime_error("no HTTP client");
         auto call = api::guardApi(client->get(QStringLiteral("/users/me/preferences")));
         const api::ApiResponse reply = co_await std::move(call);
-        if (!ref.mounted())
+        if (!guard)
             co_return std::nullopt;
         const models::AuthState after = wiring->readAuth(ref);
         if (!signedIn(after) || after.user->id != userId)
@@ -224,12 +225,13 @@ ListPreferenceMap ListPreferences::readLocal()
 QCoro::Task<> ListPreferences::fetchFromServer()
 {
     const std::shared_ptr<ListPreferences> self = shared_from_this();
-    const Ref asking = ref();
+    const Ref handle = ref();
+    // Ends at a rebuild (another user): an answer given after it is stale.
+    const auto asking = handle.lifetime();
     try {
-        auto fetch = fetchRemoteSidebarConfig(asking, m_wiring, kTag);
+        auto fetch = fetchRemoteSidebarConfig(handle, m_wiring, kTag);
         const std::optional<Json> config = co_await std::move(fetch);
-        // A rebuild (another user) made this answer stale; the handle says so.
-        if (!config || !asking.mounted())
+        if (!config || !asking)
             co_return;
         const QString serverPrefix = QString::fromLatin1(kServerPrefix);
         ListPreferenceMap values;
@@ -318,10 +320,11 @@ QCoro::Task<bool> ListPreferences::setAll(PreferenceEntries entries)
     for (const auto &[key, value] : changed)
         writeLocal(key, value);
 
-    const Ref asking = ref();
-    auto push = pushSidebarConfig(asking, m_wiring, std::move(body), kTag);
+    const Ref handle = ref();
+    const auto asking = handle.lifetime();
+    auto push = pushSidebarConfig(handle, m_wiring, std::move(body), kTag);
     const bool verdict = co_await std::move(push);
-    if (verdict || !asking.mounted())
+    if (verdict || !asking)
         co_return verdict;
     // Only this write's keys go back, so an overlapping write to other keys survives.
     ListPreferenceMap restored = state();

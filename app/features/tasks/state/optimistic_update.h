@@ -1,9 +1,11 @@
 #pragma once
-// Optimistic writes: change the local state at once, call the server, keep the server's answer.
-// A write the offline queue stored counts as done; a conflict takes the server's current copy;
-// anything else undoes the local change and reaches the caller.
+// Optimistic writes: change the local state at once, call the server, show the server's answer.
+// A write the offline queue took keeps the local change; a conflict shows the server's current
+// copy; anything else undoes the local change and reaches the caller. Every step but the call
+// touches the owner, so each runs only while the owner's lifetime holds.
 
 #include "app/core/api/api_error.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -18,70 +20,92 @@ namespace tasks {
 // The error record inside a failure, if it is one.
 [[nodiscard]] std::optional<api::ApiRequestError> apiRequestErrorOf(const std::exception_ptr &error);
 
+// One local edit and its write.
 template<typename R>
-struct OptimisticSteps {
+struct OptimisticEdit {
+    // The local change, shown before the call.
     std::function<void()> apply;
+    // Between the change and the call (cancelling the task's reminders); handles its own errors.
+    std::function<QCoro::Task<>()> prepare = {};
+    // The server call; it must not touch the owner.
     std::function<QCoro::Task<R>()> call;
+    // Shows the server's answer in place of the local change.
     std::function<QCoro::Task<>(R)> commit;
-    // The result of a write that the offline queue stored for later.
-    std::function<R()> offline;
-    std::function<void()> rollback;
-    // Without a refetch a conflict is handled like any other failure.
+    // The offline queue took the write: the local change stands (kept for a restart, say).
+    std::function<void()> keepOffline = {};
+    // Takes back the local change.
+    std::function<void()> undo;
+    // What the undone change needs once it is shown again (its reminders).
+    std::function<QCoro::Task<>()> afterUndo = {};
+    // With both, a conflict shows the server's current copy instead of undoing; without, a
+    // conflict is a failure like any other.
     std::function<QCoro::Task<R>()> refetch = {};
-    std::function<void(R)> replace = {};
-    // For a reply the server sent but that could not be read.
-    std::function<R()> onUnreadable = {};
+    std::function<void(R)> showCurrent = {};
 };
 
+// The server's answer, once shown; none when the offline queue took the write or the owner went
+// before the outcome could be shown. A conflict and every other failure are rethrown.
 template<typename R>
-QCoro::Task<R> runOptimisticUpdate(OptimisticSteps<R> steps)
+QCoro::Task<std::optional<R>> runOptimisticEdit(toolkit::async::Lifetime::Guard owner,
+                                                OptimisticEdit<R> edit)
 {
-    steps.apply();
+    if (!owner)
+        co_return std::nullopt;
+    edit.apply();
+    if (edit.prepare) {
+        QCoro::Task<> preparing = edit.prepare();
+        co_await std::move(preparing);
+        if (!owner)
+            co_return std::nullopt;
+    }
+    std::optional<R> answer;
     std::exception_ptr failure;
     try {
-        QCoro::Task<R> calling = steps.call();
-        R result = co_await std::move(calling);
-        QCoro::Task<> committing = steps.commit(result);
-        co_await std::move(committing);
-        co_return result;
+        QCoro::Task<R> calling = edit.call();
+        answer.emplace(co_await std::move(calling));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (api::isOfflineQueuedError(failure))
-        co_return steps.offline();
-    const std::optional<api::ApiRequestError> record = apiRequestErrorOf(failure);
-    if (steps.onUnreadable && record && record->isUnreadable())
-        co_return steps.onUnreadable();
-    if (steps.refetch && record && record->statusCode() == 409) {
-        std::exception_ptr refetchFailure;
-        try {
-            QCoro::Task<R> refetching = steps.refetch();
-            R current = co_await std::move(refetching);
-            steps.replace(std::move(current));
-        } catch (...) {
-            refetchFailure = std::current_exception();
-        }
-        if (refetchFailure) {
-            appLog(QStringLiteral("[runOptimisticUpdate] Conflict refetch failed: ")
-                   + toolkit::async::describeException(refetchFailure));
-            steps.rollback();
-        }
-        std::rethrow_exception(failure);
+    const bool queued = failure && api::isOfflineQueuedError(failure);
+    if (!owner) {
+        if (failure && !queued)
+            std::rethrow_exception(failure);
+        co_return std::nullopt;
     }
-    steps.rollback();
+    if (!failure) {
+        // A commit that throws leaves the server's write standing: it is not undone.
+        QCoro::Task<> committing = edit.commit(*answer);
+        co_await std::move(committing);
+        co_return answer;
+    }
+    if (queued) {
+        if (edit.keepOffline)
+            edit.keepOffline();
+        co_return std::nullopt;
+    }
+    const std::optional<api::ApiRequestError> record = apiRequestErrorOf(failure);
+    if (edit.refetch && edit.showCurrent && record && record->statusCode() == 409) {
+        std::optional<R> current;
+        try {
+            QCoro::Task<R> refetching = edit.refetch();
+            current.emplace(co_await std::move(refetching));
+        } catch (...) {
+            appLog(QStringLiteral("[runOptimisticEdit] Conflict refetch failed: ")
+                   + toolkit::async::describeException(std::current_exception()));
+        }
+        if (!owner)
+            std::rethrow_exception(failure);
+        if (current) {
+            edit.showCurrent(std::move(*current));
+            std::rethrow_exception(failure);
+        }
+    }
+    edit.undo();
+    if (edit.afterUndo) {
+        QCoro::Task<> reshowing = edit.afterUndo();
+        co_await std::move(reshowing);
+    }
     std::rethrow_exception(failure);
-}
-
-// The same without the conflict refetch.
-template<typename R>
-QCoro::Task<R> runOptimisticWrite(std::function<void()> apply, std::function<QCoro::Task<R>()> call,
-                                  std::function<QCoro::Task<>(R)> commit,
-                                  std::function<R()> offline, std::function<void()> rollback)
-{
-    OptimisticSteps<R> steps{std::move(apply), std::move(call), std::move(commit),
-                             std::move(offline), std::move(rollback)};
-    QCoro::Task<R> running = runOptimisticUpdate<R>(std::move(steps));
-    co_return co_await std::move(running);
 }
 
 } // namespace tasks

@@ -48,11 +48,11 @@ QCoro::Task<QList<Task>> TasksNotifier::build()
 {
     auto repository = ref().watch(taskRepositoryProvider);
     auto source = repository->activeTasks();
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     // The list this build took carries no news later on and must not undo a local change.
     storage::TakenList<Task> taken;
-    std::function<void(QList<Task>)> onFresh = [this, life, taken](QList<Task> list) {
-        if (life.expired() || !mounted())
+    std::function<void(QList<Task>)> onFresh = [this, guard, taken](QList<Task> list) {
+        if (!guard)
             return;
         if (taken.isTaken(list))
             m_lastRefreshMicros = toolkit::time::clock().monotonicMicros(); // still a refresh
@@ -82,10 +82,10 @@ void TasksNotifier::replaceIfChanged(QList<Task> list)
 QCoro::Task<bool> TasksNotifier::fetchFresh()
 {
     auto source = ref().read(taskRepositoryProvider)->activeTasks();
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     QCoro::Task<std::optional<QList<Task>>> fetching = source->fetchAndStore();
     std::optional<QList<Task>> fetched = co_await std::move(fetching);
-    if (!fetched || life.expired() || !mounted())
+    if (!fetched || !guard)
         co_return false;
     replaceIfChanged(std::move(*fetched));
     co_return true;
@@ -101,14 +101,14 @@ QCoro::Task<> TasksNotifier::refresh()
     if (m_lastRefreshMicros && now - *m_lastRefreshMicros < interval)
         co_return;
     m_refreshing = true;
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     try {
         QCoro::Task<bool> fetching = fetchFresh();
         (void)co_await std::move(fetching);
     } catch (...) {
         appLog(QStringLiteral("[TasksNotifier] Refresh failed: ") + describe(std::current_exception()));
     }
-    if (!life.expired())
+    if (guard)
         m_refreshing = false;
 }
 
@@ -117,7 +117,7 @@ QCoro::Task<bool> TasksNotifier::refreshSilently()
     if (m_refreshing)
         co_return false;
     m_refreshing = true;
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     bool refreshed = false;
     try {
         QCoro::Task<bool> fetching = fetchFresh();
@@ -126,7 +126,7 @@ QCoro::Task<bool> TasksNotifier::refreshSilently()
         appLog(QStringLiteral("[TasksNotifier] Silent refresh failed: ")
                + describe(std::current_exception()));
     }
-    if (!life.expired())
+    if (guard)
         m_refreshing = false;
     co_return refreshed;
 }
@@ -191,11 +191,11 @@ qsizetype CompletedTasksNotifier::completeDayCount() const
 QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(qint64 offset)
 {
     auto repository = ref().read(taskRepositoryProvider);
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     QCoro::Task<repositories::CompletedTasksPage> fetching =
         repository->getCompletedTasks(m_completedBefore, offset);
     repositories::CompletedTasksPage page = co_await std::move(fetching);
-    if (life.expired())
+    if (!guard)
         co_return page.tasks;
     m_total = page.total;
     m_hasMore = page.hasMore;
@@ -208,13 +208,13 @@ QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(qint64 offset)
 
 QCoro::Task<QList<Task>> CompletedTasksNotifier::loadUntilEnough(qint64 offset)
 {
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     const qsizetype wanted = offset == 0 ? 0 : completeDayCount();
     QList<Task> loadedNow;
     for (int page = 0; page < kMaxPagesPerLoad; ++page) {
         QCoro::Task<QList<Task>> loading = loadPage(offset);
         loadedNow = co_await std::move(loading);
-        if (life.expired())
+        if (!guard)
             co_return loadedNow;
         offset = m_loaded.size();
         if (!m_hasMore || completeDayCount() > wanted)
@@ -229,27 +229,27 @@ QCoro::Task<> CompletedTasksNotifier::loadMore()
     if (!m_hasMore || m_loadingMore)
         co_return;
     m_loadingMore = true;
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     try {
         QCoro::Task<QList<Task>> loading = loadUntilEnough(m_loaded.size());
         QList<Task> list = co_await std::move(loading);
-        if (!life.expired() && mounted())
+        if (guard)
             setData(std::move(list));
     } catch (...) {
         appLog(QStringLiteral("[CompletedTasks] Load more failed: ")
                + describe(std::current_exception()));
     }
-    if (!life.expired())
+    if (guard)
         m_loadingMore = false;
 }
 
 QCoro::Task<bool> CompletedTasksNotifier::refreshSilently()
 {
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     try {
         QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
         QList<Task> list = co_await std::move(loading);
-        if (!life.expired() && mounted())
+        if (guard)
             setData(std::move(list));
         co_return true;
     } catch (...) {
@@ -304,17 +304,17 @@ QCoro::Task<> CompletedTasksNotifier::reload()
 {
     m_hasMore = true;
     setState(AsyncValue<QList<Task>>::loading().withPrevious(state()));
-    std::weak_ptr<int> life = m_life;
+    const auto guard = lifetime();
     std::exception_ptr failure;
     try {
         QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
         QList<Task> list = co_await std::move(loading);
-        if (!life.expired() && mounted())
+        if (guard)
             setData(std::move(list));
     } catch (...) {
         failure = std::current_exception();
     }
-    if (failure && !life.expired() && mounted())
+    if (failure && guard)
         setState(AsyncValue<QList<Task>>::error(toolkit::state::AsyncError::of(failure))
                      .withPrevious(state()));
 }
@@ -329,9 +329,8 @@ bool RecentlyCompletedIds::markRecentlyCompleted(const QString &id)
     next.insert(id);
     setState(std::move(next));
     auto timer = std::make_unique<toolkit::time::Timer>();
-    std::weak_ptr<int> life = m_life;
-    timer->start(kRecentlyCompletedFor, [this, life, id] {
-        if (life.expired())
+    timer->start(kRecentlyCompletedFor, [this, guard = lifetime(), id] {
+        if (!guard)
             return;
         m_timers.erase(id);
         QSet<QString> rest = state();
@@ -391,6 +390,7 @@ QCoro::Task<std::optional<Task>> detailOf(Ref ref,
                                           std::optional<Task> loaded,
                                           std::optional<WrittenTaskBody> written, QString id)
 {
+    const auto guard = ref.lifetime();
     if (!loaded) {
         QCoro::Task<std::optional<Task>> fetching = fetchOrNone(repository, id);
         std::optional<Task> fetched = co_await std::move(fetching);
@@ -415,7 +415,7 @@ QCoro::Task<std::optional<Task>> detailOf(Ref ref,
                + QStringLiteral(": ") + describe(std::current_exception()));
         co_return loaded;
     }
-    if (ref.mounted())
+    if (guard)
         ref.notifier(writtenTaskBodiesProvider).recordTaskBody(hydrated);
     co_return hydrated;
 }

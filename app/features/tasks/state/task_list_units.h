@@ -58,7 +58,6 @@ private:
 
     std::optional<std::int64_t> m_lastRefreshMicros;
     bool m_refreshing = false;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 // Completed tasks, newest completion first, loaded page by page.
@@ -97,7 +96,6 @@ private:
     bool m_hasMore = true;
     bool m_loadingMore = false;
     std::optional<Timestamp> m_completedBefore;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 // Ids completed in the last 1.5 seconds.
@@ -111,7 +109,6 @@ protected:
 
 private:
     std::map<QString, std::unique_ptr<toolkit::time::Timer>> m_timers;
-    std::shared_ptr<int> m_life = std::make_shared<int>(0);
 };
 
 struct WrittenTaskBody {

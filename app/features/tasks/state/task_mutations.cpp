@@ -47,15 +47,6 @@ void TaskMutations::forgetOffline(const QString &id) const
                                 QStringLiteral("[TaskMutations] Offline cache removal"));
 }
 
-bool TaskMutations::settledOffline(const std::exception_ptr &failure, const QString &id) const
-{
-    if (!api::isOfflineQueuedError(failure))
-        return false;
-    if (alive())
-        forgetOffline(id);
-    return true;
-}
-
 QCoro::Task<std::optional<TaskLookup>> TaskMutations::findTask(QString id)
 {
     if (auto found = firstWithId(active().current(), id))
@@ -94,27 +85,20 @@ QCoro::Task<Task> TaskMutations::createTask(CreateTaskRequest request)
     const Task optimistic = taskFromCreateRequest(request, id, now());
     request.id = id; // the server keeps the client's id
     auto repo = repository();
-    OptimisticSteps<Task> steps;
-    steps.apply = [this, optimistic] { active().append(optimistic); };
-    steps.call = [repo, request] { return repo->createTask(request); };
-    steps.commit = [this, id](Task server) { return commitCreate(id, std::move(server)); };
-    steps.offline = [this, optimistic] {
-        if (alive())
-            rememberOffline(optimistic);
-        return optimistic;
-    };
-    steps.rollback = [this, id] {
-        if (alive())
-            active().remove(id);
-    };
-    QCoro::Task<Task> running = runOptimisticUpdate<Task>(std::move(steps));
-    co_return co_await std::move(running);
+    OptimisticEdit<Task> edit;
+    edit.apply = [this, optimistic] { active().append(optimistic); };
+    edit.call = [repo, request] { return repo->createTask(request); };
+    edit.commit = [this, id](Task server) { return commitCreate(id, std::move(server)); };
+    edit.keepOffline = [this, optimistic] { rememberOffline(optimistic); };
+    edit.undo = [this, id] { active().remove(id); };
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(lifetime(), std::move(edit));
+    const std::optional<Task> created = co_await std::move(running);
+    const Task result = created.value_or(optimistic);
+    co_return result;
 }
 
 QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
 {
-    if (!alive())
-        co_return;
     active().remove(optimisticId);
     active().append(server);
     QCoro::Task<> reminding = remind(server, true);
@@ -125,9 +109,10 @@ QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
 
 QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTaskRequest request)
 {
+    const auto guard = lifetime();
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
     const std::optional<TaskLookup> found = co_await std::move(finding);
-    if (!found || !alive())
+    if (!found || !guard)
         co_return std::nullopt;
     const bool inCompleted = found->completed;
     const Task before = found->task;
@@ -135,8 +120,6 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
         request.expectedVersion = before.version;
     const Task optimistic = applyUpdate(request, before, now());
     auto replace = [this, inCompleted](const Task &task) {
-        if (!alive())
-            return;
         if (inCompleted)
             completed().replaceTask(task);
         else
@@ -146,38 +129,33 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
         return firstWithId(inCompleted ? tasksOf(completed().state()) : active().current(), id);
     };
     auto repo = repository();
-    OptimisticSteps<Task> steps;
-    steps.apply = [replace, optimistic] { replace(optimistic); };
-    steps.call = [repo, id, request] { return repo->updateTask(id, request); };
-    steps.commit = [this, inCompleted](Task server) {
+    OptimisticEdit<Task> edit;
+    edit.apply = [replace, optimistic] { replace(optimistic); };
+    edit.call = [repo, id, request] { return repo->updateTask(id, request); };
+    edit.commit = [this, inCompleted](Task server) {
         return commitUpdate(inCompleted, std::move(server));
     };
-    steps.offline = [this, optimistic] {
-        if (alive())
-            rememberOffline(optimistic);
-        return optimistic;
-    };
-    steps.refetch = [repo, id] { return repo->getTask(id); };
-    steps.replace = [replace](Task current) { replace(current); };
+    edit.keepOffline = [this, optimistic] { rememberOffline(optimistic); };
+    edit.refetch = [repo, id] { return repo->getTask(id); };
+    edit.showCurrent = [replace](Task current) { replace(current); };
     // Only our own change is undone: a copy that another write replaced meanwhile stays.
-    steps.rollback = [this, replace, shown, optimistic, before] {
-        if (!alive())
-            return;
+    edit.undo = [replace, shown, optimistic, before] {
         if (shown() == optimistic)
             replace(before);
         else
             appLog(QStringLiteral("[TaskMutations] Rollback skipped, the task changed meanwhile: ")
                    + before.id);
     };
-    QCoro::Task<Task> running = runOptimisticUpdate<Task>(std::move(steps));
-    Task result = co_await std::move(running);
-    co_return result;
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    const std::optional<Task> updated = co_await std::move(running);
+    if (updated)
+        co_return updated;
+    co_return optimistic;
 }
 
 QCoro::Task<> TaskMutations::commitUpdate(bool completedList, Task server)
 {
-    if (!alive())
-        co_return;
+    const auto guard = lifetime();
     ref().notifier(writtenTaskBodiesProvider).recordTaskBody(server);
     if (completedList)
         completed().replaceTask(server);
@@ -186,7 +164,7 @@ QCoro::Task<> TaskMutations::commitUpdate(bool completedList, Task server)
     const QString id = server.id;
     QCoro::Task<> cancelling = cancelReminders(id);
     co_await std::move(cancelling);
-    if (!alive())
+    if (!guard)
         co_return;
     QCoro::Task<> reminding = remind(server, true);
     co_await std::move(reminding);
@@ -196,102 +174,93 @@ QCoro::Task<> TaskMutations::commitUpdate(bool completedList, Task server)
 
 QCoro::Task<> TaskMutations::completeTask(QString id)
 {
+    const auto guard = lifetime();
     if (!ref().notifier(recentlyCompletedIdsProvider).markRecentlyCompleted(id))
         co_return;
     QCoro::Task<std::optional<Task>> finding = shownOrFound(firstWithId(active().current(), id), id);
     const std::optional<Task> task = co_await std::move(finding);
-    if (!task || !alive())
+    if (!task || !guard)
         co_return;
     const Task before = *task;
-    active().remove(id);
     Task done = before;
     done.completedAt = now();
     done.updatedAt = *done.completedAt;
-    completed().insert(done);
-    QCoro::Task<> cancelling = cancelReminders(id);
-    co_await std::move(cancelling);
-    if (!alive())
-        co_return;
-
     auto repo = repository();
-    std::optional<repositories::CompleteTaskResult> result;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<repositories::CompleteTaskResult> completing =
-            repo->completeTask(id, before.dueDate);
-        result = co_await std::move(completing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (settledOffline(failure, id))
-            co_return;
-        if (alive()) {
-            completed().remove(id);
-            active().append(before);
-            QCoro::Task<> reminding = remind(before, false);
-            co_await std::move(reminding);
-        }
-        std::rethrow_exception(failure);
-    }
-    if (!alive())
-        co_return;
+    OptimisticEdit<repositories::CompleteTaskResult> edit;
+    edit.apply = [this, id, done] {
+        active().remove(id);
+        completed().insert(done);
+    };
+    edit.prepare = [this, id] { return cancelReminders(id); };
+    edit.call = [repo, id, due = before.dueDate] { return repo->completeTask(id, due); };
+    edit.commit = [this, id](repositories::CompleteTaskResult result) {
+        return commitComplete(id, std::move(result));
+    };
+    // The completion stands; the task leaves the cache's open list.
+    edit.keepOffline = [this, id] { forgetOffline(id); };
+    edit.undo = [this, id, before] {
+        completed().remove(id);
+        active().append(before);
+    };
+    edit.afterUndo = [this, before] { return remind(before, false); };
+    QCoro::Task<std::optional<repositories::CompleteTaskResult>> running =
+        runOptimisticEdit<repositories::CompleteTaskResult>(guard, std::move(edit));
+    (void)co_await std::move(running);
+}
+
+QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTaskResult result)
+{
+    const auto guard = lifetime();
     completed().remove(id);
-    if (!result->completedInstance) {
-        completed().insert(result->task);
+    if (!result.completedInstance) {
+        completed().insert(result.task);
         active().remove(id);
     } else {
-        completed().insert(*result->completedInstance);
-        active().upsert(result->task);
-        QCoro::Task<> reminding = remind(result->task, false);
+        completed().insert(*result.completedInstance);
+        active().upsert(result.task);
+        QCoro::Task<> reminding = remind(result.task, false);
         co_await std::move(reminding);
-        if (!alive())
+        if (!guard)
             co_return;
     }
-    if (const auto &award = result->award;
+    if (const auto &award = result.award;
         award && (award->leveledUp || !award->newAchievements.isEmpty()))
         ref().notifier(xpCelebrationProvider).set(award);
 }
 
 QCoro::Task<> TaskMutations::uncompleteTask(QString id)
 {
+    const auto guard = lifetime();
     std::optional<Task> shown;
     if (ref().container().exists(completedTasksProvider))
         shown = firstWithId(tasksOf(completed().state()), id);
     QCoro::Task<std::optional<Task>> finding = shownOrFound(shown, id);
     const std::optional<Task> task = co_await std::move(finding);
-    if (!task || !alive())
+    if (!task || !guard)
         co_return;
     const Task before = *task;
-    completed().remove(id);
     Task reopened = before;
     reopened.updatedAt = now();
     reopened.completedAt.reset();
     auto repo = repository();
-    QCoro::Task<Task> running = runOptimisticWrite<Task>(
-        [this, reopened] { active().append(reopened); },
-        [repo, id] { return repo->uncompleteTask(id); },
-        [this](Task server) { return commitUncomplete(std::move(server)); },
-        [this, reopened] {
-            if (alive())
-                rememberOffline(reopened);
-            return reopened;
-        },
-        [this, id, before] {
-            if (!alive())
-                return;
-            active().remove(id);
-            completed().insert(before);
-        });
-    (void)co_await std::move(running);
-}
-
-QCoro::Task<> TaskMutations::commitUncomplete(Task server)
-{
-    if (!alive())
+    OptimisticEdit<Task> edit;
+    edit.apply = [this, id, reopened] {
+        completed().remove(id);
+        active().append(reopened);
+    };
+    edit.call = [repo, id] { return repo->uncompleteTask(id); };
+    edit.commit = [this](Task server) -> QCoro::Task<> {
+        active().remove(server.id);
+        active().append(server);
         co_return;
-    active().remove(server.id);
-    active().append(server);
+    };
+    edit.keepOffline = [this, reopened] { rememberOffline(reopened); };
+    edit.undo = [this, id, before] {
+        active().remove(id);
+        completed().insert(before);
+    };
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    (void)co_await std::move(running);
 }
 
 QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
@@ -310,84 +279,86 @@ QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
     for (const Task &t : done)
         if (t.id == seriesId)
             removed.append(t);
-    for (const Task &t : removed)
-        completed().remove(t.id);
-
     auto repo = repository();
-    std::exception_ptr failure;
-    std::optional<Task> server;
-    try {
-        QCoro::Task<Task> calling = repo->unAdvanceTask(seriesId);
-        server = co_await std::move(calling);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (api::isOfflineQueuedError(failure))
-            co_return;
-        if (alive())
-            for (const Task &t : removed)
-                completed().insert(t);
-        std::rethrow_exception(failure);
-    }
-    if (alive())
-        active().upsert(*server);
+    OptimisticEdit<Task> edit;
+    edit.apply = [this, removed] {
+        for (const Task &t : removed)
+            completed().remove(t.id);
+    };
+    edit.call = [repo, seriesId] { return repo->unAdvanceTask(seriesId); };
+    edit.commit = [this](Task server) -> QCoro::Task<> {
+        active().upsert(server);
+        co_return;
+    };
+    edit.undo = [this, removed] {
+        for (const Task &t : removed)
+            completed().insert(t);
+    };
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(lifetime(), std::move(edit));
+    (void)co_await std::move(running);
 }
 
 // ---- delete --------------------------------------------------------------------------------
 
+namespace {
+
+QCoro::Task<bool> deleteOnServer(std::shared_ptr<repositories::TaskRepository> repo, QString id)
+{
+    QCoro::Task<> deleting = repo->deleteTask(id);
+    co_await std::move(deleting);
+    co_return true;
+}
+
+} // namespace
+
 QCoro::Task<> TaskMutations::deleteTask(QString id)
 {
+    const auto guard = lifetime();
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
     const std::optional<TaskLookup> found = co_await std::move(finding);
-    if (!found || !alive())
+    if (!found || !guard)
         co_return;
     const Task task = found->task;
+    const bool inCompleted = found->completed;
     QList<Task> children;
     for (const Task &t : active().current())
         if (t.parentId == id)
             children.append(t);
-    for (Task child : children) {
-        child.parentId.reset();
-        active().replaceTask(child);
-    }
-    if (found->completed)
-        completed().remove(id);
-    else
-        active().remove(id);
-    QCoro::Task<> cancelling = cancelReminders(id);
-    co_await std::move(cancelling);
-    if (!alive())
-        co_return;
-
     auto repo = repository();
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> deleting = repo->deleteTask(id);
-        co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        if (settledOffline(failure, id))
-            co_return;
-        if (alive()) {
-            if (found->completed)
-                completed().insert(task);
-            else
-                active().append(task);
-            for (const Task &child : children)
-                active().replaceTask(child);
-            QCoro::Task<> reminding = remind(task, false);
-            co_await std::move(reminding);
+    OptimisticEdit<bool> edit;
+    edit.apply = [this, id, inCompleted, children] {
+        for (Task child : children) {
+            child.parentId.reset();
+            active().replaceTask(child);
         }
-        std::rethrow_exception(failure);
-    }
-    if (alive() && !children.isEmpty()) {
-        QCoro::Task<> refreshing = refreshAfterDelete();
-        toolkit::async::runDetached(std::move(refreshing),
-                                    QStringLiteral("[TaskMutations] Refresh after delete"));
-    }
+        if (inCompleted)
+            completed().remove(id);
+        else
+            active().remove(id);
+    };
+    edit.prepare = [this, id] { return cancelReminders(id); };
+    edit.call = [repo, id] { return deleteOnServer(repo, id); };
+    edit.commit = [this, children](bool) -> QCoro::Task<> {
+        if (!children.isEmpty()) {
+            QCoro::Task<> refreshing = refreshAfterDelete();
+            toolkit::async::runDetached(std::move(refreshing),
+                                        QStringLiteral("[TaskMutations] Refresh after delete"));
+        }
+        co_return;
+    };
+    // The deletion stands; the task leaves the cache's open list.
+    edit.keepOffline = [this, id] { forgetOffline(id); };
+    edit.undo = [this, task, inCompleted, children] {
+        if (inCompleted)
+            completed().insert(task);
+        else
+            active().append(task);
+        for (const Task &child : children)
+            active().replaceTask(child);
+    };
+    edit.afterUndo = [this, task] { return remind(task, false); };
+    QCoro::Task<std::optional<bool>> running = runOptimisticEdit<bool>(guard, std::move(edit));
+    (void)co_await std::move(running);
 }
 
 QCoro::Task<> TaskMutations::refreshAfterDelete()
@@ -398,6 +369,7 @@ QCoro::Task<> TaskMutations::refreshAfterDelete()
 
 QCoro::Task<> TaskMutations::completeWithSubtasks(QString id)
 {
+    const auto guard = lifetime();
     QStringList subtasks;
     for (const Task &t : active().current())
         if (t.parentId == id && !t.completedAt)
@@ -405,7 +377,7 @@ QCoro::Task<> TaskMutations::completeWithSubtasks(QString id)
     for (const QString &subtask : subtasks) {
         QCoro::Task<> completing = completeTask(subtask);
         co_await std::move(completing);
-        if (!alive())
+        if (!guard)
             co_return;
     }
     QCoro::Task<> completingParent = completeTask(id);
@@ -415,6 +387,7 @@ QCoro::Task<> TaskMutations::completeWithSubtasks(QString id)
 QCoro::Task<std::optional<Task>> TaskMutations::restoreDeletedTask(
     std::optional<QList<QString>> tagNames, Task deleted, std::optional<QString> newParentId)
 {
+    const auto guard = lifetime();
     std::optional<Task> restored;
     try {
         QCoro::Task<Task> creating =
@@ -424,7 +397,7 @@ QCoro::Task<std::optional<Task>> TaskMutations::restoreDeletedTask(
         appLog(QStringLiteral("[TaskDetailDialogs] restore failed: ")
                + toolkit::async::describeException(std::current_exception()));
     }
-    if (!restored || !alive())
+    if (!restored || !guard)
         co_return restored;
     QCoro::Task<> placing = restoreTaskPosition(*restored, deleted.sortOrder);
     co_await std::move(placing);
@@ -450,7 +423,7 @@ QCoro::Task<> TaskMutations::restoreTaskPosition(Task restored, qint64 oldSortOr
 
 QCoro::Task<> TaskMutations::remind(Task task, bool checkOnly)
 {
-    if (!alive())
+    if (!lifetime())
         co_return;
     const QList<qint64> defaults = ref().read(defaultReminderOffsetsProvider);
     const bool on = ref().read(taskReminderNotificationsProvider);
@@ -467,9 +440,10 @@ QCoro::Task<> TaskMutations::scheduleReminders(Task task, bool checkOnly,
                                                                  : task.reminderOffsets;
     if (offsets.isEmpty())
         co_return;
+    const auto guard = lifetime();
     QCoro::Task<bool> asking = ensureReminderPermission(checkOnly);
     const bool allowed = co_await std::move(asking);
-    if (!allowed || !alive())
+    if (!allowed || !guard)
         co_return;
     auto service = ref().read(taskReminderServiceProvider);
     if (!service)

@@ -1,8 +1,9 @@
 #pragma once
-// Every write on a single task. Each changes the task lists at once, then calls the server:
-// the server's record replaces the local copy; a write queued offline keeps the local change
-// (and the entity cache holds it, so it survives a restart before the replay); a conflict
-// shows the server's current copy; any other failure undoes the change and is rethrown.
+// Every write on a single task, each one optimistic edit (optimistic_update.h): the task lists
+// change at once, then the server's record replaces the local copy; a write queued offline
+// keeps the local change (and the entity cache holds it, so it survives a restart before the
+// replay); a conflict shows the server's current copy; any other failure undoes the change and
+// is rethrown. Once the unit is gone (the window closed) a write in flight touches nothing.
 
 #include "app/features/tasks/state/optimistic_update.h"
 #include "app/features/tasks/state/task_list_units.h"
@@ -24,7 +25,8 @@ class TaskMutations final : public toolkit::state::Notifier<toolkit::state::Noth
 public:
     // The created task, or the optimistic one when the write was queued offline.
     QCoro::Task<Task> createTask(CreateTaskRequest request);
-    // None when the task cannot be found.
+    // The server's copy, or the local one when queued offline; none when the task cannot be
+    // found.
     QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
     QCoro::Task<> completeTask(QString id);
     QCoro::Task<> uncompleteTask(QString id);
@@ -48,7 +50,6 @@ protected:
     toolkit::state::Nothing build() override { return {}; }
 
 private:
-    [[nodiscard]] bool alive() const { return !m_life.expired() && mounted(); }
     [[nodiscard]] TasksNotifier &active() const;
     [[nodiscard]] CompletedTasksNotifier &completed() const;
     [[nodiscard]] std::shared_ptr<repositories::TaskRepository> repository() const;
@@ -58,18 +59,12 @@ private:
     QCoro::Task<> remind(Task task, bool checkOnly);
     QCoro::Task<> commitCreate(QString optimisticId, Task server);
     QCoro::Task<> commitUpdate(bool completedList, Task server);
-    QCoro::Task<> commitUncomplete(Task server);
+    QCoro::Task<> commitComplete(QString id, repositories::CompleteTaskResult result);
     // The server's view of the children of a deleted task.
     QCoro::Task<> refreshAfterDelete();
     // Keeps a queued write in the entity cache until the replay reaches the server.
     void rememberOffline(const Task &task) const;
     void forgetOffline(const QString &id) const;
-    // A completion or delete the offline queue took: the local change stands and the task
-    // leaves the cache's open list. False for any other failure.
-    [[nodiscard]] bool settledOffline(const std::exception_ptr &failure, const QString &id) const;
-
-    std::shared_ptr<int> m_lifeOwner = std::make_shared<int>(0);
-    std::weak_ptr<int> m_life = m_lifeOwner;
 };
 
 extern const toolkit::state::NotifierUnit<TaskMutations> taskMutationsProvider;

@@ -325,20 +325,16 @@ QCoro::Task<> TaskOrganization::applyMoves(QList<Task> ordered, Placement placem
             records.push_back(child);
         }
 
-    auto apply = [this, records] {
-        if (!alive())
-            return;
+    OptimisticEdit<bool> edit;
+    edit.apply = [this, records] {
         for (const Task &record : records)
             active().replaceTask(record);
     };
-    auto call = [repo, cache, ids, placement] { return sendReorder(repo, cache, ids, placement); };
+    edit.call = [repo, cache, ids, placement] { return sendReorder(repo, cache, ids, placement); };
     // No count units are held on this side yet, so nothing needs to recompute after a move.
-    auto commit = [](bool) -> QCoro::Task<> { co_return; };
-    auto offline = [] { return true; };
+    edit.commit = [](bool) -> QCoro::Task<> { co_return; };
     // Only this move is undone: a task that another write changed meanwhile keeps that change.
-    auto rollback = [this, records, snapshot] {
-        if (!alive())
-            return;
+    edit.undo = [this, records, snapshot] {
         const QList<Task> shown = active().current();
         for (const Task &record : records) {
             const std::optional<Task> now = firstWithId(shown, record.id);
@@ -347,39 +343,32 @@ QCoro::Task<> TaskOrganization::applyMoves(QList<Task> ordered, Placement placem
                 active().replaceTask(*before);
         }
     };
-    QCoro::Task<bool> running =
-        runOptimisticWrite<bool>(std::move(apply), std::move(call), std::move(commit),
-                                 std::move(offline), std::move(rollback));
-    co_await std::move(running);
+    QCoro::Task<std::optional<bool>> running = runOptimisticEdit<bool>(lifetime(), std::move(edit));
+    (void)co_await std::move(running);
 }
 
 QCoro::Task<std::optional<Task>> TaskOrganization::updatePlace(Task before, Task local,
                                                                UpdateTaskRequest request)
 {
+    const auto guard = lifetime();
     auto repo = repository();
     const QString id = before.id;
-    auto replace = [this](const Task &task) {
-        if (alive())
-            active().replaceTask(task);
-    };
-    OptimisticSteps<Task> steps;
-    steps.apply = [replace, local] { replace(local); };
-    steps.call = [repo, id, request] { return repo->updateTask(id, request); };
-    steps.commit = [replace](Task server) -> QCoro::Task<> {
+    auto replace = [this](const Task &task) { active().replaceTask(task); };
+    OptimisticEdit<Task> edit;
+    edit.apply = [replace, local] { replace(local); };
+    edit.call = [repo, id, request] { return repo->updateTask(id, request); };
+    edit.commit = [replace](Task server) -> QCoro::Task<> {
         replace(server);
         co_return;
     };
     // Kept in the cache like every queued write, so that a restart before the replay shows it.
-    steps.offline = [repo, local] {
+    edit.keepOffline = [repo, local] {
         toolkit::async::runDetached(repo->cacheTask(local),
                                     QStringLiteral("[TaskOrganization] Offline cache write"));
-        return local;
     };
-    steps.refetch = [repo, id] { return repo->getTask(id); };
-    steps.replace = [replace](Task current) { replace(current); };
-    steps.rollback = [this, replace, local, before] {
-        if (!alive())
-            return;
+    edit.refetch = [repo, id] { return repo->getTask(id); };
+    edit.showCurrent = [replace](Task current) { replace(current); };
+    edit.undo = [this, replace, local, before] {
         if (firstWithId(active().current(), before.id) == local)
             replace(before);
         else
@@ -387,11 +376,13 @@ QCoro::Task<std::optional<Task>> TaskOrganization::updatePlace(Task before, Task
                                   "meanwhile: ")
                    + before.id);
     };
-    QCoro::Task<Task> running = runOptimisticUpdate<Task>(std::move(steps));
-    Task result = co_await std::move(running);
-    if (!alive())
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    const std::optional<Task> placed = co_await std::move(running);
+    if (!guard)
         co_return std::nullopt;
-    co_return result;
+    if (placed)
+        co_return placed;
+    co_return local; // queued offline
 }
 
 QCoro::Task<> TaskOrganization::moveToArea(Task task, QString areaId)
@@ -437,11 +428,12 @@ QCoro::Task<> TaskOrganization::reorderWithinList(Task task, qsizetype index, QL
 QCoro::Task<> TaskOrganization::moveIntoOtherProjectSection(Task task, QString projectId,
                                                             std::optional<QString> sectionId)
 {
+    const auto guard = lifetime();
     const QList<Task> single{task};
     QCoro::Task<> moving = moveTasksToProject(single, projectId);
     co_await std::move(moving);
     // The move already left the old project's section behind.
-    if (!alive() || !sectionId)
+    if (!guard || !sectionId)
         co_return;
     std::optional<Task> moved = firstWithId(active().current(), task.id);
     if (!moved) {
@@ -460,6 +452,7 @@ QCoro::Task<> TaskOrganization::dropIntoSectionAt(Task task, qsizetype index,
                                                   QList<Task> targetList,
                                                   std::optional<QString> sectionId)
 {
+    const auto guard = lifetime();
     if (firstWithId(targetList, task.id)) {
         QCoro::Task<> reordering = reorderWithinList(task, index, targetList);
         co_await std::move(reordering);
@@ -467,7 +460,7 @@ QCoro::Task<> TaskOrganization::dropIntoSectionAt(Task task, qsizetype index,
     }
     QCoro::Task<std::optional<Task>> placing = moveToSection(task, sectionId);
     const std::optional<Task> placed = co_await std::move(placing);
-    if (!alive())
+    if (!guard)
         co_return;
     Task record = task;
     if (placed)
@@ -518,10 +511,11 @@ QCoro::Task<> TaskOrganization::applyDateDrop(Task task, LocalDate day)
     request.dueDate = dueDateOnDay(task, day);
     request.hasDueTime = task.hasDueTime;
     const QString id = task.id;
+    const auto guard = lifetime();
     QCoro::Task<std::optional<Task>> updating =
         ref().notifier(taskMutationsProvider).updateTask(id, request);
     co_await std::move(updating);
-    if (!alive())
+    if (!guard)
         co_return;
     showDeadlineNotice(ref().notifier(feedback::currentToastProvider), task, day);
 }
@@ -560,9 +554,10 @@ QCoro::Task<> TaskOrganization::applyTaskDrop(TaskDropOutcome outcome, Task task
 QCoro::Task<std::optional<std::exception_ptr>>
 TaskOrganization::repairSortOrders(QList<QList<Task>> lists)
 {
+    const auto guard = lifetime();
     std::optional<std::exception_ptr> first;
     for (const QList<Task> &list : lists) {
-        if (!alive())
+        if (!guard)
             break;
         bool broken = false;
         for (qsizetype j = 1; j < list.size() && !broken; ++j)

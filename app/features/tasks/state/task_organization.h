@@ -89,7 +89,6 @@ protected:
     toolkit::state::Nothing build() override { return {}; }
 
 private:
-    [[nodiscard]] bool alive() const { return !m_life.expired() && mounted(); }
     [[nodiscard]] TasksNotifier &active() const;
     [[nodiscard]] std::shared_ptr<repositories::TaskRepository> repository() const;
 
@@ -104,9 +103,6 @@ private:
     // One optimistic update of a single task's place.
     QCoro::Task<std::optional<Task>> updatePlace(Task before, Task local,
                                                  models::UpdateTaskRequest request);
-
-    std::shared_ptr<int> m_lifeOwner = std::make_shared<int>(0);
-    std::weak_ptr<int> m_life = m_lifeOwner;
 };
 
 extern const toolkit::state::NotifierUnit<TaskOrganization> taskOrganizationProvider;

@@ -14,7 +14,8 @@ class QueueReplayerTest : public OfflineClientTest {
 protected:
     void replay(QueueReplayer &replayer, ClientRun &run)
     {
-        runAdvancing(replayer.replayAll(*run.client, *run.queue));
+        const toolkit::async::Lifetime held; // both stay for the whole run
+        runAdvancing(replayer.replayAll(*run.client, *run.queue, held.guard()));
     }
     QString createTask(const QString &title)
     {

@@ -18,6 +18,7 @@
 #include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/log/log.h"
 #include "toolkit/prefs/preference_store.h"
 #include "toolkit/time/clock.h"
@@ -541,13 +542,14 @@ TEST_F(SessionWiringTest, UnauthorizedWriteOfAnEndedSessionIsNotResentWithTheNex
         api_test::HeldReply held(server().baseUrlText(), "POST", "/tasks");
         const std::shared_ptr<api::HttpClient> client = m_container.read(api::apiClientProvider);
         core::sync::QueueReplayer replayer;
+        toolkit::async::Lifetime replayOwner;
         std::optional<QCoro::Task<>> replaying;
         std::optional<QCoro::Task<models::Task>> creating;
         if (c.replayed) {
             (void)m_queue->enqueueRequest(QStringLiteral("POST"), QStringLiteral("/tasks"),
                                           Json{{"id", newId()}, {"title", "First's write"}},
                                           std::nullopt);
-            replaying.emplace(replayer.replayAll(*client, *m_queue));
+            replaying.emplace(replayer.replayAll(*client, *m_queue, replayOwner.guard()));
         } else {
             models::CreateTaskRequest request;
             request.title = QStringLiteral("First's write");

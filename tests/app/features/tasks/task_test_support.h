@@ -168,7 +168,8 @@ protected:
     {
         core::sync::QueueReplayer replayer;
         auto client = window().read(api::apiClientProvider);
-        runTask(replayer.replayAll(*client, *m_queue));
+        const toolkit::async::Lifetime held; // both stay for the whole run
+        runTask(replayer.replayAll(*client, *m_queue, held.guard()));
     }
 
     template<typename T>
