@@ -1,5 +1,6 @@
 #include "toolkit/state/container.h"
 
+#include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
 #include <QMetaObject>
@@ -7,22 +8,6 @@
 #include <algorithm>
 
 namespace toolkit::state {
-
-namespace {
-
-QString describeError(const std::exception_ptr &error)
-{
-    try {
-        if (error)
-            std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
-} // namespace
 
 // ---- retry rules -------------------------------------------------------------------------
 
@@ -316,7 +301,7 @@ void ElementBase::notifyFailed(const std::exception_ptr &error)
             // Said once per listener: a retrying unit would repeat it at every retry.
             if (!std::exchange(listener->toldUnheard, true))
                 appLog(QStringLiteral("[State] %1 failed and a listener takes no errors: %2")
-                           .arg(m_description, describeError(error)));
+                           .arg(m_description, toolkit::async::describeException(error)));
             continue;
         }
         try {

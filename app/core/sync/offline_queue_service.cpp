@@ -1,5 +1,6 @@
 #include "app/core/sync/offline_queue_service.h"
 
+#include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
@@ -10,17 +11,6 @@ namespace core::sync {
 namespace {
 
 const QString kQueueKey = QString::fromLatin1(kOfflineQueueKey);
-
-QString errorText(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 } // namespace
 
@@ -102,7 +92,7 @@ QString OfflineQueueService::enqueue(Json data, const QString &endpoint,
         if (appended)
             m_operations.removeLast();
         appLog(QStringLiteral("[OfflineQueue] Could not persist ") + type + QStringLiteral(": ")
-               + errorText(error));
+               + toolkit::async::describeException(error));
         emitOutcome({op, std::nullopt, QStringLiteral("it couldn't be saved for offline sync")});
         publish();
         std::rethrow_exception(error);

@@ -9,6 +9,7 @@
 #include "app/shell/feature_modules.h"
 #include "app/shell/route_table.h"
 
+#include "tests/app/core/sync/recording_reminders.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/router/route_registry.h"
 #include "toolkit/state/state.h"
@@ -70,33 +71,6 @@ TEST(FeatureModules, TaskChangesRefreshBothTaskLists)
     EXPECT_EQ(refreshes, 2);
 }
 
-class LoggingReminders final : public core::sync::ReminderPasses {
-public:
-    explicit LoggingReminders(QStringList &log) : m_log(log) {}
-    QCoro::Task<> rescheduleTaskReminders() override
-    {
-        m_log << "task reminders";
-        co_return;
-    }
-    QCoro::Task<> rescheduleAll(bool force) override
-    {
-        m_log << (force ? "all (forced)" : "all");
-        co_return;
-    }
-    QCoro::Task<> runOverdueAlerts() override
-    {
-        m_log << "overdue";
-        co_return;
-    }
-    QCoro::Task<> rescheduleEventReminders(bool) override { co_return; }
-    void resetEventRunTime() override {}
-    void resetOverdueAlerts() override {}
-    void dispose() override {}
-
-private:
-    QStringList &m_log;
-};
-
 TEST(FeatureModules, HabitChangesRescheduleEveryReminder)
 {
     shell::registerFeatureModules();
@@ -105,13 +79,13 @@ TEST(FeatureModules, HabitChangesRescheduleEveryReminder)
     QStringList log;
     core::sync::SyncEnvironment env;
     env.createReminders = [&](core::sync::ContainerAccess) {
-        return std::make_unique<LoggingReminders>(log);
+        return std::make_unique<sync_testing::RecordingReminders>(log);
     };
     core::sync::SyncService service(env);
     service.start(nullptr, &container);
     EXPECT_TRUE(testing_support::runTask(
         service.refreshChangedKinds({QStringLiteral("habit_checkins"), QStringLiteral("notes")})));
-    EXPECT_EQ(log, QStringList{"all"});
+    EXPECT_EQ(log, QStringList{"habit reminders"});
     service.stop();
 }
 

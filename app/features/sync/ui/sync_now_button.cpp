@@ -6,27 +6,13 @@
 #include "app/components/theme/ui/theme.h"
 #include "app/core/sync/sync_activity.h"
 
+#include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
 
 namespace sync_ui {
-
-namespace {
-
-QString whatFailed(const std::exception_ptr &error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-    }
-    return QStringLiteral("unknown error");
-}
-
-} // namespace
 
 SyncNowButton::SyncNowButton(toolkit::state::Container &container, QWidget *parent)
     : QAbstractButton(parent), m_watch(container)
@@ -54,7 +40,7 @@ SyncNowButton::SyncNowButton(toolkit::state::Container &container, QWidget *pare
         core::sync::syncActivityProvider, [this](const bool &syncing) { setSyncing(syncing); },
         [this](const std::exception_ptr &error) {
             // No service to ask: the control rests; a press does nothing.
-            appLog(QStringLiteral("[SyncNow] No sync activity (continuing): ") + whatFailed(error));
+            appLog(QStringLiteral("[SyncNow] No sync activity (continuing): ") + toolkit::async::describeException(error));
             setSyncing(false);
         });
 }

@@ -1,5 +1,6 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
+#include "tests/app/core/sync/recording_reminders.h"
 
 #include "tests/support/event_loop.h"
 #include "toolkit/log/log.h"
@@ -78,33 +79,6 @@ TEST(CollectionRefresh, NamesAndTheCatchUpLogLine)
     EXPECT_TRUE(capture.lines().isEmpty());
 }
 
-class CountingReminders final : public core::sync::ReminderPasses {
-public:
-    explicit CountingReminders(QStringList &log) : m_log(log) {}
-    QCoro::Task<> rescheduleTaskReminders() override
-    {
-        m_log << "task reminders";
-        co_return;
-    }
-    QCoro::Task<> rescheduleAll(bool force) override
-    {
-        m_log << (force ? "all (forced)" : "all");
-        co_return;
-    }
-    QCoro::Task<> runOverdueAlerts() override
-    {
-        m_log << "overdue";
-        co_return;
-    }
-    QCoro::Task<> rescheduleEventReminders(bool) override { co_return; }
-    void resetEventRunTime() override {}
-    void resetOverdueAlerts() override {}
-    void dispose() override {}
-
-private:
-    QStringList &m_log;
-};
-
 TEST(CollectionRefresh, ChangedKindsWithoutListUnitsSucceedAndRunTheirChangeHooks)
 {
     // As the reminders module adds them.
@@ -123,8 +97,8 @@ TEST(CollectionRefresh, ChangedKindsWithoutListUnitsSucceedAndRunTheirChangeHook
         QStringList reminders;
     };
     const Case cases[] = {
-        {{"tasks"}, {"task reminders", "overdue"}},
-        {{"habit_checkins"}, {"all"}},
+        {{"tasks"}, {"task reminders", "overdue alerts"}},
+        {{"habit_checkins"}, {"habit reminders"}},
         {{"links"}, {}},
         {{"not_a_key"}, {}},
         {{}, {}},
@@ -136,7 +110,7 @@ TEST(CollectionRefresh, ChangedKindsWithoutListUnitsSucceedAndRunTheirChangeHook
         QStringList log;
         core::sync::SyncEnvironment env;
         env.createReminders = [&](core::sync::ContainerAccess) {
-            return std::make_unique<CountingReminders>(log);
+            return std::make_unique<sync_testing::RecordingReminders>(log);
         };
         core::sync::SyncService service(env);
         service.start(nullptr, &container);

@@ -1,6 +1,7 @@
 #include "app/core/sync/connectivity_service.h"
 #include "app/core/sync/sync_activity.h"
 #include "app/core/sync/sync_service.h"
+#include "tests/app/core/sync/recording_reminders.h"
 #include "app/core/sync/sync_service_units.h"
 #include "tests/app/core/sync/sync_server_support.h"
 
@@ -114,37 +115,6 @@ private:
     QStringList m_kinds;
 };
 
-class RecordingReminders final : public core::sync::ReminderPasses {
-public:
-    explicit RecordingReminders(QStringList &log) : m_log(log) {}
-    QCoro::Task<> rescheduleTaskReminders() override
-    {
-        m_log << "task reminders";
-        co_return;
-    }
-    QCoro::Task<> rescheduleAll(bool force) override
-    {
-        m_log << (force ? "habit reminders (forced)" : "habit reminders");
-        co_return;
-    }
-    QCoro::Task<> runOverdueAlerts() override
-    {
-        m_log << "overdue alerts";
-        co_return;
-    }
-    QCoro::Task<> rescheduleEventReminders(bool force) override
-    {
-        m_log << (force ? "event reminders (forced)" : "event reminders");
-        co_return;
-    }
-    void resetEventRunTime() override { m_log << "reset event run time"; }
-    void resetOverdueAlerts() override { m_log << "reset overdue alerts"; }
-    void dispose() override { m_log << "dispose"; }
-
-private:
-    QStringList &m_log;
-};
-
 TEST(SyncServiceGuards, OfflineOrSignedOutCycleTouchesNothing)
 {
     struct Case {
@@ -190,7 +160,7 @@ TEST(SyncServiceGuards, EverythingInvalidationRunsTheFullResumeWorkInOrder)
         co_return;
     };
     env.createReminders = [&](core::sync::ContainerAccess) {
-        return std::make_unique<RecordingReminders>(log);
+        return std::make_unique<sync_testing::RecordingReminders>(log);
     };
     SyncService service(env);
     toolkit::state::Container container;
@@ -255,7 +225,7 @@ public:
         env.isSignedIn = [this] { return m_signedIn; };
         env.prefs = m_prefs.get();
         env.createReminders = [this](core::sync::ContainerAccess) {
-            return std::make_unique<RecordingReminders>(m_reminderLog);
+            return std::make_unique<sync_testing::RecordingReminders>(m_reminderLog);
         };
         m_service = std::make_unique<SyncService>(env);
         m_service->start(m_client.get(), &m_container);
