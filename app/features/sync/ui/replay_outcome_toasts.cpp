@@ -1,6 +1,7 @@
 #include "app/features/sync/ui/replay_outcome_toasts.h"
 
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/core/sync/sync_activity.h"
 #include "app/core/sync/sync_service_units.h"
 
 #include "toolkit/log/log.h"
@@ -10,9 +11,8 @@
 
 namespace sync_ui {
 
-ReplayOutcomeToasts::ReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container,
-                                         RequestSync requestSync)
-    : QObject(root), m_container(container), m_requestSync(std::move(requestSync))
+ReplayOutcomeToasts::ReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container)
+    : QObject(root), m_container(container)
 {
     // After the first frame: toasts raised before the root is drawn would have no host.
     QTimer::singleShot(0, this, [this] { listen(); });
@@ -34,10 +34,7 @@ void ReplayOutcomeToasts::listen()
     auto show = [this](const QString &text, std::chrono::seconds duration) {
         feedback::showErrorToast(m_container, text, {}, duration);
     };
-    auto sync = [this] {
-        if (m_requestSync)
-            m_requestSync();
-    };
+    auto sync = [this] { m_container.notifier(core::sync::syncActivityProvider).requestSync(false); };
     m_notices = std::make_unique<core::sync::ReplayOutcomeNotices>(*m_queue, std::move(show),
                                                                    std::move(sync));
 }

@@ -10,7 +10,6 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 
 class QWidget;
@@ -19,11 +18,9 @@ namespace sync_ui {
 
 class ReplayOutcomeToasts final : public QObject {
 public:
-    using RequestSync = std::function<void()>;
-
-    // `requestSync` runs after a version conflict so the screen gets the server's copy.
-    ReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container,
-                        RequestSync requestSync);
+    // After a version conflict it asks the sync activity unit for a sync, so the screen gets the
+    // server's copy.
+    ReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container);
     ~ReplayOutcomeToasts() override;
 
     [[nodiscard]] bool isListening() const { return m_notices != nullptr; }
@@ -32,7 +29,6 @@ private:
     void listen();
 
     toolkit::state::Container &m_container;
-    RequestSync m_requestSync;
     std::shared_ptr<core::sync::OfflineQueueService> m_queue;
     std::unique_ptr<core::sync::ReplayOutcomeNotices> m_notices;
 };

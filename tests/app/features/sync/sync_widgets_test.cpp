@@ -115,6 +115,19 @@ TEST(OfflineIndicator, StaysHiddenUntilTheStartUpPutsTheServiceIn)
 
 // ---- replay-outcome toasts -----------------------------------------------------------------
 
+// Stands in for the sync activity unit: the test says when a sync runs and sees the requests.
+class FakeSyncActivity final : public core::sync::SyncActivityNotifier {
+public:
+    void requestSync(bool calendar) override { requests.push_back(calendar); }
+    void set(bool syncing) { setState(syncing); }
+
+    bool syncingAtStart = false;
+    std::vector<bool> requests; // the calendar flag of each request
+
+protected:
+    bool build() override { return syncingAtStart; }
+};
+
 class ReplayOutcomeToastsTest : public ::testing::Test {
 protected:
     ReplayOutcomeToastsTest()
@@ -122,6 +135,7 @@ protected:
         store = toolkit::prefs::PreferenceStore::open(dir.filePath(QStringLiteral("prefs.json")));
         queue = std::make_shared<OfflineQueueService>(*store);
         container.notifier(core::sync::offlineQueueServiceProvider).set(queue);
+        container.overrideBuild(core::sync::syncActivityProvider, [fake = sync] { return fake; });
     }
     void drop(const QString &method, const QString &endpoint, const QString &message,
               std::optional<int> status)
@@ -141,7 +155,7 @@ protected:
     std::shared_ptr<OfflineQueueService> queue;
     toolkit::state::Container container;
     QWidget root;
-    int syncRequests = 0;
+    std::shared_ptr<FakeSyncActivity> sync = std::make_shared<FakeSyncActivity>();
 };
 
 TEST_F(ReplayOutcomeToastsTest, EachOutcomeBecomesAnErrorToastWithItsWords)
@@ -167,18 +181,18 @@ TEST_F(ReplayOutcomeToastsTest, EachOutcomeBecomesAnErrorToastWithItsWords)
         {"POST", "/", "it couldn't be saved for offline sync", std::nullopt,
          "Couldn't create item, it couldn't be saved for offline sync", 6s, 0},
     };
-    sync_ui::ReplayOutcomeToasts toasts(&root, container, [this] { ++syncRequests; });
+    sync_ui::ReplayOutcomeToasts toasts(&root, container);
     testing_support::processEvents();
     ASSERT_TRUE(toasts.isListening());
     for (const Case &c : cases) {
-        syncRequests = 0;
+        sync->requests.clear();
         drop(c.method, c.endpoint, c.message, c.status);
         const auto toast = shown();
         ASSERT_TRUE(toast.has_value()) << c.endpoint.toStdString();
         EXPECT_EQ(toast->message(), c.text) << c.endpoint.toStdString();
         EXPECT_EQ(toast->tone(), feedback::ToastTone::error);
         EXPECT_EQ(toast->duration(), c.duration) << c.endpoint.toStdString();
-        EXPECT_EQ(syncRequests, c.syncs) << c.endpoint.toStdString();
+        EXPECT_EQ(sync->requests, std::vector<bool>(c.syncs, false)) << c.endpoint.toStdString();
     }
 }
 
@@ -188,7 +202,7 @@ TEST_F(ReplayOutcomeToastsTest, StartUpOutcomesWaitForTheFirstFrameAndStopWithTh
     auto reopened = std::make_shared<OfflineQueueService>(*store); // discards the unreadable file
     container.notifier(core::sync::offlineQueueServiceProvider).set(reopened);
     auto *rootWidget = new QWidget;
-    new sync_ui::ReplayOutcomeToasts(rootWidget, container, [] {});
+    new sync_ui::ReplayOutcomeToasts(rootWidget, container);
     EXPECT_FALSE(shown().has_value()); // not before the first frame
     testing_support::processEvents();
     ASSERT_TRUE(shown().has_value());
@@ -207,18 +221,6 @@ TEST_F(ReplayOutcomeToastsTest, StartUpOutcomesWaitForTheFirstFrameAndStopWithTh
 
 // ---- "Sync now" -----------------------------------------------------------------------------
 
-// Stands in for the sync activity unit: the test says when a sync runs and sees the requests.
-class FakeSyncActivity final : public core::sync::SyncActivityNotifier {
-public:
-    void requestSync(bool calendar) override { requests.push_back(calendar); }
-    void set(bool syncing) { setState(syncing); }
-
-    bool syncingAtStart = false;
-    std::vector<bool> requests; // the calendar flag of each request
-
-protected:
-    bool build() override { return syncingAtStart; }
-};
 
 class SyncNowButtonTest : public ::testing::Test {
 protected:
