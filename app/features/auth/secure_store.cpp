@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace auth {
 
 namespace {
@@ -36,6 +38,15 @@ bool keyringReachable()
     }
     return false;
 }
+
+// A keyring job, deleted later once its coroutine is done with it. Not by itself on "finished"
+// (auto-delete): the coroutine resumes through a queued call on the job, which its deletion
+// drops when it comes first, and the coroutine then waits forever.
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+template<typename J>
+using KeychainJob = std::unique_ptr<J, DeleteLater>;
 
 [[noreturn]] void throwFor(const QKeychain::Job &job)
 {
@@ -90,12 +101,11 @@ KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    const KeychainJob<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
-    // The job deletes itself after "finished": deleting it here would free it mid-signal.
-    job->setAutoDelete(true);
+    job->setAutoDelete(false);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() == QKeychain::EntryNotFound)
         co_return std::nullopt;
     if (job->error() != QKeychain::NoError)
@@ -105,25 +115,23 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
-    auto *job = new QKeychain::WritePasswordJob(m_service);
+    const KeychainJob<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setTextData(value);
-    // The job deletes itself after "finished": deleting it here would free it mid-signal.
-    job->setAutoDelete(true);
+    job->setAutoDelete(false);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() != QKeychain::NoError)
         throwFor(*job);
 }
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    const KeychainJob<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
-    // The job deletes itself after "finished": deleting it here would free it mid-signal.
-    job->setAutoDelete(true);
+    job->setAutoDelete(false);
     job->start();
-    co_await qCoro(job, &QKeychain::Job::finished);
+    co_await qCoro(job.get(), &QKeychain::Job::finished);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
         throwFor(*job);
 }
