@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# Paths relative to the checkout, so that another clone or worktree hits the same cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 mkdir -p "$build_dir"
 build_dir="$(cd "$build_dir" && pwd)"
