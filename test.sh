@@ -1,21 +1,40 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through ctest, then the fuzz targets.
+# Installs what is missing, builds, and runs every test through ctest; then the state, core and
+# feature tests again under the address and undefined-behaviour sanitizers; then the fuzz
+# targets. Extra arguments go to both ctest runs. A failing stage does not stop the later ones.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 mkdir -p "$build_dir"
-# The fuzz targets build beside the main build, at low priority: they take the cores its last,
-# long steps leave idle.
+# The sanitizer and fuzz builds run beside the main build, at low priority: they take the cores
+# its last, long steps leave idle.
+setsid nice -n 10 scripts/sanitize.sh build >"$build_dir/asan-build.log" 2>&1 &
+asan_build=$!
 setsid nice -n 10 scripts/fuzz.sh build >"$build_dir/fuzz-build.log" 2>&1 &
 fuzz_build=$!
-trap 'kill -- -"$fuzz_build" 2>/dev/null || true' EXIT
+trap 'kill -- -"$asan_build" -"$fuzz_build" 2>/dev/null || true' EXIT
 scripts/build.sh
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" --timeout 120 "$@"
-if ! wait "$fuzz_build"; then
-  tail -n 60 "$build_dir/fuzz-build.log"
-  exit 1
+failed=0
+QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" \
+  --timeout 120 "$@" || failed=1
+
+# finish <pid> <log>: waits for a background build; on failure shows the end of its log.
+finish() {
+  wait "$1" && return 0
+  tail -n 60 "$2"
+  return 1
+}
+if finish "$asan_build" "$build_dir/asan-build.log"; then
+  echo "Sanitizer run of the state, core and feature tests"
+  scripts/sanitize.sh "$@" || failed=1
+else
+  failed=1
+fi
+if finish "$fuzz_build" "$build_dir/fuzz-build.log"; then
+  scripts/fuzz.sh 20 || failed=1
+else
+  failed=1
 fi
 trap - EXIT
-scripts/fuzz.sh 20
+exit "$failed"

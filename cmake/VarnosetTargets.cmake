@@ -39,12 +39,26 @@ function(varnoset_use_pch target kind)
   endif()
 endfunction()
 
+# The state, core and feature test programs, by folder: the ones a sanitizer build runs. There
+# `cmake --build --target sanitized_tests` builds only them, and ctest finds only theirs.
+if(NOT VARNOSET_FUZZ)
+  add_custom_target(sanitized_tests)
+endif()
+set(_sanitized_test_dirs "^tests/(toolkit/state|app/core|app/features)(/|$)")
+
 # varnoset_add_test(NAME name SOURCES ... LIBS ... [PCH headers...] [WIDGETS] [NO_UNITY]): one
 # GoogleTest executable, discovered by ctest. PCH adds headers that most of its files parse;
 # NO_UNITY compiles its files one by one (for test files that still clash when batched).
 function(varnoset_add_test)
   cmake_parse_arguments(T "WIDGETS;NO_UNITY" "NAME" "SOURCES;LIBS;PCH" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "${_sanitized_test_dirs}")
+    add_dependencies(sanitized_tests ${T_NAME})
+  elseif(VARNOSET_SANITIZE)
+    set_target_properties(${T_NAME} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   if(T_NO_UNITY)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   endif()

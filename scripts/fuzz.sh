@@ -12,6 +12,8 @@ if ! command -v clang++ >/dev/null; then
   exit 0
 fi
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
+# Paths relative to the checkout, so that another clone or worktree hits the same cache.
+export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 dir="${VARNOSET_BUILD_DIR:-build}/fuzz"
 if [[ ! -f "$dir/build.ninja" ]]; then
   CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOSET_FUZZ=ON >/dev/null

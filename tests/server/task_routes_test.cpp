@@ -286,7 +286,7 @@ TEST_F(TaskRoutesTest, DeleteTakesTheSubtasksAlongAndLogsEachDeletion)
     const Json &deletes = changes["changes"]["tasks"]["deletes"];
     for (const Json &gone : {parent, child, grandchild})
         EXPECT_NE(std::find(deletes.begin(), deletes.end(), gone["id"]), deletes.end()) << changes;
-    EXPECT_EQ(changes["changes"]["tasks"]["upserts"], (Json{other["id"]})) << changes;
+    EXPECT_EQ(changes["changes"]["tasks"]["upserts"], Json::array({other["id"]})) << changes;
 }
 
 TEST_F(TaskRoutesTest, AnotherUsersTaskIsNotFound)
@@ -625,7 +625,7 @@ TEST_F(TaskRoutesTest, ReorderIntoAProjectBumpsVersionsAsTheClientGuesses)
     EXPECT_EQ(oc["version"], 2);
 
     // project_id null is the inbox.
-    EXPECT_EQ(call("POST", "/tasks/reorder", Json{{"task_ids", Json{loose["id"]}},
+    EXPECT_EQ(call("POST", "/tasks/reorder", Json{{"task_ids", Json::array({loose["id"]})},
                                                  {"project_id", nullptr}}).status,
               204);
     EXPECT_EQ(get(loose["id"])["project_id"], nullptr);

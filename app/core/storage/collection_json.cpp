@@ -74,7 +74,7 @@ public:
         for (auto &[name, value] : frame.members) {
             // A repeated name replaces the earlier member in its place, as a parser would.
             auto same = std::find_if(members.begin(), members.end(),
-                                     [&](const auto &m) { return m.first == name; });
+                                     [&key = name](const auto &m) { return m.first == key; });
             if (same != members.end())
                 same->second = std::move(value);
             else

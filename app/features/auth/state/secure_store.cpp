@@ -12,6 +12,8 @@
 #include <QSaveFile>
 #include <qt6keychain/keychain.h>
 
+#include <memory>
+
 namespace auth {
 
 namespace {
@@ -36,6 +38,15 @@ bool keyringReachable()
     }
     return false;
 }
+
+// A keyring job, deleted later once its coroutine is done with it. Not by itself on "finished"
+// (auto-delete): the coroutine resumes through a queued call on the job, which its deletion
+// drops when it comes first, and the coroutine then waits forever.
+struct DeleteLater {
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+template<typename J>
+using KeychainJob = std::unique_ptr<J, DeleteLater>;
 
 [[noreturn]] void throwFor(const QKeychain::Job &job)
 {
@@ -84,18 +95,10 @@ void saveFile(const QString &path, const Json &content)
         throw SecureStoreError(QStringLiteral("cannot write the secret file: ") + file.errorString());
 }
 
-// Without a keyring service on the bus a job may never finish (seen with no session bus at
-// all), so it is not started; and it is listened to before it starts, since it can finish
-// inside start().
+// Listened to before it starts: a job may finish inside start().
 QCoro::Task<> finishedOf(QKeychain::Job *job)
 {
     co_await qCoro(job, &QKeychain::Job::finished);
-}
-
-void requireKeyring()
-{
-    if (!keyringReachable())
-        throw SecureStoreUnavailable(QStringLiteral("no keyring service on the session bus"));
 }
 
 } // namespace
@@ -104,12 +107,10 @@ KeychainSecureStore::KeychainSecureStore(QString service) : m_service(std::move(
 
 QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 {
-    requireKeyring();
-    auto *job = new QKeychain::ReadPasswordJob(m_service);
+    const KeychainJob<QKeychain::ReadPasswordJob> job(new QKeychain::ReadPasswordJob(m_service));
     job->setKey(key);
-    // The job deletes itself after "finished": deleting it here would free it mid-signal.
-    job->setAutoDelete(true);
-    QCoro::Task<> finished = finishedOf(job);
+    job->setAutoDelete(false);
+    QCoro::Task<> finished = finishedOf(job.get());
     job->start();
     co_await std::move(finished);
     if (job->error() == QKeychain::EntryNotFound)
@@ -121,13 +122,11 @@ QCoro::Task<std::optional<QString>> KeychainSecureStore::read(QString key)
 
 QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 {
-    requireKeyring();
-    auto *job = new QKeychain::WritePasswordJob(m_service);
+    const KeychainJob<QKeychain::WritePasswordJob> job(new QKeychain::WritePasswordJob(m_service));
     job->setKey(key);
     job->setTextData(value);
-    // The job deletes itself after "finished": deleting it here would free it mid-signal.
-    job->setAutoDelete(true);
-    QCoro::Task<> finished = finishedOf(job);
+    job->setAutoDelete(false);
+    QCoro::Task<> finished = finishedOf(job.get());
     job->start();
     co_await std::move(finished);
     if (job->error() != QKeychain::NoError)
@@ -136,12 +135,10 @@ QCoro::Task<> KeychainSecureStore::write(QString key, QString value)
 
 QCoro::Task<> KeychainSecureStore::remove(QString key)
 {
-    requireKeyring();
-    auto *job = new QKeychain::DeletePasswordJob(m_service);
+    const KeychainJob<QKeychain::DeletePasswordJob> job(new QKeychain::DeletePasswordJob(m_service));
     job->setKey(key);
-    // The job deletes itself after "finished": deleting it here would free it mid-signal.
-    job->setAutoDelete(true);
-    QCoro::Task<> finished = finishedOf(job);
+    job->setAutoDelete(false);
+    QCoro::Task<> finished = finishedOf(job.get());
     job->start();
     co_await std::move(finished);
     if (job->error() != QKeychain::NoError && job->error() != QKeychain::EntryNotFound)
