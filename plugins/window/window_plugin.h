@@ -6,6 +6,7 @@
 // "close" (a close that was prevented), "focus", "blur", "move", "resize", "minimize",
 // "maximize", "restore".
 
+#include "plugins/window/window_channels.h"
 #include "toolkit/engine/method_channel.h"
 #include "toolkit/engine/plugin.h"
 #include "toolkit/engine/plugin_registrar.h"
@@ -17,10 +18,6 @@
 #include <functional>
 
 namespace plugins::window {
-
-inline constexpr char kRegistrarName[] = "WindowManagerPlugin";
-inline constexpr char kChannel[] = "varnoset/window_manager";
-inline constexpr char kEventChannel[] = "varnoset/window_manager/events";
 
 class WindowPlugin final : public QObject, public toolkit::engine::Plugin {
 public:

@@ -17,6 +17,8 @@ const ts::NotifierUnit<ServiceNotifier<OfflineQueueService>> offlineQueueService
     QStringLiteral("offlineQueueServiceProvider"), ts::Life::Kept, {}, ts::neverRetry);
 const ts::NotifierUnit<ServiceNotifier<ConnectivityService>> connectivityServiceProvider(
     QStringLiteral("connectivityServiceProvider"), ts::Life::Kept, {}, ts::neverRetry);
+const ts::NotifierUnit<ServiceNotifier<toolkit::prefs::PreferenceStore>> sharedPreferencesProvider(
+    QStringLiteral("sharedPreferencesProvider"), ts::Life::Kept, {}, ts::neverRetry);
 
 const ts::NotifierUnit<SyncWiringNotifier> syncWiringProvider(QStringLiteral("syncWiringProvider"),
                                                               ts::Life::Kept);

@@ -11,6 +11,7 @@
 #include "app/core/sync/realtime_stream.h"
 #include "app/core/sync/sync_service.h"
 
+#include "toolkit/prefs/preference_store.h"
 #include "toolkit/state/units.h"
 
 #include <memory>
@@ -23,22 +24,32 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// What reading a service unit before the start-up set it says.
+template<typename S>
+inline constexpr const char *kServiceNotReady = "a service unit was read before the start-up set it";
+template<>
+inline constexpr const char *kServiceNotReady<OfflineQueueService> =
+    "offlineQueueService must be overridden with a SharedPreferences instance";
+template<>
+inline constexpr const char *kServiceNotReady<toolkit::prefs::PreferenceStore> =
+    "sharedPreferencesProvider must be overridden in main()";
+
 template<typename S>
 class ServiceNotifier final : public toolkit::state::Notifier<std::shared_ptr<S>> {
 public:
     void set(std::shared_ptr<S> service) { this->setState(std::move(service)); }
 
 protected:
-    std::shared_ptr<S> build() override
-    {
-        throw ServiceNotReady("a service unit was read before the start-up set it");
-    }
+    std::shared_ptr<S> build() override { throw ServiceNotReady(kServiceNotReady<S>); }
 };
 
 extern const toolkit::state::NotifierUnit<ServiceNotifier<OfflineQueueService>>
     offlineQueueServiceProvider;
 extern const toolkit::state::NotifierUnit<ServiceNotifier<ConnectivityService>>
     connectivityServiceProvider;
+// The window's preference store (the process-wide one, not owned).
+extern const toolkit::state::NotifierUnit<ServiceNotifier<toolkit::prefs::PreferenceStore>>
+    sharedPreferencesProvider;
 
 // What the layers above the core give the sync and realtime services. Each part may be unset.
 struct SyncWiring final {
