@@ -1,7 +1,11 @@
 #include "app/app_export.h"
+#include "app/boot/boot.h"
 #include "app/shell/feature_modules.h"
-#include "app/shell/main_window.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/engine/entry_point.h"
+
+#include <QString>
+#include <QStringList>
 
 #include <type_traits>
 
@@ -11,5 +15,11 @@ extern "C" VARNOSET_APP_EXPORT int varnoset_app_main(toolkit::engine::Engine *en
                                                      const char *const *argv)
 {
     shell::registerFeatureModules();
-    return shell::openMainWindow(engine);
+    boot::BootEnvironment environment;
+    for (int i = 0; i < argc; ++i)
+        environment.arguments << QString::fromUtf8(argv[i]);
+    // The boot goes on from the event loop; it never throws.
+    toolkit::async::runDetached(boot::bootApplication(engine, std::move(environment)),
+                                QStringLiteral("[BOOT] start"));
+    return 0;
 }

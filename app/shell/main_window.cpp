@@ -1,42 +1,19 @@
 #include "app/shell/main_window.h"
 
-#include "toolkit/engine/engine.h"
-
-#include <QApplication>
 #include <QMainWindow>
-#include <QPointer>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace shell {
 
-int openMainWindow(toolkit::engine::Engine *engine)
+QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container)
 {
-    if (QWidget *view = engine ? engine->view() : nullptr) {
-        // Inside the host's window: fill its view and tell the host once a frame is laid out.
-        auto *content = new QMainWindow(view, Qt::Widget);
-        if (!view->layout())
-            new QVBoxLayout(view);
-        view->layout()->setContentsMargins(0, 0, 0, 0);
-        view->layout()->addWidget(content);
-        QPointer<QMainWindow> alive(content);
-        auto frame = [engine, alive] {
-            if (alive)
-                QTimer::singleShot(0, alive, [engine] { engine->frameDrawn(); });
-        };
-        engine->setFrameRequester(frame);
-        frame();
-        return 0;
-    }
-    auto *window = new QMainWindow;
-    window->setWindowTitle(QStringLiteral("Varnoset"));
-    window->resize(1280, 720);
-    // Deleted when closed, and at quit if still open; the event loop processes deferred
-    // deletes once more after it ends.
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    QObject::connect(qApp, &QCoreApplication::aboutToQuit, window, &QObject::deleteLater);
-    window->show();
-    return 0;
+    (void)container;
+    auto *content = new QMainWindow(root, Qt::Widget);
+    if (!root->layout())
+        new QVBoxLayout(root);
+    root->layout()->setContentsMargins(0, 0, 0, 0);
+    root->layout()->addWidget(content);
+    return content;
 }
 
 } // namespace shell

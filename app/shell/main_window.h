@@ -1,13 +1,15 @@
 #pragma once
-// The main window's frame: inside the host's view when there is one, else a window of its own.
+// The main window's content, under the window's state container.
 
-namespace toolkit::engine {
-class Engine;
+#include <QWidget>
+
+namespace toolkit::state {
+class Container;
 }
 
 namespace shell {
 
-// Builds the window's content and shows it; 0 on success.
-int openMainWindow(toolkit::engine::Engine *engine);
+// Fills `root` (the window's view) and returns the content it made.
+QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container);
 
 } // namespace shell

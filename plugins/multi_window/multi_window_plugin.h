@@ -10,6 +10,7 @@
 //   "closeWindow" / "showWindow" {"windowId"}
 // A window receives "invokeMethod" calls on kEventChannel, with {"fromWindowId", "arguments"}.
 
+#include "plugins/multi_window/multi_window_channels.h"
 #include "toolkit/engine/entry_point.h"
 #include "toolkit/engine/method_channel.h"
 #include "toolkit/engine/plugin.h"
@@ -20,10 +21,6 @@
 #include <cstdint>
 
 namespace plugins::multi_window {
-
-inline constexpr char kRegistrarName[] = "MultiWindowPlugin";
-inline constexpr char kChannel[] = "varnoset/multi_window";
-inline constexpr char kEventChannel[] = "varnoset/multi_window/events";
 
 // Called with the engine of every secondary window, before the application runs on it; the
 // host registers that window's plug-ins here.

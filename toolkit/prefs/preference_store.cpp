@@ -274,11 +274,14 @@ void PreferenceStore::load()
     QFile file(m_path);
     if (!file.exists())
         return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        appLog(QStringLiteral("[Prefs] cannot read %1 (%2); starting empty")
-                   .arg(m_path, file.errorString()));
-        return;
-    }
+    // Starting empty here would let the next write replace the user's file.
+    if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
+        throw PreferenceReadError(QStringLiteral("Preferences %1 cannot be read: %2")
+                                      .arg(m_path,
+                                           QFileInfo(m_path).isDir()
+                                               ? QStringLiteral("it is a folder")
+                                               : file.errorString())
+                                      .toStdString());
     const QByteArray text = file.readAll();
     file.close();
 

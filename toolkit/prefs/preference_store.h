@@ -20,6 +20,12 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The file exists but cannot be read; the store is not made.
+class PreferenceReadError final : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 // The file could not be written; the store and the file are as they were before the write.
 class PreferenceWriteError final : public std::runtime_error {
 public:
@@ -29,11 +35,13 @@ public:
 class PreferenceStore final {
 public:
     // Loads the file (a missing file is an empty store). A file that is not a JSON object is
-    // kept aside under a new name and the store starts empty.
+    // kept aside under a new name and the store starts empty; one that cannot be read throws
+    // PreferenceReadError.
     explicit PreferenceStore(const QString &path);
     [[nodiscard]] static std::unique_ptr<PreferenceStore> open(const QString &path);
 
-    // The default profile, loaded from defaultPath() at first use.
+    // The default profile, loaded from defaultPath() at first use; a failed load is tried
+    // again at the next call.
     [[nodiscard]] static PreferenceStore &instance();
     [[nodiscard]] static QString defaultPath();
 

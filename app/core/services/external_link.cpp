@@ -55,6 +55,36 @@ QCoro::Task<bool> launchExternalUrl(QUrl url)
     }
 }
 
+QCoro::Task<bool> openUrlText(std::optional<QString> link)
+{
+    if (!link)
+        co_return false;
+    const QUrl url(*link, QUrl::StrictMode);
+    if (!url.isValid() || !isLaunchableUrl(url))
+        co_return false;
+    co_return co_await launchExternalUrl(url);
+}
+
+namespace {
+
+OutsideLinkHandler &linkHandler()
+{
+    static OutsideLinkHandler handler = openUrlText;
+    return handler;
+}
+
+} // namespace
+
+void setOutsideLinkHandler(OutsideLinkHandler handler)
+{
+    linkHandler() = std::move(handler);
+}
+
+const OutsideLinkHandler &outsideLinkHandler()
+{
+    return linkHandler();
+}
+
 QCoro::Task<bool> openExternalLink(ErrorToast toast, QUrl url, std::optional<QString> failureText)
 {
     const bool ok = co_await launchExternalUrl(std::move(url));

@@ -34,6 +34,15 @@ private:
 // True when the platform opened it; never fails.
 QCoro::Task<bool> launchExternalUrl(QUrl url);
 
+// A link text from rendered content: false for none or an address that does not parse or is
+// refused, else what launchExternalUrl answers.
+QCoro::Task<bool> openUrlText(std::optional<QString> link);
+
+// How links the user activates in rendered text are opened; the start-up sets it.
+using OutsideLinkHandler = std::function<QCoro::Task<bool>(std::optional<QString>)>;
+void setOutsideLinkHandler(OutsideLinkHandler handler);
+[[nodiscard]] const OutsideLinkHandler &outsideLinkHandler();
+
 // Shows an error notice of the current screen: text and how long it stays.
 using ErrorToast = std::function<void(const QString &text, std::chrono::milliseconds duration)>;
 

@@ -68,6 +68,11 @@ public:
     EntityCache &operator=(const EntityCache &) = delete;
 
     QCoro::Task<> ensureOpen();
+    // Replaces the options' onScopeChanged (the start-up mirrors the scope into a preference).
+    void setScopeChangedCallback(ScopeCallback callback)
+    {
+        m_options.onScopeChanged = std::move(callback);
+    }
     void syncServerScope();
     void setScope(const QString &userId);
     void clearScope();

@@ -307,6 +307,23 @@ TEST_F(PreferenceStoreTest, MissingFileIsEmptyAndFolderIsCreatedOnWrite)
     EXPECT_EQ(PreferenceStore(nested).getBool(QStringLiteral("on")), true);
 }
 
+// A file that is there but cannot be read must not become an empty store: its next write
+// would replace what the user had.
+TEST_F(PreferenceStoreTest, UnreadableFileFailsTheLoadAndIsLeftAlone)
+{
+    QDir(m_dir.path()).mkpath(QStringLiteral("folder.json"));
+    EXPECT_THROW(PreferenceStore(m_dir.path() + QStringLiteral("/folder.json")),
+                 toolkit::prefs::PreferenceReadError);
+
+    writeFile(path(), R"({"kept": true})");
+    QFile::setPermissions(path(), QFileDevice::WriteOwner);
+    if (QFile file(path()); file.open(QIODevice::ReadOnly))
+        GTEST_SKIP() << "running as a user who reads any file";
+    EXPECT_THROW(PreferenceStore store(path()), toolkit::prefs::PreferenceReadError);
+    QFile::setPermissions(path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    EXPECT_EQ(PreferenceStore(path()).getBool(QStringLiteral("kept")), true);
+}
+
 // Values no getter reads stay in the file, unchanged and in place, when other keys are written.
 TEST_F(PreferenceStoreTest, KeepsValuesOfUnsupportedTypesWhenRewriting)
 {

@@ -1,0 +1,262 @@
+#include "app/boot/boot.h"
+
+#include "app/boot/boot_steps.h"
+#include "app/boot/fatal_start_page.h"
+#include "app/boot/main_window_root.h"
+#include "app/core/api/api_config.h"
+#include "app/core/platform/launch_at_startup.h"
+#include "app/core/platform/window_manager.h"
+#include "app/core/services/external_link.h"
+#include "app/core/services/timezone_service.h"
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/offline_queue_service.h"
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/auth/state/session_wiring.h"
+#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/state/hotkey_preset.h"
+#include "plugins/multi_window/multi_window_channels.h"
+#include "toolkit/engine/missing_plugin_exception.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/engine/engine.h"
+#include "toolkit/log/log.h"
+#include "toolkit/state/state.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+
+#include <optional>
+
+namespace boot {
+
+using toolkit::async::describeException;
+using toolkit::prefs::PreferenceStore;
+
+namespace {
+
+// The parallel starts: all begin at once, all are awaited, and the failure that happened first
+// in time is the one the boot reports.
+struct FirstFailure {
+    std::exception_ptr error;
+};
+
+QCoro::Task<> recordingFailure(QCoro::Task<> start, std::shared_ptr<FirstFailure> failure)
+{
+    try {
+        co_await std::move(start);
+    } catch (...) {
+        if (!failure->error)
+            failure->error = std::current_exception();
+    }
+}
+
+QCoro::Task<> startOf(const std::function<QCoro::Task<>()> &replacement,
+                      std::function<QCoro::Task<>()> real)
+{
+    return replacement ? replacement() : real();
+}
+
+std::optional<bool> readBool(PreferenceStore &prefs, const QString &key)
+{
+    try {
+        return prefs.getBool(key);
+    } catch (const toolkit::prefs::PreferenceTypeError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<qint64> readInt(PreferenceStore &prefs, const QString &key)
+{
+    try {
+        return prefs.getInt(key);
+    } catch (const toolkit::prefs::PreferenceTypeError &) {
+        return std::nullopt;
+    }
+}
+
+void fillDefaults(BootEnvironment &environment)
+{
+    if (environment.programPath.isEmpty())
+        environment.programPath = QCoreApplication::applicationFilePath();
+    if (!environment.preferences)
+        environment.preferences = []() -> PreferenceStore & { return PreferenceStore::instance(); };
+    if (environment.autostartFolder.isEmpty())
+        environment.autostartFolder = platform::LaunchAtStartup::defaultFolder();
+    if (!environment.connectivitySource)
+        environment.connectivitySource = [] { return core::sync::systemConnectivitySource(); };
+}
+
+// The window-ready step: the window's own options, its bounds, then shown or kept hidden.
+QCoro::Task<> prepareWindow(platform::WindowManager *window, bool startHidden)
+{
+    if (startHidden) {
+        co_await window->hide();
+        co_return;
+    }
+    co_await window->show();
+    co_await window->focus();
+}
+
+QCoro::Task<> startDesktopServices(toolkit::engine::Engine *engine, MainWindowRuntime *runtime,
+                                   desktop::HotkeyPreset createTask,
+                                   desktop::HotkeyPreset scratchPad, bool startHidden,
+                                   bool trayEnabled)
+{
+    platform::WindowManager &window = platform::WindowManager::of(engine->messenger());
+    co_await window.ensureInitialized();
+    platform::WindowOptions options;
+    options.minimumSize = QSizeF(400, 300);
+    options.hiddenTitleBar = true;
+    platform::WindowManager *windowPtr = &window;
+    co_await window.waitUntilReadyToShow(
+        options, [windowPtr, startHidden] { return prepareWindow(windowPtr, startHidden); });
+    runtime->trayEnabled = trayEnabled;
+    co_await runtime->quickCapture->initialize(std::move(createTask), trayEnabled,
+                                               std::move(scratchPad));
+}
+
+// Only the multi-window layer's window 0 is the main window: another window that ran the main
+// boot would be a second writer of the cache and the offline queue.
+QCoro::Task<bool> isMainWindow(toolkit::engine::Engine *engine)
+{
+    toolkit::engine::MethodChannel windows(engine->messenger(),
+                                           QString::fromLatin1(plugins::multi_window::kChannel));
+    try {
+        const toolkit::engine::EncodableValue definition =
+            co_await windows.invokeMethod(QStringLiteral("getWindowDefinition"));
+        const auto &map = definition.toMap();
+        const auto id = map.find(toolkit::engine::EncodableValue("windowId"));
+        co_return id == map.end() || id->second.toInt() == 0;
+    } catch (const toolkit::engine::MissingPluginException &) {
+        // No multi-window layer: the only window there is.
+        co_return true;
+    }
+}
+
+} // namespace
+
+QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment environment)
+{
+    fillDefaults(environment);
+    auto runtime = std::make_unique<MainWindowRuntime>(engine->messenger());
+    toolkit::state::Container &container = *runtime->container;
+
+    appLog(QStringLiteral("[BOOT] ApiConfig.initialize\u2026"));
+    api::ApiConfig::initialize(environment.preferences());
+    appLog(QStringLiteral("[BOOT] ApiConfig done"));
+
+    appLog(QStringLiteral(
+        "[BOOT] parallel init (connectivity, cache, prefs, tz, notifications, audio)\u2026"));
+    auto failure = std::make_shared<FirstFailure>();
+    PreferenceStore *prefsPtr = nullptr;
+    runtime->connectivity =
+        std::make_shared<core::sync::ConnectivityService>(environment.connectivitySource());
+    const std::shared_ptr<storage::EntityCache> cache = container.read(storage::entityCacheProvider);
+    MainWindowRuntime *rt = runtime.get();
+    QCoro::Task<> prefsLoad = recordingFailure(
+        [](std::function<PreferenceStore &()> load, PreferenceStore **out) -> QCoro::Task<> {
+            *out = &load();
+            co_return;
+        }(environment.preferences, &prefsPtr),
+        failure);
+    QCoro::Task<> connectivity = recordingFailure(
+        startOf(environment.startConnectivity,
+                [rt]() -> QCoro::Task<> {
+                    rt->connectivity->start();
+                    co_return;
+                }),
+        failure);
+    QCoro::Task<> cacheOpen = recordingFailure(
+        startOf(environment.openCache, [cache] { return cache->ensureOpen(); }), failure);
+    QCoro::Task<> timezone = recordingFailure(
+        startOf(environment.startTimezone,
+                [] { return services::TimezoneService::instance().init(); }),
+        failure);
+    QCoro::Task<> notifications = recordingFailure(
+        startOf(environment.startNotifications, [rt] { return rt->notifications->start(); }),
+        failure);
+    runtime->audio.initialize();
+    co_await std::move(prefsLoad);
+    co_await std::move(connectivity);
+    co_await std::move(cacheOpen);
+    co_await std::move(timezone);
+    co_await std::move(notifications);
+    if (failure->error)
+        std::rethrow_exception(failure->error);
+    PreferenceStore &prefs = *prefsPtr;
+    appLog(QStringLiteral("[BOOT] parallel init done"));
+
+    installScopeMirror(prefs, *cache);
+    const bool scoped = restoreCacheScope(*cache, prefs);
+    // The warm-up runs on while the desktop starts; it answers within its 400 ms budget.
+    std::optional<QCoro::Task<>> warmUp;
+    if (scoped)
+        warmUp.emplace(cache->warmUp());
+    appLog(QStringLiteral("[BOOT] cache scope restored (scoped=%1)")
+               .arg(scoped ? QStringLiteral("true") : QStringLiteral("false")));
+
+    toolkit::async::runDetached(sweepRetiredPreferences(prefs),
+                                QStringLiteral("[Preferences] retired-key sweep"));
+
+    appLog(QStringLiteral("[BOOT] desktopServices\u2026"));
+    platform::LaunchAtStartup &launch = runtime->launchAtStartup;
+    launch = platform::LaunchAtStartup(environment.autostartFolder);
+    setUpLaunchAtStartup(launch, environment.programPath);
+    co_await applyInstallerAutostart(prefs, launch,
+                                     QFileInfo(environment.programPath).absolutePath());
+
+    const bool trayEnabled =
+        readBool(prefs, QStringLiteral("system_tray_enabled")).value_or(true);
+    const bool autostart = environment.arguments.contains(QString::fromLatin1(kAutostartArgument));
+    // Started at log-in without a tray icon to come back through, the window is shown.
+    const bool startHidden = autostart && trayEnabled && co_await runtime->tray->isAvailable();
+    desktop::HotkeyPreset scratchPad = desktop::hotkeyPresetAt(
+        readInt(prefs, QStringLiteral("scratch_pad_hotkey_preset")),
+        desktop::scratchPadHotkeyPresets());
+    desktop::HotkeyPreset createTask = desktop::hotkeyPresetAt(
+        readInt(prefs, QStringLiteral("create_task_hotkey_preset")),
+        desktop::createTaskHotkeyPresets());
+
+    co_await startDesktopServices(engine, runtime.get(), std::move(createTask),
+                                  std::move(scratchPad), startHidden, trayEnabled);
+    appLog(QStringLiteral("[BOOT] desktopServices done"));
+
+    if (warmUp)
+        co_await std::move(*warmUp);
+
+    installKeyboardAssertionFilter();
+
+    runtime->offlineQueue = std::make_shared<core::sync::OfflineQueueService>(prefs);
+
+    container.notifier(core::sync::offlineQueueServiceProvider).set(runtime->offlineQueue);
+    container.notifier(core::sync::sharedPreferencesProvider)
+        .set(std::shared_ptr<PreferenceStore>(&prefs, [](PreferenceStore *) {}));
+    auth::SessionServices session;
+    session.prefs = &prefs;
+    session.offlineQueue = runtime->offlineQueue;
+    session.connectivity = runtime->connectivity;
+    runtime->session = auth::wireSession(container, std::move(session));
+    mountMainWindowRoot(engine, std::move(runtime));
+    if (environment.onMounted)
+        environment.onMounted();
+}
+
+QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment environment)
+{
+    // Links in rendered text open only with web, mail and phone schemes.
+    services::setOutsideLinkHandler(services::openUrlText);
+    std::function<void()> onMounted = environment.onMounted;
+    if (!co_await isMainWindow(engine))
+        co_return;
+    try {
+        co_await bootMainWindow(engine, std::move(environment));
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        appLog(QStringLiteral("[BOOT] FATAL: ") + describeException(error) + QLatin1Char('\n')
+               + toolkit::async::stackOf(error, toolkit::async::captureStackTrace()));
+        showFatalStartPage(engine);
+        if (onMounted)
+            onMounted();
+    }
+}
+
+} // namespace boot

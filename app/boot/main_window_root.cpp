@@ -1,0 +1,82 @@
+#include "app/boot/main_window_root.h"
+
+#include "app/shell/main_window.h"
+#include "toolkit/engine/engine.h"
+
+#include <QApplication>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace boot {
+
+namespace {
+
+// Fills a host view and tells the engine once a frame is laid out.
+void fillView(toolkit::engine::Engine *engine, QWidget *view, QWidget *content)
+{
+    if (!view->layout())
+        new QVBoxLayout(view);
+    view->layout()->setContentsMargins(0, 0, 0, 0);
+    view->layout()->addWidget(content);
+    QPointer<QWidget> alive(content);
+    auto frame = [engine, alive] {
+        if (alive)
+            QTimer::singleShot(0, alive, [engine] { engine->frameDrawn(); });
+    };
+    engine->setFrameRequester(frame);
+    frame();
+}
+
+} // namespace
+
+MainWindowRuntime::MainWindowRuntime(toolkit::engine::BinaryMessenger *messenger)
+    : container(std::make_unique<toolkit::state::Container>()),
+      notifications(std::make_unique<desktop::NotificationService>(messenger)),
+      hotkeys(std::make_unique<desktop::HotkeyService>(messenger)),
+      tray(std::make_unique<desktop::TrayService>(messenger)),
+      quickCapture(std::make_unique<desktop::QuickCaptureService>(*hotkeys, *tray))
+{
+}
+
+MainWindowRuntime::~MainWindowRuntime() = default;
+
+MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime)
+    : QWidget(parent), m_runtime(std::move(runtime))
+{
+    setObjectName(QStringLiteral("MainWindowRoot"));
+    shell::createMainWindowContent(this, *m_runtime->container);
+}
+
+MainWindowRoot::~MainWindowRoot()
+{
+    // The widgets watch the container: they go before the runtime does.
+    const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    qDeleteAll(children);
+}
+
+MainWindowRoot *mountMainWindowRoot(toolkit::engine::Engine *engine,
+                                    std::unique_ptr<MainWindowRuntime> runtime)
+{
+    if (QWidget *view = engine->view()) {
+        auto *root = new MainWindowRoot(view, std::move(runtime));
+        fillView(engine, view, root);
+        return root;
+    }
+    auto *root = new MainWindowRoot(nullptr, std::move(runtime));
+    root->setWindowTitle(QStringLiteral("Varnoset"));
+    root->resize(1280, 720);
+    root->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, root, &QObject::deleteLater);
+    root->show();
+    return root;
+}
+
+MainWindowRoot *mainWindowRoot(toolkit::engine::Engine *engine)
+{
+    QWidget *view = engine ? engine->view() : nullptr;
+    return view ? view->findChild<MainWindowRoot *>(QString(), Qt::FindDirectChildrenOnly)
+                : nullptr;
+}
+
+} // namespace boot

@@ -1,0 +1,60 @@
+#pragma once
+// What the main window keeps while it lives, and the root widget that owns it: its widgets go
+// first, then the services and the state container they watch.
+
+#include "app/core/platform/launch_at_startup.h"
+#include "app/core/sync/connectivity_service.h"
+#include "app/core/sync/offline_queue_service.h"
+#include "app/features/auth/state/session_wiring.h"
+#include "app/features/desktop/state/desktop_services.h"
+#include "toolkit/state/state.h"
+
+#include <QWidget>
+
+#include <memory>
+
+namespace toolkit::engine {
+class BinaryMessenger;
+class Engine;
+}
+
+namespace boot {
+
+struct MainWindowRuntime {
+    explicit MainWindowRuntime(toolkit::engine::BinaryMessenger *messenger);
+    ~MainWindowRuntime();
+
+    // First member, so it goes last.
+    std::unique_ptr<toolkit::state::Container> container;
+    std::shared_ptr<core::sync::ConnectivityService> connectivity;
+    std::shared_ptr<core::sync::OfflineQueueService> offlineQueue;
+    std::unique_ptr<desktop::NotificationService> notifications;
+    desktop::AudioService audio;
+    std::unique_ptr<desktop::HotkeyService> hotkeys;
+    std::unique_ptr<desktop::TrayService> tray;
+    std::unique_ptr<desktop::QuickCaptureService> quickCapture;
+    platform::LaunchAtStartup launchAtStartup;
+    bool trayEnabled = true;
+    auth::SessionWiring session;
+};
+
+class MainWindowRoot final : public QWidget {
+    Q_OBJECT
+public:
+    MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime);
+    ~MainWindowRoot() override;
+
+    [[nodiscard]] MainWindowRuntime &runtime() const { return *m_runtime; }
+
+private:
+    std::unique_ptr<MainWindowRuntime> m_runtime;
+};
+
+// Puts the root into the engine's view (or a window of its own when there is none) and
+// reports frames to the engine.
+MainWindowRoot *mountMainWindowRoot(toolkit::engine::Engine *engine,
+                                    std::unique_ptr<MainWindowRuntime> runtime);
+// The root of the engine's main window, when mounted.
+[[nodiscard]] MainWindowRoot *mainWindowRoot(toolkit::engine::Engine *engine);
+
+} // namespace boot

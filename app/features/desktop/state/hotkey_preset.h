@@ -1,0 +1,30 @@
+#pragma once
+// The global-shortcut choices of the scratch pad and of quick add; the stored preference is an
+// index into the list.
+
+#include <QList>
+#include <QString>
+
+#include <optional>
+
+namespace desktop {
+
+struct HotkeyPreset {
+    // Modifier names as the hotkey plug-in takes them ("control", "shift", "alt").
+    QList<QString> modifiers;
+    // The physical key ("space", "period", "keyA").
+    QString key;
+    QString label;
+    friend bool operator==(const HotkeyPreset &, const HotkeyPreset &) = default;
+};
+
+// Ctrl+Shift+Space, Ctrl+Alt+Space, Ctrl+Shift+".".
+[[nodiscard]] const QList<HotkeyPreset> &scratchPadHotkeyPresets();
+// Ctrl+Shift+A, Ctrl+Alt+A, Ctrl+Shift+T.
+[[nodiscard]] const QList<HotkeyPreset> &createTaskHotkeyPresets();
+
+// The preset at a stored index; the first one when the index is absent or out of range.
+[[nodiscard]] HotkeyPreset hotkeyPresetAt(std::optional<qint64> index,
+                                          const QList<HotkeyPreset> &presets);
+
+} // namespace desktop
