@@ -3,6 +3,7 @@
 // new process (this program again, with --child), so nothing is warm but the disk cache.
 // Target: under 300 ms.
 #include "app/core/api/api_config.h"
+#include "bench/task_rows.h"
 #include "app/core/storage/list_units.h"
 #include "runner/app_library.h"
 #include "runner/host_window.h"
@@ -29,21 +30,6 @@ using toolkit::json::Json;
 constexpr char kServer[] = "http://127.0.0.1:1";
 constexpr char kUser[] = "bench-user";
 
-Json taskRow(int i)
-{
-    const std::string id = "00000000-0000-4000-8000-" + std::to_string(100000000000LL + i);
-    return Json{{"id", id},
-                {"title", "Task number " + std::to_string(i) + " with a realistic title"},
-                {"notes", "Some notes for the task, a sentence or two long."},
-                {"priority", i % 4},
-                {"status", "active"},
-                {"due_date", "2026-01-20T00:00:00.000Z"},
-                {"has_due_time", false},
-                {"sort_order", i * 1000},
-                {"version", 3},
-                {"created_at", "2026-01-01T08:00:00.000Z"},
-                {"updated_at", "2026-01-02T09:30:00.000Z"}};
-}
 
 void pointAt(const QString &home)
 {
@@ -73,7 +59,7 @@ void prepare(int argc, char **argv)
             c->setScope(QString::fromLatin1(kUser));
             QList<Json> rows;
             for (int i = 0; i < 10000; ++i)
-                rows.push_back(taskRow(i));
+                rows.push_back(bench_rows::taskRow(i));
             QCoro::Task<> writing = c->writeEntry(c->currentScope(), QStringLiteral("task"), std::move(rows));
             co_await std::move(writing);
             QCoro::Task<> flushing = c->flush();

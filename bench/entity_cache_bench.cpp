@@ -4,6 +4,8 @@
 #include "app/core/storage/entity_cache.h"
 #include "toolkit/async/detached.h"
 
+#include "bench/task_rows.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -17,25 +19,6 @@ namespace {
 using storage::EntityCache;
 using storage::Json;
 
-Json taskRow(int i)
-{
-    const std::string id = "00000000-0000-4000-8000-" + std::to_string(100000000000LL + i);
-    return Json{{"id", id},
-                {"title", "Task number " + std::to_string(i) + " with a realistic title"},
-                {"notes", "Some notes for the task, a sentence or two long."},
-                {"priority", i % 4},
-                {"status", "active"},
-                {"project_id", nullptr},
-                {"section_id", nullptr},
-                {"parent_id", nullptr},
-                {"due_date", "2026-01-20T00:00:00.000Z"},
-                {"has_due_time", false},
-                {"sort_order", i * 1000},
-                {"tag_names", Json::array({"home", "errand"})},
-                {"version", 3},
-                {"created_at", "2026-01-01T08:00:00.000Z"},
-                {"updated_at", "2026-01-02T09:30:00.000Z"}};
-}
 
 EntityCache::Options optionsFor(const QString &folder)
 {
@@ -54,7 +37,7 @@ void warmUpTasks(benchmark::State &state)
         writer.setScope("bench");
         QList<Json> rows;
         for (int i = 0; i < int(state.range(0)); ++i)
-            rows.push_back(taskRow(i));
+            rows.push_back(bench_rows::taskRow(i));
         bool done = false;
         toolkit::async::runDetached(
             [](EntityCache &c, QList<Json> r, bool &d) -> QCoro::Task<> {
@@ -96,7 +79,7 @@ void parseTasks(benchmark::State &state)
 {
     storage::CollectionBuilder collection;
     for (int i = 0; i < 10000; ++i) {
-        Json row = taskRow(i);
+        Json row = bench_rows::taskRow(i);
         const std::string id = row["id"].get<std::string>();
         collection.set(id, std::move(row));
     }
@@ -113,7 +96,7 @@ void copyTasks(benchmark::State &state)
 {
     storage::CollectionBuilder collection;
     for (int i = 0; i < 10000; ++i) {
-        Json row = taskRow(i);
+        Json row = bench_rows::taskRow(i);
         const std::string id = row["id"].get<std::string>();
         collection.set(id, std::move(row));
     }

@@ -74,19 +74,10 @@ TEST(FeatureModules, TaskChangesRefreshBothTaskLists)
 TEST(FeatureModules, HabitChangesRescheduleEveryReminder)
 {
     shell::registerFeatureModules();
-    toolkit::time::FakeTime time;
-    toolkit::state::Container container;
-    QStringList log;
-    core::sync::SyncEnvironment env;
-    env.createReminders = [&](core::sync::ContainerAccess) {
-        return std::make_unique<sync_testing::RecordingReminders>(log);
-    };
-    core::sync::SyncService service(env);
-    service.start(nullptr, &container);
-    EXPECT_TRUE(testing_support::runTask(
-        service.refreshChangedKinds({QStringLiteral("habit_checkins"), QStringLiteral("notes")})));
-    EXPECT_EQ(log, QStringList{"habit reminders"});
-    service.stop();
+    sync_testing::RecordingSync sync;
+    EXPECT_TRUE(testing_support::runTask(sync.service.refreshChangedKinds(
+        {QStringLiteral("habit_checkins"), QStringLiteral("notes")})));
+    EXPECT_EQ(sync.log, QStringList{"habit reminders"});
 }
 
 TEST(FeatureModules, TheRouteTableIsWhatTheModulesAdded)

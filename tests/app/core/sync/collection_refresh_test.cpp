@@ -105,20 +105,11 @@ TEST(CollectionRefresh, ChangedKindsWithoutListUnitsSucceedAndRunTheirChangeHook
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(QStringList(c.keys.begin(), c.keys.end()).join(',').toStdString());
-        toolkit::time::FakeTime time;
-        toolkit::state::Container container;
-        QStringList log;
-        core::sync::SyncEnvironment env;
-        env.createReminders = [&](core::sync::ContainerAccess) {
-            return std::make_unique<sync_testing::RecordingReminders>(log);
-        };
-        core::sync::SyncService service(env);
-        service.start(nullptr, &container);
-        const std::size_t units = container.unitCount();
-        EXPECT_TRUE(runTask(service.refreshChangedKinds(c.keys)));
-        EXPECT_EQ(log, c.reminders);
-        EXPECT_EQ(container.unitCount(), units); // nothing was created for these kinds
-        service.stop();
+        sync_testing::RecordingSync sync;
+        const std::size_t units = sync.container.unitCount();
+        EXPECT_TRUE(runTask(sync.service.refreshChangedKinds(c.keys)));
+        EXPECT_EQ(sync.log, c.reminders);
+        EXPECT_EQ(sync.container.unitCount(), units); // nothing was created for these kinds
     }
 }
 

@@ -2,6 +2,8 @@
 // Reminder passes that write what was asked of them into a log, for tests of who drives them.
 
 #include "app/core/sync/sync_service.h"
+#include "toolkit/state/state.h"
+#include "toolkit/time/clock.h"
 
 #include <QStringList>
 
@@ -36,6 +38,27 @@ public:
 
 private:
     QStringList &m_log;
+};
+
+// A started sync service whose reminder passes write into `log`, on fake time, with no client.
+struct RecordingSync {
+    toolkit::time::FakeTime time;
+    toolkit::state::Container container;
+    QStringList log;
+    core::sync::SyncService service{environment(log)};
+
+    RecordingSync() { service.start(nullptr, &container); }
+    ~RecordingSync() { service.stop(); }
+
+private:
+    static core::sync::SyncEnvironment environment(QStringList &log)
+    {
+        core::sync::SyncEnvironment env;
+        env.createReminders = [&log](core::sync::ContainerAccess) {
+            return std::make_unique<RecordingReminders>(log);
+        };
+        return env;
+    }
 };
 
 } // namespace sync_testing

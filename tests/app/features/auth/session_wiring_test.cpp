@@ -173,6 +173,16 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return m_connectionCount >= 1 && realtime().isConnected(); }));
     }
 
+    // A new session for each case of a table: the last one signed out first.
+    void signInAfresh()
+    {
+        if (isSignedIn(m_container.read(authStateProvider))) {
+            runTask(session().logout());
+            m_container.flush();
+        }
+        signInAndSettle();
+    }
+
     // A write by another client of the same user, straight to the server.
     void postAsOtherClient(const QString &path, Json body)
     {
@@ -457,11 +467,7 @@ TEST_F(SessionWiringTest, TaskListOfAnEndedSessionReachesNeitherTheNextCacheNorI
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (isSignedIn(m_container.read(authStateProvider))) {
-            runTask(session().logout());
-            m_container.flush();
-        }
-        signInAndSettle();
+        signInAfresh();
         ASSERT_FALSE(HasFatalFailure());
         const std::string id = newId();
         // The list request goes out in this session; its reply stays at the server.
@@ -525,11 +531,7 @@ TEST_F(SessionWiringTest, UnauthorizedWriteOfAnEndedSessionIsNotResentWithTheNex
     };
     for (const Case c : {Case{"task mutation", false}, Case{"queued write replayed", true}}) {
         SCOPED_TRACE(c.name);
-        if (isSignedIn(m_container.read(authStateProvider))) {
-            runTask(session().logout());
-            m_container.flush();
-        }
-        signInAndSettle();
+        signInAfresh();
         ASSERT_FALSE(HasFatalFailure());
         const Account first = m_account;
         // A token the server refuses but whose expiry reads as far away: its signature is spoiled.
