@@ -504,6 +504,9 @@ TEST_F(SessionWiringTest, TaskListOfAnEndedSessionReachesNeitherTheNextCacheNorI
         ASSERT_FALSE(HasFatalFailure());
         (void)m_container.read(tasks::tasksProvider);
         ASSERT_TRUE(waitUntil([&] { return m_container.read(tasks::tasksProvider).isData(); }));
+        // The new session has seen the completion (its first load may come before it), so
+        // only the held reply of the old session could bring the task back.
+        ASSERT_TRUE(waitUntil([&] { return titlesIn(tasks::tasksProvider).isEmpty(); }));
 
         toolkit::log::Capture log;
         held->release();
