@@ -24,15 +24,48 @@ bool isHex(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+char16_t unit(QChar c)
+{
+    return c.unicode();
+}
+
+// UTF-8 text is scanned byte by byte: every character the rules look at is ASCII, and no byte
+// of a longer sequence is.
+char16_t unit(char c)
+{
+    return char16_t(static_cast<unsigned char>(c));
+}
+
+void appendRange(QString &out, const QChar *text, qsizetype size)
+{
+    out.append(text, size);
+}
+
+void appendRange(std::string &out, const char *text, qsizetype size)
+{
+    out.append(text, std::size_t(size));
+}
+
+void appendPlaceholder(QString &out)
+{
+    out.append(QLatin1String(":id"));
+}
+
+void appendPlaceholder(std::string &out)
+{
+    out.append(":id");
+}
+
 // 8-4-4-4-12 hexadecimal digits from `at`, followed by "/" or the end (`end`).
-bool isUuidSegment(const QChar *text, qsizetype at, qsizetype end)
+template<typename Char>
+bool isUuidSegment(const Char *text, qsizetype at, qsizetype end)
 {
     if (at + kUuidLength > end)
         return false;
-    if (at + kUuidLength < end && text[at + kUuidLength] != u'/')
+    if (at + kUuidLength < end && unit(text[at + kUuidLength]) != u'/')
         return false;
     for (qsizetype i = 0; i < kUuidLength; ++i) {
-        const char16_t c = text[at + i].unicode();
+        const char16_t c = unit(text[at + i]);
         if (i == 8 || i == 13 || i == 18 || i == 23) {
             if (c != u'-')
                 return false;
@@ -43,53 +76,49 @@ bool isUuidSegment(const QChar *text, qsizetype at, qsizetype end)
     return true;
 }
 
-// Appends the scrubbed form of text[0, size) to `out`; false when it needs no change.
-bool appendScrubbedUrl(const QChar *text, qsizetype size, QString &out)
+// Appends the scrubbed form of text[0, size) to `out`; false (and nothing appended) when it
+// needs no change.
+template<typename Char, typename Out>
+bool appendScrubbedUrl(const Char *text, qsizetype size, Out &out)
 {
     qsizetype cut = size;
     for (qsizetype i = 0; i < size; ++i) {
-        if (text[i] == u'?' || text[i] == u'#') {
+        const char16_t c = unit(text[i]);
+        if (c == u'?' || c == u'#') {
             cut = i;
             break;
         }
     }
     bool changed = cut < size;
     qsizetype copied = 0;
-    const QStringView kept(text, cut);
     // Each segment starts at the beginning or right after a "/".
     for (qsizetype segment = 0; segment + kUuidLength <= cut;) {
         if (isUuidSegment(text, segment, cut)) {
             if (!changed)
                 out.reserve(out.size() + cut);
-            out.append(text + copied, segment - copied);
-            out.append(QLatin1String(":id"));
+            appendRange(out, text + copied, segment - copied);
+            appendPlaceholder(out);
             copied = segment + kUuidLength;
             changed = true;
             segment = copied + 1;
             continue;
         }
-        const qsizetype slash = kept.indexOf(u'/', segment);
-        if (slash < 0)
-            break;
-        segment = slash + 1;
+        while (segment < cut && unit(text[segment]) != u'/')
+            ++segment;
+        ++segment;
     }
     if (!changed)
         return false;
-    out.append(text + copied, cut - copied);
+    appendRange(out, text + copied, cut - copied);
     return true;
-}
-
-bool mayNeedUrlScrub(std::string_view text)
-{
-    return text.find_first_of("?#") != std::string_view::npos
-           || (text.size() >= std::size_t(kUuidLength) && text.find('-') != std::string_view::npos);
 }
 
 void scrubUrlValue(Json &value)
 {
     const std::string &text = value.get_ref<const std::string &>();
-    if (mayNeedUrlScrub(text))
-        value = scrubUrl(QString::fromStdString(text)).toStdString();
+    std::string scrubbed;
+    if (appendScrubbedUrl(text.data(), qsizetype(text.size()), scrubbed))
+        value = std::move(scrubbed);
 }
 
 bool isSchemeChar(char16_t c)
@@ -233,29 +262,46 @@ bool isUiBreadcrumb(const Breadcrumb &breadcrumb)
 void reduceUiBreadcrumb(Breadcrumb &breadcrumb)
 {
     breadcrumb.message.reset();
-    Json reduced = Json::object();
-    if (breadcrumb.data.is_object()) {
-        const auto viewClass = breadcrumb.data.find("view.class");
-        if (viewClass != breadcrumb.data.end() && viewClass->is_string())
-            reduced["view.class"] = *viewClass;
-        const auto path = breadcrumb.data.find("path");
-        if (path != breadcrumb.data.end() && path->is_array()) {
-            Json elements = Json::array();
-            for (const Json &entry : *path) {
-                if (!entry.is_object())
-                    continue;
-                const auto element = entry.find("element");
-                if (element == entry.end() || !element->is_string())
-                    continue;
-                Json kept = Json::object();
-                kept["element"] = *element;
-                elements.push_back(std::move(kept));
-            }
-            if (!elements.empty())
-                reduced["path"] = std::move(elements);
-        }
+    Json &data = breadcrumb.data;
+    if (!data.is_object()) {
+        data = Json::object();
+        return;
     }
-    breadcrumb.data = std::move(reduced);
+    // In place: every breadcrumb passes here twice (when added and with its event).
+    for (auto it = data.begin(); it != data.end();) {
+        if (it.key() == "view.class" && it->is_string()) {
+            ++it;
+            continue;
+        }
+        if (it.key() == "path" && it->is_array()) {
+            Json &path = *it;
+            for (auto entry = path.begin(); entry != path.end();) {
+                const auto element = entry->is_object() ? entry->find("element") : entry->end();
+                if (!entry->is_object() || element == entry->end() || !element->is_string()) {
+                    entry = path.erase(entry);
+                    continue;
+                }
+                if (entry->size() > 1) {
+                    Json kept = Json::object();
+                    kept["element"] = std::move(*element);
+                    *entry = std::move(kept);
+                }
+                ++entry;
+            }
+            if (!path.empty()) {
+                ++it;
+                continue;
+            }
+        }
+        it = data.erase(it);
+    }
+    // The reduced map names the view first.
+    if (data.size() == 2 && data.begin().key() == "path") {
+        Json reordered = Json::object();
+        reordered["view.class"] = std::move(data["view.class"]);
+        reordered["path"] = std::move(data["path"]);
+        data = std::move(reordered);
+    }
 }
 
 void scrubBreadcrumb(Breadcrumb &breadcrumb)

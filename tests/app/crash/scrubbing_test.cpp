@@ -167,6 +167,11 @@ TEST(Breadcrumbs, UiBreadcrumbKeepsOnlyTheViewClassAndPathElements)
     bare.data = Json::parse(R"({"view.class": 3, "path": [{"label": "x"}]})");
     reduceUiBreadcrumb(bare);
     EXPECT_EQ(bare.data, Json::object());
+
+    Breadcrumb pathFirst = uiBreadcrumb();
+    pathFirst.data = Json::parse(R"({"path": [{"label": "x", "element": "A"}], "id": 1, "view.class": "QLabel"})");
+    reduceUiBreadcrumb(pathFirst);
+    EXPECT_EQ(pathFirst.data.dump(), R"({"view.class":"QLabel","path":[{"element":"A"}]})");
 }
 
 TEST(Breadcrumbs, OtherBreadcrumbsHaveDataAndMessageScrubbed)
