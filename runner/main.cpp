@@ -5,6 +5,7 @@
 #include "runner/app_library.h"
 #include "runner/host_window.h"
 #include "runner/single_instance.h"
+#include "toolkit/engine/guarded_application.h"
 #include "toolkit/log/log.h"
 
 #include <QApplication>
@@ -25,7 +26,8 @@ int main(int argc, char **argv)
     }
 
     QApplication::setApplicationName(QStringLiteral("Varnoset"));
-    QApplication app(argc, argv);
+    // Errors escaping an event handler go to the crash reporter, once the application started it.
+    toolkit::engine::GuardedApplication app(argc, argv);
     // Sub-windows never keep the program running on their own; the main window's close does.
     QApplication::setQuitOnLastWindowClosed(false);
     // Lines reach a terminal only when started from one.

@@ -1,6 +1,7 @@
 #include "toolkit/async/detached.h"
 
 #include "toolkit/async/stack_trace.h"
+#include "toolkit/async/uncaught_error.h"
 #include "toolkit/log/log.h"
 
 namespace toolkit::async {
@@ -11,8 +12,9 @@ QCoro::Task<> drive(QCoro::Task<> task, QString tag)
     try {
         co_await std::move(task);
     } catch (...) {
-        appLog(tag + QStringLiteral(" failed (ignored): ")
-               + describeException(std::current_exception()));
+        const std::exception_ptr error = std::current_exception();
+        appLog(tag + QStringLiteral(" failed (ignored): ") + describeException(error));
+        reportUncaughtError(errorDetailsOf(error, captureStackTrace()));
     }
 }
 

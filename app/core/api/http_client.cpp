@@ -1,6 +1,7 @@
 #include "app/core/api/http_client.h"
 
 #include "app/core/api/api_config.h"
+#include "app/core/api/request_observer.h"
 #include "app/core/api/wake.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
@@ -410,6 +411,11 @@ QCoro::Task<ApiResponse> HttpClient::del(QString path, std::optional<Json> body,
 
 namespace {
 
+void reportFinished(const ApiRequest &request, std::optional<int> statusCode)
+{
+    notifyRequestFinished(FinishedRequest{request.upperMethod(), request.uri(), statusCode});
+}
+
 QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> network,
                                    ApiRequest request)
 {
@@ -454,6 +460,7 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
     }
     if (!guarded) {
         forgetCancel();
+        reportFinished(request, std::nullopt);
         throw HttpError(HttpErrorKind::unknown, request, QStringLiteral("reply vanished"));
     }
 
@@ -470,6 +477,7 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
         state->cancelId = cancelId;
         QObject::disconnect(reply, &QNetworkReply::redirected, nullptr, nullptr);
         response.stream = std::make_shared<ResponseStream>(std::move(state));
+        reportFinished(request, response.statusCode);
         co_return response;
     }
     if (streamed && !reply->isFinished()) {
@@ -490,10 +498,12 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
     reply->disconnect();
     reply->deleteLater();
     if (!hasStatus || transfer->abortedAs) {
+        reportFinished(request, std::nullopt);
         HttpError error = transportError(reply, request, *transfer);
         throw error;
     }
     ApiResponse response = responseOf(reply, request, reply->readAll(), redirects);
+    reportFinished(request, response.statusCode);
     if (reply->error() != QNetworkReply::NoError && isSuccessStatus(response.statusCode))
         throw HttpError(HttpErrorKind::connectionError, request,
                         QStringLiteral("The connection errored: ") + reply->errorString());

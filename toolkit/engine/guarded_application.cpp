@@ -1,0 +1,24 @@
+#include "toolkit/engine/guarded_application.h"
+
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/async/uncaught_error.h"
+#include "toolkit/log/log.h"
+
+namespace toolkit::engine {
+
+GuardedApplication::GuardedApplication(int &argc, char **argv) : QApplication(argc, argv) {}
+
+bool GuardedApplication::notify(QObject *receiver, QEvent *event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        appLog(QStringLiteral("[Engine] event handler failed (ignored): ")
+               + async::describeException(error));
+        async::reportUncaughtError(async::errorDetailsOf(error, async::captureStackTrace()));
+        return false;
+    }
+}
+
+} // namespace toolkit::engine
