@@ -4,6 +4,7 @@
 #include "app/boot/fatal_start_page.h"
 #include "app/boot/main_window_root.h"
 #include "app/core/api/api_config.h"
+#include "app/crash/crash_reporting.h"
 #include "app/core/platform/launch_at_startup.h"
 #include "app/core/platform/window_manager.h"
 #include "app/core/services/external_link.h"
@@ -251,8 +252,10 @@ QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment e
         co_await bootMainWindow(engine, std::move(environment));
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
+        const QString stack = toolkit::async::stackOf(error, toolkit::async::captureStackTrace());
         appLog(QStringLiteral("[BOOT] FATAL: ") + describeException(error) + QLatin1Char('\n')
-               + toolkit::async::stackOf(error, toolkit::async::captureStackTrace()));
+               + stack);
+        crash::captureException(error, stack);
         showFatalStartPage(engine);
         if (onMounted)
             onMounted();

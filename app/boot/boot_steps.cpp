@@ -1,6 +1,7 @@
 #include "app/boot/boot_steps.h"
 
 #include "toolkit/async/stack_trace.h"
+#include "toolkit/async/uncaught_error.h"
 #include "toolkit/log/log.h"
 
 #include <QDir>
@@ -123,6 +124,18 @@ bool isStuckKeyAssertion(const QString &errorText)
         "KeyDownEvent is dispatched, but the state shows that the physical key is already pressed"));
 }
 
-void installKeyboardAssertionFilter() {}
+void installKeyboardAssertionFilter()
+{
+    toolkit::async::UncaughtErrorHandler kept = toolkit::async::uncaughtErrorHandler();
+    toolkit::async::setUncaughtErrorHandler(
+        [kept = std::move(kept)](const toolkit::async::ErrorDetails &details) {
+            if (isStuckKeyAssertion(details.error))
+                return;
+            if (kept)
+                kept(details);
+            else if (!details.logLine.isEmpty())
+                appLog(details.logLine);
+        });
+}
 
 } // namespace boot

@@ -65,6 +65,8 @@ thread_local bool t_inLogSink = false;
 
 void onUncaughtError(const toolkit::async::ErrorDetails &details)
 {
+    if (!details.logLine.isEmpty())
+        appLog(details.logLine);
     auto client = crashClient();
     if (!client)
         return;

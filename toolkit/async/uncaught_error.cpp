@@ -49,8 +49,11 @@ void reportUncaughtError(const ErrorDetails &details)
         QMutexLocker lock(&s.mutex);
         handler = s.handler;
     }
-    if (!handler)
+    if (!handler) {
+        if (!details.logLine.isEmpty())
+            appLog(details.logLine);
         return;
+    }
     try {
         (*handler)(details);
     } catch (...) {

@@ -15,6 +15,9 @@ struct ErrorDetails {
     QString stack;
     // The thrown object when there is one, so that a receiver can tell kinds of failure apart.
     std::exception_ptr exception;
+    // The line the receiver logs when it keeps the error; empty when the source logged it. A
+    // filter that drops an error so keeps it out of the log too.
+    QString logLine;
 };
 
 using UncaughtErrorHandler = std::function<void(const ErrorDetails &details)>;
@@ -23,8 +26,8 @@ using UncaughtErrorHandler = std::function<void(const ErrorDetails &details)>;
 [[nodiscard]] UncaughtErrorHandler uncaughtErrorHandler();
 // Returns the handler it replaces.
 UncaughtErrorHandler setUncaughtErrorHandler(UncaughtErrorHandler handler);
-// Hands the details to the current handler; nothing happens without one. A handler that throws
-// is logged, never passed on.
+// Hands the details to the current handler; without one, only their log line is written. A
+// handler that throws is logged, never passed on.
 void reportUncaughtError(const ErrorDetails &details);
 // The details of a caught exception, with the stack it kept or the given one.
 [[nodiscard]] ErrorDetails errorDetailsOf(const std::exception_ptr &error, const QString &stack);

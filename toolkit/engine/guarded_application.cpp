@@ -14,9 +14,9 @@ bool GuardedApplication::notify(QObject *receiver, QEvent *event)
         return QApplication::notify(receiver, event);
     } catch (...) {
         const std::exception_ptr error = std::current_exception();
-        appLog(QStringLiteral("[Engine] event handler failed (ignored): ")
-               + async::describeException(error));
-        async::reportUncaughtError(async::errorDetailsOf(error, async::captureStackTrace()));
+        async::ErrorDetails details = async::errorDetailsOf(error, async::captureStackTrace());
+        details.logLine = QStringLiteral("[Engine] event handler failed (ignored): ") + details.error;
+        async::reportUncaughtError(details);
         return false;
     }
 }

@@ -9,6 +9,7 @@
 #include "runner/host_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
+#include "toolkit/async/uncaught_error.h"
 #include "toolkit/log/log.h"
 #include "toolkit/prefs/preference_store.h"
 
@@ -302,6 +303,30 @@ TEST(BootStepsTest, ExecArgumentsAreQuotedByTheDesktopEntryRules)
         EXPECT_EQ(platform::desktopExecArgument(QString::fromUtf8(c.argument)),
                   QString::fromUtf8(c.exec))
             << c.argument;
+}
+
+// The filter goes in front of the handler that was there (the crash reporter's): the stuck-key
+// assertion reaches neither it nor the log, anything else reaches it as before.
+TEST(BootStepsTest, TheKeyboardFilterDropsOnlyTheStuckKeyAssertion)
+{
+    QStringList received;
+    const auto previous = toolkit::async::setUncaughtErrorHandler(
+        [&received](const toolkit::async::ErrorDetails &details) { received << details.error; });
+    installKeyboardAssertionFilter();
+    toolkit::log::Capture log;
+    const auto report = [](const char *text) {
+        toolkit::async::ErrorDetails details;
+        details.error = QString::fromUtf8(text);
+        details.logLine = QStringLiteral("[Engine] event handler failed (ignored): ") + details.error;
+        toolkit::async::reportUncaughtError(details);
+    };
+    report("A KeyDownEvent is dispatched, but the state shows that the physical key is already "
+           "pressed.");
+    report("boom");
+    (void)toolkit::async::setUncaughtErrorHandler(previous);
+
+    EXPECT_EQ(received, QStringList{QStringLiteral("boom")});
+    EXPECT_FALSE(log.contains(QStringLiteral("KeyDownEvent")));
 }
 
 TEST(BootStepsTest, StuckKeyAssertionsAreRecognised)
