@@ -63,7 +63,8 @@ std::optional<WindowEvent> windowEventFromName(const QString &name)
         {"close", WindowEvent::close},       {"focus", WindowEvent::focus},
         {"blur", WindowEvent::blur},         {"move", WindowEvent::move},
         {"resize", WindowEvent::resize},     {"minimize", WindowEvent::minimize},
-        {"maximize", WindowEvent::maximize}, {"restore", WindowEvent::restore},
+        {"maximize", WindowEvent::maximize}, {"unmaximize", WindowEvent::unmaximize},
+        {"restore", WindowEvent::restore},
     };
     for (const auto &[text, event] : table)
         if (name == QLatin1String(text))
@@ -245,12 +246,23 @@ QCoro::Task<> WindowManager::setClosable(bool on) { return setFlag(QStringLitera
 QCoro::Task<> WindowManager::setAlwaysOnTop(bool on) { return setFlag(QStringLiteral("setAlwaysOnTop"), on); }
 QCoro::Task<> WindowManager::setPreventClose(bool on) { return setFlag(QStringLiteral("setPreventClose"), on); }
 
-QCoro::Task<> WindowManager::startDragging() { co_await call(QStringLiteral("startDragging")); }
+QCoro::Task<> WindowManager::startDragging() { co_await tryStartDragging(); }
 
-QCoro::Task<> WindowManager::startResizing(ResizeEdge edge)
+QCoro::Task<> WindowManager::startResizing(ResizeEdge edge) { co_await tryStartResizing(edge); }
+
+QCoro::Task<bool> WindowManager::tryStartDragging()
 {
+    QString method = QStringLiteral("startDragging");
+    const EncodableValue reply = co_await call(std::move(method));
+    co_return reply.toBool();
+}
+
+QCoro::Task<bool> WindowManager::tryStartResizing(ResizeEdge edge)
+{
+    QString method = QStringLiteral("startResizing");
     EncodableValue arguments = value("edge", EncodableValue(resizeEdgeName(edge)));
-    co_await call(QStringLiteral("startResizing"), std::move(arguments));
+    const EncodableValue reply = co_await call(std::move(method), std::move(arguments));
+    co_return reply.toBool();
 }
 
 } // namespace platform
