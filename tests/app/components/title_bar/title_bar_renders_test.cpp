@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
 #include <QDir>
 #include <QEnterEvent>
 #include <QHBoxLayout>
@@ -194,6 +195,8 @@ TEST_P(TitleBarRenders, InLightAndDark)
     for (const auto &[themeName, theme] :
          {std::pair{"light", &theme::buildLightTheme()}, std::pair{"dark", &theme::buildDarkTheme()}}) {
         SCOPED_TRACE(themeName);
+        // Away from every window: only the case's own hovered buttons show a hover.
+        QCursor::setPos(QPoint(5000, 5000));
         Stage stage;
         QWidget *window = stage.window.get();
         theme::applyTheme(window, std::make_shared<const theme::Theme>(*theme));
