@@ -56,7 +56,8 @@ bool HostWindow::create(const QString &title, QPoint origin, QSize size)
 
     QPointer<HostWindow> self(this);
     m_engine->addNextFrameCallback([self] {
-        if (self)
+        // A show or hide the application asked for before this frame wins.
+        if (self && !self->m_engine->firstShowTakenOver())
             self->show();
     });
     return true;

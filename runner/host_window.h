@@ -24,7 +24,8 @@ public:
     ~HostWindow() override;
 
     // Origin and size in logical pixels; Qt applies the screen's device pixel ratio. The
-    // window is created hidden and shows itself after the application's first frame.
+    // window is created hidden and shows itself after the application's first frame, unless
+    // the application asked for a show or a hide of its own before then.
     bool create(const QString &title, QPoint origin, QSize size);
     // Closing the window (not hiding it) ends the event loop.
     void setQuitOnClose(bool quit) { m_quitOnClose = quit; }

@@ -15,6 +15,7 @@
 #include "app/features/auth/state/session_wiring.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/window_setup/window_setup_module.h"
 #include "plugins/multi_window/multi_window_channels.h"
 #include "toolkit/engine/missing_plugin_exception.h"
 #include "toolkit/async/stack_trace.h"
@@ -86,31 +87,21 @@ void fillDefaults(BootEnvironment &environment)
         environment.connectivitySource = [] { return core::sync::systemConnectivitySource(); };
 }
 
-// The window-ready step: the window's own options, its bounds, then shown or kept hidden.
-QCoro::Task<> prepareWindow(platform::WindowManager *window, bool startHidden)
-{
-    if (startHidden) {
-        co_await window->hide();
-        co_return;
-    }
-    co_await window->show();
-    co_await window->focus();
-}
-
 QCoro::Task<> startDesktopServices(toolkit::engine::Engine *engine, MainWindowRuntime *runtime,
                                    desktop::HotkeyPreset createTask,
                                    desktop::HotkeyPreset scratchPad, bool startHidden,
                                    bool trayEnabled)
 {
-    platform::WindowManager &window = platform::WindowManager::of(engine->messenger());
-    co_await window.ensureInitialized();
-    platform::WindowOptions options;
-    options.minimumSize = QSizeF(400, 300);
-    options.hiddenTitleBar = true;
-    platform::WindowManager *windowPtr = &window;
-    co_await window.waitUntilReadyToShow(
-        options, [windowPtr, startHidden] { return prepareWindow(windowPtr, startHidden); });
+    const window_setup::MainWindowEnvironment window =
+        window_setup::environmentFor(engine->messenger(), *runtime->preferences);
+    co_await window.windows->ensureInitialized();
+    co_await window.windows->waitUntilReadyToShow(
+        window_setup::mainWindowOptions(),
+        [window, startHidden] { return window_setup::prepareMainWindow(window, startHidden); });
     runtime->trayEnabled = trayEnabled;
+    desktop::TrayService *tray = runtime->tray.get();
+    window_setup::installMainWindowListener(window, trayEnabled,
+                                            [tray] { return tray->iconShown(); });
     co_await runtime->quickCapture->initialize(std::move(createTask), trayEnabled,
                                                std::move(scratchPad));
 }
@@ -122,8 +113,9 @@ QCoro::Task<bool> isMainWindow(toolkit::engine::Engine *engine)
     toolkit::engine::MethodChannel windows(engine->messenger(),
                                            QString::fromLatin1(plugins::multi_window::kChannel));
     try {
+        QString method = QStringLiteral("getWindowDefinition");
         const toolkit::engine::EncodableValue definition =
-            co_await windows.invokeMethod(QStringLiteral("getWindowDefinition"));
+            co_await windows.invokeMethod(std::move(method));
         const auto &map = definition.toMap();
         const auto id = map.find(toolkit::engine::EncodableValue("windowId"));
         co_return id == map.end() || id->second.toInt() == 0;
@@ -184,6 +176,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     if (failure->error)
         std::rethrow_exception(failure->error);
     PreferenceStore &prefs = *prefsPtr;
+    runtime->preferences = &prefs;
     appLog(QStringLiteral("[BOOT] parallel init done"));
 
     installScopeMirror(prefs, *cache);

@@ -41,11 +41,12 @@ MainWindowRuntime::MainWindowRuntime(toolkit::engine::BinaryMessenger *messenger
 
 MainWindowRuntime::~MainWindowRuntime() = default;
 
-MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime)
+MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime,
+                               toolkit::engine::Engine *engine)
     : QWidget(parent), m_runtime(std::move(runtime))
 {
     setObjectName(QStringLiteral("MainWindowRoot"));
-    shell::createMainWindowContent(this, *m_runtime->container);
+    shell::createMainWindowContent(this, *m_runtime->container, engine);
 }
 
 MainWindowRoot::~MainWindowRoot()
@@ -59,11 +60,11 @@ MainWindowRoot *mountMainWindowRoot(toolkit::engine::Engine *engine,
                                     std::unique_ptr<MainWindowRuntime> runtime)
 {
     if (QWidget *view = engine->view()) {
-        auto *root = new MainWindowRoot(view, std::move(runtime));
+        auto *root = new MainWindowRoot(view, std::move(runtime), engine);
         fillView(engine, view, root);
         return root;
     }
-    auto *root = new MainWindowRoot(nullptr, std::move(runtime));
+    auto *root = new MainWindowRoot(nullptr, std::move(runtime), engine);
     root->setWindowTitle(QStringLiteral("Varnoset"));
     root->resize(1280, 720);
     root->setAttribute(Qt::WA_DeleteOnClose);

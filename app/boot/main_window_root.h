@@ -34,6 +34,7 @@ struct MainWindowRuntime {
     std::unique_ptr<desktop::TrayService> tray;
     std::unique_ptr<desktop::QuickCaptureService> quickCapture;
     platform::LaunchAtStartup launchAtStartup;
+    toolkit::prefs::PreferenceStore *preferences = nullptr;
     bool trayEnabled = true;
     auth::SessionWiring session;
 };
@@ -41,7 +42,8 @@ struct MainWindowRuntime {
 class MainWindowRoot final : public QWidget {
     Q_OBJECT
 public:
-    MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime);
+    MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime,
+                   toolkit::engine::Engine *engine);
     ~MainWindowRoot() override;
 
     [[nodiscard]] MainWindowRuntime &runtime() const { return *m_runtime; }

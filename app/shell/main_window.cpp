@@ -1,18 +1,35 @@
 #include "app/shell/main_window.h"
 
+#include "app/components/title_bar/ui/page_frame.h"
+#include "app/components/title_bar/ui/window_edge_resizer.h"
+#include "app/core/platform/window_manager.h"
+#include "toolkit/engine/engine.h"
+
 #include <QMainWindow>
 #include <QVBoxLayout>
 
 namespace shell {
 
-QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container)
+QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container,
+                                 toolkit::engine::Engine *engine)
 {
     (void)container;
-    auto *content = new QMainWindow(root, Qt::Widget);
     if (!root->layout())
         new QVBoxLayout(root);
     root->layout()->setContentsMargins(0, 0, 0, 0);
-    root->layout()->addWidget(content);
+    auto *content = new QMainWindow(nullptr, Qt::Widget);
+    QWidget *view = engine ? engine->view() : nullptr;
+    if (!view) {
+        // A window of its own, with the system's frame.
+        content->setParent(root);
+        root->layout()->addWidget(content);
+        return content;
+    }
+    // The host's window has no system title bar: ours moves and closes it, its edges resize it.
+    platform::WindowManager &windows = platform::WindowManager::of(engine->messenger());
+    auto *pageFrame = new title_bar::PageFrame(content, windows, root);
+    new title_bar::WindowEdgeResizer(view->window(), windows);
+    root->layout()->addWidget(pageFrame);
     return content;
 }
 

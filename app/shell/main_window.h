@@ -3,13 +3,18 @@
 
 #include <QWidget>
 
+namespace toolkit::engine {
+class Engine;
+}
 namespace toolkit::state {
 class Container;
 }
 
 namespace shell {
 
-// Fills `root` (the window's view) and returns the content it made.
-QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container);
+// Fills `root` and returns the content it made; in the host's view it frames the content with
+// the application's own title bar.
+QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container,
+                                 toolkit::engine::Engine *engine);
 
 } // namespace shell

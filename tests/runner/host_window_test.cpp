@@ -44,6 +44,21 @@ TEST(HostWindowTest, StaysHiddenUntilTheFirstFrame)
     EXPECT_TRUE(window.isVisible());
 }
 
+TEST(HostWindowTest, AShowOrHideAskedForBeforeTheFirstFrameWinsOverTheHostsShow)
+{
+    for (const bool show : {false, true}) {
+        SCOPED_TRACE(show ? "show" : "hide (started into the tray)");
+        HostWindow window;
+        ASSERT_TRUE(window.create(QStringLiteral("varnoset"), QPoint(10, 10), QSize(1280, 720)));
+        call(window.engine(), plugins::window::kChannel, show ? "show" : "hide");
+        processEvents();
+        // Nothing shows before the application has drawn.
+        EXPECT_FALSE(window.isVisible());
+        window.engine()->frameDrawn();
+        EXPECT_EQ(window.isVisible(), show);
+    }
+}
+
 TEST(HostWindowTest, ShowsOnceTheApplicationHasDrawnIntoIt)
 {
     AppLibrary library{QStringLiteral(VARNOSET_APP_LIBRARY)};

@@ -49,6 +49,11 @@ public:
     // Asks for a frame so that callbacks set after the first frame still run.
     void scheduleFrame();
 
+    // The application decided the window's first visibility itself (a show or a hide before
+    // its first frame); the host then leaves the first show to it.
+    void takeOverFirstShow() { m_firstShowTakenOver = true; }
+    [[nodiscard]] bool firstShowTakenOver() const { return m_firstShowTakenOver; }
+
 private:
     // Declaration order is destruction order, reversed: the registrar's plug-ins go first.
     BinaryMessenger m_messenger;
@@ -58,6 +63,7 @@ private:
     std::vector<std::function<void()>> m_frameCallbacks;
     std::function<void()> m_frameRequester;
     int m_framesDrawn = 0;
+    bool m_firstShowTakenOver = false;
 };
 
 } // namespace toolkit::engine

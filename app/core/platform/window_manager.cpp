@@ -63,7 +63,8 @@ std::optional<WindowEvent> windowEventFromName(const QString &name)
         {"close", WindowEvent::close},       {"focus", WindowEvent::focus},
         {"blur", WindowEvent::blur},         {"move", WindowEvent::move},
         {"resize", WindowEvent::resize},     {"minimize", WindowEvent::minimize},
-        {"maximize", WindowEvent::maximize}, {"restore", WindowEvent::restore},
+        {"maximize", WindowEvent::maximize}, {"unmaximize", WindowEvent::unmaximize},
+        {"restore", WindowEvent::restore},
     };
     for (const auto &[text, event] : table)
         if (name == QLatin1String(text))
@@ -135,6 +136,12 @@ QCoro::Task<EncodableValue> WindowManager::call(QString method, EncodableValue a
     co_return co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
 }
 
+QCoro::Task<> WindowManager::send(const char *method)
+{
+    QString name = QString::fromLatin1(method);
+    co_await call(std::move(name));
+}
+
 QCoro::Task<bool> WindowManager::flag(QString method)
 {
     const EncodableValue reply = co_await call(std::move(method));
@@ -149,7 +156,7 @@ QCoro::Task<> WindowManager::setFlag(QString method, bool on)
 
 QCoro::Task<> WindowManager::ensureInitialized()
 {
-    co_await call(QStringLiteral("ensureInitialized"));
+    return send("ensureInitialized");
 }
 
 QCoro::Task<> WindowManager::waitUntilReadyToShow(WindowOptions options,
@@ -174,21 +181,22 @@ QCoro::Task<> WindowManager::waitUntilReadyToShow(WindowOptions options,
     if (options.hiddenTitleBar)
         arguments[EncodableValue("titleBarStyle")] = EncodableValue("hidden");
     EncodableValue encoded(std::move(arguments));
-    co_await call(QStringLiteral("waitUntilReadyToShow"), std::move(encoded));
+    QString method = QStringLiteral("waitUntilReadyToShow");
+    co_await call(std::move(method), std::move(encoded));
     if (onReady)
         toolkit::async::runDetached(onReady(), QStringLiteral("[WindowManager] ready to show"));
 }
 
-QCoro::Task<> WindowManager::show() { co_await call(QStringLiteral("show")); }
-QCoro::Task<> WindowManager::hide() { co_await call(QStringLiteral("hide")); }
-QCoro::Task<> WindowManager::focus() { co_await call(QStringLiteral("focus")); }
-QCoro::Task<> WindowManager::close() { co_await call(QStringLiteral("close")); }
-QCoro::Task<> WindowManager::destroy() { co_await call(QStringLiteral("destroy")); }
-QCoro::Task<> WindowManager::minimize() { co_await call(QStringLiteral("minimize")); }
-QCoro::Task<> WindowManager::maximize() { co_await call(QStringLiteral("maximize")); }
-QCoro::Task<> WindowManager::unmaximize() { co_await call(QStringLiteral("unmaximize")); }
-QCoro::Task<> WindowManager::restore() { co_await call(QStringLiteral("restore")); }
-QCoro::Task<> WindowManager::center() { co_await call(QStringLiteral("center")); }
+QCoro::Task<> WindowManager::show() { return send("show"); }
+QCoro::Task<> WindowManager::hide() { return send("hide"); }
+QCoro::Task<> WindowManager::focus() { return send("focus"); }
+QCoro::Task<> WindowManager::close() { return send("close"); }
+QCoro::Task<> WindowManager::destroy() { return send("destroy"); }
+QCoro::Task<> WindowManager::minimize() { return send("minimize"); }
+QCoro::Task<> WindowManager::maximize() { return send("maximize"); }
+QCoro::Task<> WindowManager::unmaximize() { return send("unmaximize"); }
+QCoro::Task<> WindowManager::restore() { return send("restore"); }
+QCoro::Task<> WindowManager::center() { return send("center"); }
 
 QCoro::Task<bool> WindowManager::isVisible() { return flag(QStringLiteral("isVisible")); }
 QCoro::Task<bool> WindowManager::isMinimized() { return flag(QStringLiteral("isMinimized")); }
@@ -199,7 +207,8 @@ QCoro::Task<bool> WindowManager::isPreventClose() { return flag(QStringLiteral("
 
 QCoro::Task<QRectF> WindowManager::getBounds()
 {
-    const EncodableValue reply = co_await call(QStringLiteral("getBounds"));
+    QString method = QStringLiteral("getBounds");
+    const EncodableValue reply = co_await call(std::move(method));
     const EncodableMap &map = reply.toMap();
     co_return QRectF(number(map, "x"), number(map, "y"), number(map, "width"),
                      number(map, "height"));
@@ -209,34 +218,39 @@ QCoro::Task<> WindowManager::setSize(QSizeF size)
 {
     EncodableValue arguments = EncodableMap{{EncodableValue("width"), EncodableValue(size.width())},
                                             {EncodableValue("height"), EncodableValue(size.height())}};
-    co_await call(QStringLiteral("setBounds"), std::move(arguments));
+    QString method = QStringLiteral("setBounds");
+    co_await call(std::move(method), std::move(arguments));
 }
 
 QCoro::Task<> WindowManager::setPosition(QPointF topLeft)
 {
     EncodableValue arguments = EncodableMap{{EncodableValue("x"), EncodableValue(topLeft.x())},
                                             {EncodableValue("y"), EncodableValue(topLeft.y())}};
-    co_await call(QStringLiteral("setBounds"), std::move(arguments));
+    QString method = QStringLiteral("setBounds");
+    co_await call(std::move(method), std::move(arguments));
 }
 
 QCoro::Task<> WindowManager::setMinimumSize(QSizeF size)
 {
     EncodableValue arguments = EncodableMap{{EncodableValue("width"), EncodableValue(size.width())},
                                             {EncodableValue("height"), EncodableValue(size.height())}};
-    co_await call(QStringLiteral("setMinimumSize"), std::move(arguments));
+    QString method = QStringLiteral("setMinimumSize");
+    co_await call(std::move(method), std::move(arguments));
 }
 
 QCoro::Task<> WindowManager::setTitle(QString title)
 {
     EncodableValue arguments = value("title", EncodableValue(title));
-    co_await call(QStringLiteral("setTitle"), std::move(arguments));
+    QString method = QStringLiteral("setTitle");
+    co_await call(std::move(method), std::move(arguments));
 }
 
 QCoro::Task<> WindowManager::setTitleBarHidden(bool hidden)
 {
     EncodableValue arguments =
         value("style", EncodableValue(hidden ? "hidden" : "normal"));
-    co_await call(QStringLiteral("setTitleBarStyle"), std::move(arguments));
+    QString method = QStringLiteral("setTitleBarStyle");
+    co_await call(std::move(method), std::move(arguments));
 }
 
 QCoro::Task<> WindowManager::setResizable(bool on) { return setFlag(QStringLiteral("setResizable"), on); }
@@ -245,12 +259,23 @@ QCoro::Task<> WindowManager::setClosable(bool on) { return setFlag(QStringLitera
 QCoro::Task<> WindowManager::setAlwaysOnTop(bool on) { return setFlag(QStringLiteral("setAlwaysOnTop"), on); }
 QCoro::Task<> WindowManager::setPreventClose(bool on) { return setFlag(QStringLiteral("setPreventClose"), on); }
 
-QCoro::Task<> WindowManager::startDragging() { co_await call(QStringLiteral("startDragging")); }
+QCoro::Task<> WindowManager::startDragging() { co_await tryStartDragging(); }
 
-QCoro::Task<> WindowManager::startResizing(ResizeEdge edge)
+QCoro::Task<> WindowManager::startResizing(ResizeEdge edge) { co_await tryStartResizing(edge); }
+
+QCoro::Task<bool> WindowManager::tryStartDragging()
 {
+    QString method = QStringLiteral("startDragging");
+    const EncodableValue reply = co_await call(std::move(method));
+    co_return reply.toBool();
+}
+
+QCoro::Task<bool> WindowManager::tryStartResizing(ResizeEdge edge)
+{
+    QString method = QStringLiteral("startResizing");
     EncodableValue arguments = value("edge", EncodableValue(resizeEdgeName(edge)));
-    co_await call(QStringLiteral("startResizing"), std::move(arguments));
+    const EncodableValue reply = co_await call(std::move(method), std::move(arguments));
+    co_return reply.toBool();
 }
 
 } // namespace platform

@@ -19,7 +19,9 @@
 
 namespace platform {
 
-enum class WindowEvent { close, focus, blur, move, resize, minimize, maximize, restore };
+// unmaximize: the window left the maximised state for the normal one (a restore follows);
+// restore: it left the minimised or the maximised state.
+enum class WindowEvent { close, focus, blur, move, resize, minimize, maximize, unmaximize, restore };
 
 // Applied by waitUntilReadyToShow before the window is first shown; unset fields stay as the
 // platform has them.
@@ -87,6 +89,10 @@ public:
     // Hands a press on the application's own title bar or window edge to the window system.
     QCoro::Task<> startDragging();
     QCoro::Task<> startResizing(ResizeEdge edge);
+    // The same, answering whether the window system took the move or resize; when it did not,
+    // the caller moves or resizes the window itself.
+    QCoro::Task<bool> tryStartDragging();
+    QCoro::Task<bool> tryStartResizing(ResizeEdge edge);
 
     // Returns an id for removeListener. Listeners are told on the UI thread, in the order added.
     int addListener(Listener listener);
@@ -96,6 +102,7 @@ public:
 private:
     QCoro::Task<toolkit::engine::EncodableValue> call(QString method,
                                                       toolkit::engine::EncodableValue arguments = {});
+    QCoro::Task<> send(const char *method);
     QCoro::Task<bool> flag(QString method);
     QCoro::Task<> setFlag(QString method, bool value);
     void dispatch(WindowEvent event);

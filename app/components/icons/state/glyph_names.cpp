@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 219> kNames{{
+constexpr std::array<NamedGlyph, 221> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -76,6 +76,8 @@ constexpr std::array<NamedGlyph, 219> kNames{{
     {0xE3A4, "directions_run"}, // guess
     {0xE3B1, "lock_outline"},
     {0xE3B3, "logout"},
+    {0xE3DC, "left_panel_open"}, // guess
+    {0xE3DE, "left_panel_close"}, // guess
     {0xE3E6, "local_cafe"},
     {0xE3E9, "local_library"},
     {0xE402, "more_horiz"},

@@ -105,6 +105,21 @@ const QHash<QString, QByteArray> &ownDrawings()
              "<path fill='#000' fill-rule='evenodd' d='M10.27 3.99a2 2 0 0 1 3.46 0l8.03 13.9"
              "A2 2 0 0 1 20.03 20.9H3.97a2 2 0 0 1-1.73-3l8.03-13.9zM11 9.5v4.5a1 1 0 0 0 2 0"
              "V9.5a1 1 0 0 0-2 0zm1 6.25a1.25 1.25 0 1 0 0 2.5a1.25 1.25 0 0 0 0-2.5z'/></svg>")},
+        // A window with its side panel, and a chevron that opens or closes it.
+        {QStringLiteral("left_panel_open"),
+         QByteArrayLiteral(
+             "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+             "<rect x='3' y='4' width='18' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='2'/>"
+             "<path d='M9 4v16' stroke='#000' stroke-width='2'/>"
+             "<path d='M13.5 9l3 3l-3 3' fill='none' stroke='#000' stroke-width='2' "
+             "stroke-linecap='round' stroke-linejoin='round'/></svg>")},
+        {QStringLiteral("left_panel_close"),
+         QByteArrayLiteral(
+             "<svg xmlns='http://www.w3.org/2000/svg' viewBox='0 0 24 24'>"
+             "<rect x='3' y='4' width='18' height='16' rx='2.5' fill='none' stroke='#000' stroke-width='2'/>"
+             "<path d='M9 4v16' stroke='#000' stroke-width='2'/>"
+             "<path d='M16.5 9l-3 3l3 3' fill='none' stroke='#000' stroke-width='2' "
+             "stroke-linecap='round' stroke-linejoin='round'/></svg>")},
     };
     return table;
 }

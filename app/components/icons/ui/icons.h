@@ -47,6 +47,8 @@ inline constexpr char32_t sync = 0xE627;
 inline constexpr char32_t cloudOff = 0xEF61;
 inline constexpr char32_t folder = 0xF091;
 inline constexpr char32_t pageNotFound = 0xF036;
+inline constexpr char32_t expandSidebar = 0xE3DC;
+inline constexpr char32_t collapseSidebar = 0xE3DE;
 } // namespace glyphs
 
 } // namespace icons

@@ -25,6 +25,7 @@ MotionTokens motion()
     m.toastEnter = {milliseconds(300), cubicCurve(0.215, 0.61, 0.355, 1.0)};
     m.toastLeave = {milliseconds(200), cubicCurve(0.55, 0.055, 0.675, 0.19)};
     m.spin = {milliseconds(800), QEasingCurve(QEasingCurve::Linear)};
+    m.sidebar = {milliseconds(200), cubicCurve(0.42, 0.0, 0.58, 1.0)};
     return m;
 }
 

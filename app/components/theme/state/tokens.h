@@ -76,6 +76,8 @@ struct MotionTokens {
     std::chrono::milliseconds countdownStep{50};
     // One turn of the "Sync now" icon.
     Motion spin;
+    // The sidebar opening and closing, and what keeps in step with it (the title bar's segment).
+    Motion sidebar;
 };
 
 // The text roles of the shared components, each with its line height.

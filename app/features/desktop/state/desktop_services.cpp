@@ -50,7 +50,8 @@ QCoro::Task<> NotificationService::start()
              EncodableValue(EncodableList{EncodableValue("COMPLETE_TASK"),
                                           EncodableValue("SNOOZE_15_MIN"),
                                           EncodableValue("SNOOZE_1_HOUR")})}};
-        co_await m_channel.invokeMethod(QStringLiteral("initialize"), std::move(settings));
+        QString method = QStringLiteral("initialize");
+        co_await m_channel.invokeMethod(std::move(method), std::move(settings));
         m_hasPlugin = true;
     } catch (...) {
         appLog(QStringLiteral("NotificationService: initialization failed: ")
@@ -70,7 +71,8 @@ QCoro::Task<> HotkeyService::initialize()
         co_return;
     m_initialized = true;
     try {
-        co_await m_channel.invokeMethod(QStringLiteral("unregisterAll"));
+        QString method = QStringLiteral("unregisterAll");
+        co_await m_channel.invokeMethod(std::move(method));
     } catch (...) {
         appLog(QStringLiteral("[HotkeyService] initialize failed: ")
                + errorAndStack(std::current_exception()));
@@ -80,7 +82,8 @@ QCoro::Task<> HotkeyService::initialize()
 QCoro::Task<> HotkeyService::registerHotkey(QString identifier, HotkeyPreset preset)
 {
     EncodableValue arguments = presetValue(identifier, preset);
-    co_await m_channel.invokeMethod(QStringLiteral("register"), std::move(arguments));
+    QString method = QStringLiteral("register");
+    co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
 }
 
 TrayService::TrayService(toolkit::engine::BinaryMessenger *messenger)
@@ -91,7 +94,8 @@ TrayService::TrayService(toolkit::engine::BinaryMessenger *messenger)
 QCoro::Task<bool> TrayService::isAvailable()
 {
     try {
-        const EncodableValue reply = co_await m_channel.invokeMethod(QStringLiteral("isAvailable"));
+        QString method = QStringLiteral("isAvailable");
+        const EncodableValue reply = co_await m_channel.invokeMethod(std::move(method));
         co_return reply.toBool();
     } catch (...) {
         co_return false;
@@ -104,7 +108,8 @@ QCoro::Task<> TrayService::setActions(Actions actions)
     EncodableValue menu = EncodableList{EncodableValue("quickAdd"), EncodableValue("scratchPad"),
                                         EncodableValue("show"), EncodableValue("quit")};
     EncodableValue arguments = EncodableMap{{EncodableValue("menu"), std::move(menu)}};
-    co_await m_channel.invokeMethod(QStringLiteral("setIcon"), std::move(arguments));
+    QString method = QStringLiteral("setIcon");
+    co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
     m_iconShown = true;
 }
 
@@ -114,7 +119,8 @@ QCoro::Task<> TrayService::setTooltip(QString text)
         co_return;
     try {
         EncodableValue arguments = EncodableMap{{EncodableValue("tooltip"), EncodableValue(text)}};
-        co_await m_channel.invokeMethod(QStringLiteral("setToolTip"), std::move(arguments));
+        QString method = QStringLiteral("setToolTip");
+        co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
     } catch (...) {
         appLog(QStringLiteral("[TrayService] setTooltip failed: ")
                + toolkit::async::describeException(std::current_exception()));
@@ -126,7 +132,8 @@ QCoro::Task<> TrayService::removeIcon()
     if (!m_iconShown)
         co_return;
     m_iconShown = false;
-    co_await m_channel.invokeMethod(QStringLiteral("destroy"));
+    QString method = QStringLiteral("destroy");
+    co_await m_channel.invokeMethod(std::move(method));
 }
 
 QuickCaptureService::QuickCaptureService(HotkeyService &hotkeys, TrayService &tray)
@@ -142,8 +149,10 @@ QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool tray
     m_callbacks = {};
     try {
         co_await m_hotkeys.initialize();
-        co_await m_hotkeys.registerHotkey(QStringLiteral("scratch_pad"), scratchPad);
-        co_await m_hotkeys.registerHotkey(QStringLiteral("create_task"), createTask);
+        QString scratchPadId = QStringLiteral("scratch_pad");
+        co_await m_hotkeys.registerHotkey(std::move(scratchPadId), scratchPad);
+        QString createTaskId = QStringLiteral("create_task");
+        co_await m_hotkeys.registerHotkey(std::move(createTaskId), createTask);
         if (trayEnabled) {
             TrayService::Actions actions{
                 [this] { if (m_callbacks.createTask) m_callbacks.createTask(); },
