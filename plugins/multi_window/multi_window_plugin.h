@@ -3,27 +3,32 @@
 // which the application's entry point runs again and learns its role from "getWindowDefinition".
 //
 // kChannel methods:
-//   "createWindow" {"arguments": text}               -> window id (the main window is 0)
+//   "createWindow" {"arguments": text, "hiddenAtLaunch": bool}
+//                                                    -> window id (the main window is 0); the
+//                     window shows after its first frame unless hidden at launch, when it waits
+//                     until its own engine shows it
 //   "getWindowDefinition"                            -> {"windowId", "windowArgument"}
 //   "getAllSubWindowIds"                             -> [ids]
+//   "getAllWindows"                                  -> [{"windowId", "windowArgument"}], the
+//                     main window first (with its empty argument) when it has the plug-in
 //   "invokeMethod" {"windowId", "method", "arguments"} -> the target window's answer
 //   "closeWindow" / "showWindow" {"windowId"}
+//   "connectChannel" {"name", "windowId"}            -> this engine's messages on the channel
+//                     named go to that window's engine, on the same name, and its replies back
 // A window receives "invokeMethod" calls on kEventChannel, with {"fromWindowId", "arguments"}.
 
+#include "plugins/multi_window/multi_window_channels.h"
 #include "toolkit/engine/entry_point.h"
 #include "toolkit/engine/method_channel.h"
 #include "toolkit/engine/plugin.h"
 #include "toolkit/engine/plugin_registrar.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
 namespace plugins::multi_window {
-
-inline constexpr char kRegistrarName[] = "MultiWindowPlugin";
-inline constexpr char kChannel[] = "varnoset/multi_window";
-inline constexpr char kEventChannel[] = "varnoset/multi_window/events";
 
 // Called with the engine of every secondary window, before the application runs on it; the
 // host registers that window's plug-ins here.
@@ -45,10 +50,14 @@ public:
 private:
     void handle(const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result);
 
+    void connectChannel(const QString &name, std::int64_t target);
+
+    toolkit::engine::BinaryMessenger *m_messenger;
     toolkit::engine::MethodChannel m_channel;
     toolkit::engine::MethodChannel m_events;
     std::int64_t m_windowId;
     QString m_windowArgument;
+    QStringList m_connected;
 };
 
 void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar);

@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QEvent>
+#include <QWindow>
 #include <QWindowStateChangeEvent>
 
 #include <memory>
@@ -162,6 +163,14 @@ void WindowPlugin::handle(const MethodCall &call, MethodResult result)
         result.success(window->isMinimized());
     } else if (method == QLatin1String("isMaximized")) {
         result.success(window->isMaximized());
+    } else if (method == QLatin1String("isFullScreen")) {
+        result.success(window->isFullScreen());
+    } else if (method == QLatin1String("startDragging")) {
+        // The window system moves the window while the button that pressed stays down; a
+        // platform that cannot (offscreen) leaves it where it is.
+        if (QWindow *handle = window->windowHandle())
+            handle->startSystemMove();
+        result.success();
     } else if (method == QLatin1String("isFocused")) {
         result.success(window->isActiveWindow());
     } else if (method == QLatin1String("getBounds")) {
