@@ -44,15 +44,18 @@ QCoro::Task<WindowRole> probeWindowRole(toolkit::engine::BinaryMessenger *messen
 {
     const platform::MultiWindow windows(messenger);
     std::exception_ptr failure;
+    bool noPlugin = false;
     std::optional<platform::WindowDefinition> definition;
     try {
         definition = co_await windows.windowDefinition();
     } catch (const toolkit::engine::MissingPluginException &) {
-        // Only the plug-in creates secondary windows, and it is in each of them.
-        co_return WindowRole{WindowRoleKind::main, {}};
+        noPlugin = true;
     } catch (...) {
         failure = std::current_exception();
     }
+    // Only the plug-in creates secondary windows, and it is in each of them.
+    if (noPlugin)
+        co_return WindowRole{WindowRoleKind::main, {}};
     if (!definition) {
         // Which window this is cannot be told, so neither boot may run.
         secLog(QStringLiteral("probe failed: ") + errorWithStack(failure));

@@ -117,6 +117,10 @@ protected:
     {
         for (const QPointer<QWidget> &window : m_opened)
             delete window.data();
+        // A window's session restore bounds its cache warm-up by a 400 ms timer; a program that
+        // ends before it fires leaves the timer behind.
+        if (!m_opened.empty())
+            testing_support::waitUntil([] { return false; }, std::chrono::milliseconds(450));
         m_primary.reset();
         auth_testing::drainDeferredDeletes();
         mw::setApplicationEntry(nullptr);
