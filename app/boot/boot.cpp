@@ -6,6 +6,7 @@
 #include "app/core/api/api_config.h"
 #include "app/crash/crash_reporting.h"
 #include "app/core/platform/launch_at_startup.h"
+#include "app/core/platform/multi_window.h"
 #include "app/core/platform/window_manager.h"
 #include "app/core/services/external_link.h"
 #include "app/core/services/timezone_service.h"
@@ -16,8 +17,8 @@
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "app/features/window_setup/window_setup_module.h"
-#include "plugins/multi_window/multi_window_channels.h"
-#include "toolkit/engine/missing_plugin_exception.h"
+#include "app/features/secondary_windows/state/secondary_windows.h"
+#include "app/features/secondary_windows/ui/secondary_window_boot.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/engine/engine.h"
 #include "toolkit/log/log.h"
@@ -104,25 +105,6 @@ QCoro::Task<> startDesktopServices(toolkit::engine::Engine *engine, MainWindowRu
                                             [tray] { return tray->iconShown(); });
     co_await runtime->quickCapture->initialize(std::move(createTask), trayEnabled,
                                                std::move(scratchPad));
-}
-
-// Only the multi-window layer's window 0 is the main window: another window that ran the main
-// boot would be a second writer of the cache and the offline queue.
-QCoro::Task<bool> isMainWindow(toolkit::engine::Engine *engine)
-{
-    toolkit::engine::MethodChannel windows(engine->messenger(),
-                                           QString::fromLatin1(plugins::multi_window::kChannel));
-    try {
-        QString method = QStringLiteral("getWindowDefinition");
-        const toolkit::engine::EncodableValue definition =
-            co_await windows.invokeMethod(std::move(method));
-        const auto &map = definition.toMap();
-        const auto id = map.find(toolkit::engine::EncodableValue("windowId"));
-        co_return id == map.end() || id->second.toInt() == 0;
-    } catch (const toolkit::engine::MissingPluginException &) {
-        // No multi-window layer: the only window there is.
-        co_return true;
-    }
 }
 
 } // namespace
@@ -219,7 +201,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
 
     installKeyboardAssertionFilter();
 
-    runtime->offlineQueue = std::make_shared<core::sync::OfflineQueueService>(prefs);
+    runtime->offlineQueue = core::sync::sharedOfflineQueue(prefs);
 
     container.notifier(core::sync::offlineQueueServiceProvider).set(runtime->offlineQueue);
     container.notifier(core::sync::sharedPreferencesProvider)
@@ -229,6 +211,9 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;
     runtime->session = auth::wireSession(container, std::move(session));
+    // Sign-out and quit close the secondary windows through it.
+    container.notifier(secondary_windows::windowSetProvider)
+        .use(std::make_shared<platform::MultiWindow>(engine->messenger()));
     mountMainWindowRoot(engine, std::move(runtime));
     if (environment.onMounted)
         environment.onMounted();
@@ -239,7 +224,14 @@ QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment e
     // Links in rendered text open only with web, mail and phone schemes.
     services::setOutsideLinkHandler(services::openUrlText);
     std::function<void()> onMounted = environment.onMounted;
-    if (!co_await isMainWindow(engine))
+    // Only window 0 of the multi-window layer runs the main boot: another window that did would
+    // be a second writer of the cache and the offline queue.
+    const secondary_windows::WindowRole role = co_await secondary_windows::probeWindowRole(engine);
+    if (role.kind == secondary_windows::WindowRoleKind::secondary) {
+        co_await secondary_windows::bootSecondaryWindow(role.record);
+        co_return;
+    }
+    if (role.kind == secondary_windows::WindowRoleKind::broken)
         co_return;
     try {
         co_await bootMainWindow(engine, std::move(environment));

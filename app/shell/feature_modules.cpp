@@ -1,6 +1,7 @@
 #include "app/shell/feature_modules.h"
 
 #include "app/features/reminders/reminders_module.h"
+#include "app/features/secondary_windows/secondary_windows_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
 
@@ -11,6 +12,7 @@ void registerFeatureModules()
     tasks::registerModule();
     task_views::registerModule();
     reminders::registerModule();
+    secondary_windows::registerModule();
 }
 
 } // namespace shell

@@ -1,5 +1,6 @@
 #pragma once
-// The names the application and the multi-window plug-in share; no Qt Widgets here.
+// The names the application and the multi-window plug-in share; no Qt Widgets here, so state
+// code can include it.
 
 namespace plugins::multi_window {
 

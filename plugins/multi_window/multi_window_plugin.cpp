@@ -91,7 +91,7 @@ Engine *engineOfWindow(std::int64_t windowId)
 
 MultiWindowPlugin::MultiWindowPlugin(toolkit::engine::BinaryMessenger *messenger,
                                      std::int64_t windowId, QString windowArgument)
-    : m_channel(messenger, QString::fromLatin1(kChannel)),
+    : m_messenger(messenger), m_channel(messenger, QString::fromLatin1(kChannel)),
       m_events(messenger, QString::fromLatin1(kEventChannel)), m_windowId(windowId),
       m_windowArgument(std::move(windowArgument))
 {
@@ -102,8 +102,28 @@ MultiWindowPlugin::MultiWindowPlugin(toolkit::engine::BinaryMessenger *messenger
 
 MultiWindowPlugin::~MultiWindowPlugin()
 {
+    for (const QString &name : std::as_const(m_connected))
+        m_messenger->setMessageHandler(name, nullptr);
     if (g_plugins.value(m_windowId) == this)
         g_plugins.remove(m_windowId);
+}
+
+void MultiWindowPlugin::connectChannel(const QString &name, std::int64_t target)
+{
+    // Looked up at each message: the target may go, or be replaced, meanwhile. A message that
+    // finds no window is answered empty, which its caller reads as nothing having answered.
+    using Reply = toolkit::engine::BinaryMessenger::Reply;
+    m_messenger->setMessageHandler(name, [name, target](const QByteArray &message, Reply reply) {
+        MultiWindowPlugin *receiver = g_plugins.value(target);
+        // One hop only: two windows connected to each other would pass a message on forever.
+        if (!receiver || receiver->m_connected.contains(name)) {
+            reply(QByteArray());
+            return;
+        }
+        receiver->m_messenger->send(name, message, std::move(reply));
+    });
+    if (!m_connected.contains(name))
+        m_connected.push_back(name);
 }
 
 void MultiWindowPlugin::handle(const MethodCall &call, MethodResult result)
@@ -119,6 +139,34 @@ void MultiWindowPlugin::handle(const MethodCall &call, MethodResult result)
             if (it.value())
                 ids.push_back(EncodableValue(it.key()));
         result.success(ids);
+    } else if (method == QLatin1String("getAllWindows")) {
+        const auto entry = [](std::int64_t id, const QString &text) {
+            return EncodableValue(
+                EncodableMap{{EncodableValue("windowId"), EncodableValue(id)},
+                             {EncodableValue("windowArgument"), EncodableValue(text)}});
+        };
+        EncodableList windows;
+        if (g_plugins.contains(0))
+            windows.push_back(entry(0, QString()));
+        for (auto it = g_windows.cbegin(); it != g_windows.cend(); ++it)
+            if (it.value())
+                windows.push_back(entry(it.key(), it.value()->argument()));
+        result.success(windows);
+    } else if (method == QLatin1String("connectChannel")) {
+        const QString name = argument(call, "name").toString();
+        const EncodableValue target = argument(call, "windowId");
+        if (name.isEmpty() || target.type() != EncodableValue::Type::Int) {
+            result.error(QStringLiteral("bad_arguments"),
+                         QStringLiteral("connectChannel needs a channel name and a window id"));
+            return;
+        }
+        if (target.toInt() == m_windowId) {
+            result.error(QStringLiteral("bad_arguments"),
+                         QStringLiteral("a window cannot connect a channel to itself"));
+            return;
+        }
+        connectChannel(name, target.toInt());
+        result.success();
     } else if (method == QLatin1String("createWindow")) {
         const std::int64_t id = ++g_lastId;
         auto *window = new SubWindow(id, argument(call, "arguments").toString());
@@ -126,6 +174,19 @@ void MultiWindowPlugin::handle(const MethodCall &call, MethodResult result)
         QObject::connect(window, &QObject::destroyed, [id] { g_windows.remove(id); });
         if (g_windowCreated)
             g_windowCreated(window->engine());
+        // The window's role is this plug-in's answer, so it must be there whatever the host
+        // registered: without it the application could not tell the window from the main one.
+        if (!g_plugins.contains(id))
+            registerWithRegistrar(
+                window->engine()->registrarForPlugin(QString::fromLatin1(kRegistrarName)));
+        if (!argument(call, "hiddenAtLaunch").toBool()) {
+            // As the main window: shown once there is something to show.
+            QPointer<SubWindow> shown(window);
+            window->engine()->addNextFrameCallback([shown] {
+                if (shown)
+                    shown->show();
+            });
+        }
         if (g_entry) {
             const char *const argv[] = {nullptr};
             if (const int code = g_entry(window->engine(), 0, argv); code != 0) {
@@ -172,7 +233,10 @@ void MultiWindowPlugin::handle(const MethodCall &call, MethodResult result)
             return;
         }
         if (method == QLatin1String("closeWindow")) {
-            window->close();
+            // Closed for good, even while the window's application holds its close back (that
+            // only hides it on a click of its own close button).
+            window->hide();
+            window->deleteLater();
         } else {
             window->show();
             window->raise();

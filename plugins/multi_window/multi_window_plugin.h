@@ -3,11 +3,18 @@
 // which the application's entry point runs again and learns its role from "getWindowDefinition".
 //
 // kChannel methods:
-//   "createWindow" {"arguments": text}               -> window id (the main window is 0)
+//   "createWindow" {"arguments": text, "hiddenAtLaunch": bool}
+//                                                    -> window id (the main window is 0); the
+//                     window shows after its first frame unless hidden at launch, when it waits
+//                     until its own engine shows it
 //   "getWindowDefinition"                            -> {"windowId", "windowArgument"}
 //   "getAllSubWindowIds"                             -> [ids]
+//   "getAllWindows"                                  -> [{"windowId", "windowArgument"}], the
+//                     main window first (with its empty argument) when it has the plug-in
 //   "invokeMethod" {"windowId", "method", "arguments"} -> the target window's answer
 //   "closeWindow" / "showWindow" {"windowId"}
+//   "connectChannel" {"name", "windowId"}            -> this engine's messages on the channel
+//                     named go to that window's engine, on the same name, and its replies back
 // A window receives "invokeMethod" calls on kEventChannel, with {"fromWindowId", "arguments"}.
 
 #include "plugins/multi_window/multi_window_channels.h"
@@ -17,6 +24,7 @@
 #include "toolkit/engine/plugin_registrar.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -42,10 +50,14 @@ public:
 private:
     void handle(const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result);
 
+    void connectChannel(const QString &name, std::int64_t target);
+
+    toolkit::engine::BinaryMessenger *m_messenger;
     toolkit::engine::MethodChannel m_channel;
     toolkit::engine::MethodChannel m_events;
     std::int64_t m_windowId;
     QString m_windowArgument;
+    QStringList m_connected;
 };
 
 void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar);

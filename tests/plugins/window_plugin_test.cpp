@@ -62,6 +62,16 @@ TEST_F(WindowPluginTest, ShowHideAndStateQueries)
     EXPECT_EQ(call("isMaximized"), EncodableValue(false));
 }
 
+TEST_F(WindowPluginTest, FullScreenIsReportedAndADragIsHandedToTheWindowSystem)
+{
+    call("show");
+    EXPECT_EQ(call("isFullScreen"), EncodableValue(false));
+    window->showFullScreen();
+    EXPECT_EQ(call("isFullScreen"), EncodableValue(true));
+    // The offscreen platform cannot move windows; the call still answers.
+    EXPECT_NO_THROW(call("startDragging"));
+}
+
 TEST_F(WindowPluginTest, BoundsAndMinimumSize)
 {
     call("setBounds", EncodableMap{{EncodableValue("x"), EncodableValue(40)},

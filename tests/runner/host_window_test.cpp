@@ -111,7 +111,8 @@ TEST(HostWindowTest, SecondaryWindowsGetTheirOwnEngineWithTheSmallerSet)
     const EncodableValue created =
         call(main, plugins::multi_window::kChannel, "createWindow",
              EncodableMap{{EncodableValue("arguments"),
-                           EncodableValue(R"({"kind":"scratch_pad"})")}});
+                           EncodableValue(R"({"kind":"scratch_pad"})")},
+                          {EncodableValue("hiddenAtLaunch"), EncodableValue(true)}});
     ASSERT_EQ(created.type(), EncodableValue::Type::Int);
     const std::int64_t id = created.toInt();
     EXPECT_GT(id, 0);
@@ -122,7 +123,8 @@ TEST(HostWindowTest, SecondaryWindowsGetTheirOwnEngineWithTheSmallerSet)
     QPointer<QWidget> alive(secondary->window());
     ASSERT_FALSE(alive.isNull());
     EXPECT_NE(alive.data(), &window);
-    // Hidden until the application shows it, which it may only once it has drawn.
+    // Hidden at launch: hidden until the application shows it, which it may only once it has
+    // drawn.
     EXPECT_FALSE(alive->isVisible());
 
     EXPECT_EQ(call(secondary, plugins::multi_window::kChannel, "getWindowDefinition"),

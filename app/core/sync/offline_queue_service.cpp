@@ -6,6 +6,9 @@
 
 #include <QUuid>
 
+#include <map>
+#include <mutex>
+
 namespace core::sync {
 
 namespace {
@@ -13,6 +16,21 @@ namespace {
 const QString kQueueKey = QString::fromLatin1(kOfflineQueueKey);
 
 } // namespace
+
+std::shared_ptr<OfflineQueueService> sharedOfflineQueue(toolkit::prefs::PreferenceStore &prefs)
+{
+    static std::mutex lock;
+    static std::map<const toolkit::prefs::PreferenceStore *, std::weak_ptr<OfflineQueueService>>
+        queues;
+    const std::lock_guard guard(lock);
+    std::weak_ptr<OfflineQueueService> &slot = queues[&prefs];
+    std::shared_ptr<OfflineQueueService> queue = slot.lock();
+    if (!queue) {
+        queue = std::make_shared<OfflineQueueService>(prefs);
+        slot = queue;
+    }
+    return queue;
+}
 
 QString newQueuedOperationId()
 {

@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 namespace core::sync {
@@ -93,6 +94,12 @@ private:
     std::deque<ReplayOutcome> m_pendingOutcomes;
     int m_pendingDiscards = 0;
 };
+
+// The process's one queue over a store, made at the first call and kept while somebody holds
+// it. Every window of the process takes its queue here: two queues over one store would each
+// write their whole list under "offline_queue", losing and replaying each other's writes.
+[[nodiscard]] std::shared_ptr<OfflineQueueService>
+sharedOfflineQueue(toolkit::prefs::PreferenceStore &prefs);
 
 // Thirty-two hexadecimal digits: a version-4 UUID without its dashes.
 [[nodiscard]] QString newQueuedOperationId();

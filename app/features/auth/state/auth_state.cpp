@@ -6,6 +6,7 @@
 #include "app/features/auth/state/error_text.h"
 #include "app/features/auth/state/jwt.h"
 #include "app/features/auth/state/out_of_process_tokens.h"
+#include "app/features/auth/state/sign_out_steps.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
@@ -464,6 +465,7 @@ QCoro::Task<> AuthStateNotifier::logout()
 
     // Captured now: each step below may run after the unit is gone.
     const AuthHooks hooksNow = hooks();
+    toolkit::state::Container *container = &ref().container();
     const auto service = storage();
     const auto refresher = coordinator();
     const auto client = refreshClient();
@@ -471,6 +473,16 @@ QCoro::Task<> AuthStateNotifier::logout()
     for (const auto &step : hooksNow.onSignOut) {
         try {
             co_await step();
+        } catch (...) {
+            appLog(kNotifierTag + QStringLiteral("sign-out step failed: ") + describeCurrentError());
+        }
+    }
+    for (const SignOutStep &step : signOutSteps()) {
+        // The container goes only after its units, this one among them.
+        if (!guard)
+            break;
+        try {
+            co_await step(*container);
         } catch (...) {
             appLog(kNotifierTag + QStringLiteral("sign-out step failed: ") + describeCurrentError());
         }

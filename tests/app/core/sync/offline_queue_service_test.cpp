@@ -247,3 +247,32 @@ TEST_F(OfflineQueueServiceTest, ClearEmptiesTheStoredQueue)
 }
 
 } // namespace
+
+namespace {
+
+// Two windows of one process writing through one store share one queue, so neither overwrites
+// the other's writes with its own list.
+TEST_F(OfflineQueueServiceTest, WindowsOfOneProcessShareTheQueueOfTheirStore)
+{
+    auto store = openStore();
+    auto other = PreferenceStore::open(m_dir.filePath(QStringLiteral("other.json")));
+    std::shared_ptr<OfflineQueueService> first = core::sync::sharedOfflineQueue(*store);
+    std::shared_ptr<OfflineQueueService> second = core::sync::sharedOfflineQueue(*store);
+    EXPECT_EQ(first, second);
+    EXPECT_NE(core::sync::sharedOfflineQueue(*other), first);
+
+    first->enqueue(Json{{"title", "a"}}, QStringLiteral("/tasks"), std::nullopt,
+                   QStringLiteral("POST"), QStringLiteral("create_tasks"));
+    second->enqueue(Json{{"title", "b"}}, QStringLiteral("/tasks"), std::nullopt,
+                    QStringLiteral("POST"), QStringLiteral("create_tasks"));
+    EXPECT_EQ(storedQueue().size(), 2);
+
+    // Once nobody holds it, the next window loads the stored queue afresh.
+    const std::weak_ptr<OfflineQueueService> held = first;
+    first.reset();
+    second.reset();
+    EXPECT_TRUE(held.expired());
+    EXPECT_EQ(core::sync::sharedOfflineQueue(*store)->operations().size(), 2);
+}
+
+} // namespace
