@@ -155,7 +155,11 @@ protected:
         if (!id)
             return -1;
         track(*id);
-        waitUntil([&] { return appOf(*id) != nullptr; });
+        // The window shows at its screen's first frame, a turn after the screen is made.
+        waitUntil([&] {
+            const QWidget *window = windowOf(*id);
+            return appOf(*id) != nullptr && window && window->isVisible();
+        });
         return *id;
     }
 
