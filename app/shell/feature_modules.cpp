@@ -1,5 +1,6 @@
 #include "app/shell/feature_modules.h"
 
+#include "app/features/organize/organize_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
@@ -11,6 +12,7 @@ void registerFeatureModules()
     tasks::registerModule();
     task_views::registerModule();
     reminders::registerModule();
+    organize::registerModule();
 }
 
 } // namespace shell
