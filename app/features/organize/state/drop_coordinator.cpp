@@ -134,16 +134,37 @@ QList<QList<Task>> listsToRepair(const QList<QList<Task>> &shown, const QList<Ta
     return out;
 }
 
+namespace {
+
+// The stored map is read before the call; nothing is touched after the write's await.
+QCoro::Task<> storeTaskSort(std::map<QString, TaskSortOption> stored,
+                            task_views::ListPreferences &preferences, QString view,
+                            TaskSortOption option)
+{
+    const auto current = stored.find(view);
+    if (current != stored.end() && current->second == option)
+        co_return;
+    QCoro::Task<> writing =
+        preferences.set(QStringLiteral("task_sort_") + view,
+                        task_views::PreferenceValue(models::enumNameText(option)));
+    co_await std::move(writing);
+}
+
+} // namespace
+
 QCoro::Task<> setTaskSort(const toolkit::state::Ref &ref, QString view, TaskSortOption option)
 {
-    const auto sorts = ref.read(task_views::taskSortsProvider);
-    const auto stored = sorts.find(view);
-    if (stored != sorts.end() && stored->second == option)
-        co_return;
-    QCoro::Task<> writing = ref.notifier(task_views::listPreferencesProvider)
-                                .set(QStringLiteral("task_sort_") + view,
-                                     task_views::PreferenceValue(models::enumNameText(option)));
-    co_await std::move(writing);
+    return storeTaskSort(ref.read(task_views::taskSortsProvider),
+                         ref.notifier(task_views::listPreferencesProvider), std::move(view),
+                         option);
+}
+
+QCoro::Task<> setTaskSort(toolkit::state::Container &container, QString view,
+                          TaskSortOption option)
+{
+    return storeTaskSort(container.read(task_views::taskSortsProvider),
+                         container.notifier(task_views::listPreferencesProvider), std::move(view),
+                         option);
 }
 
 QCoro::Task<> DropCoordinator::applyProjectTaskDrop(DropAction action, Task task,

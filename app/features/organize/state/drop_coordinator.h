@@ -51,6 +51,8 @@ extern const toolkit::state::NotifierUnit<DropCoordinator> dropCoordinatorProvid
 // Stores the view's task sort ("task_sort_" + view); an unchanged value is not written again.
 QCoro::Task<> setTaskSort(const toolkit::state::Ref &ref, QString view,
                           models::TaskSortOption option);
+QCoro::Task<> setTaskSort(toolkit::state::Container &container, QString view,
+                          models::TaskSortOption option);
 
 // Desktops have no haptic engine: these are the hooks the drops call, and they do nothing.
 void confirmHaptic();

@@ -28,6 +28,7 @@ public:
 };
 
 class DragLayer final : public QObject {
+    Q_OBJECT
 public:
     // The layer of the window `context` sits in, made on first use; null without a context.
     [[nodiscard]] static DragLayer *of(QWidget *context);

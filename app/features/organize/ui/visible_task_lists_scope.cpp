@@ -12,9 +12,13 @@ public:
     VisibleTaskLists lists;
 };
 
+// By dynamic_cast: findChild would take any QObject child for a class without its own meta-object.
 ScopeHolder *holderOf(const QWidget *widget)
 {
-    return widget->findChild<ScopeHolder *>(QString(), Qt::FindDirectChildrenOnly);
+    for (QObject *child : widget->children())
+        if (auto *holder = dynamic_cast<ScopeHolder *>(child))
+            return holder;
+    return nullptr;
 }
 
 } // namespace
