@@ -93,8 +93,20 @@ Surface *openAppPopupMenu(QWidget *context, const QList<PopupMenuItem> &items,
     setup.options.height = height;
     setup.options.anchorRect = QRectF(position.left, position.top, 0, 0);
 
-    const ContentBuilder build = [&items](Surface &surface) -> QWidget * {
+    // The width follows the longest label, so the surface is sized before it opens.
+    int width = kMinWidth;
+    {
+        QWidget probe;
+        if (context)
+            probe.setParent(context->window());
+        for (const PopupMenuItem &item : items)
+            width = std::max(width, PopupRow(item, &probe).naturalWidth());
+    }
+    setup.options.width = std::min(width, kMaxWidth);
+    const ContentBuilder build = [&items, &setup](Surface &surface) -> QWidget * {
         auto *list = new QWidget;
+        // The card takes the content's size: the width is the one measured above.
+        list->setFixedWidth(int(setup.options.width));
         auto *layout = new QVBoxLayout(list);
         layout->setContentsMargins(0, kListPadding, 0, kListPadding);
         layout->setSpacing(0);
@@ -106,16 +118,6 @@ Surface *openAppPopupMenu(QWidget *context, const QList<PopupMenuItem> &items,
         }
         return list;
     };
-    // The width follows the longest label, so the surface is sized before it opens.
-    int width = kMinWidth;
-    {
-        QWidget probe;
-        if (context)
-            probe.setParent(context->window());
-        for (const PopupMenuItem &item : items)
-            width = std::max(width, PopupRow(item, &probe).naturalWidth());
-    }
-    setup.options.width = std::min(width, kMaxWidth);
     Surface *surface = Surface::open(context, setup, build);
     if (!surface)
         return nullptr;
