@@ -69,21 +69,25 @@ QList<DestinationOption> buildDestinationOptions(const QList<AreaWithProjects> &
     return out;
 }
 
+AsyncValue<QList<AreaWithProjects>> destinationAreasOf(const AsyncValue<QList<AreaWithProjects>> &all)
+{
+    QList<AreaWithProjects> visible;
+    if (const QList<AreaWithProjects> *list = all.valueOrNull())
+        for (const AreaWithProjects &area : *list)
+            if (!area.isSystem)
+                visible.push_back(area);
+    using Value = AsyncValue<QList<AreaWithProjects>>;
+    Value out = Value::data(std::move(visible));
+    if (all.isData())
+        return out;
+    const Value state = all.hasError() ? Value::error(*all.error()) : Value::loading();
+    return all.hasValue() ? state.withPrevious(out) : state;
+}
+
 const toolkit::state::ComputedUnit<AsyncValue<QList<AreaWithProjects>>> destinationAreasProvider{
     QStringLiteral("destinationAreasProvider"), toolkit::state::Life::Dropped,
     [](toolkit::state::Ref ref) {
-        const AsyncValue<QList<AreaWithProjects>> all = ref.watch(storage::areasWithProjectsProvider);
-        QList<AreaWithProjects> visible;
-        if (const QList<AreaWithProjects> *list = all.valueOrNull())
-            for (const AreaWithProjects &area : *list)
-                if (!area.isSystem)
-                    visible.push_back(area);
-        using Value = AsyncValue<QList<AreaWithProjects>>;
-        Value out = Value::data(std::move(visible));
-        if (all.isData())
-            return out;
-        const Value state = all.hasError() ? Value::error(*all.error()) : Value::loading();
-        return all.hasValue() ? state.withPrevious(out) : state;
+        return destinationAreasOf(ref.watch(storage::areasWithProjectsProvider));
     }};
 
 } // namespace organize

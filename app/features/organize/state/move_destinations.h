@@ -30,7 +30,11 @@ struct DestinationOption {
 [[nodiscard]] QList<DestinationOption>
 buildDestinationOptions(const QList<models::AreaWithProjects> &areas, const QString &query);
 
-// The areas with their projects, system areas left out; loading and errors pass through.
+// The areas with their projects, system areas left out; loading and errors pass through, a
+// reload or a failure after a value keeps that value (filtered) beside it.
+[[nodiscard]] toolkit::state::AsyncValue<QList<models::AreaWithProjects>>
+destinationAreasOf(const toolkit::state::AsyncValue<QList<models::AreaWithProjects>> &all);
+
 extern const toolkit::state::ComputedUnit<toolkit::state::AsyncValue<QList<models::AreaWithProjects>>>
     destinationAreasProvider;
 

@@ -140,6 +140,27 @@ TEST(BuildDestinationOptions, AnUnknownIconShowsTheFolder)
               char32_t(62085));
 }
 
+TEST(DestinationAreas, LeaveOutSystemAreasAndPassLoadingAndErrorsThrough)
+{
+    using Value = toolkit::state::AsyncValue<QList<AreaWithProjects>>;
+    QList<AreaWithProjects> areas = tree();
+    areas.insert(1, area("sys", "Inbox area", {project("hidden", "Hidden")}, true));
+    const Value loaded = organize::destinationAreasOf(Value::data(areas));
+    ASSERT_TRUE(loaded.isData());
+    EXPECT_EQ(labelsOf(organize::buildDestinationOptions(loaded.value(), QStringLiteral("hid"))),
+              QStringList());
+    EXPECT_EQ(loaded.value().size(), 3);
+
+    EXPECT_TRUE(organize::destinationAreasOf(Value::loading()).isLoading());
+    EXPECT_FALSE(organize::destinationAreasOf(Value::loading()).hasValue());
+    const auto error = toolkit::state::AsyncError::of(std::make_exception_ptr(std::runtime_error("x")));
+    EXPECT_TRUE(organize::destinationAreasOf(Value::error(error)).hasError());
+    // A reload keeps the last list, still without the system area.
+    const Value reloading = organize::destinationAreasOf(Value::loading().withPrevious(Value::data(areas)));
+    ASSERT_TRUE(reloading.isRefreshing());
+    EXPECT_EQ(reloading.value().size(), 3);
+}
+
 models::Section sectionNamed(const QString &id, const QString &name, qint64 order = 0)
 {
     models::Section s;
