@@ -158,11 +158,12 @@ TEST_F(ProjectSections, FollowTheSectionListInSortOrder)
     const auto unit = organize::projectSectionsProvider(project);
     toolkit::state::Subscription held = window().listen(unit, [](auto, auto) {});
     ASSERT_TRUE(waitUntil([&] { return window().read(unit).isData(); }));
+    const toolkit::state::AsyncValue<QList<models::Section>> sections = window().read(unit);
     QStringList names;
-    for (const models::Section &s : window().read(unit).value())
+    for (const models::Section &s : sections.value())
         names.push_back(s.name);
     EXPECT_EQ(names, QStringList({"Third", "First", "Second"}));
-    const auto options = organize::sectionOptionsFor(project, window().read(unit), QString());
+    const auto options = organize::sectionOptionsFor(project, sections, QString());
     ASSERT_EQ(options.size(), 4);
     EXPECT_EQ(options[0].label, QStringLiteral("No section"));
 }
