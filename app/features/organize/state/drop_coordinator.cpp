@@ -180,9 +180,6 @@ QCoro::Task<> DropCoordinator::applyProjectTaskDrop(DropAction action, Task task
     QList<QList<Task>> repairs;
     if (switches && visibleLists)
         repairs = listsToRepair(visibleLists(), targetList, task.id);
-    // Read before the writes, so a failure still has somewhere to show.
-    feedback::ToastNotifier &toasts = handle.notifier(feedback::currentToastProvider);
-
     std::exception_ptr failure;
     try {
         tasks::TaskOrganization &organization = handle.notifier(tasks::taskOrganizationProvider);
@@ -208,7 +205,7 @@ QCoro::Task<> DropCoordinator::applyProjectTaskDrop(DropAction action, Task task
     if (failure) {
         appLog(QStringLiteral("[DropCoordinator] Task drop failed: ")
                + toolkit::async::describeException(failure));
-        feedback::showFailureToast(toasts, failure);
+        feedback::showFailureToast(handle.notifier(feedback::currentToastProvider), failure);
         co_return;
     }
     confirmHaptic();
