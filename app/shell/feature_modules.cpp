@@ -1,5 +1,6 @@
 #include "app/shell/feature_modules.h"
 
+#include "app/features/organize/organize_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
 #include "app/features/task_views/task_views_module.h"
@@ -13,6 +14,7 @@ void registerFeatureModules()
     task_views::registerModule();
     reminders::registerModule();
     secondary_windows::registerModule();
+    organize::registerModule();
 }
 
 } // namespace shell

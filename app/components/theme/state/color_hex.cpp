@@ -97,4 +97,17 @@ std::optional<QColor> parseHexColorOrNone(const std::optional<QString> &text)
     return parseStrict(*text);
 }
 
+std::optional<QColor> parseHexColor(const std::optional<QString> &text)
+{
+    if (!text || text->isEmpty())
+        return std::nullopt;
+    const QString digits = withoutFirstHash(*text);
+    if (digits.size() != 6)
+        return std::nullopt;
+    const auto value = readHex(QStringLiteral("FF") + digits);
+    if (!value)
+        return std::nullopt;
+    return fromArgbBits(*value);
+}
+
 } // namespace theme

@@ -19,5 +19,8 @@ namespace theme {
 // Exactly 6 (opaque) or 8 (AARRGGBB) hexadecimal digits after the first "#" is removed.
 [[nodiscard]] QColor parseHexColorOr(const QString &text, const QColor &fallback);
 [[nodiscard]] std::optional<QColor> parseHexColorOrNone(const std::optional<QString> &text);
+// Exactly 6 digits after the first "#" is removed, always opaque: how area and project colours
+// read. Eight digits give none here.
+[[nodiscard]] std::optional<QColor> parseHexColor(const std::optional<QString> &text);
 
 } // namespace theme

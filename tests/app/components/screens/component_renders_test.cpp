@@ -6,6 +6,7 @@
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/overlay/ui/selection_control.h"
@@ -175,6 +176,19 @@ std::vector<Case> cases()
                        overlay::Surface *menu = overlay::openAnchoredMenu(anchor, button, options,
                                                                           QStringLiteral("medium"),
                                                                           QStringLiteral("Priority"));
+                       return menu ? menu->card() : nullptr;
+                   }});
+    all.push_back({"app_popup_menu", kWide, [](Stage &s) -> QWidget * {
+                       const theme::AppColors colors = theme::appColorsOf(s.window.get());
+                       const QList<overlay::PopupMenuItem> items = {
+                           {QStringLiteral("rename"), QStringLiteral("Rename")},
+                           {QStringLiteral("collapse"), QStringLiteral("Collapse"), false},
+                           {QStringLiteral("delete"), QStringLiteral("Delete"), true, QChar(),
+                            colors.accent},
+                       };
+                       const overlay::MenuPosition at = overlay::anchorRectOf(
+                           s.window.get(), s.window->mapToGlobal(QPointF(200, 120)));
+                       overlay::Surface *menu = overlay::openAppPopupMenu(s.window.get(), items, at);
                        return menu ? menu->card() : nullptr;
                    }});
     const QString title = QStringLiteral("New task");

@@ -94,6 +94,24 @@ TEST(ParseHexColorStrict, AcceptsOnlySixOrEightDigits)
     EXPECT_EQ(parseHexColorOrNone(std::nullopt), std::nullopt);
 }
 
+TEST(ParseHexColorSixDigits, AcceptsOnlyOpaqueRgb)
+{
+    const ParseCase cases[] = {
+        {"six digits", QStringLiteral("#3E5766"), 0xFF3E5766u},
+        {"without hash", QStringLiteral("3e5766"), 0xFF3E5766u},
+        {"eight digits are refused", QStringLiteral("#80FF0000"), std::nullopt},
+        {"five digits", QStringLiteral("#12345"), std::nullopt},
+        {"not hexadecimal", QStringLiteral("#12345G"), std::nullopt},
+        {"space inside", QStringLiteral("12 456"), std::nullopt},
+        {"two hashes", QStringLiteral("##3E5766"), std::nullopt},
+        {"lone hash", QStringLiteral("#"), std::nullopt},
+        {"empty", QString(), std::nullopt},
+        {"none", std::nullopt, std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(argbOf(parseHexColor(c.text)), c.expected) << c.name;
+}
+
 TEST(ColorText, RoundTripsOpaqueColours)
 {
     for (const QColor &c : {AppColors::light().slate, AppColors::dark().accent, AppColors::light().brand}) {

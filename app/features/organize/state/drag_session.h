@@ -1,0 +1,40 @@
+#pragma once
+// The drag in progress in this window, if any: what the drag layer holds while a payload
+// follows the pointer, and the flags surfaces watch to show their slots and scroll.
+
+#include "app/features/organize/state/drop_model.h"
+#include "toolkit/state/state.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace organize {
+
+struct DragSession {
+    std::uint64_t id = 0; // a new one per drag
+    DragPayload payload;
+
+    friend bool operator==(const DragSession &a, const DragSession &b) { return a.id == b.id; }
+};
+
+class DragSessionNotifier final : public toolkit::state::Notifier<std::optional<DragSession>> {
+public:
+    // Replaces any session still set; gives the new session's id.
+    std::uint64_t begin(DragPayload payload);
+    // Ends the session only while it is still the one with this id.
+    void end(std::uint64_t id);
+
+protected:
+    std::optional<DragSession> build() override { return std::nullopt; }
+
+private:
+    std::uint64_t m_next = 0;
+};
+
+extern const toolkit::state::NotifierUnit<DragSessionNotifier> dragSessionProvider;
+// True while any drag session exists (task, note, section or block).
+extern const toolkit::state::ComputedUnit<bool> isDraggingProvider;
+// True while the session carries a task.
+extern const toolkit::state::ComputedUnit<bool> isDraggingTaskProvider;
+
+} // namespace organize

@@ -1,0 +1,53 @@
+#pragma once
+// Makes any element a drop target for one drop spec: the sidebar's rows (a place), its Today,
+// Tomorrow and Inbox entries (a day, or the inbox). The content is built again whenever the
+// hover flag changes; a drop goes through the coordinator.
+
+#include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/ui/drag_layer.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace organize {
+
+class TargetDropZone final : public QWidget, public DropReceiver {
+public:
+    // Builds the content for the hover flag; the zone owns what it returns.
+    using Builder = std::function<QWidget *(QWidget *zone, bool hovering)>;
+    // Carries out a resolved drop of a note (the notes list's apply step).
+    using NoteDrop = std::function<void(const DropAction &, const models::Note &)>;
+
+    // No spec: the content shows, never hovered, and takes no drops.
+    TargetDropZone(toolkit::state::Container &container, std::optional<DropSpec> spec,
+                   Builder builder, QWidget *parent = nullptr);
+    // The target spec of the place, without a slot.
+    TargetDropZone(toolkit::state::Container &container, const DropTarget &target,
+                   Builder builder, QWidget *parent = nullptr);
+
+    void setSpec(std::optional<DropSpec> spec);
+    void setNoteDrop(NoteDrop noteDrop) { m_noteDrop = std::move(noteDrop); }
+
+    [[nodiscard]] bool isHovering() const { return m_hovering; }
+    [[nodiscard]] QWidget *content() const { return m_content; }
+
+    bool acceptsDrag(const DragPayload &payload) const override;
+    void dragEntered(const DragPayload &payload) override;
+    void dragLeft() override;
+    void dropped(const DragPayload &payload) override;
+
+private:
+    void rebuild();
+
+    toolkit::state::Container &m_container;
+    std::optional<DropSpec> m_spec;
+    Builder m_builder;
+    NoteDrop m_noteDrop;
+    QPointer<QWidget> m_content;
+    bool m_hovering = false;
+};
+
+} // namespace organize

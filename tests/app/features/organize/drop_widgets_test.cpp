@@ -1,0 +1,290 @@
+// The in-window drag over real widgets: the target drop zone's hover and drop, the layer's
+// session and cancel, and the auto-scroll switch.
+
+#include "app/features/organize/state/drag_session.h"
+#include "app/features/organize/ui/drag_auto_scroll.h"
+#include "app/features/organize/ui/drag_layer.h"
+#include "app/features/organize/ui/target_drop_zone.h"
+#include "app/features/organize/ui/visible_task_lists_scope.h"
+#include "tests/app/features/organize/organize_test_support.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace organize_test {
+namespace {
+
+using models::Task;
+using organize::DragLayer;
+using organize::DragPayload;
+using organize::DropTarget;
+using organize::TargetDropZone;
+
+Task taskIn(const QString &id, std::optional<QString> project)
+{
+    Task t;
+    t.id = id;
+    t.title = id;
+    t.projectId = project;
+    return t;
+}
+
+// A zone whose content is a label saying whether it is hovered; counts its builds.
+struct ZoneProbe {
+    TargetDropZone *zone = nullptr;
+    int builds = 0;
+    QList<bool> hovering;
+};
+
+TargetDropZone *makeZone(toolkit::state::Container &c, std::optional<organize::DropSpec> spec,
+                         ZoneProbe &probe, QWidget *parent)
+{
+    probe.zone = new TargetDropZone(
+        c, std::move(spec),
+        [&probe](QWidget *, bool hovering) -> QWidget * {
+            ++probe.builds;
+            probe.hovering.push_back(hovering);
+            auto *label = new QLabel(hovering ? QStringLiteral("drop here") : QStringLiteral("row"));
+            label->setMinimumHeight(40);
+            return label;
+        },
+        parent);
+    return probe.zone;
+}
+
+// The convenience form: the place's target spec without a slot.
+TargetDropZone *makeZone(toolkit::state::Container &c, const DropTarget &target, ZoneProbe &probe,
+                         QWidget *parent)
+{
+    probe.zone = new TargetDropZone(
+        c, target,
+        [&probe](QWidget *, bool hovering) -> QWidget * {
+            ++probe.builds;
+            probe.hovering.push_back(hovering);
+            auto *label = new QLabel(hovering ? QStringLiteral("drop here") : QStringLiteral("row"));
+            label->setMinimumHeight(40);
+            return label;
+        },
+        parent);
+    return probe.zone;
+}
+
+QPoint centreOf(const QWidget *w)
+{
+    return w->mapToGlobal(w->rect().center());
+}
+
+// Pointer events as the application delivers them, so that the filters see them.
+void moveMouse(QWidget *over, QPoint global)
+{
+    const QPointF local = over->mapFromGlobal(global);
+    QMouseEvent event(QEvent::MouseMove, local, local, QPointF(global), Qt::NoButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(over, &event);
+}
+
+void releaseMouse(QWidget *over, QPoint global)
+{
+    const QPointF local = over->mapFromGlobal(global);
+    QMouseEvent event(QEvent::MouseButtonRelease, local, local, QPointF(global), Qt::LeftButton,
+                      Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(over, &event);
+}
+
+class DropWidgets : public OrganizeOnServer {
+protected:
+    void SetUp() override
+    {
+        OrganizeOnServer::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_host = std::make_unique<QWidget>();
+        (void)new QVBoxLayout(m_host.get());
+        m_host->resize(400, 300);
+    }
+    void show()
+    {
+        m_host->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+    }
+    bool dragging() { return window().read(organize::isDraggingProvider); }
+
+    std::unique_ptr<QWidget> m_host;
+};
+
+TEST_F(DropWidgets, AZoneHighlightsOnlyForPayloadsThatWouldMoveAndNeverForSections)
+{
+    ZoneProbe own, other, none;
+    m_host->layout()->addWidget(makeZone(window(), DropTarget::Project{"p"}, own, m_host.get()));
+    m_host->layout()->addWidget(makeZone(window(), DropTarget::Project{"q"}, other, m_host.get()));
+    m_host->layout()->addWidget(makeZone(window(), std::nullopt, none, m_host.get()));
+    show();
+
+    DragLayer *layer = DragLayer::of(m_host.get());
+    layer->begin(window(), DragPayload::ofTask(taskIn("t", QStringLiteral("p"))));
+    EXPECT_TRUE(dragging());
+
+    moveMouse(own.zone, centreOf(own.zone)); // a task of P on P's row: refused
+    EXPECT_FALSE(own.zone->isHovering());
+    moveMouse(none.zone, centreOf(none.zone)); // no spec: never
+    EXPECT_FALSE(none.zone->isHovering());
+    moveMouse(other.zone, centreOf(other.zone));
+    EXPECT_TRUE(other.zone->isHovering());
+    EXPECT_EQ(other.hovering, QList<bool>({false, true}));
+    moveMouse(own.zone, centreOf(own.zone));
+    EXPECT_FALSE(other.zone->isHovering());
+    EXPECT_EQ(other.hovering, QList<bool>({false, true, false}));
+    layer->cancel();
+    EXPECT_FALSE(dragging());
+
+    models::Section section;
+    section.id = QStringLiteral("s");
+    section.projectId = QStringLiteral("p");
+    layer->begin(window(), DragPayload::ofSection(section));
+    moveMouse(other.zone, centreOf(other.zone));
+    EXPECT_FALSE(other.zone->isHovering());
+    QTest::keyClick(m_host.get(), Qt::Key_Escape);
+    EXPECT_FALSE(dragging());
+    EXPECT_FALSE(layer->isDragging());
+}
+
+TEST_F(DropWidgets, ADropOnAnotherProjectsRowMovesTheTaskThere)
+{
+    const Json project = send("POST", "/projects",
+                              Json{{"id", text(newId())}, {"name", "Garden"}, {"color", nullptr},
+                                   {"area_id", nullptr}, {"parent_project_id", nullptr}});
+    const QString projectId = QString::fromStdString(project["id"].get<std::string>());
+    const Task task = makeServerTask("weed");
+    (void)activeTasks();
+
+    ZoneProbe row;
+    m_host->layout()->addWidget(makeZone(window(), DropTarget::Project{projectId}, row, m_host.get()));
+    show();
+    DragLayer *layer = DragLayer::of(row.zone);
+    layer->begin(window(), DragPayload::ofTask(shown(task.id)));
+    moveMouse(row.zone, centreOf(row.zone));
+    ASSERT_TRUE(row.zone->isHovering());
+    releaseMouse(row.zone, centreOf(row.zone));
+    EXPECT_FALSE(dragging());
+    EXPECT_FALSE(row.zone->isHovering());
+
+    EXPECT_TRUE(waitUntil([&] { return shown(task.id).projectId == projectId; }));
+    EXPECT_TRUE(waitUntil([&] { return serverCopy(task.id).projectId == projectId; }));
+}
+
+TEST_F(DropWidgets, TheNearestScopeAnswersWhichListsAreShown)
+{
+    auto *outer = new QWidget(m_host.get());
+    auto *inner = new QWidget(outer);
+    auto *leaf = new QWidget(inner);
+    EXPECT_FALSE(bool(organize::VisibleTaskListsScope::nearest(leaf)));
+    organize::VisibleTaskListsScope::provide(outer, [] {
+        return QList<QList<Task>>{{taskIn("outer", std::nullopt)}};
+    });
+    organize::VisibleTaskListsScope::provide(inner, [] {
+        return QList<QList<Task>>{{taskIn("inner", std::nullopt)}, {}};
+    });
+    const organize::VisibleTaskLists lists = organize::VisibleTaskListsScope::nearest(leaf);
+    ASSERT_TRUE(bool(lists));
+    EXPECT_EQ(lists().size(), 2);
+    EXPECT_EQ(lists()[0][0].id, QStringLiteral("inner"));
+}
+
+// ---- auto-scroll -------------------------------------------------------------------------
+
+class AutoScroll : public DropWidgets {
+protected:
+    void SetUp() override
+    {
+        DropWidgets::SetUp();
+        if (HasFatalFailure())
+            return;
+        m_area = new QScrollArea(m_host.get());
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        m_scroller = new organize::DragAutoScroll(window(), content);
+        column->addWidget(m_scroller);
+        auto *tall = new QWidget(content);
+        tall->setMinimumHeight(3000);
+        column->addWidget(tall);
+        m_area->setWidget(content);
+        m_area->setWidgetResizable(true);
+        m_host->layout()->addWidget(m_area);
+        show();
+    }
+    QPoint nearBottom() const
+    {
+        const QWidget *view = m_area->viewport();
+        return view->mapToGlobal(QPoint(view->width() / 2, view->height() - 5));
+    }
+    int scrolled() const { return m_area->verticalScrollBar()->value(); }
+
+    QScrollArea *m_area = nullptr;
+    organize::DragAutoScroll *m_scroller = nullptr;
+};
+
+TEST_F(AutoScroll, FollowsThePointerOnlyWhileADragIsInProgress)
+{
+    EXPECT_FALSE(m_scroller->isTracking());
+    moveMouse(m_area->viewport(), nearBottom());
+    EXPECT_FALSE(m_scroller->isEdgeScrolling());
+
+    auto &sessions = window().notifier(organize::dragSessionProvider);
+    const std::uint64_t first = sessions.begin(DragPayload::ofTask(taskIn("a", std::nullopt)));
+    window().flush();
+    EXPECT_TRUE(m_scroller->isActive());
+    EXPECT_TRUE(m_scroller->isTracking());
+    // A second drag while the first session is still set: the route is not registered again.
+    const std::uint64_t second = sessions.begin(DragPayload::ofTask(taskIn("b", std::nullopt)));
+    window().flush();
+    EXPECT_EQ(m_scroller->routeRegistrations(), 1);
+    sessions.end(first); // not the current session: nothing ends
+    window().flush();
+    EXPECT_TRUE(m_scroller->isTracking());
+
+    moveMouse(m_area->viewport(), nearBottom());
+    EXPECT_EQ(m_scroller->lastPointer(), nearBottom());
+    EXPECT_TRUE(m_scroller->isEdgeScrolling());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return scrolled() > 0; }, 2000));
+    moveMouse(m_area->viewport(), m_area->viewport()->mapToGlobal(m_area->viewport()->rect().center()));
+    EXPECT_FALSE(m_scroller->isEdgeScrolling());
+
+    moveMouse(m_area->viewport(), nearBottom());
+    sessions.end(second);
+    window().flush();
+    EXPECT_FALSE(m_scroller->isActive());
+    EXPECT_FALSE(m_scroller->isTracking());
+    EXPECT_FALSE(m_scroller->isEdgeScrolling());
+    EXPECT_EQ(m_scroller->lastPointer(), std::nullopt);
+
+    // After the drag, the edge scrolls nothing.
+    const int after = scrolled();
+    moveMouse(m_area->viewport(), nearBottom());
+    QTest::qWait(100);
+    EXPECT_EQ(scrolled(), after);
+
+    sessions.begin(DragPayload::ofTask(taskIn("c", std::nullopt)));
+    window().flush();
+    EXPECT_EQ(m_scroller->routeRegistrations(), 2);
+}
+
+TEST_F(AutoScroll, RemovedDuringADragItStopsFollowing)
+{
+    auto &sessions = window().notifier(organize::dragSessionProvider);
+    sessions.begin(DragPayload::ofTask(taskIn("a", std::nullopt)));
+    window().flush();
+    ASSERT_TRUE(m_scroller->isTracking());
+    delete m_scroller;
+    // A move after removal reaches no filter of the removed element.
+    moveMouse(m_area->viewport(), nearBottom());
+    QTest::qWait(50);
+    EXPECT_EQ(scrolled(), 0);
+}
+
+} // namespace
+} // namespace organize_test
