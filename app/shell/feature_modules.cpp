@@ -1,5 +1,6 @@
 #include "app/shell/feature_modules.h"
 
+#include "app/features/projects/projects_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
@@ -10,6 +11,7 @@ void registerFeatureModules()
 {
     tasks::registerModule();
     task_views::registerModule();
+    projects::registerModule();
     reminders::registerModule();
 }
 
