@@ -130,7 +130,9 @@ QCoro::Task<> AreaMutations::deleteArea(QString id)
     const auto guard = lifetime();
     const NotifierOf areas(ref(), storage::areasWithProjectsProvider);
     auto repo = repository();
-    const std::optional<AreaWithProjects> saved = findById(areas().current(), id);
+    const QList<AreaWithProjects> held = areas().current();
+    const std::optional<AreaWithProjects> saved = findById(held, id);
+    const qsizetype savedAt = indexById(held, id);
     tasks::OptimisticEdit<Nothing> edit;
     edit.apply = [areas, id] { areas().setList(removedById(areas().current(), id)); };
     edit.call = [repo, id] { return sentAreaWrite(repo->deleteArea(id)); };
@@ -139,9 +141,9 @@ QCoro::Task<> AreaMutations::deleteArea(QString id)
         co_return;
     };
     edit.keepOffline = [this, id] { detachAreaItems(id); };
-    edit.undo = [areas, saved] {
+    edit.undo = [areas, saved, savedAt] {
         if (saved)
-            areas().setList(restored(areas().current(), *saved));
+            areas().setList(restored(areas().current(), *saved, savedAt));
     };
     QCoro::Task<std::optional<Nothing>> running =
         tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));

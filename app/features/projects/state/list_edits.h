@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
 #include <optional>
 
 namespace projects {
@@ -41,12 +42,21 @@ template<typename T>
     return list;
 }
 
-// Puts a removed record back at the end, unless it is there again already.
 template<typename T>
-[[nodiscard]] QList<T> restored(QList<T> list, const T &record)
+[[nodiscard]] qsizetype indexById(const QList<T> &list, const QString &id)
+{
+    for (qsizetype i = 0; i < list.size(); ++i)
+        if (list[i].id == id)
+            return i;
+    return -1;
+}
+
+// Puts a removed record back where it was (at most at the end), unless it is there again.
+template<typename T>
+[[nodiscard]] QList<T> restored(QList<T> list, const T &record, qsizetype index)
 {
     if (!findById(list, record.id))
-        list.append(record);
+        list.insert(std::clamp<qsizetype>(index, 0, list.size()), record);
     return list;
 }
 

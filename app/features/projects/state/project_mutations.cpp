@@ -133,12 +133,13 @@ QCoro::Task<> ProjectMutations::deleteProject(QString id)
     const NotifierOf projects(ref(), repositories::projectsProvider);
     const toolkit::state::Ref handle = ref();
     auto repo = repository();
-    QList<Project> removed;
+    QList<std::pair<Project, qsizetype>> removed; // with the index each had
     QSet<QString> removedIds{id};
-    for (const Project &project : projects().current())
-        if (project.id == id || project.parentProjectId == id) {
-            removed.append(project);
-            removedIds.insert(project.id);
+    const QList<Project> held = projects().current();
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i].id == id || held[i].parentProjectId == id) {
+            removed.append({held[i], i});
+            removedIds.insert(held[i].id);
         }
     tasks::OptimisticEdit<Nothing> edit;
     edit.apply = [projects, removedIds] {
@@ -154,8 +155,8 @@ QCoro::Task<> ProjectMutations::deleteProject(QString id)
     edit.keepOffline = [this, removedIds] { moveTasksToInbox(removedIds); };
     edit.undo = [projects, removed] {
         QList<Project> list = projects().current();
-        for (const Project &project : removed)
-            list = restored(std::move(list), project);
+        for (const auto &[project, index] : removed)
+            list = restored(std::move(list), project, index);
         projects().setList(std::move(list));
     };
     QCoro::Task<std::optional<Nothing>> running =

@@ -170,14 +170,16 @@ QCoro::Task<> SectionMutations::deleteSection(QString id)
     const auto guard = lifetime();
     const NotifierOf sections(ref(), storage::sectionsProvider);
     auto repo = repository();
-    const std::optional<Section> saved = findById(sections().current(), id);
+    const QList<Section> held = sections().current();
+    const std::optional<Section> saved = findById(held, id);
+    const qsizetype savedAt = indexById(held, id);
     tasks::OptimisticEdit<Nothing> edit;
     edit.apply = [sections, id] { sections().setList(removedById(sections().current(), id)); };
     edit.call = [repo, id] { return sentSectionWrite(repo->deleteSection(id)); };
     edit.commit = [](Nothing) -> QCoro::Task<> { co_return; };
-    edit.undo = [sections, saved] {
+    edit.undo = [sections, saved, savedAt] {
         if (saved)
-            sections().setList(restored(sections().current(), *saved));
+            sections().setList(restored(sections().current(), *saved, savedAt));
     };
     QCoro::Task<std::optional<Nothing>> running =
         tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
