@@ -21,7 +21,7 @@ CreateAreaRequest areaNamed(const QString &name, std::optional<QString> color = 
     return request;
 }
 
-UpdateAreaRequest renamedTo(const QString &name)
+UpdateAreaRequest areaRenamedTo(const QString &name)
 {
     UpdateAreaRequest request;
     request.name = name;
@@ -49,7 +49,7 @@ TEST_F(AreaMutationsOnServer, WritesSettleWithTheServersList)
     EXPECT_TRUE(byId(areas(), made->id)) << "the reload brought the server's list";
     EXPECT_TRUE(window().read(storage::areasWithProjectsProvider).isData());
 
-    UpdateAreaRequest recolour = renamedTo("House");
+    UpdateAreaRequest recolour = areaRenamedTo("House");
     recolour.color = QString(); // clears
     const std::optional<models::Area> updated =
         runTask(areaMutations().updateArea(home, recolour));
@@ -81,7 +81,7 @@ TEST_F(AreaMutationsOnServer, OfflineWritesKeepTheirLocalChangeAndReturnNothing)
     EXPECT_EQ(afterCreate.last().defaultTab, "tasks");
     EXPECT_TRUE(afterCreate.last().projects.isEmpty());
 
-    EXPECT_FALSE(runTask(areaMutations().updateArea(home, renamedTo("House"))));
+    EXPECT_FALSE(runTask(areaMutations().updateArea(home, areaRenamedTo("House"))));
     EXPECT_EQ(byId(areas(), home)->name, "House");
 
     runTask(areaMutations().reorderAreas({work, home}));
@@ -115,7 +115,7 @@ TEST_F(AreaMutationsOnServer, ARefusalPutsBackOnlyWhatItsWriteChanged)
     projects::AreaMutations &mutations = areaMutations();
     const Case cases[] = {
         {"update of a deleted area",
-         [&]() -> QCoro::Task<> { (void)co_await mutations.updateArea(home, renamedTo("Lost")); },
+         [&]() -> QCoro::Task<> { (void)co_await mutations.updateArea(home, areaRenamedTo("Lost")); },
          404},
         {"delete of a deleted area", [&] { return mutations.deleteArea(home); }, 404},
         {"create with an unreadable colour",
@@ -144,7 +144,7 @@ TEST_F(AreaMutationsOnServer, AnUnloadedAreaUpdatedOfflineIsQueuedOnceAndSucceed
     loadAll();
     const QString later = makeArea("Made elsewhere");
     goOffline();
-    EXPECT_NO_THROW(EXPECT_FALSE(runTask(areaMutations().updateArea(later, renamedTo("Renamed")))));
+    EXPECT_NO_THROW(EXPECT_FALSE(runTask(areaMutations().updateArea(later, areaRenamedTo("Renamed")))));
     EXPECT_EQ(m_queue->operations().size(), 1);
     EXPECT_FALSE(byId(areas(), later)) << "nothing local to change";
     goOnline();
@@ -153,7 +153,7 @@ TEST_F(AreaMutationsOnServer, AnUnloadedAreaUpdatedOfflineIsQueuedOnceAndSucceed
 
     // Online, the unloaded area's update reloads the list that then holds it.
     const std::optional<models::Area> updated =
-        runTask(areaMutations().updateArea(later, renamedTo("Again")));
+        runTask(areaMutations().updateArea(later, areaRenamedTo("Again")));
     ASSERT_TRUE(updated);
     EXPECT_EQ(byId(areas(), later)->name, "Again");
 }

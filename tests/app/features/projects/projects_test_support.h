@@ -5,7 +5,9 @@
 #include "app/core/storage/list_units.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
+#include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/section_mutations.h"
+#include "app/features/task_views/state/derived_task_units.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 namespace projects_test {
