@@ -1,7 +1,5 @@
 #include "app/features/projects/state/task_ordering.h"
 
-#include "app/core/services/mention_text.h"
-
 #include <QTextBoundaryFinder>
 
 #include <unicode/uchar.h>
@@ -76,6 +74,39 @@ QList<Item> sortedByDisplayTitle(const QList<Item> &items, bool descending)
     return sorted;
 }
 
+// The end of the mention link at `at` ("[[[label]]](kind:id)", "[#label](kind:id)" or
+// "[@label](kind:id)", as mention_text reads them), or -1; its label in `label`.
+qsizetype mentionLinkEnd(QStringView text, qsizetype at, QStringView &label)
+{
+    const qsizetype n = text.size();
+    qsizetype open = -1;
+    qsizetype close = -1; // after the label's ']' run and the '('
+    if (text.mid(at).startsWith(u"[[[")) {
+        open = at + 3;
+        const qsizetype end = text.indexOf(u']', open);
+        if (end <= open || !text.mid(end).startsWith(u"]]]("))
+            return -1;
+        label = text.mid(open, end - open);
+        close = end + 4;
+    } else if (at + 1 < n && (text[at + 1] == u'#' || text[at + 1] == u'@')) {
+        open = at + 2;
+        const qsizetype end = text.indexOf(u']', open);
+        if (end <= open || end + 1 >= n || text[end + 1] != u'(')
+            return -1;
+        label = text.mid(open, end - open);
+        close = end + 2;
+    } else {
+        return -1;
+    }
+    const qsizetype colon = text.indexOf(u':', close);
+    if (colon <= close)
+        return -1;
+    const qsizetype paren = text.indexOf(u')', colon + 1);
+    if (paren <= colon + 1)
+        return -1;
+    return paren + 1;
+}
+
 bool hasEmojiProperty(uint codePoint)
 {
     const auto c = static_cast<UChar32>(codePoint);
@@ -85,9 +116,31 @@ bool hasEmojiProperty(uint codePoint)
 
 } // namespace
 
+// The display text of mention_text's mentionPlainText, read by hand: its regular expression
+// costs more than the whole sort of a long list.
 QString displayTitleKey(const QString &title)
 {
-    return services::mentionPlainText(title).toLower();
+    if (!title.contains(QLatin1String("](")))
+        return title.toLower();
+    const QStringView text(title);
+    QString shown;
+    shown.reserve(title.size());
+    qsizetype plainFrom = 0;
+    for (qsizetype at = text.indexOf(u'['); at >= 0 && at < text.size();) {
+        QStringView label;
+        const qsizetype end = mentionLinkEnd(text, at, label);
+        if (end < 0) {
+            at = text.indexOf(u'[', at + 1);
+            continue;
+        }
+        shown += text.mid(plainFrom, at - plainFrom);
+        shown += QLatin1Char('@');
+        shown += label;
+        plainFrom = end;
+        at = text.indexOf(u'[', end);
+    }
+    shown += text.mid(plainFrom);
+    return shown.toLower();
 }
 
 TaskComparator taskSortComparator(TaskSortOption option)

@@ -3,6 +3,7 @@
 
 #include "app/features/projects/state/apply_reorder.h"
 #include "app/features/projects/state/task_ordering.h"
+#include "app/core/services/mention_text.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,27 @@ TEST(TaskOrdering, TitleKeysCompareCodeUnitsWithoutCollation)
     EXPECT_EQ(idsOf(projects::sortTasksBy(tasks, TaskSortOption::alphabetical)),
               (QStringList{"egg", "zebra", "accent"}));
     EXPECT_EQ(projects::displayTitleKey("Ask [@Ann Lee](person:7)"), "ask @ann lee");
+}
+
+TEST(TaskOrdering, TitleKeyReadsMentionsAsTheDisplayTextDoes)
+{
+    const char *titles[] = {
+        "Plain Title",
+        "[@Ann Lee](person:7) call",
+        "Ask [#Tag](tag:3) and [[[Wiki Page]]](note:9) NOW",
+        "[@a](x) and b:c) trailing",       // the kind runs up to the first colon
+        "[@](person:1) [@x](:1) [@x](p:) [@x] (p:1)", // empty parts and a gap: no links
+        "[[[only]]](note:1)[@Two](person:2)",
+        "[[@Nested](person:1)](",
+        "[[[a]](x:1) [#b](y:2",
+        "[@CafÉ](person:1) ÉTÉ",
+        "]( stray [ brackets ](",
+    };
+    for (const char *title : titles) {
+        const QString text = QString::fromUtf8(title);
+        EXPECT_EQ(projects::displayTitleKey(text), services::mentionPlainText(text).toLower())
+            << title;
+    }
 }
 
 TEST(TaskOrdering, PriorityFilterKeepsOnlyItsPriorityAndAllIsTheSameList)
