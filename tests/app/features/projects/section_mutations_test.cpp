@@ -205,3 +205,36 @@ TEST_F(ListReloadsOnServer, WritesWithTheServerStoppedKeepTheirLocalCopies)
 }
 
 } // namespace
+
+namespace {
+
+using namespace projects_test;
+
+class CachedWritesOnServer : public ProjectsOnServer {};
+
+// What the writes leave in the entity cache is what the next start shows before any fetch.
+TEST_F(CachedWritesOnServer, RepliesAndSectionOrdersReachTheCache)
+{
+    const QString project = makeProject("P");
+    const QString a = makeSection(project, "A");
+    const QString b = makeSection(project, "B");
+    const QString gone = makeProject("Gone");
+    loadAll();
+    models::CreateProjectRequest create;
+    create.name = QStringLiteral("Made");
+    const Project made = runTask(projectMutations().createProject(create));
+    runTask(projectMutations().deleteProject(gone));
+    runTask(sectionMutations().reorderSections(project, {b, a}));
+
+    closeWindow();
+    goOffline();
+    m_window = openWindow();
+    const QList<Project> cachedProjects = projectList();
+    EXPECT_TRUE(byId(cachedProjects, made.id));
+    EXPECT_FALSE(byId(cachedProjects, gone));
+    const QList<Section> cachedSections = sections();
+    EXPECT_EQ(byId(cachedSections, b)->sortOrder, 0);
+    EXPECT_EQ(byId(cachedSections, a)->sortOrder, 1000);
+}
+
+} // namespace
