@@ -22,6 +22,13 @@ const ComputedFamily<models::TaskPriorityFilter, QString> taskPriorityFilterProv
         return it != filters.end() ? it->second : models::TaskPriorityFilter::all;
     });
 
+const ComputedFamily<models::NoteSortOption, QString> noteSortForViewProvider(
+    QStringLiteral("noteSortForViewProvider"), [](Ref ref, const QString &viewKey) {
+        const auto sorts = ref.watch(task_views::noteSortsProvider);
+        const auto it = sorts.find(viewKey);
+        return it != sorts.end() ? it->second : models::NoteSortOption::dateModified;
+    });
+
 const ComputedFamily<bool, QString> showCompletedForListProvider(
     QStringLiteral("showCompletedForListProvider"), [](Ref ref, const QString &listKey) {
         const auto shown = ref.watch(task_views::showCompletedProvider);

@@ -18,6 +18,8 @@ using toolkit::state::ComputedFamily;
 
 extern const ComputedFamily<models::TaskSortOption, QString> taskSortProvider;
 extern const ComputedFamily<models::TaskPriorityFilter, QString> taskPriorityFilterProvider;
+// The view's stored note order; newest modification first when it has none.
+extern const ComputedFamily<models::NoteSortOption, QString> noteSortForViewProvider;
 // The list's own entry only, so that another list's switch rebuilds nothing here.
 extern const ComputedFamily<bool, QString> showCompletedForListProvider;
 

@@ -115,12 +115,18 @@ TEST_F(AreaMutationsOnServer, ARefusalPutsBackOnlyWhatItsWriteChanged)
     projects::AreaMutations &mutations = areaMutations();
     const Case cases[] = {
         {"update of a deleted area",
-         [&]() -> QCoro::Task<> { (void)co_await mutations.updateArea(home, areaRenamedTo("Lost")); },
+         [&]() -> QCoro::Task<> {
+             QCoro::Task<std::optional<models::Area>> updating =
+                 mutations.updateArea(home, areaRenamedTo("Lost"));
+             (void)co_await std::move(updating);
+         },
          404},
         {"delete of a deleted area", [&] { return mutations.deleteArea(home); }, 404},
         {"create with an unreadable colour",
          [&]() -> QCoro::Task<> {
-             (void)co_await mutations.createArea(areaNamed("Bad", QStringLiteral("blue")));
+             QCoro::Task<std::optional<models::Area>> creating =
+                 mutations.createArea(areaNamed("Bad", QStringLiteral("blue")));
+             (void)co_await std::move(creating);
          },
          400},
     };

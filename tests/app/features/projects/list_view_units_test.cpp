@@ -75,6 +75,13 @@ TEST(ListViewUnits, StoredChoicesElseTheListsDefaults)
         {"project_q", TaskSortOption::manual, TaskPriorityFilter::all, false},
         {"area_b", TaskSortOption::priority, TaskPriorityFilter::all, false},
     };
+    c.overrideValue(task_views::noteSortsProvider,
+                    std::map<QString, models::NoteSortOption>{
+                        {"project_p", models::NoteSortOption::alphabetical}});
+    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("project_p"))),
+              models::NoteSortOption::alphabetical);
+    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("area_a"))),
+              models::NoteSortOption::dateModified);
     for (const Case &k : cases) {
         const QString key = QString::fromLatin1(k.key);
         EXPECT_EQ(c.read(projects::taskSortProvider(key)), k.sort) << k.key;
