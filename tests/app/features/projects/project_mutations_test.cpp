@@ -220,3 +220,82 @@ TEST_F(ProjectMutationsOnServer, ProjectViewsFollowTheList)
 }
 
 } // namespace
+
+namespace {
+
+using namespace projects_test;
+
+class LocalStepsOnServer : public ProjectsOnServer {};
+
+// Each write shows its change before the server has answered (the task runs up to its request).
+TEST_F(LocalStepsOnServer, EveryWriteShowsItsChangeAtOnce)
+{
+    const QString area = makeArea("Home");
+    const QString project = makeProject("P", area);
+    const QString other = makeProject("Q", area);
+    const QString section = makeSection(project, "S");
+    loadAll();
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<>()> start;
+        std::function<bool()> shown;
+    };
+    auto &areaWrites = areaMutations();
+    auto &projectWrites = projectMutations();
+    auto &sectionWrites = sectionMutations();
+    const Case cases[] = {
+        {"area rename",
+         [&]() -> QCoro::Task<> {
+             models::UpdateAreaRequest r;
+             r.name = QStringLiteral("Home 2");
+             QCoro::Task<std::optional<models::Area>> t = areaWrites.updateArea(area, r);
+             (void)co_await std::move(t);
+         },
+         [&] { return byId(window().read(storage::areasWithProjectsProvider).value(), area)->name
+                      == "Home 2"; }},
+        {"project colour cleared",
+         [&]() -> QCoro::Task<> {
+             models::UpdateProjectRequest r;
+             r.color = QString();
+             QCoro::Task<Project> t = projectWrites.updateProject(project, r);
+             (void)co_await std::move(t);
+         },
+         [&] {
+             return !byId(*window().read(repositories::projectsProvider).valueOrNull(), project)
+                         ->color;
+         }},
+        {"project reorder",
+         [&]() -> QCoro::Task<> {
+             QCoro::Task<> t = projectWrites.reorderProjects({other, project}, area, std::nullopt);
+             co_await std::move(t);
+         },
+         [&] {
+             return byId(*window().read(repositories::projectsProvider).valueOrNull(), other)
+                        ->sortOrder
+                 == 0;
+         }},
+        {"section collapsed",
+         [&]() -> QCoro::Task<> {
+             QCoro::Task<> t = sectionWrites.toggleSectionCollapsed(section);
+             co_await std::move(t);
+         },
+         [&] {
+             return byId(*window().read(storage::sectionsProvider).valueOrNull(), section)
+                 ->isCollapsed;
+         }},
+        {"project delete",
+         [&]() -> QCoro::Task<> {
+             QCoro::Task<> t = projectWrites.deleteProject(other);
+             co_await std::move(t);
+         },
+         [&] { return !byId(*window().read(repositories::projectsProvider).valueOrNull(), other); }},
+    };
+    for (const Case &c : cases) {
+        QCoro::Task<> running = c.start();
+        EXPECT_TRUE(c.shown()) << c.name << ": before the answer";
+        runTask(std::move(running));
+        EXPECT_TRUE(c.shown()) << c.name << ": after the answer";
+    }
+}
+
+} // namespace
