@@ -183,7 +183,8 @@ TEST_F(ProjectMutationsOnServer, ReorderSetsPositionsAndTheNextRenameIsNoConflic
     EXPECT_EQ(byId(projectList(), a)->sortOrder, 1);
     EXPECT_EQ(byId(projectList(), b)->sortOrder, 2);
     QStringList shownOrder;
-    for (const models::ProjectWithSubprojects &project : areas().first().projects)
+    const QList<AreaWithProjects> reloaded = areas();
+    for (const models::ProjectWithSubprojects &project : reloaded.first().projects)
         shownOrder.append(project.id);
     EXPECT_EQ(shownOrder, (QStringList{c, a, b}));
 }
