@@ -1,6 +1,7 @@
 #include "app/shell/feature_modules.h"
 
 #include "app/features/organize/organize_module.h"
+#include "app/features/projects/projects_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
 #include "app/features/task_views/task_views_module.h"
@@ -12,6 +13,7 @@ void registerFeatureModules()
 {
     tasks::registerModule();
     task_views::registerModule();
+    projects::registerModule();
     reminders::registerModule();
     secondary_windows::registerModule();
     organize::registerModule();

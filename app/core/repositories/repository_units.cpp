@@ -75,4 +75,13 @@ const toolkit::state::ComputedUnit<std::shared_ptr<ProjectRepository>> projectRe
             ref.watch(api::apiClientProvider), ref.watch(storage::entityCacheProvider),
             ref.watch(core::sync::connectivityServiceProvider));
     }};
+
+QCoro::Task<QList<models::Project>> ProjectsNotifier::build()
+{
+    return loadCacheFirst(ref().watch(projectRepositoryProvider)->projects());
+}
+
+const toolkit::state::AsyncNotifierUnit<ProjectsNotifier> projectsProvider{
+    QStringLiteral("projectsProvider"), Life::Kept};
+
 } // namespace repositories

@@ -1,12 +1,13 @@
 #pragma once
 // The repository units that stand on the shared HTTP client: the task and project
-// repositories, and the wiring of the storage layer's list sources to the
+// repositories, the project list unit, and the wiring of the storage layer's list sources to the
 // client and the connectivity service.
 
 #include "app/core/api/access_token_source.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/http_client.h"
 #include "app/core/repositories/cached_list_repository.h"
+#include "app/core/repositories/project_repository.h"
 #include "app/core/repositories/task_repository.h"
 #include "app/core/storage/cache_first_resource.h"
 #include "app/core/storage/list_units.h"
@@ -44,25 +45,16 @@ void useCoreApiClient(toolkit::state::Container &container);
 // subscription is held. Start-up calls it once both services are in.
 [[nodiscard]] toolkit::state::Subscription wireListSources(toolkit::state::Container &container);
 
-class ProjectRepository final : public CachedListRepository<models::Project> {
-public:
-    ProjectRepository(std::shared_ptr<api::HttpClient> client,
-                      std::shared_ptr<storage::EntityCache> cache,
-                      std::shared_ptr<core::sync::ConnectivityService> connectivity)
-        : CachedListRepository(QStringLiteral("project"), std::move(client), std::move(cache),
-                               std::move(connectivity))
-    {
-    }
-    // GET "/projects" with the archived ones, cached as kind "project".
-    [[nodiscard]] const std::shared_ptr<storage::CacheFirstResource<models::Project>> &projects()
-    {
-        return listSource();
-    }
+// The signed-in user's projects, archived ones included, loaded cache first.
+class ProjectsNotifier final : public storage::ListNotifier<models::Project> {
+protected:
+    QCoro::Task<QList<models::Project>> build() override;
 };
 
 extern const toolkit::state::NotifierUnit<AccessTokenSourceNotifier> accessTokenSourceProvider;
 extern const toolkit::state::ComputedUnit<std::shared_ptr<TaskRepository>> taskRepositoryProvider;
 extern const toolkit::state::ComputedUnit<std::shared_ptr<ProjectRepository>>
     projectRepositoryProvider;
+extern const toolkit::state::AsyncNotifierUnit<ProjectsNotifier> projectsProvider;
 
 } // namespace repositories

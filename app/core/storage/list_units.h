@@ -86,6 +86,49 @@ public:
         this->setData(std::move(next));
     }
 
+    // A reload after a write: loading with the list it holds still shown, then the fetched list.
+    // Without the server (not online) the held list stays; a failed fetch is the error state,
+    // still carrying the held list, so that no screen takes a reload for a missing record.
+    QCoro::Task<> reload(std::shared_ptr<CacheFirstResource<T>> source)
+    {
+        const auto guard = this->lifetime();
+        if (!guard)
+            co_return;
+        const toolkit::state::AsyncValue<QList<T>> held = this->state();
+        this->setState(toolkit::state::AsyncValue<QList<T>>::loading().withPrevious(held));
+        std::optional<QList<T>> fetched;
+        std::exception_ptr failure;
+        try {
+            QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
+            fetched = co_await std::move(fetching);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (!guard)
+            co_return;
+        if (failure) {
+            this->setState(toolkit::state::AsyncValue<QList<T>>::error(
+                               toolkit::state::AsyncError::of(failure))
+                               .withPrevious(held));
+            co_return;
+        }
+        if (fetched) {
+            this->setData(std::move(*fetched));
+            co_return;
+        }
+        const QList<T> *kept = held.valueOrNull();
+        this->setData(kept ? *kept : QList<T>());
+    }
+    // Sets a list at once (an optimistic write's local step).
+    void setList(QList<T> list) { this->setData(std::move(list)); }
+    // The list it holds, also while reloading or after a failed reload; empty when it has none.
+    [[nodiscard]] QList<T> current() const
+    {
+        const toolkit::state::AsyncValue<QList<T>> now = this->state();
+        const QList<T> *list = now.valueOrNull();
+        return list ? *list : QList<T>();
+    }
+
 protected:
     // A callback that outlives neither this notifier nor its unit.
     template<typename F>

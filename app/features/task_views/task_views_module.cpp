@@ -8,7 +8,6 @@ namespace task_views {
 
 void registerModule()
 {
-    auth::registerUserDataUnit(7, archivedProjectIdsProvider);
     auth::registerUserDataUnit(33, listPreferencesProvider);
 }
 

@@ -1,5 +1,6 @@
 // What the feature modules put into the open registries: the shell lists the modules, the
 // registries do the rest.
+#include "app/core/repositories/repository_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
 #include "app/features/auth/state/user_data_reset.h"
@@ -46,7 +47,7 @@ TEST(FeatureModules, RegisterTheirUnitsInTheUserDataReset)
         {"written bodies", tasks::writtenTaskBodiesProvider, 2},
         {"recently completed", tasks::recentlyCompletedIdsProvider, 2},
         {"celebration", tasks::xpCelebrationProvider, 2},
-        {"archived projects", task_views::archivedProjectIdsProvider, 7},
+        {"projects", repositories::projectsProvider, 7},
         {"list preferences", task_views::listPreferencesProvider, 33},
     };
     for (const Case &c : cases)

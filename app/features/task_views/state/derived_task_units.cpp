@@ -1,5 +1,6 @@
 #include "app/features/task_views/state/derived_task_units.h"
 
+#include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/tasks/state/task_list_units.h"
@@ -59,8 +60,16 @@ ComputedUnit<QList<Task>> listUnit(const char *name, std::function<QList<Task>(R
 
 } // namespace
 
-const toolkit::state::NotifierUnit<ArchivedProjectIds>
-    archivedProjectIdsProvider(QStringLiteral("archivedProjectIdsProvider"), Life::Kept);
+const ComputedUnit<QSet<QString>> archivedProjectIdsProvider(
+    QStringLiteral("archivedProjectIdsProvider"), Life::Dropped, [](Ref ref) {
+        QSet<QString> ids;
+        const auto projects = ref.watch(repositories::projectsProvider);
+        if (const QList<models::Project> *list = projects.valueOrNull())
+            for (const models::Project &project : *list)
+                if (project.archivedAt)
+                    ids.insert(project.id);
+        return ids;
+    });
 
 const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider =
     family<QString, ProjectSectionIds>("projectSectionIdsProvider",

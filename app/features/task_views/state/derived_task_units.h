@@ -23,21 +23,13 @@ namespace task_views {
 using toolkit::state::ComputedFamily;
 using toolkit::state::ComputedUnit;
 
-// Ids of archived projects. The project list unit feeds it; until then nothing is archived.
-class ArchivedProjectIds final : public toolkit::state::Notifier<QSet<QString>> {
-public:
-    void set(QSet<QString> ids) { setState(std::move(ids)); }
-
-protected:
-    QSet<QString> build() override { return {}; }
-};
-
 struct ProjectSectionIds {
     QSet<QString> ids;
     friend bool operator==(const ProjectSectionIds &, const ProjectSectionIds &) = default;
 };
 
-extern const toolkit::state::NotifierUnit<ArchivedProjectIds> archivedProjectIdsProvider;
+// Ids of the archived projects of the project list; none while it has no list.
+extern const ComputedUnit<QSet<QString>> archivedProjectIdsProvider;
 extern const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider;
 
 // Active list.

@@ -31,6 +31,11 @@ protected:
         if (HasFatalFailure())
             return;
         ASSERT_TRUE(activeTasks().isEmpty());
+        // The archived ids follow the project list: loaded here, so that no fetch of it is
+        // still in flight when the test ends.
+        (void)window().notifier(repositories::projectsProvider);
+        ASSERT_TRUE(tasks_test::waitUntil(
+            [&] { return window().read(repositories::projectsProvider).isData(); }));
     }
     void TearDown() override
     {

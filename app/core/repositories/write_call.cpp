@@ -1,0 +1,47 @@
+#include "app/core/repositories/write_call.h"
+
+#include "app/core/api/api_error.h"
+#include "app/core/api/http_types.h"
+
+namespace repositories {
+
+QCoro::Task<Json> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call)
+{
+    api::RequestOptions options;
+    if (call.neverOfflineQueue)
+        options.extras.insert(api::flags::neverOfflineQueue, true);
+    api::ApiRequest built =
+        client->makeRequest(call.method, call.path, call.body, std::move(options));
+    QCoro::Task<api::ApiResponse> sending = client->send(std::move(built));
+    QCoro::Task<api::ApiResponse> guarded = api::guardApi(std::move(sending));
+    const api::ApiResponse response = co_await std::move(guarded);
+    Json body = response.body();
+    co_return body;
+}
+
+std::optional<session::SessionScope> scopeBefore(const std::shared_ptr<storage::EntityCache> &cache)
+{
+    return cache ? std::optional(cache->currentScope()) : std::nullopt;
+}
+
+QCoro::Task<> cacheUpsert(std::shared_ptr<storage::EntityCache> cache,
+                          std::optional<session::SessionScope> scope, QString kind, QString id,
+                          Json record)
+{
+    if (!cache || !scope)
+        co_return;
+    QCoro::Task<> writing = cache->upsertEntity(*scope, std::move(kind), std::move(id),
+                                                std::move(record));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> cacheRemove(std::shared_ptr<storage::EntityCache> cache,
+                          std::optional<session::SessionScope> scope, QString kind, QString id)
+{
+    if (!cache || !scope)
+        co_return;
+    QCoro::Task<> removing = cache->removeEntity(*scope, std::move(kind), std::move(id));
+    co_await std::move(removing);
+}
+
+} // namespace repositories

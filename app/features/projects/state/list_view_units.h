@@ -1,0 +1,66 @@
+#pragma once
+// Each list's view choices (order, priority filter, completed tasks shown), each screen's
+// content tab and each list's multi-selection, by list key ("area_" + id, "project_" + id or a
+// view's name); and the area's task list as its screen shows it.
+
+#include "app/features/projects/state/task_ordering.h"
+#include "toolkit/state/state.h"
+
+#include <QList>
+#include <QString>
+
+#include <map>
+#include <tuple>
+
+namespace projects {
+
+using toolkit::state::ComputedFamily;
+
+extern const ComputedFamily<models::TaskSortOption, QString> taskSortProvider;
+extern const ComputedFamily<models::TaskPriorityFilter, QString> taskPriorityFilterProvider;
+// The view's stored note order; newest modification first when it has none.
+extern const ComputedFamily<models::NoteSortOption, QString> noteSortForViewProvider;
+// The list's own entry only, so that another list's switch rebuilds nothing here.
+extern const ComputedFamily<bool, QString> showCompletedForListProvider;
+
+// The tab picked per screen key in this run; empty at start.
+class ContentTabs final : public toolkit::state::Notifier<std::map<QString, models::ContentTab>> {
+public:
+    void choose(const QString &screenKey, models::ContentTab tab);
+
+protected:
+    std::map<QString, models::ContentTab> build() override { return {}; }
+};
+extern const toolkit::state::NotifierUnit<ContentTabs> contentTabsProvider;
+// (screen key, the stored default tab's name): the picked tab, else the stored default.
+extern const ComputedFamily<models::ContentTab, std::tuple<QString, QString>> contentTabProvider;
+
+// One list's multi-selection: the kind of its items, the ids in the order they were picked and
+// the anchor of range selections.
+struct ListSelection {
+    QString kind; // "task" or "note"
+    QList<QString> ids;
+    QString anchor;
+    friend bool operator==(const ListSelection &, const ListSelection &) = default;
+};
+
+// A list is selecting while it has an entry.
+class ListSelections final : public toolkit::state::Notifier<std::map<QString, ListSelection>> {
+public:
+    void start(const QString &listKey, const QString &kind, const QString &id);
+    // The list's selection ends when its last item is removed.
+    void toggle(const QString &listKey, const QString &id);
+    // The ids between the anchor and `id` along the list's ordered ids, anchor kept.
+    void selectRange(const QString &listKey, const QString &id, const QList<QString> &orderedIds);
+    void clear(const QString &listKey);
+
+protected:
+    std::map<QString, ListSelection> build() override { return {}; }
+};
+extern const toolkit::state::NotifierUnit<ListSelections> listSelectionProvider;
+
+// The area's open tasks in the list's order and filter, then its completed tasks as they come
+// (neither sorted nor filtered) when the list shows them.
+extern const ComputedFamily<QList<Task>, QString> areaVisibleTasksProvider;
+
+} // namespace projects

@@ -1,0 +1,261 @@
+#include "app/features/projects/state/project_mutations.h"
+
+#include "app/core/repositories/repository_units.h"
+#include "app/core/storage/list_units.h"
+#include "app/features/projects/state/list_edits.h"
+#include "app/features/projects/state/list_reloads.h"
+#include "app/features/tasks/state/optimistic_update.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/time/clock.h"
+
+#include <QHash>
+#include <QSet>
+
+namespace projects {
+
+namespace {
+
+using models::Project;
+using toolkit::state::Nothing;
+
+QCoro::Task<Nothing> sentProjectWrite(QCoro::Task<> write)
+{
+    co_await std::move(write);
+    co_return Nothing{};
+}
+
+toolkit::time::Timestamp projectNow()
+{
+    return toolkit::time::clock().now();
+}
+
+} // namespace
+
+Project projectWithUpdate(const Project &project, const models::UpdateProjectRequest &request,
+                          const toolkit::time::Timestamp &now)
+{
+    Project copy = project;
+    if (request.name)
+        copy.name = *request.name;
+    if (request.color)
+        copy.color = request.color->isEmpty() ? std::nullopt : request.color;
+    if (request.viewMode)
+        copy.viewMode = *request.viewMode;
+    if (request.defaultTab)
+        copy.defaultTab = *request.defaultTab;
+    if (request.archived)
+        copy.archivedAt = *request.archived ? std::optional(now) : std::nullopt;
+    copy.updatedAt = now;
+    return copy;
+}
+
+std::shared_ptr<repositories::ProjectRepository> ProjectMutations::repository() const
+{
+    return ref().read(repositories::projectRepositoryProvider);
+}
+
+QCoro::Task<Project> ProjectMutations::createProject(models::CreateProjectRequest request)
+{
+    const auto guard = lifetime();
+    const QString id = newClientId();
+    request.id = id;
+    Project local;
+    local.id = id;
+    local.name = request.name;
+    local.color = request.color;
+    local.areaId = request.areaId;
+    local.parentProjectId = request.parentProjectId;
+    local.sortOrder = 999;
+    local.createdAt = projectNow();
+    local.updatedAt = local.createdAt;
+    local.version = 1;
+    const NotifierOf projects(ref(), repositories::projectsProvider);
+    const toolkit::state::Ref handle = ref();
+    auto repo = repository();
+    tasks::OptimisticEdit<Project> edit;
+    edit.apply = [projects, local] { projects().setList(appended(projects().current(), local)); };
+    edit.call = [repo, request] { return repo->createProject(request); };
+    edit.commit = [projects, handle, id](Project server) {
+        projects().setList(appended(removedById(projects().current(), id), server));
+        return reloadAreas(handle);
+    };
+    edit.undo = [projects, id] { projects().setList(removedById(projects().current(), id)); };
+    QCoro::Task<std::optional<Project>> running =
+        tasks::runOptimisticEdit<Project>(guard, std::move(edit));
+    const std::optional<Project> created = co_await std::move(running);
+    co_return created.value_or(local);
+}
+
+QCoro::Task<Project> ProjectMutations::updateProject(QString id,
+                                                     models::UpdateProjectRequest request)
+{
+    const auto guard = lifetime();
+    const NotifierOf projects(ref(), repositories::projectsProvider);
+    const toolkit::state::Ref handle = ref();
+    auto repo = repository();
+    std::optional<Project> shown = findById(projects().current(), id);
+    if (!shown) {
+        QCoro::Task<Project> fetching = repo->getProject(id);
+        shown = co_await std::move(fetching);
+        if (!guard)
+            co_return *shown;
+    }
+    const Project before = *shown;
+    if (!request.expectedVersion)
+        request.expectedVersion = before.version;
+    const Project local = projectWithUpdate(before, request, projectNow());
+    auto replace = [projects](const Project &project) {
+        projects().setList(replacedById(projects().current(), project));
+    };
+    tasks::OptimisticEdit<Project> edit;
+    edit.apply = [replace, local] { replace(local); };
+    edit.call = [repo, id, request] { return repo->updateProject(id, request); };
+    edit.commit = [replace, handle](Project server) {
+        replace(server);
+        return reloadAreas(handle);
+    };
+    edit.refetch = [repo, id] { return repo->getProject(id); };
+    edit.showCurrent = [replace](Project current) { replace(current); };
+    // Only this write's copy goes back; a copy a later write put there stays.
+    edit.undo = [projects, replace, local, before] {
+        if (findById(projects().current(), local.id) == local)
+            replace(before);
+    };
+    QCoro::Task<std::optional<Project>> running =
+        tasks::runOptimisticEdit<Project>(guard, std::move(edit));
+    const std::optional<Project> updated = co_await std::move(running);
+    co_return updated.value_or(local);
+}
+
+QCoro::Task<> ProjectMutations::deleteProject(QString id)
+{
+    const auto guard = lifetime();
+    const NotifierOf projects(ref(), repositories::projectsProvider);
+    const toolkit::state::Ref handle = ref();
+    auto repo = repository();
+    QList<std::pair<Project, qsizetype>> removed; // with the index each had
+    QSet<QString> removedIds{id};
+    const QList<Project> held = projects().current();
+    for (qsizetype i = 0; i < held.size(); ++i)
+        if (held[i].id == id || held[i].parentProjectId == id) {
+            removed.append({held[i], i});
+            removedIds.insert(held[i].id);
+        }
+    tasks::OptimisticEdit<Nothing> edit;
+    edit.apply = [projects, removedIds] {
+        QList<Project> list = projects().current();
+        list.removeIf([&removedIds](const Project &p) { return removedIds.contains(p.id); });
+        projects().setList(std::move(list));
+    };
+    edit.call = [repo, id] { return sentProjectWrite(repo->deleteProject(id)); };
+    edit.commit = [this, handle, removedIds](Nothing) {
+        moveTasksToInbox(removedIds);
+        return reloadAreas(handle);
+    };
+    edit.keepOffline = [this, removedIds] { moveTasksToInbox(removedIds); };
+    edit.undo = [projects, removed] {
+        QList<Project> list = projects().current();
+        for (const auto &[project, index] : removed)
+            list = restored(std::move(list), project, index);
+        projects().setList(std::move(list));
+    };
+    QCoro::Task<std::optional<Nothing>> running =
+        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    (void)co_await std::move(running);
+}
+
+QCoro::Task<> ProjectMutations::reorderProjects(QStringList orderedIds,
+                                                std::optional<QString> areaId,
+                                                std::optional<QString> parentProjectId)
+{
+    const auto guard = lifetime();
+    const NotifierOf projects(ref(), repositories::projectsProvider);
+    const toolkit::state::Ref handle = ref();
+    auto repo = repository();
+    QHash<QString, qint64> positions;
+    for (qsizetype i = 0; i < orderedIds.size(); ++i)
+        positions.insert(orderedIds[i], i);
+    QHash<QString, qint64> before;
+    for (const Project &project : projects().current())
+        if (positions.contains(project.id))
+            before.insert(project.id, project.sortOrder);
+    tasks::OptimisticEdit<Nothing> edit;
+    edit.apply = [projects, positions] {
+        QList<Project> list = projects().current();
+        for (Project &project : list)
+            if (const auto it = positions.constFind(project.id); it != positions.constEnd())
+                project.sortOrder = *it;
+        projects().setList(std::move(list));
+    };
+    edit.call = [repo, orderedIds, areaId, parentProjectId] {
+        return sentProjectWrite(repo->reorderProjects(orderedIds, areaId, parentProjectId));
+    };
+    edit.commit = [handle](Nothing) -> QCoro::Task<> {
+        QCoro::Task<> projectsReload = reloadProjects(handle);
+        co_await std::move(projectsReload);
+        QCoro::Task<> areasReload = reloadAreas(handle);
+        co_await std::move(areasReload);
+    };
+    // The old sort orders of the projects this write moved and no later write changed.
+    edit.undo = [projects, positions, before] {
+        QList<Project> list = projects().current();
+        for (Project &project : list) {
+            const auto was = before.constFind(project.id);
+            if (was != before.constEnd() && project.sortOrder == positions.value(project.id))
+                project.sortOrder = *was;
+        }
+        projects().setList(std::move(list));
+    };
+    // The tree may show the caller's local move: the server's order replaces it.
+    edit.afterUndo = [handle] { return reloadAreas(handle); };
+    QCoro::Task<std::optional<Nothing>> running =
+        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    (void)co_await std::move(running);
+}
+
+QCoro::Task<Project> ProjectMutations::archiveProject(QString id, bool archived)
+{
+    models::UpdateProjectRequest request;
+    request.archived = archived;
+    return updateProject(std::move(id), std::move(request));
+}
+
+QCoro::Task<Project> ProjectMutations::setProjectViewMode(QString id, QString mode)
+{
+    models::UpdateProjectRequest request;
+    request.viewMode = mode == QStringLiteral("board") ? QStringLiteral("board")
+                                                        : QStringLiteral("list");
+    return updateProject(std::move(id), std::move(request));
+}
+
+QCoro::Task<Project> ProjectMutations::setProjectDefaultTab(QString id, QString tab)
+{
+    models::UpdateProjectRequest request;
+    request.defaultTab = std::move(tab);
+    return updateProject(std::move(id), std::move(request));
+}
+
+// As the server does: the open tasks of the deleted projects lose project and section.
+void ProjectMutations::moveTasksToInbox(const QSet<QString> &projectIds)
+{
+    if (!ref().container().exists(tasks::tasksProvider))
+        return;
+    auto &active = ref().notifier(tasks::tasksProvider);
+    if (!active.state().hasValue())
+        return;
+    QList<models::Task> list = active.current();
+    bool changed = false;
+    for (models::Task &task : list)
+        if (task.projectId && projectIds.contains(*task.projectId)) {
+            task.projectId.reset();
+            task.sectionId.reset();
+            changed = true;
+        }
+    if (changed)
+        active.replaceAll(std::move(list));
+}
+
+const toolkit::state::NotifierUnit<ProjectMutations> projectMutationsProvider(
+    QStringLiteral("projectMutationsProvider"), toolkit::state::Life::Kept);
+
+} // namespace projects
