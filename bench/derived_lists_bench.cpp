@@ -1,5 +1,6 @@
 // The today, next-7-days and overdue lists derived from 10,000 active tasks after one task
 // changed, as the views recompute them. Target: under 5 ms for the three together.
+#include "bench/timings.h"
 #include "app/features/task_views/state/derived_lists.h"
 
 #include <QElapsedTimer>
@@ -95,11 +96,9 @@ void printWorstCase()
         deriveAll(tasks, archived);
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("derived lists of %d tasks after one change: median %.2f ms, worst %.2f ms "
-                "(target < 5 ms): %s\n",
-                kTasks, times[times.size() / 2], times.back(),
-                times.back() < 5.0 ? "met" : "NOT met");
+    const std::string what =
+        "derived lists of " + std::to_string(kTasks) + " tasks after one change";
+    bench_timings::printMedianAndWorst(what.c_str(), std::move(times), 5.0);
 }
 
 } // namespace

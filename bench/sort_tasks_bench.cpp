@@ -1,5 +1,6 @@
 // The alphabetical order of 10,000 tasks whose titles hold mention links, as a list re-sorts
 // them after a change. Target: under 15 ms.
+#include "bench/timings.h"
 #include "app/features/projects/state/task_ordering.h"
 
 #include <QElapsedTimer>
@@ -57,11 +58,9 @@ void printWorstCase()
             projects::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    std::printf("alphabetical sort of %d tasks with mention titles: median %.2f ms, worst %.2f ms "
-                "(target < 15 ms): %s\n",
-                kTasks, times[times.size() / 2], times.back(),
-                times.back() < 15.0 ? "met" : "NOT met");
+    const std::string what =
+        "alphabetical sort of " + std::to_string(kTasks) + " tasks with mention titles";
+    bench_timings::printMedianAndWorst(what.c_str(), std::move(times), 15.0);
 }
 
 } // namespace
