@@ -117,6 +117,7 @@ Timer &Timer::operator=(Timer &&other) noexcept
     if (this != &other) {
         cancel();
         m_source = other.m_source;
+        m_sourceAlive = std::move(other.m_sourceAlive);
         m_id = other.m_id;
         m_fired = std::move(other.m_fired);
         other.m_id = 0;
@@ -128,6 +129,7 @@ void Timer::start(std::chrono::microseconds delay, std::function<void()> callbac
 {
     cancel();
     m_source = &timers();
+    m_sourceAlive = m_source->liveness();
     m_fired = std::make_shared<bool>(false);
     m_id = m_source->start(delay, [fired = m_fired, cb = std::move(callback)] {
         *fired = true;
@@ -137,7 +139,7 @@ void Timer::start(std::chrono::microseconds delay, std::function<void()> callbac
 
 void Timer::cancel()
 {
-    if (m_id != 0 && m_source && m_fired && !*m_fired)
+    if (m_id != 0 && m_source && m_fired && !*m_fired && !m_sourceAlive.expired())
         m_source->cancel(m_id);
     m_id = 0;
 }

@@ -29,6 +29,13 @@ public:
     virtual Id start(std::chrono::microseconds delay, std::function<void()> callback) = 0;
     // Cancelling an id that fired or is unknown does nothing.
     virtual void cancel(Id id) = 0;
+
+    // Expires when the source goes; a timer that outlives its source (a test's fake time)
+    // then has nothing left to cancel.
+    [[nodiscard]] std::weak_ptr<const void> liveness() const { return m_alive; }
+
+private:
+    std::shared_ptr<const void> m_alive = std::make_shared<int>(0);
 };
 
 // The process-wide clock and timers; the system ones unless replaced.
@@ -50,7 +57,12 @@ public:
     ~Timer() { cancel(); }
     Timer(const Timer &) = delete;
     Timer &operator=(const Timer &) = delete;
-    Timer(Timer &&other) noexcept : m_source(other.m_source), m_id(other.m_id) { other.m_id = 0; }
+    Timer(Timer &&other) noexcept
+        : m_source(other.m_source), m_sourceAlive(std::move(other.m_sourceAlive)), m_id(other.m_id),
+          m_fired(std::move(other.m_fired))
+    {
+        other.m_id = 0;
+    }
     Timer &operator=(Timer &&other) noexcept;
 
     void start(std::chrono::microseconds delay, std::function<void()> callback);
@@ -59,6 +71,7 @@ public:
 
 private:
     TimerSource *m_source = nullptr;
+    std::weak_ptr<const void> m_sourceAlive;
     TimerSource::Id m_id = 0;
     std::shared_ptr<bool> m_fired;
 };

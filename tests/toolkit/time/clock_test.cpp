@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 using namespace toolkit::time;
 using namespace std::chrono_literals;
 
@@ -45,6 +47,31 @@ TEST(Timer, CancelsWhenReplacedOrDestroyed)
     time.advance(1s);
     EXPECT_EQ(fired, 100);
     EXPECT_FALSE(t.isActive());
+}
+
+// A moved handle still owns its timer; one that outlives its fake time (a transfer still
+// running when a test ends) lets go without touching the source that went.
+TEST(Timer, AMovedHandleCancelsAndOneThatOutlivesItsSourceLetsGo)
+{
+    int fired = 0;
+    std::optional<Timer> outliving;
+    {
+        FakeTime time;
+        Timer first;
+        first.start(100ms, [&] { ++fired; });
+        Timer moved(std::move(first));
+        EXPECT_TRUE(moved.isActive());
+        moved.cancel();
+        time.advance(1s);
+        EXPECT_EQ(fired, 0);
+        EXPECT_EQ(time.pendingTimers(), 0u);
+
+        outliving.emplace();
+        outliving->start(100ms, [&] { ++fired; });
+    }
+    outliving->cancel(); // the fake time is gone: nothing to reach
+    outliving.reset();
+    EXPECT_EQ(fired, 0);
 }
 
 TEST(SystemTimers, FireOnTheEventLoop)
