@@ -184,7 +184,8 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
         readBool(prefs, QStringLiteral("system_tray_enabled")).value_or(true);
     const bool autostart = environment.arguments.contains(QString::fromLatin1(kAutostartArgument));
     // Started at log-in without a tray icon to come back through, the window is shown.
-    const bool startHidden = autostart && trayEnabled && co_await runtime->tray->isAvailable();
+    const bool trayAvailable = co_await runtime->tray->isAvailable();
+    const bool startHidden = autostart && trayEnabled && trayAvailable;
     desktop::HotkeyPreset scratchPad = desktop::hotkeyPresetAt(
         readInt(prefs, QStringLiteral("scratch_pad_hotkey_preset")),
         desktop::scratchPadHotkeyPresets());
