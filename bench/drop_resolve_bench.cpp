@@ -1,4 +1,4 @@
-// resolveTaskDrop for a position spec over a list of 1,000 ids: it runs on every pointer move
+// resolveTaskDrop for a position site over a list of 1,000 ids: it runs on every pointer move
 // of a drag (target < 20 µs). The dragged task sits last, the worst case for the id search.
 
 #include "app/features/organize/state/drop_coordinator.h"
@@ -16,10 +16,10 @@ void BM_ResolvePositionedDrop(benchmark::State &state)
     task.id = ids.last();
     task.projectId = QStringLiteral("p");
     const organize::DragPayload payload = organize::DragPayload::ofTask(task);
-    const organize::DropSpec spec = organize::PositionSpec{QStringLiteral("project_p"), 10, ids};
+    const organize::DropSite site = organize::PositionSite{QStringLiteral("project_p"), 10, ids};
     for (auto _ : state) {
         std::optional<organize::DropAction> action =
-            organize::DropCoordinator::resolveTaskDrop(payload, spec);
+            organize::DropCoordinator::resolveTaskDrop(payload, site);
         benchmark::DoNotOptimize(action);
     }
 }

@@ -26,13 +26,13 @@ bool samePlace(const DropTarget &origin, const DropTarget &target)
     return section && project && section->projectId == project->projectId;
 }
 
-bool acceptsTarget(const DragPayload &payload, const DropSpec &spec)
+bool acceptsTarget(const DragPayload &payload, const DropSite &site)
 {
-    const auto *targetSpec = std::get_if<TargetSpec>(&spec);
+    const auto *targetSite = std::get_if<TargetSite>(&site);
     const auto *blockTarget =
-        targetSpec ? targetSpec->target.as<DropTarget::DocumentBlock>() : nullptr;
+        targetSite ? targetSite->target.as<DropTarget::DocumentBlock>() : nullptr;
     if (const auto *block = payload.as<DragPayload::BlockItem>()) {
-        if (std::holds_alternative<PositionSpec>(spec))
+        if (std::holds_alternative<PositionSite>(site))
             return true;
         if (!blockTarget)
             return false;
@@ -75,12 +75,12 @@ QStringList idsOf(const QList<Task> &list)
 } // namespace
 
 std::optional<DropAction> DropCoordinator::resolveTaskDrop(const DragPayload &payload,
-                                                           const DropSpec &spec)
+                                                           const DropSite &site)
 {
-    if (!acceptsTarget(payload, spec))
+    if (!acceptsTarget(payload, site))
         return std::nullopt;
 
-    if (const auto *date = std::get_if<DateSpec>(&spec)) {
+    if (const auto *date = std::get_if<DateSite>(&site)) {
         const Task *task = payload.task();
         if (!task)
             return std::nullopt;
@@ -89,7 +89,7 @@ std::optional<DropAction> DropCoordinator::resolveTaskDrop(const DragPayload &pa
         return DropAction{DropAction::SetDueDate{date->date}};
     }
 
-    if (const auto *target = std::get_if<TargetSpec>(&spec)) {
+    if (const auto *target = std::get_if<TargetSite>(&site)) {
         if (!target->index) {
             if (samePlace(payload.origin(), target->target))
                 return std::nullopt;
@@ -105,15 +105,15 @@ std::optional<DropAction> DropCoordinator::resolveTaskDrop(const DragPayload &pa
         return std::nullopt;
     }
 
-    const auto &position = std::get<PositionSpec>(spec);
+    const auto &position = std::get<PositionSite>(site);
     return reorderRule(payload.itemId(), position.index, position.itemIds);
 }
 
-bool targetDropZoneAccepts(const DragPayload &payload, const std::optional<DropSpec> &spec)
+bool targetDropZoneAccepts(const DragPayload &payload, const std::optional<DropSite> &site)
 {
-    if (!spec || payload.as<DragPayload::SectionItem>())
+    if (!site || payload.as<DragPayload::SectionItem>())
         return false;
-    return DropCoordinator::resolveTaskDrop(payload, *spec).has_value();
+    return DropCoordinator::resolveTaskDrop(payload, *site).has_value();
 }
 
 QList<QList<Task>> listsToRepair(const QList<QList<Task>> &shown, const QList<Task> &targetList,

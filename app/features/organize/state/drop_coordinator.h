@@ -1,5 +1,5 @@
 #pragma once
-// The one decision point of every drag and drop: what dropping a payload on a spec means, and
+// The one decision point of every drag and drop: what dropping a payload on a site means, and
 // for tasks the carrying out of it, with the switch to manual order when a drop sets a position.
 
 #include "app/features/organize/state/drop_model.h"
@@ -22,7 +22,7 @@ class DropCoordinator final : public toolkit::state::Notifier<toolkit::state::No
 public:
     // Pure: the same answer decides the hover highlight and the drop.
     [[nodiscard]] static std::optional<DropAction> resolveTaskDrop(const DragPayload &payload,
-                                                                   const DropSpec &spec);
+                                                                   const DropSite &site);
 
     // Carries out a resolved task drop. `listKey` names the list that took the drop (none for a
     // section header or a sidebar row); `targetList` is that list in display order. Failures are
@@ -40,7 +40,7 @@ extern const toolkit::state::NotifierUnit<DropCoordinator> dropCoordinatorProvid
 
 // A generic drop zone takes every payload but sections, and only what resolves to an action.
 [[nodiscard]] bool targetDropZoneAccepts(const DragPayload &payload,
-                                         const std::optional<DropSpec> &spec);
+                                         const std::optional<DropSite> &site);
 
 // The lists whose order a switch to manual must store: every shown list but the target (and
 // any list with exactly its ids), each without the dropped task.

@@ -1,6 +1,6 @@
 #pragma once
 // What is dragged, where it is held, and what dropping it there means. Every surface that takes
-// drops describes the place under the pointer as a DropSpec; the coordinator answers a
+// drops describes the place under the pointer as a DropSite; the coordinator answers a
 // DropAction or none.
 
 #include "app/models/note.h"
@@ -78,29 +78,29 @@ struct DragPayload {
 };
 
 // A day of a day view or the sidebar's Today and Tomorrow entries.
-struct DateSpec {
+struct DateSite {
     LocalDate date;
-    friend bool operator==(const DateSpec &, const DateSpec &) = default;
+    friend bool operator==(const DateSite &, const DateSite &) = default;
 };
 
 // A place, optionally with the slot and the list it is shown in.
-struct TargetSpec {
+struct TargetSite {
     DropTarget target;
     std::optional<qsizetype> index;
     std::optional<QString> listKey;
     std::optional<QStringList> itemIds; // in display order
-    friend bool operator==(const TargetSpec &, const TargetSpec &) = default;
+    friend bool operator==(const TargetSite &, const TargetSite &) = default;
 };
 
 // A slot of a list: the item lands before `index` (0 = top).
-struct PositionSpec {
+struct PositionSite {
     QString listKey;
     qsizetype index = 0;
     QStringList itemIds; // in display order
-    friend bool operator==(const PositionSpec &, const PositionSpec &) = default;
+    friend bool operator==(const PositionSite &, const PositionSite &) = default;
 };
 
-using DropSpec = std::variant<DateSpec, TargetSpec, PositionSpec>;
+using DropSite = std::variant<DateSite, TargetSite, PositionSite>;
 
 struct DropAction {
     // Put the item at this slot of its current list.

@@ -6,9 +6,9 @@
 
 namespace organize {
 
-TargetDropZone::TargetDropZone(toolkit::state::Container &container, std::optional<DropSpec> spec,
+TargetDropZone::TargetDropZone(toolkit::state::Container &container, std::optional<DropSite> site,
                                Builder builder, QWidget *parent)
-    : QWidget(parent), m_container(container), m_spec(std::move(spec)),
+    : QWidget(parent), m_container(container), m_site(std::move(site)),
       m_builder(std::move(builder))
 {
     auto *layout = new QVBoxLayout(this);
@@ -19,15 +19,15 @@ TargetDropZone::TargetDropZone(toolkit::state::Container &container, std::option
 
 TargetDropZone::TargetDropZone(toolkit::state::Container &container, const DropTarget &target,
                                Builder builder, QWidget *parent)
-    : TargetDropZone(container, DropSpec(TargetSpec{target, std::nullopt, std::nullopt, std::nullopt}),
+    : TargetDropZone(container, DropSite(TargetSite{target, std::nullopt, std::nullopt, std::nullopt}),
                      std::move(builder), parent)
 {
 }
 
-void TargetDropZone::setSpec(std::optional<DropSpec> spec)
+void TargetDropZone::setSite(std::optional<DropSite> site)
 {
-    m_spec = std::move(spec);
-    if (!m_spec && m_hovering) {
+    m_site = std::move(site);
+    if (!m_site && m_hovering) {
         m_hovering = false;
         rebuild();
     }
@@ -50,7 +50,7 @@ void TargetDropZone::rebuild()
 
 bool TargetDropZone::acceptsDrag(const DragPayload &payload) const
 {
-    return targetDropZoneAccepts(payload, m_spec);
+    return targetDropZoneAccepts(payload, m_site);
 }
 
 void TargetDropZone::dragEntered(const DragPayload &payload)
@@ -73,9 +73,9 @@ void TargetDropZone::dragLeft()
 void TargetDropZone::dropped(const DragPayload &payload)
 {
     dragLeft();
-    if (!m_spec)
+    if (!m_site)
         return;
-    const std::optional<DropAction> action = DropCoordinator::resolveTaskDrop(payload, *m_spec);
+    const std::optional<DropAction> action = DropCoordinator::resolveTaskDrop(payload, *m_site);
     if (!action || payload.as<DragPayload::SectionItem>())
         return;
     if (const auto *note = payload.as<DragPayload::NoteItem>()) {

@@ -1,5 +1,5 @@
 #pragma once
-// Makes any element a drop target for one drop spec: the sidebar's rows (a place), its Today,
+// Makes any element a drop target for one drop site: the sidebar's rows (a place), its Today,
 // Tomorrow and Inbox entries (a day, or the inbox). The content is built again whenever the
 // hover flag changes; a drop goes through the coordinator.
 
@@ -21,14 +21,14 @@ public:
     // Carries out a resolved drop of a note (the notes list's apply step).
     using NoteDrop = std::function<void(const DropAction &, const models::Note &)>;
 
-    // No spec: the content shows, never hovered, and takes no drops.
-    TargetDropZone(toolkit::state::Container &container, std::optional<DropSpec> spec,
+    // No site: the content shows, never hovered, and takes no drops.
+    TargetDropZone(toolkit::state::Container &container, std::optional<DropSite> site,
                    Builder builder, QWidget *parent = nullptr);
-    // The target spec of the place, without a slot.
+    // The target site of the place, without a slot.
     TargetDropZone(toolkit::state::Container &container, const DropTarget &target,
                    Builder builder, QWidget *parent = nullptr);
 
-    void setSpec(std::optional<DropSpec> spec);
+    void setSite(std::optional<DropSite> site);
     void setNoteDrop(NoteDrop noteDrop) { m_noteDrop = std::move(noteDrop); }
 
     [[nodiscard]] bool isHovering() const { return m_hovering; }
@@ -43,7 +43,7 @@ private:
     void rebuild();
 
     toolkit::state::Container &m_container;
-    std::optional<DropSpec> m_spec;
+    std::optional<DropSite> m_site;
     Builder m_builder;
     NoteDrop m_noteDrop;
     QPointer<QWidget> m_content;

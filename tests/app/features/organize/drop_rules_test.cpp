@@ -1,4 +1,4 @@
-// The one drop decision over every spec kind and payload, and the pieces of a task drop that
+// The one drop decision over every site kind and payload, and the pieces of a task drop that
 // need no server.
 
 #include "app/features/organize/state/drop_coordinator.h"
@@ -10,14 +10,14 @@ namespace {
 
 using models::Task;
 using organize::BlockNode;
-using organize::DateSpec;
+using organize::DateSite;
 using organize::DragPayload;
 using organize::DropAction;
 using organize::DropCoordinator;
-using organize::DropSpec;
+using organize::DropSite;
 using organize::DropTarget;
-using organize::PositionSpec;
-using organize::TargetSpec;
+using organize::PositionSite;
+using organize::TargetSite;
 using toolkit::time::LocalDate;
 using toolkit::time::Timestamp;
 
@@ -77,16 +77,16 @@ DragPayload blockPayload()
     return DragPayload::ofBlock(QStringLiteral("doc"), BlockNode{QStringLiteral("x"), {y}});
 }
 
-DropSpec position(qsizetype index, QStringList ids = kIds)
+DropSite position(qsizetype index, QStringList ids = kIds)
 {
-    return PositionSpec{QStringLiteral("today"), index, std::move(ids)};
+    return PositionSite{QStringLiteral("today"), index, std::move(ids)};
 }
 
-DropSpec target(DropTarget t, std::optional<qsizetype> index = std::nullopt,
+DropSite target(DropTarget t, std::optional<qsizetype> index = std::nullopt,
                 std::optional<QString> listKey = std::nullopt,
                 std::optional<QStringList> ids = std::nullopt)
 {
-    return TargetSpec{std::move(t), index, std::move(listKey), std::move(ids)};
+    return TargetSite{std::move(t), index, std::move(listKey), std::move(ids)};
 }
 
 DropTarget section(const QString &project, std::optional<QString> id)
@@ -119,7 +119,7 @@ DropAction setDue(const LocalDate &d)
 struct ResolveCase {
     const char *name;
     DragPayload payload;
-    DropSpec spec;
+    DropSite site;
     std::optional<DropAction> expected;
 };
 
@@ -131,13 +131,13 @@ QString printed(const std::optional<DropAction> &a)
 void expectCases(const std::vector<ResolveCase> &cases)
 {
     for (const ResolveCase &c : cases) {
-        const std::optional<DropAction> got = DropCoordinator::resolveTaskDrop(c.payload, c.spec);
+        const std::optional<DropAction> got = DropCoordinator::resolveTaskDrop(c.payload, c.site);
         EXPECT_EQ(got, c.expected) << c.name << ": got " << printed(got).toStdString()
                                    << ", expected " << printed(c.expected).toStdString();
     }
 }
 
-TEST(ResolveTaskDrop, PositionSpecsReorderOnlyWhenTheItemWouldMove)
+TEST(ResolveTaskDrop, PositionSitesReorderOnlyWhenTheItemWouldMove)
 {
     const DragPayload b = taskPayload(task("b"));
     expectCases({
@@ -152,22 +152,22 @@ TEST(ResolveTaskDrop, PositionSpecsReorderOnlyWhenTheItemWouldMove)
     });
 }
 
-TEST(ResolveTaskDrop, DateSpecsChangeTheDueDayOnlyOfTasks)
+TEST(ResolveTaskDrop, DateSitesChangeTheDueDayOnlyOfTasks)
 {
     expectCases({
-        {"same due day", taskPayload(dueOn(task("a"), kDay)), DateSpec{kDay}, std::nullopt},
-        {"same day, timed", taskPayload(dueOn(task("a"), kDay, true, 9)), DateSpec{kDay},
+        {"same due day", taskPayload(dueOn(task("a"), kDay)), DateSite{kDay}, std::nullopt},
+        {"same day, timed", taskPayload(dueOn(task("a"), kDay, true, 9)), DateSite{kDay},
          std::nullopt},
-        {"another day", taskPayload(dueOn(task("a"), kDay.addDays(1))), DateSpec{kDay},
+        {"another day", taskPayload(dueOn(task("a"), kDay.addDays(1))), DateSite{kDay},
          setDue(kDay)},
-        {"no due date", taskPayload(task("a")), DateSpec{kDay}, setDue(kDay)},
-        {"a note", notePayload("n", std::nullopt), DateSpec{kDay}, std::nullopt},
-        {"a section", sectionPayload("s", P), DateSpec{kDay}, std::nullopt},
-        {"a block", blockPayload(), DateSpec{kDay}, std::nullopt},
+        {"no due date", taskPayload(task("a")), DateSite{kDay}, setDue(kDay)},
+        {"a note", notePayload("n", std::nullopt), DateSite{kDay}, std::nullopt},
+        {"a section", sectionPayload("s", P), DateSite{kDay}, std::nullopt},
+        {"a block", blockPayload(), DateSite{kDay}, std::nullopt},
     });
 }
 
-TEST(ResolveTaskDrop, TargetSpecsWithoutSlotMoveUnlessAlreadyThere)
+TEST(ResolveTaskDrop, TargetSitesWithoutSlotMoveUnlessAlreadyThere)
 {
     const DragPayload inPS = taskPayload(task("a", P, S));
     const DragPayload inP = taskPayload(task("a", P));
@@ -200,7 +200,7 @@ TEST(ResolveTaskDrop, TargetSpecsWithoutSlotMoveUnlessAlreadyThere)
     });
 }
 
-TEST(ResolveTaskDrop, TargetSpecsWithSlotMoveIntoOrReorder)
+TEST(ResolveTaskDrop, TargetSitesWithSlotMoveIntoOrReorder)
 {
     const DragPayload b = taskPayload(task("b", P, S));
     const QString key = QStringLiteral("project_p");
@@ -225,7 +225,7 @@ TEST(ResolveTaskDrop, BlocksStayInTheirDocumentAndNeverInsideThemselves)
     const DragPayload x = blockPayload();
     const QStringList siblings{"w", "x", "v"};
     expectCases({
-        {"a position spec is accepted", x, position(0, siblings), reorder(0)},
+        {"a position site is accepted", x, position(0, siblings), reorder(0)},
         {"own slot", x, position(1, siblings), std::nullopt},
         {"onto another block of its document", x, target(block("doc", "w")),
          move(block("doc", "w"))},
@@ -246,13 +246,13 @@ TEST(ResolveTaskDrop, BlocksStayInTheirDocumentAndNeverInsideThemselves)
 
 TEST(TargetDropZoneAccepts, RefusesSectionsAndWhatResolvesToNothing)
 {
-    const DropSpec qRow = target(DropTarget::Project{Q});
+    const DropSite qRow = target(DropTarget::Project{Q});
     EXPECT_TRUE(organize::targetDropZoneAccepts(taskPayload(task("a", P)), qRow));
     EXPECT_FALSE(organize::targetDropZoneAccepts(taskPayload(task("a", Q)), qRow));
     EXPECT_FALSE(organize::targetDropZoneAccepts(sectionPayload("s", P), qRow));
     EXPECT_TRUE(organize::targetDropZoneAccepts(notePayload("n", P), qRow));
     EXPECT_FALSE(organize::targetDropZoneAccepts(taskPayload(task("a", P)), std::nullopt));
-    EXPECT_TRUE(organize::targetDropZoneAccepts(taskPayload(task("a")), DropSpec(DateSpec{kDay})));
+    EXPECT_TRUE(organize::targetDropZoneAccepts(taskPayload(task("a")), DropSite(DateSite{kDay})));
 }
 
 TEST(DragPayloadOrigin, IsWhereTheItemLivesNow)

@@ -41,11 +41,11 @@ struct ZoneProbe {
     QList<bool> hovering;
 };
 
-TargetDropZone *makeZone(toolkit::state::Container &c, std::optional<organize::DropSpec> spec,
+TargetDropZone *makeZone(toolkit::state::Container &c, std::optional<organize::DropSite> site,
                          ZoneProbe &probe, QWidget *parent)
 {
     probe.zone = new TargetDropZone(
-        c, std::move(spec),
+        c, std::move(site),
         [&probe](QWidget *, bool hovering) -> QWidget * {
             ++probe.builds;
             probe.hovering.push_back(hovering);
@@ -57,7 +57,7 @@ TargetDropZone *makeZone(toolkit::state::Container &c, std::optional<organize::D
     return probe.zone;
 }
 
-// The convenience form: the place's target spec without a slot.
+// The convenience form: the place's target site without a slot.
 TargetDropZone *makeZone(toolkit::state::Container &c, const DropTarget &target, ZoneProbe &probe,
                          QWidget *parent)
 {
@@ -131,7 +131,7 @@ TEST_F(DropWidgets, AZoneHighlightsOnlyForPayloadsThatWouldMoveAndNeverForSectio
 
     moveMouse(own.zone, centreOf(own.zone)); // a task of P on P's row: refused
     EXPECT_FALSE(own.zone->isHovering());
-    moveMouse(none.zone, centreOf(none.zone)); // no spec: never
+    moveMouse(none.zone, centreOf(none.zone)); // no site: never
     EXPECT_FALSE(none.zone->isHovering());
     moveMouse(other.zone, centreOf(other.zone));
     EXPECT_TRUE(other.zone->isHovering());

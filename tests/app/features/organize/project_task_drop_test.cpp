@@ -14,7 +14,7 @@ using models::TaskSortOption;
 using organize::DragPayload;
 using organize::DropAction;
 using organize::DropCoordinator;
-using organize::PositionSpec;
+using organize::PositionSite;
 
 const QString kView = QStringLiteral("next7days");
 
@@ -41,7 +41,7 @@ protected:
         const QList<Task> target = shownList({a1, a2, a3});
         QStringList ids{a1, a2, a3};
         const std::optional<DropAction> action = DropCoordinator::resolveTaskDrop(
-            DragPayload::ofTask(shown(a3)), PositionSpec{kView, 0, ids});
+            DragPayload::ofTask(shown(a3)), PositionSite{kView, 0, ids});
         ASSERT_EQ(action, DropAction{DropAction::Reorder{0}});
         QList<QList<Task>> visible{target};
         visible.append(others);
