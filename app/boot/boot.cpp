@@ -26,6 +26,7 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QPointer>
 
 #include <optional>
 
@@ -56,24 +57,6 @@ QCoro::Task<> startOf(const std::function<QCoro::Task<>()> &replacement,
                       std::function<QCoro::Task<>()> real)
 {
     return replacement ? replacement() : real();
-}
-
-std::optional<bool> readBool(PreferenceStore &prefs, const QString &key)
-{
-    try {
-        return prefs.getBool(key);
-    } catch (const toolkit::prefs::PreferenceTypeError &) {
-        return std::nullopt;
-    }
-}
-
-std::optional<qint64> readInt(PreferenceStore &prefs, const QString &key)
-{
-    try {
-        return prefs.getInt(key);
-    } catch (const toolkit::prefs::PreferenceTypeError &) {
-        return std::nullopt;
-    }
 }
 
 void fillDefaults(BootEnvironment &environment)
@@ -112,6 +95,8 @@ QCoro::Task<> startDesktopServices(toolkit::engine::Engine *engine, MainWindowRu
 QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment environment)
 {
     fillDefaults(environment);
+    // The engine goes with its window; one closed during the start-up gets nothing mounted.
+    const QPointer<toolkit::engine::BinaryMessenger> engineAlive(engine->messenger());
     auto runtime = std::make_unique<MainWindowRuntime>(engine->messenger());
     toolkit::state::Container &container = *runtime->container;
 
@@ -181,24 +166,31 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
                                      QFileInfo(environment.programPath).absolutePath());
 
     const bool trayEnabled =
-        readBool(prefs, QStringLiteral("system_tray_enabled")).value_or(true);
+        toolkit::prefs::ignoringMistyped(
+            [&prefs] { return prefs.getBool(QStringLiteral("system_tray_enabled")); }).value_or(true);
     const bool autostart = environment.arguments.contains(QString::fromLatin1(kAutostartArgument));
     // Started at log-in without a tray icon to come back through, the window is shown.
     const bool trayAvailable = co_await runtime->tray->isAvailable();
     const bool startHidden = autostart && trayEnabled && trayAvailable;
     desktop::HotkeyPreset scratchPad = desktop::hotkeyPresetAt(
-        readInt(prefs, QStringLiteral("scratch_pad_hotkey_preset")),
+        toolkit::prefs::ignoringMistyped(
+            [&prefs] { return prefs.getInt(QStringLiteral("scratch_pad_hotkey_preset")); }),
         desktop::scratchPadHotkeyPresets());
     desktop::HotkeyPreset createTask = desktop::hotkeyPresetAt(
-        readInt(prefs, QStringLiteral("create_task_hotkey_preset")),
+        toolkit::prefs::ignoringMistyped(
+            [&prefs] { return prefs.getInt(QStringLiteral("create_task_hotkey_preset")); }),
         desktop::createTaskHotkeyPresets());
 
+    if (!engineAlive)
+        co_return;
     co_await startDesktopServices(engine, runtime.get(), std::move(createTask),
                                   std::move(scratchPad), startHidden, trayEnabled);
     appLog(QStringLiteral("[BOOT] desktopServices done"));
 
     if (warmUp)
         co_await std::move(*warmUp);
+    if (!engineAlive)
+        co_return;
 
     installKeyboardAssertionFilter();
 
@@ -225,6 +217,7 @@ QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment e
     // Links in rendered text open only with web, mail and phone schemes.
     services::setOutsideLinkHandler(services::openUrlText);
     std::function<void()> onMounted = environment.onMounted;
+    const QPointer<toolkit::engine::BinaryMessenger> engineAlive(engine->messenger());
     // Only window 0 of the multi-window layer runs the main boot: another window that did would
     // be a second writer of the cache and the offline queue.
     const secondary_windows::WindowRole role = co_await secondary_windows::probeWindowRole(engine);
@@ -242,6 +235,8 @@ QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment e
         appLog(QStringLiteral("[BOOT] FATAL: ") + describeException(error) + QLatin1Char('\n')
                + stack);
         crash::captureException(error, stack);
+        if (!engineAlive)
+            co_return;
         showFatalStartPage(engine);
         if (onMounted)
             onMounted();

@@ -31,12 +31,9 @@ void mirrorCacheScope(PreferenceStore &prefs, const std::optional<QString> &user
             prefs.remove(key);
             return;
         }
-        std::optional<QString> stored;
-        try {
-            stored = prefs.getString(key);
-        } catch (const toolkit::prefs::PreferenceTypeError &) {
-            // A value of another type is replaced.
-        }
+        // A value of another type is replaced.
+        const std::optional<QString> stored =
+            toolkit::prefs::ignoringMistyped([&] { return prefs.getString(key); });
         if (stored != userId)
             prefs.setString(key, *userId);
     } catch (...) {
@@ -53,11 +50,8 @@ void installScopeMirror(PreferenceStore &prefs, storage::EntityCache &cache)
 
 bool restoreCacheScope(storage::EntityCache &cache, PreferenceStore &prefs)
 {
-    std::optional<QString> id;
-    try {
-        id = prefs.getString(QString::fromLatin1(kLastActiveUserKey));
-    } catch (const toolkit::prefs::PreferenceTypeError &) {
-    }
+    const std::optional<QString> id = toolkit::prefs::ignoringMistyped(
+        [&prefs] { return prefs.getString(QString::fromLatin1(kLastActiveUserKey)); });
     if (!id || id->isEmpty())
         return false;
     cache.setScope(*id);

@@ -32,6 +32,18 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// A getter's answer with a value of another type read as unset, for readers that fall back
+// to a default either way.
+template<typename Get>
+auto ignoringMistyped(Get &&get) -> decltype(get())
+{
+    try {
+        return get();
+    } catch (const PreferenceTypeError &) {
+        return std::nullopt;
+    }
+}
+
 class PreferenceStore final {
 public:
     // Loads the file (a missing file is an empty store). A file that is not a JSON object is

@@ -43,17 +43,10 @@ std::optional<PreferenceValue> preferenceValueOf(const Json &value)
 
 std::optional<PreferenceValue> storedValue(const PreferenceStore &store, const QString &key)
 {
-    try {
-        if (std::optional<QString> text = store.getString(key))
-            return PreferenceValue(*text);
-        return std::nullopt;
-    } catch (const toolkit::prefs::PreferenceTypeError &) {
-    }
-    try {
-        if (std::optional<bool> flag = store.getBool(key))
-            return PreferenceValue(*flag);
-    } catch (const toolkit::prefs::PreferenceTypeError &) {
-    }
+    if (const auto text = toolkit::prefs::ignoringMistyped([&] { return store.getString(key); }))
+        return PreferenceValue(*text);
+    if (const auto flag = toolkit::prefs::ignoringMistyped([&] { return store.getBool(key); }))
+        return PreferenceValue(*flag);
     return std::nullopt;
 }
 
