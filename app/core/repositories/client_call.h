@@ -16,6 +16,11 @@ namespace repositories {
 
 using toolkit::json::Json;
 
+// Sends one request through the client's interceptors and gives the reply body, or throws the
+// client's error as the repositories see it.
+QCoro::Task<Json> sendRequest(std::shared_ptr<api::HttpClient> client, QString method, QString path,
+                              std::optional<Json> body, api::RequestOptions options);
+
 // A query object as URL parameters: texts as they stand, other values as JSON text
 // (true -> "true", 10000 -> "10000"); null members are left out.
 [[nodiscard]] QList<QPair<QString, QString>> queryParametersOf(const Json &query);

@@ -1,5 +1,7 @@
 #include "app/core/repositories/write_call.h"
 
+#include "app/core/repositories/client_call.h"
+
 #include "app/core/api/api_error.h"
 #include "app/core/api/http_types.h"
 
@@ -10,13 +12,8 @@ QCoro::Task<Json> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall c
     api::RequestOptions options;
     if (call.neverOfflineQueue)
         options.extras.insert(api::flags::neverOfflineQueue, true);
-    api::ApiRequest built =
-        client->makeRequest(call.method, call.path, call.body, std::move(options));
-    QCoro::Task<api::ApiResponse> sending = client->send(std::move(built));
-    QCoro::Task<api::ApiResponse> guarded = api::guardApi(std::move(sending));
-    const api::ApiResponse response = co_await std::move(guarded);
-    Json body = response.body();
-    co_return body;
+    return sendRequest(std::move(client), std::move(call.method), std::move(call.path),
+                       std::move(call.body), std::move(options));
 }
 
 std::optional<session::SessionScope> scopeBefore(const std::shared_ptr<storage::EntityCache> &cache)
