@@ -1,0 +1,35 @@
+#pragma once
+// One page of the component gallery: live components on sample data. Pages report what their
+// components tell them (callbacks, chosen values) through the log, which the gallery prints in
+// its log pane and on standard output.
+
+#include "toolkit/state/container.h"
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+namespace gallery {
+
+struct PageContext {
+    toolkit::state::Container &container;
+    std::function<void(const QString &)> log;
+};
+
+struct Page {
+    QString name;  // on the command line: varnoset-gallery <name>
+    QString title; // in the page list
+    std::function<QWidget *(PageContext &)> build;
+};
+
+// Every page, in the order of the page list.
+[[nodiscard]] const std::vector<Page> &pages();
+[[nodiscard]] const Page *findPage(const QString &name);
+
+// A titled block of a page holding one group of components side by side or stacked.
+[[nodiscard]] QWidget *section(const QString &title, QWidget *content);
+
+} // namespace gallery

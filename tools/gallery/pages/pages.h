@@ -1,0 +1,10 @@
+#pragma once
+// The gallery's pages, one function each; gallery_page.cpp lists them in order.
+
+#include "tools/gallery/gallery_page.h"
+
+namespace gallery {
+
+Page interactionPage();
+
+} // namespace gallery
