@@ -19,6 +19,8 @@
 
 #include <chrono>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -30,7 +32,7 @@ QString galleryScreensDir()
 
 constexpr int kPageWidth = 1100;
 
-class GalleryRenders : public ::testing::TestWithParam<QString> {
+class GalleryRenders : public ::testing::TestWithParam<std::string> {
 protected:
     static void SetUpTestSuite()
     {
@@ -43,7 +45,7 @@ protected:
 
 TEST_P(GalleryRenders, InLightAndDark)
 {
-    const gallery::Page *page = gallery::findPage(GetParam());
+    const gallery::Page *page = gallery::findPage(QString::fromStdString(GetParam()));
     ASSERT_NE(page, nullptr);
     ASSERT_TRUE(QDir().mkpath(galleryScreensDir()));
 
@@ -90,15 +92,15 @@ TEST_P(GalleryRenders, InLightAndDark)
     }
 }
 
-QStringList pageNames()
+std::vector<std::string> pageNames()
 {
-    QStringList names;
+    std::vector<std::string> names;
     for (const gallery::Page &page : gallery::pages())
-        names << page.name;
+        names.push_back(page.name.toStdString());
     return names;
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, GalleryRenders, ::testing::ValuesIn(pageNames()),
-                         [](const auto &info) { return info.param.toStdString(); });
+                         [](const auto &info) { return info.param; });
 
 } // namespace
