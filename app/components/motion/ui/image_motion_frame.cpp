@@ -17,14 +17,26 @@ ImageMotionFrame::ImageMotionFrame(QWidget *child, QWidget *parent) : QWidget(pa
     setSizePolicy(m_child->sizePolicy());
 }
 
+namespace {
+
+// A child without a layout of its own may give no hint, only its fixed or least size.
+QSize withinLimits(QSize hint, const QWidget *child)
+{
+    if (!hint.isValid())
+        hint = hint.expandedTo(QSize(0, 0));
+    return hint.expandedTo(child->minimumSize()).boundedTo(child->maximumSize());
+}
+
+} // namespace
+
 QSize ImageMotionFrame::sizeHint() const
 {
-    return m_child->sizeHint();
+    return withinLimits(m_child->sizeHint(), m_child);
 }
 
 QSize ImageMotionFrame::minimumSizeHint() const
 {
-    return m_child->minimumSizeHint();
+    return withinLimits(m_child->minimumSizeHint(), m_child);
 }
 
 bool ImageMotionFrame::hasHeightForWidth() const
