@@ -15,9 +15,8 @@ std::optional<std::chrono::milliseconds> staggerDelay(int index)
     return kStaggerStep * index;
 }
 
-EntranceFrame staggeredEntranceAt(qreal t)
+EntranceFrame staggeredEntranceAt(qreal spring)
 {
-    const qreal spring = entranceSpring(std::clamp(t, 0.0, 1.0));
     return {std::clamp(spring, 0.0, 1.0), kStaggerRise * (1 - spring)};
 }
 

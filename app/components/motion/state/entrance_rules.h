@@ -34,8 +34,9 @@ struct EntranceFrame {
     qreal dy = 0; // px below its place
 };
 
-// Along the entrance spring; the opacity is kept within 0 … 1 while the spring overshoots.
-[[nodiscard]] EntranceFrame staggeredEntranceAt(qreal t);
+// At a value of the entrance spring (its controller runs along entranceSpringCurve); the
+// opacity is kept within 0 … 1 while the spring overshoots.
+[[nodiscard]] EntranceFrame staggeredEntranceAt(qreal spring);
 [[nodiscard]] EntranceFrame fadeRiseAt(qreal t, qreal height);
 
 struct GhostFrame {

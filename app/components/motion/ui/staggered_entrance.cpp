@@ -2,8 +2,8 @@
 
 #include "app/components/lifecycle/ui/first_show.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/motion/state/curves.h"
 #include "app/components/motion/state/entrance_rules.h"
-#include "app/components/motion/state/motion_presets.h"
 
 #include "toolkit/router/motion.h"
 
@@ -42,7 +42,7 @@ void StaggeredEntrance::begin()
         return;
     m_started = true;
     showImage({0.0, QPointF(0, kStaggerRise)});
-    lifecycle::playOrSettle(*m_controller, linearController(kStaggerDuration));
+    lifecycle::playOrSettle(*m_controller, theme::Motion{kStaggerDuration, entranceSpringCurve()});
 }
 
 } // namespace motion

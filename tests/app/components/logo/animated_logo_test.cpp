@@ -163,6 +163,17 @@ TEST_F(LogoTest, ANewPointerSourceReplacesTheOldOne)
     EXPECT_EQ(logoView->motion().leftTarget(), QPointF());
 }
 
+TEST_F(LogoTest, RemovedItLeavesNoTimerAndNoSubscriptionBehind)
+{
+    QTest::mouseMove(window.windowHandle(), QPoint(590, 200));
+    QTest::mouseClick(logoView, Qt::LeftButton);
+    ASSERT_TRUE(logoView->isTicking());
+    delete logoView;
+    EXPECT_EQ(time.pendingTimers(), 0u);
+    QTest::mouseMove(window.windowHandle(), QPoint(10, 10));
+    time.advance(7s);
+}
+
 TEST(LogoEyesPainter, AsksForARepaintOnlyWhenAnInputDiffers)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

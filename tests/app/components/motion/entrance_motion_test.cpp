@@ -90,6 +90,8 @@ TEST_F(EntranceMotion, TheRisingRowIsItsChildsImageShiftedAndFaded)
     column->addWidget(row);
     showWindow();
     ASSERT_TRUE(row->hasStarted());
+    EXPECT_EQ(row->controller()->easingCurve().type(), QEasingCurve::Custom) << "along the entrance spring";
+    EXPECT_EQ(row->controller()->duration(), 250);
     row->controller()->pause();
     row->controller()->setCurrentTime(40);
     const motion::ImageFrame early = row->frame();

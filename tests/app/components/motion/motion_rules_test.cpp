@@ -108,17 +108,18 @@ TEST(Springs, StartAtRestOvershootAndEndExactlyOnTheTarget)
 
 TEST(EntranceRules, FramesAtTheRunsKeyPoints)
 {
-    EXPECT_EQ(motion::staggeredEntranceAt(0).opacity, 0);
-    EXPECT_EQ(motion::staggeredEntranceAt(0).dy, motion::kStaggerRise);
+    const QEasingCurve spring = motion::entranceSpringCurve();
+    EXPECT_EQ(motion::staggeredEntranceAt(spring.valueForProgress(0)).opacity, 0);
+    EXPECT_EQ(motion::staggeredEntranceAt(spring.valueForProgress(0)).dy, motion::kStaggerRise);
     // The spring overshoots; the opacity does not.
     qreal leastDy = 1;
     for (int i = 0; i <= 100; ++i) {
-        const motion::EntranceFrame frame = motion::staggeredEntranceAt(i / 100.0);
+        const motion::EntranceFrame frame = motion::staggeredEntranceAt(spring.valueForProgress(i / 100.0));
         EXPECT_LE(frame.opacity, 1.0);
         leastDy = std::min(leastDy, frame.dy);
     }
     EXPECT_LT(leastDy, 0) << "rises a little past its place";
-    EXPECT_EQ(motion::staggeredEntranceAt(1).dy, 0);
+    EXPECT_EQ(motion::staggeredEntranceAt(spring.valueForProgress(1)).dy, 0);
 
     EXPECT_NEAR(motion::fadeRiseAt(0, 50).dy, 5, 1e-9);
     EXPECT_EQ(motion::fadeRiseAt(1, 50).dy, 0);
