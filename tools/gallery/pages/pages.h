@@ -6,5 +6,7 @@
 namespace gallery {
 
 Page interactionPage();
+Page motionPage();
+Page logoPage();
 
 } // namespace gallery
