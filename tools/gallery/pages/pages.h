@@ -6,5 +6,6 @@
 namespace gallery {
 
 Page interactionPage();
+Page loadingPage();
 
 } // namespace gallery

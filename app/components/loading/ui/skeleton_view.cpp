@@ -4,6 +4,7 @@
 #include "app/components/theme/ui/app_colors.h"
 
 #include <QEvent>
+#include <QPaintEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -53,8 +54,16 @@ void SkeletonView::setShimmerPhase(std::optional<qreal> t)
 {
     if (t == m_phase)
         return;
+    const bool wasShimmering = m_phase.has_value();
     m_phase = t;
-    update();
+    if (!t || !wasShimmering) {
+        update();
+        return;
+    }
+    // Outside the old and the new band the frame is the lower layer either way.
+    const QRectF box(QPointF(0, 0), QSizeF(size()));
+    const QRect band = shimmerBand(shimmerLine(*t, box), box).toAlignedRect();
+    update(QRegion(band) + m_lastBand);
 }
 
 QSize SkeletonView::sizeHint() const
@@ -118,7 +127,7 @@ void SkeletonView::ensureLayers()
     const SkeletonLayout layout = currentLayout();
     const theme::AppColors colors = theme::appColorsOf(this);
 
-    m_base = QPixmap(pixels);
+    m_base = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_base.setDevicePixelRatio(dpr);
     m_base.fill(Qt::transparent);
     {
@@ -138,40 +147,51 @@ void SkeletonView::ensureLayers()
     }
     m_scratch = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
     m_scratch.setDevicePixelRatio(dpr);
+    m_lit.clear();
+    for (const SkeletonBlock &block : layout.blocks)
+        m_lit.append(block.rect.toAlignedRect().adjusted(-1, -1, 1, 1).intersected(rect()));
     m_layersValid = true;
 }
 
-void SkeletonView::paintShimmer(QPainter &painter, qreal t)
+void SkeletonView::paintShimmer(QPainter &painter, const QRect &dirty, qreal t)
 {
     ensureLayers();
-    painter.drawPixmap(0, 0, m_base);
+    const qreal dpr = m_base.devicePixelRatio();
+    const auto pixelsOf = [dpr](const QRect &r) {
+        return QRectF(QPointF(r.topLeft()) * dpr, QSizeF(r.size()) * dpr);
+    };
+    painter.drawImage(QRectF(dirty), m_base, pixelsOf(dirty));
     const QRectF box(QPointF(0, 0), QSizeF(size()));
     const ShimmerLine line = shimmerLine(t, box);
-    const QRectF band = shimmerBand(line, box);
-    if (band.isEmpty())
+    const QRect band = shimmerBand(line, box).toAlignedRect();
+    m_lastBand = band;
+    const QRect area = band.intersected(dirty);
+    if (area.isEmpty())
         return;
     QLinearGradient mask(line.start, line.end);
     mask.setSpread(QGradient::PadSpread);
     mask.setColorAt(0, QColor(0, 0, 0, 0));
     mask.setColorAt(0.5, QColor(0, 0, 0, 255));
     mask.setColorAt(1, QColor(0, 0, 0, 0));
-    {
-        QPainter p(&m_scratch);
-        p.setCompositionMode(QPainter::CompositionMode_Source);
-        p.drawImage(band, m_highlight, QRectF(band.topLeft() * m_highlight.devicePixelRatio(),
-                                              band.size() * m_highlight.devicePixelRatio()));
-        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        p.fillRect(band, mask);
+    QPainter scratch(&m_scratch);
+    for (const QRect &lit : std::as_const(m_lit)) {
+        const QRect part = lit.intersected(area);
+        if (part.isEmpty())
+            continue;
+        // A copy of the cached highlight, masked where the band lies.
+        scratch.setCompositionMode(QPainter::CompositionMode_Source);
+        scratch.drawImage(QRectF(part), m_highlight, pixelsOf(part));
+        scratch.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        scratch.fillRect(part, mask);
+        painter.drawImage(QRectF(part), m_scratch, pixelsOf(part));
     }
-    const qreal dpr = m_scratch.devicePixelRatio();
-    painter.drawImage(band, m_scratch, QRectF(band.topLeft() * dpr, band.size() * dpr));
 }
 
-void SkeletonView::paintEvent(QPaintEvent *)
+void SkeletonView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     if (m_phase) {
-        paintShimmer(painter, *m_phase);
+        paintShimmer(painter, event->rect(), *m_phase);
         return;
     }
     painter.setRenderHint(QPainter::Antialiasing);

@@ -9,7 +9,6 @@
 
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
 #include <QWidget>
 
 #include <functional>
@@ -50,13 +49,18 @@ private:
     static void paintBlocks(QPainter &painter, const SkeletonLayout &layout, const QColor &color);
     // The two cached layers for the current size, scale and palette.
     void ensureLayers();
-    void paintShimmer(QPainter &painter, qreal t);
+    void paintShimmer(QPainter &painter, const QRect &dirty, qreal t);
 
     Layout m_layout;
     std::optional<qreal> m_phase;
-    QPixmap m_base;
+    QImage m_base;
     QImage m_highlight;
     QImage m_scratch;
+    // Where the highlight layer has anything (the blocks, in logical pixels): only there is
+    // the mask drawn.
+    QList<QRect> m_lit;
+    // The band drawn last, so the next frame repaints only where the band was and will be.
+    QRect m_lastBand;
     bool m_layersValid = false;
 };
 
