@@ -81,7 +81,7 @@ ErrorBanner::ErrorBanner(api::AppFailure failure, RetryAction retry, QWidget *pa
         m_retry->setOnTap(std::move(retry));
         row->addWidget(m_retry, 0, Qt::AlignVCenter);
     } else {
-        // The strip keeps the height it has with a button, so rows around it line up alike.
+        // Without the button the text keeps even room on both sides.
         row->setContentsMargins(tokens.spacing.lg, tokens.spacing.md, tokens.spacing.lg, tokens.spacing.md);
     }
 }

@@ -1,6 +1,7 @@
 #include "app/components/feedback/state/status_banner_state.h"
 #include "app/components/feedback/ui/status_banners.h"
 #include "app/components/feedback/ui/warning_banner.h"
+#include "app/components/theme/ui/text_label.h"
 
 #include "app/core/api/api_config.h"
 #include "app/core/sync/connectivity_service.h"
@@ -10,6 +11,7 @@
 #include "toolkit/state/container.h"
 #include "toolkit/time/clock.h"
 
+#include <QApplication>
 #include <QLocale>
 #include <gtest/gtest.h>
 
@@ -128,6 +130,37 @@ TEST_F(StatusBannersView, TheHostDefaultsToTheConfiguredServersLabel)
     api::ApiConfig::setBaseUrl(QStringLiteral("https://self.hosted.example:8443"));
     banners.setInputs({.customServer = true});
     EXPECT_EQ(texts(), QStringList{QStringLiteral("Custom server, self.hosted.example")});
+}
+
+TEST(WarningBanner, FullWidthCentresItsRowInlineStartsAtTheEdgeAndTextStopsAtTwoLines)
+{
+    const QString words = QStringLiteral("Offline, last synced 3h ago");
+    feedback::WarningBanner full({feedback::kOfflineGlyph, words, QStringLiteral("label"), 12});
+    feedback::WarningBanner inlined({feedback::kOfflineGlyph, words, QStringLiteral("label"), 12, nullptr, false});
+    for (feedback::WarningBanner *banner : {&full, &inlined}) {
+        banner->resize(600, banner->sizeHint().height());
+        banner->show();
+        QApplication::processEvents();
+    }
+    const auto *fullText = full.findChild<theme::TextLabel *>(QStringLiteral("warningBannerText"));
+    const auto *inlineText = inlined.findChild<theme::TextLabel *>(QStringLiteral("warningBannerText"));
+    EXPECT_NEAR(fullText->geometry().center().x() - 10, 300, 12) << "icon and text centred together";
+    EXPECT_LT(inlineText->geometry().left(), 60);
+    EXPECT_EQ(inlined.topInset(), 0) << "the inset is for the full-width form only";
+    EXPECT_EQ(full.topInset(), 12);
+    EXPECT_GE(full.height(), inlined.height() + 12);
+
+    QString longWords;
+    for (int i = 0; i < 40; ++i)
+        longWords += QStringLiteral("Offline, showing saved data. ");
+    feedback::WarningBanner crowded({feedback::kOfflineGlyph, longWords, QStringLiteral("label")});
+    crowded.resize(300, crowded.heightForWidth(300) > 0 ? crowded.heightForWidth(300) : 80);
+    crowded.show();
+    QApplication::processEvents();
+    const auto *text = crowded.findChild<theme::TextLabel *>(QStringLiteral("warningBannerText"));
+    EXPECT_EQ(text->maxLines(), 2);
+    EXPECT_TRUE(text->isElided());
+    EXPECT_LE(text->heightForWidth(text->width()), 2 * text->heightForWidth(100000)) << "two lines at most";
 }
 
 // ---- the unit ----------------------------------------------------------------------------

@@ -91,7 +91,7 @@ TEST(SkeletonLayouts, ChipsWrapAndBoxesFillTheWidthUnlessGiven)
 
 TEST(LoadingSpinner, StrokeIsThickerOnlyAbove16Pixels)
 {
-    for (const auto &[size, stroke] : {std::pair{12.0, 2.0}, {16.0, 2.0}, {16.5, 2.5}, {32.0, 2.5}}) {
+    for (const auto &[size, stroke] : {std::pair{12.0, 2.0}, std::pair{16.0, 2.0}, std::pair{16.5, 2.5}, std::pair{32.0, 2.5}}) {
         loading::LoadingSpinner spinner(size);
         EXPECT_EQ(spinner.strokeWidth(), stroke) << size;
         EXPECT_EQ(spinner.width(), int(std::ceil(size)));
