@@ -21,7 +21,7 @@ constexpr QSize kWindow(1280, 720);
 
 std::unique_ptr<loading::SkeletonView> windowSizedList()
 {
-    const loading::SkeletonRowSpec row{loading::SkeletonLeading::circle, 32, 220, 140, QMarginsF(0, 8, 0, 8)};
+    const loading::SkeletonRow row{loading::SkeletonLeading::circle, 32, 220, 140, QMarginsF(0, 8, 0, 8)};
     auto view = std::make_unique<loading::SkeletonView>(
         [row](qreal width) { return loading::skeletonList(row, 15, QMarginsF(24, 0, 24, 0), width); });
     view->resize(kWindow);

@@ -50,9 +50,9 @@ QWidget *captioned(const QString &caption, QWidget *content)
 
 QWidget *skeletons()
 {
-    const loading::SkeletonRowSpec avatarRow{loading::SkeletonLeading::circle, 32, 220, 140, QMarginsF(0, 6, 0, 6)};
-    const loading::SkeletonRowSpec findRow{loading::SkeletonLeading::none, 0, 220, 120, QMarginsF(0, 6, 0, 6)};
-    const loading::SkeletonRowSpec squareRow{loading::SkeletonLeading::square, 28, 180, std::nullopt,
+    const loading::SkeletonRow avatarRow{loading::SkeletonLeading::circle, 32, 220, 140, QMarginsF(0, 6, 0, 6)};
+    const loading::SkeletonRow findRow{loading::SkeletonLeading::none, 0, 220, 120, QMarginsF(0, 6, 0, 6)};
+    const loading::SkeletonRow squareRow{loading::SkeletonLeading::square, 28, 180, std::nullopt,
                                              QMarginsF(0, 6, 0, 6)};
     auto *lists = row({captioned(QStringLiteral("List, circle leading"),
                                  loading::skeletonListView(QStringLiteral("people"), avatarRow, 4)),

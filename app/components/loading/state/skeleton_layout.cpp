@@ -49,7 +49,7 @@ void SkeletonLayout::append(const SkeletonLayout &other, qreal gap)
     height = top + other.height;
 }
 
-SkeletonLayout skeletonRow(const SkeletonRowSpec &row, qreal width)
+SkeletonLayout skeletonRowLayout(const SkeletonRow &row, qreal width)
 {
     SkeletonLayout out;
     const qreal inner = width - row.padding.left() - row.padding.right();
@@ -76,12 +76,12 @@ SkeletonLayout skeletonRow(const SkeletonRowSpec &row, qreal width)
     return out;
 }
 
-SkeletonLayout skeletonList(const SkeletonRowSpec &row, int count, const QMarginsF &padding, qreal width)
+SkeletonLayout skeletonList(const SkeletonRow &row, int count, const QMarginsF &padding, qreal width)
 {
     SkeletonLayout column;
     const qreal inner = width - padding.left() - padding.right();
     for (int i = 0; i < count; ++i)
-        column.append(skeletonRow(row, inner));
+        column.append(skeletonRowLayout(row, inner));
     return padded(column, padding);
 }
 

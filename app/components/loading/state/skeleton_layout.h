@@ -39,7 +39,7 @@ struct SkeletonLayout {
     void append(const SkeletonLayout &other, qreal gap = 0);
 };
 
-struct SkeletonRowSpec {
+struct SkeletonRow {
     SkeletonLeading leading = SkeletonLeading::none;
     qreal leadingSize = 32;
     qreal titleWidth = 160;
@@ -49,9 +49,9 @@ struct SkeletonRowSpec {
 
 // The leading shape, 14 px, then a 13 px title bar and, 6 px below, a 12 px subtitle bar; all
 // inside the padding.
-[[nodiscard]] SkeletonLayout skeletonRow(const SkeletonRowSpec &row, qreal width);
+[[nodiscard]] SkeletonLayout skeletonRowLayout(const SkeletonRow &row, qreal width);
 // `count` rows one under another inside the padding.
-[[nodiscard]] SkeletonLayout skeletonList(const SkeletonRowSpec &row, int count, const QMarginsF &padding,
+[[nodiscard]] SkeletonLayout skeletonList(const SkeletonRow &row, int count, const QMarginsF &padding,
                                           qreal width);
 // Bars of the given widths, 12 px high, 12 px apart.
 [[nodiscard]] SkeletonLayout skeletonLines(const QList<qreal> &widths, const QMarginsF &padding, qreal width);

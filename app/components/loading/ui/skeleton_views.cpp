@@ -5,12 +5,12 @@
 
 namespace loading {
 
-SkeletonView *skeletonRowView(const SkeletonRowSpec &row)
+SkeletonView *skeletonRowView(const SkeletonRow &row)
 {
-    return new SkeletonView([row](qreal width) { return skeletonRow(row, width); });
+    return new SkeletonView([row](qreal width) { return skeletonRowLayout(row, width); });
 }
 
-DelayedSkeleton *skeletonListView(const QString &label, const SkeletonRowSpec &row, int count,
+DelayedSkeleton *skeletonListView(const QString &label, const SkeletonRow &row, int count,
                                   const QMarginsF &padding)
 {
     auto *view = new SkeletonView(

@@ -15,8 +15,8 @@ namespace loading {
 class DelayedSkeleton;
 class SkeletonView;
 
-[[nodiscard]] SkeletonView *skeletonRowView(const SkeletonRowSpec &row);
-[[nodiscard]] DelayedSkeleton *skeletonListView(const QString &label, const SkeletonRowSpec &row, int count,
+[[nodiscard]] SkeletonView *skeletonRowView(const SkeletonRow &row);
+[[nodiscard]] DelayedSkeleton *skeletonListView(const QString &label, const SkeletonRow &row, int count,
                                                 const QMarginsF &padding = {});
 [[nodiscard]] DelayedSkeleton *skeletonLinesView(const QString &label, const QList<qreal> &widths,
                                                  const QMarginsF &padding = {});

@@ -60,8 +60,8 @@ TEST(SkeletonLayouts, StatisticsCardsAlternateInHeightAndWrap)
 
 TEST(SkeletonLayouts, RowPlacesTheLeadingShapeThenTheBars)
 {
-    const loading::SkeletonRowSpec row{loading::SkeletonLeading::circle, 32, 220, 120, QMarginsF(16, 8, 16, 8)};
-    const SkeletonLayout layout = loading::skeletonRow(row, 400);
+    const loading::SkeletonRow row{loading::SkeletonLeading::circle, 32, 220, 120, QMarginsF(16, 8, 16, 8)};
+    const SkeletonLayout layout = loading::skeletonRowLayout(row, 400);
     ASSERT_EQ(layout.blocks.size(), 3);
     EXPECT_EQ(layout.blocks[0].shape, loading::SkeletonShape::circle);
     EXPECT_EQ(layout.blocks[0].rect, QRectF(16, 8, 32, 32));
@@ -71,7 +71,7 @@ TEST(SkeletonLayouts, RowPlacesTheLeadingShapeThenTheBars)
     EXPECT_EQ(layout.height, 48);
 
     // Without a leading shape the bars start at the padding; four rows stack.
-    const loading::SkeletonRowSpec bare{loading::SkeletonLeading::none, 0, 220, 120, {}};
+    const loading::SkeletonRow bare{loading::SkeletonLeading::none, 0, 220, 120, {}};
     const SkeletonLayout list = loading::skeletonList(bare, 4, QMarginsF(0, 4, 0, 4), 300);
     EXPECT_EQ(list.blocks.size(), 8);
     EXPECT_EQ(list.blocks[0].rect.left(), 0);
@@ -160,7 +160,7 @@ protected:
 
     loading::DelayedSkeleton *addList(const QString &label)
     {
-        const loading::SkeletonRowSpec row{loading::SkeletonLeading::none, 0, 220, 120, {}};
+        const loading::SkeletonRow row{loading::SkeletonLeading::none, 0, 220, 120, {}};
         loading::DelayedSkeleton *skeleton = loading::skeletonListView(label, row, 4, QMarginsF(0, 4, 0, 4));
         column->addWidget(skeleton);
         return skeleton;
