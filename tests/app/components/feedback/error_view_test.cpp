@@ -65,8 +65,9 @@ TEST_P(ErrorViewFull, ShowsTheGlyphOfTheKindTheMessageAndTryAgainOnlyWhenItCanHe
     EXPECT_EQ(glyph->size(), QSize(48, 48));
     const auto *message = view.findChild<theme::TextLabel *>(QStringLiteral("errorMessage"));
     ASSERT_NE(message, nullptr);
-    if (c.message)
+    if (c.message) {
         EXPECT_EQ(message->text(), QString::fromUtf8(c.message));
+    }
     auto *button = view.findChild<QPushButton *>(QStringLiteral("errorRetry"));
     EXPECT_EQ(button != nullptr, c.tryAgain);
     EXPECT_EQ(view.offersRetry(), c.tryAgain);
