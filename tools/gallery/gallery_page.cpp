@@ -15,6 +15,7 @@ const std::vector<Page> &pages()
         interactionPage(),
         motionPage(),
         logoPage(),
+        loadingPage(),
     };
     return all;
 }

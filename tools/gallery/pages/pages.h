@@ -8,5 +8,6 @@ namespace gallery {
 Page interactionPage();
 Page motionPage();
 Page logoPage();
+Page loadingPage();
 
 } // namespace gallery
