@@ -1,6 +1,6 @@
-// The note list against a real server: the fetch page by page, cache first then the server, a
-// "notes" change reloading it silently, offline keeping what it holds, and its place in the
-// user-data reset.
+// The note list and the note create against a real server: the fetch page by page, cache first
+// then the server, a "notes" change reloading it silently, offline keeping what it holds, its
+// place in the user-data reset, and what a create sends, caches and does offline.
 
 #include "app/core/repositories/client_call.h"
 #include "app/core/sync/collection_refresh.h"
@@ -122,6 +122,59 @@ TEST_F(NoteListOnServer, ANotesChangeReloadsItAndOfflineKeepsWhatItHolds)
     closeWindow();
     m_window = openWindow();
     EXPECT_EQ(sortedIds(loadedNotes()), both);
+}
+
+TEST_F(NoteListOnServer, ACreateSendsTheClientIdCachesTheReplyAndQueuesOffline)
+{
+    auto repository = window().read(repositories::noteRepositoryProvider);
+    auto cache = window().read(storage::entityCacheProvider);
+    models::CreateNoteRequest request;
+    request.id = newId();
+    request.title = QStringLiteral("Minutes");
+    request.content = QStringLiteral("Agreed");
+    request.isPinned = true;
+    const Note made = runTask(repository->createNote(request));
+    EXPECT_EQ(made.id, *request.id);
+    EXPECT_EQ(made.title, QStringLiteral("Minutes"));
+    EXPECT_EQ(made.content, QStringLiteral("Agreed"));
+    EXPECT_TRUE(made.isPinned);
+    EXPECT_EQ(made.version, 1);
+    for (const char *kind : {"note", "note_detail"}) {
+        const std::optional<Json> cached = runTask(cache->readEntity(QString::fromLatin1(kind), made.id));
+        ASSERT_TRUE(cached) << kind;
+        EXPECT_EQ(models::fromJson<Note>(*cached), made) << kind;
+    }
+
+    // A project the user does not have is refused, and nothing is cached.
+    models::CreateNoteRequest misfiled = request;
+    misfiled.id = newId();
+    misfiled.projectId = newId();
+    const std::exception_ptr refused = failureOf(repository->createNote(misfiled));
+    ASSERT_TRUE(refused);
+    try {
+        std::rethrow_exception(refused);
+    } catch (const api::ApiRequestError &error) {
+        EXPECT_EQ(error.statusCode(), 422);
+    } catch (...) {
+        ADD_FAILURE() << "not the error record";
+    }
+    EXPECT_FALSE(runTask(cache->readEntity(QStringLiteral("note"), *misfiled.id)));
+
+    // Offline the create waits in the queue and reaches the server once.
+    goOffline();
+    models::CreateNoteRequest later = request;
+    later.id = newId();
+    const std::exception_ptr queued = failureOf(repository->createNote(later));
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(api::isOfflineQueuedError(queued));
+    goOnline();
+    replayQueue();
+    replayQueue();
+    int copies = 0;
+    const Json page = send("GET", "/notes?limit=10000");
+    for (const Json &row : page["notes"])
+        copies += row["id"] == text(*later.id) ? 1 : 0;
+    EXPECT_EQ(copies, 1);
 }
 
 TEST_F(NoteListOnServer, TheListIsPartOfTheUserDataReset)
