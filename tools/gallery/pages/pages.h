@@ -6,5 +6,7 @@
 namespace gallery {
 
 Page interactionPage();
+Page controlsPage();
+Page pagingPage();
 
 } // namespace gallery

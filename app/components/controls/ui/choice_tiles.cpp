@@ -30,8 +30,8 @@ void strokeInside(QPainter &painter, const QRectF &box, const QColor &color, qre
 } // namespace
 
 IconChoiceTile::IconChoiceTile(std::optional<char32_t> icon, bool selected, const QColor &accent,
-                               const QColor &plain, std::function<void()> onTap, QWidget *parent)
-    : Pressable(nullptr, parent), m_icon(icon), m_accent(accent), m_plain(plain)
+                               std::optional<QColor> plain, std::function<void()> onTap, QWidget *parent)
+    : Pressable(nullptr, parent), m_icon(icon), m_accent(accent), m_plain(std::move(plain))
 {
     setUpCell(*this, kIconTileSide, kIconTileRadius, selected, std::move(onTap));
     if (!icon)
@@ -40,6 +40,7 @@ IconChoiceTile::IconChoiceTile(std::optional<char32_t> icon, bool selected, cons
 
 void IconChoiceTile::paintEvent(QPaintEvent *)
 {
+    const theme::AppColors colors = theme::appColorsOf(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
@@ -51,16 +52,16 @@ void IconChoiceTile::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box, kIconTileRadius, kIconTileRadius);
         strokeInside(painter, box, m_accent, kChoiceOutline, kIconTileRadius);
     } else {
-        painter.setBrush(theme::appColorsOf(this).backgroundSunken);
+        painter.setBrush(colors.backgroundSunken);
         painter.drawRoundedRect(box, kIconTileRadius, kIconTileRadius);
     }
     paintBackground(painter);
-    drawGlyph(painter, box, m_icon.value_or(kGlyphNone), kIconTileGlyph, isSelected() ? m_accent : m_plain);
+    drawGlyph(painter, box, m_icon.value_or(kGlyphNone), kIconTileGlyph, isSelected() ? m_accent : m_plain.value_or(colors.textMuted));
 }
 
-ColorChoiceSwatch::ColorChoiceSwatch(std::optional<QColor> color, bool selected, const QColor &glyphColor,
+ColorChoiceSwatch::ColorChoiceSwatch(std::optional<QColor> color, bool selected, std::optional<QColor> glyphColor,
                                      std::function<void()> onTap, QWidget *parent)
-    : Pressable(nullptr, parent), m_color(std::move(color)), m_glyphColor(glyphColor)
+    : Pressable(nullptr, parent), m_color(std::move(color)), m_glyphColor(std::move(glyphColor))
 {
     setUpCell(*this, kSwatchDiameter, kSwatchDiameter / 2.0, selected, std::move(onTap));
     if (!m_color)
@@ -81,7 +82,7 @@ void ColorChoiceSwatch::paintEvent(QPaintEvent *)
         strokeInside(painter, box, m_color ? colors.text : kDefaultCardAccent, kChoiceOutline, radius);
     paintBackground(painter);
     if (!m_color)
-        drawGlyph(painter, box, kGlyphNone, kSwatchGlyph, m_glyphColor);
+        drawGlyph(painter, box, kGlyphNone, kSwatchGlyph, m_glyphColor.value_or(colors.textMuted));
 }
 
 AddTile::AddTile(QWidget *parent) : QWidget(parent) { setFixedSize(kAddTileSide, kAddTileSide); }

@@ -16,8 +16,9 @@ namespace controls {
 class IconChoiceTile final : public interaction::Pressable {
     Q_OBJECT
 public:
-    IconChoiceTile(std::optional<char32_t> icon, bool selected, const QColor &accent, const QColor &plain,
-                   std::function<void()> onTap, QWidget *parent = nullptr);
+    // `plain`: the icon's colour while not selected; the palette's muted text when none.
+    IconChoiceTile(std::optional<char32_t> icon, bool selected, const QColor &accent,
+                   std::optional<QColor> plain, std::function<void()> onTap, QWidget *parent = nullptr);
 
     [[nodiscard]] std::optional<char32_t> icon() const { return m_icon; }
 
@@ -27,7 +28,7 @@ protected:
 private:
     std::optional<char32_t> m_icon;
     QColor m_accent;
-    QColor m_plain;
+    std::optional<QColor> m_plain;
 };
 
 // A 32 px circle in its colour, ringed in the text colour while selected; without a colour the
@@ -35,7 +36,8 @@ private:
 class ColorChoiceSwatch final : public interaction::Pressable {
     Q_OBJECT
 public:
-    ColorChoiceSwatch(std::optional<QColor> color, bool selected, const QColor &glyphColor,
+    // `glyphColor`: of the no-colour glyph; the palette's muted text when none.
+    ColorChoiceSwatch(std::optional<QColor> color, bool selected, std::optional<QColor> glyphColor,
                       std::function<void()> onTap, QWidget *parent = nullptr);
 
     [[nodiscard]] std::optional<QColor> color() const { return m_color; }
@@ -45,7 +47,7 @@ protected:
 
 private:
     std::optional<QColor> m_color;
-    QColor m_glyphColor;
+    std::optional<QColor> m_glyphColor;
 };
 
 // A 32 px outlined square with a plus; the grid around it handles the tap.
