@@ -59,8 +59,10 @@ void ChoiceChip::paintEvent(QPaintEvent *)
     QColor noFill = colors.backgroundSunken;
     noFill.setAlphaF(0);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    painter.setBrush(mixColor(noFill, colors.backgroundSunken, m_selectedness));
-    painter.setPen(QPen(mixColor(colors.border, colors.borderStrong, m_selectedness), 1));
+    // At rest the look is the selected flag's, however it was set.
+    const qreal t = m_motion->state() == QAbstractAnimation::Running ? m_selectedness : (isSelected() ? 1 : 0);
+    painter.setBrush(mixColor(noFill, colors.backgroundSunken, t));
+    painter.setPen(QPen(mixColor(colors.border, colors.borderStrong, t), 1));
     painter.drawRoundedRect(box, kChipRadius, kChipRadius);
     paintBackground(painter);
 
