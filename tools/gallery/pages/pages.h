@@ -9,5 +9,7 @@ Page interactionPage();
 Page motionPage();
 Page logoPage();
 Page loadingPage();
+Page controlsPage();
+Page pagingPage();
 
 } // namespace gallery
