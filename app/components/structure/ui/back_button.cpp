@@ -9,8 +9,8 @@
 namespace structure {
 
 namespace {
-constexpr int kIconSize = 20;
-constexpr int kSide = 32;
+constexpr int kBackIconSize = 20;
+constexpr int kBackSide = 32;
 } // namespace
 
 BackButton::BackButton(Inputs inputs, QWidget *parent) : interaction::Pressable(nullptr, parent), m_inputs(std::move(inputs))
@@ -18,13 +18,13 @@ BackButton::BackButton(Inputs inputs, QWidget *parent) : interaction::Pressable(
     setObjectName(QStringLiteral("backButton"));
     setLabel(QStringLiteral("Back"));
     setTooltipText(QStringLiteral("Back"));
-    setCornerRadius(kSide / 4);
+    setCornerRadius(kBackSide / 4);
     setOnTap([this] { goBack(); });
 }
 
 QSize BackButton::sizeHint() const
 {
-    return Pressable::sizeHint().expandedTo(QSize(kSide, kSide));
+    return Pressable::sizeHint().expandedTo(QSize(kBackSide, kBackSide));
 }
 
 void BackButton::goBack()
@@ -49,8 +49,8 @@ void BackButton::paintEvent(QPaintEvent *)
     QPainter painter(this);
     paintBackground(painter);
     const qreal ratio = devicePixelRatioF();
-    const QPixmap glyph = icons::pixmap(kBackGlyph, kIconSize, theme::appColorsOf(this).text, ratio);
-    const QRectF box((width() - kIconSize) / 2.0, (height() - kIconSize) / 2.0, kIconSize, kIconSize);
+    const QPixmap glyph = icons::pixmap(kBackGlyph, kBackIconSize, theme::appColorsOf(this).text, ratio);
+    const QRectF box((width() - kBackIconSize) / 2.0, (height() - kBackIconSize) / 2.0, kBackIconSize, kBackIconSize);
     if (layoutDirection() == Qt::RightToLeft) {
         painter.translate(width(), 0);
         painter.scale(-1, 1);

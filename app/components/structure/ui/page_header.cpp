@@ -19,18 +19,18 @@ namespace structure {
 
 namespace {
 
-constexpr int kTop = 16;
-constexpr int kBottom = 8;
+constexpr int kHeaderTop = 16;
+constexpr int kHeaderBottom = 8;
 constexpr int kBackGap = 8;
 constexpr int kLeadingGap = 12;
 constexpr int kTrailingGap = 8;
 constexpr int kSubtitleGap = 4;
 constexpr std::chrono::milliseconds kSlideDuration{200};
 
-const theme::TextStyle kTitleStyle{28, 900, -0.7, 1.05, {}};
-const theme::TextStyle kSubtitleStyle{12, 400, 0, 1.33, {}};
+const theme::TextStyle kPageTitleStyle{28, 900, -0.7, 1.05, {}};
+const theme::TextStyle kPageSubtitleStyle{12, 400, 0, 1.33, {}};
 
-QWidget *gap(int width, QWidget *parent)
+QWidget *headerGap(int width, QWidget *parent)
 {
     auto *spacer = new QWidget(parent);
     spacer->setFixedSize(width, 1);
@@ -66,9 +66,9 @@ PageHeader::PageHeader(toolkit::state::Container &container, Inputs inputs, QWid
     m_row->setSpacing(0);
     m_outer->addLayout(m_row);
 
-    m_backGap = gap(kBackGap, this);
-    m_leadingGap = gap(kLeadingGap, this);
-    m_trailingGap = gap(kTrailingGap, this);
+    m_backGap = headerGap(kBackGap, this);
+    m_leadingGap = headerGap(kLeadingGap, this);
+    m_trailingGap = headerGap(kTrailingGap, this);
 
     auto *titleBlock = new QWidget(this);
     titleBlock->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -76,13 +76,13 @@ PageHeader::PageHeader(toolkit::state::Container &container, Inputs inputs, QWid
     m_titleColumn->setContentsMargins(0, 0, 0, 0);
     m_titleColumn->setSpacing(kSubtitleGap);
     // Marked before it has a text: the first text may already make its accessible interface.
-    m_title = new theme::TextLabel(QString(), kTitleStyle, titleBlock);
+    m_title = new theme::TextLabel(QString(), kPageTitleStyle, titleBlock);
     markAsHeading(m_title);
     m_title->setText(m_inputs.title);
     m_title->setObjectName(QStringLiteral("pageHeaderTitle"));
     m_title->setMaxLines(m_inputs.maxTitleLines);
     followAppColor(m_title, &theme::AppColors::text);
-    m_subtitle = new theme::TextLabel(m_inputs.subtitle.value_or(QString()), kSubtitleStyle, titleBlock);
+    m_subtitle = new theme::TextLabel(m_inputs.subtitle.value_or(QString()), kPageSubtitleStyle, titleBlock);
     m_subtitle->setObjectName(QStringLiteral("pageHeaderSubtitle"));
     m_subtitle->setVisible(m_inputs.subtitle.has_value());
     followAppColor(m_subtitle, &theme::AppColors::textMuted);
@@ -169,7 +169,7 @@ void PageHeader::syncPadding(bool animate)
                                                  overlay::isCompactWidth(this), isInsideAppShell(this)});
     const QMargins m = m_outer->contentsMargins();
     if (m.right() != m_inputs.horizontalPadding)
-        m_outer->setContentsMargins(m.left(), kTop, m_inputs.horizontalPadding, kBottom);
+        m_outer->setContentsMargins(m.left(), kHeaderTop, m_inputs.horizontalPadding, kHeaderBottom);
     if (target == m_targetLeading)
         return;
     m_targetLeading = target;
@@ -187,7 +187,7 @@ void PageHeader::syncPadding(bool animate)
 void PageHeader::applyLeading(int leading)
 {
     m_shownLeading = leading;
-    m_outer->setContentsMargins(leading, kTop, m_inputs.horizontalPadding, kBottom);
+    m_outer->setContentsMargins(leading, kHeaderTop, m_inputs.horizontalPadding, kHeaderBottom);
 }
 
 void PageHeader::followWindow()
