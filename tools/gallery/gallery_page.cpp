@@ -13,6 +13,8 @@ const std::vector<Page> &pages()
 {
     static const std::vector<Page> all = {
         interactionPage(),
+        structurePage(),
+        menusPage(),
     };
     return all;
 }

@@ -6,5 +6,7 @@
 namespace gallery {
 
 Page interactionPage();
+Page structurePage();
+Page menusPage();
 
 } // namespace gallery

@@ -21,6 +21,7 @@ CompactIconButton::CompactIconButton(char32_t icon, int iconSize, const QString 
     setTooltipText(tooltip);
     setCornerRadius(6);
     setMinimumTarget(kIconButtonMin);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnTap(std::move(onTap));
 }
 

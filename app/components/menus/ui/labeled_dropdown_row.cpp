@@ -76,6 +76,8 @@ DropdownRowBase::DropdownRowBase(QWidget *parent) : QWidget(parent)
     row->setSpacing(8);
     m_label = new theme::TextLabel(QString(), theme::TextStyle{14, 500, 0, 1.43, {}});
     m_label->setWordWrap(false);
+    // The label keeps its width; the box takes what is left.
+    m_label->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
     structure::followAppColor(m_label, &theme::AppColors::textMuted);
     row->addWidget(m_label);
     m_box = new DropdownBox;

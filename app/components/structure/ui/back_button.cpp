@@ -19,6 +19,7 @@ BackButton::BackButton(Inputs inputs, QWidget *parent) : interaction::Pressable(
     setLabel(QStringLiteral("Back"));
     setTooltipText(QStringLiteral("Back"));
     setCornerRadius(kBackSide / 4);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setOnTap([this] { goBack(); });
 }
 

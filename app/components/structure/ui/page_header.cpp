@@ -58,7 +58,8 @@ PageHeader::PageHeader(toolkit::state::Container &container, Inputs inputs, QWid
     : QWidget(parent), m_inputs(std::move(inputs)), m_watch(container)
 {
     setObjectName(QStringLiteral("pageHeader"));
-    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    // Not Maximum: that would hold it to its one-line hint and cut a wrapped title.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     m_outer = new QVBoxLayout(this);
     m_outer->setSpacing(0);
     m_row = new QHBoxLayout;

@@ -101,7 +101,8 @@ SectionHeaderRow::Geometry SectionHeaderRow::layOut(qreal width) const
     const qreal lead = leadWidth();
     const qreal count = countWidth();
     const qreal natural = theme::TextBlock(m_title.toUpper(), kSectionTitleStyle, 1e6, 1, false).size().width();
-    const qreal room = std::max<qreal>(0, width - lead - count);
+    // The line keeps its two gaps even when it gets no width.
+    const qreal room = std::max<qreal>(0, width - lead - count - 2 * kLineGap);
     g.titleX = lead;
     g.titleWidth = std::min(natural, room);
     g.elided = natural > room + 0.5;

@@ -268,7 +268,9 @@ TEST(PageHeader, TitleIsAHeadingCutAfterItsLines)
     QApplication::processEvents();
     theme::TextLabel *title = stage.header->titleLabel();
     EXPECT_TRUE(title->isElided());
-    EXPECT_LE(title->height(), int(std::ceil(28 * 1.05 * 2)) + 1);
+    // Two whole lines, no more: neither cut short by the header's height nor left to run on.
+    EXPECT_GE(title->height(), int(28 * 1.05 * 2));
+    EXPECT_LE(title->height(), int(std::ceil(28 * 1.05 * 2)) + 12);
     EXPECT_TRUE(stage.header->subtitleLabel()->isVisible());
     QAccessibleInterface *a11y = QAccessible::queryAccessibleInterface(title);
     ASSERT_NE(a11y, nullptr);
