@@ -11,17 +11,20 @@
 #include "app/components/structure/ui/compact_control_slot.h"
 #include "app/components/structure/ui/escape_to_close.h"
 #include "app/components/structure/ui/hairline_divider.h"
+#include "app/components/structure/ui/italic_note.h"
+#include "app/components/structure/ui/tinted_icon_tile.h"
 #include "app/components/structure/ui/list_group_heading.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/structure/ui/shortcut_group.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_block.h"
 #include "app/components/theme/ui/text_label.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QListWidget>
+#include <QScrollArea>
 #include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -91,6 +94,30 @@ protected:
     }
 };
 
+// Rows to scroll, painted as a list is.
+class SampleRows final : public QWidget {
+public:
+    explicit SampleRows(int count) : m_count(count) { setMinimumHeight(count * kRow); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const theme::AppColors colors = theme::appColorsOf(this);
+        QPainter p(this);
+        for (int i = 0; i < m_count; ++i) {
+            const theme::TextBlock text(QStringLiteral("Item %1 — pull down with a finger or pen").arg(i + 1),
+                                        theme::TextStyle{14, 400, 0, 1.43, colors.text}, width() - 24, 1, false);
+            text.draw(p, QPointF(12, i * kRow + (kRow - text.size().height()) / 2), width() - 24, Qt::AlignLeft);
+            if (i + 1 < m_count)
+                p.fillRect(QRectF(12, (i + 1) * kRow - 1, width() - 24, 1), colors.border);
+        }
+    }
+
+private:
+    static constexpr int kRow = 32;
+    int m_count;
+};
+
 QWidget *headers(PageContext &context)
 {
     PageHeader::Inputs plain;
@@ -135,16 +162,12 @@ QWidget *backAndEscape(PageContext &context)
 
 QWidget *pullList(PageContext &context)
 {
-    auto *list = new QListWidget;
+    auto *list = new QScrollArea;
     list->setFrameShape(QFrame::NoFrame);
-    list->setFont(theme::TextStyle{14, 400, 0, 1.43, {}}.font());
-    list->setSpacing(4);
-    // The page's own background shows through; the text takes the theme's colour.
-    QPalette palette = list->palette();
-    palette.setColor(QPalette::Base, Qt::transparent);
-    list->setPalette(palette);
-    for (int i = 1; i <= 12; ++i)
-        list->addItem(QStringLiteral("Item %1 — pull down with a finger or pen").arg(i));
+    list->setWidgetResizable(true);
+    list->setWidget(new SampleRows(12));
+    list->viewport()->setAutoFillBackground(false);
+    list->widget()->setAutoFillBackground(false);
     auto *pull = new PullToRefresh(
         [log = context.log]() -> QCoro::Task<> {
             log(QStringLiteral("refresh"));
@@ -166,7 +189,10 @@ QWidget *shortcuts()
     auto *tasks = new ShortcutGroup(QStringLiteral("Tasks"),
                                     {{QStringLiteral("New task"), {QStringLiteral("N")}},
                                      {QStringLiteral("Complete"), {QStringLiteral("Ctrl"), QStringLiteral("Enter")}}});
-    auto *column = vbox({navigation, new HairlineDivider, tasks}, 12);
+    auto *callout = hbox({new TintedIconTile(0xE33D, theme::AppColors::light().accent),
+                          new ItalicNote(QStringLiteral("Shortcuts work anywhere outside a text field."))},
+                         12);
+    auto *column = vbox({navigation, new HairlineDivider, tasks, callout}, 12);
     column->setFixedWidth(320);
     return column;
 }
@@ -258,7 +284,7 @@ Page structurePage()
                 layout->addWidget(section(QStringLiteral("Page header"), headers(context)));
                 layout->addWidget(section(QStringLiteral("Back button and Escape to close"), backAndEscape(context)));
                 layout->addWidget(section(QStringLiteral("Pull to refresh"), pullList(context)));
-                layout->addWidget(section(QStringLiteral("Key caps, shortcut groups, hairline divider"), shortcuts()));
+                layout->addWidget(section(QStringLiteral("Key caps, shortcut groups, hairline divider, icon tile, note"), shortcuts()));
                 layout->addWidget(section(QStringLiteral("Compact control slot"), slotRows(context)));
                 layout->addWidget(section(QStringLiteral("Section headers and list group headings"), sections(context)));
                 layout->addStretch(1);
