@@ -12,10 +12,13 @@ const ts::NotifierUnit<SidebarStateNotifier> sidebarStateProvider(
 
 namespace {
 
-toolkit::prefs::PreferenceStore *storeOf(const ts::Ref &ref)
+// A build watches the store, so that one put in later is read.
+toolkit::prefs::PreferenceStore *storeOf(const ts::Ref &ref, bool watch)
 {
     try {
-        return ref.read(core::sync::sharedPreferencesProvider).get();
+        return (watch ? ref.watch(core::sync::sharedPreferencesProvider)
+                      : ref.read(core::sync::sharedPreferencesProvider))
+            .get();
     } catch (const core::sync::ServiceNotReady &) {
         return nullptr;
     }
@@ -25,7 +28,7 @@ toolkit::prefs::PreferenceStore *storeOf(const ts::Ref &ref)
 
 bool SidebarStateNotifier::build()
 {
-    toolkit::prefs::PreferenceStore *store = storeOf(ref());
+    toolkit::prefs::PreferenceStore *store = storeOf(ref(), true);
     if (!store)
         return false;
     const QString key = QString::fromLatin1(kSidebarCollapsedKey);
@@ -37,7 +40,7 @@ void SidebarStateNotifier::setCollapsed(bool collapsed)
     if (collapsed == state())
         return;
     setState(collapsed);
-    toolkit::prefs::PreferenceStore *store = storeOf(ref());
+    toolkit::prefs::PreferenceStore *store = storeOf(ref(), false);
     if (!store)
         return;
     try {

@@ -61,7 +61,7 @@ struct PullStage {
     void mouseDrag(QPoint from, int distance)
     {
         QWindow *window = viewport()->window()->windowHandle();
-        const auto at = [this, window](QPoint p) { return viewport()->mapTo(viewport()->window(), p); };
+        const auto at = [this](QPoint p) { return viewport()->mapTo(viewport()->window(), p); };
         QTest::mousePress(window, Qt::LeftButton, {}, at(from));
         QTest::qWait(20);
         for (int i = 1; i <= 12; ++i) {

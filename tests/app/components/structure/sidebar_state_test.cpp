@@ -43,6 +43,20 @@ TEST(SidebarState, WithoutAStoreItHoldsForTheRun)
     EXPECT_TRUE(container.read(sidebarStateProvider));
 }
 
+TEST(SidebarState, AStorePutInLaterIsRead)
+{
+    QTemporaryDir dir;
+    auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
+    store->setBool(QStringLiteral("sidebar_collapsed"), true);
+    toolkit::state::Container container;
+    QList<bool> seen;
+    auto subscription = container.listen(
+        sidebarStateProvider, [&seen](const bool *, const bool &next) { seen.append(next); }, true);
+    container.notifier(core::sync::sharedPreferencesProvider).set(store);
+    container.flush();
+    EXPECT_EQ(seen, (QList<bool>{false, true}));
+}
+
 TEST(SidebarState, AMistypedValueReadsAsOpen)
 {
     QTemporaryDir dir;
