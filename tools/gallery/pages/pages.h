@@ -11,5 +11,7 @@ Page logoPage();
 Page loadingPage();
 Page controlsPage();
 Page pagingPage();
+Page structurePage();
+Page menusPage();
 
 } // namespace gallery
