@@ -1,5 +1,6 @@
 #include "app/features/organize/ui/target_drop_zone.h"
 
+#include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 
 #include <QVBoxLayout>
@@ -14,6 +15,24 @@ TargetDropZone::TargetDropZone(toolkit::state::Container &container, std::option
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    m_target = new dragdrop::DropTargetArea(
+        this,
+        [this](const dragdrop::Payload &any) -> std::optional<dragdrop::Change> {
+            const DragPayload *payload = payloadOf(any);
+            if (!payload || !acceptsDrag(*payload))
+                return std::nullopt;
+            return dragdrop::toChange(DropCoordinator::resolveTaskDrop(*payload, *m_site));
+        },
+        [this](const dragdrop::Payload &any, const dragdrop::Change &change) {
+            const DragPayload *payload = payloadOf(any);
+            const auto *action = std::any_cast<DropAction>(&change);
+            if (payload && action)
+                drop(*payload, *action);
+        },
+        [this](bool hovering) {
+            m_hovering = hovering;
+            rebuild();
+        });
     rebuild();
 }
 
@@ -27,10 +46,8 @@ TargetDropZone::TargetDropZone(toolkit::state::Container &container, const DropT
 void TargetDropZone::setSite(std::optional<DropSite> site)
 {
     m_site = std::move(site);
-    if (!m_site && m_hovering) {
-        m_hovering = false;
-        rebuild();
-    }
+    if (!m_site && m_hovering)
+        m_target->hoverChanged(std::nullopt);
 }
 
 void TargetDropZone::rebuild()
@@ -53,38 +70,24 @@ bool TargetDropZone::acceptsDrag(const DragPayload &payload) const
     return targetDropZoneAccepts(payload, m_site);
 }
 
-void TargetDropZone::dragEntered(const DragPayload &payload)
+void TargetDropZone::drop(const DragPayload &payload, const DropAction &action)
 {
-    if (m_hovering || !acceptsDrag(payload))
-        return;
-    m_hovering = true;
-    selectionHaptic();
-    rebuild();
+    applyPlaceDrop(this, m_container, payload, action, m_noteDrop);
 }
 
-void TargetDropZone::dragLeft()
+void applyPlaceDrop(QWidget *context, toolkit::state::Container &container,
+                    const DragPayload &payload, const DropAction &action,
+                    const TargetDropZone::NoteDrop &noteDrop)
 {
-    if (!m_hovering)
-        return;
-    m_hovering = false;
-    rebuild();
-}
-
-void TargetDropZone::dropped(const DragPayload &payload)
-{
-    dragLeft();
-    if (!m_site)
-        return;
-    const std::optional<DropAction> action = DropCoordinator::resolveTaskDrop(payload, *m_site);
-    if (!action || payload.as<DragPayload::SectionItem>())
+    if (payload.as<DragPayload::SectionItem>())
         return;
     if (const auto *note = payload.as<DragPayload::NoteItem>()) {
-        if (m_noteDrop)
-            m_noteDrop(*action, note->note);
+        if (noteDrop)
+            noteDrop(action, note->note);
         return;
     }
     if (const models::Task *task = payload.task())
-        applyProjectTaskDrop(this, m_container, *action, *task, std::nullopt, {});
+        applyProjectTaskDrop(context, container, action, *task, std::nullopt, {});
     // A block resolved here is accepted and left alone: blocks move inside their editor.
 }
 

@@ -1,9 +1,8 @@
 // The in-window drag over real widgets: the target drop zone's hover and drop, the layer's
-// session and cancel, and the auto-scroll switch.
+// session and cancel, and the task drop views over the shared slots and sidebar rows.
 
+#include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/features/organize/state/drag_session.h"
-#include "app/features/organize/ui/drag_auto_scroll.h"
-#include "app/features/organize/ui/drag_layer.h"
 #include "app/features/organize/ui/target_drop_zone.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "tests/app/features/organize/organize_test_support.h"
@@ -11,8 +10,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,7 +17,7 @@ namespace organize_test {
 namespace {
 
 using models::Task;
-using organize::DragLayer;
+using dragdrop::DragLayer;
 using organize::DragPayload;
 using organize::DropTarget;
 using organize::TargetDropZone;
@@ -193,97 +190,6 @@ TEST_F(DropWidgets, TheNearestScopeAnswersWhichListsAreShown)
     ASSERT_TRUE(bool(lists));
     EXPECT_EQ(lists().size(), 2);
     EXPECT_EQ(lists()[0][0].id, QStringLiteral("inner"));
-}
-
-// ---- auto-scroll -------------------------------------------------------------------------
-
-class AutoScroll : public DropWidgets {
-protected:
-    void SetUp() override
-    {
-        DropWidgets::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_area = new QScrollArea(m_host.get());
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        m_scroller = new organize::DragAutoScroll(window(), content);
-        column->addWidget(m_scroller);
-        auto *tall = new QWidget(content);
-        tall->setMinimumHeight(3000);
-        column->addWidget(tall);
-        m_area->setWidget(content);
-        m_area->setWidgetResizable(true);
-        m_host->layout()->addWidget(m_area);
-        show();
-    }
-    QPoint nearBottom() const
-    {
-        const QWidget *view = m_area->viewport();
-        return view->mapToGlobal(QPoint(view->width() / 2, view->height() - 5));
-    }
-    int scrolled() const { return m_area->verticalScrollBar()->value(); }
-
-    QScrollArea *m_area = nullptr;
-    organize::DragAutoScroll *m_scroller = nullptr;
-};
-
-TEST_F(AutoScroll, FollowsThePointerOnlyWhileADragIsInProgress)
-{
-    EXPECT_FALSE(m_scroller->isTracking());
-    moveMouse(m_area->viewport(), nearBottom());
-    EXPECT_FALSE(m_scroller->isEdgeScrolling());
-
-    auto &sessions = window().notifier(organize::dragSessionProvider);
-    const std::uint64_t first = sessions.begin(DragPayload::ofTask(taskIn("a", std::nullopt)));
-    window().flush();
-    EXPECT_TRUE(m_scroller->isActive());
-    EXPECT_TRUE(m_scroller->isTracking());
-    // A second drag while the first session is still set: the route is not registered again.
-    const std::uint64_t second = sessions.begin(DragPayload::ofTask(taskIn("b", std::nullopt)));
-    window().flush();
-    EXPECT_EQ(m_scroller->routeRegistrations(), 1);
-    sessions.end(first); // not the current session: nothing ends
-    window().flush();
-    EXPECT_TRUE(m_scroller->isTracking());
-
-    moveMouse(m_area->viewport(), nearBottom());
-    EXPECT_EQ(m_scroller->lastPointer(), nearBottom());
-    EXPECT_TRUE(m_scroller->isEdgeScrolling());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scrolled() > 0; }, 2000));
-    moveMouse(m_area->viewport(), m_area->viewport()->mapToGlobal(m_area->viewport()->rect().center()));
-    EXPECT_FALSE(m_scroller->isEdgeScrolling());
-
-    moveMouse(m_area->viewport(), nearBottom());
-    sessions.end(second);
-    window().flush();
-    EXPECT_FALSE(m_scroller->isActive());
-    EXPECT_FALSE(m_scroller->isTracking());
-    EXPECT_FALSE(m_scroller->isEdgeScrolling());
-    EXPECT_EQ(m_scroller->lastPointer(), std::nullopt);
-
-    // After the drag, the edge scrolls nothing.
-    const int after = scrolled();
-    moveMouse(m_area->viewport(), nearBottom());
-    QTest::qWait(100);
-    EXPECT_EQ(scrolled(), after);
-
-    sessions.begin(DragPayload::ofTask(taskIn("c", std::nullopt)));
-    window().flush();
-    EXPECT_EQ(m_scroller->routeRegistrations(), 2);
-}
-
-TEST_F(AutoScroll, RemovedDuringADragItStopsFollowing)
-{
-    auto &sessions = window().notifier(organize::dragSessionProvider);
-    sessions.begin(DragPayload::ofTask(taskIn("a", std::nullopt)));
-    window().flush();
-    ASSERT_TRUE(m_scroller->isTracking());
-    delete m_scroller;
-    // A move after removal reaches no filter of the removed element.
-    moveMouse(m_area->viewport(), nearBottom());
-    QTest::qWait(50);
-    EXPECT_EQ(scrolled(), 0);
 }
 
 } // namespace
