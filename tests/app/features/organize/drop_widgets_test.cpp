@@ -4,8 +4,10 @@
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/ui/target_drop_zone.h"
+#include "app/features/organize/ui/task_drop_targets.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "tests/app/features/organize/organize_test_support.h"
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -190,6 +192,82 @@ TEST_F(DropWidgets, TheNearestScopeAnswersWhichListsAreShown)
     ASSERT_TRUE(bool(lists));
     EXPECT_EQ(lists().size(), 2);
     EXPECT_EQ(lists()[0][0].id, QStringLiteral("inner"));
+}
+
+TEST_F(DropWidgets, ATaskDroppedOnAProjectsSidebarRowLandsInThatProject)
+{
+    const Json project = send("POST", "/projects",
+                              Json{{"id", text(newId())}, {"name", "Garden"}, {"color", nullptr},
+                                   {"area_id", nullptr}, {"parent_project_id", nullptr}});
+    const QString projectId = QString::fromStdString(project["id"].get<std::string>());
+    const Task task = makeServerTask("prune");
+    (void)activeTasks();
+
+    auto *inbox = organize::sidebarDropRow(window(), DropTarget::Inbox{}, new QLabel("Inbox"), {},
+                                           m_host.get());
+    auto *garden = organize::sidebarDropRow(window(), DropTarget::Project{projectId},
+                                            new QLabel("Garden"), {}, m_host.get());
+    m_host->layout()->addWidget(inbox);
+    m_host->layout()->addWidget(garden);
+    show();
+
+    DragLayer *layer = DragLayer::of(garden);
+    layer->begin(window(), DragPayload::ofTask(shown(task.id)));
+    moveMouse(inbox, centreOf(inbox)); // already in the inbox: refused
+    EXPECT_FALSE(inbox->isHovering());
+    moveMouse(garden, centreOf(garden));
+    ASSERT_TRUE(garden->isHovering());
+    releaseMouse(garden, centreOf(garden));
+    EXPECT_FALSE(dragging());
+    EXPECT_FALSE(garden->isHovering());
+
+    EXPECT_TRUE(waitUntil([&] { return shown(task.id).projectId == projectId; }));
+    EXPECT_TRUE(waitUntil([&] { return serverCopy(task.id).projectId == projectId; }));
+}
+
+// Task rows over the shared slots: the coordinator decides, so the task's own place is refused
+// and a slot elsewhere asks for the reorder.
+TEST_F(DropWidgets, TaskRowSlotsRefuseTheOwnPlaceAndReorderElsewhere)
+{
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    auto *list = new QWidget(m_host.get());
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QList<QWidget *> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows.push_back(new QLabel(QStringLiteral("row %1").arg(i)));
+        rows.back()->setFixedHeight(36);
+        column->addWidget(rows.back());
+    }
+    QList<organize::DropAction> applied;
+    auto *rowSlots = new dragdrop::RowDropSlots(
+        list,
+        {[&rows](QPoint p) {
+             for (int i = 0; i < rows.size(); ++i)
+                 if (rows[i]->geometry().contains(p))
+                     return i;
+             return -1;
+         },
+         [&rows](int i) { return rows[i]->geometry(); }},
+        organize::taskSlotResolver(QStringLiteral("inbox")),
+        [&applied](const dragdrop::Payload &, const dragdrop::Change &change) {
+            applied.push_back(std::any_cast<organize::DropAction>(change));
+        });
+    rowSlots->setItemIds({"a", "b", "c", "d"});
+    m_host->layout()->addWidget(list);
+    show();
+
+    DragLayer *layer = DragLayer::of(list);
+    layer->begin(window(), DragPayload::ofTask(taskIn("b", std::nullopt)));
+    const auto at = [&](int row, int y) { return rows[row]->mapToGlobal(QPoint(20, y)); };
+    moveMouse(rows[0], at(0, 30)); // under a: b's own place
+    EXPECT_EQ(rowSlots->hoveredPosition(), std::nullopt);
+    moveMouse(rows[2], at(2, 30));
+    EXPECT_EQ(rowSlots->hoveredPosition(), 3);
+    releaseMouse(rows[2], at(2, 30));
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied[0], organize::DropAction{organize::DropAction::Reorder{3}});
 }
 
 } // namespace
