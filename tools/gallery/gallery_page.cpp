@@ -13,6 +13,7 @@ const std::vector<Page> &pages()
 {
     static const std::vector<Page> all = {
         interactionPage(),
+        dragdropPage(),
     };
     return all;
 }

@@ -6,5 +6,6 @@
 namespace gallery {
 
 Page interactionPage();
+Page dragdropPage();
 
 } // namespace gallery
