@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTouchEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -92,8 +93,15 @@ void DragAutoScrollStrip::dragEnded()
 
 bool DragAutoScrollStrip::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::MouseMove) {
         follow(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    } else if (event->type() == QEvent::TouchUpdate) {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        if (!touch->points().isEmpty())
+            follow(touch->points().first().globalPosition().toPoint());
+    }
     return false;
 }
 
