@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTouchEvent>
 #include <QWidget>
+#include <gtest/gtest.h>
 
 #include <memory>
 
