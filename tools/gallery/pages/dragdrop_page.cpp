@@ -28,19 +28,19 @@ namespace {
 using dragdrop::Change;
 using dragdrop::Payload;
 
-const theme::TextStyle kRowText{14, 500, 0, 1.3, {}};
+const theme::TextStyle kDragRowText{14, 500, 0, 1.3, {}};
 
 // A task row on a card: a reorder handle, then the title.
-class SampleRow final : public QWidget {
+class DragSampleRow final : public QWidget {
 public:
-    SampleRow(const QString &title, dragdrop::ReorderHandle *handle) : m_title(title)
+    DragSampleRow(const QString &title, dragdrop::ReorderHandle *handle) : m_title(title)
     {
         auto *layout = new QHBoxLayout(this);
         layout->setContentsMargins(4, 2, 12, 2);
         layout->setSpacing(4);
         handle->setPictureSource(this);
         layout->addWidget(handle);
-        layout->addWidget(new theme::TextLabel(title, kRowText), 1);
+        layout->addWidget(new theme::TextLabel(title, kDragRowText), 1);
         setFixedHeight(44);
     }
     [[nodiscard]] const QString &title() const { return m_title; }
@@ -63,9 +63,9 @@ private:
 };
 
 // A glyph in the muted text colour of the theme in force.
-class GlyphIcon final : public QWidget {
+class DragGlyphIcon final : public QWidget {
 public:
-    explicit GlyphIcon(char32_t glyph) : m_glyph(glyph) { setFixedSize(18, 18); }
+    explicit DragGlyphIcon(char32_t glyph) : m_glyph(glyph) { setFixedSize(18, 18); }
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -79,18 +79,18 @@ private:
 };
 
 // The list of the page: its rows in order, where each item lives, and the log.
-struct Board {
+struct DragBoard {
     PageContext *context = nullptr;
     QWidget *list = nullptr;
     QVBoxLayout *column = nullptr;
-    QList<SampleRow *> rows;
+    QList<DragSampleRow *> rows;
     dragdrop::RowDropSlots *rowSlots = nullptr;
     std::map<QString, QString> placeOf; // title -> sidebar place
 
     [[nodiscard]] QStringList ids() const
     {
         QStringList out;
-        for (const SampleRow *row : rows)
+        for (const DragSampleRow *row : rows)
             out.push_back(row->title());
         return out;
     }
@@ -99,7 +99,7 @@ struct Board {
         const qsizetype from = ids().indexOf(title);
         if (from < 0)
             return;
-        SampleRow *row = rows.takeAt(from);
+        DragSampleRow *row = rows.takeAt(from);
         const qsizetype to = position > from ? position - 1 : position;
         rows.insert(to, row);
         column->removeWidget(row);
@@ -110,14 +110,14 @@ struct Board {
     }
 };
 
-QWidget *sidebarRow(const std::shared_ptr<Board> &board, char32_t glyph, const QString &place)
+QWidget *dragSidebarRow(const std::shared_ptr<DragBoard> &board, char32_t glyph, const QString &place)
 {
     auto *content = new QWidget;
     auto *layout = new QHBoxLayout(content);
     layout->setContentsMargins(10, 6, 10, 6);
     layout->setSpacing(8);
-    layout->addWidget(new GlyphIcon(glyph));
-    layout->addWidget(new theme::TextLabel(place, kRowText), 1);
+    layout->addWidget(new DragGlyphIcon(glyph));
+    layout->addWidget(new theme::TextLabel(place, kDragRowText), 1);
     return new dragdrop::SidebarDropRow(
         content,
         [board, place](const Payload &payload) -> std::optional<Change> {
@@ -133,7 +133,7 @@ QWidget *sidebarRow(const std::shared_ptr<Board> &board, char32_t glyph, const Q
         });
 }
 
-QWidget *titled(const QString &title, QWidget *content, int width)
+QWidget *dragTitled(const QString &title, QWidget *content, int width)
 {
     auto *box = section(title, content);
     box->setFixedWidth(width);
@@ -145,7 +145,7 @@ QWidget *titled(const QString &title, QWidget *content, int width)
 Page dragdropPage()
 {
     return {QStringLiteral("dragdrop"), QStringLiteral("Drag and drop"), [](PageContext &context) -> QWidget * {
-                auto board = std::make_shared<Board>();
+                auto board = std::make_shared<DragBoard>();
                 board->context = &context;
                 auto *page = new QWidget;
                 auto *layout = new QHBoxLayout(page);
@@ -156,13 +156,13 @@ Page dragdropPage()
                 auto *sideColumn = new QVBoxLayout(sidebar);
                 sideColumn->setContentsMargins(0, 0, 0, 0);
                 sideColumn->setSpacing(2);
-                sideColumn->addWidget(sidebarRow(board, 0xF126, QStringLiteral("Inbox")));
-                sideColumn->addWidget(sidebarRow(board, 0xF091, QStringLiteral("Garden")));
-                auto *hovered = sidebarRow(board, 0xF091, QStringLiteral("Errands (shown hovered)"));
+                sideColumn->addWidget(dragSidebarRow(board, 0xF126, QStringLiteral("Inbox")));
+                sideColumn->addWidget(dragSidebarRow(board, 0xF091, QStringLiteral("Garden")));
+                auto *hovered = dragSidebarRow(board, 0xF091, QStringLiteral("Errands (shown hovered)"));
                 static_cast<dragdrop::SidebarDropRow *>(hovered)->highlight()->setActive(true);
                 sideColumn->addWidget(hovered);
                 sideColumn->addStretch(1);
-                layout->addWidget(titled(QStringLiteral("Sidebar drop rows"), sidebar, 240), 0, Qt::AlignTop);
+                layout->addWidget(dragTitled(QStringLiteral("Sidebar drop rows"), sidebar, 240), 0, Qt::AlignTop);
 
                 // The reorderable list with its slots; the last row's handle is hidden.
                 board->list = new QWidget;
@@ -180,13 +180,13 @@ Page dragdropPage()
                             return Payload(board->rows[index]->title());
                         },
                         QStringLiteral("Reorder ") + title);
-                    auto *row = new SampleRow(title, handle);
+                    auto *row = new DragSampleRow(title, handle);
                     board->rows.push_back(row);
                     board->placeOf[title] = QStringLiteral("Inbox");
                     board->column->addWidget(row);
                 }
                 board->rows.last()->findChild<dragdrop::ReorderHandle *>()->setShown(false);
-                Board *raw = board.get();
+                DragBoard *raw = board.get();
                 board->rowSlots = new dragdrop::RowDropSlots(
                     board->list,
                     {[raw](QPoint p) {
@@ -223,7 +223,7 @@ Page dragdropPage()
                 line->setMinimumWidth(200);
                 listColumn->addWidget(line);
                 listColumn->addStretch(1);
-                layout->addWidget(titled(QStringLiteral("Reorder handles and row slots"), listBox, 380), 0,
+                layout->addWidget(dragTitled(QStringLiteral("Reorder handles and row slots"), listBox, 380), 0,
                                   Qt::AlignTop);
 
                 // Empty columns: one that takes any row, and one shown hovered.
@@ -242,7 +242,7 @@ Page dragdropPage()
                 shownHovered->setActive(true);
                 zoneColumn->addWidget(shownHovered);
                 zoneColumn->addStretch(1);
-                layout->addWidget(titled(QStringLiteral("Empty column (the second shown hovered)"), zones, 280), 0,
+                layout->addWidget(dragTitled(QStringLiteral("Empty column (the second shown hovered)"), zones, 280), 0,
                                   Qt::AlignTop);
                 layout->addStretch(1);
                 return page;

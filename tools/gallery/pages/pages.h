@@ -6,6 +6,9 @@
 namespace gallery {
 
 Page interactionPage();
+Page motionPage();
+Page logoPage();
+Page loadingPage();
 Page dragdropPage();
 
 } // namespace gallery

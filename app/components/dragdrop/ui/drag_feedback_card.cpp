@@ -1,6 +1,7 @@
 #include "app/components/dragdrop/ui/drag_feedback_card.h"
 
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/motion/state/curves.h"
 #include "app/components/theme/ui/app_colors.h"
 
 #include <QPainter>
@@ -10,15 +11,6 @@
 #include <cmath>
 
 namespace dragdrop {
-namespace {
-
-// Mass 1, stiffness 200, damping 20 from rest at 0 to 1: the position at t seconds.
-qreal liftSpring(qreal t)
-{
-    return 1.0 - std::exp(-10.0 * t) * (std::cos(10.0 * t) + std::sin(10.0 * t));
-}
-
-} // namespace
 
 DragFeedbackCard::DragFeedbackCard(QWidget *parent) : QWidget(parent)
 {
@@ -55,9 +47,8 @@ void DragFeedbackCard::clear()
 void DragFeedbackCard::lift()
 {
     m_animation->stop();
-    QEasingCurve curve;
-    curve.setCustomType(liftSpring);
-    m_animation->setEasingCurve(curve);
+    // The spring of mass 1, stiffness 200 and damping 20.
+    m_animation->setEasingCurve(motion::entranceSpringCurve());
     m_animation->setDuration(150);
     lifecycle::playOrSettle(*m_animation);
 }

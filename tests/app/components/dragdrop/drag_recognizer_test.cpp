@@ -6,6 +6,7 @@
 #include "app/components/dragdrop/ui/drag_source.h"
 #include "tests/app/components/dragdrop/dragdrop_support.h"
 
+#include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
 
 #include <gtest/gtest.h>
@@ -99,6 +100,20 @@ TEST(DragSourceWidget, AMouseDragsOnlyAfterMovingMoreThanFourPixels)
     EXPECT_FALSE(stage.layer()->isDragging());
     EXPECT_FALSE(stage.dragging());
     EXPECT_FALSE(stage.layer()->feedbackCard()->isVisible());
+}
+
+TEST(DragSourceWidget, TheLiftedCardGrowsToItsLiftedScale)
+{
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    SourceStage stage;
+    dragdrop_test::pressAt(stage.source, stage.at(0));
+    dragdrop_test::dragTo(stage.source, stage.at(10));
+    const dragdrop::DragFeedbackCard *card = stage.layer()->feedbackCard();
+    EXPECT_DOUBLE_EQ(card->scale(), dragdrop::DragFeedbackCard::kLiftedScale);
+    // The picture is held where it was pressed: the pointer stays over the same spot of it.
+    EXPECT_EQ(card->mapTo(stage.window.get(), card->pictureOffset()) + QPoint(20, 30),
+              stage.window->mapFromGlobal(stage.at(10)));
+    stage.layer()->cancel();
 }
 
 TEST(DragSourceWidget, AReleaseBeforeTheThresholdStartsNothingLater)
