@@ -1,5 +1,7 @@
 #include "app/components/selection/ui/multi_selection_keys.h"
 
+#include "app/components/focus/ui/editing_text.h"
+
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,7 +10,7 @@ namespace selection {
 
 MultiSelectionKeys::MultiSelectionKeys(QWidget *list, QWidget *clickArea, EditingText editingText)
     : QObject(list), m_list(list), m_clickArea(clickArea ? clickArea : list),
-      m_editingText(std::move(editingText))
+      m_editingText(editingText ? std::move(editingText) : EditingText(&focus::isEditingText))
 {
     list->installEventFilter(this);
     if (m_clickArea != m_list)
@@ -33,7 +35,7 @@ bool MultiSelectionKeys::eventFilter(QObject *watched, QEvent *event)
     case QEvent::MouseButtonDblClick: {
         const auto *mouse = static_cast<QMouseEvent *>(event);
         // The keyboard as it is now, not as the event says: the held keys of the press.
-        m_pressed = acceptModifierPress(mouse->button(), m_editingText && m_editingText(),
+        m_pressed = acceptModifierPress(mouse->button(), m_editingText(),
                                         QGuiApplication::queryKeyboardModifiers());
         return m_pressed.has_value();
     }

@@ -21,8 +21,9 @@ public:
     using ModifierClick = std::function<void(QPoint listPos, Qt::KeyboardModifiers held)>;
     using EditingText = std::function<bool()>;
 
-    // `list` takes the keys; `clickArea` (the list itself when null) takes the clicks.
-    MultiSelectionKeys(QWidget *list, QWidget *clickArea, EditingText editingText);
+    // `list` takes the keys; `clickArea` (the list itself when null) takes the clicks. Whether text
+    // is being edited is focus::isEditingText unless given.
+    MultiSelectionKeys(QWidget *list, QWidget *clickArea = nullptr, EditingText editingText = {});
 
     // Set while the list is in selection mode; none outside it.
     void setExitAction(std::function<void()> exit) { m_exit = std::move(exit); }

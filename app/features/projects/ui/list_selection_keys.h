@@ -20,7 +20,7 @@ public:
         QString kind; // "task" or "note"
         std::function<QString(QPoint listPos)> itemAt; // empty where no item is
         std::function<QStringList()> orderedIds;
-        selection::MultiSelectionKeys::EditingText editingText;
+        selection::MultiSelectionKeys::EditingText editingText; // focus::isEditingText when none
         QWidget *clickArea = nullptr;
     };
 

@@ -4,6 +4,8 @@
 #include "app/components/selection/state/modifier_click.h"
 #include "app/components/selection/ui/multi_selection_keys.h"
 
+#include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -78,6 +80,29 @@ TEST(MultiSelectionScope, ModifierClicksReachTheHandlerWithTheKeysHeldAtThePress
     stage.editing = true;
     QTest::mouseClick(stage.list, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 80));
     EXPECT_EQ(stage.clicks, (QList<Qt::KeyboardModifiers>{Qt::ShiftModifier, Qt::ControlModifier}));
+}
+
+TEST(MultiSelectionScope, AClickWhileAFieldHasTheTypingFocusIsNoSelectionClick)
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    auto *field = new QLineEdit(window.get());
+    auto *list = new QWidget(window.get());
+    list->setGeometry(0, 40, 300, 100);
+    list->setFocusPolicy(Qt::NoFocus); // a click leaves the focus in the field
+    auto *keys = new selection::MultiSelectionKeys(list);
+    int clicks = 0;
+    keys->setModifierClick([&clicks](QPoint, Qt::KeyboardModifiers) { ++clicks; });
+    window->resize(300, 140);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    QApplication::setActiveWindow(window.get());
+    field->setFocus();
+    ASSERT_TRUE(field->hasFocus());
+    QTest::mouseClick(list, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
+    EXPECT_EQ(clicks, 0);
+    field->clearFocus();
+    QTest::mouseClick(list, Qt::LeftButton, Qt::ControlModifier, QPoint(20, 20));
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST(MultiSelectionScope, EscapeLeavesSelectionModeAndPassesOnOutsideIt)
