@@ -13,5 +13,6 @@ Page controlsPage();
 Page pagingPage();
 Page structurePage();
 Page menusPage();
+Page dragdropPage();
 
 } // namespace gallery
