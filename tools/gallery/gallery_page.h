@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <initializer_list>
 #include <vector>
 
 class QWidget;
@@ -31,5 +32,12 @@ struct Page {
 
 // A titled block of a page holding one group of components side by side or stacked.
 [[nodiscard]] QWidget *section(const QString &title, QWidget *content);
+
+// Components side by side, at their own widths and then a stretch; with `share` they share the
+// width instead.
+[[nodiscard]] QWidget *row(std::initializer_list<QWidget *> items, int spacing = 12,
+                           Qt::Alignment align = Qt::AlignVCenter, bool share = false);
+// Components stacked.
+[[nodiscard]] QWidget *column(std::initializer_list<QWidget *> items, int spacing = 0);
 
 } // namespace gallery

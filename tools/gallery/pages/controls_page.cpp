@@ -29,18 +29,6 @@ namespace {
 
 using Log = std::function<void(const QString &)>;
 
-QWidget *row(std::initializer_list<QWidget *> widgets, int spacing = 12)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *w : widgets)
-        layout->addWidget(w, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return box;
-}
-
 theme::TextLabel *caption(const QString &text)
 {
     auto *label = new theme::TextLabel(text, theme::TextStyle{12, 500, 0, 1.3, {}});

@@ -24,15 +24,10 @@
 namespace gallery {
 namespace {
 
-QWidget *row(std::initializer_list<QWidget *> items, int spacing = 24, Qt::Alignment align = Qt::AlignTop)
+// Side by side, sharing the width, tops aligned.
+QWidget *spread(std::initializer_list<QWidget *> items, int spacing = 24, Qt::Alignment align = Qt::AlignTop)
 {
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *item : items)
-        layout->addWidget(item, 1, align);
-    return box;
+    return row(items, spacing, align, true);
 }
 
 QWidget *captioned(const QString &caption, QWidget *content)
@@ -54,13 +49,13 @@ QWidget *skeletons()
     const loading::SkeletonRow findRow{loading::SkeletonLeading::none, 0, 220, 120, QMarginsF(0, 6, 0, 6)};
     const loading::SkeletonRow squareRow{loading::SkeletonLeading::square, 28, 180, std::nullopt,
                                              QMarginsF(0, 6, 0, 6)};
-    auto *lists = row({captioned(QStringLiteral("List, circle leading"),
+    auto *lists = spread({captioned(QStringLiteral("List, circle leading"),
                                  loading::skeletonListView(QStringLiteral("people"), avatarRow, 4)),
                        captioned(QStringLiteral("List, no leading (in-list find)"),
                                  loading::skeletonListView(QStringLiteral("results"), findRow, 4)),
                        captioned(QStringLiteral("List, square leading"),
                                  loading::skeletonListView(QStringLiteral("projects"), squareRow, 4))});
-    auto *text = row({captioned(QStringLiteral("Paragraph, 7 lines"),
+    auto *text = spread({captioned(QStringLiteral("Paragraph, 7 lines"),
                                 new loading::DelayedSkeleton(loading::skeletonParagraphView(7), QStringLiteral("note"))),
                       captioned(QStringLiteral("Lines"),
                                 loading::skeletonLinesView(QStringLiteral("details"), {260, 180, 220, 120})),
@@ -145,7 +140,7 @@ QWidget *errorViews(PageContext &context)
     const auto retry = [log = context.log](const QString &what) {
         return [log, what] { log(QStringLiteral("Try again: ") + what); };
     };
-    auto *full = row({captioned(QStringLiteral("No network, with retry"),
+    auto *full = spread({captioned(QStringLiteral("No network, with retry"),
                                 framed(new feedback::ErrorView(noNetwork(), retry(QStringLiteral("network"))), 230)),
                       captioned(QStringLiteral("Not found (no retry)"),
                                 framed(new feedback::ErrorView(status(404, "This project no longer exists."),
@@ -169,7 +164,7 @@ QWidget *errorViews(PageContext &context)
     bothLayout->setContentsMargins(0, 0, 0, 0);
     bothLayout->setSpacing(20);
     bothLayout->addWidget(full);
-    bothLayout->addWidget(row({captioned(QStringLiteral("Compact (banner)"), compact),
+    bothLayout->addWidget(spread({captioned(QStringLiteral("Compact (banner)"), compact),
                                captioned(QStringLiteral("Inline notice"),
                                          new feedback::InlineErrorNotice(QStringLiteral(
                                              "That password is too short. Use at least 8 characters, with a "
@@ -201,7 +196,7 @@ QWidget *warnings(PageContext &context)
                                                  QStringLiteral("Two reminders could not be scheduled."),
                                                  QStringLiteral("Warning: two reminders could not be scheduled"),
                                                  0, action, false});
-    layout->addWidget(captioned(QStringLiteral("Inline, with an action"), row({inline_, new QWidget})));
+    layout->addWidget(captioned(QStringLiteral("Inline, with an action"), spread({inline_, new QWidget})));
     return box;
 }
 

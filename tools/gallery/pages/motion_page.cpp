@@ -119,18 +119,6 @@ private:
     qreal m_fill = 0;
 };
 
-QWidget *row(std::initializer_list<QWidget *> items)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(12);
-    for (QWidget *item : items)
-        layout->addWidget(item, 0, Qt::AlignVCenter);
-    layout->addStretch(1);
-    return box;
-}
-
 // A column that rebuilds its content on Replay, so the entrances run again.
 QWidget *replayable(PageContext &context, const QString &what, std::function<QWidget *()> build)
 {

@@ -32,30 +32,13 @@
 namespace gallery {
 namespace {
 
+// Side by side, tops aligned.
+QWidget *hrow(std::initializer_list<QWidget *> items, int spacing = 16)
+{
+    return row(items, spacing, Qt::AlignTop);
+}
+
 using namespace structure;
-
-QWidget *hbox(std::initializer_list<QWidget *> items, int spacing = 16)
-{
-    auto *box = new QWidget;
-    auto *layout = new QHBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *item : items)
-        layout->addWidget(item, 0, Qt::AlignTop);
-    layout->addStretch(1);
-    return box;
-}
-
-QWidget *vbox(std::initializer_list<QWidget *> items, int spacing = 0)
-{
-    auto *box = new QWidget;
-    auto *layout = new QVBoxLayout(box);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(spacing);
-    for (QWidget *item : items)
-        layout->addWidget(item);
-    return box;
-}
 
 // A framed area, so that paddings can be seen.
 class Framed final : public QWidget {
@@ -144,9 +127,9 @@ QWidget *headers(PageContext &context)
         log(sidebar.state() ? QStringLiteral("sidebar collapsed") : QStringLiteral("sidebar expanded"));
     });
     // Each in a row of its own, so that its height is reckoned at its own width.
-    return vbox({hbox({new Framed(new PageHeader(context.container, std::move(plain)), 520)}),
-                 hbox({new Framed(new PageHeader(context.container, std::move(back)), 520)}),
-                 hbox({new Framed(new PageHeader(context.container, std::move(room)), 520)}), hbox({toggle})},
+    return column({hrow({new Framed(new PageHeader(context.container, std::move(plain)), 520)}),
+                 hrow({new Framed(new PageHeader(context.container, std::move(back)), 520)}),
+                 hrow({new Framed(new PageHeader(context.container, std::move(room)), 520)}), hrow({toggle})},
                 12);
 }
 
@@ -157,7 +140,7 @@ QWidget *backAndEscape(PageContext &context)
     field->setPlaceholderText(QStringLiteral("Focus me and press Escape"));
     field->setMinimumWidth(260);
     auto *escape = new EscapeToClose([log = context.log] { log(QStringLiteral("Escape: close")); }, field);
-    return hbox({backButton, escape});
+    return hrow({backButton, escape});
 }
 
 QWidget *pullList(PageContext &context)
@@ -175,7 +158,7 @@ QWidget *pullList(PageContext &context)
         },
         list);
     pull->setFixedHeight(180);
-    return hbox({new Framed(pull, 420)});
+    return hrow({new Framed(pull, 420)});
 }
 
 QWidget *shortcuts()
@@ -189,12 +172,12 @@ QWidget *shortcuts()
     auto *tasks = new ShortcutGroup(QStringLiteral("Tasks"),
                                     {{QStringLiteral("New task"), {QStringLiteral("N")}},
                                      {QStringLiteral("Complete"), {QStringLiteral("Ctrl"), QStringLiteral("Enter")}}});
-    auto *callout = hbox({new TintedIconTile(0xE33D, theme::AppColors::light().accent),
+    auto *callout = hrow({new TintedIconTile(0xE33D, theme::AppColors::light().accent),
                           new ItalicNote(QStringLiteral("Shortcuts work anywhere outside a text field."))},
                          12);
-    auto *column = vbox({navigation, new HairlineDivider, tasks, callout}, 12);
-    column->setFixedWidth(320);
-    return column;
+    auto *stack = column({navigation, new HairlineDivider, tasks, callout}, 12);
+    stack->setFixedWidth(320);
+    return stack;
 }
 
 QWidget *slotRows(PageContext &context)
