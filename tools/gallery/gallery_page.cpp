@@ -13,6 +13,9 @@ const std::vector<Page> &pages()
 {
     static const std::vector<Page> all = {
         interactionPage(),
+        motionPage(),
+        logoPage(),
+        loadingPage(),
     };
     return all;
 }

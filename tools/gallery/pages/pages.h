@@ -6,5 +6,8 @@
 namespace gallery {
 
 Page interactionPage();
+Page motionPage();
+Page logoPage();
+Page loadingPage();
 
 } // namespace gallery
