@@ -6,6 +6,9 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_view.h"
+#include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -26,7 +29,8 @@ constexpr QRgb kBackdrop = 0xF017130F; // #17130F at 94 %
 constexpr int kEdge = 12;
 constexpr char32_t kCloseGlyph = 0xF647;
 constexpr int kCloseGlyphSize = 20;
-const QSize kPlaceholderSize(300, 220);
+constexpr qreal kPlaceholderWidth = 300;
+constexpr qreal kPlaceholderHeight = 220;
 constexpr std::chrono::milliseconds kFadeIn{200};
 
 // A glyph in the palette's text colour.
@@ -48,30 +52,6 @@ protected:
 private:
     char32_t m_codePoint;
     int m_size;
-};
-
-// Where the image will be while it loads: a quiet rounded box.
-class PlaceholderBox final : public QWidget {
-public:
-    PlaceholderBox()
-    {
-        setObjectName(QStringLiteral("imagePlaceholder"));
-        setAccessibleName(QStringLiteral("Loading this image"));
-        setFixedSize(kPlaceholderSize);
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        QColor fill = theme::appColorsOf(this).surface;
-        fill.setAlphaF(0.14);
-        QPainterPath path;
-        path.addRoundedRect(QRectF(rect()), 12, 12);
-        p.fillPath(path, fill);
-    }
 };
 
 } // namespace
@@ -103,26 +83,24 @@ ImageViewer::ImageViewer(Inputs inputs, Loader loader, QWidget *parent)
         m_caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
-    m_placeholderTimer.start(kPlaceholderDelay, [this] {
-        if (m_state != State::loading)
-            return;
-        m_placeholder = new PlaceholderBox;
-        m_placeholder->setParent(this);
-        m_placeholder->show();
-        placeOverlays();
-    });
+    // Reveals itself only after its delay, so a quick image never shows it.
+    m_placeholder = new loading::DelayedSkeleton(
+        loading::skeletonBoxView(kPlaceholderHeight, kPlaceholderWidth), QStringLiteral("this image"), this);
+    m_placeholder->setObjectName(QStringLiteral("imagePlaceholder"));
+    m_placeholder->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_placeholder->setFixedSize(int(kPlaceholderWidth), int(kPlaceholderHeight));
+    m_placeholder->show();
     toolkit::async::runDetached(load(), QStringLiteral("[ImageViewer] load"));
 }
 
 ImageViewer::~ImageViewer()
 {
     m_lifetime.end();
-    m_placeholderTimer.cancel();
 }
 
 bool ImageViewer::placeholderShown() const
 {
-    return m_placeholder && m_placeholder->isVisible();
+    return m_placeholder && m_placeholder->isRevealed();
 }
 
 qreal ImageViewer::zoom() const
@@ -162,7 +140,6 @@ QCoro::Task<> ImageViewer::load()
 void ImageViewer::showImage(const QImage &image)
 {
     m_state = State::loaded;
-    m_placeholderTimer.cancel();
     delete m_placeholder;
     m_placeholder = nullptr;
     m_view->setImage(image);
@@ -181,7 +158,6 @@ void ImageViewer::showImage(const QImage &image)
 void ImageViewer::showFailure()
 {
     m_state = State::failed;
-    m_placeholderTimer.cancel();
     delete m_placeholder;
     m_placeholder = nullptr;
     auto *text = new theme::TextLabel(QStringLiteral("This image couldn't be loaded."),

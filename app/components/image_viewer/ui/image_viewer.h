@@ -7,7 +7,6 @@
 
 #include "app/core/api/http_client.h"
 #include "toolkit/async/lifetime.h"
-#include "toolkit/time/clock.h"
 
 #include <QByteArray>
 #include <QCoroTask>
@@ -23,6 +22,10 @@ class QVariantAnimation;
 
 namespace toolkit::state {
 class Container;
+}
+
+namespace loading {
+class DelayedSkeleton;
 }
 
 namespace image_viewer {
@@ -43,7 +46,6 @@ public:
 
     enum class State { loading, loaded, failed };
 
-    static constexpr std::chrono::milliseconds kPlaceholderDelay{150};
     static constexpr qreal kMaxZoom = 8;
 
     ImageViewer(Inputs inputs, Loader loader, QWidget *parent = nullptr);
@@ -76,12 +78,11 @@ private:
     Loader m_loader;
     State m_state = State::loading;
     PanZoomView *m_view = nullptr;
-    QWidget *m_placeholder = nullptr;
+    loading::DelayedSkeleton *m_placeholder = nullptr;
     FloatingPill *m_failure = nullptr;
     FloatingPill *m_close = nullptr;
     FloatingPill *m_caption = nullptr;
     QVariantAnimation *m_fade = nullptr;
-    toolkit::time::Timer m_placeholderTimer;
     toolkit::async::Lifetime m_lifetime;
 };
 
