@@ -16,6 +16,8 @@ const std::vector<Page> &pages()
         motionPage(),
         logoPage(),
         loadingPage(),
+        eventsPage(),
+        cardsPage(),
     };
     return all;
 }

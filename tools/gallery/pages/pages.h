@@ -9,5 +9,7 @@ Page interactionPage();
 Page motionPage();
 Page logoPage();
 Page loadingPage();
+Page eventsPage();
+Page cardsPage();
 
 } // namespace gallery

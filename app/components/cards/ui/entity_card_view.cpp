@@ -6,6 +6,7 @@
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
+#include "toolkit/time/clock.h"
 
 #include <QDate>
 #include <QEnterEvent>
@@ -172,7 +173,26 @@ EntityCardView::EntityCardView(EntityCard card, CardOpenHandler onOpen, QWidget 
     updateCursor();
 }
 
+EntityCardView::EntityCardView(CardSource source, CardOpenHandler onOpen, QWidget *parent)
+    : EntityCardView(EntityCard{}, std::move(onOpen), parent)
+{
+    m_source = std::move(source);
+    buildFromSource();
+}
+
 EntityCardView::~EntityCardView() = default;
+
+void EntityCardView::buildFromSource()
+{
+    if (m_source)
+        setCard(m_source(CardContext{theme::appColorsOf(this), toolkit::time::clock().now()}));
+}
+
+void EntityCardView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    buildFromSource();
+}
 
 void EntityCardView::setCard(EntityCard card)
 {
@@ -418,8 +438,10 @@ void EntityCardView::mouseReleaseEvent(QMouseEvent *event)
 void EntityCardView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        buildFromSource();
         update();
+    }
 }
 
 void EntityCardView::paintEvent(QPaintEvent *)

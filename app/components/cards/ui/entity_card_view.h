@@ -5,7 +5,7 @@
 // section), opens a card without, and does nothing on a card with neither. The whole card is
 // painted; its hover look eases in and out.
 
-#include "app/components/cards/state/entity_card.h"
+#include "app/components/cards/state/card_builders.h"
 
 #include <QWidget>
 
@@ -24,10 +24,15 @@ using CardOpenHandler = std::function<void(const CardOpen &open)>;
 
 [[nodiscard]] CardOpenHandler cardOpener(QWidget *context, toolkit::state::Container &state);
 
+// Builds the card at display time, against the palette in force where the card is shown.
+using CardSource = std::function<EntityCard(const CardContext &context)>;
+
 class EntityCardView : public QWidget {
     Q_OBJECT
 public:
     EntityCardView(EntityCard card, CardOpenHandler onOpen, QWidget *parent = nullptr);
+    // Built from the source when first shown and again whenever the theme changes.
+    EntityCardView(CardSource source, CardOpenHandler onOpen, QWidget *parent = nullptr);
     ~EntityCardView() override;
 
     // A rebuilt list that keeps the card keeps its expanded flag: only the content changes.
@@ -60,6 +65,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     struct Layout;
@@ -68,8 +74,10 @@ private:
     void setPressed(bool pressed);
     void updateCursor();
     void animateHover();
+    void buildFromSource();
 
     EntityCard m_card;
+    CardSource m_source;
     CardOpenHandler m_onOpen;
     bool m_expanded = false;
     bool m_hovered = false;
