@@ -16,6 +16,8 @@ const std::vector<Page> &pages()
         motionPage(),
         logoPage(),
         loadingPage(),
+        controlsPage(),
+        pagingPage(),
         eventsPage(),
         cardsPage(),
     };

@@ -9,6 +9,8 @@ Page interactionPage();
 Page motionPage();
 Page logoPage();
 Page loadingPage();
+Page controlsPage();
+Page pagingPage();
 Page eventsPage();
 Page cardsPage();
 

@@ -183,7 +183,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xF4C2, "weekend"},
     {0xF4CB, "error_outline"}, // guess
     {0xF535, "add"},
-    {0xF537, "add_circle_outline"}, // guess
+    {0xF537, "add"},
     {0xF572, "arrow_back"},
     {0xF579, "arrow_forward_ios"},
     {0xF57A, "arrow_forward"},
@@ -202,7 +202,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xF768, "flag"},
     {0xF77D, "folder_open"}, // guess
     {0xF77E, "folder"},
-    {0xF7C4, "explore"}, // guess
+    {0xF7C4, "grid_view"},
     {0xF7E5, "help_outline"},
     {0xF82B, "keyboard_arrow_down"},
     {0xF83C, "label"},
