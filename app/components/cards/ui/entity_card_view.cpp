@@ -2,6 +2,7 @@
 
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/hover_lift_surface.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -16,6 +17,7 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QVariantAnimation>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -162,14 +164,42 @@ CardOpenHandler cardOpener(QWidget *context, toolkit::state::Container &state)
     };
 }
 
+// The painted card; the lift surface moves it.
+class CardFace final : public QWidget {
+public:
+    explicit CardFace(EntityCardView *view) : m_view(view)
+    {
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {360, heightForWidth(360)}; }
+    QSize minimumSizeHint() const override { return {160, heightForWidth(160)}; }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_view->heightForWidth(width); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        m_view->paintCard(p, width());
+    }
+
+private:
+    EntityCardView *m_view;
+};
+
 EntityCardView::EntityCardView(EntityCard card, CardOpenHandler onOpen, QWidget *parent)
     : QWidget(parent), m_card(std::move(card)), m_onOpen(std::move(onOpen))
 {
     setObjectName(QStringLiteral("entityCard"));
-    setAttribute(Qt::WA_Hover);
-    setMouseTracking(true);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     setAccessibleName(m_card.title.text);
+    m_face = new CardFace(this);
+    m_lift = new interaction::HoverLiftSurface(m_face);
+    m_lift->installEventFilter(this);
+    connect(m_lift, &interaction::HoverLiftSurface::hoveredChanged, this, [this](bool) { pointerChanged(); });
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_lift);
     updateCursor();
 }
 
@@ -203,8 +233,15 @@ void EntityCardView::setCard(EntityCard card)
     }
     setAccessibleName(m_card.title.text);
     updateCursor();
+    relayout();
+}
+
+void EntityCardView::relayout()
+{
+    m_face->updateGeometry();
+    m_lift->updateGeometry();
     updateGeometry();
-    update();
+    m_face->update();
 }
 
 EntityCardView::Layout EntityCardView::layoutFor(int width) const
@@ -320,8 +357,8 @@ QRect EntityCardView::openButtonRect() const
 {
     if (!m_card.onOpen || !m_card.details || m_detailsProgress < 1)
         return {};
-    const Layout l = layoutFor(width());
-    return l.openButton.translated(0, l.headerBottom).toAlignedRect();
+    const Layout l = layoutFor(m_face->width());
+    return l.openButton.translated(0, l.headerBottom).translated(m_face->mapTo(this, QPointF(0, 0))).toAlignedRect();
 }
 
 void EntityCardView::tap()
@@ -337,8 +374,7 @@ void EntityCardView::tap()
             animation->setEndValue(target);
             connect(animation, &QVariantAnimation::valueChanged, this, [this, &value](const QVariant &v) {
                 value = v.toReal();
-                updateGeometry();
-                update();
+                relayout();
             });
             lifecycle::playOrSettle(*animation, theme::Motion{duration, curve});
         };
@@ -355,25 +391,17 @@ void EntityCardView::tap()
 
 void EntityCardView::updateCursor()
 {
+    // The lift surface shows the click cursor while it has an action.
     if (m_card.isTappable())
-        setCursor(Qt::PointingHandCursor);
+        m_lift->setOnTap([this] { tapAt(m_releaseAt); });
     else
-        unsetCursor();
+        m_lift->setOnTap({});
 }
 
-void EntityCardView::setHovered(bool hovered)
+void EntityCardView::pointerChanged()
 {
-    if (hovered == m_hovered)
-        return;
-    m_hovered = hovered;
-    animateHover();
-}
-
-void EntityCardView::setPressed(bool pressed)
-{
-    if (pressed == m_pressed)
-        return;
-    m_pressed = pressed;
+    m_hovered = m_lift->isHovered() || m_lift->isPressed();
+    m_pressed = m_lift->isPressed();
     animateHover();
 }
 
@@ -387,46 +415,23 @@ void EntityCardView::animateHover()
     m_hoverAnimation->setEndValue(target);
     connect(m_hoverAnimation, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_hoverProgress = v.toReal();
-        update();
+        m_face->update();
     });
     lifecycle::playOrSettle(*m_hoverAnimation, theme::Motion{kHoverDuration, theme::cubicCurve(0.2, 0.8, 0.2, 1.0)});
 }
 
-void EntityCardView::enterEvent(QEnterEvent *event)
+bool EntityCardView::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::enterEvent(event);
-    setHovered(true);
+    // Where the tap ends decides between the open button and the rest of the card.
+    if (watched == m_lift && event->type() == QEvent::MouseButtonRelease)
+        m_releaseAt = m_face->mapFrom(m_lift, static_cast<QMouseEvent *>(event)->position());
+    return QWidget::eventFilter(watched, event);
 }
 
-void EntityCardView::leaveEvent(QEvent *event)
+void EntityCardView::tapAt(QPointF facePosition)
 {
-    QWidget::leaveEvent(event);
-    setHovered(false);
-    setPressed(false);
-}
-
-void EntityCardView::mousePressEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_card.isTappable()) {
-        QWidget::mousePressEvent(event);
-        return;
-    }
-    setPressed(true);
-    event->accept();
-}
-
-void EntityCardView::mouseReleaseEvent(QMouseEvent *event)
-{
-    if (event->button() != Qt::LeftButton || !m_pressed) {
-        QWidget::mouseReleaseEvent(event);
-        return;
-    }
-    setPressed(false);
-    event->accept();
-    if (!rect().contains(event->position().toPoint()))
-        return;
     const QRect open = openButtonRect();
-    if (!open.isEmpty() && open.contains(event->position().toPoint())) {
+    if (!open.isEmpty() && open.contains(m_face->mapTo(this, facePosition).toPoint())) {
         const CardOpenHandler handler = m_onOpen;
         if (handler)
             handler(*m_card.onOpen);
@@ -440,16 +445,15 @@ void EntityCardView::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         buildFromSource();
-        update();
+        m_face->update();
     }
 }
 
-void EntityCardView::paintEvent(QPaintEvent *)
+void EntityCardView::paintCard(QPainter &p, int width) const
 {
-    QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
-    const Layout l = layoutFor(width());
+    const Layout l = layoutFor(width);
     const qreal h = m_hoverProgress;
 
     // The surface, its outline, the stripe.

@@ -2,8 +2,9 @@
 // The entity card frame: a 3 px stripe in the accent colour along the leading edge, the leading
 // tile, title, subtitle and chips, the trailing badge, and a details section whose height opens
 // and closes in place. A tap expands a card with details (its open button then shows in the
-// section), opens a card without, and does nothing on a card with neither. The whole card is
-// painted; its hover look eases in and out.
+// section), opens a card without, and does nothing on a card with neither. The card is painted
+// on a hover-lift surface (up 1 px while hovered, down 1 px while pressed); its hover look eases
+// in and out.
 
 #include "app/components/cards/state/card_builders.h"
 
@@ -12,6 +13,10 @@
 #include <functional>
 
 class QVariantAnimation;
+
+namespace interaction {
+class HoverLiftSurface;
+}
 
 namespace toolkit::state {
 class Container;
@@ -59,19 +64,18 @@ signals:
     void expandedChanged(bool expanded);
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
-    void enterEvent(QEnterEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    friend class CardFace;
     struct Layout;
     [[nodiscard]] Layout layoutFor(int width) const;
-    void setHovered(bool hovered);
-    void setPressed(bool pressed);
+    void paintCard(QPainter &p, int width) const;
+    void pointerChanged();
+    void tapAt(QPointF facePosition);
+    void relayout();
     void updateCursor();
     void animateHover();
     void buildFromSource();
@@ -79,6 +83,9 @@ private:
     EntityCard m_card;
     CardSource m_source;
     CardOpenHandler m_onOpen;
+    interaction::HoverLiftSurface *m_lift = nullptr;
+    QWidget *m_face = nullptr;
+    QPointF m_releaseAt;
     bool m_expanded = false;
     bool m_hovered = false;
     bool m_pressed = false;

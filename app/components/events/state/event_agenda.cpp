@@ -93,8 +93,9 @@ QCoro::Task<bool> openEventInCalendar(GoogleCalendarEvent event)
         appLog(QStringLiteral("[EventTile] refused to open a calendar link that is not https"));
         co_return false;
     }
-    const QUrl address = *url;
-    co_return co_await services::launchExternalUrl(address);
+    QCoro::Task<bool> launching = services::launchExternalUrl(*url);
+    const bool launched = co_await std::move(launching);
+    co_return launched;
 }
 
 } // namespace events

@@ -1,5 +1,8 @@
 #include "app/components/events/ui/compact_event_list.h"
 
+#include "app/components/interaction/ui/focusable_list_row.h"
+
+#include <QPointer>
 #include <QVBoxLayout>
 
 namespace events {
@@ -37,6 +40,20 @@ void CompactEventList::rebuild()
                                           m_inputs.actions, this);
         layout()->addWidget(tile);
         m_tiles.append(tile);
+    }
+    // Arrow keys move the focus along the rows.
+    for (qsizetype i = 0; i < m_tiles.size(); ++i) {
+        interaction::FocusableListRow *row = m_tiles.at(i)->row();
+        if (i > 0)
+            row->setOnMovePrevious([to = QPointer(m_tiles.at(i - 1)->row())] {
+                if (to)
+                    to->setFocus(Qt::TabFocusReason);
+            });
+        if (i + 1 < m_tiles.size())
+            row->setOnMoveNext([to = QPointer(m_tiles.at(i + 1)->row())] {
+                if (to)
+                    to->setFocus(Qt::TabFocusReason);
+            });
     }
     // No events left: the list takes no room at all.
     setVisible(!shown.isEmpty());

@@ -1,6 +1,7 @@
 #include "app/components/events/ui/compact_event_tile.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/focusable_list_row.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
@@ -8,6 +9,7 @@
 
 #include <QContextMenuEvent>
 #include <QPainter>
+#include <QVBoxLayout>
 
 namespace events {
 namespace {
@@ -34,42 +36,32 @@ QString accessibleText(const GoogleCalendarEvent &event, bool hasNote)
 
 QCoro::Task<> openInCalendar(GoogleCalendarEvent event)
 {
-    co_await openEventInCalendar(std::move(event));
+    QCoro::Task<bool> opening = openEventInCalendar(std::move(event));
+    co_await std::move(opening);
 }
 
-} // namespace
+// The painted line: time or dot, title, note mark.
+class TileLine final : public QWidget {
+public:
+    TileLine(const GoogleCalendarEvent &event, bool hasNote) : m_event(event), m_hasNote(hasNote)
+    {
+        setFixedHeight(CompactEventTile::kHeight);
+        setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override { return {160, CompactEventTile::kHeight}; }
+    QSize minimumSizeHint() const override { return {kInset * 2 + kDot, CompactEventTile::kHeight}; }
 
-CompactEventTile::CompactEventTile(GoogleCalendarEvent event, bool hasMeetingNote,
-                                   CompactEventActions actions, QWidget *parent)
-    : interaction::Pressable(nullptr, parent), m_event(std::move(event)), m_hasNote(hasMeetingNote),
-      m_actions(std::move(actions))
-{
-    setObjectName(QStringLiteral("compactEventTile"));
-    setCornerRadius(8);
-    setMinimumTarget(kHeight);
-    setLabel(accessibleText(m_event, m_hasNote));
-    if (m_hasNote)
-        setAccessibleDescription(QStringLiteral("Has a meeting note"));
-    setOnTap([this] {
-        if (m_actions.open)
-            m_actions.open(m_event);
-    });
-}
+protected:
+    void paintEvent(QPaintEvent *) override;
 
-QSize CompactEventTile::sizeHint() const
-{
-    return {160, kHeight};
-}
+private:
+    const GoogleCalendarEvent &m_event;
+    bool m_hasNote;
+};
 
-QSize CompactEventTile::minimumSizeHint() const
-{
-    return {kInset * 2 + kDot, kHeight};
-}
-
-void CompactEventTile::paintEvent(QPaintEvent *)
+void TileLine::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    paintBackground(p);
     p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
     QColor color = compactEventColor(m_event);
@@ -109,12 +101,35 @@ void CompactEventTile::paintEvent(QPaintEvent *)
     }
 }
 
+} // namespace
+
+CompactEventTile::CompactEventTile(GoogleCalendarEvent event, bool hasMeetingNote,
+                                   CompactEventActions actions, QWidget *parent)
+    : QWidget(parent), m_event(std::move(event)), m_hasNote(hasMeetingNote),
+      m_actions(std::move(actions))
+{
+    setObjectName(QStringLiteral("compactEventTile"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_row = new interaction::FocusableListRow(new TileLine(m_event, m_hasNote));
+    m_row->setCornerRadius(8);
+    m_row->setMinimumTarget(kHeight);
+    m_row->setLabel(accessibleText(m_event, m_hasNote));
+    if (m_hasNote)
+        m_row->setAccessibleDescription(QStringLiteral("Has a meeting note"));
+    m_row->setOnActivate([this] {
+        if (m_actions.open)
+            m_actions.open(m_event);
+    });
+    m_row->setOnContextMenu([this](QPoint at) { openMenuAt(at); });
+    layout->addWidget(m_row);
+}
+
 void CompactEventTile::contextMenuEvent(QContextMenuEvent *event)
 {
     event->accept();
-    const QPoint at = event->reason() == QContextMenuEvent::Mouse
-                          ? event->globalPos()
-                          : mapToGlobal(QPoint(kInset, height()));
+    const QPoint at = event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                                  : mapToGlobal(rect().bottomLeft());
     openMenuAt(at);
 }
 

@@ -5,10 +5,15 @@
 // Calendar, dismiss for today).
 
 #include "app/components/events/state/event_agenda.h"
-#include "app/components/interaction/ui/pressable.h"
 #include "toolkit/async/lifetime.h"
 
+#include <QWidget>
+
 #include <functional>
+
+namespace interaction {
+class FocusableListRow;
+}
 
 namespace events {
 
@@ -20,7 +25,9 @@ struct CompactEventActions {
     std::function<void(const GoogleCalendarEvent &)> open;
 };
 
-class CompactEventTile final : public interaction::Pressable {
+// The row is a focusable list row round the painted line: it takes the keyboard focus, Enter and
+// the context-menu key; a click goes to the row's tap, a secondary click to the tile.
+class CompactEventTile final : public QWidget {
 public:
     static constexpr int kHeight = 18;
 
@@ -29,15 +36,12 @@ public:
 
     [[nodiscard]] const GoogleCalendarEvent &calendarEvent() const { return m_event; }
     [[nodiscard]] bool hasMeetingNote() const { return m_hasNote; }
+    [[nodiscard]] interaction::FocusableListRow *row() const { return m_row; }
 
     // Opens the context menu at a point of the screen and runs the choice.
     void openMenuAt(QPoint globalPosition);
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
@@ -47,6 +51,7 @@ private:
     GoogleCalendarEvent m_event;
     bool m_hasNote = false;
     CompactEventActions m_actions;
+    interaction::FocusableListRow *m_row = nullptr;
     toolkit::async::Lifetime m_lifetime;
 };
 

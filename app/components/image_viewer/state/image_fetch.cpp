@@ -46,7 +46,8 @@ QCoro::Task<QByteArray> fetchImageBytes(std::shared_ptr<api::HttpClient> client,
         request.headers.remove(QStringLiteral("Authorization"));
         request.headers.remove(QStringLiteral("Cookie"));
     }
-    const api::ApiResponse response = co_await client->fetch(std::move(request));
+    QCoro::Task<api::ApiResponse> fetching = client->fetch(std::move(request));
+    const api::ApiResponse response = co_await std::move(fetching);
     co_return response.rawBody;
 }
 

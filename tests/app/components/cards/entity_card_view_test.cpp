@@ -5,6 +5,7 @@
 #include "app/components/entities/state/entity_kinds.h"
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/entities/ui/open_entity.h"
+#include "app/components/interaction/ui/hover_lift_surface.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/state/container.h"
 #include "tests/support/event_loop.h"
@@ -95,6 +96,18 @@ TEST(EntityKinds, ColoursLabelsAndRoutes)
 
 // ---- the card frame -----------------------------------------------------------------------
 
+// Where the pointer lands: the painted face on the lift surface.
+QWidget *faceOf(cards::EntityCardView &view)
+{
+    return view.findChild<interaction::HoverLiftSurface *>()->child();
+}
+
+void clickCard(cards::EntityCardView &view, QPoint at)
+{
+    QWidget *face = faceOf(view);
+    QTest::mouseClick(face, Qt::LeftButton, {}, face->mapFrom(&view, at));
+}
+
 class CardView : public ::testing::Test {
 protected:
     toolkit::motion::ReducedMotionScope m_noMotion{true};
@@ -117,17 +130,17 @@ TEST_F(CardView, ATapExpandsACardWithDetailsAndItsOpenButtonOpens)
     const int collapsed = view.heightForWidth(360);
     // The open button shows only in the expanded section.
     EXPECT_TRUE(view.openButtonRect().isEmpty());
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 20));
+    clickCard(view, QPoint(100, 20));
     EXPECT_TRUE(view.isExpanded());
     EXPECT_TRUE(m_opened.isEmpty());
     EXPECT_GT(view.heightForWidth(360), collapsed);
     view.resize(360, view.heightForWidth(360));
     const QRect open = view.openButtonRect();
     ASSERT_FALSE(open.isEmpty());
-    QTest::mouseClick(&view, Qt::LeftButton, {}, open.center());
+    clickCard(view, open.center());
     EXPECT_EQ(m_opened, QStringList{"person 0b7e5b1c-2f4a-4c1e-9a51-3d2f1e6c9a10"});
     // A tap elsewhere folds it again.
-    QTest::mouseClick(&view, Qt::LeftButton, {}, QPoint(100, 20));
+    clickCard(view, QPoint(100, 20));
     EXPECT_FALSE(view.isExpanded());
     EXPECT_EQ(view.heightForWidth(360), collapsed);
 }
@@ -140,9 +153,9 @@ TEST_F(CardView, ACardWithoutDetailsOpensOnATapAndAnInertOneDoesNothing)
     cards::EntityCardView taskView(cards::taskEntityCard(task, m_context), handler());
     taskView.resize(360, taskView.heightForWidth(360));
     taskView.show();
-    QTest::mouseClick(&taskView, Qt::LeftButton, {}, QPoint(100, 20));
+    clickCard(taskView, QPoint(100, 20));
     EXPECT_EQ(m_opened, QStringList{"task 0b7e5b1c-2f4a-4c1e-9a51-3d2f1e6c9a10"});
-    EXPECT_EQ(taskView.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(faceOf(taskView)->parentWidget()->cursor().shape(), Qt::PointingHandCursor);
 
     cards::ChatEntityRef ref;
     ref.kind = QStringLiteral("section");
@@ -151,10 +164,10 @@ TEST_F(CardView, ACardWithoutDetailsOpensOnATapAndAnInertOneDoesNothing)
     cards::EntityCardView inert(cards::genericEntityCard(ref, m_context), handler());
     inert.resize(360, inert.heightForWidth(360));
     inert.show();
-    QTest::mouseClick(&inert, Qt::LeftButton, {}, QPoint(100, 20));
+    clickCard(inert, QPoint(100, 20));
     EXPECT_FALSE(inert.isExpanded());
     EXPECT_EQ(m_opened.size(), 1);
-    EXPECT_NE(inert.cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_NE(faceOf(inert)->parentWidget()->cursor().shape(), Qt::PointingHandCursor);
 }
 
 TEST_F(CardView, TheOpenerGoesThroughTheNavigatorInTheContainer)

@@ -4,6 +4,7 @@
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/events/ui/compact_event_list.h"
 #include "app/components/events/ui/event_agenda_box.h"
+#include "app/components/interaction/ui/focusable_list_row.h"
 #include "app/core/services/external_link.h"
 #include "tests/app/components/overlay/overlay_fixture.h"
 #include "tests/support/event_loop.h"
@@ -191,19 +192,34 @@ TEST_F(OverlayTest, TheTileOpensOnATapAndOnEnterAndTheMenuKeyOpensTheMenu)
                                               host.window.get());
     host.window->layout()->addWidget(tile);
     testing_support::processEvents();
-    QTest::mouseClick(tile, Qt::LeftButton);
-    tile->setFocus();
-    QTest::keyClick(tile, Qt::Key_Return);
+    QTest::mouseClick(tile->row(), Qt::LeftButton);
+    tile->row()->setFocus();
+    QTest::keyClick(tile->row(), Qt::Key_Return);
     EXPECT_EQ(log.calls, (QStringList{"open ev-2", "open ev-2"}));
-    EXPECT_EQ(tile->accessibleDescription(), QStringLiteral("Has a meeting note"));
+    EXPECT_EQ(tile->row()->accessibleDescription(), QStringLiteral("Has a meeting note"));
 
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(4, 4), tile->mapToGlobal(QPoint(4, 4)));
-    QApplication::sendEvent(tile, &key);
+    QApplication::sendEvent(tile->row(), &key);
     testing_support::processEvents();
     ASSERT_NE(menuRow(host, QStringLiteral("Open meeting note")), nullptr);
     QTest::mouseClick(menuRow(host, QStringLiteral("Open meeting note")), Qt::LeftButton);
     EXPECT_TRUE(testing_support::waitUntil([&] { return log.calls.size() == 3; }));
     EXPECT_EQ(log.calls.back(), QStringLiteral("note ev-2"));
+}
+
+TEST_F(OverlayTest, ArrowKeysMoveAlongTheTiles)
+{
+    HostWindow host;
+    auto *list = new events::CompactEventList(host.window.get());
+    list->setInputs({{allDayEvent(QStringLiteral("a")), allDayEvent(QStringLiteral("b"))}, {}, {}, {}});
+    host.window->layout()->addWidget(list);
+    testing_support::processEvents();
+    ASSERT_EQ(list->tiles().size(), 2);
+    list->tiles().at(0)->row()->setFocus();
+    QTest::keyClick(list->tiles().at(0)->row(), Qt::Key_Down);
+    EXPECT_TRUE(list->tiles().at(1)->row()->hasFocus());
+    QTest::keyClick(list->tiles().at(1)->row(), Qt::Key_Up);
+    EXPECT_TRUE(list->tiles().at(0)->row()->hasFocus());
 }
 
 TEST_F(OverlayTest, OpenInGoogleCalendarHandsNoFileLinkToTheSystem)

@@ -189,8 +189,10 @@ TEST_F(OverlayTest, ARefusedImageShowsThePillAndATapStillCloses)
     state.overrideValue(api::apiClientProvider, clientOf(apiHost.base()));
     bool closed = false;
     auto showing = [&]() -> QCoro::Task<> {
-        co_await image_viewer::showImageViewer(host.window.get(), state,
-                                               {apiHost.base() + "/private.png", bearer("expired"), std::nullopt});
+        const image_viewer::ImageViewer::Inputs inputs{apiHost.base() + "/private.png", bearer("expired"),
+                                                       std::nullopt};
+        QCoro::Task<> viewing = image_viewer::showImageViewer(host.window.get(), state, inputs);
+        co_await std::move(viewing);
         closed = true;
     };
     QCoro::Task<> running = showing();
@@ -220,8 +222,9 @@ TEST_F(OverlayTest, TheCloseButtonClosesTheViewer)
     state.overrideValue(api::apiClientProvider, clientOf("http://127.0.0.1:9"));
     bool closed = false;
     auto showing = [&]() -> QCoro::Task<> {
-        co_await image_viewer::showImageViewer(host.window.get(), state,
-                                               {"http://127.0.0.1:9/none.png", {}, std::nullopt});
+        const image_viewer::ImageViewer::Inputs inputs{"http://127.0.0.1:9/none.png", {}, std::nullopt};
+        QCoro::Task<> viewing = image_viewer::showImageViewer(host.window.get(), state, inputs);
+        co_await std::move(viewing);
         closed = true;
     };
     QCoro::Task<> running = showing();
