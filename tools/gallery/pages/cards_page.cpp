@@ -121,6 +121,9 @@ Page cardsPage()
                         log((expanded ? QStringLiteral("expanded ") : QStringLiteral("folded ")) + card->card().title.text);
                     });
                     gridLayout->addWidget(card, int(i / 2), int(i % 2), Qt::AlignTop);
+                    // The event and the goal start open, so their details show.
+                    if (i == 6 || i == 7)
+                        card->tap();
                 }
                 gridLayout->setColumnStretch(2, 1);
                 layout->addWidget(section(QStringLiteral("Cards by kind"), grid));
