@@ -18,6 +18,8 @@ const std::vector<Page> &pages()
         loadingPage(),
         controlsPage(),
         pagingPage(),
+        structurePage(),
+        menusPage(),
         eventsPage(),
         cardsPage(),
     };

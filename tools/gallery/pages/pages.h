@@ -11,6 +11,8 @@ Page logoPage();
 Page loadingPage();
 Page controlsPage();
 Page pagingPage();
+Page structurePage();
+Page menusPage();
 Page eventsPage();
 Page cardsPage();
 
