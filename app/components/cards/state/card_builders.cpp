@@ -240,9 +240,8 @@ EntityCard noteEntityCard(const models::Note &note, const CardContext &context)
     return card;
 }
 
-EntityCard personEntityCard(const Json &item, const CardContext &context)
+EntityCard personEntityCard(const Json &item, const CardContext &)
 {
-    const theme::AppColors &colors = context.colors;
     const QString name = textOf(item, "name").value_or(QStringLiteral("Unknown"));
     const std::optional<QString> role = textOf(item, "role");
     const std::optional<QString> organization = textOf(item, "organization_name");
@@ -274,7 +273,6 @@ EntityCard personEntityCard(const Json &item, const CardContext &context)
     if (const std::optional<QString> id = routableId(textOf(item, "id")))
         card.onOpen = openTarget(CardTarget::person, *id);
     card.openLabel = QStringLiteral("Open contact");
-    (void)colors;
     return card;
 }
 
