@@ -9,6 +9,25 @@ MODELS_DEFINE_RECORD(models::Attachment);
 
 namespace models {
 
+QString noteDisplayTitle(const Note &note)
+{
+    const QString title = note.title.trimmed();
+    if (!title.isEmpty())
+        return title;
+    const QString text = note.content.value_or(QString()).trimmed();
+    if (text.isEmpty())
+        return QStringLiteral("Untitled Note");
+    QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (line.size() > 50)
+        line = line.left(50) + QChar(0x2026);
+    return line;
+}
+
+QString notePlainTextPreview(const Note &note)
+{
+    return note.content.value_or(QString()).simplified();
+}
+
 QList<Note> archivedNotesNewestFirst(QList<Note> notes)
 {
     const auto stamp = [](const Note &n) { return n.archivedAt.value_or(n.updatedAt); };

@@ -158,6 +158,13 @@ namespace models {
 // change. Notes of equal time keep their order.
 QList<Note> archivedNotesNewestFirst(QList<Note> notes);
 
+// The title; else the first line of the text cut to 50 characters with "…"; else
+// "Untitled Note".
+[[nodiscard]] QString noteDisplayTitle(const Note &note);
+
+// The body as one line of plain text: blank runs and line breaks as single spaces.
+[[nodiscard]] QString notePlainTextPreview(const Note &note);
+
 // How long editing of yesterday's daily note must pause before the day change moves on.
 inline constexpr std::chrono::seconds kDailyNoteEditPause{60};
 

@@ -22,6 +22,8 @@ const std::vector<Page> &pages()
         structurePage(),
         menusPage(),
         dragdropPage(),
+        eventsPage(),
+        cardsPage(),
     };
     return all;
 }

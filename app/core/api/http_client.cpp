@@ -233,8 +233,12 @@ QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &requ
     QNetworkRequest qrequest(url);
     for (const auto &[name, value] : request.headers.entries())
         qrequest.setRawHeader(name.toUtf8(), value.toUtf8());
+    // Qt carries the request's headers over to the next address: a bearer token must not follow
+    // a redirect to another origin.
     qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                          QNetworkRequest::NoLessSafeRedirectPolicy);
+                          request.headers.contains(QStringLiteral("Authorization"))
+                              ? QNetworkRequest::SameOriginRedirectPolicy
+                              : QNetworkRequest::NoLessSafeRedirectPolicy);
     const QByteArray verb = request.upperMethod().toLatin1();
     if (!request.body) {
         if (verb == "GET")

@@ -14,5 +14,7 @@ Page pagingPage();
 Page structurePage();
 Page menusPage();
 Page dragdropPage();
+Page eventsPage();
+Page cardsPage();
 
 } // namespace gallery

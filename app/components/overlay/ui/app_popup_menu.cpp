@@ -16,7 +16,6 @@ namespace overlay {
 
 namespace {
 
-constexpr int kIconSize = 18;
 constexpr int kMinWidth = 160;
 constexpr int kMaxWidth = 320;
 constexpr int kListPadding = 6;
@@ -38,7 +37,7 @@ public:
     {
         const theme::Tokens &tokens = theme::tokensOf(this);
         const int inset = tokens.insets.menuRow;
-        const int icon = m_item.icon.isNull() ? 0 : kIconSize + tokens.spacing.lg;
+        const int icon = m_item.icon.isNull() ? 0 : m_item.iconSize + tokens.spacing.lg;
         const QFontMetrics metrics(tokens.text.menuItem.font());
         return inset * 2 + icon + metrics.horizontalAdvance(m_item.label) + 1;
     }
@@ -59,8 +58,16 @@ protected:
             color = colors.textFaint;
         int x = inset;
         if (!m_item.icon.isNull()) {
-            drawGlyph(p, QRectF(x, 0, kIconSize, height()), m_item.icon, kIconSize, color);
-            x += kIconSize + tokens.spacing.lg;
+            const QRectF box(x, 0, m_item.iconSize, height());
+            if (m_item.mirrorIcon) {
+                p.save();
+                p.translate(box.center().x() * 2, 0);
+                p.scale(-1, 1);
+            }
+            drawGlyph(p, box, m_item.icon, m_item.iconSize, color);
+            if (m_item.mirrorIcon)
+                p.restore();
+            x += m_item.iconSize + tokens.spacing.lg;
         }
         const qreal room = std::max(0, width() - inset - x);
         const theme::TextBlock label(m_item.label, tokens.text.menuItem.withColor(color), room, 1);

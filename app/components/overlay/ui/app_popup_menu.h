@@ -22,6 +22,8 @@ struct PopupMenuItem {
     QChar icon;                     // none when null
     std::optional<QColor> color;    // label and icon; the text colour when none
     int height = 36;
+    int iconSize = 18;
+    bool mirrorIcon = false; // a direction glyph in a right-to-left layout
 };
 
 // A point against the window's root overlay, as the menu expects it: the distances from each
