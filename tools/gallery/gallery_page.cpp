@@ -13,6 +13,9 @@ const std::vector<Page> &pages()
 {
     static const std::vector<Page> all = {
         interactionPage(),
+        quickfindPage(),
+        messagePage(),
+        editorPage(),
     };
     return all;
 }

@@ -6,5 +6,8 @@
 namespace gallery {
 
 Page interactionPage();
+Page quickfindPage();
+Page messagePage();
+Page editorPage();
 
 } // namespace gallery
