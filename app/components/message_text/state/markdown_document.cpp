@@ -84,14 +84,19 @@ public:
     {
     }
 
-    MarkdownContent run(const QString &markdown)
+    MarkdownContent run(const QString &markdown, bool append)
     {
-        m_doc.clear();
-        m_doc.setDocumentMargin(0);
-        m_doc.setIndentWidth(m_sheet.listIndent);
-        m_doc.setDefaultFont(m_sheet.paragraph.font());
+        if (!append) {
+            m_doc.clear();
+            m_doc.setDocumentMargin(0);
+            m_doc.setIndentWidth(m_sheet.listIndent);
+            m_doc.setDefaultFont(m_sheet.paragraph.font());
+        }
         m_cursor = QTextCursor(&m_doc);
-        m_fresh = true;
+        m_cursor.movePosition(QTextCursor::End);
+        m_fresh = m_cursor.block().length() <= 1;
+        // Appended after earlier blocks: the first new one is spaced from them.
+        m_frameJustClosed = m_fresh && m_cursor.block().previous().isValid();
         const QByteArray source = markdown.toUtf8();
         MD_PARSER parser{};
         parser.flags = kFlags;
@@ -629,7 +634,13 @@ QString markdownImageCaption(const QString &alt, const QString &title)
 MarkdownContent buildMarkdownDocument(QTextDocument &document, const QString &markdown,
                                       const MarkdownStyleSheet &sheet)
 {
-    return Builder(document, sheet).run(markdown);
+    return Builder(document, sheet).run(markdown, false);
+}
+
+MarkdownContent appendMarkdownDocument(QTextDocument &document, const QString &markdown,
+                                       const MarkdownStyleSheet &sheet)
+{
+    return Builder(document, sheet).run(markdown, true);
 }
 
 void buildPlainDocument(QTextDocument &document, const QString &text, const theme::TextStyle &style)

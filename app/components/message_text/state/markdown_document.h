@@ -38,6 +38,9 @@ struct MarkdownContent {
 // Replaces the document's content.
 MarkdownContent buildMarkdownDocument(QTextDocument &document, const QString &markdown,
                                       const MarkdownStyleSheet &sheet);
+// Appends the blocks of `markdown` after what the document holds (built by the call above).
+MarkdownContent appendMarkdownDocument(QTextDocument &document, const QString &markdown,
+                                       const MarkdownStyleSheet &sheet);
 // Plain text, one paragraph per line, in one text role (no markdown read).
 void buildPlainDocument(QTextDocument &document, const QString &text, const theme::TextStyle &style);
 

@@ -1,5 +1,6 @@
 #include "app/components/message_text/ui/chat_message_view.h"
 
+#include "app/components/lifecycle/ui/after_frame.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/message_text/state/markdown_style_sheet.h"
 #include "app/components/message_text/ui/markdown_text_view.h"
@@ -7,6 +8,7 @@
 #include "app/components/message_text/ui/streaming_caret.h"
 #include "app/components/theme/ui/app_colors.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPainter>
@@ -42,6 +44,9 @@ ChatMessageView::ChatMessageView(Inputs inputs, QWidget *parent)
         m_copy->setRowOpacity(m_rowOpacity);
     });
     connect(m_text, &MarkdownTextView::contentReplaced, this, [this] { placeChildren(); });
+    // The text is laid out again when its view gets its width, which may come after ours.
+    connect(m_text->document()->documentLayout(), &QAbstractTextDocumentLayout::documentSizeChanged, this,
+            [this] { placeCaret(); });
     applyContent();
     applyCopyRow();
 }
@@ -56,7 +61,9 @@ ChatMessageView::~ChatMessageView()
 void ChatMessageView::setInputs(Inputs inputs)
 {
     const Inputs old = std::exchange(m_inputs, std::move(inputs));
-    if (old.message.content != m_inputs.message.content || old.message.role != m_inputs.message.role)
+    // A finished reply is built once more in full: a streamed one was built in pieces.
+    if (old.message.content != m_inputs.message.content || old.message.role != m_inputs.message.role
+        || (old.isStreaming && !m_inputs.isStreaming))
         applyContent();
     if (old.isStreaming != m_inputs.isStreaming || old.showActions != m_inputs.showActions
         || old.message.role != m_inputs.message.role) {
@@ -86,6 +93,8 @@ void ChatMessageView::applyContent()
     const theme::AppColors colors = theme::appColorsOf(this);
     if (isUser())
         m_text->setPlain(m_inputs.message.content, theme::TextStyle{14, 400, 0.25, 1.5, colors.text});
+    else if (m_inputs.isStreaming)
+        m_text->setStreamingMarkdown(m_inputs.message.content, chatMarkdownStyleSheet(colors));
     else
         m_text->setMarkdown(m_inputs.message.content, *chatMarkdownStyleSheet(colors));
     updateGeometry();
@@ -212,12 +221,23 @@ void ChatMessageView::placeChildren()
         m_copy->move(0, textHeight + kRowGap);
         m_copy->resize(m_copy->sizeHint());
     }
-    if (m_caret->isVisibleTo(this)) {
-        const QRect end = m_text->endOfTextRect().translated(m_text->pos());
-        m_caret->move(end.right() + 3, end.center().y() - m_caret->height() / 2);
-        m_caret->raise();
-    }
+    placeCaret();
     update();
+}
+
+void ChatMessageView::placeCaret()
+{
+    if (!m_caret->isVisibleTo(this))
+        return;
+    const QRect end = m_text->endOfTextRect().translated(m_text->pos());
+    m_caret->move(end.right() + 3, end.center().y() - m_caret->height() / 2);
+    m_caret->raise();
+}
+
+void ChatMessageView::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    lifecycle::afterFrame(this, [this] { placeCaret(); });
 }
 
 void ChatMessageView::paintEvent(QPaintEvent *)

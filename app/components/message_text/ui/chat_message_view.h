@@ -63,6 +63,7 @@ protected:
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     [[nodiscard]] bool isUser() const;
@@ -71,6 +72,7 @@ private:
     void setHovered(bool hovered);
     void setCopied(bool copied);
     void placeChildren();
+    void placeCaret();
     [[nodiscard]] QSize bubbleSizeFor(int width) const;
 
     Inputs m_inputs;

@@ -1,5 +1,6 @@
 #include "app/components/message_text/ui/markdown_text_view.h"
 
+#include "app/components/message_text/state/markdown_blocks.h"
 #include "app/components/message_text/ui/image_chip_painter.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -50,8 +51,43 @@ MarkdownTextView::MarkdownTextView(QWidget *parent)
 
 MarkdownTextView::~MarkdownTextView() = default;
 
+void MarkdownTextView::setStreamingMarkdown(const QString &markdown, std::shared_ptr<const MarkdownStyleSheet> sheet)
+{
+    if (!sheet)
+        return;
+    if (sheet != m_streamSheet || !markdown.startsWith(m_streamSource)) {
+        m_sheet = *sheet;
+        buildMarkdownDocument(*m_document, QString(), m_sheet);
+        m_streamSheet = std::move(sheet);
+        m_stableEnd = 0;
+        m_tailPosition = 0;
+        m_stableContent = {};
+    }
+    QTextCursor tail(m_document);
+    tail.setPosition(m_tailPosition);
+    tail.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    tail.removeSelectedText();
+    const qsizetype boundary = stableBlockBoundary(markdown, m_stableEnd);
+    if (boundary > m_stableEnd) {
+        const MarkdownContent settled =
+            appendMarkdownDocument(*m_document, markdown.mid(m_stableEnd, boundary - m_stableEnd), m_sheet);
+        m_stableContent.images += settled.images;
+        m_stableContent.links += settled.links;
+        m_stableEnd = boundary;
+        m_tailPosition = m_document->characterCount() - 1;
+    }
+    const MarkdownContent open = appendMarkdownDocument(*m_document, markdown.mid(m_stableEnd), m_sheet);
+    m_content = m_stableContent;
+    m_content.images += open.images;
+    m_content.links += open.links;
+    m_streamSource = markdown;
+    documentReplaced();
+}
+
 void MarkdownTextView::setMarkdown(const QString &markdown, const MarkdownStyleSheet &sheet)
 {
+    m_streamSource.clear();
+    m_streamSheet.reset();
     m_sheet = sheet;
     m_content = buildMarkdownDocument(*m_document, markdown, sheet);
     documentReplaced();
@@ -59,6 +95,8 @@ void MarkdownTextView::setMarkdown(const QString &markdown, const MarkdownStyleS
 
 void MarkdownTextView::setPlain(const QString &text, const theme::TextStyle &style)
 {
+    m_streamSource.clear();
+    m_streamSheet.reset();
     m_sheet = {};
     m_content = {};
     buildPlainDocument(*m_document, text, style);

@@ -10,6 +10,7 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
 namespace message_text {
 
@@ -22,6 +23,9 @@ public:
     ~MarkdownTextView() override;
 
     void setMarkdown(const QString &markdown, const MarkdownStyleSheet &sheet);
+    // A reply that grows while it streams in: when the text extends the last one and the sheet
+    // is the same, only the blocks from the last stable cut are built again.
+    void setStreamingMarkdown(const QString &markdown, std::shared_ptr<const MarkdownStyleSheet> sheet);
     void setPlain(const QString &text, const theme::TextStyle &style);
     [[nodiscard]] const MarkdownContent &content() const { return m_content; }
 
@@ -60,6 +64,13 @@ private:
     MarkdownContent m_content;
     std::function<void(const QUrl &)> m_onLinkTapped;
     int m_resourceRequests = 0;
+    // While streaming: the text shown, its sheet, where its unsettled tail starts in the text and
+    // in the document, and what the settled part holds.
+    QString m_streamSource;
+    std::shared_ptr<const MarkdownStyleSheet> m_streamSheet;
+    qsizetype m_stableEnd = 0;
+    int m_tailPosition = 0;
+    MarkdownContent m_stableContent;
     mutable qreal m_naturalWidth = -1;
     bool m_scrolling = false;
 };

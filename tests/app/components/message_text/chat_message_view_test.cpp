@@ -47,8 +47,9 @@ struct MessageStage {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     ChatMessageView *view;
 
+    // Built before it has a parent, as a list builds its rows; the layout then gives its width.
     explicit MessageStage(ChatMessageView::Inputs inputs, int width = 500)
-        : view(new ChatMessageView(std::move(inputs), window.get()))
+        : view(new ChatMessageView(std::move(inputs)))
     {
         auto *layout = new QVBoxLayout(window.get());
         layout->setContentsMargins(0, 0, 0, 0);

@@ -1,8 +1,10 @@
 // Markdown into our own document: headings, code, quotes, tables, lists, rules, inline code and
 // links land in the blocks and frames the view paints; images become chips and load nothing.
 
+#include "app/components/message_text/state/markdown_blocks.h"
 #include "app/components/message_text/state/markdown_document.h"
 #include "app/components/message_text/state/markdown_style_sheet.h"
+#include "app/components/message_text/ui/markdown_text_view.h"
 
 #include <QTextBlock>
 #include <QTextDocument>
@@ -189,6 +191,54 @@ TEST(MarkdownDocument, ImagesBecomeChipsAndNothingIsLoaded)
         }
         EXPECT_EQ(chips, 1);
     }
+}
+
+TEST(MarkdownBlocks, StableCutsBetweenTopLevelBlocks)
+{
+    struct Case {
+        const char *name;
+        const char *text;
+        qsizetype cut;
+    };
+    const Case cases[] = {
+        {"one paragraph, still growing", "Hello there", 0},
+        {"a blank line, the next line not begun", "One\n\n", 0},
+        {"the next block's first line complete", "One\n\nTwo\nmore", 5},
+        {"the next line still growing is no cut", "One\n\nTw", 0},
+        {"a list item continues the list", "- a\n\n- b\n", 0},
+        {"a numbered item too", "1. a\n\n2) b\n", 0},
+        {"an indented line belongs to what is above", "- a\n\n  more\n", 0},
+        {"inside fenced code nothing is a cut", "```\nx\n\ny\n", 0},
+        {"after the fence closes", "```\nx\n\ny\n```\n\nAfter\n", 14},
+        {"the last of several", "A\n\nB\n\nC\n", 6},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(message_text::stableBlockBoundary(QString::fromLatin1(c.text), 0), c.cut);
+    }
+    EXPECT_EQ(message_text::stableBlockBoundary(QStringLiteral("A\n\nB\n\nC\n"), 3), 6) << "searching on from a cut";
+}
+
+TEST(MarkdownBlocks, AStreamedReplyEndsAsTheWholeReplyWouldBe)
+{
+    const QString reply = QStringLiteral(
+        "# Plan\n\nFirst **bold** words and a [link](https://a.example).\n\n- one\n- two\n\n  continued\n\n"
+        "```\ncode line\n\nmore code\n```\n\n> quoted\n> still\n\n| a | b |\n|---|---|\n| 1 | 2 |\n\n---\n\n"
+        "![chart](x.png) done.\n\nLast paragraph");
+    const auto sheet = message_text::chatMarkdownStyleSheet(theme::AppColors::light());
+    QTextDocument whole;
+    const auto wholeContent = message_text::buildMarkdownDocument(whole, reply, *sheet);
+    message_text::MarkdownTextView view;
+    for (qsizetype length = 0; length <= reply.size(); length += 7) {
+        view.setStreamingMarkdown(reply.left(length), sheet);
+        QTextDocument fresh;
+        message_text::buildMarkdownDocument(fresh, reply.left(length), *sheet);
+        ASSERT_EQ(outline(*view.document()), outline(fresh)) << "after " << length << " characters";
+    }
+    view.setStreamingMarkdown(reply, sheet);
+    EXPECT_EQ(outline(*view.document()), outline(whole));
+    EXPECT_EQ(view.content().images, wholeContent.images);
+    EXPECT_EQ(view.content().links, wholeContent.links);
 }
 
 TEST(MarkdownStyleSheet, TheLastPalettesSheetIsKept)
