@@ -13,6 +13,8 @@ const std::vector<Page> &pages()
 {
     static const std::vector<Page> all = {
         interactionPage(),
+        motionPage(),
+        logoPage(),
         quickfindPage(),
         messagePage(),
         editorPage(),

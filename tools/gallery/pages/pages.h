@@ -6,6 +6,8 @@
 namespace gallery {
 
 Page interactionPage();
+Page motionPage();
+Page logoPage();
 Page quickfindPage();
 Page messagePage();
 Page editorPage();

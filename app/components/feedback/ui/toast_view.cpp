@@ -1,6 +1,7 @@
 #include "app/components/feedback/ui/toast_view.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/state/repaint_rule.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
@@ -68,7 +69,6 @@ public:
 
     QSize sizeHint() const override
     {
-        const theme::TextRoles &roles = m_tokens.text;
         const QMargins pad = m_tokens.insets.toastAction;
         const QSizeF label = labelBlock().size();
         qreal width = label.width();
@@ -325,9 +325,9 @@ void ToastRing::tick()
 {
     if (m_stopped)
         return;
+    // The painter's one input: the remaining fraction, in the whole degrees the arc can show.
     const int degrees = static_cast<int>(std::ceil(m_view.remainingFraction() * 360.0));
-    // Repaint only when the arc would look different.
-    if (degrees != m_degrees) {
+    if (interaction::RepaintRule().number(m_degrees / 360.0, degrees / 360.0)) {
         m_degrees = degrees;
         update();
     }

@@ -6,6 +6,7 @@
 // picture are simply not passed.
 
 #include <QColor>
+#include <QPointF>
 
 #include <cmath>
 #include <memory>
@@ -26,6 +27,12 @@ public:
         if (!m_differs)
             m_differs = previous.spec() != current.spec() || previous.rgba64() != current.rgba64();
         return *this;
+    }
+
+    // Offsets by their two numbers, so that a NaN in either differs.
+    RepaintRule &offset(const QPointF &previous, const QPointF &current)
+    {
+        return number(previous.x(), current.x()).number(previous.y(), current.y());
     }
 
     // Rectangles, sizes, offsets, enums and records with their own equality.
