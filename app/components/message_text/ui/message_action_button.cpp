@@ -4,6 +4,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 
+#include <QEvent>
 #include <QPainter>
 
 namespace message_text {

@@ -1,6 +1,7 @@
 // Where the formatting toolbar floats: above the selection, below it when there is no room above,
 // inside the editor's box; and when it shows at all.
 
+#include "app/components/editor_overlays/state/mention_pick.h"
 #include "app/components/editor_overlays/state/toolbar_placement.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +73,19 @@ TEST(ToolbarPlacement, CollapsingHidesAndForgetsThePosition)
     EXPECT_EQ(placement.top(), std::nullopt);
     EXPECT_TRUE(placement.setWanted(true));
     EXPECT_EQ(placement.top(), std::nullopt) << "shown again, it waits for a new position";
+}
+
+TEST(MentionPick, NamedByTitleElseNameInPlainText)
+{
+    using editor_overlays::MentionPick;
+    EXPECT_EQ(editor_overlays::mentionPickOf(QStringLiteral("n1"), QStringLiteral("note"),
+                                             QStringLiteral("Call [@Ann](person:7)"), QStringLiteral("ignored")),
+              (MentionPick{QStringLiteral("n1"), QStringLiteral("note"), QStringLiteral("Call @Ann"),
+                           models::MentionTriggerType::at}));
+    EXPECT_EQ(editor_overlays::mentionPickOf(QStringLiteral("p1"), QStringLiteral("person"), std::nullopt,
+                                             QStringLiteral("Ann Lee"))
+                  .name,
+              QStringLiteral("Ann Lee"));
 }
 
 } // namespace
