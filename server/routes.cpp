@@ -5,6 +5,7 @@
 #include "server/auth/google_auth_routes.h"
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
+#include "server/notes/note_routes.h"
 #include "server/server_options.h"
 #include "server/sync/sync_routes.h"
 #include "server/tasks/task_routes.h"
@@ -20,6 +21,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerGoogleAuthRoutes(routes, options);
     registerUserRoutes(routes);
     registerAreaRoutes(routes);
+    registerNoteRoutes(routes);
     registerSyncRoutes(routes);
     registerTaskRoutes(routes);
     if (options.testRoutes)

@@ -1,5 +1,6 @@
 #include "app/shell/feature_modules.h"
 
+#include "app/features/notes/notes_module.h"
 #include "app/features/organize/organize_module.h"
 #include "app/features/projects/projects_module.h"
 #include "app/features/reminders/reminders_module.h"
@@ -13,6 +14,7 @@ void registerFeatureModules()
 {
     tasks::registerModule();
     task_views::registerModule();
+    notes::registerModule();
     projects::registerModule();
     reminders::registerModule();
     secondary_windows::registerModule();

@@ -204,6 +204,33 @@ CREATE TABLE google_sign_in_attempts (
 );
 CREATE INDEX google_sign_in_attempts_expiry ON google_sign_in_attempts(expires_at);
 )sql"},
+    // Notes keep their area and project as plain ids, detached by the area and project routes
+    // like the tasks. The daily note's day is a date text ("2024-03-10"), one note per day.
+    Migration{7, R"sql(
+CREATE TABLE notes (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    title TEXT NOT NULL DEFAULT '',
+    content TEXT,
+    content_delta TEXT,
+    area_id TEXT,
+    project_id TEXT,
+    is_pinned INTEGER NOT NULL DEFAULT 0,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    archived_at INTEGER,
+    is_daily_note INTEGER NOT NULL DEFAULT 0,
+    daily_note_date TEXT,
+    is_scratch_pad INTEGER NOT NULL DEFAULT 0,
+    version INTEGER NOT NULL DEFAULT 1,
+    google_event_id TEXT,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX notes_user_area ON notes(user_id, area_id);
+CREATE INDEX notes_user_project ON notes(user_id, project_id);
+CREATE INDEX notes_user_archived ON notes(user_id, archived_at);
+)sql"},
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "server/tasks/task_routes.h"
 
+#include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
 #include "server/tasks/task_records.h"
@@ -70,27 +71,6 @@ TaskRecord requireTask(Database &database, const std::string &userId, const std:
     if (!task)
         throw RouteError{404, "Not found"};
     return std::move(*task);
-}
-
-// A non-negative whole number from a query parameter.
-std::optional<std::int64_t> parseCount(const std::string &text)
-{
-    if (text.empty() || text.size() > 15
-        || !std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    return std::stoll(text);
-}
-
-std::int64_t countParam(const httplib::Request &request, const char *name, std::int64_t fallback,
-                        std::int64_t minimum)
-{
-    if (!request.has_param(name))
-        return fallback;
-    const std::optional<std::int64_t> value = parseCount(request.get_param_value(name));
-    if (!value || *value < minimum)
-        throw RouteError{400, std::string(name) + " must be a whole number of at least "
-                                  + std::to_string(minimum) + "."};
-    return *value;
 }
 
 bool hasIncompleteSubtasks(Database &database, const std::string &userId, const std::string &taskId)
@@ -202,7 +182,7 @@ void listTasks(const Call &call)
     const std::string status = request.has_param("status") ? request.get_param_value("status")
                                                            : "active";
     if (status == "active") {
-        const std::int64_t limit = countParam(request, "limit", -1, 1);
+        const std::int64_t limit = queryCount(request, "limit", -1, 1);
         const std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
             return findTasks(database, call.userId,
                              "AND completed_at IS NULL ORDER BY sort_order, created_at, id LIMIT ?",
@@ -217,8 +197,8 @@ void listTasks(const Call &call)
     const std::string order = request.has_param("order") ? request.get_param_value("order") : "desc";
     if (order != "asc" && order != "desc")
         throw RouteError{400, "order must be asc or desc."};
-    const std::int64_t offset = countParam(request, "offset", 0, 0);
-    const std::int64_t limit = countParam(request, "limit", 50, 1);
+    const std::int64_t offset = queryCount(request, "offset", 0, 0);
+    const std::int64_t limit = queryCount(request, "limit", 50, 1);
     std::optional<std::int64_t> before;
     if (request.has_param("completed_before"))
         before = parseTime(Json(request.get_param_value("completed_before")), "completed_before");

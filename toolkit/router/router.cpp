@@ -437,4 +437,18 @@ void Router::announce(const QString &previousLocation)
         emit locationChanged(current().location);
 }
 
+Router *routerOf(const QWidget *context)
+{
+    for (const QWidget *w = context; w; w = w->parentWidget())
+        if (auto *router = qobject_cast<const Router *>(w))
+            return const_cast<Router *>(router);
+    return nullptr;
+}
+
+bool canGoBack(const QWidget *context)
+{
+    const Router *router = routerOf(context);
+    return router && router->canPop();
+}
+
 } // namespace toolkit::router

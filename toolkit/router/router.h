@@ -117,4 +117,9 @@ private:
     quint64 m_pushCount = 0;
 };
 
+// The router whose page holds `context`: its nearest ancestor router, or null.
+[[nodiscard]] Router *routerOf(const QWidget *context);
+// True when the router of `context` has a page below the current one to go back to.
+[[nodiscard]] bool canGoBack(const QWidget *context);
+
 } // namespace toolkit::router

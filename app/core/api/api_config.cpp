@@ -88,6 +88,22 @@ QString normalizeBaseUrl(const QString &url)
     return result + path;
 }
 
+bool isCustomServer()
+{
+#ifdef VARNOSET_SERVER_URL
+    // The locked server is the build's own.
+    return false;
+#endif
+    return normalizeBaseUrl(ApiConfig::baseUrl()) != normalizeBaseUrl(ApiConfig::defaultBaseUrl());
+}
+
+QString serverHostLabel()
+{
+    const QString url = ApiConfig::baseUrl();
+    const QString host = QUrl(url.trimmed()).host();
+    return host.isEmpty() ? url : host;
+}
+
 QString serverScopeKey(const QString &baseUrl)
 {
     const QByteArray digest = QCryptographicHash::hash(normalizeBaseUrl(baseUrl).toUtf8(),

@@ -28,6 +28,12 @@ public:
 };
 
 [[nodiscard]] QString normalizeBaseUrl(const QString &url);
+
+// Whether the configured base URL is another server than the built-in default (compared
+// normalised, so a trailing slash or an upper-case host is the same server).
+[[nodiscard]] bool isCustomServer();
+// The host of the configured base URL, or the URL itself when it has no host.
+[[nodiscard]] QString serverHostLabel();
 // First 32 lower-case hex digits of SHA-256 over the normalised URL's UTF-8 bytes.
 [[nodiscard]] QString serverScopeKey(const QString &baseUrl);
 

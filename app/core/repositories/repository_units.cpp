@@ -76,6 +76,13 @@ const toolkit::state::ComputedUnit<std::shared_ptr<ProjectRepository>> projectRe
             ref.watch(core::sync::connectivityServiceProvider));
     }};
 
+const toolkit::state::ComputedUnit<std::shared_ptr<NoteRepository>> noteRepositoryProvider{
+    QStringLiteral("noteRepositoryProvider"), Life::Dropped, [](Ref ref) {
+        return std::make_shared<NoteRepository>(ref.watch(api::apiClientProvider),
+                                                ref.watch(storage::entityCacheProvider),
+                                                ref.watch(core::sync::connectivityServiceProvider));
+    }};
+
 QCoro::Task<QList<models::Project>> ProjectsNotifier::build()
 {
     return loadCacheFirst(ref().watch(projectRepositoryProvider)->projects());

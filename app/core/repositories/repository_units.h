@@ -1,5 +1,5 @@
 #pragma once
-// The repository units that stand on the shared HTTP client: the task and project
+// The repository units that stand on the shared HTTP client: the task, project and note
 // repositories, the project list unit, and the wiring of the storage layer's list sources to the
 // client and the connectivity service.
 
@@ -7,6 +7,7 @@
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/http_client.h"
 #include "app/core/repositories/cached_list_repository.h"
+#include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/project_repository.h"
 #include "app/core/repositories/task_repository.h"
 #include "app/core/storage/cache_first_resource.h"
@@ -56,5 +57,6 @@ extern const toolkit::state::ComputedUnit<std::shared_ptr<TaskRepository>> taskR
 extern const toolkit::state::ComputedUnit<std::shared_ptr<ProjectRepository>>
     projectRepositoryProvider;
 extern const toolkit::state::AsyncNotifierUnit<ProjectsNotifier> projectsProvider;
+extern const toolkit::state::ComputedUnit<std::shared_ptr<NoteRepository>> noteRepositoryProvider;
 
 } // namespace repositories

@@ -8,6 +8,11 @@ namespace gallery {
 Page interactionPage();
 Page motionPage();
 Page logoPage();
+Page loadingPage();
+Page controlsPage();
+Page pagingPage();
+Page structurePage();
+Page menusPage();
 Page quickfindPage();
 Page messagePage();
 Page editorPage();

@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 221> kNames{{
+constexpr std::array<NamedGlyph, 224> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -49,6 +49,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xE1BB, "delete_outline"},
     {0xE1D4, "photo_camera"},
     {0xE207, "drag_indicator"},
+    {0xE21A, "edit"}, // guess
     {0xE227, "account_balance_wallet"}, // guess
     {0xE238, "error_outline"},
     {0xE23E, "event"},
@@ -101,6 +102,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xE568, "search_off"},
     {0xE570, "sell"},
     {0xE57F, "settings"},
+    {0xE5D2, "sort"},
     {0xE5D3, "sort_by_alpha"},
     {0xE5F9, "star"},
     {0xE5FA, "star_half"}, // guess
@@ -109,6 +111,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xE627, "sync"},
     {0xE640, "tag"},
     {0xE673, "track_changes"}, // guess
+    {0xE67F, "trending_up"}, // guess
     {0xE6D9, "wb_sunny"},
     {0xE6EB, "wifi_off"},
     {0xE6F4, "work"},
@@ -183,7 +186,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xF4C2, "weekend"},
     {0xF4CB, "error_outline"}, // guess
     {0xF535, "add"},
-    {0xF537, "add_circle_outline"}, // guess
+    {0xF537, "add"},
     {0xF572, "arrow_back"},
     {0xF579, "arrow_forward_ios"},
     {0xF57A, "arrow_forward"},
@@ -202,7 +205,7 @@ constexpr std::array<NamedGlyph, 221> kNames{{
     {0xF768, "flag"},
     {0xF77D, "folder_open"}, // guess
     {0xF77E, "folder"},
-    {0xF7C4, "explore"}, // guess
+    {0xF7C4, "grid_view"},
     {0xF7E5, "help_outline"},
     {0xF82B, "keyboard_arrow_down"},
     {0xF83C, "label"},

@@ -8,6 +8,7 @@ QFont TextStyle::font() const
     f.setPixelSize(qRound(size));
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    f.setItalic(italic);
     return f;
 }
 

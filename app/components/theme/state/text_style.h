@@ -1,5 +1,5 @@
 #pragma once
-// A text role's look: family, size, weight, letter spacing, line height and colour.
+// A text role's look: family, size, weight, letter spacing, line height, colour and slant.
 
 #include <QColor>
 #include <QFont>
@@ -15,6 +15,7 @@ struct TextStyle {
     qreal letterSpacing = 0;
     qreal lineHeight = 1.0; // a multiple of the size
     QColor color;
+    bool italic = false;
 
     // The family with its fallback, pixel size, weight and absolute letter spacing.
     [[nodiscard]] QFont font() const;

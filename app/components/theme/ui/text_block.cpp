@@ -30,7 +30,14 @@ TextBlock::TextBlock(const QString &text, const TextStyle &style, qreal width, i
     const QFont font = style.font();
     const QFontMetricsF metrics(font);
     const qreal room = std::max<qreal>(width, 0);
-    if (!wrap) {
+    // A text that fits by its advance stays on one line: QTextLayout's own measure can differ from
+    // it by a fraction of a pixel, which would wrap (and with one line, cut) a label laid out at
+    // exactly its size hint.
+    const bool fitsOnOneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)
+                               && metrics.horizontalAdvance(text) <= room + 1.0;
+    if (wrap && fitsOnOneLine) {
+        m_lines.append({text, metrics.horizontalAdvance(text)});
+    } else if (!wrap) {
         const QString elided = metrics.elidedText(text, Qt::ElideRight, room);
         m_elided = elided != text;
         m_lines.append({elided, metrics.horizontalAdvance(elided)});

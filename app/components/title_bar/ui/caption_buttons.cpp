@@ -3,7 +3,6 @@
 #include "app/core/platform/toggle_maximize.h"
 #include "toolkit/async/detached.h"
 
-#include <QEvent>
 #include <QHBoxLayout>
 
 namespace title_bar {
@@ -35,37 +34,19 @@ CaptionButtons::CaptionButtons(platform::WindowManager &windows, QWidget *parent
     connect(m_close, &QAbstractButton::clicked, this, [manager] {
         toolkit::async::runDetached(manager->close(), QStringLiteral("CaptionButtons: close"));
     });
-}
-
-CaptionButtons::~CaptionButtons()
-{
-    if (m_watched)
-        m_watched->removeEventFilter(this);
+    connect(&m_maximized, &focus::WindowMaximizedFlag::changed, this, &CaptionButtons::showWindowMaximized);
 }
 
 void CaptionButtons::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    QWidget *top = window();
-    if (top != m_watched) {
-        if (m_watched)
-            m_watched->removeEventFilter(this);
-        m_watched = top;
-        top->installEventFilter(this);
-    }
-    followWindowState();
+    // The window may be another one since the last show.
+    m_maximized.follow(this);
+    showWindowMaximized(m_maximized.isMaximized());
 }
 
-bool CaptionButtons::eventFilter(QObject *watched, QEvent *event)
+void CaptionButtons::showWindowMaximized(bool maximized)
 {
-    if (watched == m_watched && event->type() == QEvent::WindowStateChange)
-        followWindowState();
-    return false;
-}
-
-void CaptionButtons::followWindowState()
-{
-    const bool maximized = m_watched && m_watched->isMaximized();
     m_maximize->setKind(maximized ? CaptionKind::restore : CaptionKind::maximize);
 }
 

@@ -3,6 +3,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/projects/state/apply_reorder.h"
 #include "app/features/projects/state/list_edits.h"
 #include "app/features/projects/state/list_reloads.h"
@@ -186,7 +187,16 @@ void AreaMutations::detachAreaItems(const QString &areaId)
                 active.replaceAll(std::move(list));
         }
     }
-    // The notes list joins here once the notes feature holds one.
+    if (container.exists(notes::notesProvider)) {
+        auto &held = ref().notifier(notes::notesProvider);
+        if (held.state().hasValue()) {
+            QList<models::Note> list = held.current();
+            for (models::Note &note : list)
+                if (note.areaId == areaId)
+                    note.areaId.reset();
+            held.setList(std::move(list));
+        }
+    }
 }
 
 const toolkit::state::NotifierUnit<AreaMutations> areaMutationsProvider(

@@ -1,5 +1,6 @@
 #include "app/features/projects/state/list_view_units.h"
 
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 
@@ -114,5 +115,9 @@ const ComputedFamily<QList<Task>, QString> areaVisibleTasksProvider(
             shown.append(ref.watch(task_views::completedAreaTasksProvider(areaId)));
         return shown;
     });
+
+const ComputedFamily<QList<Note>, QString> areaVisibleNotesProvider(
+    QStringLiteral("areaVisibleNotesProvider"),
+    [](Ref ref, const QString &areaId) { return ref.watch(notes::areaNotesProvider(areaId)); });
 
 } // namespace projects

@@ -1,7 +1,7 @@
 #pragma once
 // Each list's view choices (order, priority filter, completed tasks shown), each screen's
 // content tab and each list's multi-selection, by list key ("area_" + id, "project_" + id or a
-// view's name); and the area's task list as its screen shows it.
+// view's name); and the area's task and note lists as its screen shows them.
 
 #include "app/features/projects/state/task_ordering.h"
 #include "toolkit/state/state.h"
@@ -62,5 +62,8 @@ extern const toolkit::state::NotifierUnit<ListSelections> listSelectionProvider;
 // The area's open tasks in the list's order and filter, then its completed tasks as they come
 // (neither sorted nor filtered) when the list shows them.
 extern const ComputedFamily<QList<Task>, QString> areaVisibleTasksProvider;
+// The area's notes as its screen shows them: most recently updated first, whatever the view's
+// note order.
+extern const ComputedFamily<QList<Note>, QString> areaVisibleNotesProvider;
 
 } // namespace projects

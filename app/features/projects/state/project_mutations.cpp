@@ -2,6 +2,7 @@
 
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/projects/state/list_edits.h"
 #include "app/features/projects/state/list_reloads.h"
 #include "app/features/tasks/state/optimistic_update.h"
@@ -149,10 +150,10 @@ QCoro::Task<> ProjectMutations::deleteProject(QString id)
     };
     edit.call = [repo, id] { return sentProjectWrite(repo->deleteProject(id)); };
     edit.commit = [this, handle, removedIds](Nothing) {
-        moveTasksToInbox(removedIds);
+        detachProjectItems(removedIds);
         return reloadAreas(handle);
     };
-    edit.keepOffline = [this, removedIds] { moveTasksToInbox(removedIds); };
+    edit.keepOffline = [this, removedIds] { detachProjectItems(removedIds); };
     edit.undo = [projects, removed] {
         QList<Project> list = projects().current();
         for (const auto &[project, index] : removed)
@@ -235,24 +236,36 @@ QCoro::Task<Project> ProjectMutations::setProjectDefaultTab(QString id, QString 
     return updateProject(std::move(id), std::move(request));
 }
 
-// As the server does: the open tasks of the deleted projects lose project and section.
-void ProjectMutations::moveTasksToInbox(const QSet<QString> &projectIds)
+// As the server does: the open tasks of the deleted projects lose project and section, their
+// notes the project. A list that has not loaded is left alone.
+void ProjectMutations::detachProjectItems(const QSet<QString> &projectIds)
 {
-    if (!ref().container().exists(tasks::tasksProvider))
-        return;
-    auto &active = ref().notifier(tasks::tasksProvider);
-    if (!active.state().hasValue())
-        return;
-    QList<models::Task> list = active.current();
-    bool changed = false;
-    for (models::Task &task : list)
-        if (task.projectId && projectIds.contains(*task.projectId)) {
-            task.projectId.reset();
-            task.sectionId.reset();
-            changed = true;
+    toolkit::state::Container &container = ref().container();
+    if (container.exists(tasks::tasksProvider)) {
+        auto &active = ref().notifier(tasks::tasksProvider);
+        if (active.state().hasValue()) {
+            QList<models::Task> list = active.current();
+            bool changed = false;
+            for (models::Task &task : list)
+                if (task.projectId && projectIds.contains(*task.projectId)) {
+                    task.projectId.reset();
+                    task.sectionId.reset();
+                    changed = true;
+                }
+            if (changed)
+                active.replaceAll(std::move(list));
         }
-    if (changed)
-        active.replaceAll(std::move(list));
+    }
+    if (container.exists(notes::notesProvider)) {
+        auto &held = ref().notifier(notes::notesProvider);
+        if (held.state().hasValue()) {
+            QList<models::Note> list = held.current();
+            for (models::Note &note : list)
+                if (note.projectId && projectIds.contains(*note.projectId))
+                    note.projectId.reset();
+            held.setList(std::move(list));
+        }
+    }
 }
 
 const toolkit::state::NotifierUnit<ProjectMutations> projectMutationsProvider(

@@ -23,7 +23,8 @@ public:
     // The server's copy, or the local one when queued; a project not in the list is fetched
     // first. Without an expected version the shown project's goes with the request.
     QCoro::Task<models::Project> updateProject(QString id, models::UpdateProjectRequest request);
-    // Its sub-projects go with it, and their open tasks move to the Inbox, as on the server.
+    // Its sub-projects go with it, their open tasks move to the Inbox and their notes lose the
+    // project, as on the server.
     QCoro::Task<> deleteProject(QString id);
     // The projects of one area or the sub-projects of one project in their new order.
     QCoro::Task<> reorderProjects(QStringList orderedIds, std::optional<QString> areaId,
@@ -38,7 +39,7 @@ protected:
 
 private:
     [[nodiscard]] std::shared_ptr<repositories::ProjectRepository> repository() const;
-    void moveTasksToInbox(const QSet<QString> &projectIds);
+    void detachProjectItems(const QSet<QString> &projectIds);
 };
 
 extern const toolkit::state::NotifierUnit<ProjectMutations> projectMutationsProvider;

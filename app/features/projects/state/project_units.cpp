@@ -2,6 +2,7 @@
 
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 
@@ -151,6 +152,12 @@ const ComputedFamily<QList<Task>, QString> projectTasksInBoardOrderProvider(
                                                                const QString &sectionId) {
             ordered.append(ref.watch(boardColumnCompletedTasksProvider(projectId, sectionId)));
         });
+    });
+
+const ComputedFamily<QList<Note>, QString> projectNotesInOrderProvider(
+    QStringLiteral("projectNotesInOrderProvider"), [](Ref ref, const QString &projectId) {
+        return sortNotesBy(ref.watch(notes::projectNotesProvider(projectId)),
+                           ref.watch(noteSortForViewProvider(projectViewKey(projectId))));
     });
 
 } // namespace projects

@@ -1,6 +1,6 @@
 #pragma once
-// Views of the project and section lists and of one project's tasks, derived in memory from the
-// list units: they make no server call and follow what they watch.
+// Views of the project and section lists and of one project's tasks and notes, derived in memory
+// from the list units: they make no server call and follow what they watch.
 
 #include "app/features/projects/state/task_ordering.h"
 #include "app/models/project.h"
@@ -40,5 +40,7 @@ extern const ComputedFamily<QList<Task>, std::tuple<QString, QString>>
 // The project's tasks in the order the list body shows them, and in the board's order.
 extern const ComputedFamily<QList<Task>, QString> projectTasksInListOrderProvider;
 extern const ComputedFamily<QList<Task>, QString> projectTasksInBoardOrderProvider;
+// The project's notes in the view's note order.
+extern const ComputedFamily<QList<Note>, QString> projectNotesInOrderProvider;
 
 } // namespace projects

@@ -79,3 +79,24 @@ TEST_F(TextLayout, ALabelIsAsHighAsItsLinesAtItsWidth)
 }
 
 } // namespace
+
+namespace {
+
+// A label laid out at exactly its size hint shows its whole text, whatever the rounding of the
+// advance (letter spacing and weights make fractional widths).
+TEST_F(TextLayout, ALabelAtItsSizeHintIsNotCut)
+{
+    const QString texts[] = {QStringLiteral("Add an item"), QStringLiteral("Complete one"),
+                             QStringLiteral("Rename"), QStringLiteral("Inbox · 12")};
+    for (const TextStyle &style : {TextStyle{13, 500, 0, 1.3, Qt::black}, TextStyle{12, 600, 0.3, 1.2, Qt::black},
+                                   TextStyle{14, 400, -0.2, 1.4, Qt::black}}) {
+        for (const QString &text : texts) {
+            TextLabel label(text, style);
+            label.setMaxLines(1);
+            label.resize(label.sizeHint());
+            EXPECT_FALSE(label.isElided()) << text.toStdString() << " at " << style.size;
+        }
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 
 #include <QCryptographicHash>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 namespace {
@@ -76,6 +77,42 @@ TEST(ApiConfigTest, InitializeAdoptsOnlyANonEmptyServerUrl)
     preferences.setString(QStringLiteral("server_url"), QStringLiteral("https://self.hosted"));
     api::ApiConfig::initialize(preferences);
     EXPECT_EQ(api::ApiConfig::baseUrl(), QStringLiteral("https://self.hosted"));
+    api::ApiConfig::resetToDefault();
+}
+
+struct ServerLabelCase {
+    const char *configured; // none: the default
+    bool custom;
+    const char *label;
+};
+
+class CustomServerTest : public ::testing::TestWithParam<ServerLabelCase> {
+protected:
+    void TearDown() override { api::ApiConfig::resetToDefault(); }
+};
+
+TEST_P(CustomServerTest, ComparesWithTheDefaultAndNamesTheHost)
+{
+    const ServerLabelCase &c = GetParam();
+    if (c.configured)
+        api::ApiConfig::setBaseUrl(QString::fromUtf8(c.configured));
+    EXPECT_EQ(api::isCustomServer(), c.custom);
+    const QString label = c.label ? QString::fromUtf8(c.label)
+                                  : QUrl(api::ApiConfig::defaultBaseUrl()).host();
+    EXPECT_EQ(api::serverHostLabel(), label);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CustomServerTest,
+    ::testing::Values(ServerLabelCase{nullptr, false, nullptr},
+                      ServerLabelCase{"https://tasks.example.org:8443/api", true, "tasks.example.org"},
+                      // Without a scheme QUrl reads no host: the whole text is shown.
+                      ServerLabelCase{"self-hosted/api", true, "self-hosted/api"}));
+
+TEST(ApiConfigTest, TheDefaultSpelledDifferentlyIsNotCustom)
+{
+    api::ApiConfig::setBaseUrl(api::ApiConfig::defaultBaseUrl().toUpper() + QStringLiteral("/"));
+    EXPECT_FALSE(api::isCustomServer());
     api::ApiConfig::resetToDefault();
 }
 

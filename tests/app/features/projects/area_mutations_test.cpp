@@ -191,7 +191,7 @@ TEST_F(AreaMutationsOnServer, ARefusedReorderGoesBackBeforeTheLocalMoveAndKeepsA
     EXPECT_EQ(idsOf(areas()), (QStringList{a, b, c, made->id}));
 }
 
-TEST_F(AreaMutationsOnServer, DeleteDetachesProjectsAndOpenTasksButNotCompletedOnes)
+TEST_F(AreaMutationsOnServer, DeleteDetachesProjectsOpenTasksAndNotesButNotCompletedTasks)
 {
     const QString area = makeArea("Home");
     const QString other = makeArea("Work");
@@ -200,6 +200,8 @@ TEST_F(AreaMutationsOnServer, DeleteDetachesProjectsAndOpenTasksButNotCompletedO
     const models::Task open = makeServerTask("Sweep", Json{{"area_id", text(area)}});
     const models::Task done = makeServerTask("Dust", Json{{"area_id", text(area)}});
     send("POST", "/tasks/" + done.id + "/complete", Json::object());
+    const Note note = makeServerNote("Rota", Json{{"area_id", text(area)}});
+    const Note otherNote = makeServerNote("Desk", Json{{"area_id", text(other)}});
     loadAll();
     ASSERT_EQ(completedTasks().size(), 1);
 
@@ -210,11 +212,16 @@ TEST_F(AreaMutationsOnServer, DeleteDetachesProjectsAndOpenTasksButNotCompletedO
     EXPECT_FALSE(activeTask(open.id)->areaId);
     EXPECT_EQ(completedTasks().first().areaId, area) << "kept until the next fetch";
     EXPECT_TRUE(serverProject(inArea)["area_id"].is_null());
+    // The note list matches the server's, version and all.
+    EXPECT_EQ(byId(noteList(), note.id), serverNote(note.id));
+    EXPECT_FALSE(byId(noteList(), note.id)->areaId);
+    EXPECT_EQ(byId(noteList(), otherNote.id)->areaId, other);
 
     // Offline the same detaching shows at once.
     goOffline();
     runTask(areaMutations().deleteArea(other));
     EXPECT_FALSE(byId(projectList(), elsewhere)->areaId);
+    EXPECT_FALSE(byId(noteList(), otherNote.id)->areaId);
 }
 
 } // namespace

@@ -133,7 +133,7 @@ TEST_F(ProjectMutationsOnServer, AnUnloadedProjectIsFetchedFirstAndItsVersionSen
     EXPECT_FALSE(byId(projectList(), later)) << "nothing to replace until the list reloads";
 }
 
-TEST_F(ProjectMutationsOnServer, DeleteTakesItsSubProjectsAndMovesTheirTasksToTheInbox)
+TEST_F(ProjectMutationsOnServer, DeleteTakesItsSubProjectsMovesTheirTasksToTheInboxAndUnfilesTheirNotes)
 {
     const QString parent = makeProject("Parent");
     const QString child = makeProject("Child", std::nullopt, parent);
@@ -143,6 +143,8 @@ TEST_F(ProjectMutationsOnServer, DeleteTakesItsSubProjectsAndMovesTheirTasksToTh
         "In parent", Json{{"project_id", text(parent)}, {"section_id", text(section)}});
     const models::Task inChild = makeServerTask("In child", Json{{"project_id", text(child)}});
     const models::Task inOther = makeServerTask("In other", Json{{"project_id", text(other)}});
+    const Note noteInChild = makeServerNote("Child's", Json{{"project_id", text(child)}});
+    const Note noteInOther = makeServerNote("Other's", Json{{"project_id", text(other)}});
     loadAll();
 
     runTask(projectMutations().deleteProject(parent));
@@ -153,6 +155,9 @@ TEST_F(ProjectMutationsOnServer, DeleteTakesItsSubProjectsAndMovesTheirTasksToTh
         EXPECT_TRUE(serverTask(moved.id)->at("project_id").is_null()) << "as the server did";
     }
     EXPECT_EQ(activeTask(inOther.id)->projectId, other);
+    EXPECT_EQ(byId(noteList(), noteInChild.id), serverNote(noteInChild.id)) << "as the server did";
+    EXPECT_FALSE(byId(noteList(), noteInChild.id)->projectId);
+    EXPECT_EQ(byId(noteList(), noteInOther.id)->projectId, other);
 }
 
 TEST_F(ProjectMutationsOnServer, ReorderSetsPositionsAndTheNextRenameIsNoConflict)

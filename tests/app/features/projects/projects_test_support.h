@@ -1,8 +1,9 @@
 #pragma once
-// A signed-in window against a real varnoset-server with the area, project and section lists
-// and their mutation units; records made on the server past the client.
+// A signed-in window against a real varnoset-server with the area, project, section and note
+// lists and their mutation units; records made on the server past the client.
 
 #include "app/core/storage/list_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
@@ -13,6 +14,7 @@
 namespace projects_test {
 
 using models::AreaWithProjects;
+using models::Note;
 using models::Project;
 using models::Section;
 using tasks_test::newId;
@@ -46,6 +48,7 @@ protected:
     QList<AreaWithProjects> areas() { return loaded(storage::areasWithProjectsProvider); }
     QList<Project> projectList() { return loaded(repositories::projectsProvider); }
     QList<Section> sections() { return loaded(storage::sectionsProvider); }
+    QList<Note> noteList() { return loaded(notes::notesProvider); }
     // Every list loaded, as a screen would have them before a write.
     void loadAll()
     {
@@ -53,6 +56,7 @@ protected:
         (void)projectList();
         (void)sections();
         (void)activeTasks();
+        (void)noteList();
     }
 
     template<typename T>
@@ -94,6 +98,21 @@ protected:
         send("POST", "/sections",
              Json{{"id", text(id)}, {"name", text(name)}, {"project_id", text(projectId)}});
         return id;
+    }
+    Note makeServerNote(const QString &title, Json extra = Json::object())
+    {
+        Json body = Json{{"id", text(newId())}, {"title", text(title)}};
+        body.update(extra);
+        return models::fromJson<Note>(send("POST", "/notes", body));
+    }
+    // The server's copy of a note, from its list of the notes that are not archived.
+    std::optional<Note> serverNote(const QString &id)
+    {
+        const Json page = send("GET", "/notes?limit=10000");
+        for (const Json &row : page["notes"])
+            if (row["id"] == text(id))
+                return models::fromJson<Note>(row);
+        return std::nullopt;
     }
     Json serverProject(const QString &id) { return send("GET", "/projects/" + id); }
     std::optional<int> statusOf(const std::exception_ptr &failure)

@@ -1,0 +1,77 @@
+#include "app/components/controls/ui/choice_chip.h"
+
+#include "app/components/controls/ui/control_metrics.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace controls {
+
+ChoiceChip::ChoiceChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent)
+    : Pressable(nullptr, parent), m_label(label), m_motion(new QVariantAnimation(this))
+{
+    setLabel(label);
+    setSelected(selected);
+    setCornerRadius(kChipRadius);
+    setOnTap(std::move(onTap));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    m_selectedness = selected ? 1 : 0;
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_selectedness = v.toReal();
+        update();
+    });
+}
+
+void ChoiceChip::setChipSelected(bool selected)
+{
+    if (selected == isSelected())
+        return;
+    setSelected(selected);
+    // The bold label is wider.
+    updateGeometry();
+    m_motion->stop();
+    m_motion->setStartValue(m_selectedness);
+    m_motion->setEndValue(selected ? 1.0 : 0.0);
+    lifecycle::playOrSettle(*m_motion, {kChipLookDuration, theme::tokensOf(this).motion.selection.curve});
+}
+
+QSize ChoiceChip::sizeHint() const
+{
+    // Room for the bold label either way, so selecting does not shift its neighbours.
+    const theme::TextStyle style = chipLabelStyle(true);
+    const qreal text = QFontMetricsF(style.font()).horizontalAdvance(m_label);
+    const int width = int(std::ceil(text)) + 2 * kChipPaddingX;
+    const int height = std::max(kChipMinHeight, int(std::ceil(style.linePixels())) + 2 * kChipPaddingY);
+    return QSize(width, height).expandedTo(Pressable::sizeHint());
+}
+
+void ChoiceChip::paintEvent(QPaintEvent *)
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor noFill = colors.backgroundSunken;
+    noFill.setAlphaF(0);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    // At rest the look is the selected flag's, however it was set.
+    const qreal t = m_motion->state() == QAbstractAnimation::Running ? m_selectedness : (isSelected() ? 1 : 0);
+    painter.setBrush(mixColor(noFill, colors.backgroundSunken, t));
+    painter.setPen(QPen(mixColor(colors.border, colors.borderStrong, t), 1));
+    painter.drawRoundedRect(box, kChipRadius, kChipRadius);
+    paintBackground(painter);
+
+    const theme::TextStyle style = chipLabelStyle(isSelected());
+    painter.setFont(style.font());
+    painter.setPen(colors.text);
+    const QRectF inner = QRectF(rect()).adjusted(kChipPaddingX, kChipPaddingY, -kChipPaddingX, -kChipPaddingY);
+    const QString shown = QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, inner.width());
+    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
+}
+
+} // namespace controls

@@ -1,0 +1,33 @@
+#pragma once
+// A compact rounded chip with a selected look: sunken fill, strong outline and bold label while
+// selected; a plain outline otherwise.
+
+#include "app/components/interaction/ui/pressable.h"
+
+class QVariantAnimation;
+
+namespace controls {
+
+class ChoiceChip final : public interaction::Pressable {
+    Q_OBJECT
+public:
+    ChoiceChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent = nullptr);
+
+    [[nodiscard]] QString text() const { return m_label; }
+    void setChipSelected(bool selected);
+    // 0 … 1 towards the selected look; moving while the look changes.
+    [[nodiscard]] qreal selectedness() const { return m_selectedness; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_label;
+    QVariantAnimation *m_motion;
+    qreal m_selectedness = 0;
+};
+
+} // namespace controls

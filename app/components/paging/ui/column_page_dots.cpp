@@ -1,0 +1,118 @@
+#include "app/components/paging/ui/column_page_dots.h"
+
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/paging/state/column_snap.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+#include <cmath>
+
+namespace paging {
+namespace {
+
+constexpr qreal kCurrentDotWidth = 16;
+constexpr qreal kDotWidth = 6;
+constexpr qreal kDotHeight = 6;
+constexpr qreal kDotRadius = 3;
+constexpr qreal kDotMargin = 3; // on each side of every dot
+constexpr int kBelowDots = 8;
+constexpr std::chrono::milliseconds kDotMotion{150};
+
+} // namespace
+
+ColumnPageDots::ColumnPageDots(QScrollBar *scroll, int pageCount, OffsetsSource offsets, QWidget *parent)
+    : QWidget(parent), m_scroll(scroll), m_offsets(std::move(offsets)), m_motion(new QVariantAnimation(this)),
+      m_pageCount(pageCount)
+{
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
+        m_progress = v.toReal();
+        update();
+    });
+    if (m_scroll) {
+        connect(m_scroll, &QScrollBar::valueChanged, this, &ColumnPageDots::follow);
+        connect(m_scroll, &QScrollBar::rangeChanged, this, &ColumnPageDots::follow);
+    }
+    announce();
+}
+
+void ColumnPageDots::setPageCount(int pageCount)
+{
+    if (pageCount == m_pageCount)
+        return;
+    m_pageCount = pageCount;
+    updateGeometry();
+    follow();
+    announce();
+    update();
+}
+
+void ColumnPageDots::follow()
+{
+    if (!m_scroll || !m_offsets)
+        return;
+    const std::optional<int> page = pageAt(m_offsets(), m_scroll->value(), m_pageCount);
+    if (!page || *page == m_page)
+        return;
+    m_previousPage = m_page;
+    m_page = *page;
+    announce();
+    m_motion->stop();
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    lifecycle::playOrSettle(*m_motion, {kDotMotion, theme::tokensOf(this).motion.selection.curve});
+}
+
+void ColumnPageDots::announce()
+{
+    setAccessibleName(m_pageCount > 1 ? QStringLiteral("Column %1 of %2").arg(m_page + 1).arg(m_pageCount)
+                                      : QString());
+}
+
+QSize ColumnPageDots::sizeHint() const
+{
+    if (m_pageCount <= 1)
+        return {0, 0};
+    const qreal width = kCurrentDotWidth + (m_pageCount - 1) * kDotWidth + m_pageCount * 2 * kDotMargin;
+    return {int(std::ceil(width)), int(kDotHeight) + kBelowDots};
+}
+
+void ColumnPageDots::paintEvent(QPaintEvent *)
+{
+    if (m_pageCount <= 1)
+        return;
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    // Each dot's share of "current": the new page grows as the old one shrinks.
+    const auto share = [this](int i) -> qreal {
+        if (i == m_page)
+            return m_progress;
+        if (i == m_previousPage)
+            return 1 - m_progress;
+        return 0;
+    };
+    qreal total = 0;
+    for (int i = 0; i < m_pageCount; ++i)
+        total += kDotWidth + share(i) * (kCurrentDotWidth - kDotWidth) + 2 * kDotMargin;
+    qreal x = (width() - total) / 2;
+    for (int i = 0; i < m_pageCount; ++i) {
+        const qreal s = share(i);
+        const qreal w = kDotWidth + s * (kCurrentDotWidth - kDotWidth);
+        QColor color = colors.textFaint;
+        const QColor &current = colors.text;
+        color.setRgbF(float(color.redF() + (current.redF() - color.redF()) * s),
+                      float(color.greenF() + (current.greenF() - color.greenF()) * s),
+                      float(color.blueF() + (current.blueF() - color.blueF()) * s),
+                      float(color.alphaF() + (current.alphaF() - color.alphaF()) * s));
+        painter.setBrush(color);
+        painter.drawRoundedRect(QRectF(x + kDotMargin, 0, w, kDotHeight), kDotRadius, kDotRadius);
+        x += w + 2 * kDotMargin;
+    }
+}
+
+} // namespace paging

@@ -1,0 +1,19 @@
+#pragma once
+// A text label in a colour of the palette: the colour is taken again whenever the theme in force
+// may have changed (shown, moved to another parent, a new palette), so the label follows light
+// and dark like the painted views do.
+
+#include "app/components/theme/state/palette.h"
+
+namespace theme {
+class TextLabel;
+}
+
+namespace structure {
+
+using AppColorField = QColor theme::AppColors::*;
+
+// `label`'s role with its colour from `field` of the palette in force where the label sits.
+void followAppColor(theme::TextLabel *label, AppColorField field);
+
+} // namespace structure

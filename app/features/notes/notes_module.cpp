@@ -1,0 +1,36 @@
+#include "app/features/notes/notes_module.h"
+
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/notes/state/note_list_units.h"
+
+namespace notes {
+
+namespace {
+
+using core::sync::ContainerAccess;
+using core::sync::RefreshCollection;
+
+const RefreshCollection kNotes{QStringLiteral("notes")};
+
+// Reading the notifier creates the unit when it is not alive yet.
+QCoro::Task<bool> refreshNotes(ContainerAccess access)
+{
+    toolkit::state::Container *container = access ? access() : nullptr;
+    if (!container)
+        co_return false;
+    QCoro::Task<bool> refreshing = container->notifier(notesProvider).refreshSilently();
+    const bool refreshed = co_await std::move(refreshing);
+    co_return refreshed;
+}
+
+} // namespace
+
+void registerModule()
+{
+    core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
+    core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
+    auth::registerUserDataUnit(3, notesProvider);
+}
+
+} // namespace notes

@@ -1,0 +1,92 @@
+#include "app/features/notes/state/note_list_units.h"
+
+#include "app/core/repositories/repository_units.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace notes {
+
+using toolkit::state::Life;
+using toolkit::state::Ref;
+
+namespace {
+
+// Stable, so notes of the same time keep the list's order.
+QList<Note> newestUpdateFirst(QList<Note> list)
+{
+    std::stable_sort(list.begin(), list.end(),
+                     [](const Note &a, const Note &b) { return b.updatedAt.isBefore(a.updatedAt); });
+    return list;
+}
+
+template<typename Filed>
+QList<Note> activeNotesWhere(const Ref &ref, Filed filed)
+{
+    QList<Note> kept;
+    for (const Note &note : ref.watch(activeNotesProvider))
+        if (filed(note))
+            kept.append(note);
+    return newestUpdateFirst(std::move(kept));
+}
+
+} // namespace
+
+QCoro::Task<QList<Note>> NotesNotifier::build()
+{
+    return loadCacheFirst(ref().watch(repositories::noteRepositoryProvider)->notes());
+}
+
+QCoro::Task<bool> NotesNotifier::refreshSilently()
+{
+    if (m_refreshing)
+        co_return false;
+    m_refreshing = true;
+    const auto guard = lifetime();
+    bool refreshed = false;
+    try {
+        auto source = ref().read(repositories::noteRepositoryProvider)->notes();
+        QCoro::Task<std::optional<QList<Note>>> fetching = source->fetchAndStore();
+        std::optional<QList<Note>> fetched = co_await std::move(fetching);
+        if (fetched && guard) {
+            replaceIfChanged(std::move(*fetched));
+            refreshed = true;
+        }
+    } catch (...) {
+        appLog(QStringLiteral("[NotesNotifier] Silent refresh failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+    if (guard)
+        m_refreshing = false;
+    co_return refreshed;
+}
+
+const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider{
+    QStringLiteral("notesProvider"), Life::Kept};
+
+const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider{
+    QStringLiteral("activeNotesProvider"), Life::Dropped, [](Ref ref) {
+        const auto loaded = ref.watch(notesProvider);
+        QList<Note> active;
+        if (const QList<Note> *list = loaded.valueOrNull())
+            for (const Note &note : *list)
+                if (!note.archivedAt)
+                    active.append(note);
+        return active;
+    }};
+
+const toolkit::state::ComputedFamily<QList<Note>, QString> areaNotesProvider{
+    QStringLiteral("areaNotesProvider"), [](Ref ref, const QString &areaId) {
+        return activeNotesWhere(ref, [&areaId](const Note &note) { return note.areaId == areaId; });
+    }};
+
+const toolkit::state::ComputedFamily<QList<Note>, QString> projectNotesProvider{
+    QStringLiteral("projectNotesProvider"), [](Ref ref, const QString &projectId) {
+        return activeNotesWhere(ref, [&projectId](const Note &note) {
+            return note.projectId == projectId;
+        });
+    }};
+
+} // namespace notes

@@ -1,0 +1,39 @@
+#pragma once
+// The signed-in user's notes for every screen: the list of the notes that are not archived,
+// loaded cache first, and the views of it by area and by project. Every change publishes a new
+// list; published lists are never edited.
+
+#include "app/core/storage/list_units.h"
+#include "app/models/note.h"
+#include "toolkit/state/state.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+namespace notes {
+
+using models::Note;
+
+class NotesNotifier final : public storage::ListNotifier<Note> {
+public:
+    // Never twice at once; false while another runs, when not online or when it failed
+    // (logged, not thrown).
+    QCoro::Task<bool> refreshSilently();
+
+protected:
+    QCoro::Task<QList<Note>> build() override;
+
+private:
+    bool m_refreshing = false;
+};
+
+extern const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider;
+// The notes of the list without an archive time (a note archived here stays in the list until
+// the next fetch); empty while the list has none.
+extern const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider;
+// (area id) and (project id): the active notes filed there, most recently updated first.
+extern const toolkit::state::ComputedFamily<QList<Note>, QString> areaNotesProvider;
+extern const toolkit::state::ComputedFamily<QList<Note>, QString> projectNotesProvider;
+
+} // namespace notes

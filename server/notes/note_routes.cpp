@@ -1,0 +1,95 @@
+#include "server/notes/note_routes.h"
+
+#include "server/http/query_count.h"
+#include "server/http/route_table.h"
+#include "server/notes/note_records.h"
+#include "server/store/record_values.h"
+
+#include <httplib.h>
+
+#include <algorithm>
+
+namespace server {
+
+namespace {
+
+constexpr std::int64_t defaultPageSize = 100;
+constexpr std::int64_t maximumPageSize = 10000;
+
+void listNotes(const Call &call)
+{
+    const httplib::Request &request = call.request;
+    bool archived = false;
+    if (request.has_param("archived")) {
+        const std::string value = request.get_param_value("archived");
+        if (value != "true" && value != "false")
+            throw RouteError{400, "archived must be true or false."};
+        archived = value == "true";
+    }
+    const std::int64_t limit =
+        std::min(queryCount(request, "limit", defaultPageSize, 1), maximumPageSize);
+    const std::int64_t offset = queryCount(request, "offset", 0, 0);
+    const NotePage page = call.transaction([&](Database &database) {
+        return listNotesPage(database, call.userId, archived, limit, offset);
+    });
+    call.reply(Json{{"notes", page.notes}, {"has_more", page.hasMore}});
+}
+
+// A note may only be filed under the caller's own area and project: ids are client-made, so
+// another user's id would otherwise pass as a plain UUID.
+void requireOwn(Database &database, const std::string &userId, const char *table,
+                const std::optional<std::string> &id, const char *refusal)
+{
+    if (!id)
+        return;
+    Statement query(database, std::string("SELECT 1 FROM ") + table + " WHERE user_id = ? AND id = ?");
+    query.bind(1, userId).bind(2, *id);
+    if (!query.step())
+        throw RouteError{422, refusal};
+}
+
+void createNote(const Call &call)
+{
+    const RequestBody body = call.body();
+    // Null lets the server choose.
+    const std::string id = body.uuid("id").value_or(newId());
+    const std::string title = body.text("title").value_or(std::string());
+    const std::optional<std::string> content = body.text("content");
+    const std::optional<std::string> contentDelta = body.text("content_delta");
+    const std::optional<std::string> areaId = body.uuid("area_id");
+    const std::optional<std::string> projectId = body.uuid("project_id");
+    const bool pinned = body.boolean("is_pinned").value_or(false);
+    const std::optional<std::string> googleEventId = body.text("google_event_id");
+    int status = 201;
+    const Json reply = call.write([&](WriteScope &write) {
+        Database &database = write.database();
+        // A replay under a new Idempotency-Key answers with what the first create made.
+        if (std::optional<Json> existing = findNoteJson(database, call.userId, id)) {
+            status = 200;
+            return std::move(*existing);
+        }
+        requireOwn(database, call.userId, "areas", areaId, "area_id does not name an area.");
+        requireOwn(database, call.userId, "projects", projectId,
+                   "project_id does not name a project.");
+        Statement insert(database,
+                         "INSERT INTO notes (user_id, id, title, content, content_delta, area_id, "
+                         "project_id, is_pinned, google_event_id, created_at, updated_at) "
+                         "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?10)");
+        insert.bind(1, call.userId).bind(2, id).bind(3, title).bind(4, content)
+            .bind(5, contentDelta).bind(6, areaId).bind(7, projectId).bind(8, pinned)
+            .bind(9, googleEventId).bind(10, write.now()).run();
+        write.changed("notes", id);
+        return *findNoteJson(database, call.userId, id);
+    });
+    call.reply(reply, status);
+}
+
+} // namespace
+
+void registerNoteRoutes(RouteTable &routes)
+{
+    routes.get("/notes", listNotes);
+    routes.post("/notes", createNote);
+}
+
+} // namespace server

@@ -1,0 +1,169 @@
+// The focusable list row (its keys, its focus flag, its menu key) and the hover lift surface.
+
+#include "app/components/interaction/ui/focusable_list_row.h"
+#include "app/components/interaction/ui/hover_lift_surface.h"
+
+#include "toolkit/router/motion.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using interaction::FocusableListRow;
+using interaction::HoverLiftSurface;
+
+struct RowStage {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    FocusableListRow *row = new FocusableListRow(new QLabel(QStringLiteral("Inbox")));
+    QStringList calls;
+
+    RowStage()
+    {
+        auto *layout = new QVBoxLayout(window.get());
+        layout->addWidget(row);
+        row->setOnActivate([this] { calls << QStringLiteral("open"); });
+        row->setOnMovePrevious([this] { calls << QStringLiteral("up"); });
+        row->setOnMoveNext([this] { calls << QStringLiteral("down"); });
+        window->resize(400, 200);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(window.get()));
+        row->setFocus();
+    }
+};
+
+TEST(FocusableListRow, KeysActivateAndMove)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        QStringList calls;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, Qt::NoModifier, {"open"}},
+        {"numpad Enter", Qt::Key_Enter, Qt::KeypadModifier, {"open"}},
+        {"arrow up", Qt::Key_Up, Qt::NoModifier, {"up"}},
+        {"arrow down", Qt::Key_Down, Qt::NoModifier, {"down"}},
+        {"Space", Qt::Key_Space, Qt::NoModifier, {}},
+        {"Shift+Up is another shortcut's", Qt::Key_Up, Qt::ShiftModifier, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStage stage;
+        QTest::keyClick(stage.row, c.key, c.modifiers);
+        EXPECT_EQ(stage.calls, c.calls);
+    }
+}
+
+TEST(FocusableListRow, MissingCallbacksDoNothing)
+{
+    RowStage stage;
+    stage.row->setOnActivate({});
+    stage.row->setOnMoveNext({});
+    EXPECT_FALSE(stage.row->activateRow());
+    stage.row->move(1);
+    QTest::mouseClick(stage.row, Qt::LeftButton);
+    EXPECT_TRUE(stage.calls.isEmpty());
+    stage.row->move(-3);
+    EXPECT_EQ(stage.calls, QStringList{"up"});
+}
+
+TEST(FocusableListRow, KeepsAFlagOfItsFocus)
+{
+    RowStage stage;
+    auto *other = new QLabel(QStringLiteral("other"), stage.window.get());
+    other->setFocusPolicy(Qt::StrongFocus);
+    other->show();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return stage.row->hasFocus(); }));
+    EXPECT_TRUE(stage.row->isFocused());
+    QSignalSpy changes(stage.row, &FocusableListRow::focusedChanged);
+    other->setFocus();
+    EXPECT_FALSE(stage.row->isFocused());
+    EXPECT_EQ(changes.size(), 1);
+    EXPECT_EQ(stage.row->objectName(), QStringLiteral("FocusableListRow"));
+}
+
+TEST(FocusableListRow, TheMenuKeyOpensTheRowsMenuBelowIt)
+{
+    RowStage stage;
+    std::optional<QPoint> at;
+    stage.row->setOnContextMenu([&](QPoint p) { at = p; });
+    QContextMenuEvent pointer(QContextMenuEvent::Mouse, QPoint(5, 5), stage.row->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(stage.row, &pointer);
+    EXPECT_FALSE(at.has_value());
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(), stage.row->mapToGlobal(QPoint()));
+    QApplication::sendEvent(stage.row, &key);
+    ASSERT_TRUE(at.has_value());
+    EXPECT_EQ(*at, stage.row->mapToGlobal(stage.row->rect().bottomLeft()));
+}
+
+struct SurfaceStage {
+    toolkit::motion::ReducedMotionScope noMotion{true};
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QLabel *card = new QLabel(QStringLiteral("Card"));
+    HoverLiftSurface *surface = new HoverLiftSurface(card, window.get());
+    int taps = 0;
+
+    SurfaceStage()
+    {
+        surface->setGeometry(20, 20, 200, 80);
+        window->resize(400, 200);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+
+    void enter()
+    {
+        QEnterEvent event(QPointF(5, 5), QPointF(25, 25), surface->mapToGlobal(QPointF(5, 5)));
+        QApplication::sendEvent(surface, &event);
+    }
+};
+
+TEST(HoverLiftSurface, LiftsWhileHoveredAndPressesDownWhilePressed)
+{
+    SurfaceStage stage;
+    stage.surface->setOnTap([&stage] { ++stage.taps; });
+    EXPECT_EQ(stage.surface->cursor().shape(), Qt::PointingHandCursor);
+    QSignalSpy hovered(stage.surface, &HoverLiftSurface::hoveredChanged);
+
+    stage.enter();
+    EXPECT_TRUE(stage.surface->isHovered());
+    EXPECT_EQ(stage.card->geometry(), QRect(0, -1, 200, 80));
+
+    QTest::mousePress(stage.surface, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(stage.surface->isHovered()); // pressed is not hovered
+    EXPECT_EQ(stage.card->geometry(), QRect(0, 1, 200, 80));
+
+    QTest::mouseRelease(stage.surface, Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_EQ(stage.taps, 1);
+    EXPECT_EQ(stage.card->geometry(), QRect(0, -1, 200, 80));
+
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(stage.surface, &leave);
+    EXPECT_EQ(stage.card->geometry(), QRect(0, 0, 200, 80));
+    EXPECT_EQ(hovered.size(), 4); // in, pressed, released, out
+}
+
+TEST(HoverLiftSurface, NoTapActionNoClickCursor)
+{
+    SurfaceStage stage;
+    EXPECT_NE(stage.surface->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseClick(stage.surface, Qt::LeftButton, {}, QPoint(5, 5));
+    // Released outside: no tap.
+    stage.surface->setOnTap([&stage] { ++stage.taps; });
+    QTest::mousePress(stage.surface, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseRelease(stage.surface, Qt::LeftButton, {}, QPoint(500, 5));
+    EXPECT_EQ(stage.taps, 0);
+}
+
+} // namespace

@@ -1,0 +1,122 @@
+// The rows of the view menus: the show-completed row as one target, its count, the compact icon
+// button and the labelled dropdown.
+
+#include "app/components/interaction/state/haptics.h"
+#include "app/components/menus/ui/compact_icon_button.h"
+#include "app/components/menus/ui/labeled_dropdown_row.h"
+#include "app/components/menus/ui/show_completed_row.h"
+#include "app/components/theme/ui/switch_widget.h"
+#include "app/components/theme/ui/text_label.h"
+
+#include "toolkit/router/motion.h"
+
+#include <QApplication>
+#include <QTest>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct RowHost {
+    toolkit::motion::ReducedMotionScope noMotion{true};
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QVBoxLayout *layout = new QVBoxLayout(window.get());
+
+    RowHost() { window->resize(400, 500); }
+    void add(QWidget *row)
+    {
+        layout->addWidget(row);
+        layout->addStretch(1);
+        window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        QApplication::setActiveWindow(window.get());
+    }
+    // A click as the pointer makes it: to whatever is under that point of the window.
+    void clickAt(QWidget *widget, QPoint at) const
+    {
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window.get(), at));
+    }
+};
+
+TEST(ShowCompletedRow, ClickingTheSwitchTogglesOnce)
+{
+    RowHost host;
+    QList<bool> reported;
+    menus::ShowCompletedRow *row = nullptr;
+    // The caller keeps the flag and gives it back, as a view menu does.
+    std::function<void(bool)> onChange = [&](bool next) {
+        reported.append(next);
+        row->setInputs({next, onChange, std::nullopt, nullptr});
+    };
+    row = new menus::ShowCompletedRow({false, onChange});
+    host.add(row);
+    theme::Switch *toggle = row->toggle();
+    host.clickAt(toggle, toggle->rect().center());
+    EXPECT_EQ(reported, QList<bool>{true});
+    EXPECT_TRUE(toggle->isChecked());
+    // Anywhere else on the row too.
+    host.clickAt(row, QPoint(4, row->height() / 2));
+    EXPECT_EQ(reported, (QList<bool>{true, false}));
+}
+
+TEST(ShowCompletedRow, CountOnlyAboveZero)
+{
+    menus::ShowCompletedRow row({false, {}, 0});
+    EXPECT_TRUE(row.countLabel()->isHidden());
+    row.setInputs({false, {}, 3});
+    EXPECT_FALSE(row.countLabel()->isHidden());
+    EXPECT_EQ(row.countLabel()->text(), QStringLiteral("3"));
+    EXPECT_GE(row.sizeHint().height(), 36);
+}
+
+TEST(CompactIconButton, AtLeast32AndRunsItsAction)
+{
+    RowHost host;
+    int taps = 0;
+    auto *button = new menus::CompactIconButton(0xE89E, 16, QStringLiteral("Open full view"), [&taps] { ++taps; });
+    host.layout->addWidget(button, 0, Qt::AlignLeft);
+    host.add(new QWidget);
+    EXPECT_GE(button->width(), 32);
+    EXPECT_GE(button->height(), 32);
+    EXPECT_EQ(button->accessibleName(), QStringLiteral("Open full view"));
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_EQ(taps, 1);
+}
+
+enum class Pick { low, medium, high };
+
+TEST(LabeledDropdownRow, PickReportsTheOptionAndLongLabelsWrapToTwoLines)
+{
+    RowHost host;
+    QList<Pick> reported;
+    int clicks = 0;
+    interaction::haptics::ScopedSink sink([&clicks](interaction::haptics::Feedback) { ++clicks; });
+    const QString longLabel = QStringLiteral("A priority label far too long to fit on a single line of this "
+                                             "narrow dropdown menu, nor on two of them either");
+    auto *row = new menus::LabeledDropdownRow<Pick>({QStringLiteral("Priority"),
+                                                     Pick::medium,
+                                                     {Pick::low, Pick::medium, Pick::high},
+                                                     [&longLabel](Pick p) {
+                                                         return p == Pick::high ? longLabel : QStringLiteral("Short");
+                                                     },
+                                                     {},
+                                                     [&reported](Pick p) { reported.append(p); }});
+    host.add(row);
+    QTest::mouseClick(row->box(), Qt::LeftButton);
+    ASSERT_NE(row->menu(), nullptr);
+    const auto items = row->menu()->findChildren<interaction::Pressable *>(QStringLiteral("dropdownItem"));
+    ASSERT_EQ(items.size(), 3);
+    QApplication::processEvents();
+    auto *label = items.at(2)->findChild<theme::TextLabel *>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->maxLines(), 2);
+    EXPECT_TRUE(label->isElided());
+    QTest::mouseClick(items.at(2), Qt::LeftButton);
+    EXPECT_EQ(reported, QList<Pick>{Pick::high});
+    EXPECT_EQ(clicks, 1);
+}
+
+} // namespace
