@@ -1,15 +1,27 @@
-// Shared components under load. One shimmer frame over a window-sized (1280 × 720) skeleton
-// list: what every frame of the sweep costs while a screen waits for its data (target < 2 ms).
+// Shared components under load. A page of 1,000 mixed small components built, laid out and
+// painted at 1280 × 720 (target < 40 ms), and one shimmer frame over a window-sized skeleton list:
+// what every frame of the sweep costs while a screen waits for its data (target < 2 ms).
 
 #include "bench/timings.h"
 
 #include "app/components/loading/state/skeleton_layout.h"
 #include "app/components/loading/ui/skeleton_view.h"
+#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/controls/ui/choice_chip.h"
+#include "app/components/controls/ui/choice_tiles.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/structure/ui/key_cap.h"
+#include "app/components/structure/ui/section_header.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
+
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
+#include <QVBoxLayout>
 
 #include <benchmark/benchmark.h>
 
@@ -18,6 +30,110 @@
 namespace {
 
 constexpr QSize kWindow(1280, 720);
+constexpr int kComponents = 1000;
+
+// Rows of five kinds in turn: a section header, a row of chips, a row of key caps, a row of
+// tiles, a skeleton row. Small rows of several components, as screens hold them.
+std::unique_ptr<QWidget> mixedPage()
+{
+    auto page = std::make_unique<QWidget>();
+    theme::applyTheme(page.get(), std::make_shared<const theme::Theme>(theme::buildLightTheme()));
+    auto *column = new QVBoxLayout(page.get());
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(4);
+    const loading::SkeletonRow skeleton{loading::SkeletonLeading::circle, 32, 220, 140, QMarginsF(0, 8, 0, 8)};
+    int made = 0;
+    for (int row = 0; made < kComponents; ++row) {
+        switch (row % 5) {
+        case 0: {
+            structure::SectionHeader::Inputs inputs;
+            inputs.title = QStringLiteral("Section %1").arg(row);
+            inputs.count = row;
+            inputs.collapsible = true;
+            inputs.onToggle = [] {};
+            column->addWidget(new structure::SectionHeader(std::move(inputs)));
+            ++made;
+            break;
+        }
+        case 1: {
+            auto *line = new QHBoxLayout;
+            for (const char *label : {"Today", "Tomorrow", "Next week", "No date"}) {
+                line->addWidget(new controls::ChoiceChip(QString::fromLatin1(label), made % 3 == 0, [] {}));
+                ++made;
+            }
+            line->addStretch(1);
+            column->addLayout(line);
+            break;
+        }
+        case 2: {
+            auto *line = new QHBoxLayout;
+            for (const char *key : {"Ctrl", "Shift", "K"}) {
+                line->addWidget(new structure::KeyCap(QString::fromLatin1(key)));
+                ++made;
+            }
+            line->addStretch(1);
+            column->addLayout(line);
+            break;
+        }
+        case 3: {
+            auto *line = new QHBoxLayout;
+            for (const char32_t glyph : {char32_t(0xE153), char32_t(0xE2C7), char32_t(0xE8B8), char32_t(0xE54E)}) {
+                line->addWidget(new controls::IconChoiceTile(glyph, made % 4 == 0, QColor(0xE2, 0x72, 0x5B),
+                                                             std::nullopt, [] {}));
+                ++made;
+            }
+            line->addStretch(1);
+            column->addLayout(line);
+            break;
+        }
+        default:
+            column->addWidget(loading::skeletonRowView(skeleton));
+            ++made;
+            break;
+        }
+    }
+    column->addStretch(1);
+    return page;
+}
+
+// Built, laid out at the window's size (the page is taller; its first screen is painted) and
+// painted once.
+void buildLayOutAndPaint(QImage &target)
+{
+    auto page = mixedPage();
+    page->resize(kWindow.width(), page->sizeHint().height());
+    page->ensurePolished();
+    page->layout()->activate();
+    QPainter painter(&target);
+    page->render(&painter, QPoint(), QRegion(QRect(QPoint(), kWindow)));
+}
+
+void BM_MixedPage(benchmark::State &state)
+{
+    QImage target(kWindow, QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        target.fill(Qt::white);
+        buildLayOutAndPaint(target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(BM_MixedPage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void printMixedPage()
+{
+    QImage target(kWindow, QImage::Format_ARGB32_Premultiplied);
+    buildLayOutAndPaint(target); // fonts and glyph caches warm
+    std::vector<double> times;
+    for (int run = 0; run < 20; ++run) {
+        target.fill(Qt::white);
+        QElapsedTimer timer;
+        timer.start();
+        buildLayOutAndPaint(target);
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    bench_timings::printMedianAndWorst("1,000 mixed components built, laid out and painted at 1280 x 720",
+                                       std::move(times), 40.0);
+}
 
 std::unique_ptr<loading::SkeletonView> windowSizedList()
 {
@@ -74,8 +190,12 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    icons::ensureFontsLoaded();
+    theme::installThemeStyle();
+    toolkit::motion::setReducedMotion(true); // entrance motion is not what is measured
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
+    printMixedPage();
     printShimmerFrame();
     benchmark::Shutdown();
     return 0;

@@ -20,6 +20,7 @@ const std::vector<Page> &pages()
         pagingPage(),
         structurePage(),
         menusPage(),
+        dragdropPage(),
         quickfindPage(),
         messagePage(),
         editorPage(),

@@ -1,5 +1,5 @@
 #pragma once
-// Drops, drop zones, drag auto-scroll, and the move-to and section pickers' rules.
+// Drops and their decisions, the task drop views, and the move-to and section pickers' rules.
 
 namespace organize {
 

@@ -13,6 +13,7 @@ Page controlsPage();
 Page pagingPage();
 Page structurePage();
 Page menusPage();
+Page dragdropPage();
 Page quickfindPage();
 Page messagePage();
 Page editorPage();

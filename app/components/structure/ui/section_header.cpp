@@ -58,7 +58,10 @@ SectionHeaderRow::SectionHeaderRow(QWidget *parent) : QWidget(parent)
 
 void SectionHeaderRow::setInputs(const SectionHeader::Inputs &inputs)
 {
-    m_title = inputs.title;
+    if (inputs.title != m_title || m_titleNatural == 0) {
+        m_title = inputs.title;
+        m_titleNatural = theme::TextBlock(m_title.toUpper(), kSectionTitleStyle, 1e6, 1, false).size().width();
+    }
     m_icon = inputs.icon;
     m_count = inputs.count;
     m_collapsible = inputs.collapsible;
@@ -100,7 +103,7 @@ SectionHeaderRow::Geometry SectionHeaderRow::layOut(qreal width) const
     Geometry g;
     const qreal lead = leadWidth();
     const qreal count = countWidth();
-    const qreal natural = theme::TextBlock(m_title.toUpper(), kSectionTitleStyle, 1e6, 1, false).size().width();
+    const qreal natural = m_titleNatural;
     // The line keeps its two gaps even when it gets no width.
     const qreal room = std::max<qreal>(0, width - lead - count - 2 * kLineGap);
     g.titleX = lead;
@@ -125,7 +128,7 @@ qreal SectionHeaderRow::lineWidth() const
 
 QSize SectionHeaderRow::sizeHint() const
 {
-    const qreal natural = theme::TextBlock(m_title.toUpper(), kSectionTitleStyle, 1e6, 1, false).size().width();
+    const qreal natural = m_titleNatural;
     qreal height = std::max(kSectionTitleStyle.linePixels(), showsCount() ? kSectionCountStyle.linePixels() : 0.0);
     if (m_collapsible)
         height = std::max<qreal>(height, kChevronSize);

@@ -94,6 +94,8 @@ private:
     [[nodiscard]] Geometry layOut(qreal width) const;
 
     QString m_title;
+    // The upper-cased title's natural width, measured once per title (layouts ask often).
+    qreal m_titleNatural = 0;
     std::optional<char32_t> m_icon;
     std::optional<int> m_count;
     bool m_collapsible = false;

@@ -35,7 +35,7 @@ TextBlock::TextBlock(const QString &text, const TextStyle &style, qreal width, i
     // exactly its size hint.
     const bool fitsOnOneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)
                                && metrics.horizontalAdvance(text) <= room + 1.0;
-    if (wrap && fitsOnOneLine) {
+    if (fitsOnOneLine) {
         m_lines.append({text, metrics.horizontalAdvance(text)});
     } else if (!wrap) {
         const QString elided = metrics.elidedText(text, Qt::ElideRight, room);

@@ -22,6 +22,7 @@ TextLabel::TextLabel(const QString &text, const TextStyle &style, QWidget *paren
 void TextLabel::setStyle(const TextStyle &style)
 {
     m_style = style;
+    m_hintValid = false;
     setFont(style.font());
     updateGeometry();
     update();
@@ -42,10 +43,15 @@ bool TextLabel::isElided() const
 QSize TextLabel::sizeHint() const
 {
     // The whole text on one line, as wide as it wants; a layout narrows it (and it wraps).
-    const TextBlock line(text(), m_style, std::numeric_limits<int>::max() / 4, 1, false);
+    if (!m_hintValid || m_hintText != text()) {
+        const TextBlock line(text(), m_style, std::numeric_limits<int>::max() / 4, 1, false);
+        m_hintText = text();
+        m_hintLine = QSizeF(line.size().width(), TextBlock::heightOf(m_style, 1));
+        m_hintValid = true;
+    }
     const QMargins m = contentsMargins();
-    return {int(std::ceil(line.size().width())) + m.left() + m.right(),
-            int(TextBlock::heightOf(m_style, 1)) + m.top() + m.bottom()};
+    return {int(std::ceil(m_hintLine.width())) + m.left() + m.right(),
+            int(m_hintLine.height()) + m.top() + m.bottom()};
 }
 
 QSize TextLabel::minimumSizeHint() const

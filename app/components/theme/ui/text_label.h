@@ -35,6 +35,11 @@ private:
 
     TextStyle m_style;
     int m_maxLines = 0;
+    // Layouts ask for the hint many times a pass; it is measured again only for a new text or
+    // style.
+    mutable QString m_hintText;
+    mutable QSizeF m_hintLine;
+    mutable bool m_hintValid = false;
 };
 
 } // namespace theme

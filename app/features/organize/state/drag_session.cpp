@@ -5,30 +5,16 @@ namespace organize {
 using toolkit::state::Life;
 using toolkit::state::Ref;
 
-std::uint64_t DragSessionNotifier::begin(DragPayload payload)
+const DragPayload *payloadOf(const dragdrop::Payload &payload)
 {
-    const std::uint64_t id = ++m_next;
-    setState(DragSession{id, std::move(payload)});
-    return id;
+    return std::any_cast<DragPayload>(&payload);
 }
-
-void DragSessionNotifier::end(std::uint64_t id)
-{
-    if (state() && state()->id == id)
-        setState(std::nullopt);
-}
-
-const toolkit::state::NotifierUnit<DragSessionNotifier> dragSessionProvider{
-    QStringLiteral("dragSessionProvider"), Life::Kept};
-
-const toolkit::state::ComputedUnit<bool> isDraggingProvider{
-    QStringLiteral("isDraggingProvider"), Life::Dropped,
-    [](Ref ref) { return ref.watch(dragSessionProvider).has_value(); }};
 
 const toolkit::state::ComputedUnit<bool> isDraggingTaskProvider{
     QStringLiteral("isDraggingTaskProvider"), Life::Dropped, [](Ref ref) {
         const std::optional<DragSession> session = ref.watch(dragSessionProvider);
-        return session && session->payload.task() != nullptr;
+        const DragPayload *payload = session ? payloadOf(session->payload) : nullptr;
+        return payload && payload->task() != nullptr;
     }};
 
 } // namespace organize

@@ -1,39 +1,20 @@
 #pragma once
-// The drag in progress in this window, if any: what the drag layer holds while a payload
-// follows the pointer, and the flags surfaces watch to show their slots and scroll.
+// The window's drag session (app/components/dragdrop) as the task drops read it: the same unit,
+// and whether it carries a task.
 
+#include "app/components/dragdrop/state/drag_session.h"
 #include "app/features/organize/state/drop_model.h"
-#include "toolkit/state/state.h"
-
-#include <cstdint>
-#include <optional>
 
 namespace organize {
 
-struct DragSession {
-    std::uint64_t id = 0; // a new one per drag
-    DragPayload payload;
+using dragdrop::DragSession;
+using dragdrop::DragSessionNotifier;
+using dragdrop::dragSessionProvider;
+using dragdrop::isDraggingProvider;
 
-    friend bool operator==(const DragSession &a, const DragSession &b) { return a.id == b.id; }
-};
+// The task, note, section or block a session carries; null for a payload of another kind.
+[[nodiscard]] const DragPayload *payloadOf(const dragdrop::Payload &payload);
 
-class DragSessionNotifier final : public toolkit::state::Notifier<std::optional<DragSession>> {
-public:
-    // Replaces any session still set; gives the new session's id.
-    std::uint64_t begin(DragPayload payload);
-    // Ends the session only while it is still the one with this id.
-    void end(std::uint64_t id);
-
-protected:
-    std::optional<DragSession> build() override { return std::nullopt; }
-
-private:
-    std::uint64_t m_next = 0;
-};
-
-extern const toolkit::state::NotifierUnit<DragSessionNotifier> dragSessionProvider;
-// True while any drag session exists (task, note, section or block).
-extern const toolkit::state::ComputedUnit<bool> isDraggingProvider;
 // True while the session carries a task.
 extern const toolkit::state::ComputedUnit<bool> isDraggingTaskProvider;
 

@@ -109,6 +109,19 @@ std::optional<DropAction> DropCoordinator::resolveTaskDrop(const DragPayload &pa
     return reorderRule(payload.itemId(), position.index, position.itemIds);
 }
 
+std::optional<DropAction> positionDropChange(const DragPayload &payload,
+                                             const std::optional<DropTarget> &section,
+                                             qsizetype position, const QStringList &ids,
+                                             const QString &listKey)
+{
+    // Sections are never dropped on rows.
+    if (payload.as<DragPayload::SectionItem>())
+        return std::nullopt;
+    if (section)
+        return DropCoordinator::resolveTaskDrop(payload, TargetSite{*section, position, listKey, ids});
+    return DropCoordinator::resolveTaskDrop(payload, PositionSite{listKey, position, ids});
+}
+
 bool targetDropZoneAccepts(const DragPayload &payload, const std::optional<DropSite> &site)
 {
     if (!site || payload.as<DragPayload::SectionItem>())

@@ -38,6 +38,13 @@ protected:
 
 extern const toolkit::state::NotifierUnit<DropCoordinator> dropCoordinatorProvider;
 
+// The change a drop at `position` of a list (or of its section) means; none when nothing would
+// change. A list outside any section is a position site, one in a section its target site.
+[[nodiscard]] std::optional<DropAction> positionDropChange(const DragPayload &payload,
+                                                           const std::optional<DropTarget> &section,
+                                                           qsizetype position, const QStringList &ids,
+                                                           const QString &listKey);
+
 // A generic drop zone takes every payload but sections, and only what resolves to an action.
 [[nodiscard]] bool targetDropZoneAccepts(const DragPayload &payload,
                                          const std::optional<DropSite> &site);

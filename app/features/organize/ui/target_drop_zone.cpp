@@ -1,20 +1,29 @@
 #include "app/features/organize/ui/target_drop_zone.h"
 
+#include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
-
-#include <QVBoxLayout>
 
 namespace organize {
 
 TargetDropZone::TargetDropZone(toolkit::state::Container &container, std::optional<DropSite> site,
                                Builder builder, QWidget *parent)
-    : QWidget(parent), m_container(container), m_site(std::move(site)),
-      m_builder(std::move(builder))
+    : dragdrop::DropTargetBuilder(
+          std::move(builder),
+          [this](const dragdrop::Payload &any) -> std::optional<dragdrop::Change> {
+              const DragPayload *payload = payloadOf(any);
+              if (!payload || !acceptsDrag(*payload))
+                  return std::nullopt;
+              return dragdrop::toChange(DropCoordinator::resolveTaskDrop(*payload, *m_site));
+          },
+          [this](const dragdrop::Payload &any, const dragdrop::Change &change) {
+              const DragPayload *payload = payloadOf(any);
+              const auto *action = std::any_cast<DropAction>(&change);
+              if (payload && action)
+                  applyPlaceDrop(this, m_container, *payload, *action, m_noteDrop);
+          },
+          parent),
+      m_container(container), m_site(std::move(site))
 {
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    rebuild();
 }
 
 TargetDropZone::TargetDropZone(toolkit::state::Container &container, const DropTarget &target,
@@ -27,25 +36,8 @@ TargetDropZone::TargetDropZone(toolkit::state::Container &container, const DropT
 void TargetDropZone::setSite(std::optional<DropSite> site)
 {
     m_site = std::move(site);
-    if (!m_site && m_hovering) {
-        m_hovering = false;
-        rebuild();
-    }
-}
-
-void TargetDropZone::rebuild()
-{
-    if (!m_builder)
-        return;
-    QWidget *next = m_builder(this, m_hovering);
-    if (m_content) {
-        layout()->removeWidget(m_content);
-        m_content->hide();
-        m_content->deleteLater();
-    }
-    m_content = next;
-    if (next)
-        layout()->addWidget(next);
+    if (!m_site && isHovering())
+        target()->hoverChanged(std::nullopt);
 }
 
 bool TargetDropZone::acceptsDrag(const DragPayload &payload) const
@@ -53,38 +45,19 @@ bool TargetDropZone::acceptsDrag(const DragPayload &payload) const
     return targetDropZoneAccepts(payload, m_site);
 }
 
-void TargetDropZone::dragEntered(const DragPayload &payload)
+void applyPlaceDrop(QWidget *context, toolkit::state::Container &container,
+                    const DragPayload &payload, const DropAction &action,
+                    const TargetDropZone::NoteDrop &noteDrop)
 {
-    if (m_hovering || !acceptsDrag(payload))
-        return;
-    m_hovering = true;
-    selectionHaptic();
-    rebuild();
-}
-
-void TargetDropZone::dragLeft()
-{
-    if (!m_hovering)
-        return;
-    m_hovering = false;
-    rebuild();
-}
-
-void TargetDropZone::dropped(const DragPayload &payload)
-{
-    dragLeft();
-    if (!m_site)
-        return;
-    const std::optional<DropAction> action = DropCoordinator::resolveTaskDrop(payload, *m_site);
-    if (!action || payload.as<DragPayload::SectionItem>())
+    if (payload.as<DragPayload::SectionItem>())
         return;
     if (const auto *note = payload.as<DragPayload::NoteItem>()) {
-        if (m_noteDrop)
-            m_noteDrop(*action, note->note);
+        if (noteDrop)
+            noteDrop(action, note->note);
         return;
     }
     if (const models::Task *task = payload.task())
-        applyProjectTaskDrop(this, m_container, *action, *task, std::nullopt, {});
+        applyProjectTaskDrop(context, container, action, *task, std::nullopt, {});
     // A block resolved here is accepted and left alone: blocks move inside their editor.
 }
 

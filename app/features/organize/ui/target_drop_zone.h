@@ -3,21 +3,16 @@
 // Tomorrow and Inbox entries (a day, or the inbox). The content is built again whenever the
 // hover flag changes; a drop goes through the coordinator.
 
+#include "app/components/dragdrop/ui/drop_target_builder.h"
 #include "app/features/organize/state/drop_coordinator.h"
-#include "app/features/organize/ui/drag_layer.h"
-
-#include <QPointer>
-#include <QWidget>
 
 #include <functional>
 #include <optional>
 
 namespace organize {
 
-class TargetDropZone final : public QWidget, public DropReceiver {
+class TargetDropZone final : public dragdrop::DropTargetBuilder {
 public:
-    // Builds the content for the hover flag; the zone owns what it returns.
-    using Builder = std::function<QWidget *(QWidget *zone, bool hovering)>;
     // Carries out a resolved drop of a note (the notes list's apply step).
     using NoteDrop = std::function<void(const DropAction &, const models::Note &)>;
 
@@ -31,23 +26,18 @@ public:
     void setSite(std::optional<DropSite> site);
     void setNoteDrop(NoteDrop noteDrop) { m_noteDrop = std::move(noteDrop); }
 
-    [[nodiscard]] bool isHovering() const { return m_hovering; }
-    [[nodiscard]] QWidget *content() const { return m_content; }
-
-    bool acceptsDrag(const DragPayload &payload) const override;
-    void dragEntered(const DragPayload &payload) override;
-    void dragLeft() override;
-    void dropped(const DragPayload &payload) override;
+    [[nodiscard]] bool acceptsDrag(const DragPayload &payload) const;
 
 private:
-    void rebuild();
-
     toolkit::state::Container &m_container;
     std::optional<DropSite> m_site;
-    Builder m_builder;
     NoteDrop m_noteDrop;
-    QPointer<QWidget> m_content;
-    bool m_hovering = false;
 };
+
+// Carries out a resolved drop on a place: a task through applyProjectTaskDrop, a note through
+// `noteDrop`; a section is never dropped on a row, and a block is accepted and left alone.
+void applyPlaceDrop(QWidget *context, toolkit::state::Container &container,
+                    const DragPayload &payload, const DropAction &action,
+                    const TargetDropZone::NoteDrop &noteDrop = {});
 
 } // namespace organize

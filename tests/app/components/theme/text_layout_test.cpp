@@ -87,14 +87,17 @@ namespace {
 TEST_F(TextLayout, ALabelAtItsSizeHintIsNotCut)
 {
     const QString texts[] = {QStringLiteral("Add an item"), QStringLiteral("Complete one"),
-                             QStringLiteral("Rename"), QStringLiteral("Inbox · 12")};
+                             QStringLiteral("Rename"), QStringLiteral("Inbox · 12"), QStringLiteral("View"), QStringLiteral("View mode")};
     for (const TextStyle &style : {TextStyle{13, 500, 0, 1.3, Qt::black}, TextStyle{12, 600, 0.3, 1.2, Qt::black},
                                    TextStyle{14, 400, -0.2, 1.4, Qt::black}}) {
         for (const QString &text : texts) {
-            TextLabel label(text, style);
-            label.setMaxLines(1);
-            label.resize(label.sizeHint());
-            EXPECT_FALSE(label.isElided()) << text.toStdString() << " at " << style.size;
+            for (const bool wraps : {true, false}) {
+                TextLabel label(text, style);
+                label.setMaxLines(1);
+                label.setWordWrap(wraps);
+                label.resize(label.sizeHint());
+                EXPECT_FALSE(label.isElided()) << text.toStdString() << " at " << style.size << " wraps " << wraps;
+            }
         }
     }
 }

@@ -290,4 +290,25 @@ TEST(ListsToRepair, SkipsTheTargetAndDropsTheDraggedTask)
     EXPECT_EQ(idsOf(repairs[1]), QStringList({"e"}));
 }
 
+// A list's row slots: outside a section a slot reorders within the list, inside one it moves a
+// task from elsewhere into the section at that slot; its own place and sections are refused.
+TEST(PositionDropChange, SlotsReorderOrMoveIntoTheSectionAndRefuseTheOwnPlace)
+{
+    const QString list = QStringLiteral("project_p");
+    const DragPayload b = taskPayload(task("b", P));
+    EXPECT_EQ(organize::positionDropChange(b, std::nullopt, 1, kIds, list), std::nullopt);
+    EXPECT_EQ(organize::positionDropChange(b, std::nullopt, 2, kIds, list), std::nullopt);
+    EXPECT_EQ(organize::positionDropChange(b, std::nullopt, 4, kIds, list),
+              DropAction{DropAction::Reorder{4}});
+    EXPECT_EQ(organize::positionDropChange(sectionPayload("s", P), std::nullopt, 0, kIds, list),
+              std::nullopt);
+
+    const DropTarget section = DropTarget::Section{P, S};
+    EXPECT_EQ(organize::positionDropChange(taskPayload(task("x", Q)), section, 1, kIds, list),
+              (DropAction{DropAction::MoveInto{section, 1}}));
+    EXPECT_EQ(organize::positionDropChange(b, section, 2, kIds, list), std::nullopt);
+    EXPECT_EQ(organize::positionDropChange(b, section, 0, kIds, list),
+              DropAction{DropAction::Reorder{0}});
+}
+
 } // namespace

@@ -1,18 +1,17 @@
 // The in-window drag over real widgets: the target drop zone's hover and drop, the layer's
-// session and cancel, and the auto-scroll switch.
+// session and cancel, and the task drop views over the shared slots and sidebar rows.
 
+#include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/features/organize/state/drag_session.h"
-#include "app/features/organize/ui/drag_auto_scroll.h"
-#include "app/features/organize/ui/drag_layer.h"
 #include "app/features/organize/ui/target_drop_zone.h"
+#include "app/features/organize/ui/task_drop_targets.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "tests/app/features/organize/organize_test_support.h"
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QScrollArea>
-#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -20,7 +19,7 @@ namespace organize_test {
 namespace {
 
 using models::Task;
-using organize::DragLayer;
+using dragdrop::DragLayer;
 using organize::DragPayload;
 using organize::DropTarget;
 using organize::TargetDropZone;
@@ -195,95 +194,80 @@ TEST_F(DropWidgets, TheNearestScopeAnswersWhichListsAreShown)
     EXPECT_EQ(lists()[0][0].id, QStringLiteral("inner"));
 }
 
-// ---- auto-scroll -------------------------------------------------------------------------
-
-class AutoScroll : public DropWidgets {
-protected:
-    void SetUp() override
-    {
-        DropWidgets::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_area = new QScrollArea(m_host.get());
-        auto *content = new QWidget;
-        auto *column = new QVBoxLayout(content);
-        m_scroller = new organize::DragAutoScroll(window(), content);
-        column->addWidget(m_scroller);
-        auto *tall = new QWidget(content);
-        tall->setMinimumHeight(3000);
-        column->addWidget(tall);
-        m_area->setWidget(content);
-        m_area->setWidgetResizable(true);
-        m_host->layout()->addWidget(m_area);
-        show();
-    }
-    QPoint nearBottom() const
-    {
-        const QWidget *view = m_area->viewport();
-        return view->mapToGlobal(QPoint(view->width() / 2, view->height() - 5));
-    }
-    int scrolled() const { return m_area->verticalScrollBar()->value(); }
-
-    QScrollArea *m_area = nullptr;
-    organize::DragAutoScroll *m_scroller = nullptr;
-};
-
-TEST_F(AutoScroll, FollowsThePointerOnlyWhileADragIsInProgress)
+TEST_F(DropWidgets, ATaskDroppedOnAProjectsSidebarRowLandsInThatProject)
 {
-    EXPECT_FALSE(m_scroller->isTracking());
-    moveMouse(m_area->viewport(), nearBottom());
-    EXPECT_FALSE(m_scroller->isEdgeScrolling());
+    const Json project = send("POST", "/projects",
+                              Json{{"id", text(newId())}, {"name", "Garden"}, {"color", nullptr},
+                                   {"area_id", nullptr}, {"parent_project_id", nullptr}});
+    const QString projectId = QString::fromStdString(project["id"].get<std::string>());
+    const Task task = makeServerTask("prune");
+    (void)activeTasks();
 
-    auto &sessions = window().notifier(organize::dragSessionProvider);
-    const std::uint64_t first = sessions.begin(DragPayload::ofTask(taskIn("a", std::nullopt)));
-    window().flush();
-    EXPECT_TRUE(m_scroller->isActive());
-    EXPECT_TRUE(m_scroller->isTracking());
-    // A second drag while the first session is still set: the route is not registered again.
-    const std::uint64_t second = sessions.begin(DragPayload::ofTask(taskIn("b", std::nullopt)));
-    window().flush();
-    EXPECT_EQ(m_scroller->routeRegistrations(), 1);
-    sessions.end(first); // not the current session: nothing ends
-    window().flush();
-    EXPECT_TRUE(m_scroller->isTracking());
+    auto *inbox = organize::sidebarDropRow(window(), DropTarget::Inbox{}, new QLabel("Inbox"), {},
+                                           m_host.get());
+    auto *garden = organize::sidebarDropRow(window(), DropTarget::Project{projectId},
+                                            new QLabel("Garden"), {}, m_host.get());
+    m_host->layout()->addWidget(inbox);
+    m_host->layout()->addWidget(garden);
+    show();
 
-    moveMouse(m_area->viewport(), nearBottom());
-    EXPECT_EQ(m_scroller->lastPointer(), nearBottom());
-    EXPECT_TRUE(m_scroller->isEdgeScrolling());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return scrolled() > 0; }, 2000));
-    moveMouse(m_area->viewport(), m_area->viewport()->mapToGlobal(m_area->viewport()->rect().center()));
-    EXPECT_FALSE(m_scroller->isEdgeScrolling());
+    DragLayer *layer = DragLayer::of(garden);
+    layer->begin(window(), DragPayload::ofTask(shown(task.id)));
+    moveMouse(inbox, centreOf(inbox)); // already in the inbox: refused
+    EXPECT_FALSE(inbox->isHovering());
+    moveMouse(garden, centreOf(garden));
+    ASSERT_TRUE(garden->isHovering());
+    releaseMouse(garden, centreOf(garden));
+    EXPECT_FALSE(dragging());
+    EXPECT_FALSE(garden->isHovering());
 
-    moveMouse(m_area->viewport(), nearBottom());
-    sessions.end(second);
-    window().flush();
-    EXPECT_FALSE(m_scroller->isActive());
-    EXPECT_FALSE(m_scroller->isTracking());
-    EXPECT_FALSE(m_scroller->isEdgeScrolling());
-    EXPECT_EQ(m_scroller->lastPointer(), std::nullopt);
-
-    // After the drag, the edge scrolls nothing.
-    const int after = scrolled();
-    moveMouse(m_area->viewport(), nearBottom());
-    QTest::qWait(100);
-    EXPECT_EQ(scrolled(), after);
-
-    sessions.begin(DragPayload::ofTask(taskIn("c", std::nullopt)));
-    window().flush();
-    EXPECT_EQ(m_scroller->routeRegistrations(), 2);
+    EXPECT_TRUE(waitUntil([&] { return shown(task.id).projectId == projectId; }));
+    EXPECT_TRUE(waitUntil([&] { return serverCopy(task.id).projectId == projectId; }));
 }
 
-TEST_F(AutoScroll, RemovedDuringADragItStopsFollowing)
+// Task rows over the shared slots: the coordinator decides, so the task's own place is refused
+// and a slot elsewhere asks for the reorder.
+TEST_F(DropWidgets, TaskRowSlotsRefuseTheOwnPlaceAndReorderElsewhere)
 {
-    auto &sessions = window().notifier(organize::dragSessionProvider);
-    sessions.begin(DragPayload::ofTask(taskIn("a", std::nullopt)));
-    window().flush();
-    ASSERT_TRUE(m_scroller->isTracking());
-    delete m_scroller;
-    // A move after removal reaches no filter of the removed element.
-    moveMouse(m_area->viewport(), nearBottom());
-    QTest::qWait(50);
-    EXPECT_EQ(scrolled(), 0);
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    auto *list = new QWidget(m_host.get());
+    auto *column = new QVBoxLayout(list);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QList<QWidget *> rows;
+    for (int i = 0; i < 4; ++i) {
+        rows.push_back(new QLabel(QStringLiteral("row %1").arg(i)));
+        rows.back()->setFixedHeight(36);
+        column->addWidget(rows.back());
+    }
+    QList<organize::DropAction> applied;
+    auto *rowSlots = new dragdrop::RowDropSlots(
+        list,
+        {[&rows](QPoint p) {
+             for (int i = 0; i < rows.size(); ++i)
+                 if (rows[i]->geometry().contains(p))
+                     return i;
+             return -1;
+         },
+         [&rows](int i) { return rows[i]->geometry(); }},
+        organize::taskSlotResolver(QStringLiteral("inbox")),
+        [&applied](const dragdrop::Payload &, const dragdrop::Change &change) {
+            applied.push_back(std::any_cast<organize::DropAction>(change));
+        });
+    rowSlots->setItemIds({"a", "b", "c", "d"});
+    m_host->layout()->addWidget(list);
+    show();
+
+    DragLayer *layer = DragLayer::of(list);
+    layer->begin(window(), DragPayload::ofTask(taskIn("b", std::nullopt)));
+    const auto at = [&](int row, int y) { return rows[row]->mapToGlobal(QPoint(20, y)); };
+    moveMouse(rows[0], at(0, 30)); // under a: b's own place
+    EXPECT_EQ(rowSlots->hoveredPosition(), std::nullopt);
+    moveMouse(rows[2], at(2, 30));
+    EXPECT_EQ(rowSlots->hoveredPosition(), 3);
+    releaseMouse(rows[2], at(2, 30));
+    ASSERT_EQ(applied.size(), 1);
+    EXPECT_EQ(applied[0], organize::DropAction{organize::DropAction::Reorder{3}});
 }
 
 } // namespace

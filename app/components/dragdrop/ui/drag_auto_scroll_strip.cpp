@@ -1,48 +1,53 @@
-#include "app/features/organize/ui/drag_auto_scroll.h"
+#include "app/components/dragdrop/ui/drag_auto_scroll_strip.h"
 
-#include "app/features/organize/state/drag_session.h"
+#include "app/components/dragdrop/state/drag_session.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTouchEvent>
 
+#include <algorithm>
 #include <cmath>
 
-namespace organize {
+namespace dragdrop {
 
 namespace {
 
 // Speed grows towards the edge: the full factor at the edge, nothing at the band's inner end.
-int edgeSpeed(int distanceIntoBand)
+int edgeSpeed(qreal distanceIntoBand, qreal band)
 {
     if (distanceIntoBand <= 0)
         return 0;
-    const double depth = std::min(1.0, double(distanceIntoBand) / DragAutoScroll::kEdgeBand);
-    return std::max(1, int(std::lround(DragAutoScroll::kSpeedFactor * depth)));
+    const double depth = std::min(1.0, distanceIntoBand / band);
+    return std::max(1, int(std::lround(DragAutoScrollStrip::kSpeedFactor * depth)));
 }
 
 int axisVelocity(int pos, int start, int end)
 {
-    const int band = DragAutoScroll::kEdgeBand;
     if (pos < start || pos > end)
         return 0;
+    const qreal band = DragAutoScrollStrip::bandFor(end - start + 1);
     if (pos < start + band)
-        return -edgeSpeed(start + band - pos);
+        return -edgeSpeed(start + band - pos, band);
     if (pos > end - band)
-        return edgeSpeed(pos - (end - band));
+        return edgeSpeed(pos - (end - band), band);
     return 0;
 }
 
 } // namespace
 
-DragAutoScroll::DragAutoScroll(toolkit::state::Container &container, QWidget *parent)
+qreal DragAutoScrollStrip::bandFor(int viewportExtent)
+{
+    return std::max(0.5, std::min<qreal>(kEdgeBand, viewportExtent / 2.0 - 1));
+}
+
+DragAutoScrollStrip::DragAutoScrollStrip(toolkit::state::Container &container, QWidget *parent)
     : QWidget(parent), m_watch(container)
 {
     setFixedSize(0, 0);
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    m_edgeTimer.setInterval(kStepMs);
-    QObject::connect(&m_edgeTimer, &QTimer::timeout, this, [this] { step(); });
     m_watch.onChange(
         isDraggingProvider,
         [this](const bool *previous, const bool &next) {
@@ -55,14 +60,14 @@ DragAutoScroll::DragAutoScroll(toolkit::state::Container &container, QWidget *pa
         true);
 }
 
-DragAutoScroll::~DragAutoScroll()
+DragAutoScrollStrip::~DragAutoScrollStrip()
 {
     m_watch.clear();
     if (m_active)
         dragEnded();
 }
 
-void DragAutoScroll::dragStarted()
+void DragAutoScrollStrip::dragStarted()
 {
     m_active = true;
     m_lastPointer.reset();
@@ -73,7 +78,7 @@ void DragAutoScroll::dragStarted()
     }
 }
 
-void DragAutoScroll::dragEnded()
+void DragAutoScrollStrip::dragEnded()
 {
     m_active = false;
     m_lastPointer.reset();
@@ -81,18 +86,26 @@ void DragAutoScroll::dragEnded()
         qApp->removeEventFilter(this);
         m_tracking = false;
     }
-    m_edgeTimer.stop();
+    m_stepTimer.cancel();
+    m_stepping = false;
     m_velocity = {};
 }
 
-bool DragAutoScroll::eventFilter(QObject *watched, QEvent *event)
+bool DragAutoScrollStrip::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseMove && watched->isWidgetType())
+    if (!watched->isWidgetType())
+        return false;
+    if (event->type() == QEvent::MouseMove) {
         follow(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+    } else if (event->type() == QEvent::TouchUpdate) {
+        const auto *touch = static_cast<QTouchEvent *>(event);
+        if (!touch->points().isEmpty())
+            follow(touch->points().first().globalPosition().toPoint());
+    }
     return false;
 }
 
-QAbstractScrollArea *DragAutoScroll::scrollArea() const
+QAbstractScrollArea *DragAutoScrollStrip::scrollArea() const
 {
     for (QWidget *w = parentWidget(); w; w = w->parentWidget())
         if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
@@ -100,14 +113,15 @@ QAbstractScrollArea *DragAutoScroll::scrollArea() const
     return nullptr;
 }
 
-void DragAutoScroll::follow(QPoint globalPos)
+void DragAutoScrollStrip::follow(QPoint globalPos)
 {
     if (!m_active)
         return;
     m_lastPointer = globalPos;
     QAbstractScrollArea *area = scrollArea();
     if (!area) {
-        m_edgeTimer.stop();
+        m_stepTimer.cancel();
+        m_stepping = false;
         return;
     }
     const QRect view(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
@@ -121,23 +135,32 @@ void DragAutoScroll::follow(QPoint globalPos)
     if (area->horizontalScrollBar()->maximum() == area->horizontalScrollBar()->minimum())
         velocity.setX(0);
     m_velocity = velocity;
-    if (velocity.isNull())
-        m_edgeTimer.stop();
-    else if (!m_edgeTimer.isActive())
-        m_edgeTimer.start();
+    if (velocity.isNull()) {
+        m_stepTimer.cancel();
+        m_stepping = false;
+    } else if (!m_stepping) {
+        m_stepping = true;
+        scheduleStep();
+    }
 }
 
-void DragAutoScroll::step()
+void DragAutoScrollStrip::scheduleStep()
+{
+    m_stepTimer.start(kStep, [this] { step(); });
+}
+
+void DragAutoScrollStrip::step()
 {
     QAbstractScrollArea *area = scrollArea();
     if (!m_active || !area || m_velocity.isNull()) {
-        m_edgeTimer.stop();
+        m_stepping = false;
         return;
     }
     QScrollBar *vertical = area->verticalScrollBar();
     QScrollBar *horizontal = area->horizontalScrollBar();
     vertical->setValue(vertical->value() + m_velocity.y());
     horizontal->setValue(horizontal->value() + m_velocity.x());
+    scheduleStep();
 }
 
-} // namespace organize
+} // namespace dragdrop

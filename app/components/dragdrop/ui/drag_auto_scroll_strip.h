@@ -1,38 +1,43 @@
 #pragma once
-// Placed first in a scrolling list or board: while a drag is in progress it follows every
-// pointer move of the application (one event filter, installed when the drag starts) and scrolls
-// the enclosing scroll area while the pointer is held near one of its edges. It draws nothing.
+// The first, zero-height piece of a scrolling list or board: while a drag is in progress it
+// follows every pointer move of the application (one event filter, installed when the drag
+// starts) and scrolls the enclosing scroll area while the pointer is held near one of its edges.
+// It takes no space and draws nothing.
 
 #include "toolkit/state/watch.h"
+#include "toolkit/time/clock.h"
 
 #include <QPoint>
 #include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
+#include <chrono>
 #include <optional>
 
 class QAbstractScrollArea;
 
-namespace organize {
+namespace dragdrop {
 
-class DragAutoScroll final : public QWidget {
+class DragAutoScrollStrip final : public QWidget {
 public:
-    static constexpr int kEdgeBand = 60;   // px from an edge where scrolling starts
+    static constexpr int kEdgeBand = 60;    // px from an edge where scrolling starts
     static constexpr int kSpeedFactor = 25; // px per step at the very edge
-    static constexpr int kStepMs = 16;
+    static constexpr std::chrono::milliseconds kStep{16};
 
-    explicit DragAutoScroll(toolkit::state::Container &container, QWidget *parent = nullptr);
-    ~DragAutoScroll() override;
+    explicit DragAutoScrollStrip(toolkit::state::Container &container, QWidget *parent = nullptr);
+    ~DragAutoScrollStrip() override;
 
     [[nodiscard]] bool isActive() const { return m_active; }
     [[nodiscard]] bool isTracking() const { return m_tracking; }
-    [[nodiscard]] bool isEdgeScrolling() const { return m_edgeTimer.isActive(); }
+    [[nodiscard]] bool isEdgeScrolling() const { return m_stepping; }
     // How often the pointer route was registered: once per drag.
     [[nodiscard]] int routeRegistrations() const { return m_registrations; }
     [[nodiscard]] std::optional<QPoint> lastPointer() const { return m_lastPointer; }
 
     QSize sizeHint() const override { return {0, 0}; }
+
+    // The edge band for a viewport of this extent: at most half of it less 1 px, at least 0.5 px.
+    [[nodiscard]] static qreal bandFor(int viewportExtent);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -41,16 +46,18 @@ private:
     void dragStarted();
     void dragEnded();
     void follow(QPoint globalPos);
+    void scheduleStep();
     void step();
     [[nodiscard]] QAbstractScrollArea *scrollArea() const;
 
     bool m_active = false;
     bool m_tracking = false;
+    bool m_stepping = false;
     int m_registrations = 0;
     std::optional<QPoint> m_lastPointer;
     QPoint m_velocity; // px per step, x and y
-    QTimer m_edgeTimer;
+    toolkit::time::Timer m_stepTimer;
     toolkit::state::Watch m_watch;
 };
 
-} // namespace organize
+} // namespace dragdrop
