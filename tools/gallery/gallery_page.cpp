@@ -24,6 +24,9 @@ const std::vector<Page> &pages()
         dragdropPage(),
         eventsPage(),
         cardsPage(),
+        quickfindPage(),
+        messagePage(),
+        editorPage(),
     };
     return all;
 }

@@ -16,5 +16,8 @@ Page menusPage();
 Page dragdropPage();
 Page eventsPage();
 Page cardsPage();
+Page quickfindPage();
+Page messagePage();
+Page editorPage();
 
 } // namespace gallery

@@ -113,6 +113,9 @@ QString fieldRules(const TextFieldLook &f, const ColorScheme &s)
     out += state(QStringLiteral(":focus"), f.focused);
     out += state(QStringLiteral("[error=\"true\"]"), f.error);
     out += state(QStringLiteral("[error=\"true\"]:focus"), f.focusedError);
+    // Read-only rendered text (messages, release notes) is text on the page, not a field.
+    out += QStringLiteral("QTextEdit[readOnlyText=\"true\"], QTextEdit[readOnlyText=\"true\"]:focus "
+                          "{ background: transparent; border: none; padding: 0px; border-radius: 0px; }\n");
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "app/features/tasks/state/task_organization.h"
 
 #include "app/components/feedback/state/toast_notifier.h"
+#include "app/components/quick_find/state/due_date_text.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/tasks/state/task_mutations.h"
@@ -8,9 +9,7 @@
 #include "toolkit/time/clock.h"
 #include "toolkit/time/today.h"
 
-#include <QDate>
 #include <QHash>
-#include <QLocale>
 #include <QSet>
 
 #include <algorithm>
@@ -36,24 +35,6 @@ std::optional<QString> projectOf(const Placement &placement)
 LocalDate storedDay(const Timestamp &t)
 {
     return LocalDate::of(t);
-}
-
-QString relativeDayLabel(const LocalDate &day, const LocalDate &today)
-{
-    const std::int64_t ahead = today.daysUntil(day);
-    if (ahead == 0)
-        return QStringLiteral("Today");
-    if (ahead == 1)
-        return QStringLiteral("Tomorrow");
-    if (ahead == -1)
-        return QStringLiteral("Yesterday");
-    const QDate date(day.year(), day.month(), day.day());
-    const QLocale english(QLocale::English);
-    if (ahead >= 2 && ahead <= 6)
-        return english.dayName(date.dayOfWeek(), QLocale::LongFormat);
-    if (ahead <= -2 && ahead >= -6)
-        return QString::number(-ahead) + QStringLiteral(" days ago");
-    return english.toString(date, QStringLiteral("MMM d, yyyy"));
 }
 
 std::string text(const QString &value)
@@ -246,7 +227,7 @@ std::optional<QString> deadlineNotice(const Task &task, const std::optional<Loca
         return std::nullopt;
     if (deadline < today)
         return QStringLiteral("Its deadline has passed, so it stays in Overdue.");
-    const QString label = relativeDayLabel(deadline, today);
+    const QString label = quick_find::relativeDayLabel(deadline, today);
     const std::int64_t ahead = today.daysUntil(deadline);
     const QString dayText = ahead <= 1 ? label.toLower() : QStringLiteral("on ") + label;
     return QStringLiteral("Still due by its deadline ") + dayText + QStringLiteral(".");
