@@ -1,10 +1,9 @@
 #pragma once
-// How a due date reads in a row: its calendar day, its label and its colour. An all-day date is
-// stored as midnight UTC, so its day is the UTC calendar day; a date with a time of day counts
-// by the user's wall clock.
+// How a due date reads in a quick-find row, over the shared day labels (app/components/dates):
+// the label of its day and, for a date before today, the accent colour. Today is read uncached,
+// so a row drawn right after a time-zone change counts anew.
 
 #include "app/components/theme/state/palette.h"
-#include "toolkit/time/local_date.h"
 #include "toolkit/time/timestamp.h"
 
 #include <QColor>
@@ -14,16 +13,8 @@
 
 namespace quick_find {
 
-using toolkit::time::LocalDate;
 using toolkit::time::Timestamp;
 
-[[nodiscard]] LocalDate dueDay(const Timestamp &date, bool hasTime);
-// Whole calendar days from today's local date to `day` (negative in the past).
-[[nodiscard]] std::int64_t daysFromToday(const LocalDate &day);
-
-// "Today", "Tomorrow", a weekday name for 2 to 6 days ahead, "Yesterday", "3 days ago" for 2 to
-// 6 days back, otherwise the date ("Mar 4, 2026").
-[[nodiscard]] QString relativeDayLabel(const LocalDate &day, const LocalDate &today);
 // Empty without a date; the day's label, then ", " and the clock time when it has one.
 [[nodiscard]] QString dueDateLabel(const std::optional<Timestamp> &date, bool hasTime);
 // `accent` for a date before today, else `normal` (also without a date).

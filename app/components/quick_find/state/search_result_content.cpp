@@ -2,6 +2,7 @@
 
 #include "app/components/quick_find/state/due_date_text.h"
 #include "app/components/quick_find/state/entity_kinds.h"
+#include "app/components/entities/state/entity_kinds.h"
 #include "app/core/services/mention_text.h"
 
 namespace quick_find {
@@ -31,9 +32,9 @@ SearchResultContent searchResultContent(const models::SearchResult &result, cons
     SearchResultContent out;
     const bool isTask = result.entityType == QLatin1String("task");
     const bool completed = result.completedAt.has_value();
-    out.icon = isTask && completed ? kCompletedTaskIcon : entityKindIcon(result.entityType);
+    out.icon = isTask && completed ? kCompletedTaskIcon : entities::entityKindIcon(result.entityType);
     out.iconColor = result.entityType == QLatin1String("tag") ? iconColor
-                                                              : entityKindColor(colors, result.entityType);
+                                                              : entities::entityKindColor(result.entityType);
     out.title = services::mentionPlainText(result.name);
     out.struck = completed;
     out.titleColor = completed ? colors.textSubtle : textColor;

@@ -1,7 +1,7 @@
 #include "app/features/tasks/state/task_organization.h"
 
 #include "app/components/feedback/state/toast_notifier.h"
-#include "app/components/quick_find/state/due_date_text.h"
+#include "app/components/dates/state/day_labels.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/tasks/state/task_mutations.h"
@@ -227,7 +227,7 @@ std::optional<QString> deadlineNotice(const Task &task, const std::optional<Loca
         return std::nullopt;
     if (deadline < today)
         return QStringLiteral("Its deadline has passed, so it stays in Overdue.");
-    const QString label = quick_find::relativeDayLabel(deadline, today);
+    const QString label = dates::relativeDayLabel(deadline, today);
     const std::int64_t ahead = today.daysUntil(deadline);
     const QString dayText = ahead <= 1 ? label.toLower() : QStringLiteral("on ") + label;
     return QStringLiteral("Still due by its deadline ") + dayText + QStringLiteral(".");

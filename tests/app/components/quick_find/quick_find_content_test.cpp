@@ -4,6 +4,7 @@
 
 #include "app/components/quick_find/state/due_date_text.h"
 #include "app/components/quick_find/state/entity_kinds.h"
+#include "app/components/entities/state/entity_kinds.h"
 #include "app/components/quick_find/state/match_spans.h"
 #include "app/components/quick_find/state/search_result_content.h"
 
@@ -83,7 +84,7 @@ TEST_F(QuickFindContent, OverdueTaskShowsItsDateInAccent)
     EXPECT_FALSE(content.struck);
     EXPECT_EQ(content.titleColor, colors().text);
     EXPECT_EQ(content.title, QStringLiteral("Call @Ann back"));
-    EXPECT_EQ(content.icon, quick_find::entityKindIcon(QStringLiteral("task")));
+    EXPECT_EQ(content.icon, entities::entityKindIcon(QStringLiteral("task")));
 }
 
 TEST_F(QuickFindContent, CompletedTaskIsFaintStruckAndDone)
@@ -154,7 +155,7 @@ TEST_F(QuickFindContent, IconColoursAndArchivedBadge)
     models::SearchResult person = tag;
     person.entityType = QStringLiteral("person");
     EXPECT_EQ(quick_find::searchResultContent(person, colors(), colors().text, given).iconColor,
-              quick_find::entityKindColor(colors(), QStringLiteral("person")));
+              entities::entityKindColor(QStringLiteral("person")));
 }
 
 TEST(QuickFindLabels, KindLabels)

@@ -172,7 +172,7 @@ TEST(DeadlineNotice, SaysWhyTheTaskStaysWhereItShows)
         {"no new day", LocalDate(2024, 3, 7), std::nullopt,
          QStringLiteral("Still due by its deadline on Thursday.")},
         {"deadline far ahead", LocalDate(2024, 4, 1), LocalDate(2024, 4, 9),
-         QStringLiteral("Still due by its deadline on Apr 1, 2024.")},
+         QStringLiteral("Still due by its deadline on Apr 1.")},
     };
     for (const Case &c : cases) {
         Task t = task("t", 0);
