@@ -238,8 +238,8 @@ TEST(PageHeader, SidebarRoomMovesOverTime)
     stage.setCollapsed(true);
     EXPECT_EQ(stage.header->targetLeadingPadding(), 50);
     EXPECT_LT(stage.header->leadingPadding(), 50) << "the move animates";
-    QTest::qWait(260);
-    EXPECT_EQ(stage.header->leadingPadding(), 50);
+    // Qt's animation timer runs on the real clock: a busy machine may deliver the last frame late.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return stage.header->leadingPadding() == 50; }, 3000));
 }
 
 TEST(PageHeader, CompactOnlyBackButtonFollowsTheWindowWidth)
