@@ -1,7 +1,7 @@
 #include "app/components/controls/ui/choice_tiles.h"
 
 #include "app/components/controls/ui/control_metrics.h"
-#include "app/components/controls/ui/glyph_painting.h"
+#include "app/components/overlay/ui/glyphs.h"
 #include "app/components/theme/ui/app_colors.h"
 
 #include <QPainter>
@@ -56,7 +56,7 @@ void IconChoiceTile::paintEvent(QPaintEvent *)
         painter.drawRoundedRect(box, kIconTileRadius, kIconTileRadius);
     }
     paintBackground(painter);
-    drawGlyph(painter, box, m_icon.value_or(kGlyphNone), kIconTileGlyph, isSelected() ? m_accent : m_plain.value_or(colors.textMuted));
+    overlay::drawGlyph(painter, box, m_icon.value_or(kGlyphNone), kIconTileGlyph, isSelected() ? m_accent : m_plain.value_or(colors.textMuted));
 }
 
 ColorChoiceSwatch::ColorChoiceSwatch(std::optional<QColor> color, bool selected, std::optional<QColor> glyphColor,
@@ -82,7 +82,7 @@ void ColorChoiceSwatch::paintEvent(QPaintEvent *)
         strokeInside(painter, box, m_color ? colors.text : kDefaultCardAccent, kChoiceOutline, radius);
     paintBackground(painter);
     if (!m_color)
-        drawGlyph(painter, box, kGlyphNone, kSwatchGlyph, m_glyphColor.value_or(colors.textMuted));
+        overlay::drawGlyph(painter, box, kGlyphNone, kSwatchGlyph, m_glyphColor.value_or(colors.textMuted));
 }
 
 AddTile::AddTile(QWidget *parent) : QWidget(parent) { setFixedSize(kAddTileSide, kAddTileSide); }
@@ -94,7 +94,7 @@ void AddTile::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(rect());
     strokeInside(painter, box, colors.border, 1, kAddTileRadius);
-    drawGlyph(painter, box, kGlyphAdd, kAddTileGlyph, colors.textSubtle);
+    overlay::drawGlyph(painter, box, kGlyphAdd, kAddTileGlyph, colors.textSubtle);
 }
 
 } // namespace controls

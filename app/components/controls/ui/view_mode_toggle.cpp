@@ -1,7 +1,7 @@
 #include "app/components/controls/ui/view_mode_toggle.h"
 
 #include "app/components/controls/ui/control_metrics.h"
-#include "app/components/controls/ui/glyph_painting.h"
+#include "app/components/overlay/ui/glyphs.h"
 
 #include <QPainter>
 
@@ -20,7 +20,7 @@ protected:
     void paintContent(QPainter &painter, const QColor &color) override
     {
         const bool mirrored = m_item.mirrorInRightToLeft && layoutDirection() == Qt::RightToLeft;
-        drawGlyph(painter, QRectF(rect()), m_item.glyph, kSegmentIcon, color, mirrored);
+        overlay::drawGlyph(painter, QRectF(rect()), m_item.glyph, kSegmentIcon, color, mirrored);
     }
 
 private:

@@ -1,7 +1,7 @@
 #pragma once
 // Whether a painter must draw again: its inputs of this build against those of the last one, in a
 // fixed order, stopping at the first difference. Numbers by value with NaN always differing,
-// colours by all channels and spec, geometry by value, lists by identity (a list built anew
+// colours by all channels and colour model, geometry by value, lists by identity (a list built anew
 // repaints even when equal), other records by their own equality. Inputs that cannot change the
 // picture are simply not passed.
 
@@ -25,7 +25,7 @@ public:
     RepaintRule &color(const QColor &previous, const QColor &current)
     {
         if (!m_differs)
-            m_differs = previous.spec() != current.spec() || previous.rgba64() != current.rgba64();
+            m_differs = previous != current; // QColor compares model and channels
         return *this;
     }
 

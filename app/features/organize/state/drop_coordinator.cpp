@@ -1,5 +1,7 @@
 #include "app/features/organize/state/drop_coordinator.h"
 
+#include "app/components/interaction/state/haptics.h"
+
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/features/task_views/state/day_rules.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -221,11 +223,8 @@ QCoro::Task<> DropCoordinator::applyProjectTaskDrop(DropAction action, Task task
         feedback::showFailureToast(handle.notifier(feedback::currentToastProvider), failure);
         co_return;
     }
-    confirmHaptic();
+    interaction::haptics::impact();
 }
-
-void confirmHaptic() {}
-void selectionHaptic() {}
 
 const toolkit::state::NotifierUnit<DropCoordinator> dropCoordinatorProvider{
     QStringLiteral("dropCoordinatorProvider"), Life::Kept};

@@ -61,8 +61,4 @@ QCoro::Task<> setTaskSort(const toolkit::state::Ref &ref, QString view,
 QCoro::Task<> setTaskSort(toolkit::state::Container &container, QString view,
                           models::TaskSortOption option);
 
-// Desktops have no haptic engine: these are the hooks the drops call, and they do nothing.
-void confirmHaptic();
-void selectionHaptic();
-
 } // namespace organize
