@@ -21,6 +21,8 @@
 #include "toolkit/router/router.h"
 #include "toolkit/time/clock.h"
 
+#include "tests/support/screen_shots.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
@@ -41,12 +43,6 @@ using feedback::ToastAction;
 using feedback::ToastMessage;
 using feedback::ToastTone;
 using overlay::SurfaceIntent;
-
-QString screensDir()
-{
-    const QString fromEnv = qEnvironmentVariable("VARNOSET_SCREENS_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(VARNOSET_SCREENS_DIR) : fromEnv;
-}
 
 // A platform that reports no connection, so the offline indicator shows.
 class NoNetworkSource final : public core::sync::ConnectivitySource {
@@ -289,7 +285,7 @@ class ComponentRenders : public Themed, public ::testing::WithParamInterface<Cas
 TEST_P(ComponentRenders, InLightAndDark)
 {
     const Case &c = GetParam();
-    const QString dir = screensDir();
+    const QString dir = screen_shots::screensDir();
     ASSERT_TRUE(QDir().mkpath(dir));
 
     QImage lightSubject;

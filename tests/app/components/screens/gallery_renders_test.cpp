@@ -11,6 +11,8 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
 
+#include "tests/support/screen_shots.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QTest>
@@ -23,12 +25,6 @@
 #include <vector>
 
 namespace {
-
-QString galleryScreensDir()
-{
-    const QString fromEnv = qEnvironmentVariable("VARNOSET_SCREENS_DIR");
-    return fromEnv.isEmpty() ? QStringLiteral(VARNOSET_SCREENS_DIR) : fromEnv;
-}
 
 constexpr int kPageWidth = 1100;
 
@@ -47,7 +43,7 @@ TEST_P(GalleryRenders, InLightAndDark)
 {
     const gallery::Page *page = gallery::findPage(QString::fromStdString(GetParam()));
     ASSERT_NE(page, nullptr);
-    ASSERT_TRUE(QDir().mkpath(galleryScreensDir()));
+    ASSERT_TRUE(QDir().mkpath(screen_shots::screensDir()));
 
     QImage lightShot;
     for (const auto &[themeName, theme] :
@@ -79,7 +75,7 @@ TEST_P(GalleryRenders, InLightAndDark)
             }
             const QImage shot = window->grab().toImage();
             ASSERT_FALSE(shot.isNull());
-            const QString path = galleryScreensDir() + QStringLiteral("/gallery_%1_%2.png").arg(page->name, QLatin1String(themeName));
+            const QString path = screen_shots::screensDir() + QStringLiteral("/gallery_%1_%2.png").arg(page->name, QLatin1String(themeName));
             EXPECT_TRUE(shot.save(path)) << path.toStdString();
             if (lightShot.isNull())
                 lightShot = shot;
