@@ -112,6 +112,8 @@ void AssistantSheet::apply(bool animate)
 {
     const qreal target = m_inputs.open ? 1.0 : 0.0;
     m_slide->stop();
+    // Sliding down, the sheet lets clicks through to the page.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !m_inputs.open);
     if (m_inputs.open) {
         show();
         raise();

@@ -213,8 +213,10 @@ TEST_F(AssistantSheetTest, TapOnTheDimmedPageAndEscapeAskToClose)
 TEST_F(AssistantSheetTest, ClosingSlidesDownThenGetsOutOfTheWay)
 {
     EXPECT_EQ(sheet->progress(), 1.0);
+    EXPECT_EQ(host.childAt(200, 40), sheet) << "open, the dimmed page takes the tap";
     sheet->setInputs({.open = false});
     EXPECT_TRUE(sheet->isVisible()) << "still sliding down";
+    EXPECT_EQ(host.childAt(200, 40), nullptr) << "sliding down, clicks reach the page";
     EXPECT_TRUE(QTest::qWaitFor([&] { return !sheet->isVisible(); }, 3000));
     EXPECT_EQ(sheet->progress(), 0.0);
 
