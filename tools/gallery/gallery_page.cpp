@@ -27,6 +27,8 @@ const std::vector<Page> &pages()
         quickfindPage(),
         messagePage(),
         editorPage(),
+        swipePage(),
+        addPage(),
     };
     return all;
 }

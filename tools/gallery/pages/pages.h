@@ -19,5 +19,7 @@ Page cardsPage();
 Page quickfindPage();
 Page messagePage();
 Page editorPage();
+Page swipePage();
+Page addPage();
 
 } // namespace gallery

@@ -17,6 +17,7 @@
 #include <QTabletEvent>
 #include <QTouchEvent>
 #include <QVariantAnimation>
+#include <QWidgetItem>
 
 #include <cmath>
 
@@ -87,6 +88,7 @@ SwipeActionRow::SwipeActionRow(QWidget *child, std::optional<RowSwipeAction> end
         m_child->show();
     }
     setSizePolicy(m_child ? m_child->sizePolicy() : QSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed));
+    followChildSize();
 
     m_springBack = new QVariantAnimation(this);
     m_springBack->setDuration(kSpringBackMs);
@@ -184,14 +186,25 @@ bool SwipeActionRow::runAssistiveAction(const QString &label)
     return false;
 }
 
+// As a layout would size the child: its hint within its own least and largest sizes.
 QSize SwipeActionRow::sizeHint() const
 {
-    return m_child ? m_child->sizeHint() : QSize(0, 0);
+    return m_child ? QWidgetItem(m_child).sizeHint() : QSize(0, 0);
 }
 
 QSize SwipeActionRow::minimumSizeHint() const
 {
-    return m_child ? m_child->minimumSizeHint() : QSize(0, 0);
+    return m_child ? QWidgetItem(m_child).minimumSize() : QSize(0, 0);
+}
+
+void SwipeActionRow::followChildSize()
+{
+    if (!m_child)
+        return;
+    const QWidgetItem item(m_child);
+    setMinimumSize(item.minimumSize());
+    setMaximumSize(item.maximumSize());
+    updateGeometry();
 }
 
 bool SwipeActionRow::hasHeightForWidth() const
@@ -207,7 +220,7 @@ int SwipeActionRow::heightForWidth(int width) const
 bool SwipeActionRow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_child && event->type() == QEvent::LayoutRequest)
-        updateGeometry();
+        followChildSize();
     return QWidget::eventFilter(watched, event);
 }
 

@@ -96,6 +96,8 @@ private:
     void dragEnd();
     void springBack(qreal from);
     void placeChild();
+    // The row takes the child's least and largest sizes, so a layout gives it what the child asks.
+    void followChildSize();
     void updateScales();
     void forwardTap(QPointF global, const QPointingDevice *device);
     void paintPanel(QPainter &painter, const QRectF &panel, const RowSwipeAction &action,
