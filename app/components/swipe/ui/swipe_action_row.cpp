@@ -1,12 +1,10 @@
 #include "app/components/swipe/ui/swipe_action_row.h"
 
-#include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/motion/state/curves.h"
-#include "app/components/theme/state/text_style.h"
+#include "app/components/swipe/ui/swipe_panels.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/components/theme/ui/text_block.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -23,19 +21,6 @@
 
 namespace swipe {
 namespace {
-
-constexpr qreal kPanelPadding = 24;
-constexpr int kIconSize = 24;
-constexpr qreal kIconLabelGap = 4;
-
-theme::TextStyle panelLabelStyle()
-{
-    theme::TextStyle style;
-    style.size = 12;
-    style.weight = 500;
-    style.letterSpacing = 0.5;
-    return style;
-}
 
 // Assistive tools see the row's actions as named actions of the row itself.
 class SwipeRowAccessible final : public QAccessibleWidget {
@@ -458,47 +443,11 @@ void SwipeActionRow::paintEvent(QPaintEvent *)
     if (!m_dragging && !isSpringingBack())
         return;
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const int count = int(m_start.has_value()) + int(m_end.has_value());
-    if (count == 0)
-        return;
-    const qreal share = qreal(width()) / count;
-    qreal x = 0;
-    if (m_start) {
-        paintPanel(painter, QRectF(x, 0, share, height()), *m_start, SwipeSide::start);
-        x += share;
-    }
-    if (m_end)
-        paintPanel(painter, QRectF(x, 0, share, height()), *m_end, SwipeSide::end);
+    paintSwipePanels(painter, QRectF(rect()), m_start ? &*m_start : nullptr, m_end ? &*m_end : nullptr,
+                     contentScale(SwipeSide::start), contentScale(SwipeSide::end), devicePixelRatioF());
     // Under the child, so a row that paints no background of its own still hides the panels.
     const qreal shift = displayedShift();
     painter.fillRect(QRectF(shift, 0, width(), height()), theme::appColorsOf(this).background);
-}
-
-void SwipeActionRow::paintPanel(QPainter &painter, const QRectF &panel, const RowSwipeAction &action,
-                                SwipeSide side) const
-{
-    painter.fillRect(panel, action.background);
-    const theme::TextBlock label(action.label, panelLabelStyle().withColor(action.foreground),
-                                 std::max<qreal>(0, panel.width() - 2 * kPanelPadding), 1, false);
-    const qreal contentWidth = std::max<qreal>(kIconSize, label.size().width());
-    const qreal contentHeight = kIconSize + kIconLabelGap + label.size().height();
-    const qreal left = side == SwipeSide::start ? panel.left() + kPanelPadding
-                                                : panel.right() - kPanelPadding - contentWidth;
-    const QRectF content(left, panel.center().y() - contentHeight / 2, contentWidth, contentHeight);
-
-    painter.save();
-    painter.setClipRect(panel);
-    const qreal scale = contentScale(side);
-    painter.translate(content.center());
-    painter.scale(scale, scale);
-    painter.translate(-content.center());
-    const QPixmap glyph = icons::pixmap(action.icon, kIconSize, action.foreground, devicePixelRatioF());
-    painter.drawPixmap(QRectF(content.center().x() - kIconSize / 2.0, content.top(), kIconSize, kIconSize),
-                       glyph, QRectF(glyph.rect()));
-    label.draw(painter, QPointF(content.left(), content.top() + kIconSize + kIconLabelGap), contentWidth,
-               Qt::AlignHCenter);
-    painter.restore();
 }
 
 } // namespace swipe

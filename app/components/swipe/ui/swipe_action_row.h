@@ -2,8 +2,11 @@
 // A list row that a finger or a pen can pull sideways to run one of at most two actions, with
 // the action's coloured panel showing behind it. Mouse and trackpad drags never swipe: for them
 // the row is as if the wrapper were not there. The same actions are offered to assistive tools
-// as named actions.
+// as named actions. A touch takes the row once it has moved sideways more than the slop; one that
+// moves up or down first is the list's scroll, and one that stays put reaches the child as the
+// click Qt would have made of it.
 
+#include "app/components/swipe/state/row_swipe_action.h"
 #include "app/components/swipe/state/swipe_track.h"
 
 #include <QColor>
@@ -15,20 +18,10 @@
 #include <functional>
 #include <optional>
 
-class QPainter;
 class QPointingDevice;
 class QVariantAnimation;
 
 namespace swipe {
-
-struct RowSwipeAction {
-    char32_t icon = 0;
-    QColor background;
-    QColor foreground = Qt::white;
-    std::function<void()> handler;
-    // Also the name of the assistive action.
-    QString label;
-};
 
 class SwipeActionRow final : public QWidget {
     Q_OBJECT
@@ -100,8 +93,6 @@ private:
     void followChildSize();
     void updateScales();
     void forwardTap(QPointF global, const QPointingDevice *device);
-    void paintPanel(QPainter &painter, const QRectF &panel, const RowSwipeAction &action,
-                    SwipeSide side) const;
 
     QWidget *m_child = nullptr;
     std::optional<RowSwipeAction> m_end;
