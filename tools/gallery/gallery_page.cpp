@@ -28,6 +28,8 @@ const std::vector<Page> &pages()
         messagePage(),
         editorPage(),
         framePage(),
+        swipePage(),
+        addPage(),
     };
     return all;
 }

@@ -20,5 +20,7 @@ Page quickfindPage();
 Page messagePage();
 Page editorPage();
 Page framePage();
+Page swipePage();
+Page addPage();
 
 } // namespace gallery

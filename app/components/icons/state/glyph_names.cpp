@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 224> kNames{{
+constexpr std::array<NamedGlyph, 226> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -172,6 +172,7 @@ constexpr std::array<NamedGlyph, 224> kNames{{
     {0xF285, "pets"},
     {0xF290, "phone"},
     {0xF2AC, "place"},
+    {0xF2D7, "push_pin"}, // guess
     {0xF316, "restaurant"},
     {0xF33C, "school"},
     {0xF353, "sell"},
@@ -202,6 +203,7 @@ constexpr std::array<NamedGlyph, 224> kNames{{
     {0xF66C, "content_copy"},
     {0xF707, "emoji_events"},
     {0xF712, "error_outline"},
+    {0xF734, "skip_next"}, // guess
     {0xF768, "flag"},
     {0xF77D, "folder_open"}, // guess
     {0xF77E, "folder"},

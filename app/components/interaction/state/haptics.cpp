@@ -21,9 +21,11 @@ void send(Feedback feedback)
 
 void selectionClick() { send(Feedback::selectionClick); }
 
+void tap() { send(Feedback::tap); }
+
 void impact(Feedback strength)
 {
-    send(strength == Feedback::selectionClick ? Feedback::lightImpact : strength);
+    send(strength == Feedback::selectionClick || strength == Feedback::tap ? Feedback::lightImpact : strength);
 }
 
 ScopedSink::ScopedSink(Sink replacement) : m_previous(std::exchange(sink(), std::move(replacement))) {}

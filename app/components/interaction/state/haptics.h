@@ -6,11 +6,13 @@
 
 namespace interaction::haptics {
 
-enum class Feedback { selectionClick, lightImpact, mediumImpact, heavyImpact };
+enum class Feedback { selectionClick, lightImpact, mediumImpact, heavyImpact, tap };
 
 using Sink = std::function<void(Feedback)>;
 
 void selectionClick();
+// The feedback of a plain tap on a button or row.
+void tap();
 void impact(Feedback strength = Feedback::lightImpact);
 
 // Replaces the sink for its own lifetime.

@@ -2,11 +2,10 @@
 
 #include "app/components/add_buttons/ui/show_composer.h"
 
+#include "tests/app/components/add_buttons/composer_support.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/state/container.h"
 
-#include <QCoroSignal>
-#include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -20,24 +19,7 @@ using add_buttons::ComposerItemType;
 using add_buttons::ComposerPreset;
 using add_buttons::composerOpenerProvider;
 using add_buttons::showComposer;
-
-// A composer that stays open until the test closes it.
-struct FakeComposer {
-    std::vector<ComposerPreset> opened;
-    std::unique_ptr<QTimer> closing = std::make_unique<QTimer>();
-
-    FakeComposer() { closing->setSingleShot(true); }
-
-    add_buttons::ComposerOpener opener()
-    {
-        return [this](QWidget *, ComposerPreset preset) -> QCoro::Task<void> {
-            opened.push_back(std::move(preset));
-            QTimer *closed = closing.get();
-            co_await qCoro(closed, &QTimer::timeout);
-        };
-    }
-    void close() { closing->start(0); }
-};
+using add_buttons_test::FakeComposer;
 
 // Starts a call and reports whether it has completed.
 struct Call {
