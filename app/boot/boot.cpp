@@ -15,7 +15,6 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/state/session_wiring.h"
 #include "app/features/desktop/state/desktop_services.h"
-#include "app/features/desktop/state/desktop_units.h"
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "app/features/window_setup/window_setup_module.h"
 #include "app/features/secondary_windows/state/secondary_windows.h"
@@ -206,7 +205,6 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;
     runtime->session = auth::wireSession(container, std::move(session));
-    container.notifier(desktop::systemTrayEnabledProvider).set(trayEnabled);
     // Sign-out and quit close the secondary windows through it.
     container.notifier(secondary_windows::windowSetProvider)
         .use(std::make_shared<platform::MultiWindow>(engine->messenger()));

@@ -56,6 +56,20 @@ toolkit::router::Router *defaultRouter(QWidget *parent)
     return router;
 }
 
+// Raises a request counter by one; the value before.
+int bumpTrigger(ts::Container &container, const ts::NotifierUnit<desktop::RequestCounter> &unit)
+{
+    const int previous = container.read(unit);
+    container.notifier(unit).request();
+    return previous;
+}
+
+bool setFlag(ts::Container &container, const ts::NotifierUnit<desktop::FlagNotifier> &unit)
+{
+    container.notifier(unit).set(true);
+    return true;
+}
+
 // Logs what a step threw instead of letting it reach the build.
 template<typename F>
 void stepLogged(const QString &step, F &&run)
@@ -185,8 +199,8 @@ void AppRoot::rootStateInit()
             // No scratch-pad window here: the window comes forward with its in-window panel.
             showMainWindow();
             refreshBadgeAndTooltip();
-            desktop::setFlag(m_container, desktop::scratchPadVisibilityProvider);
-            desktop::bumpTrigger(m_container, desktop::scratchPadFocusRequestProvider);
+            setFlag(m_container, desktop::scratchPadVisibilityProvider);
+            bumpTrigger(m_container, desktop::scratchPadFocusRequestProvider);
         };
         callbacks.showApp = [this] { refreshBadgeAndTooltip(); };
         callbacks.quit = m_services.quit;
@@ -227,8 +241,9 @@ void AppRoot::runAfterFirstFrame()
         refreshBadgeAndTooltip();
     else
         toolkit::async::runDetached(m_badge.setBadge(0), QStringLiteral("[BadgeService] setBadge"));
+    // Its check does nothing on Linux: the controller stays idle.
     stepLogged(QStringLiteral("update check"),
-               [this] { m_container.notifier(desktop::updateControllerProvider).checkForUpdates(); });
+               [this] { (void)m_container.notifier(desktop::updateControllerProvider); });
     const QPointer<AppRoot> self(this);
     toolkit::async::runDetached(m_links.start([self](const desktop::LaunchLink &link) {
         if (self)
@@ -317,7 +332,7 @@ QCoro::Task<> AppRoot::switchTray(bool enabled)
 void AppRoot::quickAddIfSignedIn()
 {
     if (auth::isSignedIn(m_container.read(auth::authStateProvider)))
-        desktop::bumpTrigger(m_container, desktop::quickAddTaskTriggerProvider);
+        bumpTrigger(m_container, desktop::quickAddTaskTriggerProvider);
 }
 
 void AppRoot::onQuickAddTrigger(const int *previous, int next)

@@ -267,7 +267,7 @@ TEST_F(QuickAddTest, ARaiseWhileSignedOutNeverOpensLater)
 {
     mount();
     // The trigger raised directly, as a hotkey would before the window knew of a sign-out.
-    desktop::bumpTrigger(m_container, desktop::quickAddTaskTriggerProvider);
+    m_container.notifier(desktop::quickAddTaskTriggerProvider).request();
     raiseFromTray(); // signed out: the tray's action does not raise it at all
     EXPECT_EQ(m_container.read(desktop::quickAddTaskTriggerProvider), 1);
     signIn();

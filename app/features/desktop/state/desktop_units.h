@@ -1,28 +1,24 @@
 #pragma once
-// The desktop's state units: the request counters through which the tray and the hotkeys ask
-// the window for quick add and the scratch pad, the scratch pad's flag, the tray switch and the
-// update controller.
+// The desktop integration's units: the quick-add and scratch-pad request counters, the
+// scratch pad's visibility, the global shortcut bindings, the tray and launch-at-start-up
+// switches and the update controller.
 
+#include "app/core/sync/preference_switch.h"
+#include "app/features/desktop/state/hotkey_preset.h"
 #include "toolkit/state/state.h"
 
 namespace desktop {
 
-// A request is one raise by one.
+// A counter whose every increment is one request (a tray click, a hotkey press).
 class RequestCounter final : public toolkit::state::Notifier<int> {
 public:
-    // The value before the raise.
-    int bump()
-    {
-        const int previous = state();
-        setState(previous + 1);
-        return previous;
-    }
+    void request() { setState(state() + 1); }
 
 protected:
     int build() override { return 0; }
 };
 
-class Flag final : public toolkit::state::Notifier<bool> {
+class FlagNotifier final : public toolkit::state::Notifier<bool> {
 public:
     void set(bool value) { setState(value); }
 
@@ -30,44 +26,41 @@ protected:
     bool build() override { return false; }
 };
 
-// The preference "system_tray_enabled", true when unset; the start-up gives the stored value.
-class TrayEnabledNotifier final : public toolkit::state::Notifier<bool> {
+// The preset whose index is stored under the key; the first preset otherwise.
+template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
+class HotkeyBindingNotifier final : public toolkit::state::Notifier<HotkeyPreset> {
 public:
-    void set(bool enabled) { setState(enabled); }
+    void choose(int index);
 
 protected:
-    bool build() override { return true; }
+    HotkeyPreset build() override;
 };
 
-enum class UpdateStatus { idle, checking, available, downloading, ready, forced };
+inline constexpr char kScratchPadHotkeyPresetKey[] = "scratch_pad_hotkey_preset";
+inline constexpr char kCreateTaskHotkeyPresetKey[] = "create_task_hotkey_preset";
+inline constexpr char kSystemTrayEnabledKey[] = "system_tray_enabled";
+inline constexpr char kLaunchAtStartupEnabledKey[] = "launch_at_startup_enabled";
 
-// Linux packages update through the system's package manager: there is no update to offer, so
-// the state stays idle and a check does nothing.
-class UpdateController final : public toolkit::state::Notifier<UpdateStatus> {
-public:
-    void checkForUpdates() {}
+using ScratchPadBindingNotifier = HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
+using CreateTaskBindingNotifier = HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
+using SystemTrayEnabledNotifier = core::sync::PreferenceSwitch<kSystemTrayEnabledKey, true>;
+using LaunchAtStartupNotifier = core::sync::PreferenceSwitch<kLaunchAtStartupEnabledKey, false>;
 
+enum class UpdatePhase { idle, checking, available, downloading, readyToInstall, failed };
+
+// The auto-update controller; this desktop has no updater service, so it stays idle.
+class UpdateController final : public toolkit::state::Notifier<UpdatePhase> {
 protected:
-    UpdateStatus build() override { return UpdateStatus::idle; }
+    UpdatePhase build() override { return UpdatePhase::idle; }
 };
 
 extern const toolkit::state::NotifierUnit<RequestCounter> quickAddTaskTriggerProvider;
 extern const toolkit::state::NotifierUnit<RequestCounter> scratchPadFocusRequestProvider;
-extern const toolkit::state::NotifierUnit<Flag> scratchPadVisibilityProvider;
-extern const toolkit::state::NotifierUnit<TrayEnabledNotifier> systemTrayEnabledProvider;
+extern const toolkit::state::NotifierUnit<FlagNotifier> scratchPadVisibilityProvider;
+extern const toolkit::state::NotifierUnit<ScratchPadBindingNotifier> scratchPadBindingProvider;
+extern const toolkit::state::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider;
+extern const toolkit::state::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider;
+extern const toolkit::state::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider;
 extern const toolkit::state::NotifierUnit<UpdateController> updateControllerProvider;
-
-// Raises a counter unit by one; the value before.
-inline int bumpTrigger(toolkit::state::Container &container,
-                       const toolkit::state::NotifierUnit<RequestCounter> &unit)
-{
-    return container.notifier(unit).bump();
-}
-inline bool setFlag(toolkit::state::Container &container,
-                    const toolkit::state::NotifierUnit<Flag> &unit)
-{
-    container.notifier(unit).set(true);
-    return true;
-}
 
 } // namespace desktop
