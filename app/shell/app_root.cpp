@@ -1,5 +1,6 @@
 #include "app/shell/app_root.h"
 
+#include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/theme_controller.h"
@@ -125,6 +126,13 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
                                         QStringLiteral("[TrayService] setTooltip"));
     };
     m_dueCount = std::make_unique<core::sync::DueCountHandOff>(std::move(hooks), m_badgeSink.get());
+
+    // Until the full composer: the one-line one opens behind the seam.
+    ts::Container *state = &container;
+    container.notifier(add_buttons::composerOpenerProvider)
+        .set([state](QWidget *context, add_buttons::ComposerPreset preset) {
+            return OneLineComposer::openUntilClosed(context, state, std::move(preset));
+        });
 
     // The effect units are watched only to keep them alive while the root lives.
     const auto ignoreError = [](const std::exception_ptr &error) {
@@ -347,19 +355,18 @@ void AppRoot::onQuickAddTrigger(const int *previous, int next)
 
 void AppRoot::openQuickAdd()
 {
-    if (m_composer)
-        return;
     QWidget *context = m_router ? m_router->currentPage() : nullptr;
     if (!context)
         return;
     const RouteAnchor anchor = currentRouteAnchor(m_router->location());
-    const ComposerPreset preset{anchor.date, anchor.projectId, anchor.areaId};
-    if (m_services.showComposer) {
-        m_services.showComposer(context, preset);
-        return;
-    }
-    if (overlay::Surface *surface = OneLineComposer::open(context, m_container, preset))
-        m_composer = surface;
+    add_buttons::ComposerPreset preset;
+    if (anchor.date)
+        preset.initialDate = QDate(anchor.date->year(), anchor.date->month(), anchor.date->day());
+    preset.projectId = anchor.projectId;
+    preset.areaId = anchor.areaId;
+    // The seam opens one composer at a time.
+    toolkit::async::runDetached(add_buttons::showComposer(context, m_container, std::move(preset)),
+                                QStringLiteral("[QuickAdd] composer"));
 }
 
 void AppRoot::showMainWindow()

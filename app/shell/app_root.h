@@ -1,8 +1,9 @@
 #pragma once
 // The main window's root: the router inside the page wrapper, the theme, the effect units that
 // run the realtime stream, sync and the time-zone sync while signed in, and the application-wide
-// reactions: the badge and tray tooltip, the tray switch, quick add from the tray or a hotkey,
-// launch links, and the lifecycle observer.
+// reactions: the badge and tray tooltip, the tray switch, quick add from the tray or a hotkey
+// (the root publishes the one-line composer behind the composer seam), launch links, and the
+// lifecycle observer.
 
 #include "app/core/sync/app_lifecycle.h"
 #include "app/core/sync/connectivity_service.h"
@@ -48,8 +49,6 @@ struct RootServices {
     std::function<void()> quit;
     // Builds the router under the page wrapper; unset: the route table from the feature modules.
     std::function<toolkit::router::Router *(QWidget *parent)> makeRouter;
-    // Opens the quick-add composer; unset: the one-line composer.
-    std::function<void(QWidget *context, const ComposerPreset &preset)> showComposer;
 };
 
 class AppRoot final : public QWidget {
@@ -62,8 +61,6 @@ public:
     [[nodiscard]] desktop::BadgeService &badge() { return m_badge; }
     [[nodiscard]] desktop::DeepLinkService &links() { return m_links; }
     [[nodiscard]] bool afterFirstFrameRan() const { return m_afterFirstFrame; }
-    // The open quick-add composer, when there is one.
-    [[nodiscard]] QWidget *composer() const { return m_composer; }
 
     // Sign-in, the window shown from the tray: the count is sent even when unchanged.
     void refreshBadgeAndTooltip();
@@ -96,7 +93,6 @@ private:
     std::unique_ptr<theme::ThemeController> m_theme;
     PageWrapper *m_wrapper = nullptr;
     toolkit::router::Router *m_router = nullptr;
-    QPointer<QWidget> m_composer;
     std::unique_ptr<auth::AuthBridgePrimary> m_authBridge;
     std::unique_ptr<core::sync::AppLifecycle> m_lifecycle;
     QPointer<QObject> m_lifecycleSource;

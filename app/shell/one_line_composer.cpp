@@ -38,13 +38,14 @@ QCoro::Task<> createThenClose(toolkit::state::Container *container, models::Crea
 
 QString presetLabel(toolkit::state::Container &container, const ComposerPreset &preset)
 {
-    if (preset.date) {
+    if (const std::optional<QDate> &date = preset.initialDate) {
         const toolkit::time::LocalDate today = toolkit::time::todayLocalDate();
-        if (*preset.date == today)
+        const toolkit::time::LocalDate day(date->year(), date->month(), date->day());
+        if (day == today)
             return QStringLiteral("Today");
-        if (*preset.date == today.addDays(1))
+        if (day == today.addDays(1))
             return QStringLiteral("Tomorrow");
-        return preset.date->toKey();
+        return day.toKey();
     }
     if (!preset.projectId && !preset.areaId)
         return {};
@@ -109,14 +110,14 @@ void OneLineComposer::submit()
     m_edit->setReadOnly(true);
     models::CreateTaskRequest request;
     request.title = title;
-    if (m_preset.date) {
+    if (const std::optional<QDate> &date = m_preset.initialDate) {
         // A day without a time travels as UTC midnight of that day.
-        request.dueDate = toolkit::time::Timestamp::utc(m_preset.date->year(), m_preset.date->month(),
-                                                        m_preset.date->day());
+        request.dueDate = toolkit::time::Timestamp::utc(date->year(), date->month(), date->day());
         request.hasDueTime = false;
     }
     request.projectId = m_preset.projectId;
     request.areaId = m_preset.areaId;
+    request.sectionId = m_preset.sectionId;
     toolkit::async::runDetached(createThenClose(&m_container, std::move(request), this),
                                 QStringLiteral("[QuickAdd] create task"));
 }
@@ -137,6 +138,17 @@ overlay::Surface *OneLineComposer::open(QWidget *context, toolkit::state::Contai
         if (auto *composer = surface->findChild<OneLineComposer *>())
             surface->setInitialFocus(composer->lineEdit());
     return surface;
+}
+
+QCoro::Task<void> OneLineComposer::openUntilClosed(QWidget *context,
+                                                   toolkit::state::Container *container,
+                                                   ComposerPreset preset)
+{
+    const QPointer<overlay::Surface> surface = open(context, *container, preset);
+    if (!surface)
+        co_return;
+    QCoro::Task<overlay::SurfaceResult> closing = surface->result();
+    co_await std::move(closing);
 }
 
 } // namespace shell

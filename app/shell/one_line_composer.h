@@ -1,9 +1,12 @@
 #pragma once
 // Quick add until the full composer exists: one line over the window. Enter creates the task
-// through the task writes with the preset day, project and area; Escape closes it.
+// through the task writes with the preset day, project, area and section; Escape closes it. It
+// creates tasks only, whatever item type the preset names.
 
+#include "app/components/add_buttons/state/composer_preset.h"
 #include "toolkit/state/state.h"
-#include "toolkit/time/local_date.h"
+
+#include <QCoroTask>
 
 #include <QString>
 #include <QWidget>
@@ -18,13 +21,7 @@ class Surface;
 
 namespace shell {
 
-struct ComposerPreset {
-    std::optional<toolkit::time::LocalDate> date;
-    std::optional<QString> projectId;
-    std::optional<QString> areaId;
-
-    friend bool operator==(const ComposerPreset &, const ComposerPreset &) = default;
-};
+using add_buttons::ComposerPreset;
 
 class OneLineComposer final : public QWidget {
     Q_OBJECT
@@ -41,6 +38,9 @@ public:
     // Opens it over the window of `context`; null when there is no window.
     static overlay::Surface *open(QWidget *context, toolkit::state::Container &container,
                                   const ComposerPreset &preset);
+    // As the composer seam's opener: completes when it has closed.
+    static QCoro::Task<void> openUntilClosed(QWidget *context, toolkit::state::Container *container,
+                                             ComposerPreset preset);
 
 private:
     void submit();

@@ -231,7 +231,9 @@ TEST_F(QuickAddTest, EachLocationPresetsTheComposerAndEnterCreatesTheTask)
     m_root->router()->go(QStringLiteral("/tasks/next7days"));
     raiseFromTray();
     ASSERT_TRUE(waitUntil([&] { return composer() != nullptr; }));
-    EXPECT_EQ(composer()->preset(), (shell::ComposerPreset{tomorrow, std::nullopt, std::nullopt}));
+    shell::ComposerPreset expected;
+    expected.initialDate = QDate(tomorrow.year(), tomorrow.month(), tomorrow.day());
+    EXPECT_EQ(composer()->preset(), expected);
 
     QLineEdit *edit = composer()->lineEdit();
     QTest::keyClicks(edit, QStringLiteral("Water the plants"));

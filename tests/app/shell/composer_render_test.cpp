@@ -37,8 +37,9 @@ TEST_F(ComposerRender, OverAPageInLightAndDark)
             layout->addWidget(new structure::PageHeader(*container, {QStringLiteral("Next 7 Days")}, page));
             layout->addStretch();
             window->layout()->addWidget(page);
-            const shell::ComposerPreset preset{toolkit::time::todayLocalDate().addDays(1),
-                                               std::nullopt, std::nullopt};
+            const toolkit::time::LocalDate tomorrow = toolkit::time::todayLocalDate().addDays(1);
+            shell::ComposerPreset preset;
+            preset.initialDate = QDate(tomorrow.year(), tomorrow.month(), tomorrow.day());
             overlay::Surface *surface = shell::OneLineComposer::open(page, *container, preset);
             ASSERT_NE(surface, nullptr);
             auto *composer = surface->findChild<shell::OneLineComposer *>();
