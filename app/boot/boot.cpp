@@ -84,8 +84,9 @@ QCoro::Task<> startDesktopServices(toolkit::engine::Engine *engine, MainWindowRu
         [window, startHidden] { return window_setup::prepareMainWindow(window, startHidden); });
     runtime->trayEnabled = trayEnabled;
     desktop::TrayService *tray = runtime->tray.get();
-    window_setup::installMainWindowListener(window, trayEnabled,
-                                            [tray] { return tray->iconShown(); });
+    runtime->windowListener = &window_setup::installMainWindowListener(
+        window, trayEnabled, [tray] { return tray->iconShown(); });
+    runtime->windows = window.windows;
     co_await runtime->quickCapture->initialize(std::move(createTask), trayEnabled,
                                                std::move(scratchPad));
 }

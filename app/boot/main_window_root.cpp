@@ -1,6 +1,8 @@
 #include "app/boot/main_window_root.h"
 
+#include "app/core/platform/window_manager.h"
 #include "app/shell/main_window.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/engine/engine.h"
 
 #include <QApplication>
@@ -11,6 +13,27 @@
 namespace boot {
 
 namespace {
+
+QCoro::Task<> closeMainWindow(platform::WindowManager *windows)
+{
+    co_await windows->setPreventClose(false);
+    co_await windows->destroy();
+}
+
+shell::RootServices rootServicesOf(MainWindowRuntime &runtime, toolkit::engine::Engine *engine)
+{
+    shell::RootServices services;
+    services.messenger = engine ? engine->messenger() : nullptr;
+    services.tray = runtime.tray.get();
+    services.quickCapture = runtime.quickCapture.get();
+    if (window_setup::MainWindowListener *listener = runtime.windowListener)
+        services.setCloseToTray = [listener](bool closeToTray) { listener->install(closeToTray); };
+    if (platform::WindowManager *windows = runtime.windows)
+        services.quit = [windows] {
+            toolkit::async::runDetached(closeMainWindow(windows), QStringLiteral("[Quit] close"));
+        };
+    return services;
+}
 
 // Fills a host view and tells the engine once a frame is laid out.
 void fillView(toolkit::engine::Engine *engine, QWidget *view, QWidget *content)
@@ -46,7 +69,8 @@ MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntim
     : QWidget(parent), m_runtime(std::move(runtime))
 {
     setObjectName(QStringLiteral("MainWindowRoot"));
-    shell::createMainWindowContent(this, *m_runtime->container, engine);
+    shell::createMainWindowContent(this, *m_runtime->container, engine,
+                                   rootServicesOf(*m_runtime, engine));
 }
 
 MainWindowRoot::~MainWindowRoot()

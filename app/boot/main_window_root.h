@@ -7,12 +7,16 @@
 #include "app/core/sync/offline_queue_service.h"
 #include "app/features/auth/state/session_wiring.h"
 #include "app/features/desktop/state/desktop_services.h"
+#include "app/features/window_setup/state/main_window_listener.h"
 #include "toolkit/state/state.h"
 
 #include <QWidget>
 
 #include <memory>
 
+namespace platform {
+class WindowManager;
+}
 namespace toolkit::engine {
 class BinaryMessenger;
 class Engine;
@@ -36,6 +40,9 @@ struct MainWindowRuntime {
     platform::LaunchAtStartup launchAtStartup;
     toolkit::prefs::PreferenceStore *preferences = nullptr;
     bool trayEnabled = true;
+    // The process's one listener of the main window, once the desktop services are up.
+    window_setup::MainWindowListener *windowListener = nullptr;
+    platform::WindowManager *windows = nullptr;
     auth::SessionWiring session;
 };
 

@@ -11,13 +11,13 @@
 namespace shell {
 
 QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container,
-                                 toolkit::engine::Engine *engine)
+                                 toolkit::engine::Engine *engine, RootServices services)
 {
-    (void)container;
     if (!root->layout())
         new QVBoxLayout(root);
     root->layout()->setContentsMargins(0, 0, 0, 0);
     auto *content = new QMainWindow(nullptr, Qt::Widget);
+    content->setCentralWidget(new AppRoot(container, std::move(services)));
     QWidget *view = engine ? engine->view() : nullptr;
     if (!view) {
         // A window of its own, with the system's frame.

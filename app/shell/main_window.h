@@ -1,6 +1,8 @@
 #pragma once
 // The main window's content, under the window's state container.
 
+#include "app/shell/app_root.h"
+
 #include <QWidget>
 
 namespace toolkit::engine {
@@ -12,9 +14,9 @@ class Container;
 
 namespace shell {
 
-// Fills `root` and returns the content it made; in the host's view it frames the content with
-// the application's own title bar.
+// Fills `root` with the application's root and returns the content it made; in the host's view
+// it frames the content with the application's own title bar.
 QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container,
-                                 toolkit::engine::Engine *engine);
+                                 toolkit::engine::Engine *engine, RootServices services = {});
 
 } // namespace shell

@@ -8,6 +8,8 @@ namespace plugins::hotkeys {
 
 inline constexpr char kRegistrarName[] = "HotkeysPlugin";
 inline constexpr char kChannel[] = "varnoset/hotkeys";
+// Presses go to the application as "onHotkey" with the hotkey's identifier.
+inline constexpr char kEventChannel[] = "varnoset/hotkeys/events";
 
 void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar);
 

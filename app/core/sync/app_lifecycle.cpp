@@ -115,6 +115,14 @@ void DueCountHandOff::applyForced()
     hand(true);
 }
 
+void DueCountHandOff::clear()
+{
+    if (m_badge)
+        m_badge->setBadge(0);
+    if (std::exchange(m_last, 0) != 0 && m_hooks.setTooltip)
+        m_hooks.setTooltip(m_hooks.trayStatusText ? m_hooks.trayStatusText() : QString());
+}
+
 void DueCountHandOff::hand(bool forced)
 {
     if (m_hooks.isMounted && !m_hooks.isMounted())

@@ -98,6 +98,9 @@ public:
     void apply();
     // On resume and sign-in: sent to the badge even when unchanged.
     void applyForced();
+    // At sign-out: the badge shows 0 and the tooltip loses its due part, so the next user never
+    // sees this user's count.
+    void clear();
     [[nodiscard]] int lastDueCount() const { return m_last; }
     [[nodiscard]] static QString tooltipText(const QString &status, int count);
 

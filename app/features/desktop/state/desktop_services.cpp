@@ -3,6 +3,8 @@
 #include "plugins/hotkeys/hotkeys_plugin.h"
 #include "plugins/tray/tray_plugin.h"
 #include "toolkit/async/stack_trace.h"
+#include "toolkit/engine/method_call_exception.h"
+#include "toolkit/engine/missing_plugin_exception.h"
 #include "toolkit/log/log.h"
 
 namespace desktop {
@@ -10,10 +12,14 @@ namespace desktop {
 using toolkit::engine::EncodableList;
 using toolkit::engine::EncodableMap;
 using toolkit::engine::EncodableValue;
+using toolkit::engine::MethodCall;
+using toolkit::engine::MethodResult;
 
 namespace {
 
 constexpr char kNotificationsChannel[] = "varnoset/notifications";
+// What a plug-in answers where this desktop has no such service.
+constexpr char kNotAvailableCode[] = "not_available";
 
 QString errorAndStack(const std::exception_ptr &error)
 {
@@ -61,8 +67,27 @@ QCoro::Task<> NotificationService::start()
 }
 
 HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
-    : m_channel(messenger, QString::fromLatin1(plugins::hotkeys::kChannel))
+    : m_channel(messenger, QString::fromLatin1(plugins::hotkeys::kChannel)),
+      m_events(messenger, QString::fromLatin1(plugins::hotkeys::kEventChannel))
 {
+    m_events.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
+        if (call.method != QLatin1String("onHotkey")) {
+            result.notImplemented();
+            return;
+        }
+        result.success();
+        press(call.arguments.type() == EncodableValue::Type::String ? call.arguments.toString()
+                                                                    : QString());
+    });
+}
+
+bool HotkeyService::press(const QString &identifier) const
+{
+    const auto found = m_handlers.find(identifier);
+    if (found == m_handlers.end() || !found->second)
+        return false;
+    found->second();
+    return true;
 }
 
 QCoro::Task<> HotkeyService::initialize()
@@ -79,11 +104,30 @@ QCoro::Task<> HotkeyService::initialize()
     }
 }
 
-QCoro::Task<> HotkeyService::registerHotkey(QString identifier, HotkeyPreset preset)
+QCoro::Task<bool> HotkeyService::registerHotkey(QString identifier, HotkeyPreset preset,
+                                                Handler handler)
 {
+    m_handlers[identifier] = std::move(handler);
     EncodableValue arguments = presetValue(identifier, preset);
     QString method = QStringLiteral("register");
-    co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
+    try {
+        co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
+    } catch (const toolkit::engine::MethodCallException &error) {
+        if (error.code() != QLatin1String(kNotAvailableCode))
+            throw;
+        if (!m_unavailableLogged)
+            appLog(QStringLiteral("[HotkeyService] global hotkeys not available: ")
+                   + error.message());
+        m_unavailableLogged = true;
+        co_return false;
+    } catch (const toolkit::engine::MissingPluginException &error) {
+        if (!m_unavailableLogged)
+            appLog(QStringLiteral("[HotkeyService] global hotkeys not available: ")
+                   + QString::fromUtf8(error.what()));
+        m_unavailableLogged = true;
+        co_return false;
+    }
+    co_return true;
 }
 
 TrayService::TrayService(toolkit::engine::BinaryMessenger *messenger)
@@ -141,6 +185,16 @@ QuickCaptureService::QuickCaptureService(HotkeyService &hotkeys, TrayService &tr
 {
 }
 
+TrayService::Actions QuickCaptureService::trayActions()
+{
+    return TrayService::Actions{
+        [this] { quickAddTask(); },
+        [this] { openScratchPad(); },
+        [this] { showApp(); },
+        [this] { quit(); },
+    };
+}
+
 QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool trayEnabled,
                                               HotkeyPreset scratchPad)
 {
@@ -150,16 +204,15 @@ QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool tray
     try {
         co_await m_hotkeys.initialize();
         QString scratchPadId = QStringLiteral("scratch_pad");
-        co_await m_hotkeys.registerHotkey(std::move(scratchPadId), scratchPad);
+        HotkeyService::Handler onScratchPad = [this] { openScratchPad(); };
+        co_await m_hotkeys.registerHotkey(std::move(scratchPadId), scratchPad,
+                                          std::move(onScratchPad));
         QString createTaskId = QStringLiteral("create_task");
-        co_await m_hotkeys.registerHotkey(std::move(createTaskId), createTask);
+        HotkeyService::Handler onCreateTask = [this] { showMainWindowThen(); };
+        co_await m_hotkeys.registerHotkey(std::move(createTaskId), createTask,
+                                          std::move(onCreateTask));
         if (trayEnabled) {
-            TrayService::Actions actions{
-                [this] { if (m_callbacks.createTask) m_callbacks.createTask(); },
-                [this] { if (m_callbacks.openScratchPad) m_callbacks.openScratchPad(); },
-                [this] { if (m_callbacks.showApplication) m_callbacks.showApplication(); },
-                [this] { if (m_callbacks.quit) m_callbacks.quit(); },
-            };
+            TrayService::Actions actions = trayActions();
             co_await m_tray.setActions(std::move(actions));
         }
         m_initialized = true;
@@ -167,6 +220,71 @@ QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool tray
         appLog(QStringLiteral("[QuickCaptureService] initialize failed: ")
                + errorAndStack(std::current_exception()));
     }
+}
+
+QCoro::Task<> QuickCaptureService::applyTray(bool enabled)
+{
+    try {
+        if (enabled) {
+            TrayService::Actions actions = trayActions();
+            co_await m_tray.setActions(std::move(actions));
+        } else {
+            co_await m_tray.removeIcon();
+        }
+    } catch (...) {
+        appLog(QStringLiteral("[TrayService] ") + (enabled ? QStringLiteral("initialize")
+                                                           : QStringLiteral("dispose"))
+               + QStringLiteral(" failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+void QuickCaptureService::showMainWindow()
+{
+    if (!m_showMainWindow)
+        return;
+    try {
+        m_showMainWindow();
+    } catch (...) {
+        appLog(QStringLiteral("[QuickCaptureService] showMainWindow failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+namespace {
+void runIfSet(const std::function<void()> &action)
+{
+    if (action)
+        action();
+}
+} // namespace
+
+void QuickCaptureService::quickAddTask()
+{
+    showMainWindow();
+    runIfSet(m_callbacks.quickAddTray);
+}
+
+void QuickCaptureService::showMainWindowThen()
+{
+    showMainWindow();
+    runIfSet(m_callbacks.quickAddHotkey);
+}
+
+void QuickCaptureService::showApp()
+{
+    showMainWindow();
+    runIfSet(m_callbacks.showApp);
+}
+
+void QuickCaptureService::openScratchPad()
+{
+    runIfSet(m_callbacks.scratchPad);
+}
+
+void QuickCaptureService::quit()
+{
+    runIfSet(m_callbacks.quit);
 }
 
 } // namespace desktop

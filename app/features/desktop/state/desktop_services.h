@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 
 namespace desktop {
@@ -40,17 +41,26 @@ private:
     bool m_initialized = false;
 };
 
+// Presses arrive from the plug-in on its event channel as "onHotkey" with the identifier.
 class HotkeyService final {
 public:
+    using Handler = std::function<void()>;
+
     explicit HotkeyService(toolkit::engine::BinaryMessenger *messenger);
     // Once: unregisters every global hotkey; failures are logged.
     QCoro::Task<> initialize();
-    // Throws when the plug-in refuses.
-    QCoro::Task<> registerHotkey(QString identifier, HotkeyPreset preset);
+    // The handler runs on each press of the identifier's hotkey. False when this desktop has
+    // no global hotkeys (logged once); throws when the plug-in refuses the preset.
+    QCoro::Task<bool> registerHotkey(QString identifier, HotkeyPreset preset, Handler handler);
+    // As a press of the identifier's hotkey; false when none is registered.
+    bool press(const QString &identifier) const;
 
 private:
     toolkit::engine::MethodChannel m_channel;
+    toolkit::engine::MethodChannel m_events;
+    std::map<QString, Handler> m_handlers;
     bool m_initialized = false;
+    bool m_unavailableLogged = false;
 };
 
 // The tray icon exists only once the tray plug-in made it; closing to the tray and starting
@@ -79,27 +89,46 @@ private:
     bool m_iconShown = false;
 };
 
+// Ties the tray menu and the global hotkeys to the actions the main window's root gives it.
+// An action that is not set is skipped.
 class QuickCaptureService final {
 public:
     struct Callbacks {
-        std::function<void()> createTask;
-        std::function<void()> toggleScratchPad;
-        std::function<void()> showApplication;
+        std::function<void()> quickAddTray;
+        std::function<void()> scratchPad;
+        std::function<void()> quickAddHotkey;
+        std::function<void()> showApp;
         std::function<void()> quit;
-        std::function<void()> openScratchPad;
     };
 
     QuickCaptureService(HotkeyService &hotkeys, TrayService &tray);
     // Once it succeeded a later call does nothing; logs its own failures and leaves itself
-    // uninitialised.
+    // uninitialised. Hotkeys this desktop does not offer do not keep the tray from coming up.
     QCoro::Task<> initialize(HotkeyPreset createTask, bool trayEnabled, HotkeyPreset scratchPad);
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
+    // Restores, shows and focuses the main window; the root sets it.
+    void setShowMainWindow(std::function<void()> show) { m_showMainWindow = std::move(show); }
+
+    // The tray switch: on makes the icon with its menu, off removes it. Failures are logged.
+    QCoro::Task<> applyTray(bool enabled);
+
+    void showMainWindow();
+    // Tray "Quick Add Task": the window, then the tray's quick-add action.
+    void quickAddTask();
+    // The create-task hotkey: the window, then the hotkey's quick-add action.
+    void showMainWindowThen();
+    void showApp();
+    void openScratchPad();
+    void quit();
 
 private:
+    [[nodiscard]] TrayService::Actions trayActions();
+
     HotkeyService &m_hotkeys;
     TrayService &m_tray;
     Callbacks m_callbacks;
+    std::function<void()> m_showMainWindow;
     bool m_initialized = false;
 };
 

@@ -94,6 +94,11 @@ const ComputedUnit<QList<Task>> todayTasksProvider = listUnit("todayTasksProvide
     return todayTasks(activeTasks(ref), today, archived(ref));
 });
 
+const ComputedUnit<int> todayCountProvider(QStringLiteral("todayCountProvider"), Life::Dropped,
+                                           [](Ref ref) {
+                                               return int(ref.watch(todayTasksProvider).size());
+                                           });
+
 const ComputedUnit<QList<Task>> overdueTasksProvider =
     listUnit("overdueTasksProvider", [](Ref ref) {
         const LocalDate today = watchToday(ref);

@@ -35,6 +35,8 @@ extern const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvide
 // Active list.
 extern const ComputedUnit<QList<Task>> inboxTasksProvider;
 extern const ComputedUnit<QList<Task>> todayTasksProvider;
+// The number of open tasks of the Today view: the taskbar badge and the tray tooltip show it.
+extern const ComputedUnit<int> todayCountProvider;
 extern const ComputedUnit<QList<Task>> overdueTasksProvider;
 extern const ComputedUnit<QList<Task>> tomorrowTasksProvider;
 extern const ComputedUnit<QList<Task>> somedayTasksProvider;

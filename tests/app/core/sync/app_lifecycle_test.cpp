@@ -233,6 +233,29 @@ TEST(DueCountHandOff, ForcedCountIsResentButTheTooltipOnlyFollowsChanges)
     EXPECT_EQ(handOff.lastDueCount(), 0);
 }
 
+TEST(DueCountHandOff, SignOutClearsTheBadgeAndTheTooltipsDuePart)
+{
+    RecordingBadge badge;
+    QStringList tooltips;
+    core::sync::DueCountHooks hooks;
+    hooks.isMounted = [] { return true; };
+    hooks.todayCount = [] { return 4; };
+    hooks.isAuthenticated = [] { return true; };
+    hooks.trayStatusText = [] { return QStringLiteral("Varnoset"); };
+    hooks.setTooltip = [&](const QString &text) { tooltips << text; };
+    core::sync::DueCountHandOff handOff(hooks, &badge);
+    handOff.apply();
+
+    handOff.clear();
+    EXPECT_EQ(badge.sent, (std::vector<int>{4, 0}));
+    EXPECT_EQ(tooltips, (QStringList{"Varnoset, 4 due", "Varnoset"}));
+
+    // The next user with the same count gets it shown again, tooltip included.
+    handOff.applyForced();
+    EXPECT_EQ(badge.sent.back(), 4);
+    EXPECT_EQ(tooltips.last(), "Varnoset, 4 due");
+}
+
 // ---- "Sync now" -------------------------------------------------------------------------
 
 TEST(SyncNowControl, PressSyncsWithTheCalendarAndTurnsWhileSyncing)

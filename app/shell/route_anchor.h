@@ -1,0 +1,27 @@
+#pragma once
+// What a location points at, for quick add and the command palette to preset from: the day of
+// a day view, a project or an area. At most one field is set.
+
+#include "toolkit/time/local_date.h"
+
+#include <QString>
+
+#include <optional>
+
+namespace shell {
+
+struct RouteAnchor {
+    std::optional<QString> areaId;
+    std::optional<QString> projectId;
+    std::optional<toolkit::time::LocalDate> date;
+
+    friend bool operator==(const RouteAnchor &, const RouteAnchor &) = default;
+};
+
+// "/tasks/today" gives today, "/tasks/tomorrow" and "/tasks/next7days" tomorrow,
+// "/projects/<id>" and "/areas/<id>" (with anything below) their id; anything else nothing.
+[[nodiscard]] RouteAnchor currentRouteAnchor(const QString &location,
+                                             const toolkit::time::LocalDate &today);
+[[nodiscard]] RouteAnchor currentRouteAnchor(const QString &location);
+
+} // namespace shell
