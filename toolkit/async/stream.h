@@ -39,6 +39,7 @@ public:
         if (auto cancel = std::exchange(m_cancel, nullptr))
             cancel();
     }
+    [[nodiscard]] bool isActive() const { return static_cast<bool>(m_cancel); }
 
 private:
     std::function<void()> m_cancel;

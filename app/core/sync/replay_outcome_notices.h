@@ -22,7 +22,18 @@ public:
     ReplayOutcomeNotices(const ReplayOutcomeNotices &) = delete;
     ReplayOutcomeNotices &operator=(const ReplayOutcomeNotices &) = delete;
 
+    // Stop listening to one stream; true when it was still listened to.
+    bool cancelOutcomes() { return cancel(m_outcomes); }
+    bool cancelDiscards() { return cancel(m_discards); }
+
 private:
+    static bool cancel(toolkit::async::StreamSubscription &subscription)
+    {
+        const bool active = subscription.isActive();
+        subscription.cancel();
+        return active;
+    }
+
     ShowErrorToast m_showErrorToast;
     RequestSync m_requestSync;
     toolkit::async::StreamSubscription m_outcomes;

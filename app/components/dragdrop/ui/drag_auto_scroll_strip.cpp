@@ -48,6 +48,27 @@ DragAutoScrollStrip::DragAutoScrollStrip(toolkit::state::Container &container, Q
 {
     setFixedSize(0, 0);
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_departure.onStop(QStringLiteral("dragging listener"), [this] { m_watch.clear(); });
+    m_departure.onStop(QStringLiteral("dragging"), [this] {
+        const bool was = m_active;
+        m_active = false;
+        m_lastPointer.reset();
+        return was;
+    });
+    m_departure.onStop(QStringLiteral("pointer route"), [this] {
+        if (!m_tracking)
+            return false;
+        qApp->removeEventFilter(this);
+        m_tracking = false;
+        return true;
+    });
+    m_departure.onStop(QStringLiteral("scrolling"), [this] {
+        const bool was = m_stepping || m_stepTimer.isActive();
+        m_stepTimer.cancel();
+        m_stepping = false;
+        m_velocity = {};
+        return was;
+    });
     m_watch.onChange(
         isDraggingProvider,
         [this](const bool *previous, const bool &next) {
@@ -60,12 +81,7 @@ DragAutoScrollStrip::DragAutoScrollStrip(toolkit::state::Container &container, Q
         true);
 }
 
-DragAutoScrollStrip::~DragAutoScrollStrip()
-{
-    m_watch.clear();
-    if (m_active)
-        dragEnded();
-}
+DragAutoScrollStrip::~DragAutoScrollStrip() = default;
 
 void DragAutoScrollStrip::dragStarted()
 {

@@ -4,6 +4,7 @@
 // starts) and scrolls the enclosing scroll area while the pointer is held near one of its edges.
 // It takes no space and draws nothing.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "toolkit/state/watch.h"
 #include "toolkit/time/clock.h"
 
@@ -58,6 +59,7 @@ private:
     QPoint m_velocity; // px per step, x and y
     toolkit::time::Timer m_stepTimer;
     toolkit::state::Watch m_watch;
+    lifecycle::Departure m_departure{QStringLiteral("DragEdgeAutoScroller")}; // last
 };
 
 } // namespace dragdrop

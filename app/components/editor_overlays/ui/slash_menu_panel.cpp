@@ -246,6 +246,11 @@ SlashMenuPanel::SlashMenuPanel(Inputs inputs, QWidget *parent)
         update();
     });
     connect(&m_entryAnimation, &QVariantAnimation::finished, this, [this] { setGraphicsEffect(nullptr); });
+    // The fade is a member, not a child: the ticker step stops it by name.
+    m_departure.releaseTicker(this, [this] {
+        m_entryAnimation.blockSignals(true);
+        m_entryAnimation.stop();
+    });
     rebuild(m_inputs.highlighted);
 }
 

@@ -6,6 +6,7 @@
 // frame, kept at the end when the index grew and at the start when it shrank.
 
 #include "app/components/editor_overlays/state/slash_menu_groups.h"
+#include "app/components/lifecycle/ui/departure.h"
 
 #include <QAbstractScrollArea>
 #include <QPointer>
@@ -102,6 +103,7 @@ private:
     QVariantAnimation m_entryAnimation;
     qreal m_entry = 0;
     bool m_entered = false;
+    lifecycle::Departure m_departure{QStringLiteral("slash menu panel")}; // last
 };
 
 } // namespace editor_overlays

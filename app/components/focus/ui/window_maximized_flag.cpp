@@ -5,13 +5,17 @@
 
 namespace focus {
 
-WindowMaximizedFlag::WindowMaximizedFlag(QObject *parent) : QObject(parent) {}
-
-WindowMaximizedFlag::~WindowMaximizedFlag()
+WindowMaximizedFlag::WindowMaximizedFlag(QObject *parent) : QObject(parent)
 {
-    if (m_window)
+    m_departure.onStop(QStringLiteral("window listener"), [this] {
+        if (!m_window)
+            return false;
         m_window->removeEventFilter(this);
+        return true;
+    });
 }
+
+WindowMaximizedFlag::~WindowMaximizedFlag() = default;
 
 void WindowMaximizedFlag::follow(QWidget *widget)
 {

@@ -2,6 +2,8 @@
 // Whether a window is maximized, for the caption's maximize or restore glyph: read when the flag
 // starts following the window, then kept from its window-state events.
 
+#include "app/components/lifecycle/ui/departure.h"
+
 #include <QObject>
 #include <QPointer>
 
@@ -35,6 +37,7 @@ private:
 
     QPointer<QWidget> m_window;
     bool m_maximized = false;
+    lifecycle::Departure m_departure{QStringLiteral("caption state")}; // last
 };
 
 } // namespace focus

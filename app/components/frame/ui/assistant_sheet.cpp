@@ -83,19 +83,24 @@ AssistantSheet::AssistantSheet(QWidget *host, QWidget *panel, std::function<void
     if (m_panel)
         layout->addWidget(m_panel, 1);
     host->installEventFilter(this);
+    m_departure.onStop(QStringLiteral("host listener"), [this] {
+        if (!m_host)
+            return false;
+        m_host->removeEventFilter(this);
+        return true;
+    });
+    m_departure.onRelease(QStringLiteral("animation controller"), [this] {
+        m_slide->stop();
+        disconnect(m_slide, nullptr, this, nullptr);
+    });
+    m_departure.releaseTicker(this);
     connect(m_slide, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setProgress(value.toReal()); });
     relayout();
     apply(false);
 }
 
-AssistantSheet::~AssistantSheet()
-{
-    m_slide->stop();
-    disconnect(m_slide, nullptr, this, nullptr);
-    if (m_host)
-        m_host->removeEventFilter(this);
-}
+AssistantSheet::~AssistantSheet() = default;
 
 void AssistantSheet::setInputs(Inputs inputs)
 {

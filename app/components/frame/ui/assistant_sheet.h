@@ -5,6 +5,7 @@
 // the host closes the sheet by setting `open` to false.
 
 #include "app/components/frame/state/velocity_tracker.h"
+#include "app/components/lifecycle/ui/departure.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -68,6 +69,7 @@ private:
     VelocityTracker m_velocity;
     bool m_dragging = false;
     QPointer<QWidget> m_restoreFocus;
+    lifecycle::Departure m_departure{QStringLiteral("AssistantSheet")}; // last
 };
 
 } // namespace frame

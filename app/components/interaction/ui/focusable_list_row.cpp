@@ -1,5 +1,8 @@
 #include "app/components/interaction/ui/focusable_list_row.h"
 
+#include "app/components/lifecycle/ui/after_frame.h"
+
+#include <QApplication>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -82,6 +85,21 @@ void FocusableListRow::focusOutEvent(QFocusEvent *event)
 {
     Pressable::focusOutEvent(event);
     setFocused(false);
+}
+
+void FocusableListRow::setCurrent(bool current)
+{
+    const bool turnedOn = current && !m_current;
+    m_current = current;
+    if (!turnedOn)
+        return;
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused || (focused != this && !isAncestorOf(focused)))
+        return;
+    lifecycle::afterFrame(this, [this] {
+        if (isVisible() && window()->isVisible())
+            setFocus(Qt::OtherFocusReason);
+    });
 }
 
 void FocusableListRow::setFocused(bool focused)

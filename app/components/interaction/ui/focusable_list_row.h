@@ -25,6 +25,11 @@ public:
 
     [[nodiscard]] bool isFocused() const { return m_focused; }
 
+    // Whether the list's keyboard-current row is this one. Turning on while the focus is inside
+    // the row (on a child, say) moves the focus to the row itself after the next frame.
+    void setCurrent(bool current);
+    [[nodiscard]] bool isCurrent() const { return m_current; }
+
     // Runs the activate callback; false when the row has none.
     bool activateRow();
     // Negative: the previous row, anything else: the next one. A missing callback does nothing.
@@ -47,6 +52,7 @@ private:
     std::function<void()> m_onPrevious;
     std::function<void()> m_onNext;
     bool m_focused = false;
+    bool m_current = false;
 };
 
 } // namespace interaction

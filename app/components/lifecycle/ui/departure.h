@@ -13,8 +13,8 @@
 #include <QMetaObject>
 #include <QString>
 
-#include <concepts>
 #include <functional>
+#include <type_traits>
 #include <vector>
 
 class QObject;

@@ -28,13 +28,16 @@ DelayedSkeleton::DelayedSkeleton(QWidget *placeholder, QString label, QWidget *p
     placeholder->setSizePolicy(policy);
     placeholder->hide();
     setSizePolicy(placeholder->sizePolicy());
+    m_departure.stop(QStringLiteral("delay timer"), m_delay);
+    m_departure.onRelease(QStringLiteral("shimmer"), [this] {
+        const bool shimmering = m_shimmering;
+        stopShimmer();
+        return shimmering;
+    });
     m_delay.start(kSkeletonDelay, [this] { reveal(); });
 }
 
-DelayedSkeleton::~DelayedSkeleton()
-{
-    stopShimmer();
-}
+DelayedSkeleton::~DelayedSkeleton() = default;
 
 bool DelayedSkeleton::hasHeightForWidth() const
 {

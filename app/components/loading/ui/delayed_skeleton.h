@@ -4,6 +4,7 @@
 // space is reserved and nothing moves when it appears or when content replaces it. Then it shows,
 // is announced as "Loading " and the label, and shimmers unless animations are off.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "toolkit/time/clock.h"
 
 #include <QPointer>
@@ -48,7 +49,8 @@ private:
     bool m_shimmering = false;
     QWidget *m_tickerWindow = nullptr;
     QPointer<ShimmerTicker> m_ticker;
-    toolkit::time::Timer m_delay; // last: cancelled first
+    toolkit::time::Timer m_delay;
+    lifecycle::Departure m_departure{QStringLiteral("DelayedSkeleton")}; // last
 };
 
 } // namespace loading

@@ -22,13 +22,14 @@ AnimatedLogo::AnimatedLogo(QWidget *parent) : QWidget(parent)
     setObjectName(QStringLiteral("animatedLogo"));
     setFixedSize(kLogoSide, kLogoSide);
     setCursor(Qt::PointingHandCursor);
+    m_departure.stop(QStringLiteral("blink timer"), m_blink);
+    m_departure.onStop(QStringLiteral("pointer listener"), [this] { return QObject::disconnect(m_subscription); });
+    // Its frame timer is the ticker its motion runs on.
+    m_departure.releaseTicker(this, [this] { m_frame.cancel(); });
     scheduleBlink();
 }
 
-AnimatedLogo::~AnimatedLogo()
-{
-    QObject::disconnect(m_subscription);
-}
+AnimatedLogo::~AnimatedLogo() = default;
 
 void AnimatedLogo::setRandomSource(motion::RandomSource random)
 {

@@ -6,6 +6,7 @@
 
 #include "app/components/logo/state/logo_motion.h"
 #include "app/components/logo/ui/logo_eyes_painter.h"
+#include "app/components/lifecycle/ui/departure.h"
 #include "app/components/motion/state/random_source.h"
 
 #include "toolkit/time/clock.h"
@@ -61,6 +62,7 @@ private:
     int m_paints = 0;
     toolkit::time::Timer m_blink;
     toolkit::time::Timer m_frame;
+    lifecycle::Departure m_departure{QStringLiteral("AnimatedLogo")}; // last
 };
 
 } // namespace logo

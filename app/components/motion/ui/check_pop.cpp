@@ -17,6 +17,7 @@ CheckPop::CheckPop(QWidget *child, bool checked, QWidget *parent)
     connect(m_controller, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { apply(value.toReal()); });
     connect(m_controller, &QVariantAnimation::finished, this, [this] { rest(); });
+    m_departure.releaseTicker(this);
 }
 
 CheckPop::~CheckPop() = default;

@@ -4,6 +4,7 @@
 // without a haptic. A check made ticked starts at its end. The child (the check box) gets the
 // values through the frame callback; the pop itself is its image, scaled about its middle.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "app/components/motion/state/entrance_rules.h"
 #include "app/components/motion/ui/image_motion_frame.h"
 
@@ -35,6 +36,7 @@ private:
     CheckPopFrame m_pop;
     QVariantAnimation *m_controller;
     std::function<void(const CheckPopFrame &)> m_onFrame;
+    lifecycle::Departure m_departure{QStringLiteral("CheckPop")}; // last
 };
 
 } // namespace motion

@@ -21,6 +21,8 @@ StaggeredEntrance::StaggeredEntrance(QWidget *child, int index, QWidget *parent)
         showImage({frame.opacity, QPointF(0, frame.dy)});
     });
     connect(m_controller, &QVariantAnimation::finished, this, [this] { rest(); });
+    m_departure.stop(QStringLiteral("delay timer"), m_delay);
+    m_departure.releaseTicker(this);
 
     const auto delay = staggerDelay(index);
     if (!delay || toolkit::motion::reducedMotion())

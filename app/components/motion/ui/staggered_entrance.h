@@ -4,6 +4,7 @@
 // are there at once, and a row starts at most once. With animations off every row is there at
 // once.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "app/components/motion/ui/image_motion_frame.h"
 
 #include "toolkit/time/clock.h"
@@ -28,6 +29,7 @@ private:
     bool m_started = false;
     QVariantAnimation *m_controller;
     toolkit::time::Timer m_delay;
+    lifecycle::Departure m_departure{QStringLiteral("StaggeredEntrance")}; // last
 };
 
 } // namespace motion

@@ -58,10 +58,21 @@ AppSearchField::AppSearchField(AppSearchFieldOptions options, QWidget *parent)
     m_clear->hide();
     row->addWidget(m_clear);
 
-    connect(m_edit, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
-    connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
+    const QMetaObject::Connection shown =
+        connect(m_edit, &QLineEdit::textChanged, this, [this] { updateClearButton(); });
+    const QMetaObject::Connection edited = connect(m_edit, &QLineEdit::textEdited, this, [this](const QString &text) {
         if (m_options.onChanged)
             m_options.onChanged(text);
+    });
+    // The field owns its text and focus in one line edit: nothing handed in to adopt.
+    m_departure.onStop(QStringLiteral("text listener"), [shown, edited] {
+        QObject::disconnect(shown);
+        QObject::disconnect(edited);
+    });
+    m_departure.onStop(QStringLiteral("key handler"), [this] { m_edit->removeEventFilter(this); });
+    m_departure.onRelease(QStringLiteral("focus node"), [this] {
+        delete m_edit;
+        m_edit = nullptr;
     });
     connect(m_clear, &QToolButton::clicked, this, &AppSearchField::clear);
     setFocusProxy(m_edit);

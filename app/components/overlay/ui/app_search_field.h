@@ -2,6 +2,7 @@
 // The search field of lists and pickers: a leading icon, the text, and a clear button while there
 // is text. Escape goes to `onEscape` when one is given, else it is left to an enclosing surface.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "app/components/overlay/ui/glyphs.h"
 
 #include <QChar>
@@ -52,6 +53,7 @@ private:
     QLabel *m_icon = nullptr;
     QLineEdit *m_edit = nullptr;
     QToolButton *m_clear = nullptr;
+    lifecycle::Departure m_departure{QStringLiteral("AppSearchField")}; // last
 };
 
 } // namespace overlay

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace overlay {
 
@@ -151,8 +152,18 @@ bool OverlayStack::eventFilter(QObject *watched, QEvent *event)
 // ---- Surface ----------------------------------------------------------------------------
 
 Surface::Surface(OverlayStack *stack, const SurfaceSetup &setup)
-    : QWidget(stack), m_stack(stack), m_setup(setup)
+    : QWidget(stack), m_stack(stack), m_setup(setup),
+      m_departure(setup.presentation == SurfacePresentation::popover ? QStringLiteral("popover card")
+                                                                     : QStringLiteral("surface"))
 {
+    // Its entry (or exit) animation goes first, so nothing it emits reaches the half-gone surface.
+    m_departure.onRelease(QStringLiteral("entrance animation"), [this] {
+        if (!m_animation)
+            return false;
+        m_animation->blockSignals(true);
+        delete std::exchange(m_animation, nullptr);
+        return true;
+    });
     setFocusPolicy(Qt::ClickFocus);
     setGeometry(stack->rect());
     if (m_setup.presentation == SurfacePresentation::popover)

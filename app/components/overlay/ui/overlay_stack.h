@@ -3,6 +3,7 @@
 // (popovers, dialogs, sheets) bottom to top. Each surface keeps the keyboard focus inside itself,
 // gives it back to what had it when it closes, and closes on Escape only when it is the topmost.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "app/components/overlay/state/popover_layout.h"
 #include "app/components/overlay/ui/surface_intent.h"
 
@@ -150,6 +151,7 @@ private:
     bool m_relayingOut = false;
     std::vector<std::function<void(const SurfaceResult &)>> m_callbacks;
     std::shared_ptr<CloseState> m_closeState = std::make_shared<CloseState>();
+    lifecycle::Departure m_departure; // last
 
     friend class OverlayStack;
 };

@@ -1,5 +1,7 @@
 #include "app/components/overlay/ui/surface_intent.h"
 
+#include "app/components/lifecycle/ui/last_size_keeper.h"
+
 #include <QWidget>
 
 #include <cmath>
@@ -27,7 +29,8 @@ double windowWidthOf(const QWidget *context)
 {
     if (!context || !context->window())
         return std::numeric_limits<double>::quiet_NaN();
-    return context->window()->width();
+    // A minimised window keeps the width its tree was last laid out at.
+    return lifecycle::windowSizeOf(context).width();
 }
 
 bool isCompactWidth(const QWidget *context)

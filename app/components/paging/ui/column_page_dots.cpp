@@ -33,9 +33,15 @@ ColumnPageDots::ColumnPageDots(QScrollBar *scroll, int pageCount, OffsetsSource 
         update();
     });
     if (m_scroll) {
-        connect(m_scroll, &QScrollBar::valueChanged, this, &ColumnPageDots::follow);
-        connect(m_scroll, &QScrollBar::rangeChanged, this, &ColumnPageDots::follow);
+        const QMetaObject::Connection moved = connect(m_scroll, &QScrollBar::valueChanged, this, &ColumnPageDots::follow);
+        const QMetaObject::Connection ranged = connect(m_scroll, &QScrollBar::rangeChanged, this, &ColumnPageDots::follow);
+        // The bar is the board's: only the listener leaves with the dots.
+        m_departure.onStop(QStringLiteral("scroll listener"), [moved, ranged] {
+            QObject::disconnect(moved);
+            QObject::disconnect(ranged);
+        });
     }
+    m_departure.releaseTicker(this);
     announce();
 }
 

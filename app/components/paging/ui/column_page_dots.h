@@ -3,6 +3,8 @@
 // the others small. The current page follows the board's horizontal scrolling, from the snap
 // offsets the board gives.
 
+#include "app/components/lifecycle/ui/departure.h"
+
 #include <QPointer>
 #include <QScrollBar>
 #include <QWidget>
@@ -43,6 +45,7 @@ private:
     int m_page = 0;
     int m_previousPage = 0;
     qreal m_progress = 1;
+    lifecycle::Departure m_departure{QStringLiteral("ColumnPageDots")}; // last
 };
 
 } // namespace paging

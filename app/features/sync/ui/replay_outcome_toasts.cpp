@@ -14,6 +14,8 @@ namespace sync_ui {
 ReplayOutcomeToasts::ReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container)
     : QObject(root), m_container(container)
 {
+    m_departure.onStop(QStringLiteral("outcome stream"), [this] { return m_notices && m_notices->cancelOutcomes(); });
+    m_departure.onStop(QStringLiteral("discard stream"), [this] { return m_notices && m_notices->cancelDiscards(); });
     // After the first frame: toasts raised before the root is drawn would have no host.
     QTimer::singleShot(0, this, [this] { listen(); });
 }

@@ -4,6 +4,7 @@
 // listening after the root's first frame, so what happened during start-up waits in the queue's
 // buffers until then, and it stops when the root goes away.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "app/core/sync/replay_outcome_notices.h"
 
 #include "toolkit/state/container.h"
@@ -31,6 +32,7 @@ private:
     toolkit::state::Container &m_container;
     std::shared_ptr<core::sync::OfflineQueueService> m_queue;
     std::unique_ptr<core::sync::ReplayOutcomeNotices> m_notices;
+    lifecycle::Departure m_departure{QStringLiteral("offline-change notices")}; // last
 };
 
 } // namespace sync_ui

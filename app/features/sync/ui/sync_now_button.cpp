@@ -33,6 +33,9 @@ SyncNowButton::SyncNowButton(toolkit::state::Container &container, QWidget *pare
         update();
     });
 
+    m_departure.onStop(QStringLiteral("in-progress listener"), [this] { m_watch.clear(); });
+    m_departure.releaseTicker(this);
+
     connect(this, &QAbstractButton::clicked, this,
             [this] { m_watch.notifier(core::sync::syncActivityProvider).requestSync(true); });
 

@@ -3,6 +3,7 @@
 // once a turn of the theme's spin motion while a sync runs (not at all when motion is reduced).
 // It watches and acts through `syncActivityProvider`.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "toolkit/state/watch.h"
 
 #include <QAbstractButton>
@@ -32,7 +33,8 @@ private:
 
     QVariantAnimation *m_spin = nullptr;
     qreal m_angle = 0;
-    toolkit::state::Watch m_watch; // last: stops first
+    toolkit::state::Watch m_watch;
+    lifecycle::Departure m_departure{QStringLiteral("Sync now")}; // last: stops first
 };
 
 } // namespace sync_ui

@@ -14,6 +14,8 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
 
+#include "tests/support/release_log.h"
+
 #include <QAccessible>
 #include <QLabel>
 #include <QPainter>
@@ -313,7 +315,11 @@ TEST_F(AutoScrollStrip, RemovedDuringADragItStopsFollowing)
     m_stage.container.flush();
     ASSERT_TRUE(m_strip->isTracking());
     move(nearBottom());
+    ASSERT_TRUE(m_strip->isEdgeScrolling());
+    release_log::ReleaseLog log;
     delete m_strip;
+    EXPECT_TRUE(log.follows({QStringLiteral("DragEdgeAutoScroller"),
+                             {"dragging listener", "dragging", "pointer route", "scrolling"}, {}, false}));
     m_time.advance(std::chrono::milliseconds(160));
     move(nearBottom() + QPoint(0, 1));
     m_time.advance(std::chrono::milliseconds(160));

@@ -7,10 +7,14 @@
 
 #include "toolkit/router/motion.h"
 
+#include "tests/support/release_log.h"
+
 #include <QApplication>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <memory>
 
@@ -113,6 +117,19 @@ struct PanelStage {
         return groups;
     }
 };
+
+TEST(SlashMenuPanel, ClosedMidEntryItLetsItsTickerGoAndHighlightsNoMore)
+{
+    PanelStage stage(PanelStage::manyGroups());
+    toolkit::motion::ReducedMotionScope moving{false};
+    stage.panel->setInputs({PanelStage::manyGroups(), {}, 20, QStringLiteral("No matching blocks"), {}});
+    stage.panel->show(); // the entry fade runs
+    release_log::ReleaseLog log;
+    delete std::exchange(stage.panel, nullptr);
+    EXPECT_TRUE(log.follows({QStringLiteral("slash menu panel"), {}, {}, true}));
+    QApplication::processEvents(); // the pending reveal of item 20 finds no panel
+    QApplication::processEvents();
+}
 
 TEST(SlashMenuPanel, NothingMatchingShowsTheEmptyText)
 {

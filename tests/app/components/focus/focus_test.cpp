@@ -10,6 +10,8 @@
 
 #include "toolkit/router/motion.h"
 
+#include "tests/support/release_log.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
@@ -232,6 +234,22 @@ TEST(WindowMaximizedFlag, ReadsTheWindowThenFollowsItsStateChanges)
     EXPECT_EQ(changes.size(), 4);
     window.setWindowState(Qt::WindowMaximized);
     EXPECT_EQ(changes.size(), 4);
+}
+
+TEST(WindowMaximizedFlag, TheCaptionStateStopsListeningToItsWindowWhenItGoes)
+{
+    QWidget window;
+    release_log::ReleaseLog log;
+    {
+        focus::WindowMaximizedFlag idle;
+    }
+    EXPECT_FALSE(log.departed(QStringLiteral("caption state"))) << "nothing followed, nothing to stop";
+    {
+        focus::WindowMaximizedFlag flag;
+        flag.follow(&window);
+    }
+    EXPECT_TRUE(log.follows({QStringLiteral("caption state"), {"window listener"}, {}, false}));
+    window.setWindowState(Qt::WindowMaximized); // the window's events no longer reach the gone flag
 }
 
 } // namespace

@@ -12,10 +12,14 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
 
+#include "tests/support/release_log.h"
+
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <utility>
 
 #include <chrono>
 
@@ -163,6 +167,17 @@ protected:
     frame::AssistantSheet *sheet = nullptr;
     int closeRequests = 0;
 };
+
+TEST_F(AssistantSheetTest, RemovedMidSlideItLeavesItsHostThenItsAnimationThenItsTicker)
+{
+    sheet->setInputs({.open = false}); // slides out, with motion on
+    release_log::ReleaseLog log;
+    delete std::exchange(sheet, nullptr);
+    EXPECT_TRUE(log.follows({QStringLiteral("AssistantSheet"), {"host listener"}, {"animation controller"}, true}));
+    host.resize(420, 800); // the host's events no longer reach the gone sheet
+    QApplication::processEvents();
+    EXPECT_EQ(closeRequests, 0);
+}
 
 TEST_F(AssistantSheetTest, OnlyADownwardFlingFasterThan300PxPerSecondCloses)
 {

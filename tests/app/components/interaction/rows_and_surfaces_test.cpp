@@ -8,12 +8,14 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -91,6 +93,46 @@ TEST(FocusableListRow, KeepsAFlagOfItsFocus)
     EXPECT_FALSE(stage.row->isFocused());
     EXPECT_EQ(changes.size(), 1);
     EXPECT_EQ(stage.row->objectName(), QStringLiteral("FocusableListRow"));
+}
+
+TEST(FocusableListRow, BecomingCurrentTakesTheFocusFromInsideTheRowAfterTheFrame)
+{
+    struct Case {
+        const char *name;
+        bool focusInside; // a field of the row holds the focus, else one outside it
+        bool alreadyCurrent;
+        bool removedBeforeTheFrame;
+        bool takes;
+    };
+    const Case cases[] = {
+        {"focus inside", true, false, false, true},
+        {"focus elsewhere", false, false, false, false},
+        {"already current", true, true, false, false},
+        {"removed first", true, false, true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        RowStage stage;
+        auto *inner = new QLineEdit(stage.row);
+        inner->show();
+        auto *outside = new QLineEdit(stage.window.get());
+        outside->show();
+        if (c.alreadyCurrent) {
+            outside->setFocus();
+            stage.row->setCurrent(true);
+            QApplication::processEvents();
+        }
+        (c.focusInside ? inner : outside)->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return (c.focusInside ? inner : outside)->hasFocus(); }));
+        stage.row->setCurrent(true);
+        EXPECT_FALSE(stage.row->hasFocus()) << "not before the next frame";
+        if (c.removedBeforeTheFrame)
+            delete std::exchange(stage.row, nullptr);
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+        if (stage.row)
+            EXPECT_EQ(stage.row->hasFocus(), c.takes);
+    }
 }
 
 TEST(FocusableListRow, TheMenuKeyOpensTheRowsMenuBelowIt)

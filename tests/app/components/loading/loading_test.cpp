@@ -11,6 +11,8 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
 
+#include "tests/support/release_log.h"
+
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
@@ -259,6 +261,33 @@ TEST_F(DelayedSkeletonTest, AllSkeletonsOfAWindowShareOneTickerThatStopsWithTheL
     delete second;
     EXPECT_EQ(ticker->viewCount(), 0);
     EXPECT_FALSE(ticker->isRunning());
+}
+
+TEST_F(DelayedSkeletonTest, GoesAwayAsItsRowSays)
+{
+    toolkit::motion::ReducedMotionScope motion(false);
+    struct Case {
+        const char *name;
+        std::chrono::milliseconds shownFor;
+        release_log::Row row;
+    };
+    const QString name = QStringLiteral("DelayedSkeleton");
+    const Case cases[] = {
+        {"while it waits", 100ms, {name, {"delay timer"}, {}, false}},
+        {"while it shimmers", 150ms, {name, {}, {"shimmer"}, false}},
+    };
+    showWindow();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        loading::DelayedSkeleton *skeleton = addList(QStringLiteral("results"));
+        QApplication::processEvents();
+        time.advance(c.shownFor);
+        QApplication::processEvents();
+        release_log::ReleaseLog log;
+        delete skeleton;
+        EXPECT_TRUE(log.follows(c.row));
+        EXPECT_EQ(time.pendingTimers(), 0u);
+    }
 }
 
 TEST_F(DelayedSkeletonTest, WithReducedMotionItShowsStillAndNoAnimationKeepsRunning)

@@ -14,6 +14,8 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
 
+#include "tests/support/release_log.h"
+
 #include <QPushButton>
 #include <QTest>
 #include <QVBoxLayout>
@@ -168,10 +170,22 @@ TEST_F(LogoTest, RemovedItLeavesNoTimerAndNoSubscriptionBehind)
     QTest::mouseMove(window.windowHandle(), QPoint(590, 200));
     QTest::mouseClick(logoView, Qt::LeftButton);
     ASSERT_TRUE(logoView->isTicking());
+    release_log::ReleaseLog log;
     delete logoView;
+    // Mid-blink from the tap: no next blink is waiting yet.
+    EXPECT_TRUE(log.follows({QStringLiteral("AnimatedLogo"), {"pointer listener"}, {}, true}));
     EXPECT_EQ(time.pendingTimers(), 0u);
     QTest::mouseMove(window.windowHandle(), QPoint(10, 10));
     time.advance(7s);
+}
+
+TEST_F(LogoTest, RemovedAtRestItCancelsItsNextBlinkFirst)
+{
+    ASSERT_TRUE(logoView->isBlinkPending());
+    release_log::ReleaseLog log;
+    delete logoView;
+    EXPECT_TRUE(log.follows({QStringLiteral("AnimatedLogo"), {"blink timer", "pointer listener"}, {}, true}));
+    EXPECT_EQ(time.pendingTimers(), 0u);
 }
 
 TEST(LogoEyesPainter, AsksForARepaintOnlyWhenAnInputDiffers)

@@ -8,6 +8,7 @@
 #include "app/components/motion/ui/staggered_entrance.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/release_log.h"
 
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
@@ -117,6 +118,35 @@ TEST_F(EntranceMotion, ARowRemovedBeforeItsDelayNeverStarts)
     delete row.data();
     EXPECT_EQ(time.pendingTimers(), 0u) << "its delay went with it";
     time.advance(200ms);
+}
+
+TEST_F(EntranceMotion, EntrancesAndPopsLetTheirTickerGoLast)
+{
+    auto *waiting = new motion::StaggeredEntrance(swatch(Qt::gray), 6);
+    auto *rising = new motion::StaggeredEntrance(swatch(Qt::gray), 0);
+    auto *popping = new motion::CheckPop(swatch(Qt::gray, 16), false);
+    int framesAfterRemoval = 0;
+    bool removed = false;
+    popping->setOnFrame([&](const motion::CheckPopFrame &) { framesAfterRemoval += removed; });
+    column->addWidget(waiting);
+    column->addWidget(rising);
+    column->addWidget(popping);
+    showWindow();
+    time.advance(50ms);
+    popping->setChecked(true);
+    ASSERT_EQ(rising->controller()->state(), QAbstractAnimation::Running);
+    ASSERT_EQ(popping->controller()->state(), QAbstractAnimation::Running);
+
+    release_log::ReleaseLog log;
+    delete waiting;
+    delete rising;
+    removed = true;
+    delete popping; // mid-pop
+    EXPECT_EQ(log.steps(QStringLiteral("StaggeredEntrance")),
+              (QStringList{"stop: delay timer", "ticker", "ticker"}))
+        << "the waiting row stops its delay; both let their ticker go";
+    EXPECT_TRUE(log.follows({QStringLiteral("CheckPop"), {}, {}, true}));
+    EXPECT_EQ(framesAfterRemoval, 0);
 }
 
 TEST_F(EntranceMotion, FadeRiseInWithoutTheFlagIsThereOnItsFirstFrame)

@@ -5,6 +5,7 @@
 #include "app/components/paging/ui/board_snap_offsets.h"
 #include "app/components/paging/ui/column_page_dots.h"
 
+#include "tests/support/release_log.h"
 #include "toolkit/router/motion.h"
 
 #include <QAccessible>
@@ -13,6 +14,8 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
+
+#include <utility>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -139,6 +142,16 @@ TEST(ColumnPageDots, FollowTheColumnNearestTheScroll)
     EXPECT_EQ(board.dots->accessibleName(), QStringLiteral("Column 3 of 5"));
     bar->setValue(bar->maximum());
     EXPECT_EQ(board.dots->currentPage(), 4);
+}
+
+TEST(ColumnPageDots, LeaveTheBoardsScrollBarWhenTheyGo)
+{
+    Board board(4, true);
+    board.show();
+    release_log::ReleaseLog log;
+    delete std::exchange(board.dots, nullptr);
+    EXPECT_TRUE(log.follows({QStringLiteral("ColumnPageDots"), {"scroll listener"}, {}, true}));
+    board.area->horizontalScrollBar()->setValue(board.area->horizontalScrollBar()->maximum());
 }
 
 TEST(ColumnPageDots, StayOnTheFirstPageUntilTheRowIsLaidOut)

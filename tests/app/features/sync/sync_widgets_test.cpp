@@ -8,9 +8,12 @@
 #include "app/core/sync/sync_service_units.h"
 
 #include "tests/support/event_loop.h"
+#include "tests/support/release_log.h"
 
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
+
+#include "tests/support/release_log.h"
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -288,6 +291,39 @@ TEST(SyncNowButton, RestsWhenThereIsNoSyncServiceToAsk)
     sync_ui::SyncNowButton button(container);
     EXPECT_FALSE(button.isSpinning());
     QTest::mouseClick(&button, Qt::LeftButton); // asks nobody, and does not throw
+}
+
+// ---- lifecycle rows ---------------------------------------------------------------------------
+
+TEST_F(ReplayOutcomeToastsTest, TheNoticesCancelBothStreamsWhenTheyGoOnlyOnceListening)
+{
+    for (const bool listening : {true, false}) {
+        SCOPED_TRACE(listening ? "after the first frame" : "before it");
+        release_log::ReleaseLog log;
+        auto *rootWidget = new QWidget;
+        new sync_ui::ReplayOutcomeToasts(rootWidget, container);
+        if (listening)
+            testing_support::processEvents();
+        delete rootWidget;
+        const QStringList streams = listening ? QStringList{"outcome stream", "discard stream"} : QStringList{};
+        EXPECT_TRUE(log.follows({QStringLiteral("offline-change notices"), streams, {}, false}));
+        drop("DELETE", "/tasks/1", "server rejected (404)", 404);
+        EXPECT_FALSE(shown().has_value());
+    }
+}
+
+TEST_F(SyncNowButtonTest, LeavesTheSyncActivityThenItsSpin)
+{
+    toolkit::motion::ReducedMotionScope moving(false);
+    release_log::ReleaseLog log;
+    {
+        sync_ui::SyncNowButton button(container);
+        sync->set(true);
+        ASSERT_TRUE(button.isSpinning());
+    }
+    EXPECT_TRUE(log.follows({QStringLiteral("Sync now"), {"in-progress listener"}, {}, true}));
+    container.flush();
+    EXPECT_FALSE(container.exists(core::sync::syncActivityProvider)) << "its watcher went";
 }
 
 } // namespace

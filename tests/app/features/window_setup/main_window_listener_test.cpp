@@ -54,6 +54,12 @@ TEST_F(MainWindowListenerTest, BoundsAreSaved500MillisecondsAfterTheLastMove)
     EXPECT_EQ(preferences.getDouble(kWindowYKey), 180.0);
     EXPECT_EQ(preferences.getDouble(kWindowWidthKey), 800.0);
     EXPECT_EQ(preferences.getDouble(kWindowHeightKey), 600.0);
+
+    // Written once: nothing is left to write them again.
+    preferences.remove(kWindowXKey);
+    time.advance(2s);
+    settle();
+    EXPECT_FALSE(boundsStored());
 }
 
 TEST_F(MainWindowListenerTest, MaximisedMovesRecordNothingAndRestoringRecordsFalseThenTheBounds)
