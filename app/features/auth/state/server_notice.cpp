@@ -47,7 +47,13 @@ QUrl sitePageUrl(const QString &path)
 #ifdef VARNOSET_SITE_URL
     QString origin = QStringLiteral(VARNOSET_SITE_URL);
 #else
-    QString origin = api::normalizeBaseUrl(api::ApiConfig::baseUrl());
+    // The server's origin: an API path under it is not where the site's pages are.
+    const QUrl server(api::normalizeBaseUrl(api::ApiConfig::baseUrl()));
+    QString origin = server.host().isEmpty()
+                         ? server.toString()
+                         : server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
+                                           | QUrl::RemoveUserInfo)
+                               .toString();
 #endif
     while (origin.endsWith(QLatin1Char('/')))
         origin.chop(1);

@@ -508,3 +508,34 @@ TEST_F(GoogleBlockTest, RendersTheRegistrationScreenWithTheNoticeAndTheGoogleBlo
 }
 
 } // namespace
+
+namespace {
+
+struct SitePageCase {
+    const char *server;
+    const char *path;
+    const char *expected;
+};
+
+class SitePageUrlTest : public ::testing::TestWithParam<SitePageCase> {
+protected:
+    void TearDown() override { api::ApiConfig::resetToDefault(); }
+};
+
+// Without a site address of the build's own, the pages are the server's, at its origin.
+TEST_P(SitePageUrlTest, LegalPagesLiveAtTheServersOrigin)
+{
+    const SitePageCase &c = GetParam();
+    api::ApiConfig::setBaseUrl(QString::fromUtf8(c.server));
+    EXPECT_EQ(sitePageUrl(QString::fromUtf8(c.path)).toString(), QString::fromUtf8(c.expected));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SitePageUrlTest,
+    ::testing::Values(SitePageCase{"http://127.0.0.1:8787", "/terms.html", "http://127.0.0.1:8787/terms.html"},
+                      SitePageCase{"https://tasks.example.org:8443/api/", "/privacy.html",
+                                   "https://tasks.example.org:8443/privacy.html"},
+                      SitePageCase{"https://user:secret@Tasks.Example.org/", "/terms.html",
+                                   "https://tasks.example.org/terms.html"}));
+
+} // namespace
