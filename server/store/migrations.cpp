@@ -233,7 +233,7 @@ CREATE INDEX notes_user_archived ON notes(user_id, archived_at);
 )sql"},
     // Links sent by mail (address verification, password reset): only the hash is kept, each
     // works once and until it expires.
-    Migration{9, R"sql(
+    Migration{8, R"sql(
 CREATE TABLE mail_tokens (
     token_hash TEXT PRIMARY KEY,
     user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
