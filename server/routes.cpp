@@ -7,6 +7,7 @@
 #include "server/http/route_table.h"
 #include "server/notes/note_routes.h"
 #include "server/server_options.h"
+#include "server/site/site_pages.h"
 #include "server/sync/sync_routes.h"
 #include "server/tasks/task_routes.h"
 #include "server/testing/test_routes.h"
@@ -24,6 +25,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);
     registerTaskRoutes(routes);
+    registerSiteRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

@@ -10,6 +10,7 @@
 #include "server/store/database.h"
 
 #include <cstdint>
+#include <string>
 
 namespace server {
 
@@ -27,6 +28,8 @@ struct ServerContext final {
     RateLimiter authLimiter;
     ChangeHub changes;
     Outbox outbox;
+    // "http://H:N" once the server has bound its port; links in mails start with it.
+    std::string origin;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

@@ -3,9 +3,14 @@
 #include "server/auth/email_address.h"
 #include "server/auth/passwords.h"
 #include "server/http/route_table.h"
+#include "server/mail/account_mails.h"
+#include "server/mail/mail_tokens.h"
+#include "server/site/site_pages.h"
 #include "server/users/user_records.h"
 
 #include <httplib.h>
+
+#include <cstdio>
 
 namespace server {
 
@@ -170,13 +175,54 @@ void forgotPassword(const Call &call)
     const std::string normalized = normalizeEmail(call.body().requiredText("email"));
     if (normalized.empty())
         refuseField("email", "is required.");
-    call.transaction([&](Database &database) {
+    const std::int64_t now = nowMilliseconds();
+    const std::optional<std::string> token = call.transaction([&](Database &database) {
         Statement insert(database, "INSERT INTO password_reset_requests (email, user_id, created_at) "
                                    "VALUES (?, (SELECT id FROM users WHERE email = ?), ?)");
-        insert.bind(1, normalized.substr(0, 254)).bind(2, normalized).bind(3, nowMilliseconds()).run();
+        insert.bind(1, normalized.substr(0, 254)).bind(2, normalized).bind(3, now).run();
+        Statement account(database, "SELECT id FROM users WHERE email = ?");
+        account.bind(1, normalized);
+        if (!account.step())
+            return std::optional<std::string>();
+        return std::optional<std::string>(
+            issueMailToken(database, account.text(0), kPasswordResetPurpose, normalized, now,
+                           kPasswordResetLifetime));
     });
+    if (token) {
+        try {
+            call.context.outbox.send(passwordResetMail(call.context, normalized, *token));
+        } catch (const std::exception &error) {
+            // A refusal here would tell that the account exists.
+            std::fprintf(stderr, "varnoset-server: password reset mail not sent (continuing): %s\n",
+                         error.what());
+        }
+    }
     // The same answer whether or not the account exists, so it tells nobody which do.
     call.reply(Json{{"message", "If the account exists, we sent a link."}});
+}
+
+// Opened from the mail in a browser, so it answers with a page.
+void verifyEmail(const Call &call)
+{
+    const std::string token = call.request.get_param_value("token");
+    const bool verified = call.transaction([&](Database &database) {
+        const std::optional<MailTokenOwner> owner =
+            consumeMailToken(database, token, kVerifyEmailPurpose, nowMilliseconds());
+        if (!owner)
+            return false;
+        // Only the address the link was sent to: after a change the old link verifies nothing.
+        Statement update(database, "UPDATE users SET email_verified = 1, updated_at = ? "
+                                   "WHERE id = ? AND email = ?");
+        update.bind(1, nowMilliseconds()).bind(2, owner->userId).bind(3, owner->email).run();
+        return database.changes() == 1;
+    });
+    if (verified)
+        replyPage(call, 200, "Email verified",
+                  {"Your email address is verified. You can close this page and go back to Varnoset."});
+    else
+        replyPage(call, 400, "Link not valid",
+                  {"This verification link has expired or was already used. Ask for a new one from "
+                   "your profile in Varnoset."});
 }
 
 } // namespace
@@ -188,6 +234,7 @@ void registerAuthRoutes(RouteTable &routes)
     routes.post("/auth/refresh", refresh, Access::Anyone);
     routes.post("/auth/logout", logOut, Access::Anyone);
     routes.post("/auth/forgot-password", forgotPassword, Access::Anyone);
+    routes.get("/auth/verify-email", verifyEmail, Access::Anyone);
 }
 
 } // namespace server

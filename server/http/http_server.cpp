@@ -121,8 +121,10 @@ bool HttpServer::bind(QString *error)
     } else if (m_http->bind_to_port(host, m_options.port)) {
         m_port = m_options.port;
     }
-    if (m_port > 0)
+    if (m_port > 0) {
+        m_context.origin = url().toStdString();
         return true;
+    }
     const QString reason = errno != 0 ? QString::fromLocal8Bit(std::strerror(errno))
                                       : QStringLiteral("address not available");
     *error = QStringLiteral("cannot listen on %1:%2: %3")

@@ -231,6 +231,20 @@ CREATE INDEX notes_user_area ON notes(user_id, area_id);
 CREATE INDEX notes_user_project ON notes(user_id, project_id);
 CREATE INDEX notes_user_archived ON notes(user_id, archived_at);
 )sql"},
+    // Links sent by mail (address verification, password reset): only the hash is kept, each
+    // works once and until it expires.
+    Migration{8, R"sql(
+CREATE TABLE mail_tokens (
+    token_hash TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    purpose TEXT NOT NULL,
+    email TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    expires_at INTEGER NOT NULL,
+    used_at INTEGER
+);
+CREATE INDEX mail_tokens_user ON mail_tokens(user_id);
+)sql"},
 };
 
 } // namespace

@@ -139,7 +139,7 @@ void echo(const Call &call)
     call.reply(parseJsonBody(call.request));
 }
 
-void fail(const Call &call)
+void throwOnPurpose(const Call &call)
 {
     if (call.request.get_param_value("kind") == "std")
         throw std::runtime_error("test route failure");
@@ -204,7 +204,7 @@ void holdState(const Call &call)
 }
 
 // Query: to (an address; every mail when absent). The mails in the outbox, oldest first.
-void outbox(const Call &call)
+void listOutbox(const Call &call)
 {
     call.reply(call.context.outbox.mailsTo(normalizeEmail(call.request.get_param_value("to"))));
 }
@@ -214,7 +214,7 @@ void outbox(const Call &call)
 void registerTestRoutes(RouteTable &routes)
 {
     routes.post("/_test/echo", echo, Access::Anyone);
-    routes.get("/_test/throw", fail, Access::Anyone);
+    routes.get("/_test/throw", throwOnPurpose, Access::Anyone);
     for (const auto method : {&RouteTable::get, &RouteTable::post, &RouteTable::put,
                               &RouteTable::patch, &RouteTable::remove})
         (routes.*method)("/_test/respond", respond, Access::Anyone);
@@ -223,7 +223,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/hold", arm, Access::Anyone);
     routes.post("/_test/release", release, Access::Anyone);
     routes.get("/_test/hold", holdState, Access::Anyone);
-    routes.get("/_test/outbox", outbox, Access::Anyone);
+    routes.get("/_test/outbox", listOutbox, Access::Anyone);
     routes.afterEveryRoute(holdIfArmed);
 }
 

@@ -3,6 +3,8 @@
 #include "server/auth/email_address.h"
 #include "server/auth/passwords.h"
 #include "server/http/route_table.h"
+#include "server/mail/account_mails.h"
+#include "server/mail/mail_tokens.h"
 #include "server/users/user_records.h"
 
 #include <QTimeZone>
@@ -11,6 +13,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 
 namespace server {
 
@@ -176,6 +179,21 @@ void changePassword(const Call &call)
     call.replyEmpty();
 }
 
+// A link for the address the account has now, unless it is verified already. False when there was
+// nothing to send.
+bool issueVerificationToken(Database &database, const std::string &userId, std::string *email,
+                            std::string *token)
+{
+    Statement query(database, "SELECT email, email_verified FROM users WHERE id = ?");
+    query.bind(1, userId);
+    if (!query.step() || query.int64(1) != 0)
+        return false;
+    *email = query.text(0);
+    *token = issueMailToken(database, userId, kVerifyEmailPurpose, *email, nowMilliseconds(),
+                            kVerifyEmailLifetime);
+    return true;
+}
+
 void changeEmail(const Call &call)
 {
     const RequestBody body = call.body();
@@ -184,7 +202,9 @@ void changeEmail(const Call &call)
     if (!isValidEmail(normalized))
         throw RouteError{400, "Enter a valid email address."};
     checkPassword(call, password);
-    call.write([&](WriteScope &write) {
+    std::string email;
+    std::string token;
+    const bool mail = call.write([&](WriteScope &write) {
         Statement taken(write.database(), "SELECT 1 FROM users WHERE email = ? AND id <> ?");
         taken.bind(1, normalized).bind(2, call.userId);
         if (taken.step())
@@ -194,7 +214,17 @@ void changeEmail(const Call &call)
                          "email_verified = CASE WHEN email = ? THEN email_verified ELSE 0 END, "
                          "updated_at = ? WHERE id = ?");
         update.bind(1, normalized).bind(2, normalized).bind(3, write.now()).bind(4, call.userId).run();
+        return issueVerificationToken(write.database(), call.userId, &email, &token);
     });
+    if (mail) {
+        try {
+            call.context.outbox.send(verificationMail(call.context, email, token));
+        } catch (const std::exception &error) {
+            // The address has changed; the profile's banner can ask for the link again.
+            std::fprintf(stderr, "varnoset-server: verification mail not sent (continuing): %s\n",
+                         error.what());
+        }
+    }
     replyWithUser(call);
 }
 
@@ -262,9 +292,22 @@ void putPreferences(const Call &call)
     }));
 }
 
-// No mail goes out from this server: accepted and nothing more.
+// A verified address gets no mail; the answer is the same.
 void resendVerification(const Call &call)
 {
+    std::string email;
+    std::string token;
+    const bool mail = call.transaction([&](Database &database) {
+        return issueVerificationToken(database, call.userId, &email, &token);
+    });
+    if (mail) {
+        try {
+            call.context.outbox.send(verificationMail(call.context, email, token));
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "varnoset-server: verification mail not sent: %s\n", error.what());
+            throw RouteError{503, "Could not send the email. Try again later."};
+        }
+    }
     call.replyEmpty();
 }
 

@@ -90,18 +90,31 @@ QString normalizeBaseUrl(const QString &url)
 
 bool isCustomServer()
 {
+    // The URL in force, the build's locked one included, against the built-in default.
+    return normalizeBaseUrl(ApiConfig::baseUrl()) != normalizeBaseUrl(ApiConfig::defaultBaseUrl());
+}
+
+bool isServerUrlLocked()
+{
 #ifdef VARNOSET_SERVER_URL
-    // The locked server is the build's own.
+    return true;
+#else
     return false;
 #endif
-    return normalizeBaseUrl(ApiConfig::baseUrl()) != normalizeBaseUrl(ApiConfig::defaultBaseUrl());
 }
 
 QString serverHostLabel()
 {
     const QString url = ApiConfig::baseUrl();
-    const QString host = QUrl(url.trimmed()).host();
-    return host.isEmpty() ? url : host;
+    // Normalised first, so a port that is the scheme's own is not shown.
+    const QUrl parsed(normalizeBaseUrl(url));
+    QString host = parsed.host();
+    if (host.isEmpty())
+        return url;
+    if (host.contains(QLatin1Char(':')))
+        host = QLatin1Char('[') + host + QLatin1Char(']');
+    // Two servers on one host differ by their port only.
+    return parsed.port() >= 0 ? host + QLatin1Char(':') + QString::number(parsed.port()) : host;
 }
 
 QString serverScopeKey(const QString &baseUrl)

@@ -29,10 +29,13 @@ public:
 
 [[nodiscard]] QString normalizeBaseUrl(const QString &url);
 
-// Whether the configured base URL is another server than the built-in default (compared
-// normalised, so a trailing slash or an upper-case host is the same server).
+// Whether the URL in force (a build-locked one included) is another server than the built-in
+// default (compared normalised, so a trailing slash or an upper-case host is the same server).
 [[nodiscard]] bool isCustomServer();
-// The host of the configured base URL, or the URL itself when it has no host.
+// True when the build defines VARNOSET_SERVER_URL: the server cannot be changed.
+[[nodiscard]] bool isServerUrlLocked();
+// The host of the URL in force with its port when it names one other than the scheme's own
+// ("tasks.example.org:8443"), or the URL itself when it has no host.
 [[nodiscard]] QString serverHostLabel();
 // First 32 lower-case hex digits of SHA-256 over the normalised URL's UTF-8 bytes.
 [[nodiscard]] QString serverScopeKey(const QString &baseUrl);

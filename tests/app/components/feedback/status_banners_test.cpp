@@ -129,7 +129,7 @@ TEST_F(StatusBannersView, TheHostDefaultsToTheConfiguredServersLabel)
 {
     api::ApiConfig::setBaseUrl(QStringLiteral("https://self.hosted.example:8443"));
     banners.setInputs({.customServer = true});
-    EXPECT_EQ(texts(), QStringList{QStringLiteral("Custom server, self.hosted.example")});
+    EXPECT_EQ(texts(), QStringList{QStringLiteral("Custom server, self.hosted.example:8443")});
 }
 
 TEST(WarningBanner, FullWidthCentresItsRowInlineStartsAtTheEdgeAndTextStopsAtTwoLines)

@@ -97,15 +97,21 @@ TEST_P(CustomServerTest, ComparesWithTheDefaultAndNamesTheHost)
     if (c.configured)
         api::ApiConfig::setBaseUrl(QString::fromUtf8(c.configured));
     EXPECT_EQ(api::isCustomServer(), c.custom);
+    const QUrl fallback(api::ApiConfig::defaultBaseUrl());
     const QString label = c.label ? QString::fromUtf8(c.label)
-                                  : QUrl(api::ApiConfig::defaultBaseUrl()).host();
+                          : fallback.port() >= 0
+                              ? fallback.host() + QLatin1Char(':') + QString::number(fallback.port())
+                              : fallback.host();
     EXPECT_EQ(api::serverHostLabel(), label);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CustomServerTest,
     ::testing::Values(ServerLabelCase{nullptr, false, nullptr},
-                      ServerLabelCase{"https://tasks.example.org:8443/api", true, "tasks.example.org"},
+                      ServerLabelCase{"https://tasks.example.org:8443/api", true, "tasks.example.org:8443"},
+                      // The scheme's own port names nothing.
+                      ServerLabelCase{"https://Tasks.Example.org:443/", true, "tasks.example.org"},
+                      ServerLabelCase{"http://[::1]:9000", true, "[::1]:9000"},
                       // Without a scheme QUrl reads no host: the whole text is shown.
                       ServerLabelCase{"self-hosted/api", true, "self-hosted/api"}));
 
