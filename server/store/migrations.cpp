@@ -231,6 +231,16 @@ CREATE INDEX notes_user_area ON notes(user_id, area_id);
 CREATE INDEX notes_user_project ON notes(user_id, project_id);
 CREATE INDEX notes_user_archived ON notes(user_id, archived_at);
 )sql"},
+    // Account deletion codes for accounts without a password: one live code per user, only its
+    // hash kept; wrong tries count down and a spent or expired code is refused.
+    Migration{8, R"sql(
+CREATE TABLE deletion_codes (
+    user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    code_hash TEXT NOT NULL,
+    expires_at INTEGER NOT NULL,
+    tries_left INTEGER NOT NULL
+);
+)sql"},
 };
 
 } // namespace
