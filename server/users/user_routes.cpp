@@ -290,8 +290,14 @@ void resendVerification(const Call &call)
 
 void sendDeletionCodeMail(const Call &call, const std::string &email, const std::string &code)
 {
-    // Joined to the mail outbox at merge.
-    (void)call; (void)email; (void)code;
+    Mail mail;
+    mail.to = email;
+    mail.kind = "account_deletion_code";
+    mail.subject = "Your Varnoset account deletion code";
+    mail.text = "Your code to confirm deleting your Varnoset account is " + code
+                + ". It expires in 15 minutes. If you did not ask for it, ignore this mail.";
+    mail.secret = code;
+    call.context.outbox.send(mail);
 }
 
 // Only an account without a password gets a code; the mail goes to the outbox.

@@ -4,6 +4,7 @@
 
 #include "server/store/database.h"
 #include "server/users/deletion_codes.h"
+#include "tests/support/outbox_reader.h"
 
 #include <QTemporaryDir>
 #include <QUrl>
@@ -19,12 +20,12 @@ namespace {
 using server::Database;
 using server::Statement;
 
-std::string uuid()
+std::string newTaskId()
 {
     return QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
 }
 
-const std::string kNonce = "bm9uY2Utb2YtdGhpcy1hcHAtaW5zdGFuY2UtMzItYnl0ZXM=";
+const std::string kGiaNonce = "bm9uY2Utb2YtdGhpcy1hcHAtaW5zdGFuY2UtMzItYnl0ZXM=";
 const std::string kWrongCode = "That code is not right or has expired.";
 
 class AccountExtrasRoutesTest : public testing_support::ServerTest {
@@ -48,7 +49,7 @@ protected:
     Account googleAccount(const std::string &email)
     {
         const Reply started =
-            sendJson(*m_client, "POST", "/auth/google/start", Json{{"client_nonce", kNonce}});
+            sendJson(*m_client, "POST", "/auth/google/start", Json{{"client_nonce", kGiaNonce}});
         EXPECT_EQ(started.status, 200) << started.body;
         const QUrl url(QString::fromStdString(started.body.value("authorization_url", "")));
         const std::string path = url.path(QUrl::FullyEncoded).toStdString() + "?"
@@ -64,7 +65,7 @@ protected:
             *m_client, "POST", "/auth/google/complete",
             Json{{"code", back.queryItemValue("code").toStdString()},
                  {"state", back.queryItemValue("state").toStdString()},
-                 {"client_nonce", kNonce}});
+                 {"client_nonce", kGiaNonce}});
         EXPECT_EQ(done.status, 200) << done.body;
         EXPECT_EQ(done.body["user"]["has_password"], false);
         return accountFrom(done.body, email);
@@ -114,6 +115,46 @@ TEST_F(AccountExtrasRoutesTest, AccountWithoutPasswordGetsACodeAndMayNotUseAPass
             EXPECT_EQ(reply.body, message(c.message));
         EXPECT_EQ(call(gia, "GET", "/users/me").status, 200);
     }
+}
+
+TEST_F(AccountExtrasRoutesTest, AccountWithoutPasswordDeletesItselfWithTheMailedCode)
+{
+    const Account gia = googleAccount("gia@example.com");
+    ASSERT_EQ(call(gia, "POST", "/users/me/delete/code").body, Json({{"sent", true}}));
+    const QString first = testing_support::latestOutboxSecret(server(), "gia@example.com",
+                                                              "account_deletion_code");
+    ASSERT_EQ(first.size(), 6);
+    // A new request replaces the code.
+    ASSERT_EQ(call(gia, "POST", "/users/me/delete/code").body, Json({{"sent", true}}));
+    const QString second = testing_support::latestOutboxSecret(server(), "gia@example.com",
+                                                               "account_deletion_code");
+    ASSERT_EQ(second.size(), 6);
+    if (first != second) {
+        EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", first.toStdString()}}).body,
+                  message(kWrongCode));
+    }
+
+    EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", second.toStdString()}}).status, 204);
+    EXPECT_EQ(call(gia, "GET", "/users/me").status, 401);
+    EXPECT_EQ(sendJson(*m_client, "POST", "/auth/refresh",
+                       Json{{"refresh_token", gia.refreshToken}})
+                  .status,
+              401);
+}
+
+TEST_F(AccountExtrasRoutesTest, FiveWrongCodesSpendTheRightOne)
+{
+    const Account gia = googleAccount("gia@example.com");
+    ASSERT_EQ(call(gia, "POST", "/users/me/delete/code").body, Json({{"sent", true}}));
+    const std::string code = testing_support::latestOutboxSecret(server(), "gia@example.com",
+                                                                 "account_deletion_code")
+                                 .toStdString();
+    ASSERT_EQ(code.size(), 6u);
+    const std::string wrong = code == "000000" ? "111111" : "000000";
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", wrong}}).body, message(kWrongCode));
+    EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", code}}).body, message(kWrongCode));
+    EXPECT_EQ(call(gia, "GET", "/users/me").status, 200);
 }
 
 TEST_F(AccountExtrasRoutesTest, PasswordAccountIsSentNoCodeAndMayNotUseOne)
@@ -204,10 +245,10 @@ TEST_F(AccountExtrasRoutesTest, AllTimeStatsCountTheCallersOwnTasks)
     const Account bob = signUp(*m_client, "bob@example.com");
     std::vector<std::string> ids;
     for (int i = 0; i < 3; ++i) {
-        ids.push_back(uuid());
+        ids.push_back(newTaskId());
         ASSERT_EQ(call(ann, "POST", "/tasks", taskBody(ids.back(), "t")).status, 201);
     }
-    ASSERT_EQ(call(bob, "POST", "/tasks", taskBody(uuid(), "bob's")).status, 201);
+    ASSERT_EQ(call(bob, "POST", "/tasks", taskBody(newTaskId(), "bob's")).status, 201);
     ASSERT_EQ(call(ann, "POST", "/tasks/" + ids[0] + "/complete").status, 200);
 
     const Reply stats = call(ann, "GET", "/analytics/stats?range=all");
