@@ -1,5 +1,6 @@
 #include "app/shell/feature_modules.h"
 
+#include "app/features/auth/auth_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/organize/organize_module.h"
 #include "app/features/projects/projects_module.h"
@@ -12,6 +13,7 @@ namespace shell {
 
 void registerFeatureModules()
 {
+    auth::registerModule();
     tasks::registerModule();
     task_views::registerModule();
     notes::registerModule();
