@@ -406,6 +406,8 @@ private:
         m_code = nullptr;
         m_sendCode = nullptr;
         m_resend = nullptr;
+        m_permissions = nullptr;
+        m_codeText = nullptr;
         m_builtForPassword = hasPasswordNow();
         const std::optional<models::User> user = signedInUser(*m_container);
         const theme::AppColors colors = theme::appColorsOf(m_surface);

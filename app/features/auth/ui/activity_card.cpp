@@ -58,7 +58,7 @@ ActivityCard::ActivityCard(ts::Container &container, Colors colors, QWidget *par
 {
     setObjectName(QStringLiteral("activityCard"));
     m_column = new QVBoxLayout(this);
-    m_column->setContentsMargins(20, 16, 20, 16);
+    m_column->setContentsMargins(20, 16, 20, 22);
     m_column->setSpacing(14);
     theme::TextStyle titleStyle;
     titleStyle.size = 16;
@@ -165,7 +165,7 @@ void ActivityCard::paintEvent(QPaintEvent *)
     const theme::AppColors palette = theme::appColorsOf(this);
     QColor shadow = palette.shadowColor;
     shadow.setAlphaF(0.10);
-    const QRectF box = QRectF(rect()).adjusted(4, 2, -4, -8);
+    const QRectF box = QRectF(rect()).adjusted(0, 0, 0, -6);
     overlay::paintShadows(painter, box, 16, {theme::BoxShadow{shadow, QPointF(0, 2), 8, 0}});
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_colors.fill);

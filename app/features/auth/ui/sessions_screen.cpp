@@ -287,6 +287,8 @@ SessionsScreen::SessionsScreen(ts::Container &container, QWidget *parent)
     m_signOutAll->setIcon(QIcon(icons::namedPixmap(QStringLiteral("logout"), 18, colors.accent)));
     m_signOutAll->setMinimumHeight(44);
     listLayout->addWidget(m_signOutAll);
+    // The button follows the last row; a long list scrolls above it.
+    listLayout->addStretch(0);
     connect(m_signOutAll, &QPushButton::clicked, this, [this] { signOutEverywhere(); });
     m_listPage = centredColumn(listColumn, m_stack);
     m_stack->addWidget(m_listPage);
@@ -385,6 +387,10 @@ void SessionsScreen::reload()
                 co_return;
             }
             screen->m_model->setSessions(std::move(sessions), toolkit::time::clock().now());
+            screen->m_list->setMaximumHeight(
+                screen->m_model->rowCount()
+                    * (SessionRowDelegate::kRowHeight + SessionRowDelegate::kGap)
+                + 2);
             screen->showState(screen->m_model->rowCount() == 0 ? Shown::empty : Shown::list);
         }(this, m_request.guard(), m_container),
         QStringLiteral("[Sessions] list"));

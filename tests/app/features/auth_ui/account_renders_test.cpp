@@ -9,6 +9,7 @@
 #include "tests/support/screen_shots.h"
 
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -20,9 +21,14 @@ class AccountRendersTest : public AccountScreenTest {
 protected:
     static void SetUpTestSuite() { screen_shots::prepareApplication(); }
 
-    void render(const QString &name, QSize size, const std::function<void(QWidget *)> &build)
+    void render(const QString &name, QSize size, const std::function<void(QWidget *)> &build,
+                const std::function<void()> &settle = {})
     {
-        screen_shots::renderInBothThemes(name, size, build, [] { QTest::qWait(700); });
+        screen_shots::renderInBothThemes(name, size, build, [settle] {
+            if (settle)
+                settle();
+            QTest::qWait(700);
+        });
     }
 
     void renderDialog(const QString &name, const std::function<void(QWidget *)> &open,
@@ -73,10 +79,17 @@ TEST_F(AccountRendersTest, ProfileAndSessions)
     (void)access;
 
     server().stop();
-    render(QStringLiteral("account_sessions_error"), QSize(900, 560), [&](QWidget *window) {
-        window->layout()->addWidget(new auth::SessionsScreen(m_container, window));
-        QTest::qWait(3000);
-    });
+    QPointer<auth::SessionsScreen> failing;
+    render(
+        QStringLiteral("account_sessions_error"), QSize(900, 560),
+        [&](QWidget *window) {
+            failing = new auth::SessionsScreen(m_container, window);
+            window->layout()->addWidget(failing);
+        },
+        [&] {
+            EXPECT_TRUE(waitUntil([&] { return failing && failing->shown() == auth::SessionsScreen::Shown::error; },
+                                  std::chrono::seconds(30)));
+        });
 }
 
 TEST_F(AccountRendersTest, DialogsOfAnAccountWithAPassword)
