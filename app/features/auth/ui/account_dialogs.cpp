@@ -692,7 +692,8 @@ QCoro::Task<std::optional<QString>> showAvatarUrlDialog(QWidget *context, QStrin
     const overlay::SurfaceResult result = co_await std::move(waiting);
     if (!result || result->typeId() != QMetaType::QString)
         co_return std::nullopt;
-    co_return result->toString();
+    QString answer = result->toString();
+    co_return answer;
 }
 
 Surface *openChangeEmailDialog(QWidget *context, ts::Container &container)

@@ -32,20 +32,47 @@ std::optional<QImage> decodeAvatarImage(const QByteArray &bytes)
     return image;
 }
 
+// Read chunk by chunk so that a body over the limit is cut off, not downloaded whole.
 QCoro::Task<std::optional<QImage>> fetchAvatarImage(std::shared_ptr<api::HttpClient> client,
                                                     QString url)
 {
     if (!client || !isFetchableAvatarUrl(url))
         co_return std::nullopt;
+    const QUrl address(url.trimmed());
     QByteArray bytes;
     try {
-        auto fetching = image_viewer::fetchImageBytes(client, url.trimmed(), {});
-        bytes = co_await std::move(fetching);
+        api::RequestOptions options;
+        options.responseType = api::ResponseType::stream;
+        options.headers = image_viewer::imageRequestHeaders(address, {}, client->options().baseUrl);
+        api::ApiRequest request = client->makeRequest(QStringLiteral("GET"), address.toString(),
+                                                      std::nullopt, std::move(options));
+        // Another origin gets none of the client's own secrets.
+        if (!image_viewer::isSameOrigin(address, QUrl(client->options().baseUrl))) {
+            request.headers.remove(QStringLiteral("Authorization"));
+            request.headers.remove(QStringLiteral("Cookie"));
+        }
+        auto fetching = client->fetch(std::move(request));
+        const api::ApiResponse response = co_await std::move(fetching);
+        if (!response.stream)
+            co_return std::nullopt;
+        for (;;) {
+            auto reading = response.stream->next();
+            const std::optional<QByteArray> chunk = co_await std::move(reading);
+            if (!chunk)
+                break;
+            bytes += *chunk;
+            if (bytes.size() > kAvatarMaxBytes) {
+                response.stream->cancel(QStringLiteral("photo over 5 MB"));
+                appLog(QStringLiteral("[Profile] photo over 5 MB not shown"));
+                co_return std::nullopt;
+            }
+        }
     } catch (...) {
         appLog(QStringLiteral("[Profile] photo not fetched (ignored)"));
         co_return std::nullopt;
     }
-    co_return decodeAvatarImage(bytes);
+    std::optional<QImage> image = decodeAvatarImage(bytes);
+    co_return image;
 }
 
 } // namespace auth

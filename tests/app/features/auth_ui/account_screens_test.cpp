@@ -14,6 +14,9 @@
 #include "app/components/theme/ui/text_label.h"
 
 #include <QBuffer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include "app/core/api/api_client_units.h"
 #include <QLineEdit>
 #include <QListView>
 #include <QTest>
@@ -382,6 +385,70 @@ TEST_F(AccountScreenTest, CodeRequestForAnAccountWithAPasswordSwitchesToThePassw
     EXPECT_EQ(find<feedback::InlineErrorNotice>(QStringLiteral("dialogError"))->message(),
               QStringLiteral("This account has a password, so no code was sent. Enter your password "
                              "to confirm instead."));
+}
+
+} // namespace
+
+namespace {
+
+// An outside photo host: answers every GET with the body it was given, then closes.
+class PhotoHost final : public QObject {
+public:
+    explicit PhotoHost(QByteArray body) : m_body(std::move(body))
+    {
+        m_server.listen(QHostAddress::LocalHost);
+        connect(&m_server, &QTcpServer::newConnection, this, [this] {
+            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
+                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
+                    if (!socket->readAll().contains("\r\n\r\n"))
+                        return;
+                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
+                                  + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n");
+                    socket->write(m_body);
+                    socket->disconnectFromHost();
+                });
+                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+            }
+        });
+    }
+    [[nodiscard]] QString url() const
+    {
+        return QStringLiteral("http://127.0.0.1:%1/me.png").arg(m_server.serverPort());
+    }
+
+private:
+    QTcpServer m_server;
+    QByteArray m_body;
+};
+
+QByteArray pngOf(int side)
+{
+    QImage image(side, side, QImage::Format_ARGB32);
+    image.fill(Qt::blue);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return png;
+}
+
+TEST_F(AccountScreenTest, PhotoFromAnotherHostIsShownUnlessOverFiveMegabytes)
+{
+    configure();
+    signIn(QStringLiteral("ann@example.test"), QStringLiteral("Ann"));
+    const auto client = m_container.read(api::apiClientProvider);
+
+    PhotoHost small(pngOf(16));
+    const std::optional<QImage> shown = runTask(auth::fetchAvatarImage(client, small.url()));
+    ASSERT_TRUE(shown.has_value());
+    EXPECT_EQ(shown->size(), QSize(16, 16));
+
+    PhotoHost big(pngOf(16) + QByteArray(auth::kAvatarMaxBytes, '\0'));
+    EXPECT_FALSE(runTask(auth::fetchAvatarImage(client, big.url())).has_value());
+
+    runTask(m_container.notifier(auth::profileActionsProvider).updateAvatarUrl(small.url()));
+    showInWindow(new ProfileScreen(m_container));
+    EXPECT_TRUE(waitUntil([&] { return find<auth::ProfileAvatar>(QStringLiteral("profileAvatar"))->hasImage(); }));
 }
 
 } // namespace
