@@ -54,8 +54,11 @@ QString deviceLabel(const std::optional<QString> &userAgent)
         return kUnknownDevice;
     QString name;
     std::optional<QString> platform;
-    const QRegularExpressionMatch own = ownAgentForm().match(text);
-    if (own.hasMatch()) {
+    // Most agents are browsers': the pattern runs only where our own form can be.
+    const bool mayBeOwn = text.contains(QLatin1String("(Qt;"));
+    const QRegularExpressionMatch own =
+        mayBeOwn ? ownAgentForm().match(text) : QRegularExpressionMatch();
+    if (mayBeOwn && own.hasMatch()) {
         name = own.captured(1);
         const QString key = own.captured(2);
         for (const Marker &m : kOwnPlatforms) {
