@@ -1,10 +1,12 @@
 #include "server/routes.h"
 
+#include "server/analytics/analytics_routes.h"
 #include "server/areas/area_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
+#include "server/knowledge/knowledge_routes.h"
 #include "server/notes/note_routes.h"
 #include "server/server_options.h"
 #include "server/site/site_pages.h"
@@ -26,6 +28,8 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerSyncRoutes(routes);
     registerTaskRoutes(routes);
     registerSiteRoutes(routes);
+    registerAnalyticsRoutes(routes);
+    registerKnowledgeRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

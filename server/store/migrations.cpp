@@ -245,6 +245,16 @@ CREATE TABLE mail_tokens (
 );
 CREATE INDEX mail_tokens_user ON mail_tokens(user_id);
 )sql"},
+    // Account deletion codes for accounts without a password: one live code per user, only its
+    // hash kept; wrong tries count down and a spent or expired code is refused.
+    Migration{9, R"sql(
+CREATE TABLE deletion_codes (
+    user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    code_hash TEXT NOT NULL,
+    expires_at INTEGER NOT NULL,
+    tries_left INTEGER NOT NULL
+);
+)sql"},
 };
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "server/http/route_table.h"
 #include "server/mail/account_mails.h"
 #include "server/mail/mail_tokens.h"
+#include "server/users/deletion_codes.h"
 #include "server/users/user_records.h"
 
 #include <QTimeZone>
@@ -228,9 +229,28 @@ void changeEmail(const Call &call)
     replyWithUser(call);
 }
 
+const std::string kWrongCodeMessage = "That code is not right or has expired.";
+
+// An account with a password proves a deletion by it; one without (a Google sign-in) by the
+// e-mailed code. The other kind of proof is refused.
 void deleteAccount(const Call &call)
 {
-    checkPassword(call, call.body().requiredText("password"));
+    const RequestBody body = call.body();
+    const std::optional<std::string> hash = passwordHashOf(call);
+    if (hash) {
+        if (body.json().contains("code"))
+            throw RouteError{400, "This account has a password: confirm with it."};
+        checkPassword(call, body.requiredText("password"));
+    } else {
+        if (body.json().contains("password"))
+            throw RouteError{400, "This account has no password: confirm with the emailed code."};
+        const std::string code = body.requiredText("code");
+        const bool accepted = call.transaction([&](Database &database) {
+            return consumeDeletionCode(database, call.userId, code, nowMilliseconds());
+        });
+        if (!accepted)
+            throw RouteError{400, kWrongCodeMessage};
+    }
     call.write([&](WriteScope &write) {
         // Everything the user owns references users(id) with ON DELETE CASCADE.
         Statement remove(write.database(), "DELETE FROM users WHERE id = ?");
@@ -311,10 +331,37 @@ void resendVerification(const Call &call)
     call.replyEmpty();
 }
 
-// Every account here has a password, so no deletion code is ever sent.
+void sendDeletionCodeMail(const Call &call, const std::string &email, const std::string &code)
+{
+    Mail mail;
+    mail.to = email;
+    mail.kind = "account_deletion_code";
+    mail.subject = "Your Varnoset account deletion code";
+    mail.text = "Your code to confirm deleting your Varnoset account is " + code
+                + ". It expires in 15 minutes. If you did not ask for it, ignore this mail.";
+    mail.secret = code;
+    call.context.outbox.send(mail);
+}
+
+// Only an account without a password gets a code; the mail goes to the outbox.
 void sendDeletionCode(const Call &call)
 {
-    call.reply(Json{{"sent", false}});
+    std::optional<std::string> email;
+    const std::string code = newDeletionCode();
+    call.transaction([&](Database &database) {
+        Statement query(database, "SELECT email, password_hash FROM users WHERE id = ?");
+        query.bind(1, call.userId);
+        if (!query.step() || !query.isNull(1))
+            return;
+        email = query.text(0);
+        storeDeletionCode(database, call.userId, code, nowMilliseconds());
+    });
+    if (!email) {
+        call.reply(Json{{"sent", false}});
+        return;
+    }
+    sendDeletionCodeMail(call, *email, code);
+    call.reply(Json{{"sent", true}});
 }
 
 } // namespace

@@ -1,29 +1,24 @@
 #include "app/features/auth/auth_module.h"
 
+#include "app/features/auth/ui/profile_screen.h"
 #include "app/features/auth/ui/register_screen.h"
+#include "app/features/auth/ui/sessions_screen.h"
 #include "app/features/auth/ui/sign_in_screen.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
-
-#include <QPointer>
 
 namespace auth {
 
 namespace {
 
-toolkit::state::Container *&screenContainer()
-{
-    static toolkit::state::Container *container = nullptr;
-    return container;
-}
-
+// The screens read the container of the window whose router builds them.
 template<typename Screen>
-toolkit::router::Route signInRoute(const QString &pattern)
+toolkit::router::Route screenRoute(const QString &pattern, toolkit::router::PageKind kind)
 {
     return toolkit::router::Route::page(
-        toolkit::router::RoutePattern(pattern), toolkit::router::PageKind::instant,
+        toolkit::router::RoutePattern(pattern), kind,
         [pattern](const toolkit::router::RouteState &) -> QWidget * {
-            toolkit::state::Container *container = screenContainer();
+            toolkit::state::Container *container = toolkit::router::pageContainer();
             if (!container) {
                 appLog(QStringLiteral("[Router] ") + pattern + QStringLiteral(" built without a container"));
                 return new QWidget;
@@ -36,13 +31,12 @@ toolkit::router::Route signInRoute(const QString &pattern)
 
 void registerModule()
 {
-    toolkit::router::addRoute(signInRoute<SignInScreen>(QStringLiteral("/login")));
-    toolkit::router::addRoute(signInRoute<RegisterScreen>(QStringLiteral("/register")));
-}
-
-void setScreenContainer(toolkit::state::Container *container)
-{
-    screenContainer() = container;
+    using toolkit::router::PageKind;
+    toolkit::router::addRoute(screenRoute<SignInScreen>(QStringLiteral("/login"), PageKind::instant));
+    toolkit::router::addRoute(screenRoute<RegisterScreen>(QStringLiteral("/register"), PageKind::instant));
+    toolkit::router::addRoute(screenRoute<ProfileScreen>(QStringLiteral("/profile"), PageKind::standard));
+    toolkit::router::addRoute(
+        screenRoute<SessionsScreen>(QStringLiteral("/profile/sessions"), PageKind::standard));
 }
 
 } // namespace auth

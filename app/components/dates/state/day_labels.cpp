@@ -85,6 +85,35 @@ QString relativeTimeLabel(const Timestamp &moment, const Timestamp &now)
     return QString::number(minutes / 60) + QStringLiteral("h ago");
 }
 
+QString relativeEditTime(const Timestamp &moment, const Timestamp &now)
+{
+    const LocalDate day = LocalDate::of(services::toLocalTime(moment));
+    const LocalDate today = LocalDate::of(services::toLocalTime(now));
+    const std::int64_t days = daysFromToday(day, today);
+    if (days == 0) {
+        const std::int64_t ago = moment.microsecondsUntil(now);
+        if (ago < 0) {
+            if (-ago < 6 * 60'000'000LL)
+                return QStringLiteral("just now");
+            return formattedDateLabel(day, today.year());
+        }
+        const std::int64_t minutes = ago / 60'000'000;
+        if (minutes < 1)
+            return QStringLiteral("just now");
+        if (minutes < 60)
+            return QString::number(minutes) + (minutes == 1 ? QStringLiteral(" minute ago")
+                                                            : QStringLiteral(" minutes ago"));
+        const std::int64_t hours = minutes / 60;
+        return QString::number(hours)
+               + (hours == 1 ? QStringLiteral(" hour ago") : QStringLiteral(" hours ago"));
+    }
+    if (days == -1)
+        return QStringLiteral("yesterday");
+    if (days <= -2 && days >= -6)
+        return QString::number(-days) + QStringLiteral(" days ago");
+    return formattedDateLabel(day, today.year());
+}
+
 QString formatTimeRange(const Timestamp &start, const std::optional<Timestamp> &end)
 {
     QString text = services::formatClockTime(start);

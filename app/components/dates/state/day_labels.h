@@ -50,6 +50,11 @@ using toolkit::time::Timestamp;
 // "3h ago"; on any other day the relative day of its local date.
 [[nodiscard]] QString relativeTimeLabel(const Timestamp &moment, const Timestamp &now);
 
+// How long ago a note or a session was touched, in local days: today "just now" (under a
+// minute ago or under 6 minutes ahead), "12 minutes ago", "3 hours ago"; "yesterday"; "4 days
+// ago" up to 6 days back; every other moment (6 or more minutes ahead today included) its date.
+[[nodiscard]] QString relativeEditTime(const Timestamp &moment, const Timestamp &now);
+
 // The two clock times joined by " - "; the start alone without an end. The fields are printed
 // as they read, so pass local values.
 [[nodiscard]] QString formatTimeRange(const Timestamp &start, const std::optional<Timestamp> &end);

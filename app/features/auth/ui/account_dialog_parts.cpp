@@ -1,0 +1,190 @@
+#include "app/features/auth/ui/account_dialog_parts.h"
+
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/loading/ui/loading_spinner.h"
+#include "app/components/overlay/ui/surface_card.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace auth {
+
+namespace {
+
+const theme::Theme &themeAt(const QWidget *widget)
+{
+    const theme::Theme *t = theme::themeOf(widget);
+    return t ? *t : theme::buildLightTheme();
+}
+
+} // namespace
+
+AccountDialogFrame::AccountDialogFrame(const QString &title, QWidget *parent) : QWidget(parent)
+{
+    const theme::Theme &th = themeAt(parent);
+    setObjectName(QStringLiteral("accountDialog"));
+    setFixedWidth(kAccountDialogWidth);
+    setAccessibleName(title);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(24, 24, 24, 20);
+    column->setSpacing(16);
+    m_title = new theme::TextLabel(title, th.dialog.title, this);
+    m_title->setObjectName(QStringLiteral("dialogTitle"));
+    m_title->setWordWrap(true);
+    column->addWidget(m_title);
+    m_body = new QVBoxLayout;
+    m_body->setSpacing(12);
+    column->addLayout(m_body);
+    m_error = new feedback::InlineErrorNotice(QString(), this);
+    m_error->setObjectName(QStringLiteral("dialogError"));
+    m_error->hide();
+    column->addWidget(m_error);
+    m_actions = new QHBoxLayout;
+    m_actions->setSpacing(8);
+    m_actions->addStretch(1);
+    column->addLayout(m_actions);
+}
+
+void AccountDialogFrame::setTitle(const QString &title)
+{
+    m_title->setText(title);
+    setAccessibleName(title);
+}
+
+theme::TextLabel *AccountDialogFrame::addText(const QString &name, const QString &text)
+{
+    const theme::Theme &th = themeAt(this);
+    auto *label = new theme::TextLabel(
+        text, th.dialog.content.withColor(theme::appColorsOf(this).textSecondary), this);
+    label->setObjectName(name);
+    label->setWordWrap(true);
+    m_body->addWidget(label);
+    return label;
+}
+
+void AccountDialogFrame::setError(const std::optional<QString> &error)
+{
+    m_error->setMessage(error.value_or(QString()));
+    m_error->setVisible(error.has_value());
+}
+
+std::optional<QString> AccountDialogFrame::error() const
+{
+    if (m_error->isHidden())
+        return std::nullopt;
+    return m_error->message();
+}
+
+void AccountDialogFrame::paintEvent(QPaintEvent *)
+{
+    const theme::Theme &th = themeAt(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    painter.setPen(th.dialog.border.width > 0 ? QPen(th.dialog.border.color, th.dialog.border.width)
+                                              : QPen(Qt::NoPen));
+    painter.setBrush(th.dialog.background);
+    painter.drawRoundedRect(box, th.dialog.radius, th.dialog.radius);
+}
+
+AccountField::AccountField(const QString &name, const QString &label, bool secret, QWidget *parent)
+    : QWidget(parent)
+{
+    const theme::Theme &th = themeAt(parent);
+    const theme::AppColors colors = theme::appColorsOf(parent);
+    setObjectName(name);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *caption = new theme::TextLabel(label, th.text.labelMedium.withColor(colors.textSecondary), this);
+    column->addWidget(caption);
+    auto *row = new QHBoxLayout;
+    row->setSpacing(4);
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(name + QStringLiteral("Edit"));
+    m_edit->setAccessibleName(label);
+    m_edit->setMinimumHeight(36);
+    row->addWidget(m_edit, 1);
+    if (secret) {
+        m_edit->setEchoMode(QLineEdit::Password);
+        m_reveal = new QToolButton(this);
+        m_reveal->setObjectName(name + QStringLiteral("Reveal"));
+        m_reveal->setToolTip(QStringLiteral("Show or hide password"));
+        m_reveal->setAccessibleName(QStringLiteral("Show or hide password"));
+        m_reveal->setAutoRaise(true);
+        m_reveal->setFocusPolicy(Qt::NoFocus);
+        m_reveal->setIcon(QIcon(icons::namedPixmap(QStringLiteral("lock_outline"), 18, colors.textMuted)));
+        connect(m_reveal, &QToolButton::clicked, this, [this, colors] {
+            const bool obscured = m_edit->echoMode() == QLineEdit::Password;
+            m_edit->setEchoMode(obscured ? QLineEdit::Normal : QLineEdit::Password);
+            // The icon tells the state: a closed lock while the text is hidden.
+            m_reveal->setIcon(QIcon(icons::namedPixmap(
+                obscured ? QStringLiteral("folder_open") : QStringLiteral("lock_outline"), 18,
+                colors.textMuted)));
+        });
+        row->addWidget(m_reveal);
+    }
+    column->addLayout(row);
+    m_message = new theme::TextLabel(QString(), th.text.bodySmall.withColor(colors.accent), this);
+    m_message->setObjectName(name + QStringLiteral("Message"));
+    m_message->setWordWrap(true);
+    m_message->hide();
+    column->addWidget(m_message);
+}
+
+void AccountField::setMessage(const std::optional<QString> &message)
+{
+    m_message->setText(message.value_or(QString()));
+    m_message->setVisible(message.has_value());
+    theme::setFieldError(m_edit, message.has_value());
+}
+
+QString AccountField::message() const
+{
+    return m_message->isHidden() ? QString() : m_message->text();
+}
+
+bool AccountField::isObscured() const
+{
+    return m_edit->echoMode() == QLineEdit::Password;
+}
+
+BusyButton::BusyButton(const QString &name, const QString &label, bool filled, QWidget *parent)
+    : QPushButton(label, parent), m_label(label)
+{
+    setObjectName(name);
+    theme::setButtonVariant(this, filled ? theme::ButtonVariant::filled : theme::ButtonVariant::text);
+    setAutoDefault(false);
+    setMinimumHeight(36);
+    m_spinner = new loading::LoadingSpinner(20, this);
+    if (filled)
+        m_spinner->setColor(QColor(Qt::white));
+    m_spinner->hide();
+}
+
+void BusyButton::setBusy(bool busy)
+{
+    m_busy = busy;
+    setEnabled(!busy);
+    if (busy) {
+        setMinimumWidth(width());
+        setText(QString());
+    } else {
+        setText(m_label);
+    }
+    m_spinner->setVisible(busy);
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+void BusyButton::resizeEvent(QResizeEvent *event)
+{
+    QPushButton::resizeEvent(event);
+    m_spinner->move((width() - m_spinner->width()) / 2, (height() - m_spinner->height()) / 2);
+}
+
+} // namespace auth
