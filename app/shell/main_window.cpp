@@ -3,6 +3,8 @@
 #include "app/components/title_bar/ui/page_frame.h"
 #include "app/components/title_bar/ui/window_edge_resizer.h"
 #include "app/core/platform/window_manager.h"
+#include "app/features/navigation/navigation_module.h"
+#include "toolkit/router/router.h"
 #include "toolkit/engine/engine.h"
 
 #include <QMainWindow>
@@ -13,11 +15,12 @@ namespace shell {
 QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &container,
                                  toolkit::engine::Engine *engine)
 {
-    (void)container;
     if (!root->layout())
         new QVBoxLayout(root);
     root->layout()->setContentsMargins(0, 0, 0, 0);
     auto *content = new QMainWindow(nullptr, Qt::Widget);
+    // The routed page fills the content; the window's widgets go before the container does.
+    content->setCentralWidget(navigation::appRouter(container));
     QWidget *view = engine ? engine->view() : nullptr;
     if (!view) {
         // A window of its own, with the system's frame.

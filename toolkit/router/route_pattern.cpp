@@ -41,6 +41,14 @@ ParamRule ParamRule::localDate()
     }};
 }
 
+ParamRule ParamRule::slug()
+{
+    return {[](const QString &value) {
+        static const QRegularExpression form(QStringLiteral("^[a-z0-9-]{1,128}$"));
+        return form.match(value).hasMatch();
+    }};
+}
+
 namespace {
 
 QStringList splitPath(const QString &path)

@@ -23,6 +23,8 @@ struct ParamRule {
     [[nodiscard]] static ParamRule idToken();
     // A real calendar date written YYYY-MM-DD.
     [[nodiscard]] static ParamRule localDate();
+    // Lower-case ASCII letters, digits and "-", at most 128 characters.
+    [[nodiscard]] static ParamRule slug();
 };
 
 using PathParams = QHash<QString, QString>;
