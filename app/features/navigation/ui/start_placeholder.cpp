@@ -25,6 +25,7 @@ StartPlaceholder::StartPlaceholder(QWidget *parent) : QWidget(parent)
     theme::TextStyle nameStyle = tokens.text.emptyStateTitle;
     nameStyle.size = 28;
     nameStyle.weight = 700;
+    nameStyle.color = QColor(); // the palette's text, in either theme
     auto *name = new theme::TextLabel(QStringLiteral("Varnoset"), nameStyle, this);
     name->setObjectName(QStringLiteral("startPlaceholderName"));
     name->setAlignment(Qt::AlignCenter);

@@ -72,7 +72,7 @@ QWidget *capabilityRow(const Capability &capability, QWidget *parent)
     texts->setSpacing(2);
     theme::TextStyle titleStyle = tokens.text.checkLabel;
     titleStyle.weight = 700;
-    titleStyle.color = colors.text;
+    titleStyle.color = QColor(); // the palette's text, in either theme
     texts->addWidget(new theme::TextLabel(title, titleStyle, row));
     theme::TextStyle small = tokens.text.emptyStateBody;
     small.size = 13;
@@ -84,6 +84,14 @@ QWidget *capabilityRow(const Capability &capability, QWidget *parent)
 }
 
 } // namespace
+
+QString shownHeadline(int availableWidth)
+{
+    // A label lays out a line separator, not a newline, as a break.
+    QString text = welcomeHeadline(availableWidth);
+    text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    return text;
+}
 
 QString welcomeHeadline(int availableWidth)
 {
@@ -119,8 +127,8 @@ WelcomeView::WelcomeView(WelcomeContent content, QWidget *parent)
     theme::TextStyle headlineStyle = tokens.text.emptyStateTitle;
     headlineStyle.size = 26;
     headlineStyle.weight = 700;
-    headlineStyle.color = colors.text;
-    m_headline = new theme::TextLabel(welcomeHeadline(0), headlineStyle, columnBox);
+    headlineStyle.color = QColor();
+    m_headline = new theme::TextLabel(shownHeadline(0), headlineStyle, columnBox);
     m_headline->setObjectName(QStringLiteral("welcomeHeadline"));
     m_headline->setAccessibleDescription(QStringLiteral("heading"));
     m_headline->setAlignment(Qt::AlignHCenter);
@@ -190,7 +198,7 @@ void WelcomeView::applyWidth(int width)
         return;
     m_widthApplied = true;
     m_wide = wide;
-    m_headline->setText(welcomeHeadline(width));
+    m_headline->setText(shownHeadline(width));
     const theme::Tokens &tokens = theme::tokensOf(this);
     const int side = wide ? tokens.spacing.xxl * 2 : tokens.spacing.xl;
     layout()->setContentsMargins(side, side, side, side);

@@ -52,5 +52,7 @@ private:
 
 // The headline for an available width.
 [[nodiscard]] QString welcomeHeadline(int availableWidth);
+// The same as the label shows it (its break as a line separator).
+[[nodiscard]] QString shownHeadline(int availableWidth);
 
 } // namespace onboarding
