@@ -3,6 +3,8 @@
 #include "app/components/title_bar/ui/page_frame.h"
 #include "app/components/title_bar/ui/window_edge_resizer.h"
 #include "app/core/platform/window_manager.h"
+#include "app/features/navigation/navigation_module.h"
+#include "toolkit/router/router.h"
 #include "toolkit/engine/engine.h"
 
 #include <QMainWindow>
@@ -17,6 +19,9 @@ QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &conta
         new QVBoxLayout(root);
     root->layout()->setContentsMargins(0, 0, 0, 0);
     auto *content = new QMainWindow(nullptr, Qt::Widget);
+    // The routed page fills the root's page wrapper; the window's widgets go before the container does.
+    if (!services.makeRouter)
+        services.makeRouter = [&container](QWidget *) { return navigation::appRouter(container); };
     content->setCentralWidget(new AppRoot(container, std::move(services)));
     QWidget *view = engine ? engine->view() : nullptr;
     if (!view) {

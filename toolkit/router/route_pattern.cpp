@@ -41,6 +41,14 @@ ParamRule ParamRule::localDate()
     }};
 }
 
+ParamRule ParamRule::slug()
+{
+    return {[](const QString &value) {
+        static const QRegularExpression form(QStringLiteral("^[a-z0-9-]{1,128}$"));
+        return form.match(value).hasMatch();
+    }};
+}
+
 namespace {
 
 QStringList splitPath(const QString &path)
@@ -86,25 +94,43 @@ QStringList RoutePattern::parameterNames() const
     return names;
 }
 
-std::optional<PathParams> RoutePattern::match(const QString &path) const
+std::optional<QStringList> RoutePattern::splitDecoded(const QString &path)
 {
     if (!path.startsWith(QLatin1Char('/')))
         return std::nullopt;
-    const QStringList parts = splitPath(path);
+    QStringList parts = splitPath(path);
+    for (QString &part : parts)
+        if (part.contains(QLatin1Char('%')))
+            part = QUrl::fromPercentEncoding(part.toUtf8());
+    return parts;
+}
+
+std::optional<PathParams> RoutePattern::match(const QString &path) const
+{
+    const std::optional<QStringList> parts = splitDecoded(path);
+    if (!parts)
+        return std::nullopt;
+    return matchDecoded(*parts);
+}
+
+std::optional<PathParams> RoutePattern::matchDecoded(const QStringList &parts) const
+{
     if (parts.size() != m_segments.size())
         return std::nullopt;
+    // Literal segments first: most patterns fail there, before any rule runs.
+    for (qsizetype i = 0; i < parts.size(); ++i) {
+        const Segment &segment = m_segments.at(i);
+        if (!segment.isParam && parts.at(i) != segment.text)
+            return std::nullopt;
+    }
     PathParams params;
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const Segment &segment = m_segments.at(i);
-        const QString decoded = QUrl::fromPercentEncoding(parts.at(i).toUtf8());
-        if (!segment.isParam) {
-            if (decoded != segment.text)
-                return std::nullopt;
+        if (!segment.isParam)
             continue;
-        }
-        if (!segment.rule.accepts || !segment.rule.accepts(decoded))
+        if (!segment.rule.accepts || !segment.rule.accepts(parts.at(i)))
             return std::nullopt;
-        params.insert(segment.text, decoded);
+        params.insert(segment.text, parts.at(i));
     }
     return params;
 }

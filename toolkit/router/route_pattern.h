@@ -23,6 +23,8 @@ struct ParamRule {
     [[nodiscard]] static ParamRule idToken();
     // A real calendar date written YYYY-MM-DD.
     [[nodiscard]] static ParamRule localDate();
+    // Lower-case ASCII letters, digits and "-", at most 128 characters.
+    [[nodiscard]] static ParamRule slug();
 };
 
 using PathParams = QHash<QString, QString>;
@@ -38,6 +40,10 @@ public:
     // The decoded parameters when the pattern covers the whole path, otherwise nothing.
     // The path carries no query; segments are percent-decoded before the rules see them.
     [[nodiscard]] std::optional<PathParams> match(const QString &path) const;
+    // The same over a path split and decoded once (splitDecoded), for matching many patterns.
+    [[nodiscard]] std::optional<PathParams> matchDecoded(const QStringList &segments) const;
+    // The percent-decoded segments of a path, or none when it does not start with "/".
+    [[nodiscard]] static std::optional<QStringList> splitDecoded(const QString &path);
 
 private:
     struct Segment {

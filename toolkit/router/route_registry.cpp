@@ -1,5 +1,7 @@
 #include "toolkit/router/route_registry.h"
 
+#include <utility>
+
 namespace toolkit::router {
 
 namespace {
@@ -10,7 +12,28 @@ QList<Route> &routes()
     return table;
 }
 
+toolkit::state::Container *&buildingContainer()
+{
+    static toolkit::state::Container *container = nullptr;
+    return container;
+}
+
 } // namespace
+
+toolkit::state::Container *pageContainer()
+{
+    return buildingContainer();
+}
+
+PageContainerScope::PageContainerScope(toolkit::state::Container &container)
+    : m_previous(std::exchange(buildingContainer(), &container))
+{
+}
+
+PageContainerScope::~PageContainerScope()
+{
+    buildingContainer() = m_previous;
+}
 
 void addRoute(Route route)
 {

@@ -7,7 +7,26 @@
 #include <QList>
 #include <QString>
 
+namespace toolkit::state {
+class Container;
+}
+
 namespace toolkit::router {
+
+// The state container of the window whose router is building a page: module pages get their
+// container here. Set only while a builder runs; null otherwise.
+[[nodiscard]] toolkit::state::Container *pageContainer();
+
+class PageContainerScope final {
+public:
+    explicit PageContainerScope(toolkit::state::Container &container);
+    ~PageContainerScope();
+    PageContainerScope(const PageContainerScope &) = delete;
+    PageContainerScope &operator=(const PageContainerScope &) = delete;
+
+private:
+    toolkit::state::Container *m_previous;
+};
 
 // A route whose pattern is already there replaces it, so a module may register twice.
 void addRoute(Route route);

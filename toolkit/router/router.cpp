@@ -93,9 +93,10 @@ RouteState Router::matchLocation(const QString &location) const
             state.queryParams.insert(key, value);
         }
     }
-    for (qsizetype i = 0; i < m_routes.size(); ++i) {
+    const std::optional<QStringList> segments = RoutePattern::splitDecoded(state.path);
+    for (qsizetype i = 0; segments && i < m_routes.size(); ++i) {
         const Route &route = m_routes.at(i);
-        if (auto params = route.pattern.match(state.path)) {
+        if (auto params = route.pattern.matchDecoded(*segments)) {
             state.matched = true;
             state.routeIndex = static_cast<int>(i);
             state.pathParams = std::move(*params);

@@ -269,6 +269,6 @@ QCoro::Task<> AccountActions::deleteAccount(std::optional<QString> code,
 }
 
 const ts::NotifierUnit<AccountActions> accountActionsProvider(
-    QStringLiteral("accountActionsProvider"), ts::Life::Dropped);
+    QStringLiteral("accountActionsProvider"), ts::Life::Kept);
 
 } // namespace auth

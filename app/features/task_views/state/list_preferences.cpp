@@ -398,6 +398,11 @@ const toolkit::state::ComputedUnit<models::OrgSortOption> orgSortProvider(
         return enumPreference(ref.watch(listPreferencesProvider), QStringLiteral("org_sort"),
                               models::OrgSortOption::alphabetical);
     });
+const toolkit::state::ComputedUnit<models::TagSort> tagSortProvider(
+    QStringLiteral("ListPreferences.tagSort"), toolkit::state::Life::Dropped, [](Ref ref) {
+        return enumPreference(ref.watch(listPreferencesProvider), QStringLiteral("tags_sort"),
+                              models::TagSort::usage);
+    });
 const toolkit::state::ComputedUnit<models::PeopleSortOption> peopleSortProvider(
     QStringLiteral("ListPreferences.peopleSort"), toolkit::state::Life::Dropped, [](Ref ref) {
         return enumPreference(ref.watch(listPreferencesProvider), QStringLiteral("people_sort"),

@@ -10,6 +10,7 @@
 #include "app/models/enums/note_sort_option.h"
 #include "app/models/enums/org_sort_option.h"
 #include "app/models/enums/people_sort_option.h"
+#include "app/models/enums/tag_sort.h"
 #include "app/models/enums/task_priority_filter.h"
 #include "app/models/enums/task_sort_option.h"
 #include "app/models/enums/task_view_mode.h"
@@ -170,5 +171,7 @@ extern const toolkit::state::ComputedUnit<std::map<QString, models::GoalSortOpti
 extern const toolkit::state::ComputedUnit<std::map<QString, bool>> showCompletedProvider;
 extern const toolkit::state::ComputedUnit<models::OrgSortOption> orgSortProvider;
 extern const toolkit::state::ComputedUnit<models::PeopleSortOption> peopleSortProvider;
+// The tags screen's order: "tags_sort" by value name; `usage` when missing or unknown.
+extern const toolkit::state::ComputedUnit<models::TagSort> tagSortProvider;
 
 } // namespace task_views

@@ -159,6 +159,36 @@ TEST_F(ListPreferencesTest, UnreadableEntriesFallBackToDefaults)
     EXPECT_EQ(c->read(peopleSortProvider), models::PeopleSortOption::alphabetical);
 }
 
+TEST_F(ListPreferencesTest, TagSortTakesOnlyAKnownName)
+{
+    m_store->setString(QString::fromLatin1(kLastActiveUserIdKey), QStringLiteral("u1"));
+    const QString key = QStringLiteral("list_pref_u_u1_tags_sort");
+    struct Case {
+        const char *name;
+        std::function<void()> store;
+        models::TagSort sort;
+    };
+    const Case cases[] = {
+        {"name", [&] { m_store->setString(key, QStringLiteral("name")); }, models::TagSort::name},
+        {"manual", [&] { m_store->setString(key, QStringLiteral("manual")); }, models::TagSort::manual},
+        {"missing", [&] { m_store->remove(key); }, models::TagSort::usage},
+        {"a number", [&] { m_store->setInt(key, 2); }, models::TagSort::usage},
+        {"alphabetical", [&] { m_store->setString(key, QStringLiteral("alphabetical")); }, models::TagSort::usage},
+    };
+    for (const Case &c : cases) {
+        c.store();
+        auto container = this->container();
+        EXPECT_EQ(container->read(tagSortProvider), c.sort) << c.name;
+    }
+    // Beside it, a show-completed entry that is no boolean is left out.
+    m_store->setBool(QStringLiteral("list_pref_u_u1_show_completed_inbox"), true);
+    m_store->setString(QStringLiteral("list_pref_u_u1_show_completed_today"), QStringLiteral("yes"));
+    m_store->setString(key, QStringLiteral("name"));
+    auto container = this->container();
+    EXPECT_EQ(container->read(showCompletedProvider), (std::map<QString, bool>{{QStringLiteral("inbox"), true}}));
+    EXPECT_EQ(container->read(tagSortProvider), models::TagSort::name);
+}
+
 TEST_F(ListPreferencesTest, CorruptStoreFileStartsEmpty)
 {
     const QString path = m_dir.filePath(QStringLiteral("broken.json"));

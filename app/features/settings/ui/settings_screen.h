@@ -1,0 +1,21 @@
+#pragma once
+// "/settings": the sections the features contributed, each a heading and its rows.
+
+#include <QWidget>
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace settings {
+
+class SettingsScreen final : public QWidget {
+    Q_OBJECT
+public:
+    explicit SettingsScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+} // namespace settings

@@ -1,0 +1,34 @@
+#pragma once
+// The sections of "/settings", contributed by the features that own them (the account section,
+// the welcome replay, ...), shown in the order of their `order`.
+
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace settings {
+
+struct SettingsRow {
+    QString title;
+    QString location; // pushed on the router
+};
+
+struct SettingsSection {
+    QString id; // a section added again with the same id replaces it
+    int order = 0;
+    QString title;
+    QList<SettingsRow> rows;
+    // Optional content of the section's own, under its rows.
+    std::function<QWidget *(toolkit::state::Container &)> build;
+};
+
+void addSettingsSection(SettingsSection section);
+[[nodiscard]] QList<SettingsSection> settingsSections();
+
+} // namespace settings

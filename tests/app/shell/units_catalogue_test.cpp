@@ -1,0 +1,138 @@
+// Every unit of the catalogue declared so far: its printed name and life rule as the table
+// gives them, and for the units of the shell's own list their first state.
+#include "app/components/dragdrop/state/drag_session.h"
+#include "app/components/structure/state/sidebar_state.h"
+#include "app/components/theme/state/theme_mode_units.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/core/services/timezone_service.h"
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/auth/state/auth_controller.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/google_sign_in.h"
+#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/navigation/ui/app_router.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/onboarding/state/onboarding_controller.h"
+#include "app/features/organize/state/drag_session.h"
+#include "app/features/projects/state/area_mutations.h"
+#include "app/features/projects/state/project_mutations.h"
+#include "app/features/projects/state/section_mutations.h"
+#include "app/features/settings/state/settings_units.h"
+#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/state/task_reminders.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using toolkit::state::Life;
+using toolkit::state::UnitBase;
+
+namespace {
+
+struct Row {
+    const UnitBase &unit;
+    const char *name;
+    Life life;
+};
+
+} // namespace
+
+TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
+{
+    const Row rows[] = {
+        {auth::authStateProvider, "authStateProvider", Life::Kept},
+        {auth::authControllerProvider, "authControllerProvider", Life::Dropped},
+        {auth::googleSignInControllerProvider, "googleSignInControllerProvider", Life::Dropped},
+        {auth::accountActionsProvider, "accountActionsProvider", Life::Kept},
+        {services::deviceTimezoneProvider, "deviceTimezoneProvider", Life::Kept},
+        {tasks::tasksProvider, "tasksProvider", Life::Kept},
+        {tasks::completedTasksProvider, "completedTasksProvider", Life::Kept},
+        {tasks::taskMutationsProvider, "taskMutationsProvider", Life::Kept},
+        {tasks::taskOrganizationProvider, "taskOrganizationProvider", Life::Kept},
+        {dragdrop::dragSessionProvider, "dragSessionProvider", Life::Kept},
+        {dragdrop::isDraggingProvider, "isDraggingProvider", Life::Dropped},
+        {organize::isDraggingTaskProvider, "isDraggingTaskProvider", Life::Dropped},
+        {structure::sidebarStateProvider, "sidebarStateProvider", Life::Kept},
+        {storage::areasWithProjectsProvider, "areasWithProjectsProvider", Life::Kept},
+        {projects::areaMutationsProvider, "areaMutationsProvider", Life::Kept},
+        {repositories::projectsProvider, "projectsProvider", Life::Kept},
+        {projects::projectMutationsProvider, "projectMutationsProvider", Life::Kept},
+        {storage::sectionsProvider, "sectionsProvider", Life::Kept},
+        {projects::sectionMutationsProvider, "sectionMutationsProvider", Life::Kept},
+        {notes::notesProvider, "notesProvider", Life::Kept},
+        {storage::pinnedFiltersProvider, "pinnedFiltersProvider", Life::Kept},
+        {storage::organizationsProvider, "organizationsProvider", Life::Kept},
+        {storage::peopleProvider, "peopleProvider", Life::Kept},
+        {tasks::taskReminderNotificationsProvider, "taskReminderNotificationsProvider", Life::Kept},
+        {tasks::defaultReminderOffsetsProvider, "defaultReminderOffsetsProvider", Life::Kept},
+        {assistant::pendingAiPanelOpenProvider, "pendingAiPanelOpenProvider", Life::Kept},
+        {assistant::aiAssistantAvailableProvider, "aiAssistantAvailableProvider", Life::Dropped},
+        {desktop::updateControllerProvider, "updateControllerProvider", Life::Kept},
+        {desktop::quickAddTaskTriggerProvider, "quickAddTaskTriggerProvider", Life::Kept},
+        {desktop::scratchPadFocusRequestProvider, "scratchPadFocusRequestProvider", Life::Kept},
+        {desktop::scratchPadVisibilityProvider, "scratchPadVisibilityProvider", Life::Kept},
+        {desktop::scratchPadBindingProvider, "scratchPadBindingProvider", Life::Kept},
+        {desktop::createTaskBindingProvider, "createTaskBindingProvider", Life::Kept},
+        {desktop::systemTrayEnabledProvider, "systemTrayEnabledProvider", Life::Kept},
+        {desktop::launchAtStartupProvider, "launchAtStartupProvider", Life::Kept},
+        {theme::themeModeProvider, "themeModeProvider", Life::Kept},
+        {settings::dailyNoteEnabledProvider, "dailyNoteEnabledProvider", Life::Kept},
+        {onboarding::onboardingControllerProvider, "onboardingControllerProvider", Life::Kept},
+        {navigation::appRouterProvider, "appRouterProvider", Life::Kept},
+        {task_views::tagSortProvider, "ListPreferences.tagSort", Life::Dropped},
+    };
+    for (const Row &row : rows) {
+        EXPECT_EQ(row.unit.describe(), QString::fromLatin1(row.name));
+        EXPECT_EQ(row.unit.life(), row.life) << row.name;
+    }
+}
+
+TEST(UnitsCatalogue, FirstStatesFromAnEmptyStore)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("p.json")));
+    {
+        toolkit::state::Container c;
+        c.notifier(core::sync::sharedPreferencesProvider).set(store);
+        EXPECT_EQ(c.read(desktop::quickAddTaskTriggerProvider), 0);
+        EXPECT_EQ(c.read(desktop::scratchPadFocusRequestProvider), 0);
+        EXPECT_FALSE(c.read(desktop::scratchPadVisibilityProvider));
+        EXPECT_TRUE(c.read(desktop::systemTrayEnabledProvider));
+        EXPECT_FALSE(c.read(desktop::launchAtStartupProvider));
+        EXPECT_TRUE(c.read(settings::dailyNoteEnabledProvider));
+        EXPECT_EQ(c.read(theme::themeModeProvider), theme::ThemeMode::system);
+        EXPECT_EQ(c.read(desktop::scratchPadBindingProvider), desktop::scratchPadHotkeyPresets().front());
+        EXPECT_EQ(c.read(desktop::createTaskBindingProvider), desktop::createTaskHotkeyPresets().front());
+        EXPECT_EQ(c.read(desktop::updateControllerProvider), desktop::UpdatePhase::idle);
+        EXPECT_FALSE(c.read(assistant::aiAssistantAvailableProvider));
+        EXPECT_FALSE(c.read(assistant::pendingAiPanelOpenProvider));
+        EXPECT_EQ(c.read(navigation::routerRefreshCounterProvider), 0);
+    }
+
+    // Stored values are read; a preset index out of range takes the first preset.
+    store->setString(QStringLiteral("theme_mode"), QStringLiteral("dark"));
+    store->setBool(QStringLiteral("system_tray_enabled"), false);
+    store->setBool(QStringLiteral("launch_at_startup_enabled"), true);
+    store->setBool(QStringLiteral("daily_note_enabled"), false);
+    store->setInt(QStringLiteral("create_task_hotkey_preset"), 2);
+    store->setInt(QStringLiteral("scratch_pad_hotkey_preset"), 9);
+    toolkit::state::Container c;
+    c.notifier(core::sync::sharedPreferencesProvider).set(store);
+    EXPECT_EQ(c.read(theme::themeModeProvider), theme::ThemeMode::dark);
+    EXPECT_FALSE(c.read(desktop::systemTrayEnabledProvider));
+    EXPECT_TRUE(c.read(desktop::launchAtStartupProvider));
+    EXPECT_FALSE(c.read(settings::dailyNoteEnabledProvider));
+    EXPECT_EQ(c.read(desktop::createTaskBindingProvider), desktop::createTaskHotkeyPresets().at(2));
+    EXPECT_EQ(c.read(desktop::scratchPadBindingProvider), desktop::scratchPadHotkeyPresets().front());
+    // A switch set later is stored for the next start.
+    c.notifier(desktop::systemTrayEnabledProvider).set(true);
+    EXPECT_EQ(store->getBool(QStringLiteral("system_tray_enabled")), true);
+    c.notifier(theme::themeModeProvider).set(theme::ThemeMode::light);
+    EXPECT_EQ(store->getString(QStringLiteral("theme_mode")), QStringLiteral("light"));
+}
