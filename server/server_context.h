@@ -1,8 +1,10 @@
 #pragma once
-// What the routes share: options, the store, the token keys and the sign-in rate limit.
+// What the routes share: options, the store, the token keys, the sign-in rate limit and the
+// mail outbox.
 
 #include "server/auth/rate_limiter.h"
 #include "server/auth/token_service.h"
+#include "server/mail/outbox.h"
 #include "server/server_options.h"
 #include "server/store/change_log.h"
 #include "server/store/database.h"
@@ -24,6 +26,7 @@ struct ServerContext final {
     TokenService tokens;
     RateLimiter authLimiter;
     ChangeHub changes;
+    Outbox outbox;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

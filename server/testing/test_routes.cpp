@@ -1,5 +1,6 @@
 #include "server/testing/test_routes.h"
 
+#include "server/auth/email_address.h"
 #include "server/http/route_table.h"
 
 #include <httplib.h>
@@ -202,6 +203,12 @@ void holdState(const Call &call)
     call.reply(holdJson(key, found == log.byKey.end() ? Hold() : found->second));
 }
 
+// Query: to (an address; every mail when absent). The mails in the outbox, oldest first.
+void outbox(const Call &call)
+{
+    call.reply(call.context.outbox.mailsTo(normalizeEmail(call.request.get_param_value("to"))));
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -216,6 +223,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/hold", arm, Access::Anyone);
     routes.post("/_test/release", release, Access::Anyone);
     routes.get("/_test/hold", holdState, Access::Anyone);
+    routes.get("/_test/outbox", outbox, Access::Anyone);
     routes.afterEveryRoute(holdIfArmed);
 }
 

@@ -20,6 +20,9 @@ class RouteTable;
 //                            held back until released (at most 30 s)
 //   POST /_test/release      {"key"}: lets the held reply go
 //   GET  /_test/hold?key=    {"key", "caught" (a reply is or was held), "released"}
+//   GET  /_test/outbox?to=   the mails put in the outbox for that address (every mail without
+//                            "to"), oldest first: [{"sent_at", "to", "kind", "subject", "text",
+//                            "secret", and "link" when the mail has one}]
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

@@ -27,6 +27,7 @@ const std::vector<Page> &pages()
         quickfindPage(),
         messagePage(),
         editorPage(),
+        framePage(),
     };
     return all;
 }

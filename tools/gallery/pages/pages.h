@@ -19,5 +19,6 @@ Page cardsPage();
 Page quickfindPage();
 Page messagePage();
 Page editorPage();
+Page framePage();
 
 } // namespace gallery

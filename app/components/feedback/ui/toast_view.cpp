@@ -165,6 +165,14 @@ ToastView::ToastView(ToastMessage toast, Callbacks callbacks, QWidget *parent)
     m_motion = new QVariantAnimation(this);
     connect(m_motion, &QVariantAnimation::valueChanged, this,
             [this](const QVariant &value) { setProgress(value.toReal()); });
+    m_departure.stop(QStringLiteral("auto-dismiss timer"), m_life);
+    m_departure.onRelease(QStringLiteral("countdown"), [this] {
+        if (!m_ring)
+            return false;
+        m_ring->stop();
+        return true;
+    });
+    m_departure.releaseTicker(this);
     start();
 }
 

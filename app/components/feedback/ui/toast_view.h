@@ -4,6 +4,7 @@
 // itself; it leaves at most once, whatever asks first (timer, button, fling).
 
 #include "app/components/feedback/state/toast_message.h"
+#include "app/components/lifecycle/ui/departure.h"
 
 #include "toolkit/time/clock.h"
 
@@ -80,6 +81,7 @@ private:
     bool m_dismissed = false;
     bool m_detached = false;
     std::optional<std::pair<qreal, std::int64_t>> m_press; // y and time of a press, for flings
+    lifecycle::Departure m_departure{QStringLiteral("ToastView")}; // last
 };
 
 // The undo countdown: a ring that empties over the toast's duration.

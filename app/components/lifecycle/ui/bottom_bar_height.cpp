@@ -40,6 +40,15 @@ BottomBarHeightPublisher::BottomBarHeightPublisher(toolkit::state::Container &co
     : QWidget(parent), m_container(container), m_guard(guard),
       m_id(BottomOverlayOffset::newPublisherId())
 {
+    // Withdrawn after the next frame, and only while this bar is still the publisher.
+    m_departure.onStop(QStringLiteral("bottom-bar height"), [this] {
+        if (!m_published)
+            return false;
+        const std::uint64_t id = m_id;
+        deferUnitWrite(DeferTo::AfterFrame, m_container, m_guard.data(), bottomOverlayOffsetProvider(),
+                       [id](BottomOverlayOffset &offset) { offset.withdraw(id); });
+        return true;
+    });
     onFirstShow(this, [this] {
         afterFrame(this, [this] {
             if (!m_guard)
@@ -50,13 +59,6 @@ BottomBarHeightPublisher::BottomBarHeightPublisher(toolkit::state::Container &co
     });
 }
 
-BottomBarHeightPublisher::~BottomBarHeightPublisher()
-{
-    if (!m_published)
-        return;
-    const std::uint64_t id = m_id;
-    deferUnitWrite(DeferTo::AfterFrame, m_container, m_guard.data(), bottomOverlayOffsetProvider(),
-                   [id](BottomOverlayOffset &offset) { offset.withdraw(id); });
-}
+BottomBarHeightPublisher::~BottomBarHeightPublisher() = default;
 
 } // namespace lifecycle

@@ -3,6 +3,7 @@
 // unit remembers which bar published it, so a bar that was replaced never zeroes its
 // successor's height when its own removal catches up.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "toolkit/state/units.h"
 
 #include <QPointer>
@@ -54,6 +55,7 @@ private:
     QPointer<QObject> m_guard;
     const std::uint64_t m_id;
     bool m_published = false;
+    Departure m_departure{QStringLiteral("BottomBarHeightPublisher")}; // last
 };
 
 } // namespace lifecycle

@@ -2,6 +2,10 @@
 
 #include "toolkit/log/log.h"
 
+#include <QAbstractAnimation>
+#include <QObject>
+#include <QPointer>
+
 #include <exception>
 #include <utility>
 
@@ -9,48 +13,81 @@ namespace lifecycle {
 
 namespace {
 
-void runAll(std::vector<std::function<void()>> steps)
+DepartureSink &sink()
 {
-    for (auto &step : steps) {
+    static DepartureSink current;
+    return current;
+}
+
+} // namespace
+
+ScopedDepartureSink::ScopedDepartureSink(DepartureSink replacement)
+    : m_previous(std::exchange(sink(), std::move(replacement)))
+{
+}
+
+ScopedDepartureSink::~ScopedDepartureSink()
+{
+    sink() = std::move(m_previous);
+}
+
+void Departure::releaseTicker(QObject *view, std::function<void()> extra)
+{
+    QPointer<QObject> owner(view);
+    add(m_ticker, kTickerStep, [owner, extra = std::move(extra)] {
+        if (owner) {
+            const auto animations =
+                owner->findChildren<QAbstractAnimation *>(Qt::FindDirectChildrenOnly);
+            for (QAbstractAnimation *animation : animations) {
+                // Nothing the animation emits may reach the view any more.
+                animation->blockSignals(true);
+                animation->stop();
+            }
+        }
+        if (extra)
+            extra();
+    });
+}
+
+void Departure::stop(QString step, toolkit::time::Timer &timer)
+{
+    onStop(std::move(step), [&timer] {
+        const bool running = timer.isActive();
+        timer.cancel();
+        return running;
+    });
+}
+
+void Departure::stop(QString step, toolkit::state::Subscription &subscription)
+{
+    onStop(std::move(step), [&subscription] {
+        const bool active = subscription.isActive();
+        subscription.cancel();
+        return active;
+    });
+}
+
+void Departure::stop(QString step, QMetaObject::Connection connection)
+{
+    onStop(std::move(step), [connection] { return QObject::disconnect(connection); });
+}
+
+void Departure::runPhase(std::vector<Step> steps, DeparturePhase phase)
+{
+    for (Step &step : steps) {
         // One failing step must not leave the rest unreleased (this runs in destructors).
+        bool did = false;
         try {
-            step();
+            did = step.work();
         } catch (const std::exception &e) {
             appLog(QStringLiteral("[Lifecycle] release step failed (continuing): %1")
                        .arg(QString::fromUtf8(e.what())));
         } catch (...) {
             appLog(QStringLiteral("[Lifecycle] release step failed (continuing)"));
         }
+        if (did && sink())
+            sink()({m_view, phase, step.name});
     }
-}
-
-} // namespace
-
-void Departure::onStop(std::function<void()> step)
-{
-    if (step && !m_ran)
-        m_stops.push_back(std::move(step));
-}
-
-void Departure::onRelease(std::function<void()> step)
-{
-    if (step && !m_ran)
-        m_releases.push_back(std::move(step));
-}
-
-void Departure::stop(toolkit::time::Timer &timer)
-{
-    onStop([&timer] { timer.cancel(); });
-}
-
-void Departure::stop(toolkit::state::Subscription &subscription)
-{
-    onStop([&subscription] { subscription.cancel(); });
-}
-
-void Departure::stop(QMetaObject::Connection connection)
-{
-    onStop([connection] { QObject::disconnect(connection); });
 }
 
 void Departure::run()
@@ -58,8 +95,9 @@ void Departure::run()
     if (m_ran)
         return;
     m_ran = true;
-    runAll(std::exchange(m_stops, {}));
-    runAll(std::exchange(m_releases, {}));
+    runPhase(std::exchange(m_stops, {}), DeparturePhase::stop);
+    runPhase(std::exchange(m_releases, {}), DeparturePhase::release);
+    runPhase(std::exchange(m_ticker, {}), DeparturePhase::ticker);
 }
 
 } // namespace lifecycle

@@ -36,6 +36,15 @@ PageScrollHost::PageScrollHost(toolkit::state::Container &container, QObject *gu
     : QScrollArea(parent), m_container(container), m_guard(guard)
 {
     setWidgetResizable(true);
+    // The stack is written after the next frame, never during the removal.
+    m_departure.onStop(QStringLiteral("page scroll stack"), [this] {
+        if (m_registration == 0)
+            return false;
+        const std::uint64_t id = m_registration;
+        deferUnitWrite(DeferTo::AfterFrame, m_container, m_guard.data(), pageScrollStack(),
+                       [id](PageScrollStack &stack) { stack.remove(id); });
+        return true;
+    });
     onFirstShow(this, [this] {
         afterFrame(this, [this] {
             if (m_guard)
@@ -44,13 +53,6 @@ PageScrollHost::PageScrollHost(toolkit::state::Container &container, QObject *gu
     });
 }
 
-PageScrollHost::~PageScrollHost()
-{
-    if (m_registration == 0)
-        return;
-    const std::uint64_t id = m_registration;
-    deferUnitWrite(DeferTo::AfterFrame, m_container, m_guard.data(), pageScrollStack(),
-                   [id](PageScrollStack &stack) { stack.remove(id); });
-}
+PageScrollHost::~PageScrollHost() = default;
 
 } // namespace lifecycle

@@ -3,6 +3,7 @@
 // top is the page registered last that is still registered. Page Up / Page Down / Home / End
 // scroll it when no scrollable encloses the focused view.
 
+#include "app/components/lifecycle/ui/departure.h"
 #include "toolkit/state/units.h"
 
 #include <QList>
@@ -69,6 +70,7 @@ private:
     toolkit::state::Container &m_container;
     QPointer<QObject> m_guard;
     std::uint64_t m_registration = 0;
+    Departure m_departure{QStringLiteral("PageScrollHost")}; // last
 };
 
 } // namespace lifecycle

@@ -1,5 +1,8 @@
 #include "app/components/theme/state/theme_mode_units.h"
 
+#include "app/core/sync/sync_service_units.h"
+#include "toolkit/log/log.h"
+
 #include <QGuiApplication>
 
 namespace theme {
@@ -17,6 +20,48 @@ const ts::NotifierUnit<SystemBrightnessNotifier> systemBrightnessProvider(
 
 const ts::NotifierUnit<ThemeModeNotifier> themeModeProvider(QStringLiteral("themeModeProvider"),
                                                             ts::Life::Kept);
+
+namespace {
+
+const QString kThemeModeKey = QStringLiteral("theme_mode");
+
+} // namespace
+
+ThemeMode themeModeFromStored(const std::optional<QString> &text)
+{
+    if (text == QStringLiteral("light"))
+        return ThemeMode::light;
+    if (text == QStringLiteral("dark"))
+        return ThemeMode::dark;
+    return ThemeMode::system;
+}
+
+ThemeMode ThemeModeNotifier::build()
+{
+    try {
+        if (const auto store = ref().watch(core::sync::sharedPreferencesProvider))
+            return themeModeFromStored(
+                toolkit::prefs::ignoringMistyped([&] { return store->getString(kThemeModeKey); }));
+    } catch (const core::sync::ServiceNotReady &) {
+    }
+    return ThemeMode::system;
+}
+
+void ThemeModeNotifier::set(ThemeMode mode)
+{
+    setState(mode);
+    try {
+        if (const auto store = ref().read(core::sync::sharedPreferencesProvider)) {
+            const QString text = mode == ThemeMode::light  ? QStringLiteral("light")
+                                 : mode == ThemeMode::dark ? QStringLiteral("dark")
+                                                           : QStringLiteral("system");
+            store->setString(kThemeModeKey, text);
+        }
+    } catch (const std::exception &error) {
+        appLog(QStringLiteral("[Theme] Could not store the theme mode (continuing): ")
+               + QString::fromUtf8(error.what()));
+    }
+}
 
 Brightness SystemBrightnessNotifier::build()
 {

@@ -31,13 +31,16 @@ private:
 
 extern const toolkit::state::NotifierUnit<SystemBrightnessNotifier> systemBrightnessProvider;
 
+// Stored under "theme_mode": "light", "dark", anything else is system.
 class ThemeModeNotifier final : public toolkit::state::Notifier<ThemeMode> {
 public:
-    void set(ThemeMode mode) { setState(mode); }
+    void set(ThemeMode mode);
 
 protected:
-    ThemeMode build() override { return ThemeMode::system; }
+    ThemeMode build() override;
 };
+
+[[nodiscard]] ThemeMode themeModeFromStored(const std::optional<QString> &text);
 
 extern const toolkit::state::NotifierUnit<ThemeModeNotifier> themeModeProvider;
 

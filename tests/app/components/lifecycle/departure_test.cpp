@@ -1,9 +1,12 @@
 #include "app/components/lifecycle/ui/departure.h"
 
+#include "tests/support/release_log.h"
+
 #include "toolkit/time/clock.h"
 
 #include <QLabel>
 #include <QStringList>
+#include <QVariantAnimation>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -14,23 +17,32 @@ using namespace std::chrono_literals;
 
 namespace {
 
-// A view that ticks a label every second and owns a label it deletes itself.
+// A view that ticks a label every second, owns a label it deletes itself and runs an endless
+// animation that writes into the label.
 class TickingView final : public QWidget {
 public:
-    explicit TickingView(QStringList &log) : m_log(log)
+    TickingView()
     {
         m_label = std::make_unique<QLabel>();
-        // Registered out of order on purpose: stop steps still run first.
-        m_departure.onRelease([this] {
-            m_log << QStringLiteral("release label");
-            m_label.reset();
-        });
-        m_departure.stop(m_tick);
-        m_departure.onStop([this] { m_log << QStringLiteral("stop tick"); });
+        // Registered out of order on purpose: stop steps still run first, the ticker last.
+        m_departure.releaseTicker(this);
+        m_departure.onRelease(QStringLiteral("label"), [this] { m_label.reset(); });
+        m_departure.stop(QStringLiteral("tick"), m_tick);
         scheduleTick();
+        auto *pulse = new QVariantAnimation(this);
+        pulse->setDuration(1000);
+        pulse->setStartValue(0.0);
+        pulse->setEndValue(1.0);
+        pulse->setLoopCount(-1);
+        connect(pulse, &QVariantAnimation::stateChanged, this, [this] {
+            if (m_label)
+                m_label->setText(QStringLiteral("pulse"));
+        });
+        pulse->start();
     }
     int ticks = 0;
     void leave() { m_departure.run(); }
+    void stopTicking() { m_tick.cancel(); }
 
 private:
     void scheduleTick()
@@ -42,47 +54,69 @@ private:
         });
     }
 
-    QStringList &m_log;
     std::unique_ptr<QLabel> m_label;
     toolkit::time::Timer m_tick;
-    lifecycle::Departure m_departure; // last: runs before the members above go
+    lifecycle::Departure m_departure{QStringLiteral("TickingView")}; // last
 };
 
-TEST(Departure, StopsCallbacksBeforeReleasingOwnedObjects)
+const release_log::Row kTickingRow{QStringLiteral("TickingView"), {"tick"}, {"label"}, true};
+
+TEST(Departure, StopsCallbacksBeforeReleasingOwnedObjectsAndTheTickerLast)
 {
     toolkit::time::FakeTime time;
-    QStringList log;
-    auto view = std::make_unique<TickingView>(log);
+    release_log::ReleaseLog log;
+    auto view = std::make_unique<TickingView>();
     time.advance(2s);
     ASSERT_EQ(view->ticks, 2);
 
-    view.reset();
-    EXPECT_EQ(log, (QStringList{"stop tick", "release label"}));
+    view.reset(); // the running animation is stopped with its signals blocked, never reaching the label
+    EXPECT_TRUE(log.follows(kTickingRow));
     EXPECT_EQ(time.pendingTimers(), 0u);
     time.advance(5s); // a pending tick would write into the freed label
 }
 
-TEST(Departure, RunsEachStepExactlyOnce)
+TEST(Departure, RunsEachStepExactlyOnceAndRecordsOnlyStepsThatDidSomething)
 {
     toolkit::time::FakeTime time;
-    QStringList log;
+    release_log::ReleaseLog log;
     {
-        TickingView view(log);
+        TickingView view;
         view.leave();
         view.leave();
     } // the destructor runs it again
-    EXPECT_EQ(log, (QStringList{"stop tick", "release label"}));
+    EXPECT_TRUE(log.follows(kTickingRow));
+
+    log.clear();
+    {
+        TickingView view;
+        view.stopTicking(); // nothing left to cancel when it goes
+    }
+    EXPECT_TRUE(log.follows({QStringLiteral("TickingView"), {}, {"label"}, true}));
 }
 
 TEST(Departure, AFailingStepDoesNotLeaveTheRestUnreleased)
 {
-    QStringList log;
+    release_log::ReleaseLog log;
     {
-        lifecycle::Departure departure;
-        departure.onStop([] { throw std::runtime_error("boom"); });
-        departure.onRelease([&] { log << QStringLiteral("released"); });
+        lifecycle::Departure departure(QStringLiteral("view"));
+        departure.onStop(QStringLiteral("boom"), []() -> bool { throw std::runtime_error("boom"); });
+        departure.onRelease(QStringLiteral("released"), [] {});
     }
-    EXPECT_EQ(log, QStringList{"released"});
+    EXPECT_TRUE(log.follows({QStringLiteral("view"), {}, {"released"}, false}));
+}
+
+TEST(ReleaseLog, NamesWhatDiffersFromTheRow)
+{
+    release_log::ReleaseLog log;
+    {
+        lifecycle::Departure departure(QStringLiteral("view"));
+        departure.onRelease(QStringLiteral("controller"), [] {});
+    }
+    const testing::AssertionResult result =
+        log.follows({QStringLiteral("view"), {"timer"}, {"controller"}, true});
+    EXPECT_FALSE(result);
+    EXPECT_NE(std::string(result.message()).find("release: controller"), std::string::npos);
+    EXPECT_NE(std::string(result.message()).find("stop: timer"), std::string::npos);
 }
 
 } // namespace

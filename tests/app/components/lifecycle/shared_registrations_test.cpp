@@ -2,6 +2,7 @@
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
 
 #include "tests/app/components/lifecycle/frames.h"
+#include "tests/support/release_log.h"
 
 #include <gtest/gtest.h>
 
@@ -144,6 +145,28 @@ TEST_F(BottomBarHeight, ALateWithdrawalOfAnOlderPublisherIsIgnored)
     EXPECT_EQ(offset(), lifecycle::kBottomBarHeight);
     unit.withdraw(newer);
     EXPECT_EQ(offset(), 0.0);
+}
+
+// Both rows: the shared registration is the one stop step, and only once it was made.
+TEST_F(SharedRegistrations, EachViewLeavesItsRegistrationAsItsRowSays)
+{
+    for (const bool afterFirstFrame : {true, false}) {
+        SCOPED_TRACE(afterFirstFrame ? "registered" : "removed before its first frame");
+        const auto only = [afterFirstFrame](const char *step) {
+            return afterFirstFrame ? QStringList{step} : QStringList{};
+        };
+        release_log::ReleaseLog log;
+        auto page = showView<lifecycle::PageScrollHost>();
+        auto bar = showView<lifecycle::BottomBarHeightPublisher>();
+        if (afterFirstFrame)
+            passFrame();
+        page.reset();
+        bar.reset();
+        EXPECT_TRUE(log.follows({QStringLiteral("PageScrollHost"), only("page scroll stack"), {}, false}));
+        EXPECT_TRUE(
+            log.follows({QStringLiteral("BottomBarHeightPublisher"), only("bottom-bar height"), {}, false}));
+        passFrame();
+    }
 }
 
 } // namespace

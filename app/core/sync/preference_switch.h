@@ -1,0 +1,33 @@
+#pragma once
+// A boolean switch kept in the window's preference store under one key, with a fixed default
+// when unset, unreadable or when the store has not been set yet.
+
+#include "app/core/sync/sync_service_units.h"
+#include "toolkit/log/log.h"
+#include "toolkit/state/state.h"
+
+namespace core::sync {
+
+// The stored value of `key`, or `fallback`; a build watches the store so a later one is read.
+[[nodiscard]] bool readPreferenceSwitch(const toolkit::state::Ref &ref, const QString &key,
+                                        bool fallback);
+// Stores the value; a failure is logged and the switch keeps its new state.
+void writePreferenceSwitch(const toolkit::state::Ref &ref, const QString &key, bool value);
+
+template<const char *Key, bool Default>
+class PreferenceSwitch final : public toolkit::state::Notifier<bool> {
+public:
+    static constexpr const char *kKey = Key;
+    static constexpr bool kDefault = Default;
+
+    void set(bool value)
+    {
+        setState(value);
+        writePreferenceSwitch(ref(), QString::fromLatin1(Key), value);
+    }
+
+protected:
+    bool build() override { return readPreferenceSwitch(ref(), QString::fromLatin1(Key), Default); }
+};
+
+} // namespace core::sync
