@@ -171,7 +171,7 @@ int SectionHeaderRow::minimumSide() const
 
 int SectionHeaderRow::trailingWidthFor(int contentWidth) const
 {
-    if (!m_trailingItem || m_trailing->isHidden())
+    if (!hasTrailing())
         return 0;
     const int wanted = m_trailingItem->sizeHint().width();
     const int least = m_trailingItem->minimumSize().width();
@@ -189,9 +189,14 @@ QRect SectionHeaderRow::labelsRect() const
             height};
 }
 
+bool SectionHeaderRow::hasTrailing() const
+{
+    return m_trailingItem && m_trailing && !m_trailing->isHidden();
+}
+
 void SectionHeaderRow::placeTrailing()
 {
-    if (!m_trailingItem)
+    if (!hasTrailing())
         return;
     const QRect content = rect().marginsRemoved(m_padding);
     const int w = trailingWidthFor(content.width());
@@ -271,7 +276,7 @@ QSize SectionHeaderRow::labelsHint() const
 QSize SectionHeaderRow::sizeHint() const
 {
     QSize labels = labelsHint();
-    if (m_trailingItem && !m_trailing->isHidden()) {
+    if (hasTrailing()) {
         const QSize trailing = m_trailingItem->sizeHint();
         labels = QSize(labels.width() + trailing.width(), std::max(labels.height(), trailing.height()));
     }
@@ -283,7 +288,7 @@ QSize SectionHeaderRow::sizeHint() const
 QSize SectionHeaderRow::minimumSizeHint() const
 {
     QSize labels(int(std::ceil(leadWidth() + countWidth())), labelsHint().height());
-    if (m_trailingItem && !m_trailing->isHidden()) {
+    if (hasTrailing()) {
         const QSize trailing = m_trailingItem->minimumSize();
         labels = QSize(labels.width() + trailing.width(), std::max(labels.height(), trailing.height()));
     }
@@ -381,6 +386,14 @@ bool SectionHeaderRow::event(QEvent *event)
         break;
     case QEvent::LayoutDirectionChange:
         placeTrailing();
+        break;
+    case QEvent::ChildRemoved:
+        // The trailing view was deleted or taken elsewhere.
+        if (m_trailingItem && (!m_trailing || m_trailing->parent() != this)) {
+            m_trailingItem.reset();
+            m_trailing = nullptr;
+            updateGeometry();
+        }
         break;
     default:
         break;

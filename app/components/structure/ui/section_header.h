@@ -125,6 +125,7 @@ private:
     // Where the labels are painted, laid out left to right.
     [[nodiscard]] QRect labelsRect() const;
     [[nodiscard]] int minimumSide() const;
+    [[nodiscard]] bool hasTrailing() const;
     void placeTrailing();
     void setPressed(bool pressed);
     void updateCursor();

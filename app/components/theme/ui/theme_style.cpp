@@ -538,7 +538,8 @@ QPalette paletteFor(const Theme &theme)
         p.setColor(g, QPalette::Dark, c.textSubtle);
         p.setColor(g, QPalette::Shadow, s.shadow);
     }
-    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    // A disabled field keeps its text at full strength; labels and buttons fade.
+    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, r, c.textFaint);
     return p;
 }
