@@ -158,6 +158,9 @@ QFont CodeBlockFrame::codeFont()
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
     font.setPixelSize(14); // 13.5 px, the nearest whole pixel
+    // Code keeps its own spacing and weight inside text of another style.
+    font.setWeight(QFont::Normal);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0);
     return font;
 }
 

@@ -24,7 +24,7 @@ QPushButton *textButton(const QString &label, const QColor &color)
     theme::setButtonVariant(button, theme::ButtonVariant::text);
     // Enter presses the button that has the focus, as in a dialog.
     button->setAutoDefault(true);
-    button->setStyleSheet(QStringLiteral("color: %1;").arg(cssColor(color)));
+    theme::setButtonForeground(button, color);
     return button;
 }
 

@@ -11,10 +11,11 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
-class QHBoxLayout;
 class QVariantAnimation;
+class QWidgetItem;
 
 namespace structure {
 
@@ -36,7 +37,7 @@ public:
         QMargins padding;
     };
 
-    // `dropTarget`, when given, wraps the header once, here.
+    // `dropTarget`, when given, wraps the row once, here.
     explicit SectionHeader(Inputs inputs, DropTargetSlot dropTarget = {}, QWidget *parent = nullptr);
 
     void setInputs(Inputs inputs);
@@ -50,35 +51,61 @@ public:
     // The accessible label of the button, empty without a toggle.
     [[nodiscard]] QString buttonLabel() const;
 
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
-    void rebuildTarget();
+    void applyTapAction();
 
     Inputs m_inputs;
-    QWidget *m_frame;
-    QWidget *m_target = nullptr;
-    QHBoxLayout *m_targetLayout = nullptr;
+    // The row itself, or the drop highlight round it: the one child, placed without a layout.
+    QWidget *m_content;
     SectionHeaderRow *m_row;
     QVariantAnimation *m_turn;
 };
 
-// The painted part of the row: chevron, dot, icon, title, count and line.
+// The whole header in one painted widget: chevron, dot, icon, title, count and line, the hover
+// fill and focus ring of the tap target, with the trailing view as its only child. With a tap
+// action it is a button (click, Enter or Space); without one it is inert.
 class SectionHeaderRow final : public QWidget {
+    Q_OBJECT
 public:
     explicit SectionHeaderRow(QWidget *parent = nullptr);
+    ~SectionHeaderRow() override;
 
     void setInputs(const SectionHeader::Inputs &inputs);
+    // Takes the trailing view as a child; the previous one is let go, not deleted.
+    void setTrailing(QWidget *trailing);
+    void setTapAction(std::function<void()> onTap, const QString &label);
+    [[nodiscard]] bool isTappable() const { return static_cast<bool>(m_onTap); }
+    void activate();
+
     void setTurn(qreal turn);
     [[nodiscard]] qreal turn() const { return m_turn; }
     // Whether the title is cut where it is shown now, and how wide the line is.
     [[nodiscard]] bool isTitleElided() const;
     [[nodiscard]] qreal lineWidth() const;
     [[nodiscard]] bool showsCount() const;
+    [[nodiscard]] bool isPressed() const { return m_pressed; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     struct Geometry {
@@ -92,6 +119,16 @@ private:
     [[nodiscard]] qreal leadWidth() const;
     [[nodiscard]] qreal countWidth() const;
     [[nodiscard]] Geometry layOut(qreal width) const;
+    // The labels' own size, without padding or trailing view.
+    [[nodiscard]] QSize labelsHint() const;
+    [[nodiscard]] int trailingWidthFor(int contentWidth) const;
+    // Where the labels are painted, laid out left to right.
+    [[nodiscard]] QRect labelsRect() const;
+    [[nodiscard]] int minimumSide() const;
+    [[nodiscard]] bool hasTrailing() const;
+    void placeTrailing();
+    void setPressed(bool pressed);
+    void updateCursor();
 
     QString m_title;
     // The upper-cased title's natural width, measured once per title (layouts ask often).
@@ -100,7 +137,13 @@ private:
     std::optional<int> m_count;
     bool m_collapsible = false;
     bool m_emphasised = false;
+    QMargins m_padding;
     qreal m_turn = 0;
+    QPointer<QWidget> m_trailing;
+    std::unique_ptr<QWidgetItem> m_trailingItem;
+    std::function<void()> m_onTap;
+    bool m_hovered = false;
+    bool m_pressed = false;
 };
 
 } // namespace structure

@@ -33,10 +33,12 @@ TextBlock::TextBlock(const QString &text, const TextStyle &style, qreal width, i
     // A text that fits by its advance stays on one line: QTextLayout's own measure can differ from
     // it by a fraction of a pixel, which would wrap (and with one line, cut) a label laid out at
     // exactly its size hint.
-    const bool fitsOnOneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator)
-                               && metrics.horizontalAdvance(text) <= room + 1.0;
+    const bool oneLine = !text.contains(QLatin1Char('\n')) && !text.contains(QChar::LineSeparator);
+    // Shaping is the cost here: measured once.
+    const qreal advance = oneLine ? metrics.horizontalAdvance(text) : 0;
+    const bool fitsOnOneLine = oneLine && advance <= room + 1.0;
     if (fitsOnOneLine) {
-        m_lines.append({text, metrics.horizontalAdvance(text)});
+        m_lines.append({text, advance});
     } else if (!wrap) {
         const QString elided = metrics.elidedText(text, Qt::ElideRight, room);
         m_elided = elided != text;

@@ -3,6 +3,7 @@
 #include "app/components/theme/ui/theme_style.h"
 
 #include <QApplication>
+#include <QToolTip>
 
 namespace theme {
 
@@ -43,8 +44,7 @@ void ThemeController::apply()
     setApplicationTheme(std::shared_ptr<const Theme>(&t, [](const Theme *) {}));
     QApplication::setPalette(paletteFor(t));
     QApplication::setFont(t.text.bodyMedium.font());
-    if (auto *app = qobject_cast<QApplication *>(QCoreApplication::instance()))
-        app->setStyleSheet(styleSheetFor(t));
+    QToolTip::setPalette(toolTipPaletteFor(t));
     emit themeChanged();
 }
 

@@ -8,10 +8,15 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QStyleFactory>
 #include <QStyleOptionSlider>
+#include <QTextEdit>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace theme {
 
@@ -33,16 +38,7 @@ const Theme &themeAt(const QWidget *widget)
     return t ? *t : buildLightTheme();
 }
 
-QString css(const QColor &c)
-{
-    return QStringLiteral("rgba(%1, %2, %3, %4)")
-        .arg(c.red())
-        .arg(c.green())
-        .arg(c.blue())
-        .arg(c.alpha());
-}
-
-// An overlay over an opaque fill, flattened because a style sheet has one background per state.
+// An overlay over an opaque fill, flattened so each state has one fill.
 QColor over(const QColor &fill, const QColor &overlay)
 {
     const double a = overlay.alphaF();
@@ -51,72 +47,112 @@ QColor over(const QColor &fill, const QColor &overlay)
                             static_cast<float>(fill.blueF() * (1 - a) + overlay.blueF() * a));
 }
 
-QString buttonRules(const QString &selector, const ButtonLook &b)
+const char *const kVariant = "variant";
+const char *const kForeground = "_varnosetButtonForeground";
+
+const ButtonLook &buttonLookOf(const Theme &t, const QWidget *button)
 {
-    const auto bg = [&](InteractionState s) {
-        const QColor tint = b.overlay.colorFor(s);
-        return b.background ? css(over(*b.background, tint)) : css(tint);
-    };
-    // Keep the outer size equal with and without a side.
-    const int side = qRound(b.side.width);
-    const QString border = side > 0 ? QStringLiteral("%1px solid %2").arg(side).arg(css(b.side.color))
-                                    : QStringLiteral("none");
-    QString out;
-    out += QStringLiteral("%1 { background: %2; color: %3; border: %4; border-radius: %5px; "
-                          "padding: %6px %7px; }\n")
-               .arg(selector, b.background ? css(*b.background) : QStringLiteral("transparent"),
-                    css(b.foreground), border)
-               .arg(b.radius)
-               .arg(b.paddingVertical - side)
-               .arg(b.paddingHorizontal - side);
-    out += QStringLiteral("%1:hover { background: %2; }\n").arg(selector, bg(InteractionState::hovered));
-    if (b.background) {
-        // Filled: the fill stays, a ring in the label colour shows the focus.
-        QColor ring = b.foreground;
-        ring.setAlphaF(float(kFocusRingOpacity));
-        out += QStringLiteral("%1:focus { border: %2px solid %3; padding: %4px %5px; }\n")
-                   .arg(selector)
-                   .arg(kFocusRing)
-                   .arg(css(over(*b.background, ring)))
-                   .arg(b.paddingVertical - kFocusRing)
-                   .arg(b.paddingHorizontal - kFocusRing);
-        out += QStringLiteral("%1:focus:hover { background: %2; }\n").arg(selector, bg(InteractionState::hovered));
-    } else {
-        out += QStringLiteral("%1:focus { background: %2; }\n").arg(selector, bg(InteractionState::focused));
+    const QString variant = button ? button->property(kVariant).toString() : QString();
+    if (variant == QLatin1String("outlined"))
+        return t.outlinedButton;
+    if (variant == QLatin1String("text"))
+        return t.textButton;
+    return t.filledButton;
+}
+
+struct ButtonPaint {
+    QColor fill; // transparent: none
+    BorderSide edge;
+    QColor label;
+};
+
+// What a button shows in a state. Filled: a focus ring inside the edge, hover wins over press
+// while focused (a click focuses and hovers). Unfilled: press, then focus, then hover tint it.
+ButtonPaint buttonPaintFor(const Theme &t, const ButtonLook &b, QStyle::State state, const QWidget *widget)
+{
+    const AppColors &c = t.colors ? *t.colors : AppColors::light();
+    if (!(state & QStyle::State_Enabled))
+        return {c.backgroundSunken, {}, c.textFaint};
+    const bool hovered = state & QStyle::State_MouseOver;
+    const bool focused = state & QStyle::State_HasFocus;
+    const bool pressed = state & QStyle::State_Sunken;
+    ButtonPaint out;
+    out.label = b.foreground;
+    if (widget) {
+        const QVariant own = widget->property(kForeground);
+        if (own.isValid())
+            out.label = own.value<QColor>();
     }
-    out += QStringLiteral("%1:pressed { background: %2; }\n").arg(selector, bg(InteractionState::pressed));
+    out.edge = b.side;
+    const auto tinted = [&](InteractionState s) {
+        const QColor tint = b.overlay.colorFor(s);
+        return b.background ? over(*b.background, tint) : tint;
+    };
+    if (b.background) {
+        if (focused && hovered)
+            out.fill = tinted(InteractionState::hovered);
+        else if (pressed)
+            out.fill = tinted(InteractionState::pressed);
+        else if (hovered)
+            out.fill = tinted(InteractionState::hovered);
+        else
+            out.fill = *b.background;
+        if (focused) {
+            QColor ring = b.foreground;
+            ring.setAlphaF(float(kFocusRingOpacity));
+            out.edge = {over(*b.background, ring), qreal(kFocusRing)};
+        }
+    } else if (pressed) {
+        out.fill = tinted(InteractionState::pressed);
+    } else if (focused) {
+        out.fill = tinted(InteractionState::focused);
+    } else if (hovered) {
+        out.fill = tinted(InteractionState::hovered);
+    } else {
+        out.fill = Qt::transparent;
+    }
     return out;
 }
 
-QString fieldRules(const TextFieldLook &f, const ColorScheme &s)
+// A rounded box with its edge drawn inside the rect.
+void paintBox(QPainter *p, const QRectF &rect, qreal radius, const QColor &fill, const BorderSide &edge)
 {
-    const QString fields = QStringLiteral("QLineEdit, QTextEdit, QPlainTextEdit");
-    const auto state = [&](const QString &suffix, const BorderSide &side) {
-        QStringList sel;
-        for (const QString &w : {QStringLiteral("QLineEdit"), QStringLiteral("QTextEdit"),
-                                 QStringLiteral("QPlainTextEdit")})
-            sel << w + suffix;
-        const int width = qRound(side.width);
-        // The padding shrinks by the border so the text does not move when the border appears.
-        return QStringLiteral("%1 { border: %2; padding: %3px; }\n")
-            .arg(sel.join(QStringLiteral(", ")),
-                 width > 0 ? QStringLiteral("%1px solid %2").arg(width).arg(css(side.color))
-                           : QStringLiteral("none"))
-            .arg(f.contentPadding - width);
-    };
-    QString out = QStringLiteral("%1 { background: %2; color: %3; border-radius: %4px; "
-                                 "selection-background-color: %5; }\n")
-                      .arg(fields, css(f.fill), css(s.onSurface))
-                      .arg(f.radius)
-                      .arg(css(s.primary));
-    out += state(QString(), f.enabled);
-    out += state(QStringLiteral(":focus"), f.focused);
-    out += state(QStringLiteral("[error=\"true\"]"), f.error);
-    out += state(QStringLiteral("[error=\"true\"]:focus"), f.focusedError);
-    // Read-only rendered text (messages, release notes) is text on the page, not a field.
-    out += QStringLiteral("QTextEdit[readOnlyText=\"true\"], QTextEdit[readOnlyText=\"true\"]:focus "
-                          "{ background: transparent; border: none; padding: 0px; border-radius: 0px; }\n");
-    return out;
+    p->save();
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setPen(Qt::NoPen);
+    if (fill.alpha() > 0) {
+        p->setBrush(fill);
+        p->drawRoundedRect(rect, radius, radius);
+    }
+    const qreal w = qRound(edge.width);
+    if (w > 0) {
+        // The ring between the outer rounded rect and the inner one, as a style sheet border.
+        QPainterPath ring;
+        ring.addRoundedRect(rect, radius, radius);
+        const qreal inner = std::max<qreal>(0, radius - w);
+        ring.addRoundedRect(rect.adjusted(w, w, -w, -w), inner, inner);
+        ring.setFillRule(Qt::OddEvenFill);
+        p->setBrush(edge.color);
+        p->drawPath(ring);
+    }
+    p->restore();
+}
+
+// Text edits are fields unless they show read-only rendered text on the page.
+bool isFieldTextEdit(const QWidget *w)
+{
+    return (qobject_cast<const QTextEdit *>(w) || qobject_cast<const QPlainTextEdit *>(w))
+           && !w->property("readOnlyText").toBool();
+}
+
+bool isField(const QWidget *w)
+{
+    return qobject_cast<const QLineEdit *>(w) || isFieldTextEdit(w);
+}
+
+BorderSide fieldEdgeFor(const TextFieldLook &f, const QWidget *w, QStyle::State state)
+{
+    return f.borderFor(state & QStyle::State_HasFocus, w && w->property("error").toBool());
 }
 
 const char *const kOwnPalette = "_varnosetThemePalette";
@@ -127,28 +163,29 @@ bool ownsOrUnset(const QWidget *w, Qt::WidgetAttribute attribute, const char *ma
     return !w->testAttribute(attribute) || w->property(marker).toBool();
 }
 
-// Qt does not pass a palette on past a widget with a style sheet, so a themed subtree hands its
-// palette and font to each descendant; a palette or font the caller set stays.
+// Palettes and fonts pass down the tree by themselves but stop at windows (dialogs, menus), so
+// a window inside a themed subtree takes its holder's. Buttons, fields and check boxes take the
+// theme's font for their role. A palette or font the caller set stays.
 void adoptTheme(QWidget *widget)
 {
-    const Theme &t = themeAt(widget);
     const QWidget *holder = themeHolderOf(widget);
-    const bool inherits = holder && holder != widget;
-    if (inherits && ownsOrUnset(widget, Qt::WA_SetPalette, kOwnPalette)) {
+    const bool window = widget->isWindow() && holder && holder != widget;
+    if (window && ownsOrUnset(widget, Qt::WA_SetPalette, kOwnPalette)) {
         widget->setPalette(holder->palette());
         widget->setProperty(kOwnPalette, true);
     }
     if (!ownsOrUnset(widget, Qt::WA_SetFont, kOwnFont))
         return;
+    const Theme &t = themeAt(widget);
     std::optional<QFont> font;
     if (auto *button = qobject_cast<QPushButton *>(widget)) {
-        const bool text = button->property("variant").toString() == QLatin1String("text");
+        const bool text = button->property(kVariant).toString() == QLatin1String("text");
         font = (text ? t.textButton.label : t.filledButton.label).font();
     } else if (qobject_cast<QLineEdit *>(widget)) {
         font = t.text.bodyLarge.font();
     } else if (qobject_cast<QCheckBox *>(widget)) {
         font = t.tokens.text.checkLabel.font();
-    } else if (inherits) {
+    } else if (window) {
         font = holder->font();
     }
     if (font) {
@@ -174,9 +211,21 @@ ThemeStyle::ThemeStyle()
 void ThemeStyle::polish(QWidget *widget)
 {
     QProxyStyle::polish(widget);
-    if (qobject_cast<QScrollBar *>(widget))
+    if (qobject_cast<QScrollBar *>(widget) || qobject_cast<QPushButton *>(widget))
         widget->setAttribute(Qt::WA_Hover);
+    if (qobject_cast<QDialog *>(widget))
+        widget->setAttribute(Qt::WA_StyledBackground);
+    // The frame paints the field's fill round the text; the viewport shows it through.
+    if (isFieldTextEdit(widget))
+        static_cast<QAbstractScrollArea *>(widget)->viewport()->setAutoFillBackground(false);
     adoptTheme(widget);
+}
+
+void ThemeStyle::unpolish(QWidget *widget)
+{
+    if (isFieldTextEdit(widget))
+        static_cast<QAbstractScrollArea *>(widget)->viewport()->setAutoFillBackground(true);
+    QProxyStyle::unpolish(widget);
 }
 
 int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, const QWidget *widget) const
@@ -194,9 +243,94 @@ int ThemeStyle::pixelMetric(PixelMetric metric, const QStyleOption *option, cons
         return kCheckBoxSide;
     case PM_CheckBoxLabelSpacing:
         return themeAt(widget).tokens.spacing.md;
+    case PM_DefaultFrameWidth:
+        // A field's edge and padding together: the text keeps its place when the edge shows.
+        if (isField(widget))
+            return themeAt(widget).textField.contentPadding;
+        break;
+    case PM_ButtonShiftHorizontal:
+    case PM_ButtonShiftVertical:
+        if (qobject_cast<const QPushButton *>(widget))
+            return 0;
+        break;
     default:
-        return QProxyStyle::pixelMetric(metric, option, widget);
+        break;
     }
+    return QProxyStyle::pixelMetric(metric, option, widget);
+}
+
+QSize ThemeStyle::sizeFromContents(ContentsType type, const QStyleOption *option, const QSize &contents,
+                                   const QWidget *widget) const
+{
+    if (type == CT_PushButton && qobject_cast<const QPushButton *>(widget)) {
+        // Padding includes the edge, so the outer size is the same with and without one.
+        const ButtonLook &b = buttonLookOf(themeAt(widget), widget);
+        return contents + QSize(2 * b.paddingHorizontal, 2 * b.paddingVertical);
+    }
+    if (type == CT_LineEdit && qobject_cast<const QLineEdit *>(widget)) {
+        const int pad = themeAt(widget).textField.contentPadding;
+        return contents + QSize(2 * pad, 2 * pad);
+    }
+    return QProxyStyle::sizeFromContents(type, option, contents, widget);
+}
+
+QRect ThemeStyle::subElementRect(SubElement element, const QStyleOption *option, const QWidget *widget) const
+{
+    if (element == SE_LineEditContents && qobject_cast<const QLineEdit *>(widget)) {
+        const int pad = themeAt(widget).textField.contentPadding;
+        return option->rect.adjusted(pad, pad, -pad, -pad);
+    }
+    if (element == SE_PushButtonContents && qobject_cast<const QPushButton *>(widget)) {
+        const ButtonLook &b = buttonLookOf(themeAt(widget), widget);
+        return option->rect.adjusted(b.paddingHorizontal, b.paddingVertical, -b.paddingHorizontal,
+                                     -b.paddingVertical);
+    }
+    return QProxyStyle::subElementRect(element, option, widget);
+}
+
+void ThemeStyle::drawControl(ControlElement element, const QStyleOption *option, QPainter *painter,
+                             const QWidget *widget) const
+{
+    switch (element) {
+    case CE_PushButtonBevel:
+        if (qobject_cast<const QPushButton *>(widget)) {
+            const Theme &t = themeAt(widget);
+            const ButtonLook &b = buttonLookOf(t, widget);
+            const ButtonPaint paint = buttonPaintFor(t, b, option->state, widget);
+            paintBox(painter, QRectF(option->rect), b.radius, paint.fill, paint.edge);
+            return;
+        }
+        break;
+    case CE_PushButtonLabel:
+        if (qobject_cast<const QPushButton *>(widget)) {
+            const Theme &t = themeAt(widget);
+            const ButtonPaint paint = buttonPaintFor(t, buttonLookOf(t, widget), option->state, widget);
+            QStyleOptionButton label = *qstyleoption_cast<const QStyleOptionButton *>(option);
+            for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+                label.palette.setColor(g, QPalette::ButtonText, paint.label);
+            QProxyStyle::drawControl(element, &label, painter, widget);
+            return;
+        }
+        break;
+    case CE_ShapedFrame:
+        if (const auto *frame = qstyleoption_cast<const QStyleOptionFrame *>(option)) {
+            if (isFieldTextEdit(widget) && frame->frameShape != QFrame::NoFrame) {
+                const TextFieldLook &f = themeAt(widget).textField;
+                paintBox(painter, QRectF(option->rect), f.radius, f.fill, fieldEdgeFor(f, widget, option->state));
+                return;
+            }
+            if (frame->frameShape == QFrame::HLine || frame->frameShape == QFrame::VLine) {
+                QStyleOptionFrame line = *frame;
+                line.palette.setColor(QPalette::WindowText, themeAt(widget).divider.color);
+                QProxyStyle::drawControl(element, &line, painter, widget);
+                return;
+            }
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawControl(element, option, painter, widget);
 }
 
 QRect ThemeStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
@@ -279,10 +413,43 @@ void ThemeStyle::drawComplexControl(ComplexControl control, const QStyleOptionCo
 void ThemeStyle::drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                                const QWidget *widget) const
 {
-    if (element != PE_IndicatorCheckBox) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+    switch (element) {
+    case PE_IndicatorCheckBox:
+        drawCheckBox(option, painter, widget);
+        return;
+    case PE_PanelLineEdit:
+        if (qobject_cast<const QLineEdit *>(widget)) {
+            const TextFieldLook &f = themeAt(widget).textField;
+            paintBox(painter, QRectF(option->rect), f.radius, f.fill, fieldEdgeFor(f, widget, option->state));
+            return;
+        }
+        break;
+    case PE_FrameFocusRect:
+        // Buttons show focus in their fill or ring.
+        if (qobject_cast<const QPushButton *>(widget))
+            return;
+        break;
+    case PE_Widget:
+        if (qobject_cast<const QDialog *>(widget)) {
+            const DialogLook &d = themeAt(widget).dialog;
+            painter->fillRect(option->rect, d.background);
+            paintBox(painter, QRectF(option->rect), d.radius, d.background, d.border);
+            return;
+        }
+        break;
+    case PE_PanelTipLabel: {
+        const NoticeBarLook &n = themeAt(widget).noticeBar;
+        painter->fillRect(option->rect, n.background);
         return;
     }
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+}
+
+void ThemeStyle::drawCheckBox(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+{
     const Theme &t = themeAt(widget);
     const AppColors &c = t.colors ? *t.colors : AppColors::light();
     const bool checked = option->state & State_On;
@@ -345,6 +512,9 @@ QPalette paletteFor(const Theme &theme)
 {
     const ColorScheme &s = theme.scheme;
     const AppColors &c = theme.colors ? *theme.colors : AppColors::light();
+    // A hint reads as the field's text at half strength.
+    QColor placeholder = s.onSurface;
+    placeholder.setAlpha((placeholder.alpha() + 1) / 2);
     QPalette p;
     for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
         p.setColor(g, QPalette::Window, theme.pageBackground);
@@ -357,7 +527,7 @@ QPalette paletteFor(const Theme &theme)
         p.setColor(g, QPalette::BrightText, s.onPrimary);
         p.setColor(g, QPalette::Highlight, s.primary);
         p.setColor(g, QPalette::HighlightedText, s.onPrimary);
-        p.setColor(g, QPalette::PlaceholderText, s.onSurfaceVariant);
+        p.setColor(g, QPalette::PlaceholderText, placeholder);
         p.setColor(g, QPalette::ToolTipBase, s.inverseSurface);
         p.setColor(g, QPalette::ToolTipText, s.onInverseSurface);
         p.setColor(g, QPalette::Link, s.primary);
@@ -368,32 +538,22 @@ QPalette paletteFor(const Theme &theme)
         p.setColor(g, QPalette::Dark, c.textSubtle);
         p.setColor(g, QPalette::Shadow, s.shadow);
     }
-    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+    // A disabled field keeps its text at full strength; labels and buttons fade.
+    for (const QPalette::ColorRole r : {QPalette::WindowText, QPalette::ButtonText})
         p.setColor(QPalette::Disabled, r, c.textFaint);
     return p;
 }
 
-QString styleSheetFor(const Theme &theme)
+QPalette toolTipPaletteFor(const Theme &theme)
 {
-    const AppColors &c = theme.colors ? *theme.colors : AppColors::light();
-    QString out;
-    out += fieldRules(theme.textField, theme.scheme);
-    out += buttonRules(QStringLiteral("QPushButton"), theme.filledButton);
-    out += buttonRules(QStringLiteral("QPushButton[variant=\"outlined\"]"), theme.outlinedButton);
-    out += buttonRules(QStringLiteral("QPushButton[variant=\"text\"]"), theme.textButton);
-    out += QStringLiteral("QPushButton:disabled { background: %1; color: %2; border: none; }\n")
-               .arg(css(c.backgroundSunken), css(c.textFaint));
-    out += QStringLiteral("QDialog { background: %1; border: %2px solid %3; border-radius: %4px; }\n")
-               .arg(css(theme.dialog.background))
-               .arg(qRound(theme.dialog.border.width))
-               .arg(css(theme.dialog.border.color))
-               .arg(theme.dialog.radius);
-    out += QStringLiteral("QFrame[frameShape=\"4\"], QFrame[frameShape=\"5\"] { color: %1; }\n")
-               .arg(css(theme.divider.color));
-    out += QStringLiteral("QToolTip { background: %1; color: %2; border: none; border-radius: %3px; }\n")
-               .arg(css(theme.noticeBar.background), css(theme.noticeBar.text.color))
-               .arg(theme.noticeBar.radius);
-    return out;
+    QPalette p = QToolTip::palette();
+    for (const QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        p.setColor(g, QPalette::ToolTipBase, theme.noticeBar.background);
+        p.setColor(g, QPalette::Window, theme.noticeBar.background);
+        p.setColor(g, QPalette::ToolTipText, theme.noticeBar.text.color);
+        p.setColor(g, QPalette::WindowText, theme.noticeBar.text.color);
+    }
+    return p;
 }
 
 void applyTheme(QWidget *root, std::shared_ptr<const Theme> theme)
@@ -403,16 +563,15 @@ void applyTheme(QWidget *root, std::shared_ptr<const Theme> theme)
     installThemeStyle();
     const QPalette palette = paletteFor(*theme);
     const QFont font = theme->text.bodyMedium.font();
-    const QString sheet = styleSheetFor(*theme);
     setThemeFor(root, std::move(theme));
-    // The style sheet first: replacing it restores the palette the old one found.
-    root->setStyleSheet(sheet);
     root->setPalette(palette);
     root->setFont(font);
     root->setAutoFillBackground(true);
-    // Existing children may be polished already; the style sheet does not always repolish them.
+    // The style draws from the theme at paint time; children polished already only need the
+    // fonts of their roles, and windows among them the palette.
     for (QWidget *child : root->findChildren<QWidget *>())
         adoptTheme(child);
+    root->update();
 }
 
 void setButtonVariant(QAbstractButton *button, ButtonVariant variant)
@@ -421,16 +580,24 @@ void setButtonVariant(QAbstractButton *button, ButtonVariant variant)
         return;
     switch (variant) {
     case ButtonVariant::filled:
-        button->setProperty("variant", QVariant());
+        button->setProperty(kVariant, QVariant());
         break;
     case ButtonVariant::outlined:
-        button->setProperty("variant", QStringLiteral("outlined"));
+        button->setProperty(kVariant, QStringLiteral("outlined"));
         break;
     case ButtonVariant::text:
-        button->setProperty("variant", QStringLiteral("text"));
+        button->setProperty(kVariant, QStringLiteral("text"));
         break;
     }
     repolish(button);
+}
+
+void setButtonForeground(QAbstractButton *button, std::optional<QColor> color)
+{
+    if (!button)
+        return;
+    button->setProperty(kForeground, color ? QVariant(*color) : QVariant());
+    button->update();
 }
 
 void setFieldError(QWidget *field, bool hasError)

@@ -216,6 +216,91 @@ TEST(SectionHeader, LongTitleIsCutAndTheTrailingViewKeepsItsPlace)
     EXPECT_LE(trailing->mapTo(shown.window.get(), QPoint(40, 0)).x(), 260);
 }
 
+TEST(SectionHeader, KeysRunTheToggleOnlyWhenItIsAButton)
+{
+    struct Case {
+        const char *name;
+        Qt::Key key;
+        bool withToggle;
+        int toggles;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, true, 1},
+        {"numpad Enter", Qt::Key_Enter, true, 1},
+        {"Space", Qt::Key_Space, true, 1},
+        {"another key", Qt::Key_A, true, 0},
+        {"Enter without a toggle", Qt::Key_Return, false, 0},
+    };
+    for (const Case &c : cases) {
+        Shown shown;
+        int toggles = 0;
+        SectionHeader::Inputs inputs{QStringLiteral("Habits")};
+        inputs.collapsible = true;
+        if (c.withToggle)
+            inputs.onToggle = [&toggles] { ++toggles; };
+        auto *header = new SectionHeader(inputs);
+        shown.layout->addWidget(header);
+        shown.show();
+        EXPECT_EQ(header->row()->focusPolicy() != Qt::NoFocus, c.withToggle) << c.name;
+        QTest::keyClick(header->row(), c.key);
+        EXPECT_EQ(toggles, c.toggles) << c.name;
+    }
+}
+
+TEST(SectionHeader, TheTrailingViewTakesItsOwnClicksAndSitsAtTheEndInBothDirections)
+{
+    for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
+        Shown shown(400);
+        shown.window->setLayoutDirection(direction);
+        int toggles = 0;
+        int trailingClicks = 0;
+        auto *action = new interaction::Pressable;
+        action->setMinimumTarget(24);
+        action->setOnTap([&trailingClicks] { ++trailingClicks; });
+        SectionHeader::Inputs inputs{QStringLiteral("Tags")};
+        inputs.trailing = action;
+        inputs.padding = QMargins(20, 0, 12, 0);
+        inputs.onToggle = [&toggles] { ++toggles; };
+        auto *header = new SectionHeader(inputs);
+        shown.layout->addWidget(header);
+        shown.show();
+
+        const QRect at(action->mapTo(header, QPoint()), action->size());
+        if (direction == Qt::LeftToRight)
+            EXPECT_EQ(at.right(), header->width() - 1 - 12);
+        else
+            EXPECT_LT(at.right(), header->width() / 2);
+        QTest::mouseClick(action, Qt::LeftButton);
+        EXPECT_EQ(trailingClicks, 1);
+        EXPECT_EQ(toggles, 0);
+        // The padding is part of the tap target.
+        QTest::mouseClick(header->tapTarget(), Qt::LeftButton, {},
+                          QPoint(direction == Qt::LeftToRight ? 4 : header->width() - 4, header->height() / 2));
+        EXPECT_EQ(toggles, 1);
+    }
+}
+
+TEST(SectionHeader, TheDropSlotWrapsTheRowAndTheHeaderKeepsItsSize)
+{
+    QWidget *wrapped = nullptr;
+    SectionHeader::Inputs inputs{QStringLiteral("Overdue")};
+    inputs.count = 3;
+    inputs.onToggle = [] {};
+    const SectionHeader plain(inputs);
+    const SectionHeader header(inputs, [&wrapped](QWidget *content) {
+        auto *highlight = new QWidget;
+        auto *box = new QVBoxLayout(highlight);
+        box->setContentsMargins(0, 0, 0, 0);
+        box->addWidget(content);
+        wrapped = content;
+        return highlight;
+    });
+    ASSERT_EQ(wrapped, header.row());
+    EXPECT_TRUE(header.isAncestorOf(wrapped));
+    EXPECT_EQ(header.sizeHint(), plain.sizeHint());
+    EXPECT_EQ(header.tapTarget(), header.row());
+}
+
 TEST(ListGroupHeading, CountAboveZeroAndTheDropSlotWrapsIt)
 {
     EXPECT_FALSE(ListGroupHeading({QStringLiteral("Today"), {}, 0}).showsCount());

@@ -143,6 +143,60 @@ TEST_F(ThemeControllerTest, TheSystemModeTurnsDarkWhenThePortalSaysDark)
     }
 }
 
+TEST_F(ThemeControllerTest, NoStyleSheetAnywhereAndFieldsAndButtonsPaintInTheThemesColours)
+{
+    ThemeController controller(container);
+    // Samples inside the edge, away from the corners and the text.
+    const auto pixel = [](QWidget &w, QPoint at) { return w.grab().toImage().pixelColor(at); };
+    for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+        controller.setMode(mode);
+        const Theme &t = mode == ThemeMode::dark ? buildDarkTheme() : buildLightTheme();
+        const AppColors &colors = *t.colors;
+        const char *name = mode == ThemeMode::dark ? "dark" : "light";
+        EXPECT_TRUE(qApp->styleSheet().isEmpty()) << name;
+
+        QWidget root;
+        applyTheme(&root, shared(t));
+        EXPECT_TRUE(root.styleSheet().isEmpty()) << name;
+        auto *layout = new QVBoxLayout(&root);
+        auto *field = new QLineEdit(QStringLiteral("x"));
+        auto *focused = new QLineEdit;
+        auto *wrong = new QLineEdit;
+        setFieldError(wrong, true);
+        auto *button = new QPushButton(QStringLiteral("Save"));
+        auto *disabled = new QPushButton(QStringLiteral("Save"));
+        disabled->setEnabled(false);
+        for (QWidget *w : std::initializer_list<QWidget *>{field, focused, wrong, button, disabled})
+            layout->addWidget(w);
+        root.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+        focused->setFocus();
+        QApplication::processEvents();
+
+        // Qt's style sheet engine stands in for the style only where a sheet is in force.
+        for (QWidget *w : std::initializer_list<QWidget *>{field, button})
+            EXPECT_NE(dynamic_cast<ThemeStyle *>(w->style()), nullptr) << name;
+
+        const int mid = field->height() / 2;
+        EXPECT_EQ(pixel(*field, QPoint(6, mid)), t.textField.fill) << name;
+        EXPECT_EQ(pixel(*field, QPoint(0, mid)), t.textField.fill) << name;
+        EXPECT_EQ(pixel(*focused, QPoint(0, mid)), t.textField.focused.color) << name;
+        EXPECT_EQ(pixel(*focused, QPoint(3, mid)), t.textField.fill) << name;
+        EXPECT_EQ(pixel(*wrong, QPoint(0, mid)), t.textField.error.color) << name;
+        EXPECT_EQ(field->palette().color(QPalette::Text), t.scheme.onSurface) << name;
+
+        EXPECT_EQ(pixel(*button, QPoint(4, button->height() / 2)), *t.filledButton.background) << name;
+        EXPECT_EQ(pixel(*disabled, QPoint(4, disabled->height() / 2)), colors.backgroundSunken) << name;
+        // Padding on every side of the label, as the look says.
+        const QSize label = button->fontMetrics().size(Qt::TextShowMnemonic, button->text());
+        EXPECT_EQ(button->sizeHint(),
+                  label + QSize(2 * t.filledButton.paddingHorizontal, 2 * t.filledButton.paddingVertical))
+            << name;
+    }
+    EXPECT_NE(buildLightTheme().textField.fill, buildDarkTheme().textField.fill);
+    EXPECT_NE(AppColors::light().backgroundSunken, AppColors::dark().backgroundSunken);
+}
+
 TEST_F(ThemedWidgets, ScrollbarKeepsRoomForItsWideStateAndAMinimumThumb)
 {
     QWidget root;
