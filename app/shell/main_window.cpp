@@ -1,5 +1,6 @@
 #include "app/shell/main_window.h"
 
+#include "app/components/lifecycle/ui/last_size_keeper.h"
 #include "app/components/title_bar/ui/page_frame.h"
 #include "app/components/title_bar/ui/window_edge_resizer.h"
 #include "app/core/platform/window_manager.h"
@@ -22,7 +23,8 @@ QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &conta
     // The routed page fills the root's page wrapper; the window's widgets go before the container does.
     if (!services.makeRouter)
         services.makeRouter = [&container](QWidget *) { return navigation::appRouter(container); };
-    content->setCentralWidget(new AppRoot(container, std::move(services)));
+    // The screen tree keeps its last real size while the window reports an empty one.
+    content->setCentralWidget(new lifecycle::LastSizeKeeper(new AppRoot(container, std::move(services))));
     QWidget *view = engine ? engine->view() : nullptr;
     if (!view) {
         // A window of its own, with the system's frame.

@@ -1,9 +1,11 @@
 #include "app/features/auth/auth_module.h"
 
+#include "app/features/auth/ui/account_settings_section.h"
 #include "app/features/auth/ui/profile_screen.h"
 #include "app/features/auth/ui/register_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
 #include "app/features/auth/ui/sign_in_screen.h"
+#include "app/features/settings/ui/settings_sections.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
 
@@ -37,6 +39,10 @@ void registerModule()
     toolkit::router::addRoute(screenRoute<ProfileScreen>(QStringLiteral("/profile"), PageKind::standard));
     toolkit::router::addRoute(
         screenRoute<SessionsScreen>(QStringLiteral("/profile/sessions"), PageKind::standard));
+    settings::addSettingsSection({QStringLiteral("account"), 10, QStringLiteral("Account"), {},
+                                  [](toolkit::state::Container &container) -> QWidget * {
+                                      return new AccountSettingsSection(container);
+                                  }});
 }
 
 } // namespace auth

@@ -6,6 +6,7 @@
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/features/auth/ui/theme_at.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -13,16 +14,6 @@
 #include <QVBoxLayout>
 
 namespace auth {
-
-namespace {
-
-const theme::Theme &themeAt(const QWidget *widget)
-{
-    const theme::Theme *t = theme::themeOf(widget);
-    return t ? *t : theme::buildLightTheme();
-}
-
-} // namespace
 
 AccountDialogFrame::AccountDialogFrame(const QString &title, QWidget *parent) : QWidget(parent)
 {

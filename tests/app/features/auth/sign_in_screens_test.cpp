@@ -47,7 +47,7 @@ using testing_support::waitUntil;
 
 namespace {
 
-const QString kPassword = QStringLiteral("correct horse 42");
+const QString kScreenPassword = QStringLiteral("correct horse 42");
 
 class SignInScreensTest : public testing_support::ServerTest {
 protected:
@@ -121,7 +121,7 @@ protected:
     void createAccount(const QString &email)
     {
         const Json body = {{"email", email.toStdString()},
-                           {"password", kPassword.toStdString()},
+                           {"password", kScreenPassword.toStdString()},
                            {"display_name", "Tester"}};
         ASSERT_EQ(runTask(postJson(server().baseUrl(), QStringLiteral("/auth/register"), body)).status, 201);
     }
@@ -239,7 +239,7 @@ TEST_F(SignInScreensTest, SignInHoldsTheTypedEmailToTheRuleWhileTheResetRequestT
     createAccount(QStringLiteral("a@b.c"));
     SignInScreen *screen = show<SignInScreen>();
     type(screen->emailField(), QStringLiteral(" a@b.c"));
-    type(screen->passwordField(), kPassword);
+    type(screen->passwordField(), kScreenPassword);
 
     screen->mainButton()->click();
     EXPECT_EQ(screen->emailField()->error(), QStringLiteral("Enter a valid email address"));
@@ -293,7 +293,7 @@ TEST_F(SignInScreensTest, EnterWhileSigningInSendsOneRequestAndShowsNoSecondErro
     createAccount(email);
     SignInScreen *screen = show<SignInScreen>();
     type(screen->emailField(), email);
-    type(screen->passwordField(), kPassword);
+    type(screen->passwordField(), kScreenPassword);
     // Enter in the e-mail field moves on; in the password field it submits.
     pressEnter(screen->emailField());
     EXPECT_TRUE(m_formLog.empty());
@@ -321,8 +321,8 @@ TEST_F(SignInScreensTest, EnterWhileRegisteringSendsOneRequestAndShowsNoSecondEr
     RegisterScreen *screen = show<RegisterScreen>();
     type(screen->nameField(), QStringLiteral("Ada"));
     type(screen->emailField(), email);
-    type(screen->passwordField(), kPassword);
-    type(screen->confirmationField(), kPassword);
+    type(screen->passwordField(), kScreenPassword);
+    type(screen->confirmationField(), kScreenPassword);
     {
         api_test::HeldReply held(server().baseUrlText(), "POST", "/auth/register");
         pressEnter(screen->confirmationField());
@@ -377,8 +377,8 @@ TEST_F(RegistrationWithoutSignInTest, SendsTheUserToSignInWithANotice)
     ASSERT_NE(screen, nullptr);
     type(screen->nameField(), QStringLiteral("Ada"));
     type(screen->emailField(), QStringLiteral("ada@example.test"));
-    type(screen->passwordField(), kPassword);
-    type(screen->confirmationField(), kPassword);
+    type(screen->passwordField(), kScreenPassword);
+    type(screen->confirmationField(), kScreenPassword);
     screen->mainButton()->click();
 
     ASSERT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/login"); }));
