@@ -79,7 +79,21 @@ void BM_SessionsList(benchmark::State &state)
     std::vector<double> ms;
     // The screen's viewport: a list paints the rows it shows.
     QImage target(720, 800, QImage::Format_ARGB32_Premultiplied);
+    // In the app other screens have already loaded the fonts and the style: one untimed round
+    // does that here.
+    bool warm = false;
     for (auto _ : state) {
+        if (!warm) {
+            auth::SessionListModel model;
+            model.setSessions(rows, now);
+            QListView view;
+            view.setModel(&model);
+            view.setItemDelegate(new auth::SessionRowDelegate({}, &view));
+            view.resize(target.size());
+            QPainter painter(&target);
+            view.render(&painter);
+            warm = true;
+        }
         QElapsedTimer timer;
         timer.start();
         auth::SessionListModel model;

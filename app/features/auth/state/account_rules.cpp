@@ -1,6 +1,7 @@
 #include "app/features/auth/state/account_rules.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
 
 #include <array>
 #include <utility>
@@ -8,14 +9,6 @@
 namespace auth {
 
 namespace {
-
-// Our own User-Agent: "Varnoset/1.0 (Qt; linux)".
-const QRegularExpression &ownAgentForm()
-{
-    static const QRegularExpression form(
-        QStringLiteral(R"(^(\w[\w.\-]*)/\S*\s*\(Qt;\s*([a-z]+)\))"));
-    return form;
-}
 
 struct Marker {
     const char *marker;
@@ -33,14 +26,63 @@ constexpr std::array kOwnPlatforms{Marker{"windows", "Windows"}, Marker{"macos",
                                    Marker{"ios", "iOS"},         Marker{"android", "Android"},
                                    Marker{"linux", "Linux"},     Marker{"fuchsia", "Fuchsia"}};
 
+// Sessions lists run every agent through all markers: each marker's search table is built once.
 template<std::size_t N>
-std::optional<QString> firstMarker(const QString &text, const std::array<Marker, N> &markers)
+const std::array<QStringMatcher, N> &matchersFor(const std::array<Marker, N> &markers)
 {
-    for (const Marker &m : markers) {
-        if (text.contains(QLatin1String(m.marker), Qt::CaseSensitive))
-            return QString::fromLatin1(m.name);
+    static const std::array<QStringMatcher, N> matchers = [&markers] {
+        std::array<QStringMatcher, N> built;
+        for (std::size_t i = 0; i < N; ++i)
+            built[i].setPattern(QString::fromLatin1(markers[i].marker));
+        return built;
+    }();
+    return matchers;
+}
+
+template<std::size_t N>
+std::optional<QString> firstMarker(QStringView text, const std::array<Marker, N> &markers)
+{
+    const std::array<QStringMatcher, N> &matchers = matchersFor(markers);
+    for (std::size_t i = 0; i < N; ++i) {
+        if (matchers[i].indexIn(text) >= 0)
+            return QString::fromLatin1(markers[i].name);
     }
     return std::nullopt;
+}
+
+bool isWordChar(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('_');
+}
+
+// Our own User-Agent, "Varnoset/1.0 (Qt; linux)": the product name and the platform key, read
+// from the start of the text.
+std::optional<std::pair<QString, QString>> ownAgentForm(QStringView text)
+{
+    qsizetype at = 0;
+    const qsizetype size = text.size();
+    if (size == 0 || !isWordChar(text[0]))
+        return std::nullopt;
+    while (at < size && (isWordChar(text[at]) || text[at] == QLatin1Char('.') || text[at] == QLatin1Char('-')))
+        ++at;
+    if (at >= size || text[at] != QLatin1Char('/'))
+        return std::nullopt;
+    const QStringView name = text.left(at);
+    while (at < size && !text[at].isSpace())
+        ++at;
+    while (at < size && text[at].isSpace())
+        ++at;
+    if (!text.mid(at).startsWith(QLatin1String("(Qt;")))
+        return std::nullopt;
+    at += 4;
+    while (at < size && text[at].isSpace())
+        ++at;
+    const qsizetype keyStart = at;
+    while (at < size && text[at] >= QLatin1Char('a') && text[at] <= QLatin1Char('z'))
+        ++at;
+    if (at == keyStart || at >= size || text[at] != QLatin1Char(')'))
+        return std::nullopt;
+    return std::pair{name.toString(), text.mid(keyStart, at - keyStart).toString()};
 }
 
 const QString kUnknownDevice = QStringLiteral("Unknown device");
@@ -54,13 +96,9 @@ QString deviceLabel(const std::optional<QString> &userAgent)
         return kUnknownDevice;
     QString name;
     std::optional<QString> platform;
-    // Most agents are browsers': the pattern runs only where our own form can be.
-    const bool mayBeOwn = text.contains(QLatin1String("(Qt;"));
-    const QRegularExpressionMatch own =
-        mayBeOwn ? ownAgentForm().match(text) : QRegularExpressionMatch();
-    if (mayBeOwn && own.hasMatch()) {
-        name = own.captured(1);
-        const QString key = own.captured(2);
+    if (const auto own = ownAgentForm(text)) {
+        name = own->first;
+        const QString &key = own->second;
         for (const Marker &m : kOwnPlatforms) {
             if (key == QLatin1String(m.marker))
                 platform = QString::fromLatin1(m.name);
