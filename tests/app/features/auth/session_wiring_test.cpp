@@ -11,6 +11,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/queue_replayer.h"
 #include "app/features/auth/state/auth_state.h"
+#include "app/features/navigation/ui/task_view_placeholder.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_mutations.h"
 #include "app/features/tasks/tasks_module.h"
@@ -267,6 +268,23 @@ TEST_F(SessionWiringTest, SigningInStartsSyncAndAnotherClientsChangeArrives)
     ASSERT_TRUE(waitUntil([&] { return m_container.read(storage::areasWithProjectsProvider).isData(); }));
     postAsOtherClient(QStringLiteral("/areas"), Json{{"id", newId()}, {"name", "Garden"}});
     ASSERT_TRUE(runUntil([&] { return areaNames() == QStringList{"Garden"}; }));
+}
+
+// The Today page, shown, follows the stream: a task another client makes (overdue, so it is in
+// Today whatever the day) reaches its list without a reload.
+TEST_F(SessionWiringTest, TaskFromAnotherClientReachesTheTodayPageThroughTheStream)
+{
+    signInAndSettle();
+    ASSERT_FALSE(HasFatalFailure());
+    navigation::TaskViewPlaceholder today(m_container, navigation::TaskView::today, QStringLiteral("Today"));
+    today.resize(600, 400);
+    today.show();
+    ASSERT_TRUE(runUntil([&] { return m_container.read(tasks::tasksProvider).isData(); }));
+    EXPECT_TRUE(today.list()->titles().isEmpty());
+    postAsOtherClient(QStringLiteral("/tasks"), Json{{"id", newId()},
+                                                     {"title", "Call from the phone"},
+                                                     {"due_date", "2025-06-01T12:00:00Z"}});
+    ASSERT_TRUE(runUntil([&] { return today.list()->titles() == QStringList{"Call from the phone"}; }));
 }
 
 TEST_F(SessionWiringTest, TokenRefreshRestartsNeitherSyncNorTheStream)
