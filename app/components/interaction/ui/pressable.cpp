@@ -1,5 +1,6 @@
 #include "app/components/interaction/ui/pressable.h"
 
+#include "app/components/interaction/ui/activation.h"
 #include "app/components/interaction/ui/delayed_tooltip.h"
 #include "app/components/interaction/ui/targets.h"
 
@@ -94,7 +95,7 @@ void Pressable::setChild(QWidget *child)
 void Pressable::setOnTap(std::function<void()> onTap)
 {
     m_onTap = std::move(onTap);
-    updateCursor();
+    updateTapCursor(*this, hasTapAction());
 }
 
 void Pressable::setTooltipText(const QString &text, std::chrono::milliseconds delay)
@@ -241,38 +242,18 @@ void Pressable::mouseReleaseEvent(QMouseEvent *event)
 
 void Pressable::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: // numpad Enter
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat() && m_onTap && isEnabled()) {
-            event->accept();
-            activate();
-            return;
-        }
-        break;
-    default:
-        break;
+    if (isActivationKey(*event) && m_onTap && isEnabled()) {
+        event->accept();
+        activate();
+        return;
     }
     QWidget::keyPressEvent(event);
 }
 
 void Pressable::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        updateCursor();
-        if (!isEnabled())
-            setPressed(false);
-    }
+    followEnabledChange(*this, *event, hasTapAction(), [this] { setPressed(false); });
     QWidget::changeEvent(event);
-}
-
-void Pressable::updateCursor()
-{
-    if (m_onTap && isEnabled())
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
 }
 
 } // namespace interaction

@@ -69,7 +69,6 @@ protected:
 private:
     void setHovered(bool hovered);
     void setPressed(bool pressed);
-    void updateCursor();
     [[nodiscard]] int minimumSide() const;
 
     QWidget *m_child = nullptr;

@@ -1,6 +1,7 @@
 #include "app/components/structure/ui/section_header.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/activation.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/structure/ui/tabular_count.h"
@@ -149,7 +150,7 @@ void SectionHeaderRow::setTapAction(std::function<void()> onTap, const QString &
     } else {
         m_hovered = underMouse();
     }
-    updateCursor();
+    interaction::updateTapCursor(*this, isTappable());
     // The touch target's least side comes and goes with the action.
     updateGeometry();
     update();
@@ -452,29 +453,17 @@ void SectionHeaderRow::mouseReleaseEvent(QMouseEvent *event)
 
 void SectionHeaderRow::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: // numpad Enter
-    case Qt::Key_Space:
-        if (!event->isAutoRepeat() && isTappable() && isEnabled()) {
-            event->accept();
-            activate();
-            return;
-        }
-        break;
-    default:
-        break;
+    if (interaction::isActivationKey(*event) && isTappable() && isEnabled()) {
+        event->accept();
+        activate();
+        return;
     }
     QWidget::keyPressEvent(event);
 }
 
 void SectionHeaderRow::changeEvent(QEvent *event)
 {
-    if (event->type() == QEvent::EnabledChange) {
-        updateCursor();
-        if (!isEnabled())
-            setPressed(false);
-    }
+    interaction::followEnabledChange(*this, *event, isTappable(), [this] { setPressed(false); });
     QWidget::changeEvent(event);
 }
 
@@ -488,14 +477,6 @@ void SectionHeaderRow::setPressed(bool pressed)
     changed.pressed = true;
     QAccessibleStateChangeEvent note(this, changed);
     QAccessible::updateAccessibility(&note);
-}
-
-void SectionHeaderRow::updateCursor()
-{
-    if (isTappable() && isEnabled())
-        setCursor(Qt::PointingHandCursor);
-    else
-        unsetCursor();
 }
 
 // ---- the header -------------------------------------------------------------------------------

@@ -128,7 +128,6 @@ private:
     [[nodiscard]] bool hasTrailing() const;
     void placeTrailing();
     void setPressed(bool pressed);
-    void updateCursor();
 
     QString m_title;
     // The upper-cased title's natural width, measured once per title (layouts ask often).

@@ -75,6 +75,87 @@ QWidget *buildAvatarUrlDialog(Surface &surface, const QString &current)
     return frame;
 }
 
+// The frame every account form shares: the dialog frame under the form's name, Cancel and the
+// main busy button, and the start and end of a submit.
+class AccountForm : public QWidget {
+protected:
+    AccountForm(Surface &surface, ts::Container &container, const QString &name)
+        : QWidget(&surface), m_surface(&surface), m_container(&container)
+    {
+        setObjectName(name);
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+
+    // A new frame at the end of the form; a form that rebuilds lets go of the old one first.
+    AccountDialogFrame *addFrame(const QString &title)
+    {
+        m_frame = new AccountDialogFrame(title, this);
+        layout()->addWidget(m_frame);
+        return m_frame;
+    }
+
+    // Cancel, which dismisses the dialog, then the main button, in the frame's actions.
+    BusyButton *addActions(const QString &cancelName, const QString &mainName, const QString &mainText)
+    {
+        m_cancel = new BusyButton(cancelName, QStringLiteral("Cancel"), false, m_frame);
+        m_main = new BusyButton(mainName, mainText, true, m_frame);
+        m_frame->actions()->addWidget(m_cancel);
+        m_frame->actions()->addWidget(m_main);
+        connect(m_cancel, &QPushButton::clicked, this, [this] { m_surface->dismiss(); });
+        return m_main;
+    }
+
+    [[nodiscard]] bool isBusy() const { return m_busy; }
+
+    void setBusy(bool busy)
+    {
+        m_busy = busy;
+        syncBusy();
+    }
+
+    // The buttons follow the busy flag; a form with more controls adds them.
+    virtual void syncBusy()
+    {
+        m_main->setBusy(m_busy);
+        m_cancel->setEnabled(!m_busy);
+    }
+
+    void beginSubmit()
+    {
+        setBusy(true);
+        m_frame->setError(std::nullopt);
+    }
+
+    void showFailure(const QString &error)
+    {
+        m_frame->setError(error);
+        setBusy(false);
+    }
+
+    // Closes the dialog with true and toasts `done`, or shows the error and takes input again.
+    void finishSubmit(const std::optional<QString> &error, const QString &done)
+    {
+        if (error) {
+            showFailure(*error);
+            return;
+        }
+        // Closing may delete the form.
+        ts::Container &container = *m_container;
+        m_surface->close(true);
+        feedback::showToast(container, done);
+    }
+
+    Surface *m_surface;
+    ts::Container *m_container;
+    AccountDialogFrame *m_frame = nullptr;
+    BusyButton *m_cancel = nullptr;
+    BusyButton *m_main = nullptr;
+
+private:
+    bool m_busy = false;
+};
+
 // ---- e-mail -----------------------------------------------------------------------------------
 
 QWidget *buildSetPasswordFirst(Surface &surface)
@@ -94,27 +175,19 @@ QWidget *buildSetPasswordFirst(Surface &surface)
     return frame;
 }
 
-class ChangeEmailForm final : public QWidget {
+class ChangeEmailForm final : public AccountForm {
 public:
     ChangeEmailForm(Surface &surface, ts::Container &container)
-        : QWidget(&surface), m_surface(&surface), m_container(&container)
+        : AccountForm(surface, container, QStringLiteral("changeEmailDialog"))
     {
-        setObjectName(QStringLiteral("changeEmailDialog"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_frame = new AccountDialogFrame(QStringLiteral("Change email"), this);
-        layout->addWidget(m_frame);
+        addFrame(QStringLiteral("Change email"));
         m_email = new AccountField(QStringLiteral("newEmail"), QStringLiteral("New email"), false, m_frame);
         m_password = new AccountField(QStringLiteral("currentPassword"),
                                       QStringLiteral("Current password"), true, m_frame);
         m_frame->body()->addWidget(m_email);
         m_frame->body()->addWidget(m_password);
-        m_cancel = new BusyButton(QStringLiteral("emailCancel"), QStringLiteral("Cancel"), false, m_frame);
-        m_save = new BusyButton(QStringLiteral("emailSave"), QStringLiteral("Save"), true, m_frame);
-        m_frame->actions()->addWidget(m_cancel);
-        m_frame->actions()->addWidget(m_save);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { m_surface->dismiss(); });
-        connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+        BusyButton *save = addActions(QStringLiteral("emailCancel"), QStringLiteral("emailSave"), QStringLiteral("Save"));
+        connect(save, &QPushButton::clicked, this, [this] { submit(); });
         connect(m_email->edit(), &QLineEdit::returnPressed, this,
                 [this] { m_password->edit()->setFocus(); });
         connect(m_password->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
@@ -123,7 +196,7 @@ public:
 
     void submit()
     {
-        if (m_busy)
+        if (isBusy())
             return;
         const std::optional<QString> emailError = validateNewEmail(m_email->text());
         const std::optional<QString> passwordError = validateRequired(m_password->text());
@@ -131,8 +204,7 @@ public:
         m_password->setMessage(passwordError);
         if (emailError || passwordError)
             return;
-        setBusy(true);
-        m_frame->setError(std::nullopt);
+        beginSubmit();
         toolkit::async::runDetached(run(this, *m_container, m_email->text().trimmed(),
                                         m_password->text()),
                                     QStringLiteral("[ProfileDialogs] email change"));
@@ -154,46 +226,22 @@ private:
                    + QString::fromUtf8(failure.what()));
             error = kUnexpectedErrorText;
         }
-        if (!self)
-            co_return;
-        if (!error) {
-            self->m_surface->close(true);
-            feedback::showToast(container, QStringLiteral("Email updated. Check your inbox to verify."));
-            co_return;
-        }
-        self->m_frame->setError(error);
-        self->setBusy(false);
+        if (self)
+            self->finishSubmit(error, QStringLiteral("Email updated. Check your inbox to verify."));
     }
 
-    void setBusy(bool busy)
-    {
-        m_busy = busy;
-        m_save->setBusy(busy);
-        m_cancel->setEnabled(!busy);
-    }
-
-    Surface *m_surface;
-    ts::Container *m_container;
-    AccountDialogFrame *m_frame;
     AccountField *m_email;
     AccountField *m_password;
-    BusyButton *m_cancel;
-    BusyButton *m_save;
-    bool m_busy = false;
 };
 
 // ---- password -----------------------------------------------------------------------------
 
-class ChangePasswordForm final : public QWidget {
+class ChangePasswordForm final : public AccountForm {
 public:
     ChangePasswordForm(Surface &surface, ts::Container &container)
-        : QWidget(&surface), m_surface(&surface), m_container(&container)
+        : AccountForm(surface, container, QStringLiteral("changePasswordDialog"))
     {
-        setObjectName(QStringLiteral("changePasswordDialog"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_frame = new AccountDialogFrame(QStringLiteral("Change Password"), this);
-        layout->addWidget(m_frame);
+        addFrame(QStringLiteral("Change Password"));
         m_current = new AccountField(QStringLiteral("currentPassword"),
                                      QStringLiteral("Current Password"), true, m_frame);
         m_new = new AccountField(QStringLiteral("newPassword"), QStringLiteral("New Password"), true, m_frame);
@@ -201,12 +249,9 @@ public:
                                      QStringLiteral("Confirm New Password"), true, m_frame);
         for (AccountField *field : {m_current, m_new, m_confirm})
             m_frame->body()->addWidget(field);
-        m_cancel = new BusyButton(QStringLiteral("passwordCancel"), QStringLiteral("Cancel"), false, m_frame);
-        m_save = new BusyButton(QStringLiteral("passwordSave"), QStringLiteral("Change Password"), true, m_frame);
-        m_frame->actions()->addWidget(m_cancel);
-        m_frame->actions()->addWidget(m_save);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { m_surface->dismiss(); });
-        connect(m_save, &QPushButton::clicked, this, [this] { submit(); });
+        BusyButton *save = addActions(QStringLiteral("passwordCancel"), QStringLiteral("passwordSave"),
+                                      QStringLiteral("Change Password"));
+        connect(save, &QPushButton::clicked, this, [this] { submit(); });
         connect(m_current->edit(), &QLineEdit::returnPressed, this, [this] { m_new->edit()->setFocus(); });
         connect(m_new->edit(), &QLineEdit::returnPressed, this, [this] { m_confirm->edit()->setFocus(); });
         connect(m_confirm->edit(), &QLineEdit::returnPressed, this, [this] { submit(); });
@@ -215,7 +260,7 @@ public:
 
     void submit()
     {
-        if (m_busy)
+        if (isBusy())
             return;
         const std::optional<QString> currentError = validateRequired(m_current->text());
         const std::optional<QString> newError = validateChangedPassword(m_new->text());
@@ -226,8 +271,7 @@ public:
         m_confirm->setMessage(confirmError);
         if (currentError || newError || confirmError)
             return;
-        setBusy(true);
-        m_frame->setError(std::nullopt);
+        beginSubmit();
         toolkit::async::runDetached(run(this, *m_container, m_new->text(), m_current->text()),
                                     QStringLiteral("[ProfileDialogs] password change"));
     }
@@ -247,45 +291,21 @@ private:
         } catch (...) {
             error = kUnexpectedErrorText;
         }
-        if (!self)
-            co_return;
-        if (!error) {
-            self->m_surface->close(true);
-            feedback::showToast(container, QStringLiteral("Password changed successfully"));
-            co_return;
-        }
-        self->m_frame->setError(error);
-        self->setBusy(false);
+        if (self)
+            self->finishSubmit(error, QStringLiteral("Password changed successfully"));
     }
 
-    void setBusy(bool busy)
-    {
-        m_busy = busy;
-        m_save->setBusy(busy);
-        m_cancel->setEnabled(!busy);
-    }
-
-    Surface *m_surface;
-    ts::Container *m_container;
-    AccountDialogFrame *m_frame;
     AccountField *m_current;
     AccountField *m_new;
     AccountField *m_confirm;
-    BusyButton *m_cancel;
-    BusyButton *m_save;
-    bool m_busy = false;
 };
 
-class SetPasswordLink final : public QWidget {
+class SetPasswordLink final : public AccountForm {
 public:
     SetPasswordLink(Surface &surface, ts::Container &container)
-        : QWidget(&surface), m_surface(&surface), m_container(&container)
+        : AccountForm(surface, container, QStringLiteral("setPasswordDialog"))
     {
-        setObjectName(QStringLiteral("setPasswordDialog"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
-        m_frame = new AccountDialogFrame(QStringLiteral("Set a password"), this);
-        layout->addWidget(m_frame);
+        addFrame(QStringLiteral("Set a password"));
         const QString address = addressOf(signedInUser(container));
         m_text = m_frame->addText(
             QStringLiteral("setPasswordText"),
@@ -294,30 +314,26 @@ public:
                 + address
                 + QStringLiteral(" to choose one. Setting it signs you out on every device, and "
                                  "you can still sign in with Google afterwards."));
-        m_cancel = new BusyButton(QStringLiteral("setPasswordCancel"), QStringLiteral("Cancel"), false, m_frame);
-        m_send = new BusyButton(QStringLiteral("setPasswordSend"), QStringLiteral("Email me a link"), true, m_frame);
+        BusyButton *sendButton = addActions(QStringLiteral("setPasswordCancel"), QStringLiteral("setPasswordSend"),
+                                            QStringLiteral("Email me a link"));
         m_done = new BusyButton(QStringLiteral("setPasswordDone"), QStringLiteral("Got it"), true, m_frame);
         m_done->hide();
-        m_frame->actions()->addWidget(m_cancel);
-        m_frame->actions()->addWidget(m_send);
         m_frame->actions()->addWidget(m_done);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { m_surface->dismiss(); });
         connect(m_done, &QPushButton::clicked, this, [this] { m_surface->dismiss(); });
-        connect(m_send, &QPushButton::clicked, this, [this] { send(); });
-        surface.setInitialFocus(m_send);
+        connect(sendButton, &QPushButton::clicked, this, [this] { send(); });
+        surface.setInitialFocus(sendButton);
     }
 
     void send()
     {
-        if (m_busy)
+        if (isBusy())
             return;
         const std::optional<models::User> user = signedInUser(*m_container);
         if (!user || user->email.isEmpty()) {
             m_frame->setError(QStringLiteral("No email on this account."));
             return;
         }
-        setBusy(true);
-        m_frame->setError(std::nullopt);
+        beginSubmit();
         toolkit::async::runDetached(run(this, *m_container, user->email),
                                     QStringLiteral("[ProfileDialogs] password link"));
     }
@@ -337,49 +353,33 @@ private:
         }
         if (!self)
             co_return;
-        self->setBusy(false);
         if (error) {
-            self->m_frame->setError(error);
+            self->showFailure(*error);
             co_return;
         }
+        self->setBusy(false);
         self->m_frame->setTitle(QStringLiteral("Check your email"));
         self->m_text->setText(QStringLiteral("We sent a link to ") + email
                               + QStringLiteral(". Open it to choose a password: that signs you "
                                                "out everywhere, so you will sign in once more "
                                                "afterwards."));
         self->m_cancel->hide();
-        self->m_send->hide();
+        self->m_main->hide();
         self->m_done->show();
         self->m_done->setFocus();
     }
 
-    void setBusy(bool busy)
-    {
-        m_busy = busy;
-        m_send->setBusy(busy);
-        m_cancel->setEnabled(!busy);
-    }
-
-    Surface *m_surface;
-    ts::Container *m_container;
-    AccountDialogFrame *m_frame;
     theme::TextLabel *m_text;
-    BusyButton *m_cancel;
-    BusyButton *m_send;
     BusyButton *m_done;
-    bool m_busy = false;
 };
 
 // ---- deletion -------------------------------------------------------------------------------
 
-class DeleteAccountForm final : public QWidget {
+class DeleteAccountForm final : public AccountForm {
 public:
     DeleteAccountForm(Surface &surface, ts::Container &container)
-        : QWidget(&surface), m_surface(&surface), m_container(&container)
+        : AccountForm(surface, container, QStringLiteral("deleteAccountDialog"))
     {
-        setObjectName(QStringLiteral("deleteAccountDialog"));
-        auto *layout = new QVBoxLayout(this);
-        layout->setContentsMargins(0, 0, 0, 0);
         rebuild();
         // The variant follows the account: a code request may find it has a password after all.
         m_watch.on(authStateProvider, [this](const AuthState &) {
@@ -412,9 +412,8 @@ private:
         const std::optional<models::User> user = signedInUser(*m_container);
         const theme::AppColors colors = theme::appColorsOf(m_surface);
 
-        m_frame = new AccountDialogFrame(QStringLiteral("Delete Account?"), this);
+        addFrame(QStringLiteral("Delete Account?"));
         m_frame->titleLabel()->setStyle(m_frame->titleLabel()->style().withColor(colors.accent));
-        layout()->addWidget(m_frame);
         m_frame->addText(QStringLiteral("deleteWarning"),
                          QStringLiteral("This permanently deletes your account, tasks, notes, and "
                                         "all connected data. It cannot be undone."));
@@ -474,18 +473,15 @@ private:
         m_word->edit()->setText(word);
         m_frame->body()->addWidget(m_word);
         connect(m_word->edit(), &QLineEdit::returnPressed, this, [this] {
-            if (!m_deleting && !m_sendingCode)
+            if (!isBusy() && !m_sendingCode)
                 deleteAccount();
         });
-        m_cancel = new BusyButton(QStringLiteral("deleteCancel"), QStringLiteral("Cancel"), false, m_frame);
-        m_delete = new BusyButton(QStringLiteral("deleteConfirm"), QStringLiteral("Delete Account"), true, m_frame);
-        m_delete->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(colors.accent.name()));
-        m_frame->actions()->addWidget(m_cancel);
-        m_frame->actions()->addWidget(m_delete);
-        connect(m_cancel, &QPushButton::clicked, this, [this] { m_surface->dismiss(); });
-        connect(m_delete, &QPushButton::clicked, this, [this] { deleteAccount(); });
+        BusyButton *confirm = addActions(QStringLiteral("deleteCancel"), QStringLiteral("deleteConfirm"),
+                                         QStringLiteral("Delete Account"));
+        confirm->setStyleSheet(QStringLiteral("background-color: %1; color: white;").arg(colors.accent.name()));
+        connect(confirm, &QPushButton::clicked, this, [this] { deleteAccount(); });
         m_frame->setError(error);
-        syncEnabled();
+        syncBusy();
         if (m_password)
             m_password->edit()->setFocus();
         else if (m_code)
@@ -500,9 +496,10 @@ private:
             .arg(address);
     }
 
-    void syncEnabled()
+    void syncBusy() override
     {
-        const bool idle = !m_deleting && !m_sendingCode;
+        AccountForm::syncBusy();
+        const bool idle = !isBusy() && !m_sendingCode;
         if (m_password)
             m_password->setEnabled(idle);
         if (m_code)
@@ -512,28 +509,24 @@ private:
         if (m_resend)
             m_resend->setBusy(m_sendingCode), m_resend->setEnabled(idle);
         if (m_permissions)
-            m_permissions->setEnabled(!m_deleting);
+            m_permissions->setEnabled(!isBusy());
         m_word->setEnabled(idle);
-        m_cancel->setEnabled(!m_deleting);
-        m_delete->setBusy(m_deleting);
-        m_delete->setEnabled(idle);
+        m_main->setEnabled(idle);
     }
 
     void showError(const QString &text)
     {
-        m_frame->setError(text);
-        m_deleting = false;
         m_sendingCode = false;
-        syncEnabled();
+        showFailure(text);
     }
 
     void requestCode()
     {
-        if (m_deleting || m_sendingCode)
+        if (isBusy() || m_sendingCode)
             return;
         m_sendingCode = true;
         m_frame->setError(std::nullopt);
-        syncEnabled();
+        syncBusy();
         toolkit::async::runDetached(runCodeRequest(this, *m_container),
                                     QStringLiteral("[ProfileDialogs] deletion code"));
     }
@@ -587,12 +580,12 @@ private:
                 "This account has a password, so no code was sent. Enter your password to "
                 "confirm instead."));
         }
-        self->syncEnabled();
+        self->syncBusy();
     }
 
     void deleteAccount()
     {
-        if (m_deleting || m_sendingCode)
+        if (isBusy() || m_sendingCode)
             return;
         const DeletionProof proof = collectDeletionCredentials(
             m_builtForPassword, m_password ? m_password->text() : QString(),
@@ -605,9 +598,7 @@ private:
             m_frame->setError(wordError);
             return;
         }
-        m_deleting = true;
-        m_frame->setError(std::nullopt);
-        syncEnabled();
+        beginSubmit();
         toolkit::async::runDetached(runDeletion(this, *m_container, *proof.credentials),
                                     QStringLiteral("[ProfileDialogs] account deletion"));
     }
@@ -656,9 +647,6 @@ private:
         co_await std::move(signingOut);
     }
 
-    Surface *m_surface;
-    ts::Container *m_container;
-    AccountDialogFrame *m_frame = nullptr;
     AccountField *m_password = nullptr;
     AccountField *m_code = nullptr;
     AccountField *m_word = nullptr;
@@ -666,11 +654,8 @@ private:
     BusyButton *m_sendCode = nullptr;
     BusyButton *m_resend = nullptr;
     BusyButton *m_permissions = nullptr;
-    BusyButton *m_cancel = nullptr;
-    BusyButton *m_delete = nullptr;
     bool m_builtForPassword = true;
     bool m_codeSent = false;
-    bool m_deleting = false;
     bool m_sendingCode = false;
     ts::Watch m_watch{*m_container};
 };

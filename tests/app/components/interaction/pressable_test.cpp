@@ -60,6 +60,33 @@ TEST(Pressable, KeysActivateOnlyWhileFocused)
     }
 }
 
+TEST(Pressable, AHeldKeyTapsOnce)
+{
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(key);
+        Stage stage;
+        stage.pressable->setFocus();
+        QKeyEvent repeat(QEvent::KeyPress, key, Qt::NoModifier, QString(), true);
+        QApplication::sendEvent(stage.pressable, &repeat);
+        EXPECT_EQ(stage.taps, 0);
+        EXPECT_FALSE(repeat.isAccepted());
+    }
+}
+
+TEST(Pressable, DisablingEndsAPressAndTheCursorFollows)
+{
+    Stage stage;
+    EXPECT_EQ(stage.pressable->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mousePress(stage.pressable, Qt::LeftButton);
+    ASSERT_TRUE(stage.pressable->isPressed());
+    stage.pressable->setEnabled(false);
+    EXPECT_FALSE(stage.pressable->isPressed());
+    QTest::mouseRelease(stage.pressable, Qt::LeftButton);
+    EXPECT_EQ(stage.taps, 0);
+    stage.pressable->setEnabled(true);
+    EXPECT_EQ(stage.pressable->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST(Pressable, ClickRunsTheActionOnceAndNotWhenDisabledOrDraggedAway)
 {
     Stage stage;

@@ -247,6 +247,31 @@ TEST(SectionHeader, KeysRunTheToggleOnlyWhenItIsAButton)
     }
 }
 
+TEST(SectionHeader, AHeldKeyTogglesOnceAndDisablingEndsAPress)
+{
+    Shown shown;
+    int toggles = 0;
+    SectionHeader::Inputs inputs{QStringLiteral("Habits")};
+    inputs.onToggle = [&toggles] { ++toggles; };
+    auto *header = new SectionHeader(inputs);
+    shown.layout->addWidget(header);
+    shown.show();
+    SectionHeaderRow *row = header->row();
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(row, &repeat);
+    EXPECT_EQ(toggles, 0);
+
+    QTest::mousePress(row, Qt::LeftButton);
+    ASSERT_TRUE(row->isPressed());
+    row->setEnabled(false);
+    EXPECT_FALSE(row->isPressed());
+    EXPECT_NE(row->cursor().shape(), Qt::PointingHandCursor);
+    QTest::mouseRelease(row, Qt::LeftButton);
+    EXPECT_EQ(toggles, 0);
+    row->setEnabled(true);
+    EXPECT_EQ(row->cursor().shape(), Qt::PointingHandCursor);
+}
+
 TEST(SectionHeader, TheTrailingViewTakesItsOwnClicksAndSitsAtTheEndInBothDirections)
 {
     for (const Qt::LayoutDirection direction : {Qt::LeftToRight, Qt::RightToLeft}) {
