@@ -6,6 +6,7 @@
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/features/auth/ui/auth_form_field.h"
 #include "app/features/auth/ui/theme_at.h"
 
 #include <QHBoxLayout>
@@ -86,63 +87,36 @@ void AccountDialogFrame::paintEvent(QPaintEvent *)
 AccountField::AccountField(const QString &name, const QString &label, bool secret, QWidget *parent)
     : QWidget(parent)
 {
-    const theme::Theme &th = themeAt(parent);
-    const theme::AppColors colors = theme::appColorsOf(parent);
     setObjectName(name);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *caption = new theme::TextLabel(label, th.text.labelMedium.withColor(colors.textSecondary), this);
-    column->addWidget(caption);
-    auto *row = new QHBoxLayout;
-    row->setSpacing(4);
-    m_edit = new QLineEdit(this);
-    m_edit->setObjectName(name + QStringLiteral("Edit"));
-    m_edit->setAccessibleName(label);
-    m_edit->setMinimumHeight(36);
-    row->addWidget(m_edit, 1);
-    if (secret) {
-        m_edit->setEchoMode(QLineEdit::Password);
-        m_reveal = new QToolButton(this);
-        m_reveal->setObjectName(name + QStringLiteral("Reveal"));
-        m_reveal->setToolTip(QStringLiteral("Show or hide password"));
-        m_reveal->setAccessibleName(QStringLiteral("Show or hide password"));
-        m_reveal->setAutoRaise(true);
-        m_reveal->setFocusPolicy(Qt::NoFocus);
-        m_reveal->setIcon(QIcon(icons::namedPixmap(QStringLiteral("lock_outline"), 18, colors.textMuted)));
-        connect(m_reveal, &QToolButton::clicked, this, [this, colors] {
-            const bool obscured = m_edit->echoMode() == QLineEdit::Password;
-            m_edit->setEchoMode(obscured ? QLineEdit::Normal : QLineEdit::Password);
-            // The icon tells the state: a closed lock while the text is hidden.
-            m_reveal->setIcon(QIcon(icons::namedPixmap(
-                obscured ? QStringLiteral("folder_open") : QStringLiteral("lock_outline"), 18,
-                colors.textMuted)));
-        });
-        row->addWidget(m_reveal);
-    }
-    column->addLayout(row);
-    m_message = new theme::TextLabel(QString(), th.text.bodySmall.withColor(colors.accent), this);
-    m_message->setObjectName(name + QStringLiteral("Message"));
-    m_message->setWordWrap(true);
-    m_message->hide();
-    column->addWidget(m_message);
+    m_field = new AuthFormField({label, QString(), secret, name + QStringLiteral("Edit")}, this);
+    column->addWidget(m_field);
+}
+
+QLineEdit *AccountField::edit() const
+{
+    return m_field->edit();
+}
+
+QString AccountField::text() const
+{
+    return m_field->text();
 }
 
 void AccountField::setMessage(const std::optional<QString> &message)
 {
-    m_message->setText(message.value_or(QString()));
-    m_message->setVisible(message.has_value());
-    theme::setFieldError(m_edit, message.has_value());
+    m_field->setError(message);
 }
 
 QString AccountField::message() const
 {
-    return m_message->isHidden() ? QString() : m_message->text();
+    return m_field->error().value_or(QString());
 }
 
 bool AccountField::isObscured() const
 {
-    return m_edit->echoMode() == QLineEdit::Password;
+    return m_field->isTextHidden();
 }
 
 BusyButton::BusyButton(const QString &name, const QString &label, bool filled, QWidget *parent)

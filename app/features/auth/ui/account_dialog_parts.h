@@ -25,6 +25,8 @@ class LoadingSpinner;
 
 namespace auth {
 
+class AuthFormField;
+
 inline constexpr int kAccountDialogWidth = 360;
 
 // The dialog card: a title, a column for the body, the error notice and a row of actions.
@@ -52,23 +54,21 @@ private:
     QHBoxLayout *m_actions;
 };
 
-// A labelled line field with its message under it.
+// A labelled line field with its message under it: the sign-in screens' field without an icon.
 class AccountField final : public QWidget {
 public:
     AccountField(const QString &name, const QString &label, bool secret = false,
                  QWidget *parent = nullptr);
 
-    [[nodiscard]] QLineEdit *edit() const { return m_edit; }
-    [[nodiscard]] QString text() const { return m_edit->text(); }
+    [[nodiscard]] QLineEdit *edit() const;
+    [[nodiscard]] QString text() const;
     // The message under the field, or none.
     void setMessage(const std::optional<QString> &message);
     [[nodiscard]] QString message() const;
     [[nodiscard]] bool isObscured() const;
 
 private:
-    QLineEdit *m_edit;
-    QToolButton *m_reveal = nullptr;
-    theme::TextLabel *m_message;
+    AuthFormField *m_field;
 };
 
 // A dialog button; the main one is filled, and busy it shows a spinner in place of its label.

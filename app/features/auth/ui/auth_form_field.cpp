@@ -33,7 +33,8 @@ AuthFormField::AuthFormField(Setup setup, QWidget *parent) : QWidget(parent), m_
     m_edit->setAccessibleName(m_setup.label);
     m_edit->setClearButtonEnabled(false);
     m_label->setBuddy(m_edit);
-    m_icon = m_edit->addAction(QIcon(), QLineEdit::LeadingPosition);
+    if (!m_setup.icon.isEmpty())
+        m_icon = m_edit->addAction(QIcon(), QLineEdit::LeadingPosition);
     if (m_setup.secret) {
         m_edit->setEchoMode(QLineEdit::Password);
         m_eye = m_edit->addAction(QIcon(), QLineEdit::TrailingPosition);
@@ -95,7 +96,8 @@ void AuthFormField::restyle()
     const theme::AppColors colors = theme::appColorsOf(this);
     m_label->setStyle(th.text.labelLarge.withColor(colors.textSecondary));
     m_message->setStyle(th.text.bodySmall.withColor(th.scheme.error));
-    m_icon->setIcon(QIcon(icons::namedPixmap(m_setup.icon, kIconSize, colors.textMuted, devicePixelRatioF())));
+    if (m_icon)
+        m_icon->setIcon(QIcon(icons::namedPixmap(m_setup.icon, kIconSize, colors.textMuted, devicePixelRatioF())));
     if (m_eye) {
         // The open eye while the text shows, struck out while hidden.
         const QString eye = isTextHidden() ? QStringLiteral("visibility_off") : QStringLiteral("visibility");

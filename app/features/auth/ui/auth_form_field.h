@@ -23,7 +23,7 @@ class AuthFormField final : public QWidget {
 public:
     struct Setup {
         QString label;
-        QString icon; // an icon name of the icon font
+        QString icon; // an icon name of the icon font; empty: no leading icon
         bool secret = false;
         QString name; // object name of the line edit
     };

@@ -254,7 +254,7 @@ TEST_F(AccountScreenTest, ChangeEmailRefusesBadAddressesAndSendsTheTrimmedOne)
     for (const char *bad : {"a@b", "a@@b.c"}) {
         type(find<QLineEdit>(QStringLiteral("newEmailEdit")), QString::fromLatin1(bad));
         ASSERT_TRUE(click(QStringLiteral("emailSave")));
-        EXPECT_EQ(find<theme::TextLabel>(QStringLiteral("newEmailMessage"))->text(),
+        EXPECT_EQ(find<theme::TextLabel>(QStringLiteral("newEmailEditError"))->text(),
                   QStringLiteral("Enter a valid email"))
             << bad;
     }
@@ -297,7 +297,7 @@ TEST_F(AccountScreenTest, ChangePasswordNeedsEightCharactersAndChangesIt)
     type(find<QLineEdit>(QStringLiteral("newPasswordEdit")), QStringLiteral("1234567"));
     type(find<QLineEdit>(QStringLiteral("confirmPasswordEdit")), QStringLiteral("1234567"));
     ASSERT_TRUE(click(QStringLiteral("passwordSave")));
-    EXPECT_EQ(find<theme::TextLabel>(QStringLiteral("newPasswordMessage"))->text(),
+    EXPECT_EQ(find<theme::TextLabel>(QStringLiteral("newPasswordEditError"))->text(),
               QStringLiteral("At least 8 characters"));
     type(find<QLineEdit>(QStringLiteral("newPasswordEdit")), QStringLiteral("12345678"));
     type(find<QLineEdit>(QStringLiteral("confirmPasswordEdit")), QStringLiteral("12345678"));
