@@ -13,6 +13,7 @@
 #include "app/features/auth/state/session_api_client.h"
 #include "tests/app/core/api/api_test_support.h"
 #include "tests/app/features/auth/auth_test_support.h"
+#include "app/core/api/http_client.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/outbox_reader.h"
 #include "tests/support/server_fixture.h"
@@ -65,6 +66,8 @@ protected:
 
     void TearDown() override
     {
+        // A request still on its way would leave its coroutine suspended for good.
+        testing_support::waitUntil([] { return api::requestsInFlight() == 0; });
         m_window.reset();
         auth_testing::drainDeferredDeletes();
         api::resetRequestGates();

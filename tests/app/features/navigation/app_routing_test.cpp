@@ -10,6 +10,7 @@
 #include "app/features/onboarding/ui/welcome_content.h"
 #include "app/core/api/api_error.h"
 #include "app/core/api/circuit_breaker.h"
+#include "app/core/api/http_client.h"
 #include "app/core/api/interceptor.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/support/event_loop.h"
@@ -78,6 +79,8 @@ protected:
 
     void TearDown() override
     {
+        // A request still on its way would leave its coroutine suspended for good.
+        testing_support::waitUntil([] { return api::requestsInFlight() == 0; });
         m_form = {};
         drainDeferredDeletes();
         api::resetRequestGates();

@@ -6,10 +6,13 @@
 #include "tests/support/server_fixture.h"
 #include "toolkit/log/log.h"
 
-#include <QCoroSignal>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+
+#include <coroutine>
+#include <utility>
+#include <vector>
 
 using namespace onboarding;
 using models::AuthState;
@@ -37,7 +40,14 @@ public:
     bool holdGets = false;
     int held = 0;
 
-    void release() { m_gate.start(0); }
+    // Resumes, on the next turn of the event loop, every reply held at that moment.
+    void release()
+    {
+        QTimer::singleShot(0, [this] {
+            for (std::coroutine_handle<> waiting : std::exchange(m_held, {}))
+                waiting.resume();
+        });
+    }
 
     QCoro::Task<api::RequestStep> onRequest(api::ApiRequest request) override
     {
@@ -52,14 +62,23 @@ public:
     {
         if (holdGets && response.request.method == QLatin1String("GET")) {
             ++held;
-            m_gate.setSingleShot(true);
-            co_await qCoro(&m_gate, &QTimer::timeout);
+            // Our own awaiter: awaiting QTimer::timeout through QCoro binds its private-signal
+            // argument to null, which the undefined-behaviour sanitizer reports.
+            HoldAwaiter hold{this};
+            co_await hold;
         }
         co_return api::ReplyStep::next(response);
     }
 
 private:
-    QTimer m_gate;
+    struct HoldAwaiter {
+        PreferencesProbe *owner;
+        bool await_ready() const noexcept { return false; }
+        void await_suspend(std::coroutine_handle<> handle) { owner->m_held.push_back(handle); }
+        void await_resume() const noexcept {}
+    };
+
+    std::vector<std::coroutine_handle<>> m_held;
 };
 
 class OnboardingControllerTest : public testing_support::ServerTest {
