@@ -2,6 +2,7 @@
 // painted at 1280 × 720 (target < 40 ms), and one shimmer frame over a window-sized skeleton list:
 // what every frame of the sweep costs while a screen waits for its data (target < 2 ms).
 
+#include "bench/widget_bench.h"
 #include "bench/timings.h"
 
 #include "app/components/loading/state/skeleton_layout.h"
@@ -9,15 +10,11 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/controls/ui/choice_chip.h"
 #include "app/components/controls/ui/choice_tiles.h"
-#include "app/components/icons/ui/icons.h"
 #include "app/components/structure/ui/key_cap.h"
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/components/theme/ui/theme_style.h"
 
-#include "toolkit/router/motion.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QImage>
 #include <QPainter>
@@ -187,16 +184,5 @@ void printShimmerFrame()
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    icons::ensureFontsLoaded();
-    theme::installThemeStyle();
-    toolkit::motion::setReducedMotion(true); // entrance motion is not what is measured
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    printMixedPage();
-    printShimmerFrame();
-    benchmark::Shutdown();
-    return 0;
+    return bench_widgets::run(argc, argv, true, {printMixedPage, printShimmerFrame});
 }

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Configures (once) and builds everything into build/, programs in build/bin/. The compiler is
-# clang unless CXX names another at the first configure.
+# clang unless CXX names another at the first configure; VARNOSET_JOBS caps the parallel jobs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
@@ -15,4 +15,4 @@ elif [[ -z "${CXX:-}" ]] \
   && grep -qs 'CMAKE_CXX_COMPILER_ID "GNU"' "$build_dir"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
   echo "note: $build_dir was configured with GCC; remove it to build with clang" >&2
 fi
-cmake --build "$build_dir" --parallel "$(nproc)"
+cmake --build "$build_dir" --parallel "${VARNOSET_JOBS:-$(nproc)}"

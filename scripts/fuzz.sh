@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for the given number of seconds (default 20),
-# all three at once. `scripts/fuzz.sh build` only builds them.
+# all at once. `scripts/fuzz.sh build` only builds them.
 # The seed is fixed (VARNOSET_FUZZ_SEED, default 1) so that a test run is repeatable; set it to 0
 # for a fresh random search. Skipped when clang is not installed.
 set -euo pipefail
@@ -29,9 +29,10 @@ run() {
     "$dir/bin/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
 }
-targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer)
-names=("the record readers" "the realtime stream parser" "the offline queue reader")
-seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue)
+targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer)
+names=("the record readers" "the realtime stream parser" "the offline queue reader"
+       "the quick-add title parser")
+seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add)
 pids=()
 for i in "${!targets[@]}"; do
   echo "Fuzzing ${names[$i]} for ${seconds}s"

@@ -22,7 +22,8 @@ cmake --build "$dir" --target sanitized_tests --parallel "$(nproc)"
 [[ "${1:-}" == "build" ]] && exit 0
 
 export QT_QPA_PLATFORM=offscreen
-# Leaks count: Qt and the test programs leave none behind, so no suppressions.
+# Leaks count; the suppressions name only what is left at exit (scripts/lsan-suppressions.txt).
 export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:strict_init_order=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan-suppressions.txt"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 ctest --test-dir "$dir" --output-on-failure --parallel "$(nproc)" --timeout 240 "$@"

@@ -4,16 +4,23 @@
 #include "server/areas/area_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
+#include "server/goals/goal_routes.h"
+#include "server/favorites/favorite_routes.h"
+#include "server/filters/filter_routes.h"
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
 #include "server/notes/note_routes.h"
+#include "server/search/search_routes.h"
+#include "server/placeholders/empty_collections.h"
 #include "server/server_options.h"
 #include "server/site/site_pages.h"
 #include "server/sync/sync_routes.h"
+#include "server/tags/tag_routes.h"
 #include "server/tasks/task_routes.h"
 #include "server/testing/test_routes.h"
 #include "server/users/user_routes.h"
+#include "server/weather/weather_routes.h"
 
 namespace server {
 
@@ -27,9 +34,16 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);
     registerTaskRoutes(routes);
+    registerTagRoutes(routes);
     registerSiteRoutes(routes);
     registerAnalyticsRoutes(routes);
     registerKnowledgeRoutes(routes);
+    registerSearchRoutes(routes);
+    registerGoalRoutes(routes);
+    registerFavoriteRoutes(routes);
+    registerFilterRoutes(routes);
+    registerEmptyCollectionRoutes(routes);
+    registerWeatherRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

@@ -13,6 +13,7 @@
 #include "app/models/patch.h"
 #include "toolkit/json/json.h"
 #include "toolkit/time/local_date.h"
+#include "toolkit/time/local_date_time.h"
 #include "toolkit/time/timestamp.h"
 
 #include <QHash>
@@ -34,6 +35,7 @@ namespace models {
 
 using toolkit::json::Json;
 using toolkit::time::LocalDate;
+using toolkit::time::LocalDateTime;
 using toolkit::time::Timestamp;
 
 // A read that breaks the rules: no record comes out of it.
@@ -313,6 +315,27 @@ struct Codec<LocalDate> {
     static Json write(const LocalDate &v) { return Json(v.toKey().toStdString()); }
     static QString print(const LocalDate &v) { return v.toKey(); }
     static std::size_t hash(const LocalDate &v) { return qHash(v); }
+};
+
+// A wall-clock reading: "2026-03-11T10:15:00"; printed as a timestamp reads.
+template<>
+struct Codec<LocalDateTime> {
+    static void read(const Json &j, LocalDateTime &out, const ReadContext &ctx)
+    {
+        if (!j.is_string())
+            failWrongType(ctx, "a local date-time text", j);
+        const QString text = QString::fromStdString(j.get_ref<const std::string &>());
+        const auto t = LocalDateTime::parse(text);
+        if (!t)
+            failValue(ctx, QStringLiteral("is not a local date-time: ") + text);
+        out = *t;
+    }
+    static Json write(const LocalDateTime &v) { return Json(v.toIso8601().toStdString()); }
+    static QString print(const LocalDateTime &v)
+    {
+        return v.toIso8601().replace(10, 1, QLatin1Char(' ')) + QStringLiteral(".000");
+    }
+    static std::size_t hash(const LocalDateTime &v) { return qHash(v); }
 };
 
 template<>

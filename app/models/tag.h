@@ -32,7 +32,27 @@ struct Tag {
     friend bool operator==(const Tag &, const Tag &) = default;
 };
 
+// One tag on one item, as GET "/tags/associations" lists it.
+struct EntityTagAssociation {
+    QString entityType; // a TaggableEntityType value name
+    QString entityId;
+    QString tagId;
+
+    static constexpr std::string_view kRecordName = "EntityTagAssociation";
+    static constexpr auto fields()
+    {
+        using R = EntityTagAssociation;
+        return std::tuple{
+            field("entityType", &R::entityType, kRequired),
+            field("entityId", &R::entityId, kRequired),
+            field("tagId", &R::tagId, kRequired),
+        };
+    }
+    friend bool operator==(const EntityTagAssociation &, const EntityTagAssociation &) = default;
+};
+
 struct CreateTagRequest {
+    std::optional<QString> id; // client-made, so a queued create is replayed onto one tag
     QString name;
     std::optional<QString> color; // sent as null when none
     std::optional<QString> importSource;
@@ -43,6 +63,7 @@ struct CreateTagRequest {
     {
         using R = CreateTagRequest;
         return std::tuple{
+            field("id", &R::id, kWhenSet),
             field("name", &R::name, kRequired),
             field("color", &R::color),
             field("importSource", &R::importSource, kNotWritten),
@@ -158,6 +179,7 @@ struct TagContents {
 } // namespace models
 
 MODELS_DECLARE_RECORD(models::Tag);
+MODELS_DECLARE_RECORD(models::EntityTagAssociation);
 MODELS_DECLARE_RECORD(models::CreateTagRequest);
 MODELS_DECLARE_RECORD(models::UpdateTagRequest);
 MODELS_DECLARE_RECORD(models::MergeTagsRequest);

@@ -7,21 +7,17 @@ MODELS_DEFINE_RECORD(models::UpdateTaskRequest);
 
 namespace models {
 
-namespace {
-
-Timestamp utcMidnightOfDay(const Timestamp &value)
+Timestamp utcMidnightOf(const Timestamp &value)
 {
     const auto f = value.fields();
     return LocalDate(f.year, f.month, f.day).toUtcMidnight();
 }
 
-} // namespace
-
 Json writeAsUtcMidnight(const std::optional<Timestamp> &value)
 {
     if (!value)
         return nullptr;
-    return Codec<Timestamp>::write(utcMidnightOfDay(*value));
+    return Codec<Timestamp>::write(utcMidnightOf(*value));
 }
 
 Json taskUpdateBody(const UpdateTaskRequest &request, const ToUserTimeZone &toUserTimeZone)
@@ -32,7 +28,7 @@ Json taskUpdateBody(const UpdateTaskRequest &request, const ToUserTimeZone &toUs
     UpdateTaskRequest r = request;
     if (const auto &due = request.dueDate.value()) {
         const bool timed = request.hasDueTime.value_or(true);
-        r.dueDate = timed ? toUserTimeZone(*due) : utcMidnightOfDay(*due);
+        r.dueDate = timed ? toUserTimeZone(*due) : utcMidnightOf(*due);
         r.hasDueTime = timed;
     } else {
         r.hasDueTime = request.dueDate.isCleared() ? std::optional(false) : std::nullopt;

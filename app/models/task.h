@@ -91,6 +91,8 @@ struct Task {
 
 // A deadline is a date: it travels as UTC midnight of its own year, month and day.
 Json writeAsUtcMidnight(const std::optional<Timestamp> &value);
+// UTC midnight of the value's own year, month and day.
+[[nodiscard]] Timestamp utcMidnightOf(const Timestamp &value);
 
 struct SetRecurrenceRequest {
     RecurrenceFrequency frequency = RecurrenceFrequency::daily;

@@ -134,7 +134,8 @@ std::size_t qHash(const GoogleSyncStatus &status, std::size_t seed = 0);
 
 // A date chosen for the quick-add line.
 struct QuickAddDateSlot {
-    std::optional<Timestamp> dateTime;
+    // A wall-clock reading in the user's zone; only its day counts while hasTime is false.
+    std::optional<LocalDateTime> dateTime;
     bool hasTime = false;   // false when only a day was chosen
     bool isDefault = false; // the screen's default rather than a choice
     // The slot as it was before the typed title was parsed, so that removing the parsed words

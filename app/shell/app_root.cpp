@@ -1,6 +1,7 @@
 #include "app/shell/app_root.h"
 
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/entities/state/entity_navigator.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/theme_controller.h"
@@ -13,8 +14,12 @@
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/desktop/state/tray_tooltip.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/panels/ui/open_note.h"
+#include "app/features/quick_add/ui/capture_bar.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/shell/page_wrapper.h"
+#include "app/shell/route_frame_host.h"
 #include "app/shell/route_anchor.h"
 #include "app/shell/route_table.h"
 #include "toolkit/async/detached.h"
@@ -101,7 +106,9 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
     m_wrapper = new PageWrapper(container, this);
     layout->addWidget(m_wrapper);
     m_router = m_services.makeRouter ? m_services.makeRouter(m_wrapper) : defaultRouter(m_wrapper);
-    m_wrapper->setPages(m_router);
+    m_frames = new RouteFrameHost(container, m_router, m_services.windows, m_wrapper);
+    m_wrapper->setPages(m_frames);
+    publishNavigator();
 
     m_badgeSink = std::make_unique<BadgeServiceSink>(m_badge);
     core::sync::DueCountHooks hooks;
@@ -127,11 +134,11 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
     };
     m_dueCount = std::make_unique<core::sync::DueCountHandOff>(std::move(hooks), m_badgeSink.get());
 
-    // Until the full composer: the one-line one opens behind the seam.
+    // The capture bar opens behind the composer seam.
     ts::Container *state = &container;
     container.notifier(add_buttons::composerOpenerProvider)
         .set([state](QWidget *context, add_buttons::ComposerPreset preset) {
-            return OneLineComposer::openUntilClosed(context, state, std::move(preset));
+            return quick_add_ui::CaptureBar::openUntilClosed(context, state, std::move(preset));
         });
 
     // The effect units are watched only to keep them alive while the root lives.
@@ -179,6 +186,36 @@ AppRoot::~AppRoot()
     m_listeners.clear();
     m_streams.clear();
     m_completedSyncs = {};
+}
+
+void AppRoot::publishNavigator()
+{
+    // Cards, results and menus outside the pages open their routes through it.
+    const QPointer<toolkit::router::Router> router = m_router;
+    entities::EntityNavigator navigator;
+    navigator.push = [router](const QString &location) {
+        if (router)
+            router->push(location);
+    };
+    navigator.go = [router](const QString &location) {
+        if (router)
+            router->go(location);
+    };
+    navigator.location = [router] { return router ? router->location() : QString(); };
+    // Tasks and notes open beside the page while the detail panel fits there.
+    ts::Container *container = &m_container;
+    navigator.openTask = [container, router](const QString &taskId) {
+        if (panels::canShowDetailPanel(*container))
+            panels::openTaskInDetailPanel(*container, taskId);
+        else if (router)
+            router->push(QStringLiteral("/tasks/") + taskId);
+    };
+    navigator.openNote = [container](const QString &noteId) { panels::openNote(*container, noteId); };
+    navigator.closeAssistant = [container] {
+        (void)container->read(panels::panelLayoutCoordinatorProvider);
+        container->notifier(panels::panelLayoutCoordinatorProvider).closeAssistant();
+    };
+    m_container.notifier(entities::entityNavigatorProvider).set(std::move(navigator));
 }
 
 void AppRoot::rootStateInit()
@@ -358,14 +395,9 @@ void AppRoot::openQuickAdd()
     QWidget *context = m_router ? m_router->currentPage() : nullptr;
     if (!context)
         return;
-    const RouteAnchor anchor = currentRouteAnchor(m_router->location());
-    add_buttons::ComposerPreset preset;
-    if (anchor.date)
-        preset.initialDate = QDate(anchor.date->year(), anchor.date->month(), anchor.date->day());
-    preset.projectId = anchor.projectId;
-    preset.areaId = anchor.areaId;
     // The seam opens one composer at a time.
-    toolkit::async::runDetached(add_buttons::showComposer(context, m_container, std::move(preset)),
+    toolkit::async::runDetached(add_buttons::showComposer(context, m_container,
+                                                          composerPresetFor(m_router->location())),
                                 QStringLiteral("[QuickAdd] composer"));
 }
 

@@ -2,15 +2,16 @@
 // The main window's root: the router inside the page wrapper, the theme, the effect units that
 // run the realtime stream, sync and the time-zone sync while signed in, and the application-wide
 // reactions: the badge and tray tooltip, the tray switch, quick add from the tray or a hotkey
-// (the root publishes the one-line composer behind the composer seam), launch links, and the
-// lifecycle observer.
+// (the root publishes the capture bar behind the composer seam; in the shell Q and Ctrl+N open
+// it too), the navigator that opens items (tasks and notes beside the page where the detail panel
+// fits), launch links, and the lifecycle observer.
 
 #include "app/core/sync/app_lifecycle.h"
 #include "app/core/sync/connectivity_service.h"
 #include "app/features/desktop/state/badge_service.h"
 #include "app/features/desktop/state/deep_link_service.h"
 #include "app/models/auth.h"
-#include "app/shell/one_line_composer.h"
+#include "app/components/add_buttons/state/composer_preset.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/async/stream.h"
 #include "toolkit/router/router.h"
@@ -30,6 +31,9 @@ namespace desktop {
 class QuickCaptureService;
 class TrayService;
 }
+namespace platform {
+class WindowManager;
+}
 namespace theme {
 class ThemeController;
 }
@@ -37,6 +41,7 @@ class ThemeController;
 namespace shell {
 
 class PageWrapper;
+class RouteFrameHost;
 
 // What the root reaches of the window that mounts it; unset parts are skipped.
 struct RootServices {
@@ -49,6 +54,8 @@ struct RootServices {
     std::function<void()> quit;
     // Builds the router under the page wrapper; unset: the route table from the feature modules.
     std::function<toolkit::router::Router *(QWidget *parent)> makeRouter;
+    // The host's window without a system frame: our own title bars move and close it.
+    platform::WindowManager *windows = nullptr;
 };
 
 class AppRoot final : public QWidget {
@@ -58,6 +65,7 @@ public:
     ~AppRoot() override;
 
     [[nodiscard]] toolkit::router::Router *router() const { return m_router; }
+    [[nodiscard]] RouteFrameHost *frames() const { return m_frames; }
     [[nodiscard]] desktop::BadgeService &badge() { return m_badge; }
     [[nodiscard]] desktop::DeepLinkService &links() { return m_links; }
     [[nodiscard]] bool afterFirstFrameRan() const { return m_afterFirstFrame; }
@@ -72,6 +80,7 @@ protected:
 
 private:
     void rootStateInit();
+    void publishNavigator();
     void runAfterFirstFrame();
     void wireTray();
     void applySyncStateToTray();
@@ -93,6 +102,7 @@ private:
     std::unique_ptr<theme::ThemeController> m_theme;
     PageWrapper *m_wrapper = nullptr;
     toolkit::router::Router *m_router = nullptr;
+    RouteFrameHost *m_frames = nullptr;
     std::unique_ptr<auth::AuthBridgePrimary> m_authBridge;
     std::unique_ptr<core::sync::AppLifecycle> m_lifecycle;
     QPointer<QObject> m_lifecycleSource;

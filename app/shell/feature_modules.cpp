@@ -1,14 +1,21 @@
 #include "app/shell/feature_modules.h"
 
 #include "app/features/auth/auth_module.h"
+#include "app/features/favorites/favorites_module.h"
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/onboarding/onboarding_module.h"
 #include "app/features/organize/organize_module.h"
 #include "app/features/projects/projects_module.h"
+#include "app/features/quick_add/quick_add_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
 #include "app/features/settings/settings_module.h"
+#include "app/features/sidebar/sidebar_module.h"
+#include "app/features/tags/tags_module.h"
+#include "app/features/task_actions/task_actions_module.h"
+#include "app/features/task_detail/task_detail_module.h"
+#include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
 
@@ -19,14 +26,21 @@ void registerFeatureModules()
     auth::registerModule();
     tasks::registerModule();
     task_views::registerModule();
+    task_actions::registerModule();
     notes::registerModule();
     projects::registerModule();
+    tags::registerModule();
+    favorites::registerModule();
     reminders::registerModule();
     secondary_windows::registerModule();
     organize::registerModule();
+    task_lists::registerModule();
+    task_detail::registerModule();
     navigation::registerModule();
     settings::registerModule();
+    sidebar::registerModule();
     onboarding::registerModule();
+    quick_add::registerModule();
 }
 
 } // namespace shell

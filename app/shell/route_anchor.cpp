@@ -37,4 +37,15 @@ RouteAnchor currentRouteAnchor(const QString &location)
     return currentRouteAnchor(location, toolkit::time::todayLocalDate());
 }
 
+add_buttons::ComposerPreset composerPresetFor(const QString &location)
+{
+    const RouteAnchor anchor = currentRouteAnchor(location);
+    add_buttons::ComposerPreset preset;
+    if (anchor.date)
+        preset.initialDate = QDate(anchor.date->year(), anchor.date->month(), anchor.date->day());
+    preset.projectId = anchor.projectId;
+    preset.areaId = anchor.areaId;
+    return preset;
+}
+
 } // namespace shell

@@ -2,6 +2,7 @@
 // What a location points at, for quick add and the command palette to preset from: the day of
 // a day view, a project or an area. At most one field is set.
 
+#include "app/components/add_buttons/state/composer_preset.h"
 #include "toolkit/time/local_date.h"
 
 #include <QString>
@@ -23,5 +24,8 @@ struct RouteAnchor {
 [[nodiscard]] RouteAnchor currentRouteAnchor(const QString &location,
                                              const toolkit::time::LocalDate &today);
 [[nodiscard]] RouteAnchor currentRouteAnchor(const QString &location);
+
+// The quick-add composer's preset for a location: the anchor's day, project and area.
+[[nodiscard]] add_buttons::ComposerPreset composerPresetFor(const QString &location);
 
 } // namespace shell

@@ -81,13 +81,6 @@ void requireRow(const WriteScope &write, const char *table, const std::string &i
         throw RouteError{404, notFound};
 }
 
-bool hasColumn(Database &database, const char *table, const char *column)
-{
-    Statement query(database, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
-    query.bind(1, table).bind(2, column);
-    return query.step();
-}
-
 // Other resources' rows (tasks, notes) that point at a deleted area, project or section lose
 // that reference. Those tables come from other schema steps, so this only touches the columns a
 // table actually has. The rows keep their version: a client that moves them back right after

@@ -74,4 +74,14 @@ void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &)> h
         });
 }
 
+void RouteTable::beforeEveryRoute(
+    std::function<bool(const httplib::Request &, httplib::Response &)> hook)
+{
+    m_http.set_pre_routing_handler(
+        [hook = std::move(hook)](const httplib::Request &request, httplib::Response &response) {
+            return hook(request, response) ? httplib::Server::HandlerResponse::Handled
+                                           : httplib::Server::HandlerResponse::Unhandled;
+        });
+}
+
 } // namespace server

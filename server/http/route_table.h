@@ -42,6 +42,9 @@ public:
     void remove(const std::string &pattern, Handler handler, Access access = Access::Write);
     // Runs after every route has answered, before its reply is written (test routes only).
     void afterEveryRoute(std::function<void(const httplib::Request &)> hook);
+    // Runs before every route; a hook that answers itself (true) keeps the route from running
+    // (test routes only).
+    void beforeEveryRoute(std::function<bool(const httplib::Request &, httplib::Response &)> hook);
 
 private:
     [[nodiscard]] RouteHandler wrap(Handler handler, Access access) const;

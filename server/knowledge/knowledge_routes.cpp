@@ -12,11 +12,18 @@ void listEntities(const Call &call)
     call.reply(Json::array());
 }
 
+// Nothing proposes knowledge patches yet, so none wait for review.
+void patchStats(const Call &call)
+{
+    call.reply(Json{{"pending_count", 0}});
+}
+
 } // namespace
 
 void registerKnowledgeRoutes(RouteTable &routes)
 {
     routes.get("/knowledge/entities", listEntities);
+    routes.get("/knowledge/patches/stats", patchStats);
 }
 
 } // namespace server

@@ -4,7 +4,8 @@ namespace server {
 
 class RouteTable;
 
-// /knowledge/entities: the caller's knowledge entities.
+// /knowledge/entities: the caller's knowledge entities; /knowledge/patches/stats: how many
+// proposed changes wait for review.
 void registerKnowledgeRoutes(RouteTable &routes);
 
 } // namespace server

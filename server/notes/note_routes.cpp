@@ -3,6 +3,7 @@
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/notes/note_records.h"
+#include "server/notes/note_versions.h"
 #include "server/store/record_values.h"
 
 #include <httplib.h>
@@ -79,9 +80,61 @@ void createNote(const Call &call)
             .bind(5, contentDelta).bind(6, areaId).bind(7, projectId).bind(8, pinned)
             .bind(9, googleEventId).bind(10, write.now()).run();
         write.changed("notes", id);
+        recordNoteVersion(database, call.userId, id, "user", write.now());
         return *findNoteJson(database, call.userId, id);
     });
     call.reply(reply, status);
+}
+
+void requireNote(Database &database, const std::string &userId, const std::string &noteId)
+{
+    if (!findNoteJson(database, userId, noteId))
+        throw RouteError{404, "Not found"};
+}
+
+void listNoteVersions(const Call &call)
+{
+    const std::string noteId = call.pathUuid();
+    call.reply(call.transaction([&](Database &database) {
+        requireNote(database, call.userId, noteId);
+        Json list = Json::array();
+        for (const NoteVersion &version : noteVersions(database, call.userId, noteId))
+            list.push_back(noteVersionSummaryJson(version));
+        return list;
+    }));
+}
+
+void getNoteVersion(const Call &call)
+{
+    const std::string noteId = call.pathUuid();
+    const std::string versionId = call.pathUuid("Not found", 2);
+    call.reply(call.transaction([&](Database &database) {
+        const std::optional<NoteVersion> version =
+            findNoteVersion(database, call.userId, noteId, versionId);
+        if (!version)
+            throw RouteError{404, "Not found"};
+        return noteVersionDetailJson(*version);
+    }));
+}
+
+// The restored content is itself a write of the note, so it becomes the newest version: the
+// content it replaced stays in the history one version below.
+void restoreVersion(const Call &call)
+{
+    const std::string noteId = call.pathUuid();
+    const std::string versionId = call.pathUuid("Not found", 2);
+    call.reply(call.write([&](WriteScope &write) {
+        Database &database = write.database();
+        requireNote(database, call.userId, noteId);
+        const std::optional<NoteVersion> version =
+            findNoteVersion(database, call.userId, noteId, versionId);
+        if (!version)
+            throw RouteError{404, "Not found"};
+        restoreNoteVersion(database, call.userId, *version, write.now());
+        write.changed("notes", noteId);
+        recordNoteVersion(database, call.userId, noteId, "user", write.now());
+        return *findNoteJson(database, call.userId, noteId);
+    }));
 }
 
 } // namespace
@@ -90,6 +143,9 @@ void registerNoteRoutes(RouteTable &routes)
 {
     routes.get("/notes", listNotes);
     routes.post("/notes", createNote);
+    routes.get(R"(/notes/([^/]+)/versions)", listNoteVersions);
+    routes.get(R"(/notes/([^/]+)/versions/([^/]+))", getNoteVersion);
+    routes.post(R"(/notes/([^/]+)/versions/([^/]+)/restore)", restoreVersion);
 }
 
 } // namespace server

@@ -10,9 +10,9 @@ namespace server {
 
 bool isChangeKey(std::string_view entityKey)
 {
-    static constexpr std::array<std::string_view, 13> keys = {
+    static constexpr std::array<std::string_view, 14> keys = {
         "tasks", "goals",         "habits",   "habit_checkins", "notes",    "people",   "organizations",
-        "projects", "areas",      "tags",     "favorites",      "sections", "links"};
+        "projects", "areas",      "tags",     "favorites",      "sections", "links",    "filters"};
     return std::find(keys.begin(), keys.end(), entityKey) != keys.end();
 }
 

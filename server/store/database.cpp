@@ -337,4 +337,18 @@ void Database::rollback() noexcept
         sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
 }
 
+bool hasTable(Database &database, std::string_view table)
+{
+    Statement query(database, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?");
+    query.bind(1, table);
+    return query.step();
+}
+
+bool hasColumn(Database &database, std::string_view table, std::string_view column)
+{
+    Statement query(database, "SELECT 1 FROM pragma_table_info(?) WHERE name = ?");
+    query.bind(1, table).bind(2, column);
+    return query.step();
+}
+
 } // namespace server

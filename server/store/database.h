@@ -166,4 +166,9 @@ private:
     bool m_checkpointStop = false;
 };
 
+// Whether the schema has the table, or the table the column; for code that reaches into the
+// tables of other resources, which later schema steps may add.
+[[nodiscard]] bool hasTable(Database &database, std::string_view table);
+[[nodiscard]] bool hasColumn(Database &database, std::string_view table, std::string_view column);
+
 } // namespace server

@@ -255,6 +255,77 @@ CREATE TABLE deletion_codes (
     tries_left INTEGER NOT NULL
 );
 )sql"},
+    // Tags and what carries them. An item's tags keep the order its list was set in: each
+    // PUT writes its rows afresh, so the row numbers follow the order of the sets.
+    Migration{10, R"sql(
+CREATE TABLE tags (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    color TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE entity_tags (
+    seq INTEGER PRIMARY KEY AUTOINCREMENT,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    entity_type TEXT NOT NULL,
+    entity_id TEXT NOT NULL,
+    tag_id TEXT NOT NULL,
+    UNIQUE (user_id, entity_type, entity_id, tag_id)
+);
+CREATE INDEX entity_tags_tag ON entity_tags(user_id, tag_id);
+)sql"},
+    // Favourites: one per item (kind and entity id) and user, in the user's own order.
+    Migration{11, R"sql(
+CREATE TABLE favorites (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    entity_id TEXT NOT NULL,
+    entity_type TEXT NOT NULL,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id),
+    UNIQUE (user_id, entity_type, entity_id)
+);
+)sql"},
+    // Saved filters, and which users were given the default ones (so they are given them once).
+    Migration{12, R"sql(
+CREATE TABLE filters (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    color TEXT,
+    is_default INTEGER NOT NULL DEFAULT 0,
+    criteria TEXT NOT NULL DEFAULT '{}',
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE filter_seeds (
+    user_id TEXT PRIMARY KEY REFERENCES users(id) ON DELETE CASCADE,
+    seeded_at INTEGER NOT NULL
+);
+)sql"},
+    // The saved versions of a note: a row per write of its content, newest by version.
+    Migration{13, R"sql(
+CREATE TABLE note_versions (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    note_id TEXT NOT NULL,
+    version INTEGER NOT NULL,
+    title TEXT NOT NULL,
+    content TEXT,
+    content_delta TEXT,
+    change_source TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX note_versions_note ON note_versions(user_id, note_id, version);
+)sql"},
 };
 
 } // namespace

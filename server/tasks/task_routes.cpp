@@ -3,10 +3,14 @@
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
+#include "server/tags/tag_records.h"
 #include "server/tasks/task_records.h"
 #include "server/tasks/task_versions.h"
 
 #include <httplib.h>
+
+#include <QDateTime>
+#include <QTimeZone>
 
 #include <algorithm>
 #include <set>
@@ -81,12 +85,35 @@ bool hasIncompleteSubtasks(Database &database, const std::string &userId, const 
     return query.step();
 }
 
-// Whether the series is over once the task has moved on to `next`.
-bool seriesEnded(const TaskRecord &task, std::int64_t next)
+// The user's zone as the profile stores it; UTC when it names none the database knows.
+QTimeZone userZone(Database &database, const std::string &userId)
+{
+    Statement query(database, "SELECT timezone FROM users WHERE id = ?");
+    query.bind(1, userId);
+    if (query.step()) {
+        const QTimeZone zone(QByteArray::fromStdString(query.text(0)));
+        if (zone.isValid())
+            return zone;
+    }
+    return QTimeZone::utc();
+}
+
+// The calendar day of an instant as days since 1970: a date-only due date by its UTC day, a
+// timed one by its day in the user's zone.
+std::int64_t dayOf(std::int64_t millis, bool timed, const QTimeZone &zone)
+{
+    const QDateTime at = QDateTime::fromMSecsSinceEpoch(millis, timed ? zone : QTimeZone::utc());
+    return QDate(1970, 1, 1).daysTo(at.date());
+}
+
+// Whether the series is over once the task has moved on to `next`. The end date is a day: the
+// series ends when the next occurrence falls on a later day, whatever its time.
+bool seriesEnded(const TaskRecord &task, std::int64_t next, const QTimeZone &zone)
 {
     const Recurrence &rule = *task.recurrence;
-    return (rule.endCount && task.completedCount + task.skippedCount >= *rule.endCount)
-           || (rule.endDate && next > *rule.endDate);
+    if (rule.endCount && task.completedCount + task.skippedCount >= *rule.endCount)
+        return true;
+    return rule.endDate && dayOf(next, task.hasDueTime, zone) > dayOf(*rule.endDate, false, zone);
 }
 
 void createTask(const Call &call)
@@ -96,6 +123,9 @@ void createTask(const Call &call)
     task.id = body.requiredUuid("id");
     if (body.value("title").is_null())
         refuseField("title", "is required.");
+    // Given (a list, maybe empty), the new task's tags are exactly the named ones: the undo of a
+    // delete makes the task again under its old id with the names of its tags.
+    std::optional<std::vector<std::string>> tagNames;
     for (const auto &[key, value] : body.json().items()) {
         if (key == "completed_at") {
             task.completedAt = parseTime(value, key);
@@ -104,8 +134,19 @@ void createTask(const Call &call)
         } else if (key == "recurrence") {
             if (!value.is_null())
                 task.recurrence = parseRecurrence(value);
+        } else if (key == "tag_names") {
+            if (value.is_null())
+                continue;
+            if (!value.is_array())
+                refuseField(key, "must be a list of tag names.");
+            tagNames.emplace();
+            for (const Json &name : value) {
+                if (!name.is_string())
+                    refuseField(key, "must be a list of tag names.");
+                tagNames->push_back(name.get<std::string>());
+            }
         } else {
-            // "tag_names" and unknown keys are accepted and left alone.
+            // Unknown keys are accepted and left alone.
             applyTaskField(task, key, value);
         }
     }
@@ -119,6 +160,12 @@ void createTask(const Call &call)
             throw RouteError{400, "parent_id does not name a task."};
         task.createdAt = write.now;
         write.saveEdit(task);
+        if (tagNames) {
+            const std::vector<std::string> tagIds = tagIdsNamed(write.database, write.userId, *tagNames);
+            for (const std::string &tagId :
+                 replaceEntityTags(write.database, write.userId, "task", task.id, tagIds))
+                write.scope.changed("tags", tagId);
+        }
         return std::pair<int, Json>{201, taskJson(task)};
     });
     call.reply(reply.second, reply.first);
@@ -250,7 +297,7 @@ void completeTask(const Call &call)
             } else {
                 ++task.completedCount;
                 const std::int64_t next = nextOccurrence(task, write.now);
-                if (seriesEnded(task, next)) {
+                if (seriesEnded(task, next, userZone(write.database, write.userId))) {
                     task.completedAt = write.now;
                 } else {
                     TaskRecord instance = task;
@@ -308,7 +355,7 @@ void skipTask(const Call &call)
             throw RouteError{400, "A completed task cannot be skipped."};
         ++task.skippedCount;
         const std::int64_t next = nextOccurrence(task, write.now);
-        if (seriesEnded(task, next))
+        if (seriesEnded(task, next, userZone(write.database, write.userId)))
             task.completedAt = write.now;
         else
             task.dueDate = next;

@@ -203,6 +203,59 @@ void holdState(const Call &call)
     call.reply(holdJson(key, found == log.byKey.end() ? Hold() : found->second));
 }
 
+// Refusals armed by /_test/refuse: after `skip` requests of a method and a path beginning with
+// `path` have passed, the next one is answered with `status` before its route runs, so nothing
+// of it is applied.
+struct Refusal {
+    std::string method;
+    std::string path;
+    int skip = 0;
+    int status = 500;
+};
+
+struct RefusalLog {
+    std::mutex mutex;
+    std::vector<Refusal> armed;
+};
+
+RefusalLog &refusalLog()
+{
+    static RefusalLog log;
+    return log;
+}
+
+bool refuseIfArmed(const httplib::Request &request, httplib::Response &response)
+{
+    RefusalLog &log = refusalLog();
+    std::lock_guard lock(log.mutex);
+    for (auto it = log.armed.begin(); it != log.armed.end(); ++it) {
+        // The path is a prefix: "/tags/task/" catches the tags of any task.
+        if (it->method != request.method || request.path.rfind(it->path, 0) != 0)
+            continue;
+        if (it->skip > 0) {
+            --it->skip;
+            return false;
+        }
+        response.status = it->status;
+        response.set_content(Json{{"message", "Refused by the test."}}.dump(), "application/json");
+        log.armed.erase(it);
+        return true;
+    }
+    return false;
+}
+
+// Body: method, path, skip (default 0), status (default 500).
+void armRefusal(const Call &call)
+{
+    const RequestBody body = call.body();
+    Refusal refusal{body.requiredText("method"), body.requiredText("path"),
+                    int(body.integer("skip").value_or(0)), int(body.integer("status").value_or(500))};
+    RefusalLog &log = refusalLog();
+    std::lock_guard lock(log.mutex);
+    log.armed.push_back(std::move(refusal));
+    call.reply(Json::object());
+}
+
 // Query: to (an address; every mail when absent). The mails in the outbox, oldest first.
 void listOutbox(const Call &call)
 {
@@ -225,6 +278,8 @@ void registerTestRoutes(RouteTable &routes)
     routes.get("/_test/hold", holdState, Access::Anyone);
     routes.get("/_test/outbox", listOutbox, Access::Anyone);
     routes.afterEveryRoute(holdIfArmed);
+    routes.post("/_test/refuse", armRefusal, Access::Anyone);
+    routes.beforeEveryRoute(refuseIfArmed);
 }
 
 } // namespace server

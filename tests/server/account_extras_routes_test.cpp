@@ -83,7 +83,8 @@ protected:
 
 TEST_F(AccountExtrasRoutesTest, NewRoutesNeedAValidAccessToken)
 {
-    for (const char *path : {"/analytics/stats?range=all", "/knowledge/entities"}) {
+    for (const char *path :
+         {"/analytics/stats?range=all", "/knowledge/entities", "/knowledge/patches/stats"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(send(*m_client, "GET", path).status, 401);
     }
@@ -274,6 +275,14 @@ TEST_F(AccountExtrasRoutesTest, KnowledgeListIsEmpty)
     const Reply reply = call(ann, "GET", "/knowledge/entities");
     EXPECT_EQ(reply.status, 200);
     EXPECT_EQ(reply.body, Json::array());
+}
+
+TEST_F(AccountExtrasRoutesTest, NoKnowledgePatchesWaitForReview)
+{
+    const Account ann = signUp(*m_client, "ann@example.com");
+    const Reply reply = call(ann, "GET", "/knowledge/patches/stats");
+    EXPECT_EQ(reply.status, 200);
+    EXPECT_EQ(reply.body, Json({{"pending_count", 0}}));
 }
 
 } // namespace

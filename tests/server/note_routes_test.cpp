@@ -3,6 +3,7 @@
 // area or project delete leaves of the notes filed under it.
 #include "tests/server/account_client.h"
 
+#include "server/notes/note_versions.h"
 #include "server/store/database.h"
 
 #include <QDateTime>
@@ -116,6 +117,19 @@ protected:
             server::Statement update(database,
                                      "UPDATE notes SET archived_at = ? WHERE user_id = ? AND id = ?");
             update.bind(1, QDateTime::currentMSecsSinceEpoch()).bind(2, m_ann.id).bind(3, id).run();
+        });
+    }
+
+    // No note update route yet: the store writes the change and its version as a route would.
+    void editInStore(const std::string &id, const std::string &title, const std::string &delta)
+    {
+        server::Database database(server().dataDir() + QStringLiteral("/varnoset.db"));
+        database.transaction([&] {
+            server::Statement update(database, "UPDATE notes SET title = ?, content_delta = ?, "
+                                               "content = NULL, version = version + 1 "
+                                               "WHERE user_id = ? AND id = ?");
+            update.bind(1, title).bind(2, delta).bind(3, m_ann.id).bind(4, id).run();
+            server::recordNoteVersion(database, m_ann.id, id, "ai", QDateTime::currentMSecsSinceEpoch());
         });
     }
 };
@@ -338,6 +352,78 @@ TEST_F(NoteRoutesTest, AreaAndProjectDeletesDetachTheCallersNotesOnly)
     std::vector<std::string> expected{inArea, inBoth, inSub};
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(changed, expected);
+}
+
+TEST_F(NoteRoutesTest, WritesBecomeVersionsThatCanBeShownAndRestored)
+{
+    const std::string first = R"({"document":{"type":"page","children":[]}})";
+    const std::string id = createNote("Plan", Json{{"content", "one"}, {"content_delta", first}});
+    const std::string path = "/notes/" + id;
+    editInStore(id, "Plan B", R"([{"insert":"two\n"}])");
+
+    const Reply list = call("GET", path + "/versions");
+    ASSERT_EQ(list.status, 200) << list.body;
+    ASSERT_EQ(list.body.size(), 2u) << list.body;
+    EXPECT_EQ(keysOf(list.body[0]),
+              (std::vector<std::string>{"id", "version", "title", "change_source", "created_at"}));
+    EXPECT_EQ(list.body[0]["version"], 2);
+    EXPECT_EQ(list.body[0]["title"], "Plan B");
+    EXPECT_EQ(list.body[0]["change_source"], "ai");
+    EXPECT_EQ(list.body[1]["version"], 1);
+    EXPECT_EQ(list.body[1]["change_source"], "user");
+
+    const std::string oldest = list.body[1]["id"];
+    const Reply detail = call("GET", path + "/versions/" + oldest);
+    ASSERT_EQ(detail.status, 200) << detail.body;
+    EXPECT_EQ(keysOf(detail.body), (std::vector<std::string>{"id", "version", "title", "content_delta",
+                                                             "change_source", "created_at"}));
+    EXPECT_EQ(detail.body["title"], "Plan");
+    EXPECT_EQ(detail.body["content_delta"], first);
+
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+    const Reply restored = call("POST", path + "/versions/" + oldest + "/restore");
+    ASSERT_EQ(restored.status, 200) << restored.body;
+    EXPECT_EQ(keysOf(restored.body), noteKeys);
+    EXPECT_EQ(restored.body["title"], "Plan");
+    EXPECT_EQ(restored.body["content"], "one");
+    EXPECT_EQ(restored.body["content_delta"], first);
+    EXPECT_EQ(restored.body["version"], 3);
+    EXPECT_EQ(note(id), restored.body);
+    // The restore is a write like any other: a version of its own, and a change in the feed.
+    const Json after = call("GET", path + "/versions").body;
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after[0]["version"], 3);
+    EXPECT_EQ(after[1]["title"], "Plan B") << "the replaced content stays in the history";
+    const Json feed = call("GET", "/sync/changes?since=" + cursor).body;
+    EXPECT_EQ(feed["changes"]["notes"]["upserts"], Json::array({id}));
+}
+
+TEST_F(NoteRoutesTest, VersionsOfAnUnknownOrAnotherUsersNoteAreNotFound)
+{
+    const std::string id = createNote("Mine");
+    const std::string version = call("GET", "/notes/" + id + "/versions").body[0]["id"];
+    const std::string path = "/notes/" + id + "/versions";
+    struct Case {
+        const char *method;
+        std::string path;
+        const Account *as;
+    };
+    const Case cases[] = {
+        {"GET", "/notes/" + uuid() + "/versions", nullptr},
+        {"GET", "/notes/nope/versions", nullptr},
+        {"GET", path + "/" + uuid(), nullptr},
+        {"GET", path + "/nope", nullptr},
+        {"POST", path + "/" + uuid() + "/restore", nullptr},
+        {"GET", path, &m_bob},
+        {"GET", path + "/" + version, &m_bob},
+        {"POST", path + "/" + version + "/restore", &m_bob},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        const Reply reply = call(c.method, c.path, nullptr, c.as);
+        EXPECT_EQ(reply.status, 404) << reply.body;
+    }
+    EXPECT_EQ(note(id)["version"], 1);
 }
 
 } // namespace

@@ -203,6 +203,8 @@ TEST_F(TaskRoutesTest, CreateRejectsBadInputAndWritesNothing)
         {"month week 0", with(Json{{"recurrence", rule("monthly", 1, Json{{"month_week", 0}})}})},
         {"end date not a time",
          with(Json{{"recurrence", rule("daily", 1, Json{{"end_date", "soon"}})}})},
+        {"tag names not a list", with(Json{{"tag_names", "home"}})},
+        {"tag name not text", with(Json{{"tag_names", Json{"home", 3}}})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -287,6 +289,56 @@ TEST_F(TaskRoutesTest, DeleteTakesTheSubtasksAlongAndLogsEachDeletion)
     for (const Json &gone : {parent, child, grandchild})
         EXPECT_NE(std::find(deletes.begin(), deletes.end(), gone["id"]), deletes.end()) << changes;
     EXPECT_EQ(changes["changes"]["tasks"]["upserts"], Json::array({other["id"]})) << changes;
+}
+
+// The undo of a delete: the task is made again under its old id, with the names of its tags.
+TEST_F(TaskRoutesTest, ADeletedTaskMadeAgainUnderItsIdGetsTheNamedTags)
+{
+    const auto tag = [&](const std::string &name) {
+        return call("POST", "/tags", Json{{"name", name}}).body["id"].get<std::string>();
+    };
+    const std::string home = tag("Home");
+    const std::string work = tag("Work");
+    const std::string gone = tag("Gone");
+    const auto tagsOf = [&](const std::string &id) {
+        Json ids = Json::array();
+        const Reply reply = call("GET", "/tags/associations"); // held for the loop
+        for (const Json &row : reply.body["associations"])
+            if (row["entity_type"] == "task" && row["entity_id"] == id)
+                ids.push_back(row["tag_id"]);
+        return ids;
+    };
+    const Json task = create("Plan");
+    const std::string id = task["id"];
+    ASSERT_EQ(call("PUT", "/tags/task/" + id, Json{{"tag_ids", Json{gone, home}}}).status, 204);
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+    ASSERT_EQ(call("DELETE", "/tasks/" + id).status, 204);
+    EXPECT_EQ(tagsOf(id), Json::array());
+
+    // Names as typed, case and "#" aside, each once; a name no tag has any more is left out, and
+    // the tags the task had before its delete do not come back unasked.
+    const Reply restored = call("POST", "/tasks", createBody(id, "Plan", Json{{"tag_names",
+                                                                  Json{"work", "# Home", "Work", "Nowhere"}}}));
+    ASSERT_EQ(restored.status, 201) << restored.body;
+    EXPECT_EQ(restored.body["id"], id);
+    EXPECT_EQ(tagsOf(id), (Json{work, home}));
+
+    // The feed carries the task as there again, and the tags whose counts changed.
+    const Json changes = call("GET", "/sync/changes?since=" + cursor).body["changes"];
+    EXPECT_EQ(changes["tasks"]["upserts"], Json::array({id})) << changes;
+    EXPECT_EQ(changes["tasks"]["deletes"], Json::array()) << changes;
+    const Json &tags = changes["tags"]["upserts"];
+    for (const std::string &changed : {home, work})
+        EXPECT_NE(std::find(tags.begin(), tags.end(), changed), tags.end()) << changes;
+
+    // A replay of that create changes nothing, its names included.
+    ASSERT_EQ(call("PUT", "/tags/task/" + id, Json{{"tag_ids", Json{gone}}}).status, 204);
+    EXPECT_EQ(call("POST", "/tasks", createBody(id, "Plan", Json{{"tag_names", Json{"Work"}}})).status,
+              200);
+    EXPECT_EQ(tagsOf(id), Json::array({gone}));
+
+    // Without "tag_names" (or with null) a create sets no tags.
+    EXPECT_EQ(tagsOf(create("Other", Json{{"tag_names", nullptr}})["id"]), Json::array());
 }
 
 TEST_F(TaskRoutesTest, AnotherUsersTaskIsNotFound)
@@ -490,6 +542,21 @@ TEST_F(TaskRoutesTest, ASeriesEndsAtItsCountOrDate)
     Json last = call("POST", "/tasks/" + dated["id"].get<std::string>() + "/complete").body;
     EXPECT_EQ(last["completed_instance"], nullptr);
     EXPECT_TRUE(last["task"]["completed_at"].is_string()) << last;
+}
+
+TEST_F(TaskRoutesTest, AnEndDateIsADayWhateverTheTimeOfTheOccurrence)
+{
+    // A timed series ending on Mar 10: its occurrence at 21:00 that day is still in it.
+    const Json timed = create("Evening", Json{{"due_date", "2024-03-09T21:00:00Z"},
+                                              {"has_due_time", true},
+                                              {"recurrence", rule("daily", 1, Json{{"end_date", "2024-03-10T00:00:00Z"}})}});
+    const std::string path = "/tasks/" + timed["id"].get<std::string>();
+    const Json first = call("POST", path + "/complete").body;
+    EXPECT_TRUE(first["completed_instance"].is_object()) << first;
+    EXPECT_EQ(first["task"]["due_date"], "2024-03-10T21:00:00.000Z");
+    const Json second = call("POST", path + "/complete").body;
+    EXPECT_EQ(second["completed_instance"], nullptr) << "Mar 11 lies after the end";
+    EXPECT_TRUE(second["task"]["completed_at"].is_string());
 }
 
 TEST_F(TaskRoutesTest, AStaleExpectedDueDateDoesNotAdvanceAgain)

@@ -28,5 +28,11 @@ int main(int argc, char **argv)
     if (qEnvironmentVariableIsEmpty("VARNOSET_TEST_LOG"))
         toolkit::log::setEchoToStderr(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // One ctest entry runs a whole suite: when all its cases skipped, ctest reports it skipped
+    // (SKIP_RETURN_CODE, cmake/VarnosetSuiteTests.cmake).
+    const ::testing::UnitTest &run = *::testing::UnitTest::GetInstance();
+    if (result == 0 && run.successful_test_count() == 0 && run.skipped_test_count() > 0)
+        return 77;
+    return result;
 }

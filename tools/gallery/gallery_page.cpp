@@ -2,9 +2,11 @@
 
 #include "tools/gallery/pages/pages.h"
 
+#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -30,6 +32,20 @@ const std::vector<Page> &pages()
         framePage(),
         swipePage(),
         addPage(),
+        taskActionsPage(),
+        schedulePage(),
+        datesPage(),
+        taskElementsPage(),
+        valuesPage(),
+        tagPickerPage(),
+        mentionsPage(),
+        locationPage(),
+        iconPickerPage(),
+        coloursPage(),
+        filterFieldPage(),
+        favoritesPage(),
+        smallPickerViewsPage(),
+        projectDialogsPage(),
     };
     return all;
 }
@@ -77,6 +93,33 @@ QWidget *column(std::initializer_list<QWidget *> items, int spacing)
     for (QWidget *item : items)
         layout->addWidget(item);
     return box;
+}
+
+namespace {
+
+class Frame final : public QWidget {
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const theme::AppColors colors = theme::appColorsOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colors.border, 1));
+        p.setBrush(colors.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
+} // namespace
+
+QWidget *framed(QWidget *content, int width, int height)
+{
+    auto *frame = new Frame;
+    frame->setFixedSize(width, height);
+    auto *layout = new QVBoxLayout(frame);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return frame;
 }
 
 } // namespace gallery

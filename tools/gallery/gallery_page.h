@@ -39,5 +39,8 @@ struct Page {
                            Qt::Alignment align = Qt::AlignVCenter, bool share = false);
 // Components stacked.
 [[nodiscard]] QWidget *column(std::initializer_list<QWidget *> items, int spacing = 0);
+// A bordered box of a fixed size on the surface colour that keeps its content apart from the
+// page (the card a popover or panel shows its content on).
+[[nodiscard]] QWidget *framed(QWidget *content, int width, int height);
 
 } // namespace gallery

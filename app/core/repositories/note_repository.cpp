@@ -9,15 +9,16 @@ namespace {
 
 using models::Note;
 
-QCoro::Task<Note> sendNoteCreate(std::shared_ptr<api::HttpClient> client,
-                                 std::shared_ptr<storage::EntityCache> cache, WriteCall call)
+QCoro::Task<Note> sendNoteWrite(std::shared_ptr<api::HttpClient> client,
+                                std::shared_ptr<storage::EntityCache> cache, WriteCall call,
+                                QString context)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
     QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
     const Json reply = co_await std::move(sending);
     Note note = api::decodeJsonObject<Note>(
         reply, [](const Json &object) { return models::fromJson<Note>(object); },
-        QStringLiteral("NoteRepository.createNote"));
+        context);
     QCoro::Task<> listed = cacheUpsert(cache, scope, QStringLiteral("note"), note.id, reply);
     co_await std::move(listed);
     QCoro::Task<> detailed = cacheUpsert(cache, scope, QStringLiteral("note_detail"), note.id, reply);
@@ -30,7 +31,39 @@ QCoro::Task<Note> sendNoteCreate(std::shared_ptr<api::HttpClient> client,
 QCoro::Task<Note> NoteRepository::createNote(models::CreateNoteRequest request) const
 {
     WriteCall call{QStringLiteral("POST"), QStringLiteral("/notes"), models::toJson(request)};
-    return sendNoteCreate(client(), cache(), std::move(call));
+    return sendNoteWrite(client(), cache(), std::move(call), QStringLiteral("NoteRepository.createNote"));
+}
+
+QCoro::Task<QList<models::EntityVersion>> NoteRepository::getNoteVersions(QString id) const
+{
+    storage::ServerRequest sent;
+    sent.path = QStringLiteral("/notes/") + id + QStringLiteral("/versions");
+    QCoro::Task<Json> sending = call()(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    co_return api::decodeJsonList<models::EntityVersion>(
+        QStringLiteral("NoteRepository.getNoteVersions"), reply,
+        [](const Json &object) { return models::fromJson<models::EntityVersion>(object); });
+}
+
+QCoro::Task<models::NoteVersionDetail> NoteRepository::getNoteVersion(QString id, QString versionId) const
+{
+    storage::ServerRequest sent;
+    sent.path = QStringLiteral("/notes/") + id + QStringLiteral("/versions/") + versionId;
+    QCoro::Task<Json> sending = call()(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    co_return api::decodeJsonObject<models::NoteVersionDetail>(
+        reply, [](const Json &object) { return models::fromJson<models::NoteVersionDetail>(object); },
+        QStringLiteral("NoteRepository.getNoteVersion"));
+}
+
+QCoro::Task<Note> NoteRepository::restoreNoteVersion(QString id, QString versionId) const
+{
+    WriteCall restore{QStringLiteral("POST"),
+                      QStringLiteral("/notes/") + id + QStringLiteral("/versions/") + versionId
+                          + QStringLiteral("/restore"),
+                      std::nullopt, true};
+    return sendNoteWrite(client(), cache(), std::move(restore),
+                         QStringLiteral("NoteRepository.restoreNoteVersion"));
 }
 
 } // namespace repositories

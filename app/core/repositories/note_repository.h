@@ -3,6 +3,7 @@
 // create; the list is cached as kind "note", a created note also as "note_detail".
 
 #include "app/core/repositories/cached_list_repository.h"
+#include "app/models/entity_version.h"
 #include "app/models/note.h"
 
 #include <QCoroTask>
@@ -24,6 +25,12 @@ public:
     }
 
     QCoro::Task<models::Note> createNote(models::CreateNoteRequest request) const;
+    // GET "/notes/<id>/versions": the server's order (newest first).
+    QCoro::Task<QList<models::EntityVersion>> getNoteVersions(QString id) const;
+    QCoro::Task<models::NoteVersionDetail> getNoteVersion(QString id, QString versionId) const;
+    // POST ".../restore", never queued offline (the restore needs the server's content); the
+    // restored note is cached as "note" and as "note_detail".
+    QCoro::Task<models::Note> restoreNoteVersion(QString id, QString versionId) const;
 };
 
 } // namespace repositories

@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_error.h"
 #include "app/core/services/timezone_service.h"
+#include "toolkit/json/json.h"
 
 namespace repositories {
 
@@ -79,6 +80,38 @@ QCoro::Task<CompletedTasksPage> fetchCompletedPage(storage::ServerCall call, Ser
     const auto hasMore = reply.find("has_more");
     page.hasMore = hasMore != reply.end() && hasMore->is_boolean() && hasMore->get<bool>();
     co_return page;
+}
+
+// A count the server sends as a number; anything else, or one out of range, reads as 0.
+qint64 countOf(const Json &row, const char *key)
+{
+    const auto it = row.find(key);
+    if (it == row.end() || !it->is_number())
+        return 0;
+    const double value = it->get<double>();
+    if (!(value >= 0 && value < 9.0e15))
+        return 0;
+    return qint64(value);
+}
+
+QCoro::Task<ProjectProgressMap> fetchProjectCounts(storage::ServerCall call, ServerRequest sent)
+{
+    QCoro::Task<Json> sending = call(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    ProjectProgressMap counts;
+    const Json *rows = reply.is_object() ? toolkit::json::member(reply, "counts") : nullptr;
+    if (!rows || !rows->is_array())
+        co_return counts;
+    for (const Json &row : *rows) {
+        if (!row.is_object())
+            continue;
+        const Json *id = toolkit::json::member(row, "project_id");
+        if (!id || !id->is_string())
+            continue;
+        counts.insert(QString::fromStdString(id->get<std::string>()),
+                      ProjectProgress{countOf(row, "completed"), countOf(row, "total")});
+    }
+    co_return counts;
 }
 
 QCoro::Task<CompleteTaskResult> sendCompletion(storage::ServerCall call,
@@ -257,9 +290,10 @@ QCoro::Task<> TaskRepository::reorderTasks(QStringList taskIds,
 QCoro::Task<Task> TaskRepository::setRecurrence(QString id, models::SetRecurrenceRequest r) const
 {
     Json body = models::toJson(r);
-    // The end date is a wall-clock day in the user's zone.
+    // The end date is a date: UTC midnight of its own day, as deadlines travel; a conversion
+    // into the user's zone would move it by the zone's offset on every write.
     if (r.endDate)
-        body["end_date"] = text(services::toUserTimeZone(*r.endDate).toIso8601());
+        body["end_date"] = models::writeAsUtcMidnight(r.endDate);
     else
         body.erase("end_date");
     for (const char *optional : {"weekdays", "month_day", "month_week", "end_count"})
@@ -283,6 +317,36 @@ QCoro::Task<Task> TaskRepository::restoreTaskVersion(QString id, QString version
                        QStringLiteral("TaskRepository.restoreTaskVersion"), true);
 }
 
+QCoro::Task<QList<models::EntityVersion>> TaskRepository::getTaskVersions(QString id) const
+{
+    QCoro::Task<Json> sending = m_call(request("GET", tasksPath(id, "/versions")));
+    const Json reply = co_await std::move(sending);
+    co_return api::decodeJsonList<models::EntityVersion>(
+        QStringLiteral("TaskRepository.getTaskVersions"), reply,
+        [](const Json &object) { return models::fromJson<models::EntityVersion>(object); });
+}
+
+QCoro::Task<models::TaskVersionDetail> TaskRepository::getTaskVersion(QString id, QString versionId) const
+{
+    QCoro::Task<Json> sending = m_call(request("GET", tasksPath(id, "/versions/") + versionId));
+    const Json reply = co_await std::move(sending);
+    co_return api::decodeJsonObject<models::TaskVersionDetail>(
+        reply, [](const Json &object) { return models::fromJson<models::TaskVersionDetail>(object); },
+        QStringLiteral("TaskRepository.getTaskVersion"));
+}
+
+QCoro::Task<ProjectProgress> TaskRepository::subtaskCounts(QString parentId) const
+{
+    ServerRequest sent = request("GET", QStringLiteral("/tasks/count"));
+    sent.query = Json{{"parent_id", text(parentId)}};
+    QCoro::Task<Json> sending = m_call(std::move(sent));
+    const Json reply = co_await std::move(sending);
+    if (!reply.is_object())
+        api::throwUnreadable(QStringLiteral("TaskRepository.subtaskCounts"),
+                             QStringLiteral("expected an object"));
+    co_return ProjectProgress{countOf(reply, "completed"), countOf(reply, "total")};
+}
+
 QCoro::Task<> TaskRepository::cacheTask(Task task) const
 {
     return writeToCache(cache(), std::move(task));
@@ -291,6 +355,11 @@ QCoro::Task<> TaskRepository::cacheTask(Task task) const
 QCoro::Task<> TaskRepository::uncacheTask(QString id) const
 {
     return removeFromCache(cache(), std::move(id));
+}
+
+QCoro::Task<ProjectProgressMap> TaskRepository::projectTaskCounts() const
+{
+    return fetchProjectCounts(m_call, request("GET", QStringLiteral("/tasks/counts/projects")));
 }
 
 } // namespace repositories

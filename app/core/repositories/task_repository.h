@@ -3,6 +3,7 @@
 // returned written into the per-user entity cache.
 
 #include "app/core/repositories/cached_list_repository.h"
+#include "app/models/entity_version.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
 
@@ -26,6 +27,14 @@ struct CompletedTasksPage {
 };
 
 inline constexpr int kCompletedPageSize = 50;
+
+// The finished and all top-level tasks of one project.
+struct ProjectProgress {
+    qint64 done = 0;
+    qint64 total = 0;
+    friend bool operator==(const ProjectProgress &, const ProjectProgress &) = default;
+};
+using ProjectProgressMap = QMap<QString, ProjectProgress>;
 
 class TaskRepository final : public CachedListRepository<models::Task> {
 public:
@@ -57,7 +66,16 @@ public:
                                std::optional<std::optional<QString>> moveToProject) const;
     QCoro::Task<Task> setRecurrence(QString id, models::SetRecurrenceRequest request) const;
     QCoro::Task<Task> clearRecurrence(QString id) const;
+    // GET "/tasks/<id>/versions": the server's order (newest first).
+    QCoro::Task<QList<models::EntityVersion>> getTaskVersions(QString id) const;
+    // GET "/tasks/<id>/versions/<version id>", the version record's own id.
+    QCoro::Task<models::TaskVersionDetail> getTaskVersion(QString id, QString versionId) const;
     QCoro::Task<Task> restoreTaskVersion(QString id, QString versionId) const;
+    // GET "/tasks/count?parent_id=<id>": the finished and all subtasks of one task.
+    QCoro::Task<ProjectProgress> subtaskCounts(QString parentId) const;
+    // GET "/tasks/counts/projects": each project's finished and total top-level tasks; a later
+    // row for the same project replaces an earlier one.
+    QCoro::Task<ProjectProgressMap> projectTaskCounts() const;
 
     // The active list's cache holds open tasks only: a completed one leaves it, so that a
     // restart does not show it as open again.

@@ -3,6 +3,7 @@
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
+#include "toolkit/time/zone_conversion.h"
 
 #include <QDateTime>
 #include <QLocale>
@@ -158,21 +159,10 @@ Timestamp TimezoneService::toZonedTime(const Timestamp &t) const
     if (!zone)
         return t.toUtc();
     const Timestamp::Fields f = t.fields();
-    const QDateTime zoned(QDate(f.year, f.month, f.day),
-                          QTime(f.hour, f.minute, f.second, f.millisecond), *zone);
-    if (zoned.isValid())
-        return Timestamp::fromMicrosecondsSinceEpoch(zoned.toMSecsSinceEpoch() * 1000, true);
-    // A wall time the zone skips (a daylight-saving gap): read it with the offset in force before
-    // the gap, which lands the same distance past the gap's end.
-    const QDateTime wallAsUtc(QDate(f.year, f.month, f.day),
-                              QTime(f.hour, f.minute, f.second, f.millisecond), Qt::UTC);
-    if (!wallAsUtc.isValid())
-        return t.toUtc();
-    const qint64 wallMs = wallAsUtc.toMSecsSinceEpoch();
-    const int offsetBefore =
-        zone->offsetFromUtc(QDateTime::fromMSecsSinceEpoch(wallMs - 86'400'000, Qt::UTC));
-    return Timestamp::fromMicrosecondsSinceEpoch((wallMs - qint64(offsetBefore) * 1000) * 1000,
-                                                 true);
+    const std::optional<Timestamp> zoned = toolkit::time::instantOfWallClock(
+        *zone, toolkit::time::LocalDateTime(LocalDate(f.year, f.month, f.day), f.hour, f.minute, f.second),
+        f.millisecond);
+    return zoned ? *zoned : t.toUtc();
 }
 
 Timestamp toLocalTime(const Timestamp &t)

@@ -1,6 +1,7 @@
 #include "app/core/services/version_diff.h"
 
 #include <algorithm>
+#include <string>
 
 namespace services {
 
@@ -8,58 +9,65 @@ namespace {
 
 using toolkit::json::member;
 
-std::vector<Json> topLevelBlocks(const std::optional<QString> &content)
+// The top-level blocks, moved out of the document.
+std::vector<Json> blocksOf(Json parsed)
 {
     std::vector<Json> blocks;
-    if (!content || content->isEmpty())
-        return blocks;
-    const std::optional<Json> parsed = toolkit::json::tryParse(content->toUtf8());
     // A bare list is the older delta format, which has no blocks.
-    if (!parsed || !parsed->is_object())
+    if (!parsed.is_object())
         return blocks;
-    const Json *document = member(*parsed, "document");
-    if (!document || !document->is_object())
+    const auto document = parsed.find("document");
+    if (document == parsed.end() || !document->is_object())
         return blocks;
-    const Json *children = member(*document, "children");
-    if (!children || !children->is_array())
+    const auto children = document->find("children");
+    if (children == document->end() || !children->is_array())
         return blocks;
-    for (const Json &child : *children)
+    blocks.reserve(children->size());
+    for (Json &child : *children)
         if (child.is_object())
-            blocks.push_back(child);
+            blocks.push_back(std::move(child));
     return blocks;
 }
 
-QString textOf(const Json *value)
+std::vector<Json> topLevelBlocks(const std::optional<QString> &content)
 {
-    return value && value->is_string() ? toolkit::json::toQString(value->get<std::string>())
-                                       : QString();
+    if (!content || content->isEmpty())
+        return {};
+    std::optional<Json> parsed = toolkit::json::tryParse(content->toUtf8());
+    return parsed ? blocksOf(std::move(*parsed)) : std::vector<Json>();
 }
 
-QString nameOf(const Json *attributes, std::string_view key)
+std::string textOf(const Json *value)
+{
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+std::string nameOf(const Json *attributes, std::string_view key)
 {
     const Json *entry = member(*attributes, key);
-    return entry && entry->is_object() ? textOf(member(*entry, "name")) : QString();
+    return entry && entry->is_object() ? textOf(member(*entry, "name")) : std::string();
 }
 
-QString levelText(const Json &level)
+std::string levelText(const Json &level)
 {
     if (level.is_number_integer())
-        return QString::number(level.get<std::int64_t>());
+        return std::to_string(level.get<std::int64_t>());
     if (level.is_number())
-        return QString::number(level.get<double>());
+        return QString::number(level.get<double>()).toStdString();
     if (level.is_string())
-        return toolkit::json::toQString(level.get<std::string>());
-    return toolkit::json::toQString(toolkit::json::dump(level));
+        return level.get<std::string>();
+    return toolkit::json::dump(level);
 }
 
 // What of a block counts for the comparison: its type, its text with mentions and tags by
-// name only (other formatting is ignored), its tick and its heading level.
-QString comparisonText(const Json &block)
+// name only (other formatting is ignored), its tick and its heading level. Kept in UTF-8: the
+// texts are only compared.
+std::string comparisonText(const Json &block)
 {
-    const QString type = textOf(member(block, "type"));
-    QString text = type + QLatin1Char(':');
-    if (type == QLatin1String("divider"))
-        return text + QStringLiteral("---");
+    const std::string type = textOf(member(block, "type"));
+    std::string text = type + ':';
+    if (type == "divider")
+        return text + "---";
     const Json *data = member(block, "data");
     if (!data || !data->is_object())
         return text;
@@ -73,31 +81,25 @@ QString comparisonText(const Json &block)
             const Json *attributes = member(op, "attributes");
             const bool hasAttributes = attributes && attributes->is_object();
             if (hasAttributes && member(*attributes, "mention"))
-                text += QLatin1Char('@') + nameOf(attributes, "mention");
+                text += '@' + nameOf(attributes, "mention");
             else if (hasAttributes && member(*attributes, "tag"))
-                text += QLatin1Char('#') + nameOf(attributes, "tag");
+                text += '#' + nameOf(attributes, "tag");
             else
-                text += toolkit::json::toQString(insert->get<std::string>());
+                text += insert->get_ref<const std::string &>();
         }
     }
     if (const Json *checked = member(*data, "checked"); checked && checked->is_boolean())
-        text += checked->get<bool>() ? QStringLiteral("[x]") : QStringLiteral("[ ]");
+        text += checked->get<bool>() ? "[x]" : "[ ]";
     if (const Json *level = member(*data, "level"); level && !level->is_null())
-        text += QLatin1Char('h') + levelText(*level);
+        text += 'h' + levelText(*level);
     return text;
 }
 
-} // namespace
-
-VersionBlockDiff versionBlockDiff(const std::optional<QString> &currentContent,
-                                  const std::optional<QString> &currentTitle,
-                                  const std::optional<QString> &versionContent,
-                                  const std::optional<QString> &versionTitle)
+VersionBlockDiff compareBlocks(bool titleChanged, std::vector<Json> versionBlocks, const std::vector<Json> &currentBlocks)
 {
     VersionBlockDiff diff;
-    diff.titleChanged = versionTitle != currentTitle;
-    diff.versionBlocks = topLevelBlocks(versionContent);
-    const std::vector<Json> currentBlocks = topLevelBlocks(currentContent);
+    diff.titleChanged = titleChanged;
+    diff.versionBlocks = std::move(versionBlocks);
     const std::size_t n = std::max(diff.versionBlocks.size(), currentBlocks.size());
     diff.entries.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
@@ -111,6 +113,24 @@ VersionBlockDiff versionBlockDiff(const std::optional<QString> &currentContent,
             diff.entries.push_back(BlockDiffStatus::modified);
     }
     return diff;
+}
+
+} // namespace
+
+VersionBlockDiff versionBlockDiff(const std::optional<QString> &currentContent,
+                                  const std::optional<QString> &currentTitle,
+                                  const std::optional<QString> &versionContent,
+                                  const std::optional<QString> &versionTitle)
+{
+    return compareBlocks(versionTitle != currentTitle, topLevelBlocks(versionContent), topLevelBlocks(currentContent));
+}
+
+VersionBlockDiff versionBlockDiffOfDocument(const std::optional<QString> &currentContent,
+                                  const std::optional<QString> &currentTitle, Json versionDocument,
+                                  const std::optional<QString> &versionTitle)
+{
+    return compareBlocks(versionTitle != currentTitle, blocksOf(std::move(versionDocument)),
+                         topLevelBlocks(currentContent));
 }
 
 void computeTaskVersionDiff(VersionPreviewState &sheet, const models::TaskVersionDetail &version,

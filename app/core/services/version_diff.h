@@ -32,6 +32,13 @@ struct VersionBlockDiff {
                                                 const std::optional<QString> &versionContent,
                                                 const std::optional<QString> &versionTitle);
 
+// The same with the version's content already read (a block document, or anything else for no
+// blocks), taken over: its blocks move into the comparison instead of being read or copied again.
+[[nodiscard]] VersionBlockDiff versionBlockDiffOfDocument(const std::optional<QString> &currentContent,
+                                                const std::optional<QString> &currentTitle,
+                                                Json versionDocument,
+                                                const std::optional<QString> &versionTitle);
+
 // The state of one open preview sheet.
 struct VersionPreviewState {
     models::VersionEntityType entityType = models::VersionEntityType::task;

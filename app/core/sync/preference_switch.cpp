@@ -2,18 +2,21 @@
 
 namespace core::sync {
 
-bool readPreferenceSwitch(const toolkit::state::Ref &ref, const QString &key, bool fallback)
+toolkit::prefs::PreferenceStore *preferencesOrNull(const toolkit::state::Ref &ref, bool watch)
 {
     try {
-        const std::shared_ptr<toolkit::prefs::PreferenceStore> store =
-            ref.watch(sharedPreferencesProvider);
-        if (!store)
-            return fallback;
-        return toolkit::prefs::ignoringMistyped([&] { return store->getBool(key); })
-            .value_or(fallback);
+        return (watch ? ref.watch(sharedPreferencesProvider) : ref.read(sharedPreferencesProvider)).get();
     } catch (const ServiceNotReady &) {
-        return fallback;
+        return nullptr;
     }
+}
+
+bool readPreferenceSwitch(const toolkit::state::Ref &ref, const QString &key, bool fallback)
+{
+    toolkit::prefs::PreferenceStore *store = preferencesOrNull(ref, true);
+    if (!store)
+        return fallback;
+    return toolkit::prefs::ignoringMistyped([&] { return store->getBool(key); }).value_or(fallback);
 }
 
 void writePreferenceSwitch(const toolkit::state::Ref &ref, const QString &key, bool value)

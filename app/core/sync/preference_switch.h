@@ -8,6 +8,10 @@
 
 namespace core::sync {
 
+// The window's preference store, or none before the start-up has put it in. A build that
+// watches it is built again once a store is put in.
+[[nodiscard]] toolkit::prefs::PreferenceStore *preferencesOrNull(const toolkit::state::Ref &ref, bool watch);
+
 // The stored value of `key`, or `fallback`; a build watches the store so a later one is read.
 [[nodiscard]] bool readPreferenceSwitch(const toolkit::state::Ref &ref, const QString &key,
                                         bool fallback);

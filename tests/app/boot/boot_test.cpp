@@ -190,13 +190,19 @@ TEST_F(BootTest, AStoredScopeThatIsNoUserIdIsForgotten)
     EXPECT_FALSE(m_prefs->contains(QString::fromLatin1(kLastActiveUserKey)));
 }
 
-TEST_F(BootTest, AStoredUserOpensTheCacheOnThatUser)
+// The boot opens the cache on the stored user before the session is read; with no stored
+// session the sign-in state then drops that unproven scope, and the mirror forgets the user.
+// The drop races the end of the boot, so the test waits for it rather than reading in between.
+TEST_F(BootTest, AStoredUserOpensTheCacheOnThatUserUntilNoSessionIsFound)
 {
     m_prefs->setString(QString::fromLatin1(kLastActiveUserKey), QStringLiteral("user-1"));
     toolkit::log::Capture log;
     boot(environment());
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] cache scope restored (scoped=true)")));
-    EXPECT_EQ(m_prefs->getString(QString::fromLatin1(kLastActiveUserKey)), QStringLiteral("user-1"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return log.contains(QStringLiteral("[AuthStateNotifier] no session: ")); }));
+    EXPECT_TRUE(log.contains(QStringLiteral("[AuthStateNotifier] dropping unproven cache scope")));
+    EXPECT_FALSE(m_prefs->contains(QString::fromLatin1(kLastActiveUserKey)));
 }
 
 TEST_F(BootTest, RetiredKeysAreSweptWithOneLine)

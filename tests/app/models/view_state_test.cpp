@@ -93,7 +93,7 @@ TEST(ViewStateRecords, DeleteConfirmCopyAndGoogleSyncStatusPrintTheirOwnForms)
 
 TEST(QuickAddDateSlotValue, ComparesAndPrintsTheSlotBeforeParsing)
 {
-    const Timestamp friday = Timestamp::local(2024, 3, 15);
+    const LocalDateTime friday(LocalDate(2024, 3, 15));
     const QuickAddDateSlot typed{friday, false, false, nullptr};
     QuickAddDateSlot parsed = typed;
     parsed.beforeNlp = std::make_shared<const QuickAddDateSlot>(QuickAddDateSlot::empty());

@@ -6,7 +6,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/auth/state/google_sign_in.h"
 #include "app/core/services/external_link.h"
-#include "app/shell/one_line_composer.h"
+#include "app/features/quick_add/ui/capture_bar.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/today.h"
 
@@ -193,13 +193,13 @@ TEST_F(AppRootTest, GoogleErrorLinkEndsTheAttempt)
 
 class QuickAddTest : public AppRootTest {
 protected:
-    shell::OneLineComposer *composer() const
+    quick_add_ui::CaptureBar *composer() const
     {
-        return m_root->window()->findChild<shell::OneLineComposer *>();
+        return m_root->window()->findChild<quick_add_ui::CaptureBar *>();
     }
     int openComposers() const
     {
-        return int(m_root->window()->findChildren<shell::OneLineComposer *>().size());
+        return int(m_root->window()->findChildren<quick_add_ui::CaptureBar *>().size());
     }
     // The tray's "Quick Add Task", as the tray plug-in reports a click.
     void raiseFromTray()
@@ -231,11 +231,10 @@ TEST_F(QuickAddTest, EachLocationPresetsTheComposerAndEnterCreatesTheTask)
     m_root->router()->go(QStringLiteral("/tasks/next7days"));
     raiseFromTray();
     ASSERT_TRUE(waitUntil([&] { return composer() != nullptr; }));
-    shell::ComposerPreset expected;
-    expected.initialDate = QDate(tomorrow.year(), tomorrow.month(), tomorrow.day());
-    EXPECT_EQ(composer()->preset(), expected);
+    EXPECT_EQ(composer()->placement().date, quick_add::LocalDateTime(tomorrow));
+    EXPECT_FALSE(composer()->placement().projectId);
 
-    QLineEdit *edit = composer()->lineEdit();
+    QWidget *edit = composer()->titleField();
     QTest::keyClicks(edit, QStringLiteral("Water the plants"));
     QTest::keyClick(edit, Qt::Key_Return);
     ASSERT_TRUE(waitUntil([&] { return !serverTask(QStringLiteral("Water the plants")).is_null(); }));
@@ -249,7 +248,8 @@ TEST_F(QuickAddTest, EachLocationPresetsTheComposerAndEnterCreatesTheTask)
     m_root->router()->go(QStringLiteral("/areas/"));
     raiseFromTray();
     ASSERT_TRUE(waitUntil([&] { return composer() != nullptr; }));
-    EXPECT_EQ(composer()->preset(), shell::ComposerPreset());
+    EXPECT_FALSE(composer()->placement().date);
+    EXPECT_FALSE(composer()->placement().areaId);
 }
 
 TEST_F(QuickAddTest, EscapeClosesWithoutCreating)
@@ -259,8 +259,8 @@ TEST_F(QuickAddTest, EscapeClosesWithoutCreating)
     m_root->router()->go(QStringLiteral("/tasks/today"));
     raiseFromTray();
     ASSERT_TRUE(waitUntil([&] { return composer() != nullptr; }));
-    QTest::keyClicks(composer()->lineEdit(), QStringLiteral("Never mind"));
-    QTest::keyClick(composer()->lineEdit(), Qt::Key_Escape);
+    QTest::keyClicks(composer()->titleField(), QStringLiteral("Never mind"));
+    QTest::keyClick(composer()->titleField(), Qt::Key_Escape);
     ASSERT_TRUE(waitUntil([&] { return composer() == nullptr; }));
     EXPECT_TRUE(serverTask(QStringLiteral("Never mind")).is_null());
 }

@@ -14,6 +14,7 @@
 #include "app/features/desktop/state/badge_service.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/desktop_units.h"
+#include "app/features/navigation/ui/app_router.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/tasks/tasks_module.h"
 #include "app/shell/app_root.h"
@@ -26,6 +27,7 @@
 #include "toolkit/prefs/preference_store.h"
 
 #include <QLabel>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QUuid>
 
@@ -158,6 +160,21 @@ protected:
         ServerTest::TearDown();
     }
 
+    // The routes of the root's router, all of them pages that say where they are.
+    virtual QList<toolkit::router::Route> routes() const
+    {
+        QList<toolkit::router::Route> routes;
+        for (const char *pattern : {"/", "/login", "/tasks/today", "/tasks/next7days", "/tasks/:id",
+                                    "/areas/:id", "/areas"})
+            routes.push_back(toolkit::router::Route::page(
+                toolkit::router::RoutePattern(QString::fromLatin1(pattern)),
+                toolkit::router::PageKind::instant, labelPage));
+        return routes;
+    }
+    virtual QSize rootSize() const { return {900, 640}; }
+    // The window without a system frame that our own title bars act on; none: no title bars.
+    virtual platform::WindowManager *windowManager() { return nullptr; }
+
     // Mounts the root in a shown window and lets its first frame pass.
     void mount()
     {
@@ -166,21 +183,16 @@ protected:
         services.tray = &m_tray;
         services.quickCapture = &m_capture;
         services.setCloseToTray = [this](bool closeToTray) { m_closeToTray.push_back(closeToTray); };
+        services.windows = windowManager();
         services.makeRouter = [this](QWidget *parent) {
-            QList<toolkit::router::Route> routes;
-            using toolkit::router::PageKind;
-            using toolkit::router::Route;
-            for (const char *pattern : {"/", "/login", "/tasks/today", "/tasks/next7days",
-                                        "/tasks/:id", "/areas/:id", "/areas"})
-                routes.push_back(Route::page(toolkit::router::RoutePattern(QString::fromLatin1(pattern)),
-                                             PageKind::instant, labelPage));
-            auto *router = new toolkit::router::Router(routes, {}, parent);
+            auto *router = new toolkit::router::Router(routes(), {}, parent);
             router->setRedirect([this](const toolkit::router::RouteState &state) -> std::optional<QString> {
                 if (!auth::isSignedIn(m_container.read(auth::authStateProvider))
                     && state.path != QLatin1String("/login"))
                     return QStringLiteral("/login");
                 return std::nullopt;
             });
+            followRouter(router);
             m_authRefresh = m_container.listen(
                 auth::authStateProvider,
                 [router](const models::AuthState *, const models::AuthState &) { router->refresh(); });
@@ -188,7 +200,7 @@ protected:
             return router;
         };
         m_root = std::make_unique<shell::AppRoot>(m_container, std::move(services));
-        m_root->resize(900, 640);
+        m_root->resize(rootSize());
         m_root->show();
         ASSERT_TRUE(testing_support::waitUntil([&] { return m_root->afterFirstFrameRan(); }));
         testing_support::processEvents();
@@ -224,6 +236,21 @@ protected:
 
     [[nodiscard]] QString location() const { return m_root->router()->location(); }
 
+    // Makes `router` the application's router unit, which the frame's pieces follow (the route a
+    // key goes to, the panel's route changes). A later router replaces one already gone.
+    void followRouter(toolkit::router::Router *router)
+    {
+        m_appRouter = router;
+        if (m_followsRouter) {
+            m_container.invalidate(navigation::appRouterProvider);
+            return;
+        }
+        m_followsRouter = true;
+        m_container.overrideBuild(navigation::appRouterProvider, [this](ts::Ref) {
+            return std::make_shared<navigation::AppRouter>(m_appRouter.data());
+        });
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<toolkit::prefs::PreferenceStore> m_prefs;
     std::shared_ptr<core::sync::OfflineQueueService> m_queue;
@@ -240,6 +267,8 @@ protected:
     ts::Container m_container;
     auth::SessionWiring m_session;
     ts::Subscription m_authRefresh;
+    QPointer<toolkit::router::Router> m_appRouter;
+    bool m_followsRouter = false;
     std::unique_ptr<shell::AppRoot> m_root;
 };
 

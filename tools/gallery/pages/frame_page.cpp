@@ -15,6 +15,7 @@
 #include "app/components/message_text/ui/chat_message_view.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/title_bar/ui/sidebar_brand.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -157,7 +158,12 @@ QWidget *sidebarPanel()
     auto *layout = new QVBoxLayout(panel);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(10);
-    layout->addWidget(text(QStringLiteral("Varnoset"), 15, 700));
+    // The sidebar header's mark and name.
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new title_bar::SidebarLogo(24));
+    header->addWidget(new title_bar::SidebarAppName, 1);
+    layout->addLayout(header);
     for (const char *entry : {"Today", "Upcoming", "Notes", "Projects", "Assistant"})
         layout->addWidget(text(QString::fromLatin1(entry), 13, 500));
     layout->addStretch(1);

@@ -41,29 +41,6 @@ protected:
     }
 };
 
-// A bordered box that keeps its content apart from the page.
-QWidget *framed(QWidget *content, int width, int height)
-{
-    class Frame final : public QWidget {
-    public:
-        void paintEvent(QPaintEvent *) override
-        {
-            const theme::AppColors colors = theme::appColorsOf(this);
-            QPainter p(this);
-            p.setRenderHint(QPainter::Antialiasing);
-            p.setPen(QPen(colors.border, 1));
-            p.setBrush(colors.surface);
-            p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-        }
-    };
-    auto *frame = new Frame;
-    frame->setFixedSize(width, height);
-    auto *layout = new QVBoxLayout(frame);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return frame;
-}
-
 QWidget *animatedLogo(PageContext &context)
 {
     auto *logoView = new logo::AnimatedLogo;

@@ -22,5 +22,19 @@ Page editorPage();
 Page framePage();
 Page swipePage();
 Page addPage();
+Page taskActionsPage();
+Page schedulePage();
+Page datesPage();
+Page taskElementsPage();
+Page valuesPage();
+Page tagPickerPage();
+Page mentionsPage();
+Page locationPage();
+Page iconPickerPage();
+Page coloursPage();
+Page filterFieldPage();
+Page favoritesPage();
+Page smallPickerViewsPage();
+Page projectDialogsPage();
 
 } // namespace gallery

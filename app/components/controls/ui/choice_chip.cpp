@@ -28,6 +28,16 @@ ChoiceChip::ChoiceChip(const QString &label, bool selected, std::function<void()
     });
 }
 
+void ChoiceChip::setText(const QString &label)
+{
+    if (label == m_label)
+        return;
+    m_label = label;
+    setLabel(label);
+    updateGeometry();
+    update();
+}
+
 void ChoiceChip::setChipSelected(bool selected)
 {
     if (selected == isSelected())

@@ -14,6 +14,7 @@ public:
     ChoiceChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent = nullptr);
 
     [[nodiscard]] QString text() const { return m_label; }
+    void setText(const QString &label);
     void setChipSelected(bool selected);
     // 0 … 1 towards the selected look; moving while the look changes.
     [[nodiscard]] qreal selectedness() const { return m_selectedness; }

@@ -1,6 +1,7 @@
 #include "app/components/dates/state/day_labels.h"
 
 #include "app/core/services/timezone_service.h"
+#include "toolkit/time/today.h"
 
 #include <QDate>
 #include <QLocale>
@@ -25,6 +26,31 @@ QString weekdayShortName(int weekday)
 QString monthLabel(int month)
 {
     return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMM"));
+}
+
+QString monthName(int month)
+{
+    return QLocale().toString(QDate(2024, month, 1), QStringLiteral("MMMM"));
+}
+
+QString longDateLabel(const LocalDate &day, int currentYear)
+{
+    QString text = weekdayShortName(day.weekday()) + QStringLiteral(", ") + monthLabel(day.month())
+                   + QLatin1Char(' ') + QString::number(day.day());
+    if (day.year() != currentYear)
+        text += QStringLiteral(", ") + QString::number(day.year());
+    return text;
+}
+
+QString longDateLabel(const LocalDate &day)
+{
+    return longDateLabel(day, toolkit::time::cachedToday().year());
+}
+
+QString formatMonthDayYear(const LocalDate &day)
+{
+    return monthLabel(day.month()) + QLatin1Char(' ') + QString::number(day.day()) + QStringLiteral(", ")
+           + QString::number(day.year());
 }
 
 QString formattedDateLabel(const LocalDate &day, int currentYear)

@@ -25,6 +25,15 @@ using toolkit::time::Timestamp;
 [[nodiscard]] QString weekdayShortName(int weekday);
 // 1 ... 12: the abbreviated month name ("Jan").
 [[nodiscard]] QString monthLabel(int month);
+// 1 ... 12: the full month name ("January").
+[[nodiscard]] QString monthName(int month);
+
+// "Mon, Jan 5", with ", 2027" added for a year other than `currentYear`.
+[[nodiscard]] QString longDateLabel(const LocalDate &day, int currentYear);
+// The same against the year of today's local date at the moment of the call.
+[[nodiscard]] QString longDateLabel(const LocalDate &day);
+// "Mar 7, 2025": always with the year.
+[[nodiscard]] QString formatMonthDayYear(const LocalDate &day);
 
 // "Mar 4", with ", 2027" added for a year other than `currentYear`.
 [[nodiscard]] QString formattedDateLabel(const LocalDate &day, int currentYear);

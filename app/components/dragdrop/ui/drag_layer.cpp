@@ -63,6 +63,7 @@ void DragLayer::begin(toolkit::state::Container &container, Payload payload, QPo
     if (m_payload)
         cancel();
     m_container = &container;
+    m_missed = {};
     m_payload = std::move(payload);
     m_last.reset();
     m_session = container.notifier(dragSessionProvider).begin(*m_payload);
@@ -159,18 +160,27 @@ void DragLayer::release(QPoint globalPos)
     std::optional<DropHit> hit;
     if (receiver)
         hit = receiver->resolveAt(payload, receiver->dropArea()->mapFromGlobal(globalPos));
+    const QPoint pictureAt = globalPos - m_hotSpot;
     setHovered(nullptr, std::nullopt);
+    auto missed = std::exchange(m_missed, {});
     finish();
     if (receiver && hit)
         receiver->dropped(payload, *hit);
+    else if (missed)
+        missed(pictureAt);
 }
 
 void DragLayer::cancel()
 {
     if (!m_payload)
         return;
+    const QPoint pictureAt = m_last ? *m_last - m_hotSpot : QPoint();
     setHovered(nullptr, std::nullopt);
+    auto missed = std::exchange(m_missed, {});
+    const bool known = m_last.has_value();
     finish();
+    if (missed && known)
+        missed(pictureAt);
 }
 
 void DragLayer::receiverGone(DropReceiver *receiver)

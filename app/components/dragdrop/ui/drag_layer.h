@@ -13,6 +13,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 namespace dragdrop {
@@ -39,6 +40,9 @@ public:
     // Drops on the accepting receiver under the point, if any, and ends the drag.
     void release(QPoint globalPos);
     void cancel();
+    // Called once when the drag in progress ends without a drop (released where nothing takes
+    // it, or cancelled), with the picture's top-left corner on screen; the next drag clears it.
+    void setMissedHandler(std::function<void(QPoint pictureTopLeft)> missed) { m_missed = std::move(missed); }
 
     [[nodiscard]] bool isDragging() const { return m_payload.has_value(); }
     [[nodiscard]] DropReceiver *hoveredReceiver() const { return m_hovered; }
@@ -68,6 +72,7 @@ private:
     std::optional<QPoint> m_last;
     DragFeedbackCard *m_card = nullptr;
     QPoint m_hotSpot;
+    std::function<void(QPoint)> m_missed;
 };
 
 } // namespace dragdrop

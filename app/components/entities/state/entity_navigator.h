@@ -17,6 +17,8 @@ struct EntityNavigator {
     std::function<void(const QString &location)> push;
     // Replaces the current location.
     std::function<void(const QString &location)> go;
+    // The location shown now; none without a router.
+    std::function<QString()> location;
     // Closes the assistant side panel and stores it as closed.
     std::function<void()> closeAssistant;
     // Open the item in the detail side panel when the layout has one, else by its route; when

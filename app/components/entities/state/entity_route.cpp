@@ -29,19 +29,44 @@ bool isHexDigit(QChar c)
         || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
 }
 
-} // namespace
-
-std::optional<QString> entityRoutePath(QStringView kind, const QString &id)
+const RouteRow *routeRowOf(QStringView kind)
 {
     for (const RouteRow &row : kRoutes)
         if (kind == QLatin1String(row.kind))
-            return QString::fromLatin1(row.prefix) + id;
-    return std::nullopt;
+            return &row;
+    return nullptr;
+}
+
+} // namespace
+
+bool isRouteId(QStringView id)
+{
+    if (id.isEmpty())
+        return false;
+    for (const QChar c : id) {
+        const bool plain = (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+                        || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'))
+                        || (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('_')
+                        || c == QLatin1Char('-');
+        if (!plain)
+            return false;
+    }
+    return true;
+}
+
+std::optional<QString> entityRoutePath(QStringView kind, const QString &id)
+{
+    const RouteRow *row = routeRowOf(kind);
+    // Ids come from links other devices and the assistant wrote: one with "/", "?" or ".." would
+    // reach another screen.
+    if (!row || !isRouteId(id))
+        return std::nullopt;
+    return QString::fromLatin1(row->prefix) + id;
 }
 
 bool hasEntityRoute(QStringView kind)
 {
-    return entityRoutePath(kind, QString()).has_value();
+    return routeRowOf(kind) != nullptr;
 }
 
 bool isEntityId(QStringView id)

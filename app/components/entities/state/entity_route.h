@@ -9,8 +9,11 @@
 namespace entities {
 
 // "/tasks/<id>", "/people/<id>", ... for the kinds task, note, person, organization, project,
-// area, goal, habit and tag; none for any other kind. The id is not checked here.
+// area, goal, habit and tag; none for any other kind and for an id that isRouteId refuses.
 [[nodiscard]] std::optional<QString> entityRoutePath(QStringView kind, const QString &id);
+
+// An id that may stand in a route: letters, digits, "_" and "-", at least one.
+[[nodiscard]] bool isRouteId(QStringView id);
 
 // Whether the kind has a screen of its own at all.
 [[nodiscard]] bool hasEntityRoute(QStringView kind);

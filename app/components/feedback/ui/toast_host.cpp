@@ -1,5 +1,6 @@
 #include "app/components/feedback/ui/toast_host.h"
 
+#include "app/components/feedback/state/entity_action.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/lifecycle/ui/bottom_bar_height.h"
@@ -19,26 +20,6 @@ namespace {
 int shadowRoom(const QWidget *host)
 {
     return theme::tokensOf(host).spacing.md;
-}
-
-// Awaits an undo and reports its failure as a toast of its own, while the toast unit lives.
-QCoro::Task<> undoAndReport(std::function<QCoro::Task<>()> undo, ToastNotifier *notifier,
-                            toolkit::async::Lifetime::Guard guard)
-{
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> undoing = undo();
-        co_await std::move(undoing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (!guard) {
-        appLog(QStringLiteral("[Toast] Undo failed after the toast unit went away (ignored)"));
-        co_return;
-    }
-    showFailureToast(*notifier, failure);
 }
 
 } // namespace
@@ -172,15 +153,7 @@ void ToastHost::runUndo(const ToastAction &action)
 {
     if (!action.undo)
         return;
-    ToastNotifier *notifier = nullptr;
-    toolkit::async::Lifetime::Guard guard;
-    try {
-        notifier = &m_container.notifier(currentToastProvider);
-        guard = notifier->lifetime();
-    } catch (...) {
-        appLog(QStringLiteral("[Toast] Toast unit unavailable for undo (continuing)"));
-    }
-    QCoro::Task<> running = undoAndReport(action.undo, notifier, std::move(guard));
+    QCoro::Task<> running = runEntityAction(m_container, action.undo);
     Q_UNUSED(running); // frees itself when done; failures end in a toast
 }
 

@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 226> kNames{{
+constexpr std::array<NamedGlyph, 231> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -56,6 +56,7 @@ constexpr std::array<NamedGlyph, 226> kNames{{
     {0xE246, "expand_more"}, // guess
     {0xE25C, "favorite"},
     {0xE26E, "flight"},
+    {0xE27A, "filter_alt"}, // guess
     {0xE280, "filter_list"},
     {0xE28D, "fitness_center"},
     {0xE28E, "flag"},
@@ -70,6 +71,7 @@ constexpr std::array<NamedGlyph, 226> kNames{{
     {0xE34A, "inventory_2"}, // guess
     {0xE353, "keyboard_arrow_down"},
     {0xE355, "keyboard_arrow_right"},
+    {0xE356, "keyboard_arrow_up"},
     {0xE364, "label"},
     {0xE37C, "hub"}, // guess
     {0xE380, "label_outline"}, // guess
@@ -89,6 +91,7 @@ constexpr std::array<NamedGlyph, 226> kNames{{
     {0xE488, "people_outline"},
     {0xE497, "person_outline"},
     {0xE4D2, "playlist_add"}, // guess
+    {0xE4F4, "check"}, // guess
     {0xE504, "radio_button_unchecked"}, // guess
     {0xE514, "refresh"},
     {0xE516, "remove"}, // guess
@@ -119,6 +122,7 @@ constexpr std::array<NamedGlyph, 226> kNames{{
     {0xE80C, "shopping_cart"}, // guess
     {0xE838, "star"},
     {0xE86F, "code"},
+    {0xE89E, "open_in_new"}, // guess
     {0xE943, "work_outline"}, // guess
     {0xEE2D, "schedule"},
     {0xEE36, "account_tree"}, // guess
@@ -148,6 +152,7 @@ constexpr std::array<NamedGlyph, 226> kNames{{
     {0xF068, "filter_alt"},
     {0xF07B, "flag"},
     {0xF085, "flight"},
+    {0xF090, "folder_open"},
     {0xF091, "folder"},
     {0xF0A9, "format_quote"}, // guess
     {0xF0DB, "group"},

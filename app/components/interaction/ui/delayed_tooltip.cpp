@@ -5,6 +5,7 @@
 #include <QCursor>
 #include <QEvent>
 #include <QPointer>
+#include <QTextDocument>
 #include <QToolTip>
 #include <QWidget>
 
@@ -61,7 +62,10 @@ private:
     {
         if (!m_widget || !m_widget->isVisible() || m_text.isEmpty())
             return;
-        QToolTip::showText(QCursor::pos(), m_text, m_widget);
+        // Text that Qt would take for rich text (a name with "<b>" in it) is shown as written.
+        const QString shown = Qt::mightBeRichText(m_text) ? Qt::convertFromPlainText(m_text, Qt::WhiteSpaceNormal)
+                                                          : m_text;
+        QToolTip::showText(QCursor::pos(), shown, m_widget);
         m_shown = true;
     }
 

@@ -33,7 +33,7 @@ void playOrSettle(QVariantAnimation &animation, const theme::Motion &motion)
     playOrSettle(animation);
 }
 
-void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds duration)
+void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds duration, const QEasingCurve &curve)
 {
     const auto length = effectiveDuration(duration);
     if (length.count() <= 0) {
@@ -42,6 +42,7 @@ void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds dura
     }
     auto *animation = new QPropertyAnimation(&bar, "value", &bar);
     animation->setDuration(int(length.count()));
+    animation->setEasingCurve(curve);
     animation->setEndValue(value);
     animation->start(QAbstractAnimation::DeleteWhenStopped);
 }

@@ -21,7 +21,8 @@ void playOrSettle(QVariantAnimation &animation);
 // The same, over the duration and curve of a motion token.
 void playOrSettle(QVariantAnimation &animation, const theme::Motion &motion);
 
-// Scrolls the bar to `value` over `duration`, or jumps there with animations off.
-void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds duration);
+// Scrolls the bar to `value` over `duration` on `curve`, or jumps there with animations off.
+void scrollSmoothlyTo(QScrollBar &bar, int value, std::chrono::milliseconds duration,
+                      const QEasingCurve &curve = QEasingCurve(QEasingCurve::Linear));
 
 } // namespace lifecycle

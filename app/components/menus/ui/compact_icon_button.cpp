@@ -25,6 +25,12 @@ CompactIconButton::CompactIconButton(char32_t icon, int iconSize, const QString 
     setOnTap(std::move(onTap));
 }
 
+void CompactIconButton::setIconColor(std::optional<QColor> color)
+{
+    m_iconColor = std::move(color);
+    update();
+}
+
 QSize CompactIconButton::sizeHint() const
 {
     const int side = std::max(kIconButtonMin, m_iconSize + 2 * kIconButtonPadding);
@@ -35,7 +41,10 @@ void CompactIconButton::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     paintBackground(p);
-    const QPixmap glyph = icons::pixmap(m_icon, m_iconSize, theme::appColorsOf(this).textSubtle, devicePixelRatioF());
+    QColor color = m_iconColor.value_or(theme::appColorsOf(this).textSubtle);
+    if (!isEnabled())
+        color.setAlphaF(color.alphaF() * 0.38f);
+    const QPixmap glyph = icons::pixmap(m_icon, m_iconSize, color, devicePixelRatioF());
     p.drawPixmap(QRectF((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0, m_iconSize, m_iconSize), glyph,
                  QRectF(glyph.rect()));
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The small icon button of panel headers ("Open full view"): the glyph in the subtle colour with
-// 6 px round it, at least 32 by 32 px, with its tooltip.
+// The small icon button of panel headers ("Open full view") and bars: the glyph in the subtle
+// colour (or its own) with 6 px round it, at least 32 by 32 px, with its tooltip.
 
 #include "app/components/interaction/ui/pressable.h"
 
@@ -12,6 +12,8 @@ public:
                       QWidget *parent = nullptr);
 
     [[nodiscard]] char32_t icon() const { return m_icon; }
+    // The glyph's colour; the subtle text colour when none. Disabled, it is drawn faded.
+    void setIconColor(std::optional<QColor> color);
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
@@ -21,6 +23,7 @@ protected:
 private:
     char32_t m_icon;
     int m_iconSize;
+    std::optional<QColor> m_iconColor;
 };
 
 } // namespace menus

@@ -201,6 +201,8 @@ private:
     MenuOption m_option;
 };
 
+} // namespace
+
 QCoro::Task<SurfaceResult> resultOf(Surface *surface)
 {
     if (!surface)
@@ -210,7 +212,6 @@ QCoro::Task<SurfaceResult> resultOf(Surface *surface)
     co_return value;
 }
 
-} // namespace
 
 Surface *openAppDialog(QWidget *context, const ContentBuilder &builder, bool barrierDismissible)
 {

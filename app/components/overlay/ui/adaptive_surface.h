@@ -22,6 +22,9 @@ struct TitledOptions {
     double dialogMaxWidth = 560;
 };
 
+// What the surface closed with; nothing when there is none (no window to open it in).
+QCoro::Task<SurfaceResult> resultOf(Surface *surface);
+
 // The content as it is, centred over a scrim.
 Surface *openAppDialog(QWidget *context, const ContentBuilder &builder, bool barrierDismissible = true);
 QCoro::Task<SurfaceResult> showAppDialog(QWidget *context, ContentBuilder builder,

@@ -43,11 +43,10 @@ bool isConfirmed(const SurfaceResult &result)
 
 } // namespace
 
-Surface *openConfirmDialog(QWidget *context, const QString &title, const QString &message,
-                           const QString &confirmLabel, bool destructive, std::function<void(bool)> onAnswer)
+Surface *openAlertDialog(QWidget *context, const QString &title, const QString &message,
+                         const QList<AlertButton> &buttons)
 {
-    const ContentBuilder alert = [title, message, confirmLabel, destructive](Surface &surface) -> QWidget * {
-        const theme::AppColors colors = theme::appColorsOf(&surface);
+    const ContentBuilder alert = [title, message, buttons](Surface &surface) -> QWidget * {
         const theme::Theme *t = theme::themeOf(&surface);
         const theme::Theme &th = t ? *t : theme::buildLightTheme();
         const theme::Tokens &tokens = th.tokens;
@@ -66,23 +65,43 @@ Surface *openConfirmDialog(QWidget *context, const QString &title, const QString
         column->addWidget(wrappedText(QStringLiteral("confirmTitle"), title, th.dialog.title));
         column->addWidget(wrappedText(QStringLiteral("confirmMessage"), message, th.dialog.content));
 
-        auto *buttons = new QHBoxLayout;
-        buttons->setSpacing(tokens.spacing.md);
-        buttons->addStretch(1);
-        QPushButton *cancel = textButton(QStringLiteral("Cancel"), colors.textMuted);
-        cancel->setObjectName(QStringLiteral("confirmCancel"));
-        QPushButton *confirm = textButton(confirmLabel, destructive ? colors.accent : th.textButton.foreground);
-        confirm->setObjectName(QStringLiteral("confirmAccept"));
-        buttons->addWidget(cancel);
-        buttons->addWidget(confirm);
-        column->addLayout(buttons);
-
-        QObject::connect(cancel, &QPushButton::clicked, &surface, [s = &surface] { s->close(false); });
-        QObject::connect(confirm, &QPushButton::clicked, &surface, [s = &surface] { s->close(true); });
-        surface.setInitialFocus(destructive ? cancel : confirm);
+        auto *row = new QHBoxLayout;
+        row->setSpacing(tokens.spacing.md);
+        row->addStretch(1);
+        QPushButton *focus = nullptr;
+        for (const AlertButton &spec : buttons) {
+            QPushButton *button = nullptr;
+            if (spec.filled) {
+                button = new QPushButton(spec.label);
+                theme::setButtonVariant(button, theme::ButtonVariant::filled);
+                button->setAutoDefault(true);
+            } else {
+                button = textButton(spec.label, spec.color.value_or(th.textButton.foreground));
+            }
+            button->setObjectName(spec.objectName);
+            row->addWidget(button);
+            QObject::connect(button, &QPushButton::clicked, &surface,
+                             [s = &surface, value = spec.value] { s->close(value); });
+            if (!focus || spec.takesFocus)
+                focus = button;
+        }
+        column->addLayout(row);
+        if (focus)
+            surface.setInitialFocus(focus);
         return card;
     };
-    Surface *surface = openAppDialog(context, alert, true);
+    return openAppDialog(context, alert, true);
+}
+
+Surface *openConfirmDialog(QWidget *context, const QString &title, const QString &message,
+                           const QString &confirmLabel, bool destructive, std::function<void(bool)> onAnswer)
+{
+    const theme::AppColors colors = theme::appColorsOf(context);
+    AlertButton cancel{QStringLiteral("Cancel"), false, QStringLiteral("confirmCancel"), false,
+                       colors.textMuted, destructive};
+    AlertButton confirm{confirmLabel, true, QStringLiteral("confirmAccept"), false,
+                        destructive ? std::optional<QColor>(colors.accent) : std::nullopt, !destructive};
+    Surface *surface = openAlertDialog(context, title, message, {cancel, confirm});
     if (!surface) {
         if (onAnswer)
             onAnswer(false);

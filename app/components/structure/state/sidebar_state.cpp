@@ -1,53 +1,40 @@
 #include "app/components/structure/state/sidebar_state.h"
 
-#include "app/core/sync/sync_service_units.h"
+#include "app/core/sync/preference_switch.h"
 #include "toolkit/log/log.h"
 
 namespace structure {
 
 namespace ts = toolkit::state;
 
-const ts::NotifierUnit<SidebarStateNotifier> sidebarStateProvider(
+const ts::NotifierUnit<SidebarCollapsedNotifier> sidebarStateProvider(
     QStringLiteral("sidebarStateProvider"), ts::Life::Kept);
 
-namespace {
-
-// A build watches the store, so that one put in later is read.
-toolkit::prefs::PreferenceStore *storeOf(const ts::Ref &ref, bool watch)
+bool SidebarCollapsedNotifier::build()
 {
+    toolkit::prefs::PreferenceStore *store = core::sync::preferencesOrNull(ref(), true);
+    if (!store)
+        return false;
     try {
-        return (watch ? ref.watch(core::sync::sharedPreferencesProvider)
-                      : ref.read(core::sync::sharedPreferencesProvider))
-            .get();
-    } catch (const core::sync::ServiceNotReady &) {
-        return nullptr;
+        return store->getBool(QString::fromLatin1(kSidebarCollapsedKey)).value_or(false);
+    } catch (const std::exception &error) {
+        appLog(QStringLiteral("[Sidebar] Collapsed-state read failed: ") + QString::fromUtf8(error.what()));
+        return false;
     }
 }
 
-} // namespace
-
-bool SidebarStateNotifier::build()
-{
-    toolkit::prefs::PreferenceStore *store = storeOf(ref(), true);
-    if (!store)
-        return false;
-    const QString key = QString::fromLatin1(kSidebarCollapsedKey);
-    return toolkit::prefs::ignoringMistyped([&] { return store->getBool(key); }).value_or(false);
-}
-
-void SidebarStateNotifier::setCollapsed(bool collapsed)
+void SidebarCollapsedNotifier::setCollapsed(bool collapsed)
 {
     if (collapsed == state())
         return;
     setState(collapsed);
-    toolkit::prefs::PreferenceStore *store = storeOf(ref(), false);
+    toolkit::prefs::PreferenceStore *store = core::sync::preferencesOrNull(ref(), false);
     if (!store)
         return;
     try {
         store->setBool(QString::fromLatin1(kSidebarCollapsedKey), collapsed);
     } catch (const std::exception &error) {
-        appLog(QStringLiteral("[Sidebar] Could not store the collapsed flag (continuing): ")
-               + QString::fromUtf8(error.what()));
+        appLog(QStringLiteral("[Sidebar] Collapsed-state write failed: ") + QString::fromUtf8(error.what()));
     }
 }
 

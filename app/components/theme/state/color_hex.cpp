@@ -110,4 +110,15 @@ std::optional<QColor> parseHexColor(const std::optional<QString> &text)
     return fromArgbBits(*value);
 }
 
+QColor colorFromHex(const std::optional<QString> &text)
+{
+    const QColor fallback = QColor::fromRgb(0x3E, 0x57, 0x66);
+    if (!text || text->size() < 7)
+        return fallback;
+    const auto value = readHex(text->mid(1));
+    if (!value)
+        return fallback;
+    return QColor::fromRgb(int((*value >> 16) & 0xFF), int((*value >> 8) & 0xFF), int(*value & 0xFF));
+}
+
 } // namespace theme

@@ -23,4 +23,9 @@ namespace theme {
 // read. Eight digits give none here.
 [[nodiscard]] std::optional<QColor> parseHexColor(const std::optional<QString> &text);
 
+// A calendar's colour text: fewer than 7 characters, or anything after the first character that
+// is not hexadecimal, gives #3E5766; otherwise the low 24 bits of that number, always opaque
+// ("#801A2B3C" reads as #1A2B3C).
+[[nodiscard]] QColor colorFromHex(const std::optional<QString> &text);
+
 } // namespace theme

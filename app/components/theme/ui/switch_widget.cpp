@@ -37,17 +37,26 @@ bool Switch::hitButton(const QPoint &pos) const
 
 void Switch::paintEvent(QPaintEvent *)
 {
-    const Theme *t = themeOf(this);
-    const SwitchLook &look = (t ? *t : buildLightTheme()).switchLook;
-    const bool on = isChecked();
-
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
     if (!isEnabled())
         p.setOpacity(0.38);
+    paintSwitch(p, QRectF(rect()), isChecked(), hasFocus(), this);
+}
 
+QSize Switch::trackSize()
+{
+    return {kTrackWidth, kTrackHeight};
+}
+
+void Switch::paintSwitch(QPainter &p, const QRectF &area, bool on, bool focused, const QWidget *context)
+{
+    const Theme *t = themeOf(context);
+    const SwitchLook &look = (t ? *t : buildLightTheme()).switchLook;
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
     const QRectF track = QRectF(0, 0, kTrackWidth, kTrackHeight)
-                             .translated((width() - kTrackWidth) / 2.0, (height() - kTrackHeight) / 2.0);
+                             .translated(area.left() + (area.width() - kTrackWidth) / 2.0,
+                                         area.top() + (area.height() - kTrackHeight) / 2.0);
     const std::optional<QColor> outline = on ? look.outlineOn : look.outlineOff;
     if (outline) {
         p.setPen(QPen(*outline, kOutlineWidth));
@@ -65,12 +74,13 @@ void Switch::paintEvent(QPaintEvent *)
     const qreal inset = (kTrackHeight - d) / 2.0;
     const qreal x = on ? track.right() - inset - d : track.left() + inset;
     p.setPen(Qt::NoPen);
-    if (hasFocus() && t) {
+    if (focused && t) {
         p.setBrush(t->focusColor);
         p.drawEllipse(QPointF(x + d / 2, track.center().y()), kFocusHaloRadius, kFocusHaloRadius);
     }
     p.setBrush(on ? look.thumbOn : look.thumbOff);
     p.drawEllipse(QRectF(x, track.top() + inset, d, d));
+    p.restore();
 }
 
 } // namespace theme

@@ -3,6 +3,8 @@
 
 #include <QAbstractButton>
 
+class QPainter;
+
 namespace theme {
 
 class Switch final : public QAbstractButton {
@@ -11,6 +13,9 @@ public:
     explicit Switch(QWidget *parent = nullptr);
 
     [[nodiscard]] QSize sizeHint() const override;
+    // The switch's look, for lists that paint their switches themselves: centred in `area`.
+    [[nodiscard]] static QSize trackSize();
+    static void paintSwitch(QPainter &painter, const QRectF &area, bool on, bool focused, const QWidget *context);
 
 protected:
     void paintEvent(QPaintEvent *event) override;

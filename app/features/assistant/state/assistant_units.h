@@ -1,8 +1,12 @@
 #pragma once
-// What the shell asks of the assistant before the assistant itself is built: whether it may be
-// shown, and a pending request to open its panel.
+// What the shell asks of the assistant before the assistant itself is built: the switch of the
+// settings, whether the assistant may be shown, a pending request to open its panel, and the
+// count of proposed knowledge changes waiting for review.
 
+#include "app/core/sync/preference_switch.h"
 #include "toolkit/state/state.h"
+
+#include <optional>
 
 namespace assistant {
 
@@ -14,8 +18,36 @@ protected:
     bool build() override { return false; }
 };
 
-// False until the assistant is built.
+// The AI assistant switch of the settings, off until switched on.
+inline constexpr char kAiEnabledKey[] = "ai_enabled";
+using AiEnabledNotifier = core::sync::PreferenceSwitch<kAiEnabledKey, false>;
+extern const toolkit::state::NotifierUnit<AiEnabledNotifier> aiEnabledProvider;
+
+// True exactly while the switch is on.
 extern const toolkit::state::ComputedUnit<bool> aiAssistantAvailableProvider;
 extern const toolkit::state::NotifierUnit<PendingPanelOpenNotifier> pendingAiPanelOpenProvider;
+
+class PanelSessionNotifier final : public toolkit::state::Notifier<std::optional<QString>> {
+public:
+    void set(std::optional<QString> sessionId) { setState(std::move(sessionId)); }
+
+protected:
+    std::optional<QString> build() override { return std::nullopt; }
+};
+
+// The conversation the assistant side panel shows; none for a new one.
+extern const toolkit::state::NotifierUnit<PanelSessionNotifier> aiPanelSessionIdProvider;
+
+struct PatchStats {
+    int pendingCount = 0;
+    friend bool operator==(const PatchStats &, const PatchStats &) = default;
+};
+
+// GET "/knowledge/patches/stats"; released when nothing watches it, fetched anew when watched
+// again.
+extern const toolkit::state::AsyncUnit<PatchStats> patchStatsProvider;
+
+// The pending count of a loaded value; 0 while loading or failed.
+[[nodiscard]] int pendingReviewCount(const toolkit::state::AsyncValue<PatchStats> &stats);
 
 } // namespace assistant

@@ -27,4 +27,12 @@ struct HotkeyPreset {
 [[nodiscard]] HotkeyPreset hotkeyPresetAt(std::optional<qint64> index,
                                           const QList<HotkeyPreset> &presets);
 
+// The caps of a binding: its modifiers in the binding's order ("Alt", "CapsLock", "Ctrl", "Fn",
+// "Win", "Shift"; with `useSymbols` "⌥", "⇪", "⌃", "fn", "⌘", "⇧"), then its key's label
+// ("Space", ".", "A").
+[[nodiscard]] QList<QString> keyCapLabels(const HotkeyPreset &binding, bool useSymbols = false);
+// The worded caps joined with "+": "Ctrl+Shift+Space".
+[[nodiscard]] QString shortcutLabel(const HotkeyPreset &binding);
+[[nodiscard]] QString hotkeyKeyLabel(const QString &key);
+
 } // namespace desktop

@@ -60,4 +60,29 @@ const ts::ComputedUnit<std::shared_ptr<AppRouter>> appRouterProvider(
         return holder;
     });
 
+const ts::NotifierUnit<RouteLocationNotifier> currentRouteLocationProvider(
+    QStringLiteral("currentRouteLocationProvider"), ts::Life::Kept);
+
+QString RouteLocationNotifier::build()
+{
+    const std::shared_ptr<AppRouter> holder = ref().watch(appRouterProvider);
+    Router *router = holder ? holder->router() : nullptr;
+    if (!router)
+        return QStringLiteral("/");
+    const auto alive = lifetime();
+    const QMetaObject::Connection follow =
+        QObject::connect(router, &Router::locationChanged, router, [this, alive](const QString &location) {
+            if (alive)
+                setState(location);
+        });
+    ref().onDispose([follow] { QObject::disconnect(follow); });
+    return router->location();
+}
+
+Router *appRouterOf(ts::Container &container)
+{
+    const std::shared_ptr<AppRouter> holder = container.read(appRouterProvider);
+    return holder ? holder->router() : nullptr;
+}
+
 } // namespace navigation

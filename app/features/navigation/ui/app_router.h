@@ -34,7 +34,17 @@ private:
     QPointer<toolkit::router::Router> m_router;
 };
 
+// The router's current location, following every navigation.
+class RouteLocationNotifier final : public toolkit::state::Notifier<QString> {
+protected:
+    QString build() override;
+};
+
 extern const toolkit::state::NotifierUnit<RefreshCounter> routerRefreshCounterProvider;
 extern const toolkit::state::ComputedUnit<std::shared_ptr<AppRouter>> appRouterProvider;
+extern const toolkit::state::NotifierUnit<RouteLocationNotifier> currentRouteLocationProvider;
+
+// The application router, or null when it is gone.
+[[nodiscard]] toolkit::router::Router *appRouterOf(toolkit::state::Container &container);
 
 } // namespace navigation

@@ -4,6 +4,7 @@
 #include "app/features/navigation/ui/placeholder_page.h"
 #include "app/features/navigation/ui/start_placeholder.h"
 #include "app/features/navigation/ui/task_view_placeholder.h"
+#include "app/features/navigation/ui/upcoming_page.h"
 #include "toolkit/router/route_registry.h"
 
 #include <QTimer>
@@ -66,6 +67,10 @@ toolkit::router::PageBuilder placeholderFor(ts::Container &container, const Rout
     if (row.pattern == QStringLiteral("/tasks/:id"))
         return [&container](const RouteState &state) -> QWidget * {
             return new TaskDetailPlaceholder(container, state.param(QStringLiteral("id")));
+        };
+    if (const std::optional<UpcomingPlace> place = upcomingPlaceOf(row.pattern))
+        return [&container, place = *place](const RouteState &) -> QWidget * {
+            return new UpcomingPage(container, place);
         };
     return [&container, title = row.title](const RouteState &) -> QWidget * {
         return new PlaceholderPage(container, title);

@@ -39,6 +39,16 @@ QCoro::Task<QList<Note>> NotesNotifier::build()
     return loadCacheFirst(ref().watch(repositories::noteRepositoryProvider)->notes());
 }
 
+void NotesNotifier::replaceNote(const Note &note)
+{
+    QList<Note> list = current();
+    const auto it = std::find_if(list.begin(), list.end(), [&](const Note &n) { return n.id == note.id; });
+    if (it == list.end())
+        return;
+    *it = note;
+    replaceIfChanged(std::move(list));
+}
+
 QCoro::Task<bool> NotesNotifier::refreshSilently()
 {
     if (m_refreshing)

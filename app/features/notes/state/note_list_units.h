@@ -20,6 +20,8 @@ public:
     // Never twice at once; false while another runs, when not online or when it failed
     // (logged, not thrown).
     QCoro::Task<bool> refreshSilently();
+    // Replaces the note with the same id; a note the list does not hold is not added.
+    void replaceNote(const Note &note);
 
 protected:
     QCoro::Task<QList<Note>> build() override;

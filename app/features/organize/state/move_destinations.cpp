@@ -30,17 +30,29 @@ QList<DestinationOption> buildDestinationOptions(const QList<AreaWithProjects> &
                                                  const QString &query)
 {
     QList<DestinationOption> out;
+    // At most every row: growing a list of these copies all of them each time.
+    qsizetype most = 1;
+    for (const AreaWithProjects &area : areas) {
+        most += 1 + area.projects.size();
+        for (const auto &project : area.projects)
+            most += project.subprojects.size();
+    }
+    out.reserve(most);
     const QString normalised = query.trimmed().toLower();
     if (matchesSearchQuery(QStringLiteral("inbox"), query))
         out.push_back({QStringLiteral("Inbox"), MoveDestination{}, kInboxIcon, std::nullopt, 0});
 
+    // The query is normalised once; every name is tested against it.
+    const auto matches = [&normalised](const QString &name) {
+        return normalised.isEmpty() || containsIgnoringCase(name, normalised);
+    };
     for (const AreaWithProjects &area : areas) {
-        const bool areaMatches = matchesSearchQuery(area.name, query);
+        const bool areaMatches = matches(area.name);
         QList<const models::ProjectWithSubprojects *> kept;
         for (const auto &project : area.projects) {
-            bool keep = areaMatches || matchesSearchQuery(project.name, query);
+            bool keep = areaMatches || matches(project.name);
             for (qsizetype i = 0; !keep && i < project.subprojects.size(); ++i)
-                keep = matchesSearchQuery(project.subprojects[i].name, query);
+                keep = matches(project.subprojects[i].name);
             if (keep)
                 kept.push_back(&project);
         }
@@ -51,18 +63,18 @@ QList<DestinationOption> buildDestinationOptions(const QList<AreaWithProjects> &
         out.push_back({area.name, MoveDestination{area.id, std::nullopt},
                        icons::iconForCodePoint(area.icon), areaColor, 0});
         for (const auto *project : kept) {
-            const std::optional<QColor> projectColor =
-                colorOf(project->color) ? colorOf(project->color) : areaColor;
+            const std::optional<QColor> own = colorOf(project->color);
+            const std::optional<QColor> projectColor = own ? own : areaColor;
             out.push_back({project->name, projectDestination(project->id), kFolderIcon,
                            projectColor, 1});
             const bool allSubprojects = areaMatches || normalised.isEmpty()
                                         || containsIgnoringCase(project->name, normalised);
             for (const models::Project &sub : project->subprojects) {
-                if (!allSubprojects && !matchesSearchQuery(sub.name, query))
+                if (!allSubprojects && !matches(sub.name))
                     continue;
-                const std::optional<QColor> own = colorOf(sub.color);
+                const std::optional<QColor> subColor = colorOf(sub.color);
                 out.push_back({sub.name, projectDestination(sub.id), kFolderIcon,
-                               own ? own : projectColor, 2});
+                               subColor ? subColor : projectColor, 2});
             }
         }
     }

@@ -27,6 +27,13 @@ struct DestinationOption {
     friend bool operator==(const DestinationOption &, const DestinationOption &) = default;
 };
 
+} // namespace organize
+
+// Texts, an optional colour and numbers: moved as bytes when a list grows.
+Q_DECLARE_TYPEINFO(organize::DestinationOption, Q_RELOCATABLE_TYPE);
+
+namespace organize {
+
 [[nodiscard]] QList<DestinationOption>
 buildDestinationOptions(const QList<models::AreaWithProjects> &areas, const QString &query);
 

@@ -1,15 +1,14 @@
 #pragma once
-// How the arrow keys move a picker's highlight: by one, wrapping at both ends.
+// The pickers' wrapping highlight lives with the pickers; the organize names stay for callers.
 
-#include <optional>
+#include "app/components/pickers/state/picker_highlight.h"
+#include "app/components/pickers/state/picker_navigation.h"
 
 namespace organize {
 
-// The highlight after a step of +1 or -1 over `count` entries; none when there are none.
-[[nodiscard]] std::optional<int> movedHighlight(int index, int step, int count);
-// Enter chooses only a highlight that names an entry.
-[[nodiscard]] bool canChooseHighlight(int index, int count);
-// The row height the picker centres the highlighted row with.
-[[nodiscard]] int pickerRowHeight(bool compactWindow);
+using pickers::bestMatchIndex;
+using pickers::canChooseHighlight;
+using pickers::movedHighlight;
+using pickers::pickerRowHeight;
 
 } // namespace organize

@@ -1,17 +1,11 @@
 #pragma once
-// The text match of every picker's search field.
+// The pickers' search match lives with the pickers; the organize names stay for callers.
 
-#include <QString>
-
-#include <optional>
+#include "app/components/pickers/state/search_match.h"
 
 namespace organize {
 
-// False for a missing or empty text; else whether its lower-cased form holds `loweredQuery`.
-[[nodiscard]] bool containsIgnoringCase(const std::optional<QString> &text,
-                                        const QString &loweredQuery);
-// True for a query that is empty once trimmed; else containsIgnoringCase with the trimmed,
-// lower-cased query.
-[[nodiscard]] bool matchesSearchQuery(const std::optional<QString> &text, const QString &query);
+using pickers::containsIgnoringCase;
+using pickers::matchesSearchQuery;
 
 } // namespace organize

@@ -57,54 +57,6 @@ const ComputedFamily<models::ContentTab, std::tuple<QString, QString>> contentTa
                                                             : models::ContentTab::tasks;
     });
 
-void ListSelections::start(const QString &listKey, const QString &kind, const QString &id)
-{
-    auto next = state();
-    next[listKey] = ListSelection{kind, {id}, id};
-    setState(std::move(next));
-}
-
-void ListSelections::toggle(const QString &listKey, const QString &id)
-{
-    auto next = state();
-    const auto it = next.find(listKey);
-    if (it == next.end())
-        return;
-    ListSelection &selection = it->second;
-    if (selection.ids.removeAll(id) == 0)
-        selection.ids.append(id);
-    if (selection.ids.isEmpty())
-        next.erase(it);
-    setState(std::move(next));
-}
-
-void ListSelections::selectRange(const QString &listKey, const QString &id,
-                                 const QList<QString> &orderedIds)
-{
-    auto next = state();
-    const auto it = next.find(listKey);
-    if (it == next.end())
-        return;
-    ListSelection &selection = it->second;
-    const qsizetype from = orderedIds.indexOf(selection.anchor);
-    const qsizetype to = orderedIds.indexOf(id);
-    if (from < 0 || to < 0)
-        return;
-    selection.ids = orderedIds.mid(std::min(from, to), std::abs(to - from) + 1);
-    setState(std::move(next));
-}
-
-void ListSelections::clear(const QString &listKey)
-{
-    auto next = state();
-    if (next.erase(listKey) == 0)
-        return;
-    setState(std::move(next));
-}
-
-const toolkit::state::NotifierUnit<ListSelections> listSelectionProvider(
-    QStringLiteral("listSelectionProvider"), Life::Kept);
-
 const ComputedFamily<QList<Task>, QString> areaVisibleTasksProvider(
     QStringLiteral("areaVisibleTasksProvider"), [](Ref ref, const QString &areaId) {
         const QString key = areaViewKey(areaId);

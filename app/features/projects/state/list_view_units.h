@@ -1,7 +1,7 @@
 #pragma once
-// Each list's view choices (order, priority filter, completed tasks shown), each screen's
-// content tab and each list's multi-selection, by list key ("area_" + id, "project_" + id or a
-// view's name); and the area's task and note lists as its screen shows them.
+// Each list's view choices (order, priority filter, completed tasks shown) and each screen's
+// content tab, by list key ("area_" + id, "project_" + id or a view's name); and the area's
+// task and note lists as its screen shows them.
 
 #include "app/features/projects/state/task_ordering.h"
 #include "toolkit/state/state.h"
@@ -34,30 +34,6 @@ protected:
 extern const toolkit::state::NotifierUnit<ContentTabs> contentTabsProvider;
 // (screen key, the stored default tab's name): the picked tab, else the stored default.
 extern const ComputedFamily<models::ContentTab, std::tuple<QString, QString>> contentTabProvider;
-
-// One list's multi-selection: the kind of its items, the ids in the order they were picked and
-// the anchor of range selections.
-struct ListSelection {
-    QString kind; // "task" or "note"
-    QList<QString> ids;
-    QString anchor;
-    friend bool operator==(const ListSelection &, const ListSelection &) = default;
-};
-
-// A list is selecting while it has an entry.
-class ListSelections final : public toolkit::state::Notifier<std::map<QString, ListSelection>> {
-public:
-    void start(const QString &listKey, const QString &kind, const QString &id);
-    // The list's selection ends when its last item is removed.
-    void toggle(const QString &listKey, const QString &id);
-    // The ids between the anchor and `id` along the list's ordered ids, anchor kept.
-    void selectRange(const QString &listKey, const QString &id, const QList<QString> &orderedIds);
-    void clear(const QString &listKey);
-
-protected:
-    std::map<QString, ListSelection> build() override { return {}; }
-};
-extern const toolkit::state::NotifierUnit<ListSelections> listSelectionProvider;
 
 // The area's open tasks in the list's order and filter, then its completed tasks as they come
 // (neither sorted nor filtered) when the list shows them.

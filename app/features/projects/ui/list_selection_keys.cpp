@@ -1,20 +1,23 @@
 #include "app/features/projects/ui/list_selection_keys.h"
 
-#include "app/features/projects/state/list_view_units.h"
+#include "app/features/tasks/state/list_selection.h"
 
 namespace projects {
+
+using tasks::listSelectionProvider;
 
 ListSelectionKeys::ListSelectionKeys(QWidget *list, toolkit::state::Container &container, Setup setup)
     : QObject(list), m_setup(std::move(setup)), m_watch(container)
 {
     m_keys = new selection::MultiSelectionKeys(list, m_setup.clickArea, m_setup.editingText);
     m_keys->setModifierClick([this](QPoint pos, Qt::KeyboardModifiers held) { click(pos, held); });
-    m_watch.on(listSelectionProvider, [this](const std::map<QString, ListSelection> &selections) {
-        if (!selections.contains(m_setup.listKey)) {
+    m_watch.on(tasks::isSelectionActiveProvider(m_setup.listKey), [this](bool selecting) {
+        if (!selecting) {
             m_keys->setExitAction({});
             return;
         }
-        m_keys->setExitAction([this] { m_watch.notifier(listSelectionProvider).clear(m_setup.listKey); });
+        m_keys->setExitAction(
+            [this] { m_watch.notifier(listSelectionProvider).clearSelection(m_setup.listKey); });
     });
 }
 
@@ -23,15 +26,10 @@ void ListSelectionKeys::click(QPoint pos, Qt::KeyboardModifiers held)
     const QString id = m_setup.itemAt ? m_setup.itemAt(pos) : QString();
     if (id.isEmpty())
         return;
-    ListSelections &selections = m_watch.notifier(listSelectionProvider);
-    if (!selections.state().contains(m_setup.listKey)) {
-        selections.start(m_setup.listKey, m_setup.kind, id);
-        return;
-    }
-    if (selection::selectionClickFor(held) == selection::SelectionClick::extend)
-        selections.selectRange(m_setup.listKey, id, m_setup.orderedIds ? m_setup.orderedIds() : QStringList());
-    else
-        selections.toggle(m_setup.listKey, id);
+    const QStringList ordered = m_setup.orderedIds ? m_setup.orderedIds() : QStringList();
+    tasks::selectionClick(m_watch.notifier(listSelectionProvider), m_setup.listKey, m_setup.kind,
+                          id, selection::selectionClickFor(held) == selection::SelectionClick::extend,
+                          tasks::SelectionScope{m_setup.listKey, ordered});
 }
 
 } // namespace projects

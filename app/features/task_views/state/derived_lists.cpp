@@ -1,5 +1,7 @@
 #include "app/features/task_views/state/derived_lists.h"
 
+#include <QTimeZone>
+
 #include <algorithm>
 #include <vector>
 
@@ -38,14 +40,6 @@ void sortEachDay(TasksByDay &byDay)
 {
     for (auto &[day, tasks] : byDay)
         sortTasks(tasks, bySortOrder);
-}
-
-QList<Task> datedOpenTasks(const QList<Task> &tasks, const TaskFilter &filter,
-                           const QSet<QString> &archivedProjects)
-{
-    OpenTaskOptions options;
-    options.excludedProjects = &archivedProjects;
-    return selectOpenTasks(tasks, filter, options);
 }
 
 QList<Task> completedInOrder(const QList<Task> &completed, const TaskFilter &filter)
@@ -107,75 +101,137 @@ QList<Task> inboxTasks(const QList<Task> &tasks)
         tasks, [](const Task &task) { return !task.areaId && !task.projectId; }, options);
 }
 
-// The day views compute each task's attention day once and sort on it, rather than asking the
-// day rules again inside every comparison.
+// ---- the dated index ---------------------------------------------------------------------
+
 namespace {
 
-struct DatedTask {
-    LocalDate day;
-    const Task *task;
-};
-
-std::vector<DatedTask> openTasksWithDays(const QList<Task> &tasks,
-                                         const QSet<QString> &archivedProjects,
-                                         const std::function<bool(const LocalDate &)> &keep)
+bool sameDates(const Task &a, const Task &b)
 {
-    std::vector<DatedTask> dated;
-    for (const Task &task : tasks) {
-        if (task.completedAt || isIdSelected(task.projectId, archivedProjects))
-            continue;
-        if (const std::optional<LocalDate> day = taskAttentionDay(task); day && keep(*day))
-            dated.push_back({*day, &task});
-    }
-    return dated;
-}
-
-QList<Task> tasksOf(const std::vector<DatedTask> &dated)
-{
-    QList<Task> out;
-    out.reserve(qsizetype(dated.size()));
-    for (const DatedTask &d : dated)
-        out.push_back(*d.task);
-    return out;
+    return a.id == b.id && a.dueDate == b.dueDate && a.hasDueTime == b.hasDueTime
+        && a.deadline == b.deadline;
 }
 
 } // namespace
 
+DatedTaskIndex::DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedProjects,
+                               const DatedTaskIndex *previous)
+    : m_tasks(std::move(tasks)), m_archived(archivedProjects),
+      m_zone(QTimeZone::systemTimeZoneId())
+{
+    const int count = int(m_tasks.size());
+    const bool lend = previous && previous->m_zone == m_zone;
+    // The same list but for a few tasks: the previous order stands and only those few move.
+    const bool patch = lend && previous->m_tasks.size() == m_tasks.size()
+                    && previous->m_archived == m_archived;
+    std::vector<int> changed;
+    m_days.resize(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const Task &task = m_tasks.at(i); // never detach: the list is shared with its unit
+        const Task *before = lend && i < int(previous->m_tasks.size()) ? &previous->m_tasks.at(i)
+                                                                         : nullptr;
+        const bool sameDays = before && sameDates(*before, task);
+        m_days[size_t(i)] = sameDays ? previous->m_days[size_t(i)] : taskAttentionDay(task);
+        if (patch && !(sameDays && before->completedAt == task.completedAt
+                       && before->projectId == task.projectId && before->sortOrder == task.sortOrder))
+            changed.push_back(i);
+    }
+    const auto listed = [&](int i) {
+        const Task &task = m_tasks.at(i);
+        return m_days[size_t(i)] && !task.completedAt && !isIdSelected(task.projectId, m_archived);
+    };
+    const auto entryOf = [&](int i) { return Entry{*m_days[size_t(i)], m_tasks.at(i).sortOrder, i}; };
+    if (patch && changed.size() <= 64) {
+        std::vector<bool> moved(size_t(count), false);
+        for (int i : changed)
+            moved[size_t(i)] = true;
+        m_entries.reserve(previous->m_entries.size() + changed.size());
+        for (const Entry &e : previous->m_entries)
+            if (!moved[size_t(e.at)])
+                m_entries.push_back(e);
+        for (int i : changed)
+            if (listed(i)) {
+                const Entry e = entryOf(i);
+                m_entries.insert(std::lower_bound(m_entries.begin(), m_entries.end(), e), e);
+            }
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        if (listed(i))
+            m_entries.push_back(entryOf(i));
+    std::sort(m_entries.begin(), m_entries.end());
+}
+
+std::vector<DatedTaskIndex::Entry>::const_iterator DatedTaskIndex::firstOn(const LocalDate &day) const
+{
+    return std::lower_bound(m_entries.begin(), m_entries.end(), day,
+                            [](const Entry &e, const LocalDate &d) { return e.day < d; });
+}
+
+QList<Task> DatedTaskIndex::tasksOf(std::vector<Entry>::const_iterator from,
+                                    std::vector<Entry>::const_iterator to) const
+{
+    QList<Task> out;
+    out.reserve(qsizetype(to - from));
+    for (auto it = from; it != to; ++it)
+        out.push_back(m_tasks.at(it->at));
+    return out;
+}
+
+QList<Task> DatedTaskIndex::today(const LocalDate &today) const
+{
+    const auto todayStart = firstOn(today);
+    std::vector<Entry> overdue(m_entries.cbegin(), todayStart);
+    std::sort(overdue.begin(), overdue.end(), [](const Entry &a, const Entry &b) {
+        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.at < b.at;
+    });
+    const auto todayEnd = firstOn(today.addDays(1));
+    QList<Task> out;
+    out.reserve(qsizetype(overdue.size()) + qsizetype(todayEnd - todayStart));
+    for (const Entry &e : overdue)
+        out.push_back(m_tasks.at(e.at));
+    for (auto it = todayStart; it != todayEnd; ++it)
+        out.push_back(m_tasks.at(it->at));
+    return out;
+}
+
+QList<Task> DatedTaskIndex::overdue(const LocalDate &today) const
+{
+    return tasksOf(m_entries.cbegin(), firstOn(today));
+}
+
+QList<Task> DatedTaskIndex::on(const LocalDate &day) const
+{
+    return tasksOf(firstOn(day), firstOn(day.addDays(1)));
+}
+
+TasksByDay DatedTaskIndex::next7Days(const LocalDate &today) const
+{
+    TasksByDay byDay;
+    const auto end = firstOn(today.addDays(8));
+    for (auto it = firstOn(today); it != end;) {
+        auto next = firstOn(it->day.addDays(1));
+        byDay.emplace(it->day, tasksOf(it, next));
+        it = next;
+    }
+    return byDay;
+}
+
 QList<Task> todayTasks(const QList<Task> &tasks, const LocalDate &today,
                        const QSet<QString> &archivedProjects)
 {
-    std::vector<DatedTask> dated = openTasksWithDays(
-        tasks, archivedProjects, [&](const LocalDate &day) { return day <= today; });
-    // compareOverdueFirst, with the overdue test read from the day computed above.
-    std::stable_sort(dated.begin(), dated.end(), [&](const DatedTask &a, const DatedTask &b) {
-        const bool aOverdue = a.day < today;
-        const bool bOverdue = b.day < today;
-        if (aOverdue != bOverdue)
-            return aOverdue;
-        return a.task->sortOrder < b.task->sortOrder;
-    });
-    return tasksOf(dated);
+    return DatedTaskIndex(tasks, archivedProjects).today(today);
 }
 
 QList<Task> overdueTasks(const QList<Task> &tasks, const LocalDate &today,
                          const QSet<QString> &archivedProjects)
 {
-    std::vector<DatedTask> dated = openTasksWithDays(
-        tasks, archivedProjects, [&](const LocalDate &day) { return day < today; });
-    std::stable_sort(dated.begin(), dated.end(), [](const DatedTask &a, const DatedTask &b) {
-        if (a.day != b.day)
-            return a.day < b.day;
-        return a.task->sortOrder < b.task->sortOrder;
-    });
-    return tasksOf(dated);
+    return DatedTaskIndex(tasks, archivedProjects).overdue(today);
 }
 
 QList<Task> tomorrowTasks(const QList<Task> &tasks, const LocalDate &today,
                           const QSet<QString> &archivedProjects)
 {
-    return datedOpenTasks(
-        tasks, [today](const Task &task) { return isDueTomorrow(task, today); },
-        archivedProjects);
+    return DatedTaskIndex(tasks, archivedProjects).on(today.addDays(1));
 }
 
 QList<Task> somedayTasks(const QList<Task> &tasks, const QSet<QString> &archivedProjects)
@@ -190,14 +246,7 @@ QList<Task> somedayTasks(const QList<Task> &tasks, const QSet<QString> &archived
 TasksByDay next7DaysTasksByDate(const QList<Task> &tasks, const LocalDate &today,
                                 const QSet<QString> &archivedProjects)
 {
-    const LocalDate last = today.addDays(7);
-    TasksByDay byDay;
-    for (const DatedTask &d : openTasksWithDays(tasks, archivedProjects, [&](const LocalDate &day) {
-             return day >= today && day <= last;
-         }))
-        addToDay(byDay, d.day, *d.task);
-    sortEachDay(byDay);
-    return byDay;
+    return DatedTaskIndex(tasks, archivedProjects).next7Days(today);
 }
 
 QList<Task> projectTasks(const QList<Task> &tasks, const QString &projectId)

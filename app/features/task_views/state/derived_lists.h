@@ -5,6 +5,7 @@
 #include "app/features/task_views/state/day_rules.h"
 #include "toolkit/time/timestamp.h"
 
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -12,6 +13,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace task_views {
 
@@ -45,6 +47,48 @@ struct OpenTaskOptions {
                                       const TaskOrder &order = {});
 
 // ---- active list ------------------------------------------------------------------------
+
+// The open tasks outside the archived projects that have a day needing attention, ordered by
+// that day, then sort order, then place in the list. Today, overdue, tomorrow and the next 7
+// days are ranges of it, so a change of the task list is one pass over it, not one per list.
+class DatedTaskIndex {
+public:
+    DatedTaskIndex() = default;
+    // `previous` lends the day of each task that kept its place, id and dates (the zone is the
+    // same): one edit among thousands of tasks does not convert every timed due date again.
+    DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedProjects,
+                   const DatedTaskIndex *previous = nullptr);
+
+    // Overdue first, each part by sort order.
+    [[nodiscard]] QList<Task> today(const LocalDate &today) const;
+    // By day, then sort order.
+    [[nodiscard]] QList<Task> overdue(const LocalDate &today) const;
+    [[nodiscard]] QList<Task> on(const LocalDate &day) const;
+    // Today through seven days on, each day by sort order.
+    [[nodiscard]] TasksByDay next7Days(const LocalDate &today) const;
+
+private:
+    struct Entry {
+        LocalDate day;
+        qint64 sortOrder = 0;
+        int at = 0; // place in m_tasks
+        friend bool operator<(const Entry &a, const Entry &b)
+        {
+            if (a.day != b.day)
+                return a.day < b.day;
+            return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.at < b.at;
+        }
+    };
+    [[nodiscard]] std::vector<Entry>::const_iterator firstOn(const LocalDate &day) const;
+    [[nodiscard]] QList<Task> tasksOf(std::vector<Entry>::const_iterator from,
+                                      std::vector<Entry>::const_iterator to) const;
+
+    QList<Task> m_tasks;
+    QSet<QString> m_archived;
+    std::vector<std::optional<LocalDate>> m_days; // every task's attention day, by place
+    std::vector<Entry> m_entries;
+    QByteArray m_zone;
+};
 
 [[nodiscard]] QList<Task> inboxTasks(const QList<Task> &tasks);
 [[nodiscard]] QList<Task> todayTasks(const QList<Task> &tasks, const LocalDate &today,

@@ -89,9 +89,31 @@ const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider =
 const ComputedUnit<QList<Task>> inboxTasksProvider =
     listUnit("inboxTasksProvider", [](Ref ref) { return inboxTasks(activeTasks(ref)); });
 
+namespace {
+
+// The dated index of the active tasks. Each build lends from the one before while that one is
+// still held (by whichever container: what is lent is checked task by task), so an edit converts
+// one due date, not all of them; a dropped index keeps nothing alive.
+const ComputedUnit<std::shared_ptr<const DatedTaskIndex>> datedTaskIndexProvider(
+    QStringLiteral("datedTaskIndexProvider"), Life::Dropped, [](Ref ref) {
+        static std::weak_ptr<const DatedTaskIndex> last;
+        const std::shared_ptr<const DatedTaskIndex> previous = last.lock();
+        auto index = std::make_shared<const DatedTaskIndex>(activeTasks(ref), archived(ref),
+                                                            previous.get());
+        last = index;
+        return index;
+    });
+
+std::shared_ptr<const DatedTaskIndex> datedIndex(const Ref &ref)
+{
+    return ref.watch(datedTaskIndexProvider);
+}
+
+} // namespace
+
 const ComputedUnit<QList<Task>> todayTasksProvider = listUnit("todayTasksProvider", [](Ref ref) {
     const LocalDate today = watchToday(ref);
-    return todayTasks(activeTasks(ref), today, archived(ref));
+    return datedIndex(ref)->today(today);
 });
 
 const ComputedUnit<int> todayCountProvider(QStringLiteral("todayCountProvider"), Life::Dropped,
@@ -102,13 +124,13 @@ const ComputedUnit<int> todayCountProvider(QStringLiteral("todayCountProvider"),
 const ComputedUnit<QList<Task>> overdueTasksProvider =
     listUnit("overdueTasksProvider", [](Ref ref) {
         const LocalDate today = watchToday(ref);
-        return overdueTasks(activeTasks(ref), today, archived(ref));
+        return datedIndex(ref)->overdue(today);
     });
 
 const ComputedUnit<QList<Task>> tomorrowTasksProvider =
     listUnit("tomorrowTasksProvider", [](Ref ref) {
         const LocalDate today = watchToday(ref);
-        return tomorrowTasks(activeTasks(ref), today, archived(ref));
+        return datedIndex(ref)->on(today.addDays(1));
     });
 
 const ComputedUnit<QList<Task>> somedayTasksProvider = listUnit(
@@ -117,7 +139,7 @@ const ComputedUnit<QList<Task>> somedayTasksProvider = listUnit(
 const ComputedUnit<TasksByDay> next7DaysTasksByDateProvider(
     QStringLiteral("next7DaysTasksByDateProvider"), Life::Dropped, [](Ref ref) {
         const LocalDate today = watchToday(ref);
-        return next7DaysTasksByDate(activeTasks(ref), today, archived(ref));
+        return datedIndex(ref)->next7Days(today);
     });
 
 const ComputedFamily<QList<Task>, QString> projectTasksProvider = family<QString, QList<Task>>(

@@ -50,13 +50,7 @@ std::optional<PreferenceValue> storedValue(const PreferenceStore &store, const Q
     return std::nullopt;
 }
 
-// The user id and status: the preferences unit rebuilds only when this changes, not on a mere
-// token refresh.
-struct PreferenceScope {
-    std::optional<QString> userId;
-    models::AuthStatus status = models::AuthStatus::unknown;
-    friend bool operator==(const PreferenceScope &, const PreferenceScope &) = default;
-};
+} // namespace
 
 const toolkit::state::ComputedUnit<PreferenceScope> preferenceScopeProvider(
     QStringLiteral("preferenceScopeProvider"), toolkit::state::Life::Dropped, [](Ref ref) {
@@ -66,8 +60,6 @@ const toolkit::state::ComputedUnit<PreferenceScope> preferenceScopeProvider(
         scope.userId = resolvePreferenceUserId(ref, *wiring);
         return scope;
     });
-
-} // namespace
 
 // ---- wiring -----------------------------------------------------------------------------
 
@@ -319,9 +311,15 @@ QCoro::Task<bool> ListPreferences::setAll(PreferenceEntries entries)
     const bool verdict = co_await std::move(push);
     if (verdict || !asking)
         co_return verdict;
-    // Only this write's keys go back, so an overlapping write to other keys survives.
+    // Only this write's keys go back, and only those still holding this write's value: a later
+    // choice of the same key (whose own write may still be on its way) is never undone here.
     ListPreferenceMap restored = state();
     for (const auto &[key, value] : changed) {
+        const auto shown = restored.find(key);
+        const bool stillOurs = value ? (shown != restored.end() && shown->second == *value)
+                                     : shown == restored.end();
+        if (!stillOurs)
+            continue;
         const auto old = previous.find(key);
         if (old == previous.end()) {
             restored.erase(key);

@@ -87,6 +87,15 @@ fetchRemoteSidebarConfig(Ref ref, std::shared_ptr<const ListPreferencesWiring> w
                                                   std::shared_ptr<const ListPreferencesWiring> wiring,
                                                   Json entries, QString tag);
 
+// The user id and status the per-user preferences are kept under: a unit built on it rebuilds
+// only when these change, not on a mere token refresh.
+struct PreferenceScope {
+    std::optional<QString> userId;
+    models::AuthStatus status = models::AuthStatus::unknown;
+    friend bool operator==(const PreferenceScope &, const PreferenceScope &) = default;
+};
+extern const toolkit::state::ComputedUnit<PreferenceScope> preferenceScopeProvider;
+
 // ---- the preferences unit ---------------------------------------------------------------
 
 class ListPreferences final : public toolkit::state::Notifier<ListPreferenceMap>,

@@ -1,5 +1,8 @@
 #include "app/features/tasks/state/task_list_units.h"
 
+#include "app/components/feedback/state/toast_notices.h"
+#include "toolkit/async/detached.h"
+
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
@@ -67,7 +70,37 @@ QCoro::Task<QList<Task>> TasksNotifier::build()
 
 QList<Task> TasksNotifier::current() const
 {
+    if (m_batch)
+        return *m_batch;
     return tasksOf(state());
+}
+
+template<typename F>
+void TasksNotifier::edit(F change)
+{
+    if (m_batchDepth > 0) {
+        if (!m_batch)
+            m_batch = tasksOf(state());
+        change(*m_batch); // one copy for the whole batch, at its first change
+        return;
+    }
+    QList<Task> list = current();
+    change(list);
+    setData(std::move(list));
+}
+
+void TasksNotifier::beginBatch()
+{
+    ++m_batchDepth;
+}
+
+void TasksNotifier::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    std::optional<QList<Task>> changed = std::exchange(m_batch, std::nullopt);
+    if (changed)
+        setData(std::move(*changed));
 }
 
 void TasksNotifier::replaceIfChanged(QList<Task> list)
@@ -133,42 +166,60 @@ QCoro::Task<bool> TasksNotifier::refreshSilently()
 
 void TasksNotifier::append(Task task)
 {
-    QList<Task> list = current();
-    list.append(std::move(task));
-    setData(std::move(list));
+    edit([&](QList<Task> &list) { list.append(std::move(task)); });
 }
 
 void TasksNotifier::upsert(Task task)
 {
-    QList<Task> list = current();
-    const auto it = std::find_if(list.begin(), list.end(),
-                                 [&](const Task &t) { return t.id == task.id; });
-    if (it != list.end())
-        *it = std::move(task);
-    else
-        list.append(std::move(task));
-    setData(std::move(list));
+    edit([&](QList<Task> &list) {
+        const auto it = std::find_if(list.begin(), list.end(),
+                                     [&](const Task &t) { return t.id == task.id; });
+        if (it != list.end())
+            *it = std::move(task);
+        else
+            list.append(std::move(task));
+    });
 }
 
 void TasksNotifier::replaceTask(Task task)
 {
-    QList<Task> list = current();
-    for (Task &t : list)
-        if (t.id == task.id)
-            t = task;
-    setData(std::move(list));
+    edit([&](QList<Task> &list) {
+        for (Task &t : list)
+            if (t.id == task.id)
+                t = task;
+    });
 }
 
 void TasksNotifier::remove(const QString &id)
 {
-    QList<Task> list = current();
-    list.removeIf([&](const Task &t) { return t.id == id; });
-    setData(std::move(list));
+    edit([&](QList<Task> &list) { list.removeIf([&](const Task &t) { return t.id == id; }); });
 }
 
 void TasksNotifier::replaceAll(QList<Task> list)
 {
+    if (m_batchDepth > 0) {
+        m_batch = std::move(list);
+        return;
+    }
     setData(std::move(list));
+}
+
+TaskListBatch::TaskListBatch(toolkit::state::Container &container)
+    : m_active(&container.notifier(tasksProvider))
+{
+    m_active->beginBatch();
+    // The completed list is not loaded for a batch.
+    if (container.exists(completedTasksProvider)) {
+        m_completed = &container.notifier(completedTasksProvider);
+        m_completed->beginBatch();
+    }
+}
+
+TaskListBatch::~TaskListBatch()
+{
+    m_active->endBatch();
+    if (m_completed)
+        m_completed->endBatch();
 }
 
 // ---- completed list ------------------------------------------------------------------------
@@ -238,6 +289,15 @@ QCoro::Task<> CompletedTasksNotifier::loadMore()
     } catch (...) {
         appLog(QStringLiteral("[CompletedTasks] Load more failed: ")
                + describe(std::current_exception()));
+        if (guard) {
+            toolkit::state::Container *container = &ref().container();
+            feedback::showErrorToast(ref().notifier(feedback::currentToastProvider),
+                                     QStringLiteral("Could not load older tasks."), [container] {
+                                         toolkit::async::runDetached(
+                                             container->notifier(completedTasksProvider).loadMore(),
+                                             QStringLiteral("[CompletedTasks] Retry"));
+                                     });
+        }
     }
     if (guard)
         m_loadingMore = false;
@@ -259,18 +319,35 @@ QCoro::Task<bool> CompletedTasksNotifier::refreshSilently()
     co_return false;
 }
 
+void CompletedTasksNotifier::publish()
+{
+    if (m_batchDepth > 0) {
+        m_batchChanged = true;
+        return;
+    }
+    setData(m_loaded);
+}
+
+void CompletedTasksNotifier::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    if (std::exchange(m_batchChanged, false))
+        setData(m_loaded);
+}
+
 void CompletedTasksNotifier::insert(Task task)
 {
     m_loaded.prepend(std::move(task));
     ++m_total;
-    setData(m_loaded);
+    publish();
 }
 
 void CompletedTasksNotifier::remove(const QString &id)
 {
     m_loaded.removeIf([&](const Task &t) { return t.id == id; });
     m_total = std::max<qint64>(0, m_total - 1);
-    setData(m_loaded);
+    publish();
 }
 
 void CompletedTasksNotifier::replaceTask(Task task)
@@ -280,7 +357,7 @@ void CompletedTasksNotifier::replaceTask(Task task)
     if (it == m_loaded.end())
         return;
     *it = std::move(task);
-    setData(m_loaded);
+    publish();
 }
 
 QCoro::Task<> CompletedTasksNotifier::jumpToDay(LocalDate day)

@@ -46,8 +46,14 @@ public:
     void remove(const QString &id);
     void replaceAll(QList<Task> list);
 
-    // The loaded list; empty while not loaded.
+    // The loaded list; empty while not loaded. Inside a batch, the list with the batch's
+    // changes.
     [[nodiscard]] QList<Task> current() const;
+
+    // While a batch is open the changes above collect and are published once when the last one
+    // closes (TaskListBatch).
+    void beginBatch();
+    void endBatch();
 
 protected:
     QCoro::Task<QList<Task>> build() override;
@@ -55,9 +61,13 @@ protected:
 private:
     // Fetches through the active-task source; true when the server answered.
     QCoro::Task<bool> fetchFresh();
+    template<typename F>
+    void edit(F change);
 
     std::optional<std::int64_t> m_lastRefreshMicros;
     bool m_refreshing = false;
+    int m_batchDepth = 0;
+    std::optional<QList<Task>> m_batch;
 };
 
 // Completed tasks, newest completion first, loaded page by page.
@@ -77,6 +87,9 @@ public:
     QCoro::Task<> jumpToDay(LocalDate day);
     QCoro::Task<> clearDay();
 
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
+
     [[nodiscard]] const QList<Task> &loaded() const { return m_loaded; }
     [[nodiscard]] qint64 total() const { return m_total; }
     [[nodiscard]] bool hasMore() const { return m_hasMore; }
@@ -90,12 +103,30 @@ protected:
 
 private:
     QCoro::Task<> reload();
+    void publish();
 
+    int m_batchDepth = 0;
+    bool m_batchChanged = false;
     QList<Task> m_loaded;
     qint64 m_total = 0;
     bool m_hasMore = true;
     bool m_loadingMore = false;
     std::optional<Timestamp> m_completedBefore;
+};
+
+// Keeps the active and (when it exists) the completed list from publishing until it goes: the
+// hundreds of optimistic changes a bulk action makes at once cost one copy of each list instead
+// of one apiece.
+class TaskListBatch final {
+public:
+    explicit TaskListBatch(toolkit::state::Container &container);
+    ~TaskListBatch();
+    TaskListBatch(const TaskListBatch &) = delete;
+    TaskListBatch &operator=(const TaskListBatch &) = delete;
+
+private:
+    TasksNotifier *m_active = nullptr;
+    CompletedTasksNotifier *m_completed = nullptr;
 };
 
 // Ids completed in the last 1.5 seconds.

@@ -1,7 +1,10 @@
 #include "app/features/tasks/state/task_mutations.h"
 
+#include "app/components/feedback/state/toast_notices.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
+#include "app/core/services/timezone_service.h"
+#include "app/features/tasks/state/subtask_counts.h"
 #include "toolkit/async/detached.h"
 
 #include <QUuid>
@@ -81,7 +84,11 @@ QCoro::Task<std::optional<Task>> TaskMutations::shownOrFound(std::optional<Task>
 
 QCoro::Task<Task> TaskMutations::createTask(CreateTaskRequest request)
 {
-    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    return createUnder(QUuid::createUuid().toString(QUuid::WithoutBraces), std::move(request));
+}
+
+QCoro::Task<Task> TaskMutations::createUnder(QString id, CreateTaskRequest request)
+{
     const Task optimistic = taskFromCreateRequest(request, id, now());
     request.id = id; // the server keeps the client's id
     auto repo = repository();
@@ -101,6 +108,7 @@ QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
 {
     active().remove(optimisticId);
     active().append(server);
+    refreshCounts(std::nullopt, server);
     QCoro::Task<> reminding = remind(server, true);
     co_await std::move(reminding);
 }
@@ -110,6 +118,10 @@ QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
 QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTaskRequest request)
 {
     const auto guard = lifetime();
+    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
+    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    if (!guard)
+        co_return std::nullopt;
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
     const std::optional<TaskLookup> found = co_await std::move(finding);
     if (!found || !guard)
@@ -119,12 +131,7 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
     if (!request.expectedVersion)
         request.expectedVersion = before.version;
     const Task optimistic = applyUpdate(request, before, now());
-    auto replace = [this, inCompleted](const Task &task) {
-        if (inCompleted)
-            completed().replaceTask(task);
-        else
-            active().replaceTask(task);
-    };
+    auto replace = [this, inCompleted](const Task &task) { replaceIn(inCompleted, task); };
     auto shown = [this, inCompleted, id]() -> std::optional<Task> {
         return firstWithId(inCompleted ? tasksOf(completed().state()) : active().current(), id);
     };
@@ -148,19 +155,28 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
     };
     QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
     const std::optional<Task> updated = co_await std::move(running);
-    if (updated)
+    if (updated) {
+        if (guard && (updated->parentId != before.parentId || updated->projectId != before.projectId
+                      || updated->goalId != before.goalId))
+            refreshCounts(before, updated);
         co_return updated;
+    }
     co_return optimistic;
+}
+
+void TaskMutations::replaceIn(bool completedList, const Task &task)
+{
+    if (completedList)
+        completed().replaceTask(task);
+    else
+        active().replaceTask(task);
 }
 
 QCoro::Task<> TaskMutations::commitUpdate(bool completedList, Task server)
 {
     const auto guard = lifetime();
     ref().notifier(writtenTaskBodiesProvider).recordTaskBody(server);
-    if (completedList)
-        completed().replaceTask(server);
-    else
-        active().replaceTask(server);
+    replaceIn(completedList, server);
     const QString id = server.id;
     QCoro::Task<> cancelling = cancelReminders(id);
     co_await std::move(cancelling);
@@ -168,6 +184,60 @@ QCoro::Task<> TaskMutations::commitUpdate(bool completedList, Task server)
         co_return;
     QCoro::Task<> reminding = remind(server, true);
     co_await std::move(reminding);
+}
+
+// ---- repeat rule ---------------------------------------------------------------------------
+
+QCoro::Task<std::optional<Task>> TaskMutations::setRecurrence(QString id, models::SetRecurrenceRequest request)
+{
+    return writeRecurrence(std::move(id), std::move(request));
+}
+
+QCoro::Task<std::optional<Task>> TaskMutations::clearRecurrence(QString id)
+{
+    return writeRecurrence(std::move(id), std::nullopt);
+}
+
+QCoro::Task<std::optional<Task>> TaskMutations::writeRecurrence(QString id,
+                                                                std::optional<models::SetRecurrenceRequest> rule)
+{
+    const auto guard = lifetime();
+    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
+    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    if (!guard)
+        co_return std::nullopt;
+    QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
+    const std::optional<TaskLookup> found = co_await std::move(finding);
+    if (!found || !guard)
+        co_return std::nullopt;
+    const bool inCompleted = found->completed;
+    const Task before = found->task;
+    Task optimistic = before;
+    optimistic.updatedAt = now();
+    optimistic.isRecurring = rule.has_value();
+    optimistic.recurrenceFrequency = rule ? std::optional(rule->frequency) : std::nullopt;
+    optimistic.recurrenceInterval = rule ? std::optional(rule->interval) : std::nullopt;
+    optimistic.recurrenceScheduleType = rule ? std::optional(rule->scheduleType) : std::nullopt;
+    optimistic.recurrenceWeekdays = rule ? rule->weekdays : std::nullopt;
+    optimistic.recurrenceMonthDay = rule ? rule->monthDay : std::nullopt;
+    optimistic.recurrenceMonthWeek = rule ? rule->monthWeek : std::nullopt;
+    // The end date is a day: the record keeps UTC midnight of it, as the server does.
+    optimistic.recurrenceEndDate = rule && rule->endDate ? std::optional(models::utcMidnightOf(*rule->endDate))
+                                                         : std::nullopt;
+    optimistic.recurrenceEndCount = rule ? rule->endCount : std::nullopt;
+    auto replace = [this, inCompleted](const Task &task) { replaceIn(inCompleted, task); };
+    auto repo = repository();
+    OptimisticEdit<Task> edit;
+    edit.apply = [replace, optimistic] { replace(optimistic); };
+    edit.call = [repo, id, rule] { return rule ? repo->setRecurrence(id, *rule) : repo->clearRecurrence(id); };
+    edit.commit = [this, inCompleted](Task server) { return commitUpdate(inCompleted, std::move(server)); };
+    edit.keepOffline = [this, optimistic] { rememberOffline(optimistic); };
+    edit.undo = [replace, before] { replace(before); };
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    const std::optional<Task> written = co_await std::move(running);
+    if (written)
+        co_return written;
+    co_return optimistic;
 }
 
 // ---- complete and reopen -------------------------------------------------------------------
@@ -223,6 +293,7 @@ QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTa
         if (!guard)
             co_return;
     }
+    refreshCounts(std::nullopt, result.completedInstance.value_or(result.task));
     if (const auto &award = result.award;
         award && (award->leveledUp || !award->newAchievements.isEmpty()))
         ref().notifier(xpCelebrationProvider).set(award);
@@ -252,6 +323,7 @@ QCoro::Task<> TaskMutations::uncompleteTask(QString id)
     edit.commit = [this](Task server) -> QCoro::Task<> {
         active().remove(server.id);
         active().append(server);
+        refreshCounts(std::nullopt, server);
         co_return;
     };
     edit.keepOffline = [this, reopened] { rememberOffline(reopened); };
@@ -288,6 +360,7 @@ QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
     edit.call = [repo, seriesId] { return repo->unAdvanceTask(seriesId); };
     edit.commit = [this](Task server) -> QCoro::Task<> {
         active().upsert(server);
+        refreshCounts(std::nullopt, server);
         co_return;
     };
     edit.undo = [this, removed] {
@@ -304,8 +377,15 @@ namespace {
 
 QCoro::Task<bool> deleteOnServer(std::shared_ptr<repositories::TaskRepository> repo, QString id)
 {
-    QCoro::Task<> deleting = repo->deleteTask(id);
-    co_await std::move(deleting);
+    try {
+        QCoro::Task<> deleting = repo->deleteTask(id);
+        co_await std::move(deleting);
+    } catch (const api::ApiRequestError &error) {
+        // Already gone (a parent deleted at the same moment took it along, or another device
+        // deleted it): the deletion stands instead of the task coming back.
+        if (error.statusCode() != 404)
+            throw;
+    }
     co_return true;
 }
 
@@ -338,7 +418,8 @@ QCoro::Task<> TaskMutations::deleteTask(QString id)
     };
     edit.prepare = [this, id] { return cancelReminders(id); };
     edit.call = [repo, id] { return deleteOnServer(repo, id); };
-    edit.commit = [this, children](bool) -> QCoro::Task<> {
+    edit.commit = [this, children, task](bool) -> QCoro::Task<> {
+        refreshCounts(task, std::nullopt);
         if (!children.isEmpty()) {
             QCoro::Task<> refreshing = refreshAfterDelete();
             toolkit::async::runDetached(std::move(refreshing),
@@ -390,15 +471,33 @@ QCoro::Task<std::optional<Task>> TaskMutations::restoreDeletedTask(
     const auto guard = lifetime();
     std::optional<Task> restored;
     try {
-        QCoro::Task<Task> creating =
-            createTask(duplicateOf(deleted, false, std::move(tagNames), std::move(newParentId)));
+        // Under its old id: links, favourites and open pages that name it find it again.
+        QCoro::Task<Task> creating = createUnder(
+            deleted.id, duplicateOf(deleted, false, std::move(tagNames), std::move(newParentId)));
         restored = co_await std::move(creating);
     } catch (...) {
         appLog(QStringLiteral("[TaskDetailDialogs] restore failed: ")
                + toolkit::async::describeException(std::current_exception()));
     }
-    if (!restored || !guard)
+    if (!guard)
         co_return restored;
+    if (!restored) {
+        feedback::showErrorToast(
+            ref().notifier(feedback::currentToastProvider),
+            QStringLiteral("Could not bring the task back."),
+            [this, guard, tagNames, deleted, newParentId] {
+                if (guard)
+                    toolkit::async::runDetached(
+                        [](TaskMutations *self, auto tags, Task task, auto parent) -> QCoro::Task<> {
+                            QCoro::Task<std::optional<Task>> again =
+                                self->restoreDeletedTask(std::move(tags), std::move(task),
+                                                         std::move(parent));
+                            (void)co_await std::move(again);
+                        }(this, tagNames, deleted, newParentId),
+                        QStringLiteral("[TaskDetailDialogs] restore retry"));
+            });
+        co_return restored;
+    }
     QCoro::Task<> placing = restoreTaskPosition(*restored, deleted.sortOrder);
     co_await std::move(placing);
     co_return restored;
@@ -408,6 +507,7 @@ QCoro::Task<> TaskMutations::restoreTaskPosition(Task restored, qint64 oldSortOr
 {
     if (restored.sortOrder == oldSortOrder)
         co_return;
+    const auto guard = lifetime();
     UpdateTaskRequest request;
     request.sortOrder = oldSortOrder;
     try {
@@ -416,7 +516,56 @@ QCoro::Task<> TaskMutations::restoreTaskPosition(Task restored, qint64 oldSortOr
     } catch (...) {
         appLog(QStringLiteral("[TaskDetailDialogs] restore position failed: ")
                + toolkit::async::describeException(std::current_exception()));
+        if (!guard)
+            co_return;
+        feedback::showErrorToast(ref().notifier(feedback::currentToastProvider),
+                                 QStringLiteral("The task is back, but not in its old place."),
+                                 [this, guard, restored, oldSortOrder] {
+                                     if (guard)
+                                         toolkit::async::runDetached(
+                                             restoreTaskPosition(restored, oldSortOrder),
+                                             QStringLiteral("[TaskDetailDialogs] position retry"));
+                                 });
     }
+}
+
+// ---- versions and counts -------------------------------------------------------------------
+
+QCoro::Task<Task> TaskMutations::restoreVersion(QString id, QString versionId)
+{
+    const auto guard = lifetime();
+    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
+    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    auto repo = repository();
+    QCoro::Task<Task> restoring = repo->restoreTaskVersion(id, versionId);
+    const Task restored = co_await std::move(restoring);
+    if (!guard)
+        co_return restored;
+    ref().notifier(writtenTaskBodiesProvider).recordTaskBody(restored);
+    if (restored.completedAt) {
+        if (ref().container().exists(completedTasksProvider))
+            completed().replaceTask(restored);
+    } else {
+        active().replaceTask(restored);
+    }
+    // The restored due date may differ: the old reminders would fire at the wrong time.
+    QCoro::Task<> cancelling = cancelReminders(id);
+    co_await std::move(cancelling);
+    if (!guard)
+        co_return restored;
+    if (!restored.completedAt) {
+        QCoro::Task<> reminding = remind(restored, true);
+        co_await std::move(reminding);
+    }
+    co_return restored;
+}
+
+void TaskMutations::refreshCounts(const std::optional<Task> &before, const std::optional<Task> &after)
+{
+    toolkit::state::Container &container = ref().container();
+    for (const QString &parent : parentsTouched(before, after))
+        if (container.exists(parentTaskCountsProvider(parent)))
+            container.invalidate(parentTaskCountsProvider(parent));
 }
 
 // ---- reminders -----------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/state/task_requests.h"
+#include "app/features/tasks/state/task_write_lanes.h"
 
 #include <QCoroTask>
 
@@ -34,12 +35,22 @@ public:
     QCoro::Task<> deleteTask(QString id);
     QCoro::Task<> completeWithSubtasks(QString id);
     QCoro::Task<std::optional<TaskLookup>> findTask(QString id);
-    // The undo of a delete: the task made again under a new id, then moved back to its old
-    // sort order. A failure is logged and gives none.
+    // The undo of a delete: the task made again under its old id with the named tags, then
+    // moved back to its old sort order. A failure is logged, shown in a toast with Retry, and
+    // gives none.
     QCoro::Task<std::optional<Task>> restoreDeletedTask(std::optional<QList<QString>> tagNames,
                                                         Task deleted,
                                                         std::optional<QString> newParentId = {});
     QCoro::Task<> restoreTaskPosition(Task restored, qint64 oldSortOrder);
+
+    // The task with its new repeat rule, or without one; none when the task cannot be found.
+    QCoro::Task<std::optional<Task>> setRecurrence(QString id, models::SetRecurrenceRequest request);
+    QCoro::Task<std::optional<Task>> clearRecurrence(QString id);
+
+    // A saved version put back on the server: the reply replaces the task in the list its
+    // completion time names (a task in neither list is not added) and its reminders are set
+    // again for its restored due date. Failures are thrown; nothing local changes then.
+    QCoro::Task<Task> restoreVersion(QString id, QString versionId);
 
     QCoro::Task<> scheduleReminders(Task task, bool checkOnly, QList<qint64> defaultOffsets,
                                     bool remindersOn);
@@ -57,14 +68,24 @@ private:
     QCoro::Task<std::optional<Task>> shownOrFound(std::optional<Task> shown, QString id);
     // scheduleReminders with the current settings.
     QCoro::Task<> remind(Task task, bool checkOnly);
+    // The create under the given client id, which the server keeps.
+    QCoro::Task<Task> createUnder(QString id, CreateTaskRequest request);
     QCoro::Task<> commitCreate(QString optimisticId, Task server);
+    // Puts the task in place of its copy in the completed or the active list.
+    void replaceIn(bool completedList, const Task &task);
     QCoro::Task<> commitUpdate(bool completedList, Task server);
+    QCoro::Task<std::optional<Task>> writeRecurrence(QString id, std::optional<models::SetRecurrenceRequest> rule);
     QCoro::Task<> commitComplete(QString id, repositories::CompleteTaskResult result);
     // The server's view of the children of a deleted task.
     QCoro::Task<> refreshAfterDelete();
+    // The server's subtask counts of the parents a write changed are fetched again.
+    void refreshCounts(const std::optional<Task> &before, const std::optional<Task> &after);
     // Keeps a queued write in the entity cache until the replay reaches the server.
     void rememberOffline(const Task &task) const;
     void forgetOffline(const QString &id) const;
+
+    // Writes that carry a task's version wait for the one before them on the same task.
+    TaskWriteLanes m_lanes;
 };
 
 extern const toolkit::state::NotifierUnit<TaskMutations> taskMutationsProvider;

@@ -217,6 +217,14 @@ Timestamp dueDateOnDay(const Task &task, const LocalDate &day)
     return Timestamp::local(day.year(), day.month(), day.day());
 }
 
+UpdateTaskRequest dueOnDayRequest(const Task &task, const LocalDate &day)
+{
+    UpdateTaskRequest request;
+    request.dueDate = dueDateOnDay(task, day);
+    request.hasDueTime = task.hasDueTime;
+    return request;
+}
+
 std::optional<QString> deadlineNotice(const Task &task, const std::optional<LocalDate> &newDay,
                                       const LocalDate &today)
 {
@@ -486,11 +494,9 @@ QCoro::Task<> TaskOrganization::moveTaskToTarget(Task task, DropTarget target)
     }
 }
 
-QCoro::Task<> TaskOrganization::applyDateDrop(Task task, LocalDate day)
+QCoro::Task<> TaskOrganization::scheduleOnDay(Task task, LocalDate day)
 {
-    UpdateTaskRequest request;
-    request.dueDate = dueDateOnDay(task, day);
-    request.hasDueTime = task.hasDueTime;
+    const UpdateTaskRequest request = dueOnDayRequest(task, day);
     const QString id = task.id;
     const auto guard = lifetime();
     QCoro::Task<std::optional<Task>> updating =
@@ -527,7 +533,7 @@ QCoro::Task<> TaskOrganization::applyTaskDrop(TaskDropOutcome outcome, Task task
         co_await std::move(moving);
     } else if (const auto *date = std::get_if<TaskDropOutcome::DateChange>(&outcome.kind)) {
         const LocalDate day = date->day;
-        QCoro::Task<> dating = applyDateDrop(task, day);
+        QCoro::Task<> dating = scheduleOnDay(task, day);
         co_await std::move(dating);
     }
 }

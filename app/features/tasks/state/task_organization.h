@@ -61,6 +61,8 @@ void applyPlacementToJson(toolkit::json::Json &record, bool clearSection,
                                                          const QList<Task> &list);
 // The day at the task's local time of day when it has one, else the day's local midnight.
 [[nodiscard]] Timestamp dueDateOnDay(const Task &task, const LocalDate &day);
+// The update that moves a task to a day and keeps its own has-due-time flag.
+[[nodiscard]] models::UpdateTaskRequest dueOnDayRequest(const Task &task, const LocalDate &day);
 // Why a task moved past its deadline still shows where it does; none when nothing to say.
 [[nodiscard]] std::optional<QString> deadlineNotice(const Task &task,
                                                     const std::optional<LocalDate> &newDay,
@@ -81,6 +83,9 @@ public:
     QCoro::Task<std::optional<Task>> moveToSection(Task task, std::optional<QString> sectionId);
     QCoro::Task<> reorderWithinList(Task task, qsizetype index, QList<Task> list);
     QCoro::Task<> applyTaskDrop(TaskDropOutcome outcome, Task task, QList<Task> targetList);
+    // The task on the day (its clock time kept), then the deadline notice: a drop on a day, and
+    // the menu's Today and Tomorrow.
+    QCoro::Task<> scheduleOnDay(Task task, LocalDate day);
     // Reorders every list whose sort orders do not strictly increase; all lists are tried and
     // the first failure is given back.
     QCoro::Task<std::optional<std::exception_ptr>> repairSortOrders(QList<QList<Task>> lists);
@@ -99,7 +104,6 @@ private:
                                               std::optional<QString> sectionId);
     QCoro::Task<> dropIntoSectionAt(Task task, qsizetype index, QList<Task> targetList,
                                     std::optional<QString> sectionId);
-    QCoro::Task<> applyDateDrop(Task task, LocalDate day);
     // One optimistic update of a single task's place.
     QCoro::Task<std::optional<Task>> updatePlace(Task before, Task local,
                                                  models::UpdateTaskRequest request);

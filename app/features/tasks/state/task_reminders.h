@@ -2,6 +2,7 @@
 // What task writes need of the notification service: schedule one reminder, cancel all of a
 // task's reminders, and the permission. Until a service is plugged in, nothing is scheduled.
 
+#include "toolkit/json/json.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/timestamp.h"
 
@@ -55,13 +56,30 @@ protected:
     bool build() override { return true; }
 };
 
+// The user's default reminder offsets: the device's mirror "notif_default_reminder_offsets"
+// at once (one reminder at the due time, [0], when there is none), then the server's
+// "default_reminder_offsets" whenever the window becomes signed in.
 class OffsetsSetting final : public toolkit::state::Notifier<QList<qint64>> {
 public:
-    void set(QList<qint64> value) { setState(std::move(value)); }
+    static constexpr const char *kMirrorKey = "notif_default_reminder_offsets";
+    static constexpr const char *kServerKey = "default_reminder_offsets";
+
+    // Reads the server's value into the state and the mirror; never throws.
+    QCoro::Task<> load();
+    // Applies, mirrors and sends the value; a refusal puts the previous value back and offers
+    // Retry. Never throws.
+    QCoro::Task<> set(QList<qint64> value);
 
 protected:
-    QList<qint64> build() override { return {}; }
+    QList<qint64> build() override;
+
+private:
+    void writeMirror(const QList<qint64> &value);
 };
+
+// The server's value read as the setting reads it: each number truncated; anything but a list
+// gives [0]; an element that is not a number throws.
+[[nodiscard]] QList<qint64> defaultReminderOffsetsFromServer(const toolkit::json::Json *value);
 
 extern const toolkit::state::NotifierUnit<TaskReminderServiceNotifier> taskReminderServiceProvider;
 // Whether task reminders are on (on unless switched off).

@@ -94,6 +94,15 @@ TEST(EntityKinds, ColoursLabelsAndRoutes)
     EXPECT_EQ(entities::entityRoutePath(u"date", "d"), std::nullopt);
 }
 
+TEST(EntityRoute, IdsThatWouldReachAnotherScreenGetNoRoute)
+{
+    EXPECT_EQ(entities::entityRoutePath(u"task", "3f2a-b_9"), QStringLiteral("/tasks/3f2a-b_9"));
+    for (const char *id : {"", "x/../settings", "a?b", "a#b", "..", "a b", "a%2Fb"})
+        EXPECT_EQ(entities::entityRoutePath(u"task", QString::fromLatin1(id)), std::nullopt) << id;
+    EXPECT_TRUE(entities::hasEntityRoute(u"task"));
+    EXPECT_FALSE(entities::hasEntityRoute(u"date"));
+}
+
 // ---- the card frame -----------------------------------------------------------------------
 
 // Where the pointer lands: the painted face on the lift surface.

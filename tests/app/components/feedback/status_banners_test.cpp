@@ -1,4 +1,5 @@
 #include "app/components/feedback/state/status_banner_state.h"
+#include "app/components/feedback/ui/status_banner_frame.h"
 #include "app/components/feedback/ui/status_banners.h"
 #include "app/components/feedback/ui/warning_banner.h"
 #include "app/components/theme/ui/text_label.h"
@@ -199,6 +200,41 @@ TEST(StatusBannersFollow, LooksAgainEvery30SecondsWhileOfflineAndStopsWhenOnline
     container.flush();
     EXPECT_TRUE(banners.banners().isEmpty());
     EXPECT_FALSE(container.notifier(core::sync::offlineIndicatorProvider).isTicking());
+}
+
+TEST(StatusBannerFrame, TheBannerStandsAboveTheContentAndTakesTheTopInset)
+{
+    toolkit::time::FakeTime time{kNow};
+    toolkit::state::Container container;
+    auto service = std::make_shared<core::sync::ConnectivityService>(std::make_unique<WifiSource>());
+    service->start();
+    container.notifier(core::sync::connectivityServiceProvider).set(service);
+
+    auto *content = new QWidget;
+    feedback::StatusBannerFrame frame(container, content);
+    frame.setTopInset(20);
+    frame.resize(800, 600);
+    frame.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.banners()->isHidden());
+    EXPECT_EQ(frame.contentTopInset(), 20) << "no banner: the content keeps the window's inset";
+    EXPECT_EQ(content->geometry(), QRect(0, 0, 800, 600));
+
+    // Offline with an empty cache: stale, so the banner shows and the content gives up the inset.
+    service->applyPlatformAnswer({QStringLiteral("none")});
+    container.flush();
+    QApplication::processEvents();
+    ASSERT_FALSE(frame.banners()->isHidden());
+    ASSERT_EQ(frame.banners()->banners().size(), 1);
+    EXPECT_EQ(frame.banners()->banners().front()->topInset(), 20);
+    EXPECT_EQ(frame.contentTopInset(), 0);
+    EXPECT_EQ(content->y(), frame.banners()->height());
+
+    service->applyPlatformAnswer({QStringLiteral("ethernet")});
+    container.flush();
+    QApplication::processEvents();
+    EXPECT_TRUE(frame.banners()->isHidden());
+    EXPECT_EQ(frame.contentTopInset(), 20);
 }
 
 } // namespace

@@ -178,6 +178,15 @@ TEST(DelayedToolTip, ShowsAfterItsOwnDelayAndNotOnQtsEvent)
         time.advance(std::chrono::milliseconds(500));
         EXPECT_NE(QToolTip::text(), QStringLiteral("Second"));
 
+        // A name that looks like markup is shown as written, not as rich text.
+        interaction::setDelayedToolTip(stage.pressable, QStringLiteral("Expand <b>Work</b>"),
+                                       std::chrono::milliseconds(0));
+        QApplication::sendEvent(stage.pressable, &enter);
+        time.advance(std::chrono::milliseconds(1));
+        ASSERT_TRUE(QToolTip::isVisible());
+        EXPECT_TRUE(QToolTip::text().contains(QStringLiteral("&lt;b&gt;Work&lt;/b&gt;"))) << QToolTip::text().toStdString();
+        QApplication::sendEvent(stage.pressable, &leave);
+
         interaction::setDelayedToolTip(stage.pressable, QString());
         EXPECT_TRUE(interaction::delayedToolTipOf(stage.pressable).isEmpty());
     }

@@ -19,6 +19,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <string>
@@ -96,7 +97,11 @@ std::vector<std::string> pageNames()
     return names;
 }
 
-INSTANTIATE_TEST_SUITE_P(Pages, GalleryRenders, ::testing::ValuesIn(pageNames()),
-                         [](const auto &info) { return info.param; });
+// Test names take letters, digits and underscores: "task-elements" runs as task_elements.
+INSTANTIATE_TEST_SUITE_P(Pages, GalleryRenders, ::testing::ValuesIn(pageNames()), [](const auto &info) {
+    std::string name = info.param;
+    std::replace(name.begin(), name.end(), '-', '_');
+    return name;
+});
 
 } // namespace

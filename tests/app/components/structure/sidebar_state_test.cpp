@@ -4,6 +4,7 @@
 #include "app/components/structure/state/sidebar_state.h"
 
 #include "app/core/sync/sync_service_units.h"
+#include "toolkit/log/log.h"
 #include "toolkit/prefs/preference_store.h"
 
 #include <QTemporaryDir>
@@ -57,14 +58,16 @@ TEST(SidebarState, AStorePutInLaterIsRead)
     EXPECT_EQ(seen, (QList<bool>{false, true}));
 }
 
-TEST(SidebarState, AMistypedValueReadsAsOpen)
+TEST(SidebarState, AMistypedValueReadsAsOpenAndIsLoggedOnce)
 {
     QTemporaryDir dir;
     auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
     store->setString(QStringLiteral("sidebar_collapsed"), QStringLiteral("yes"));
+    toolkit::log::Capture log;
     toolkit::state::Container container;
     container.notifier(core::sync::sharedPreferencesProvider).set(store);
     EXPECT_FALSE(container.read(sidebarStateProvider));
+    EXPECT_EQ(log.lines().filter(QStringLiteral("[Sidebar] Collapsed-state read failed: ")).size(), 1);
 }
 
 } // namespace

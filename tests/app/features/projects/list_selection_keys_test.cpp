@@ -1,7 +1,7 @@
 // A list's selection keys over the selection unit: modifier clicks start, extend and toggle the
 // selection; Escape clears it and then passes on.
 
-#include "app/features/projects/state/list_view_units.h"
+#include "app/features/tasks/state/list_selection.h"
 #include "app/features/projects/ui/list_selection_keys.h"
 
 #include <QTest>
@@ -37,9 +37,9 @@ struct SelectingList {
         QTest::mouseClick(list, Qt::LeftButton, held, QPoint(10, row * 20 + 10));
         container.flush();
     }
-    [[nodiscard]] std::optional<QList<QString>> selected()
+    [[nodiscard]] std::optional<QSet<QString>> selected()
     {
-        const auto selections = container.read(projects::listSelectionProvider);
+        const auto selections = container.read(tasks::listSelectionProvider);
         const auto it = selections.find(QStringLiteral("inbox"));
         if (it == selections.end())
             return std::nullopt;
@@ -54,11 +54,11 @@ TEST(ListSelectionKeys, ShiftExtendsOtherModifiersToggleAndEscapeClears)
     EXPECT_EQ(list.selected(), std::nullopt);
 
     list.click(1, Qt::ControlModifier);
-    EXPECT_EQ(list.selected(), QList<QString>({"b"}));
+    EXPECT_EQ(list.selected(), QSet<QString>({"b"}));
     list.click(3, Qt::ShiftModifier);
-    EXPECT_EQ(list.selected(), QList<QString>({"b", "c", "d"}));
+    EXPECT_EQ(list.selected(), QSet<QString>({"b", "c", "d"}));
     list.click(2, Qt::MetaModifier);
-    EXPECT_EQ(list.selected(), QList<QString>({"b", "d"}));
+    EXPECT_EQ(list.selected(), QSet<QString>({"b", "d"}));
 
     QTest::keyClick(list.list, Qt::Key_Escape);
     list.container.flush();
@@ -67,7 +67,7 @@ TEST(ListSelectionKeys, ShiftExtendsOtherModifiersToggleAndEscapeClears)
     // Outside selection mode Escape has no action; a shift click starts a selection.
     QTest::keyClick(list.list, Qt::Key_Escape);
     list.click(4, Qt::ShiftModifier);
-    EXPECT_EQ(list.selected(), QList<QString>({"e"}));
+    EXPECT_EQ(list.selected(), QSet<QString>({"e"}));
 }
 
 } // namespace

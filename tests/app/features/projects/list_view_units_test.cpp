@@ -1,5 +1,5 @@
 // The per-list units over the list preferences and the task units: each list's order, filter
-// and completed tasks, the content tab and the selection, the area's visible tasks and the
+// and completed tasks, the content tab, the area's visible tasks and the
 // project's find orders.
 
 #include "app/features/projects/state/list_view_units.h"
@@ -105,7 +105,7 @@ TEST(ListViewUnits, AreaTasksSortedAndFilteredWithCompletedOnesAppendedAsTheyCom
               (QStringList{"high1", "high2", "done-none", "done-low"}));
 }
 
-TEST(ListViewUnits, ContentTabAndSelection)
+TEST(ListViewUnits, ContentTab)
 {
     Container c;
     const auto tab = [&c](const char *key, const char *stored) {
@@ -116,18 +116,6 @@ TEST(ListViewUnits, ContentTabAndSelection)
     EXPECT_EQ(tab("area_a", "anything"), ContentTab::tasks);
     c.notifier(projects::contentTabsProvider).choose(QStringLiteral("area_a"), ContentTab::tasks);
     EXPECT_EQ(tab("area_a", "notes"), ContentTab::tasks) << "the pick wins over the default";
-
-    auto &selection = c.notifier(projects::listSelectionProvider);
-    const QString key = QStringLiteral("inbox");
-    selection.start(key, QStringLiteral("task"), QStringLiteral("b"));
-    selection.selectRange(key, QStringLiteral("d"), {"a", "b", "c", "d", "e"});
-    EXPECT_EQ(c.read(projects::listSelectionProvider).at(key).ids, (QList<QString>{"b", "c", "d"}));
-    selection.toggle(key, QStringLiteral("c"));
-    selection.toggle(key, QStringLiteral("e"));
-    EXPECT_EQ(c.read(projects::listSelectionProvider).at(key).ids, (QList<QString>{"b", "d", "e"}));
-    for (const char *id : {"b", "d", "e"})
-        selection.toggle(key, QString::fromLatin1(id));
-    EXPECT_FALSE(c.read(projects::listSelectionProvider).count(key)) << "the last one ends it";
 }
 
 class ProjectFindOrders : public ::testing::Test {

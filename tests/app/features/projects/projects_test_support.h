@@ -3,6 +3,8 @@
 // lists and their mutation units; records made on the server past the client.
 
 #include "app/core/storage/list_units.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/task_views/state/list_preferences.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
@@ -25,6 +27,36 @@ using toolkit::json::Json;
 
 class ProjectsOnServer : public tasks_test::TasksOnServer {
 protected:
+    // The list preferences of the signed-in user, read from the server before the test writes
+    // (their first read replaces the whole map when it lands).
+    void wireListPreferences()
+    {
+        models::AuthState auth;
+        auth.status = models::AuthStatus::authenticated;
+        models::User user;
+        user.id = m_userId;
+        user.email = QStringLiteral("tasks@example.com");
+        auth.user = user;
+        auth.accessToken = m_token;
+        auth.refreshToken = QStringLiteral("unused");
+        task_views::ListPreferencesWiring wiring;
+        wiring.watchAuth = [auth](const toolkit::state::Ref &) { return auth; };
+        wiring.readAuth = [auth](const toolkit::state::Ref &) { return auth; };
+        wiring.client = [](const toolkit::state::Ref &ref) { return ref.read(api::apiClientProvider); };
+        toolkit::prefs::PreferenceStore *store = m_prefs.get();
+        wiring.store = [store](const toolkit::state::Ref &) -> toolkit::prefs::PreferenceStore & { return *store; };
+        window().notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+        send("PUT", "/users/me/preferences", Json{{"sidebar_config", Json{{"list_task_sort_marker", "dueDate"}}}});
+        (void)window().notifier(task_views::listPreferencesProvider);
+        ASSERT_TRUE(waitUntil([this] {
+            return window().read(task_views::listPreferencesProvider).contains("task_sort_marker");
+        }));
+    }
+    void setListPreference(const QString &key, task_views::PreferenceValue value)
+    {
+        runTask(window().notifier(task_views::listPreferencesProvider).set(key, value));
+    }
+
     projects::AreaMutations &areaMutations()
     {
         return window().notifier(projects::areaMutationsProvider);

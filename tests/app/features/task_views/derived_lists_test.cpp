@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <optional>
+
 using namespace task_views;
 using namespace task_views_testing;
 
@@ -167,6 +171,78 @@ TEST(DerivedLists, DateRangeListsATimedTaskOnEveryDayItCovers)
     // A range that begins on the second day still lists the spanning task there.
     const TasksByDay later = tasksForDateRange({late}, {2024, 3, 6}, 1, sameZone);
     EXPECT_EQ(idsOf(later.at({2024, 3, 6})), QStringList{"late"});
+}
+
+// An index built from the one before must list exactly what a fresh one lists, whatever the edit.
+TEST(DerivedLists, AnIndexLentFromThePreviousListsWhatAFreshOneLists)
+{
+    SystemZone system("Europe/Berlin");
+    const QSet<QString> archived{"old"};
+    QList<Task> base;
+    for (int i = 0; i < 12; ++i)
+        base << dueOn(task(QStringLiteral("t%1").arg(i), (i * 7) % 12), kToday.addDays(i % 9 - 3));
+    base << dueAt(task("evening", 4), Timestamp::utc(2024, 3, 5, 22, 30)) << task("undated", 3);
+
+    struct Case {
+        const char *what;
+        std::function<void(QList<Task> &)> edit;
+        const char *zoneAfter = nullptr;
+    };
+    const QList<Case> cases{
+        {"nothing", [](QList<Task> &) {}},
+        {"rescheduled into today", [](QList<Task> &l) { l[0].dueDate = kToday.toUtcMidnight(); }},
+        {"rescheduled out of the lists",
+         [](QList<Task> &l) { l[1].dueDate = kToday.addDays(30).toUtcMidnight(); }},
+        {"undated gets a date", [](QList<Task> &l) { l[13] = dueOn(l[13], kToday.addDays(1)); }},
+        {"date removed", [](QList<Task> &l) { l[2].dueDate.reset(); }},
+        {"completed", [](QList<Task> &l) { l[3].completedAt = Timestamp::utc(2024, 3, 5, 9, 0); }},
+        {"moved into an archived project", [](QList<Task> &l) { l[4].projectId = "old"; }},
+        {"reordered", [](QList<Task> &l) { l[5].sortOrder = -1; }},
+        {"deadline earlier than due", [](QList<Task> &l) { l[6] = withDeadline(l[6], kToday.addDays(-5)); }},
+        {"a date-only due becomes timed", [](QList<Task> &l) { l[7].hasDueTime = true; }},
+        {"two tasks swap places", [](QList<Task> &l) { std::swap(l[0], l[8]); }},
+        {"a task replaced by another at its place",
+         [](QList<Task> &l) { l[9] = dueOn(task("new", 2), kToday); }},
+        {"one added", [](QList<Task> &l) { l << dueOn(task("added", 1), kToday.addDays(-1)); }},
+        {"one removed", [](QList<Task> &l) { l.removeAt(10); }},
+        {"every task rescheduled",
+         [](QList<Task> &l) {
+             for (Task &t : l)
+                 if (t.dueDate)
+                     t.dueDate = t.dueDate->addSeconds(24 * 3600);
+         }},
+        // The evening task is 23:30 on the 5th in Berlin and 11:30 on the 6th in Auckland.
+        {"the zone changed", [](QList<Task> &) {}, "Pacific/Auckland"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const DatedTaskIndex previous(base, archived);
+        (void)previous.today(kToday); // the previous index is in use
+        QList<Task> edited = base;
+        c.edit(edited);
+        std::optional<SystemZone> zone;
+        if (c.zoneAfter)
+            zone.emplace(c.zoneAfter);
+        const DatedTaskIndex lent(edited, archived, &previous);
+        const DatedTaskIndex fresh(edited, archived);
+        EXPECT_EQ(idsOf(lent.today(kToday)), idsOf(fresh.today(kToday)));
+        EXPECT_EQ(idsOf(lent.overdue(kToday)), idsOf(fresh.overdue(kToday)));
+        EXPECT_EQ(idsOf(lent.on(kToday.addDays(1))), idsOf(fresh.on(kToday.addDays(1))));
+        const TasksByDay lentWeek = lent.next7Days(kToday);
+        const TasksByDay freshWeek = fresh.next7Days(kToday);
+        ASSERT_EQ(lentWeek.size(), freshWeek.size());
+        for (const auto &[day, tasks] : freshWeek)
+            EXPECT_EQ(idsOf(lentWeek.at(day)), idsOf(tasks)) << day.toKey().toStdString();
+    }
+    // The lists carry the edited task itself, not the one the previous index held.
+    QList<Task> renamed = base;
+    renamed[0].title = "renamed";
+    const DatedTaskIndex previous(base, archived);
+    const DatedTaskIndex lent(renamed, archived, &previous);
+    const QList<Task> week = lent.on(LocalDate::of(*base[0].dueDate));
+    ASSERT_FALSE(week.isEmpty());
+    EXPECT_TRUE(std::any_of(week.begin(), week.end(),
+                            [](const Task &t) { return t.title == "renamed"; }));
 }
 
 } // namespace

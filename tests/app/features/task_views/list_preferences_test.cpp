@@ -6,6 +6,7 @@
 #include "tests/support/server_fixture.h"
 #include "toolkit/log/log.h"
 
+#include <QCoroTimer>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -35,6 +36,8 @@ public:
     int requests = 0;
     int responses = 0;
     bool queueWritesOffline = false;
+    // The first write fails, a moment late, as a dropped connection does.
+    bool failFirstWriteLate = false;
 
     QCoro::Task<api::ReplyStep> onResponse(api::ApiResponse response) override
     {
@@ -47,6 +50,12 @@ public:
         ++requests;
         if (queueWritesOffline && request.method != QLatin1String("GET"))
             co_return api::RequestStep::fail(api::HttpError::offlineQueued(request));
+        if (failFirstWriteLate && request.method != QLatin1String("GET")) {
+            failFirstWriteLate = false;
+            co_await QCoro::sleepFor(std::chrono::milliseconds(50));
+            co_return api::RequestStep::fail(
+                api::HttpError(api::HttpErrorKind::connectionError, request, QStringLiteral("reset")));
+        }
         co_return api::RequestStep::next(request);
     }
 };
@@ -328,6 +337,30 @@ TEST_F(ListPreferencesServerTest, RefusalRollsBackStateAndMirror)
     EXPECT_EQ(m_local.m_store->getString(prefix + QStringLiteral("task_sort_inbox")),
               QStringLiteral("dueDate"));
     EXPECT_FALSE(m_local.m_store->contains(prefix + QStringLiteral("show_completed_inbox")));
+}
+
+TEST_F(ListPreferencesServerTest, AFailedWriteLeavesALaterChoiceOfTheSameKey)
+{
+    const QString prefix = QStringLiteral("list_pref_u_") + m_account.user.id + QLatin1Char('_');
+    auto c = m_local.container(server().baseUrlText(), m_account.accessToken);
+    (void)c->read(listPreferencesProvider);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_local.m_probe->responses == 1; }));
+    testing_support::processEvents();
+    auto &prefs = c->notifier(listPreferencesProvider);
+    m_local.m_probe->failFirstWriteLate = true;
+    auto first = prefs.setAll({{"task_sort_inbox", PreferenceValue(QStringLiteral("manual"))},
+                               {"show_completed_inbox", PreferenceValue(true)}});
+    EXPECT_TRUE(testing_support::runTask(
+        prefs.setAll({{"task_sort_inbox", PreferenceValue(QStringLiteral("alphabetical"))}})));
+    EXPECT_FALSE(testing_support::runTask(std::move(first)));
+
+    // The failed write takes back only what still shows its own value.
+    const ListPreferenceMap state = c->read(listPreferencesProvider);
+    EXPECT_EQ(std::get<QString>(state.at(QStringLiteral("task_sort_inbox"))), "alphabetical");
+    EXPECT_FALSE(state.contains(QStringLiteral("show_completed_inbox")));
+    EXPECT_EQ(m_local.m_store->getString(prefix + QStringLiteral("task_sort_inbox")),
+              QStringLiteral("alphabetical"));
+    EXPECT_EQ(serverConfig().value("list_task_sort_inbox", ""), "alphabetical");
 }
 
 TEST_F(ListPreferencesServerTest, QueuedOfflineKeepsTheNewValue)

@@ -1,5 +1,7 @@
 #include "tests/app/features/tasks/task_test_support.h"
 
+#include <algorithm>
+
 using namespace std::chrono_literals;
 
 namespace tasks_test {
@@ -184,11 +186,15 @@ TEST_F(TaskMutationsOnServer, DeleteWithUndoMakesTheTaskAgainInItsOldPlace)
     const std::optional<Task> restored =
         runTask(mutations().restoreDeletedTask(std::nullopt, parent));
     ASSERT_TRUE(restored);
-    EXPECT_NE(restored->id, parent.id);
+    EXPECT_EQ(restored->id, parent.id) << "back under its old id";
     EXPECT_EQ(restored->title, "Parent");
-    EXPECT_EQ(serverCopy(restored->id).sortOrder, 3000);
-    EXPECT_EQ(activeTask(restored->id), serverCopy(restored->id));
-    Q_UNUSED(child);
+    EXPECT_EQ(serverCopy(parent.id).sortOrder, 3000);
+    EXPECT_EQ(activeTask(parent.id), serverCopy(parent.id));
+    const QList<Task> shown = activeTasks();
+    EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [&](const Task &t) { return t.id == parent.id; }), 1)
+        << "one copy: the optimistic one gave way to the server's";
+    // Its subtask went with it on the server; Undo brings back the task itself.
+    EXPECT_FALSE(serverTask(child.id));
 }
 
 TEST_F(TaskMutationsOnServer, OfflineWritesShowAtOnceSurviveARestartAndReplayOnce)

@@ -1,0 +1,47 @@
+#include "app/components/pickers/ui/themed_text.h"
+
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_block.h"
+
+#include <QPainter>
+
+namespace pickers {
+
+ThemedText::ThemedText(const QString &text, theme::TextStyle style, PaletteColour colour, QWidget *parent)
+    : QLabel(text, parent), m_style(style), m_colour(colour)
+{
+}
+
+void ThemedText::setColour(PaletteColour colour)
+{
+    m_colour = colour;
+    update();
+}
+
+QSize ThemedText::sizeHint() const
+{
+    const QMargins m = contentsMargins();
+    const theme::TextBlock block(text(), m_style, 10000, 1, false);
+    return QSize(int(std::ceil(block.size().width())) + m.left() + m.right(),
+                 int(std::ceil(m_style.linePixels())) + m.top() + m.bottom());
+}
+
+QSize ThemedText::minimumSizeHint() const
+{
+    const QMargins m = contentsMargins();
+    return QSize(m.left() + m.right(), int(std::ceil(m_style.linePixels())) + m.top() + m.bottom());
+}
+
+void ThemedText::paintEvent(QPaintEvent *)
+{
+    const QRect room = contentsRect();
+    if (room.width() <= 0)
+        return;
+    QPainter p(this);
+    const theme::TextStyle style = m_style.withColor(theme::appColorsOf(this).*m_colour);
+    const theme::TextBlock block(text(), style, room.width(), 1, false);
+    const qreal top = room.top() + (room.height() - block.size().height()) / 2;
+    block.draw(p, QPointF(room.left(), top), room.width(), alignment() & Qt::AlignHorizontal_Mask);
+}
+
+} // namespace pickers

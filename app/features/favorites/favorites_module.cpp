@@ -1,0 +1,37 @@
+#include "app/features/favorites/favorites_module.h"
+
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/favorites/state/favorites_store.h"
+
+namespace favorites {
+
+namespace {
+
+using core::sync::ContainerAccess;
+using core::sync::RefreshCollection;
+
+const RefreshCollection kFavorites{QStringLiteral("favorites")};
+
+QCoro::Task<bool> refreshFavorites(ContainerAccess access)
+{
+    toolkit::state::Container *container = access ? access() : nullptr;
+    if (!container)
+        co_return false;
+    // Not built yet: its first build reads the server anyway.
+    if (!container->exists(favoritesProvider))
+        co_return true;
+    QCoro::Task<bool> refreshing = container->notifier(favoritesProvider).refreshSilently();
+    co_return co_await std::move(refreshing);
+}
+
+} // namespace
+
+void registerModule()
+{
+    core::sync::addChangeKind(QStringLiteral("favorites"), {kFavorites});
+    core::sync::addCollectionRefresh({kFavorites, refreshFavorites}, QStringLiteral("favorites.list"));
+    auth::registerUserDataUnit(29, favoritesProvider);
+}
+
+} // namespace favorites

@@ -1,0 +1,264 @@
+#include "app/features/favorites/state/favorites_store.h"
+
+#include "app/core/api/api_client_units.h"
+#include "app/core/api/api_error.h"
+#include "toolkit/log/log.h"
+#include "toolkit/time/clock.h"
+
+#include <algorithm>
+
+namespace favorites {
+
+using toolkit::json::Json;
+using toolkit::state::Life;
+using toolkit::state::Ref;
+
+namespace {
+
+QString wire(FavoriteType type)
+{
+    return QString::fromLatin1(models::enumWire(type).data(), qsizetype(models::enumWire(type).size()));
+}
+
+Json itemJson(const QString &entityId, FavoriteType type)
+{
+    Json item = Json::object();
+    item["entity_id"] = entityId.toStdString();
+    item["entity_type"] = wire(type).toStdString();
+    return item;
+}
+
+// A list reply; anything but an array is an empty list.
+QList<Favorite> readList(const Json &reply)
+{
+    QList<Favorite> out;
+    if (!reply.is_array())
+        return out;
+    for (const Json &entry : reply)
+        out.append(models::fromJson<Favorite>(entry));
+    return out;
+}
+
+bool sameItem(const Favorite &f, const QString &entityId, FavoriteType type)
+{
+    return f.entityId == entityId && f.type == type;
+}
+
+} // namespace
+
+// ---- repository -------------------------------------------------------------------------
+
+QCoro::Task<QList<Favorite>> FavoriteRepository::getFavorites() const
+{
+    auto call = api::guardApi(m_client->get(QStringLiteral("/favorites")));
+    const api::ApiResponse reply = co_await std::move(call);
+    co_return readList(reply.body());
+}
+
+QCoro::Task<Favorite> FavoriteRepository::addFavorite(QString entityId, FavoriteType type) const
+{
+    auto call = api::guardApi(m_client->post(QStringLiteral("/favorites"), itemJson(entityId, type)));
+    const api::ApiResponse reply = co_await std::move(call);
+    co_return models::fromJson<Favorite>(reply.body());
+}
+
+QCoro::Task<> FavoriteRepository::removeFavorite(QString entityId, FavoriteType type) const
+{
+    auto call = api::guardApi(
+        m_client->del(QStringLiteral("/favorites/") + wire(type) + QLatin1Char('/') + entityId));
+    (void)co_await std::move(call);
+}
+
+QCoro::Task<QList<Favorite>> FavoriteRepository::reorderFavorites(QList<Favorite> ordered) const
+{
+    Json items = Json::array();
+    for (const Favorite &f : ordered)
+        items.push_back(itemJson(f.entityId, f.type));
+    Json body = Json::object();
+    body["items"] = std::move(items);
+    auto call = api::guardApi(m_client->put(QStringLiteral("/favorites/reorder"), body));
+    const api::ApiResponse reply = co_await std::move(call);
+    co_return readList(reply.body());
+}
+
+const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favoriteRepositoryProvider(
+    QStringLiteral("favoriteRepositoryProvider"), Life::Kept, [](Ref ref) {
+        return std::make_shared<FavoriteRepository>(ref.watch(api::apiClientProvider));
+    });
+
+// ---- the unit ---------------------------------------------------------------------------
+
+QCoro::Task<QList<Favorite>> FavoritesNotifier::build()
+{
+    const std::shared_ptr<FavoriteRepository> repository = ref().watch(favoriteRepositoryProvider);
+    QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
+    co_return co_await std::move(loading);
+}
+
+QList<Favorite> FavoritesNotifier::current() const
+{
+    const toolkit::state::AsyncValue<QList<Favorite>> value = state();
+    const QList<Favorite> *list = value.valueOrNull();
+    return list ? *list : QList<Favorite>();
+}
+
+QCoro::Task<> FavoritesNotifier::reload()
+{
+    const auto guard = lifetime();
+    setState(toolkit::state::AsyncValue<QList<Favorite>>::loading());
+    const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
+    try {
+        QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
+        QList<Favorite> list = co_await std::move(loading);
+        if (guard)
+            setData(std::move(list));
+    } catch (...) {
+        if (guard)
+            setState(toolkit::state::AsyncValue<QList<Favorite>>::error(
+                toolkit::state::AsyncError::of(std::current_exception())));
+    }
+}
+
+QCoro::Task<bool> FavoritesNotifier::refreshSilently()
+{
+    const auto guard = lifetime();
+    const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
+    try {
+        QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
+        QList<Favorite> list = co_await std::move(loading);
+        if (!guard)
+            co_return false;
+        const toolkit::state::AsyncValue<QList<Favorite>> now = state();
+        if (!now.isData() || !(now.value() == list))
+            setData(std::move(list));
+        co_return true;
+    } catch (...) {
+        appLog(QStringLiteral("[FavoritesNotifier] Silent refresh failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+    co_return false;
+}
+
+QCoro::Task<> FavoritesNotifier::failed(QString what, std::exception_ptr error)
+{
+    appLog(QStringLiteral("[FavoritesNotifier] ") + what + QStringLiteral(" failed: ")
+           + toolkit::async::describeException(error));
+    QCoro::Task<> reloading = reload();
+    co_await std::move(reloading);
+}
+
+QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
+{
+    const QList<Favorite> list = current();
+    const bool present = std::any_of(list.begin(), list.end(),
+                                     [&](const Favorite &f) { return sameItem(f, entityId, type); });
+    QCoro::Task<> writing = present ? remove(entityId, type) : add(entityId, type);
+    co_await std::move(writing);
+}
+
+QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
+{
+    const auto guard = lifetime();
+    QList<Favorite> list = current();
+    if (std::any_of(list.begin(), list.end(), [&](const Favorite &f) { return sameItem(f, entityId, type); }))
+        co_return;
+    qint64 highest = 0;
+    for (const Favorite &f : list)
+        highest = std::max(highest, f.sortOrder);
+    Favorite local;
+    local.entityId = entityId;
+    local.type = type;
+    local.sortOrder = list.isEmpty() ? 1000 : highest + 1000;
+    local.createdAt = toolkit::time::clock().now().toLocal();
+    list.append(local);
+    setData(list);
+    const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<Favorite> adding = repository->addFavorite(entityId, type);
+        const Favorite saved = co_await std::move(adding);
+        if (!guard)
+            co_return;
+        // By item, not by place: a remove or reorder meanwhile keeps its effect.
+        QList<Favorite> now = current();
+        for (Favorite &f : now)
+            if (sameItem(f, entityId, type))
+                f = saved;
+        setData(now);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (guard) {
+        QCoro::Task<> reporting = failed(QStringLiteral("Add favorite"), error);
+        co_await std::move(reporting);
+    }
+    std::rethrow_exception(error);
+}
+
+QCoro::Task<> FavoritesNotifier::remove(QString entityId, FavoriteType type)
+{
+    const auto guard = lifetime();
+    QList<Favorite> list = current();
+    list.removeIf([&](const Favorite &f) { return sameItem(f, entityId, type); });
+    setData(list);
+    const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<> removing = repository->removeFavorite(entityId, type);
+        co_await std::move(removing);
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (guard) {
+        QCoro::Task<> reporting = failed(QStringLiteral("Remove favorite"), error);
+        co_await std::move(reporting);
+    }
+    std::rethrow_exception(error);
+}
+
+QCoro::Task<> FavoritesNotifier::reorder(QList<Favorite> ordered)
+{
+    const auto guard = lifetime();
+    for (qsizetype i = 0; i < ordered.size(); ++i)
+        ordered[i].sortOrder = i * 1000;
+    setData(ordered);
+    const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
+    std::exception_ptr error;
+    try {
+        QCoro::Task<QList<Favorite>> sending = repository->reorderFavorites(ordered);
+        QList<Favorite> saved = co_await std::move(sending);
+        if (guard)
+            setData(std::move(saved));
+        co_return;
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (guard) {
+        QCoro::Task<> reporting = failed(QStringLiteral("Reorder favorites"), error);
+        co_await std::move(reporting);
+    }
+    std::rethrow_exception(error);
+}
+
+const toolkit::state::AsyncNotifierUnit<FavoritesNotifier> favoritesProvider(
+    QStringLiteral("favoritesProvider"), Life::Kept);
+
+FavoriteKey favoriteKey(const QString &entityId, FavoriteType type)
+{
+    return {entityId, wire(type)};
+}
+
+const toolkit::state::ComputedFamily<bool, FavoriteKey> isFavoritedProvider(
+    QStringLiteral("isFavoritedProvider"), [](Ref ref, const FavoriteKey &item) {
+        const toolkit::state::AsyncValue<QList<Favorite>> value = ref.watch(favoritesProvider);
+        const QList<Favorite> *list = value.valueOrNull();
+        if (!list)
+            return false;
+        return std::any_of(list->begin(), list->end(), [&](const Favorite &f) {
+            return f.entityId == std::get<0>(item) && wire(f.type) == std::get<1>(item);
+        });
+    });
+
+} // namespace favorites

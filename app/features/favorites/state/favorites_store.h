@@ -1,0 +1,66 @@
+#pragma once
+// The signed-in user's favourites: the server's calls (GET, POST, DELETE by item and the
+// reorder) and the one unit that holds the list in the server's order. Every write shows its
+// result at once; a failed write logs, reloads the list from the server and is rethrown.
+
+#include "app/core/api/http_client.h"
+#include "app/models/favorite.h"
+#include "toolkit/state/state.h"
+
+#include <QCoroTask>
+#include <QList>
+
+#include <exception>
+#include <memory>
+#include <tuple>
+
+namespace favorites {
+
+using models::Favorite;
+using models::FavoriteType;
+
+class FavoriteRepository final {
+public:
+    explicit FavoriteRepository(std::shared_ptr<api::HttpClient> client) : m_client(std::move(client)) {}
+
+    // A reply that is not an array gives an empty list.
+    QCoro::Task<QList<Favorite>> getFavorites() const;
+    QCoro::Task<Favorite> addFavorite(QString entityId, FavoriteType type) const;
+    // DELETE "/favorites/<kind>/<entity id>": by item, not by the favourite's id.
+    QCoro::Task<> removeFavorite(QString entityId, FavoriteType type) const;
+    QCoro::Task<QList<Favorite>> reorderFavorites(QList<Favorite> ordered) const;
+
+private:
+    std::shared_ptr<api::HttpClient> m_client;
+};
+
+extern const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favoriteRepositoryProvider;
+
+class FavoritesNotifier final : public toolkit::state::AsyncNotifier<QList<Favorite>> {
+public:
+    // Adds the item when the list (empty while not loaded) has no entry for it, else removes it.
+    QCoro::Task<> toggle(QString entityId, FavoriteType type);
+    QCoro::Task<> add(QString entityId, FavoriteType type);
+    QCoro::Task<> remove(QString entityId, FavoriteType type);
+    QCoro::Task<> reorder(QList<Favorite> ordered);
+    QCoro::Task<> reload();
+    // The sync's refresh: the server's list replaces the shown one only when it differs; a
+    // failure keeps what is shown. True when the list was fetched.
+    QCoro::Task<bool> refreshSilently();
+
+    [[nodiscard]] QList<Favorite> current() const;
+
+protected:
+    QCoro::Task<QList<Favorite>> build() override;
+
+private:
+    QCoro::Task<> failed(QString what, std::exception_ptr error);
+};
+
+extern const toolkit::state::AsyncNotifierUnit<FavoritesNotifier> favoritesProvider;
+// (entity id, the kind's wire name): whether the list holds that item.
+using FavoriteKey = std::tuple<QString, QString>;
+[[nodiscard]] FavoriteKey favoriteKey(const QString &entityId, FavoriteType type);
+extern const toolkit::state::ComputedFamily<bool, FavoriteKey> isFavoritedProvider;
+
+} // namespace favorites

@@ -1,0 +1,256 @@
+#include "app/features/navigation/state/nav_counts.h"
+
+#include "app/core/repositories/repository_units.h"
+#include "app/core/storage/list_units.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/models/habit.h"
+
+namespace navigation {
+
+namespace ts = toolkit::state;
+using ts::ComputedUnit;
+using ts::Life;
+using ts::Ref;
+
+namespace {
+
+template<typename T>
+QList<T> listOrEmpty(const ts::AsyncValue<QList<T>> &value)
+{
+    const QList<T> *list = value.valueOrNull();
+    return list ? *list : QList<T>();
+}
+
+QList<models::PersonWithOrg> activePeople(const Ref &ref)
+{
+    QList<models::PersonWithOrg> out;
+    for (const models::PersonWithOrg &person : listOrEmpty(ref.watch(storage::peopleProvider)))
+        if (!person.archivedAt)
+            out.append(person);
+    return out;
+}
+
+template<typename T, typename Key>
+CountsByKey tallyBy(const QList<T> &items, Key key)
+{
+    CountsByKey tally;
+    for (const T &item : items)
+        if (const std::optional<QString> &id = key(item); id && !id->isEmpty())
+            ++tally.counts[*id];
+    return tally;
+}
+
+ComputedUnit<int> countUnit(const char *name, std::function<int(Ref)> build)
+{
+    return ComputedUnit<int>(QString::fromLatin1(name), Life::Dropped, std::move(build));
+}
+
+ComputedUnit<CountsByKey> tallyUnit(const char *name, std::function<CountsByKey(Ref)> build)
+{
+    return ComputedUnit<CountsByKey>(QString::fromLatin1(name), Life::Dropped, std::move(build));
+}
+
+// The habits list belongs to the habits feature, which is not there yet: until it is, no
+// habit is listed, so none is complete.
+QList<models::Habit> activeHabits(const Ref &)
+{
+    return {};
+}
+
+} // namespace
+
+NavCountKind countKindOf(NavDestinationId destination)
+{
+    switch (destination) {
+    case NavDestinationId::inbox:
+        return NavCountKind::inbox;
+    case NavDestinationId::tomorrow:
+        return NavCountKind::tomorrow;
+    case NavDestinationId::next7Days:
+        return NavCountKind::next7Days;
+    case NavDestinationId::notes:
+        return NavCountKind::notes;
+    case NavDestinationId::people:
+        return NavCountKind::people;
+    default:
+        return NavCountKind::none;
+    }
+}
+
+// The list's length only: an edit inside the list that keeps its length rebuilds nothing after.
+const ComputedUnit<int> overdueCountProvider = countUnit("overdueCountProvider", [](Ref ref) {
+    return int(ref.watch(task_views::overdueTasksProvider).size());
+});
+
+const ComputedUnit<int> inboxCountProvider = countUnit("inboxCountProvider", [](Ref ref) {
+    int unfiledNotes = 0;
+    for (const models::Note &note : ref.watch(notes::activeNotesProvider))
+        if (!note.projectId && !note.areaId)
+            ++unfiledNotes;
+    return int(ref.watch(task_views::inboxTasksProvider).size()) + unfiledNotes;
+});
+
+const ComputedUnit<int> tomorrowCountProvider = countUnit("tomorrowCountProvider", [](Ref ref) {
+    return int(ref.watch(task_views::tomorrowTasksProvider).size());
+});
+
+const ComputedUnit<int> next7DaysCountProvider = countUnit("next7DaysCountProvider", [](Ref ref) {
+    int sum = 0;
+    for (const auto &[day, tasks] : ref.watch(task_views::next7DaysTasksByDateProvider))
+        sum += int(tasks.size());
+    return sum;
+});
+
+const ComputedUnit<int> notesCountProvider = countUnit("notesCountProvider", [](Ref ref) {
+    return int(ref.watch(notes::activeNotesProvider).size());
+});
+
+const ComputedUnit<int> peopleCountProvider = countUnit("peopleCountProvider", [](Ref ref) {
+    return int(activePeople(ref).size());
+});
+
+const ComputedUnit<int> completedTodayCountProvider =
+    countUnit("completedTodayCountProvider", [](Ref ref) {
+        int done = 0;
+        for (const models::Habit &habit : activeHabits(ref))
+            if (habit.periodComplete.value_or(false))
+                ++done;
+        return done;
+    });
+
+const ComputedUnit<CountsByKey> projectNoteCountsProvider =
+    tallyUnit("projectNoteCountsProvider", [](Ref ref) {
+        return tallyBy(ref.watch(notes::activeNotesProvider),
+                       [](const models::Note &note) -> const std::optional<QString> & {
+                           return note.projectId;
+                       });
+    });
+
+const ComputedUnit<CountsByKey> areaNoteCountsProvider =
+    tallyUnit("areaNoteCountsProvider", [](Ref ref) {
+        return tallyBy(ref.watch(notes::activeNotesProvider),
+                       [](const models::Note &note) -> const std::optional<QString> & {
+                           return note.areaId;
+                       });
+    });
+
+const ComputedUnit<CountsByKey> peopleCountByOrganizationProvider =
+    tallyUnit("peopleCountByOrganizationProvider", [](Ref ref) {
+        return tallyBy(activePeople(ref),
+                       [](const models::PersonWithOrg &person) -> const std::optional<QString> & {
+                           return person.organizationId;
+                       });
+    });
+
+CountsByKey projectTally(const QList<models::Task> &tasks)
+{
+    CountsByKey tally;
+    for (const models::Task &task : tasks)
+        if (task.projectId && !task.projectId->isEmpty() && !task.parentId)
+            ++tally.counts[*task.projectId];
+    return tally;
+}
+
+ProjectProgressMap combineProgress(const CountsByKey &open, const CountsByKey &done)
+{
+    ProjectProgressMap progress;
+    for (auto it = open.counts.cbegin(); it != open.counts.cend(); ++it)
+        progress.insert(it.key(), ProjectProgress{0, it.value()});
+    for (auto it = done.counts.cbegin(); it != done.counts.cend(); ++it) {
+        ProjectProgress &entry = progress[it.key()];
+        entry.done += it.value();
+        entry.total += it.value();
+    }
+    return progress;
+}
+
+const ComputedUnit<CountsByKey> projectTaskCountsProvider =
+    tallyUnit("projectTaskCountsProvider", [](Ref ref) {
+        return projectTally(listOrEmpty(ref.watch(tasks::tasksProvider)));
+    });
+
+const ComputedUnit<CountsByKey> completedProjectTallyProvider =
+    tallyUnit("_completedProjectTallyProvider", [](Ref ref) {
+        return projectTally(listOrEmpty(ref.watch(tasks::completedTasksProvider)));
+    });
+
+const ComputedUnit<ProjectProgressMap> projectTaskProgressProvider(
+    QStringLiteral("projectTaskProgressProvider"), Life::Dropped, [](Ref ref) {
+        return combineProgress(ref.watch(projectTaskCountsProvider),
+                               ref.watch(completedProjectTallyProvider));
+    });
+
+const ts::AsyncUnit<ProjectProgressMap> allProjectCountsProvider(
+    QStringLiteral("allProjectCountsProvider"), Life::Dropped,
+    [](Ref ref) -> QCoro::Task<ProjectProgressMap> {
+        // A finished, reopened or moved task changes some tally: the server's numbers are
+        // asked for again then, and the previous ones stay shown meanwhile.
+        (void)ref.watch(projectTaskProgressProvider);
+        const std::shared_ptr<repositories::TaskRepository> repository =
+            ref.watch(repositories::taskRepositoryProvider);
+        return repository->projectTaskCounts();
+    });
+
+ProjectProgressMap drawerProjectProgress(const ts::AsyncValue<ProjectProgressMap> &server,
+                                         const ProjectProgressMap &local)
+{
+    if (const ProjectProgressMap *counts = server.valueOrNull())
+        return *counts;
+    return local;
+}
+
+std::optional<NavBadgeCounts> navBadgeCounts(const CountReader &read, NavDestinationId destination)
+{
+    if (destination == NavDestinationId::today) {
+        const int today = read(task_views::todayCountProvider);
+        if (today < 1)
+            return std::nullopt;
+        return NavBadgeCounts{today, read(overdueCountProvider)};
+    }
+    const ComputedUnit<int> *unit = nullptr;
+    switch (countKindOf(destination)) {
+    case NavCountKind::none:
+        return std::nullopt;
+    case NavCountKind::inbox:
+        unit = &inboxCountProvider;
+        break;
+    case NavCountKind::today:
+        unit = &task_views::todayCountProvider;
+        break;
+    case NavCountKind::tomorrow:
+        unit = &tomorrowCountProvider;
+        break;
+    case NavCountKind::next7Days:
+        unit = &next7DaysCountProvider;
+        break;
+    case NavCountKind::notes:
+        unit = &notesCountProvider;
+        break;
+    case NavCountKind::people:
+        unit = &peopleCountProvider;
+        break;
+    }
+    const int count = read(*unit);
+    if (count < 1)
+        return std::nullopt;
+    return NavBadgeCounts{count, 0};
+}
+
+std::optional<NavBadgeCounts> navBadgeCounts(const Ref &ref, NavDestinationId destination)
+{
+    return navBadgeCounts([&ref](const ComputedUnit<int> &unit) { return ref.watch(unit); },
+                          destination);
+}
+
+const ComputedUnit<NavBadges> navBadgesProvider(QStringLiteral("navBadgesProvider"), Life::Dropped,
+                                                [](Ref ref) {
+                                                    NavBadges out;
+                                                    for (NavDestinationId d : allDestinations())
+                                                        if (auto badge = navBadgeCounts(ref, d))
+                                                            out.badges.insert(d, *badge);
+                                                    return out;
+                                                });
+
+} // namespace navigation

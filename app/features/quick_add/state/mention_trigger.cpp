@@ -1,0 +1,107 @@
+#include "app/features/quick_add/state/mention_trigger.h"
+
+#include "toolkit/async/detached.h"
+#include "toolkit/log/log.h"
+
+#include <chrono>
+
+namespace quick_add {
+
+namespace {
+
+bool isBreak(QChar c)
+{
+    return c == u' ' || c == u'\n' || c == u'\t';
+}
+
+std::optional<MentionTriggerKind> kindOf(QChar c, const TriggerSwitches &switches)
+{
+    switch (c.unicode()) {
+    case u'@': return MentionTriggerKind::at;
+    case u'#': return switches.hash ? std::optional(MentionTriggerKind::hash) : std::nullopt;
+    case u'!': return switches.priority ? std::optional(MentionTriggerKind::priority) : std::nullopt;
+    case u'/': return switches.location ? std::optional(MentionTriggerKind::location) : std::nullopt;
+    case u'>': return switches.section ? std::optional(MentionTriggerKind::section) : std::nullopt;
+    default: return std::nullopt;
+    }
+}
+
+} // namespace
+
+std::optional<MentionTrigger> activeTrigger(QStringView text, int caret, const TriggerSwitches &switches)
+{
+    if (caret < 0 || caret > text.size())
+        return std::nullopt;
+    for (int i = caret - 1; i >= 0; --i) {
+        const QChar c = text[i];
+        if (isBreak(c))
+            return std::nullopt;
+        const std::optional<MentionTriggerKind> kind = kindOf(c, switches);
+        if (kind && (i == 0 || isBreak(text[i - 1])))
+            return MentionTrigger{*kind, i, text.sliced(i + 1, caret - i - 1).toString()};
+    }
+    return std::nullopt;
+}
+
+void MentionSearch::setQuery(const QString &query)
+{
+    if (m_query == query)
+        return;
+    m_query = query;
+    m_selected = 0;
+    const int generation = ++m_generation;
+    m_timer.start(std::chrono::milliseconds(150), [this, query, generation] {
+        toolkit::async::runDetached(run(query, generation), QStringLiteral("[MentionSearch]"));
+    });
+}
+
+void MentionSearch::clear()
+{
+    m_timer.cancel();
+    ++m_generation;
+    const bool had = m_query || !m_suggestions.isEmpty() || m_loading;
+    m_query.reset();
+    m_suggestions.clear();
+    m_loading = false;
+    m_selected = 0;
+    if (had)
+        notify();
+}
+
+void MentionSearch::selectNext()
+{
+    if (m_suggestions.isEmpty())
+        return;
+    m_selected = std::min(m_selected + 1, int(m_suggestions.size()) - 1);
+    notify();
+}
+
+void MentionSearch::selectPrevious()
+{
+    if (m_suggestions.isEmpty())
+        return;
+    m_selected = std::max(m_selected - 1, 0);
+    notify();
+}
+
+QCoro::Task<> MentionSearch::run(QString query, int generation)
+{
+    const auto guard = m_lifetime.guard();
+    m_loading = true;
+    notify();
+    QList<models::SearchResult> found;
+    try {
+        QCoro::Task<QList<models::SearchResult>> searching = m_call(query);
+        found = co_await std::move(searching);
+    } catch (...) {
+        appLog(QStringLiteral("[MentionSearch] search failed"));
+    }
+    if (!guard || generation != m_generation)
+        co_return;
+    m_loading = false;
+    m_suggestions = found;
+    m_selected = 0;
+    notify();
+}
+
+} // namespace quick_add

@@ -1,0 +1,56 @@
+#include "app/features/sidebar/sidebar_module.h"
+
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/sidebar/state/sidebar_config.h"
+#include "app/features/sidebar/ui/sidebar_settings_page.h"
+#include "toolkit/log/log.h"
+#include "toolkit/router/route_registry.h"
+
+namespace sidebar {
+
+namespace {
+
+using core::sync::ContainerAccess;
+using core::sync::RefreshCollection;
+
+const RefreshCollection kFilters{QStringLiteral("filters")};
+
+toolkit::router::Route settingsRoute()
+{
+    return toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/settings/sidebar")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            if (!container) {
+                appLog(QStringLiteral("[Router] /settings/sidebar built without a container"));
+                return new QWidget;
+            }
+            return new SidebarSettingsPage(*container);
+        });
+}
+
+} // namespace
+
+void registerModule()
+{
+    core::sync::addChangeKind(QStringLiteral("filters"), {kFilters});
+    core::sync::addCollectionRefresh(
+        {kFilters,
+         [](ContainerAccess access) {
+             return core::sync::refreshListFromSource(
+                 std::move(access), storage::pinnedFiltersProvider,
+                 [](toolkit::state::Container &c) { return c.read(storage::filterRepositoryProvider)->source(); },
+                 QStringLiteral("[PinnedFiltersNotifier]"));
+         }},
+        QStringLiteral("filters.list"));
+    auth::registerUserDataUnit(30, sidebarConfigProvider);
+    toolkit::router::addRoute(settingsRoute());
+    settings::addSettingsSection({QStringLiteral("sidebar"), 30, QStringLiteral("Sidebar"),
+                                  {{QStringLiteral("Customize sidebar"), QStringLiteral("/settings/sidebar")}},
+                                  {}});
+}
+
+} // namespace sidebar

@@ -1,0 +1,63 @@
+#include "app/features/sidebar/state/sidebar_units.h"
+
+#include "app/core/services/timezone_service.h"
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/navigation/state/destination_units.h"
+#include "app/features/projects/state/project_units.h"
+#include "app/features/tasks/state/task_list_units.h"
+
+namespace sidebar {
+
+namespace ts = toolkit::state;
+
+namespace {
+
+template<typename T>
+QList<T> listOrEmpty(const ts::AsyncValue<QList<T>> &value)
+{
+    const QList<T> *list = value.valueOrNull();
+    return list ? *list : QList<T>();
+}
+
+} // namespace
+
+const ts::ComputedUnit<CountsByKey> areaOwnTaskCountsProvider(
+    QStringLiteral("areaOwnTaskCountsProvider"), ts::Life::Dropped, [](ts::Ref ref) {
+        CountsByKey tally;
+        for (const models::Task &task : listOrEmpty(ref.watch(tasks::tasksProvider)))
+            if (task.areaId && !task.areaId->isEmpty() && !task.projectId && !task.parentId && !task.completedAt)
+                ++tally.counts[*task.areaId];
+        return tally;
+    });
+
+const ts::ComputedUnit<SidebarInputs> sidebarInputsProvider(
+    QStringLiteral("sidebarInputsProvider"), ts::Life::Dropped, [](ts::Ref ref) {
+        SidebarInputs in;
+        in.config = ref.watch(sidebarConfigProvider);
+        in.order = ref.watch(navigation::visibleViewOrderProvider);
+        in.today = ref.watch(services::todayAnchorProvider);
+        in.badges = ref.watch(navigation::navBadgesProvider);
+        in.favorites = ref.watch(favorites::resolvedFavoritesProvider);
+        if (in.config.isItemVisible(SidebarItem::savedFilters))
+            in.filters = listOrEmpty(ref.watch(storage::pinnedFiltersProvider));
+        in.areas = ref.watch(storage::areasWithProjectsProvider);
+        in.taskCounts = ref.watch(navigation::projectTaskCountsProvider);
+        // The server's counts once they have a value; the local tallies meanwhile.
+        in.progress = navigation::drawerProjectProgress(ref.watch(navigation::allProjectCountsProvider),
+                                                        ref.watch(navigation::projectTaskProgressProvider));
+        in.areaOwnCounts = ref.watch(areaOwnTaskCountsProvider);
+        in.standaloneProjects = ref.watch(projects::standaloneProjectsProvider);
+        if (!in.standaloneProjects.isEmpty())
+            in.allProjects = ref.watch(projects::currentProjectsProvider);
+        return in;
+    });
+
+QCoro::Task<> refreshAllLists(core::sync::ContainerAccess access)
+{
+    const core::sync::CollectionSet collections = core::sync::collectionsForKeys(core::sync::knownChangeKeys());
+    QCoro::Task<bool> all = core::sync::allSucceeded(core::sync::refreshCollections(access, collections));
+    (void)co_await std::move(all);
+}
+
+} // namespace sidebar

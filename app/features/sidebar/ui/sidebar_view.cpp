@@ -1,0 +1,450 @@
+#include "app/features/sidebar/ui/sidebar_view.h"
+
+#include "app/components/dragdrop/ui/drag_auto_scroll_strip.h"
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/components/feedback/ui/error_snackbar.h"
+#include "app/components/interaction/state/haptics.h"
+#include "app/components/overlay/ui/app_popup_menu.h"
+#include "app/components/overlay/ui/confirm_dialog.h"
+#include "app/components/structure/ui/hairline_divider.h"
+#include "app/components/structure/ui/pull_to_refresh.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/title_bar/ui/collapse_sidebar_button.h"
+#include "app/components/title_bar/ui/sidebar_brand.h"
+#include "app/core/storage/list_units.h"
+#include "app/features/favorites/state/favorites_store.h"
+#include "app/features/organize/ui/target_drop_zone.h"
+#include "app/features/projects/state/area_mutations.h"
+#include "app/features/projects/state/project_mutations.h"
+#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
+#include "app/features/sidebar/state/filter_mutations.h"
+#include "app/features/sidebar/state/sidebar_config.h"
+#include "app/features/sidebar/state/sidebar_rules.h"
+#include "app/features/sidebar/state/sidebar_units.h"
+#include "app/features/sidebar/ui/go_to_dialog.h"
+#include "app/features/sidebar/ui/sidebar_footer.h"
+#include "app/features/sidebar/ui/sidebar_list.h"
+#include "app/features/sidebar/ui/sidebar_search_button.h"
+#include "toolkit/async/detached.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace sidebar {
+
+namespace {
+
+namespace ts = toolkit::state;
+using models::FavoriteType;
+
+overlay::PopupMenuItem menuEntry(char32_t icon, const QString &label, const QString &value,
+                                 std::optional<QColor> color = std::nullopt)
+{
+    overlay::PopupMenuItem item;
+    item.value = value;
+    item.label = label;
+    item.icon = QChar(char16_t(icon));
+    item.color = color;
+    item.height = 48;
+    return item;
+}
+
+// The pop-up menu at a 1 × 1 px rectangle at the point; none when dismissed.
+QCoro::Task<std::optional<QString>> contextMenuAt(QWidget *context, QPoint global, QList<overlay::PopupMenuItem> items)
+{
+    QCoro::Task<std::optional<QVariant>> asking =
+        overlay::showAppPopupMenu(context, std::move(items), overlay::anchorRectOf(context, QPointF(global)));
+    const std::optional<QVariant> chosen = co_await std::move(asking);
+    if (!chosen)
+        co_return std::nullopt;
+    co_return chosen->toString();
+}
+
+QRectF windowAnchor(QWidget *context, QPoint global)
+{
+    return QRectF(QPointF(context->window()->mapFromGlobal(global)), QSizeF(1, 1));
+}
+
+void run(QCoro::Task<> task, const char *what)
+{
+    toolkit::async::runDetached(std::move(task), QString::fromLatin1(what));
+}
+
+} // namespace
+
+SidebarView::SidebarView(ts::Container &container, Navigate navigate, std::function<void()> onToggleCollapse,
+                         QWidget *parent)
+    : QWidget(parent), m_container(container), m_navigate(std::move(navigate)), m_watch(container)
+{
+    setObjectName(QStringLiteral("sidebarView"));
+    setFixedWidth(kWidth);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(16, 10, 10, 6);
+    header->setSpacing(8);
+    header->addWidget(new title_bar::SidebarLogo(24, this));
+    header->addWidget(new title_bar::SidebarAppName(this), 1);
+    header->addWidget(new title_bar::CollapseSidebarButton(std::move(onToggleCollapse), this));
+    column->addLayout(header);
+
+    auto *searchRow = new QHBoxLayout;
+    searchRow->setContentsMargins(8, 4, 8, 6);
+    m_search = new SidebarSearchButton([this] { shortcuts::showCommandPalette(this); }, this);
+    searchRow->addWidget(m_search);
+    column->addLayout(searchRow);
+
+    m_list = new SidebarList(container);
+    // The first piece of the list: scrolls it while something is dragged near its edges.
+    new dragdrop::DragAutoScrollStrip(container, m_list->viewport());
+    auto *pull = new structure::PullToRefresh(
+        [this]() -> QCoro::Task<> {
+            const QPointer<SidebarView> self(this);
+            ts::Container *state = &m_container;
+            return refreshAllLists([self, state]() -> ts::Container * { return self ? state : nullptr; });
+        },
+        m_list, this);
+    column->addWidget(pull, 1);
+    column->addWidget(new structure::HairlineDivider(this));
+    m_footer = new SidebarFooter(container,
+                                 SidebarFooter::Actions{[this] {
+                                                            if (m_navigate)
+                                                                m_navigate(QStringLiteral("/settings"));
+                                                        },
+                                                        [this] { openGoTo(); }},
+                                 this);
+    column->addWidget(m_footer);
+    wireList();
+
+    m_watch.on(sidebarInputsProvider, [this](const SidebarInputs &inputs) {
+        m_inputs = inputs;
+        scheduleRebuild();
+    });
+}
+
+SidebarView::~SidebarView() = default;
+
+void SidebarView::setLocation(const QString &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    m_footer->setLocation(location);
+    scheduleRebuild();
+}
+
+void SidebarView::scheduleRebuild()
+{
+    if (m_scheduled)
+        return;
+    m_scheduled = true;
+    QMetaObject::invokeMethod(this, [this] { rebuildNow(); }, Qt::QueuedConnection);
+}
+
+void SidebarView::rebuildNow()
+{
+    m_scheduled = false;
+    SidebarInputs inputs = m_inputs;
+    inputs.location = m_location;
+    if (m_built && differsInCountsOnly(*m_built, inputs))
+        m_list->updateCounts(inputs);
+    else
+        m_list->setRows(sidebarRows(inputs));
+    m_built = std::move(inputs);
+}
+
+void SidebarView::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), theme::appColorsOf(this).backgroundSunken);
+}
+
+void SidebarView::openGoTo()
+{
+    showGoToDialog(this, m_container, m_location, m_navigate);
+}
+
+std::optional<models::AreaWithProjects> SidebarView::areaOf(const QString &id) const
+{
+    if (const QList<models::AreaWithProjects> *areas = m_inputs.areas.valueOrNull())
+        for (const models::AreaWithProjects &area : *areas)
+            if (area.id == id)
+                return area;
+    return std::nullopt;
+}
+
+std::optional<models::ProjectWithSubprojects> SidebarView::projectOf(const QString &id) const
+{
+    if (const QList<models::AreaWithProjects> *areas = m_inputs.areas.valueOrNull())
+        for (const models::AreaWithProjects &area : *areas)
+            for (const models::ProjectWithSubprojects &project : area.projects)
+                if (project.id == id)
+                    return project;
+    for (const models::Project &project : m_inputs.standaloneProjects)
+        if (project.id == id)
+            return standaloneProjectTree(project, m_inputs.allProjects);
+    return std::nullopt;
+}
+
+void SidebarView::wireList()
+{
+    ts::Container *state = &m_container;
+    SidebarListHooks hooks;
+    hooks.open = [this](const SidebarRow &row) {
+        if (!row.route.isEmpty() && m_navigate && row.route != m_location)
+            m_navigate(row.route);
+    };
+    hooks.menu = [this](const SidebarRow &row, QPoint global) { openMenu(row, global); };
+    hooks.filterMenu = [this](const SidebarRow &row, QPoint global) { openMenu(row, global); };
+    hooks.toggleNode = [state](const SidebarRow &row) {
+        run(
+            [](ts::Container *c, QString id, bool collapse) -> QCoro::Task<> {
+                (void)co_await c->notifier(sidebarConfigProvider).setNodeCollapsed(id, collapse);
+            }(state, row.id, row.expanded),
+            "[Sidebar] fold");
+    };
+    hooks.toggleSection = [state](SidebarSection section, bool collapsed) {
+        // Not awaited: the section does not wait for the server.
+        run(
+            [](ts::Container *c, SidebarSection s, bool fold) -> QCoro::Task<> {
+                (void)co_await c->notifier(sidebarConfigProvider).setSectionCollapsed(s, fold);
+            }(state, section, collapsed),
+            "[Sidebar] section");
+    };
+    hooks.add = [this, state](const SidebarRow &row) {
+        const SidebarActions &actions = sidebarActions();
+        if (row.kind == RowKind::area) {
+            if (const auto area = areaOf(row.id); area && actions.addProject)
+                run(actions.addProject(this, *state, *area), "[Sidebar] add project");
+        } else if (row.kind == RowKind::project && actions.addSubproject) {
+            run(actions.addSubproject(this, *state, row.id, row.label), "[Sidebar] add sub-project");
+        }
+    };
+    hooks.removeFavorite = [this, state](const SidebarRow &row) {
+        const QString id = row.id;
+        const FavoriteType type = row.favoriteType;
+        run(feedback::ErrorSnackbar::guard(this, *state,
+                                           [state, id, type]() -> QCoro::Task<> {
+                                               return state->notifier(favorites::favoritesProvider).remove(id, type);
+                                           }),
+            "[Sidebar] remove favourite");
+    };
+    hooks.createFilter = [this] {
+        shortcuts::showUpcomingDialog(this, QStringLiteral("New filter"),
+                                      QStringLiteral("The filter editor will open here: choose what a saved filter "
+                                                     "holds by type, place, tag, priority and date."));
+    };
+    hooks.addArea = [this, state] {
+        if (sidebarActions().createArea)
+            run(sidebarActions().createArea(this, *state), "[Sidebar] add area");
+    };
+    hooks.retryAreas = [state] {
+        run(state->notifier(storage::areasWithProjectsProvider)
+                .reload(state->read(storage::areaRepositoryProvider)->source()),
+            "[Sidebar] areas");
+    };
+    hooks.treeDrop = [this](const SidebarRow &slot, const TreeDragPayload &payload, const QStringList &order) {
+        treeDrop(slot, payload.level, payload.id, order);
+    };
+    hooks.taskDrop = [this, state](const SidebarRow &, const dragdrop::Payload &payload, const dragdrop::Change &change) {
+        const auto *task = std::any_cast<organize::DragPayload>(&payload);
+        const auto *action = std::any_cast<organize::DropAction>(&change);
+        if (task && action)
+            organize::applyPlaceDrop(this, *state, *task, *action);
+    };
+    m_list->setHooks(std::move(hooks));
+}
+
+void SidebarView::openMenu(const SidebarRow &row, QPoint global)
+{
+    ts::Container *state = &m_container;
+    const QPointer<SidebarView> self(this);
+    interaction::haptics::selectionClick();
+    switch (row.kind) {
+    case RowKind::favorite: {
+        models::Favorite favorite;
+        favorite.entityId = row.id;
+        favorite.type = row.favoriteType;
+        run(
+            [](QPointer<SidebarView> self, ts::Container *state, QPoint global, models::Favorite f) -> QCoro::Task<> {
+                QCoro::Task<std::optional<QString>> asking = contextMenuAt(
+                    self, global, {menuEntry(0xE5FA, QStringLiteral("Remove from favorites"), QStringLiteral("remove"))});
+                const std::optional<QString> chosen = co_await std::move(asking);
+                if (!self || chosen != QStringLiteral("remove"))
+                    co_return;
+                co_await feedback::ErrorSnackbar::guard(self, *state, [state, f]() -> QCoro::Task<> {
+                    return state->notifier(favorites::favoritesProvider).remove(f.entityId, f.type);
+                });
+            }(self, state, global, favorite),
+            "[Sidebar] favourite menu");
+        return;
+    }
+    case RowKind::filter: {
+        const QString id = row.filterId;
+        const QString name = row.label;
+        const QString builtWith = m_location;
+        run(
+            [](QPointer<SidebarView> self, ts::Container *state, QPoint global, QString id, QString name,
+               QString builtWith) -> QCoro::Task<> {
+                const theme::AppColors colors = theme::appColorsOf(self);
+                QCoro::Task<std::optional<QString>> asking =
+                    contextMenuAt(self, global,
+                                  {menuEntry(0xF00D, QStringLiteral("Edit"), QStringLiteral("edit")),
+                                   menuEntry(0xE1BB, QStringLiteral("Delete"), QStringLiteral("delete"), colors.accent)});
+                const std::optional<QString> chosen = co_await std::move(asking);
+                if (!self || !chosen)
+                    co_return;
+                if (*chosen == QStringLiteral("edit")) {
+                    shortcuts::showUpcomingDialog(self, QStringLiteral("Edit filter"),
+                                                  QStringLiteral("The filter editor will open here to change \"")
+                                                      + name + QStringLiteral("\"."));
+                    co_return;
+                }
+                if (*chosen != QStringLiteral("delete"))
+                    co_return;
+                QCoro::Task<bool> confirming = overlay::showConfirmDialog(
+                    self, QStringLiteral("Delete filter"),
+                    QStringLiteral("Are you sure you want to delete \"") + name + QStringLiteral("\"?"),
+                    QStringLiteral("Delete"), true);
+                if (!co_await std::move(confirming) || !self)
+                    co_return;
+                co_await feedback::ErrorSnackbar::guard(self, *state, [state, id]() -> QCoro::Task<> {
+                    return state->notifier(filterMutationsProvider).deleteFilter(id);
+                });
+                if (self && builtWith == QStringLiteral("/filters/") + id && self->m_navigate)
+                    self->m_navigate(QStringLiteral("/tasks/today"));
+            }(self, state, global, id, name, builtWith),
+            "[Sidebar] filter menu");
+        return;
+    }
+    case RowKind::area: {
+        const std::optional<models::AreaWithProjects> area = areaOf(row.id);
+        if (!area || !sidebarActions().areaMenu)
+            return;
+        const QString route = row.route;
+        run(sidebarActions().areaMenu(windowAnchor(this, global), *area, this, *state,
+                                      [self, route] {
+                                          if (self && self->m_location == route && self->m_navigate)
+                                              self->m_navigate(QStringLiteral("/tasks/today"));
+                                      }),
+            "[Sidebar] area menu");
+        return;
+    }
+    case RowKind::project:
+    case RowKind::subproject:
+        projectMenu(row, global);
+        return;
+    default:
+        return;
+    }
+}
+
+void SidebarView::projectMenu(const SidebarRow &row, QPoint global)
+{
+    ts::Container *state = &m_container;
+    const QPointer<SidebarView> self(this);
+    const bool favorite = m_container.read(
+        favorites::isFavoritedProvider(favorites::favoriteKey(row.id, FavoriteType::project)));
+    const QString id = row.id;
+    const QString name = row.label;
+    const std::optional<QString> color = row.color;
+    const QStringList subprojects = row.kind == RowKind::project ? row.subprojectIds : QStringList();
+    run(
+        [](QPointer<SidebarView> self, ts::Container *state, QPoint global, bool favorite, QString id, QString name,
+           std::optional<QString> color, QStringList subprojects) -> QCoro::Task<> {
+            const theme::AppColors colors = theme::appColorsOf(self);
+            QCoro::Task<std::optional<QString>> asking = contextMenuAt(
+                self, global,
+                {menuEntry(favorite ? 0xE5F9 : 0xE5FD,
+                           favorite ? QStringLiteral("Remove from favorites") : QStringLiteral("Add to favorites"),
+                           QStringLiteral("toggle_favorite")),
+                 menuEntry(0xF00D, QStringLiteral("Edit"), QStringLiteral("edit")),
+                 menuEntry(0xE1BB, QStringLiteral("Delete"), QStringLiteral("delete"), colors.accent)});
+            const std::optional<QString> chosen = co_await std::move(asking);
+            if (!self || !chosen)
+                co_return;
+            const SidebarActions &actions = sidebarActions();
+            if (*chosen == QStringLiteral("toggle_favorite")) {
+                co_await feedback::ErrorSnackbar::guard(self, *state, [state, id]() -> QCoro::Task<> {
+                    return state->notifier(favorites::favoritesProvider).toggle(id, FavoriteType::project);
+                });
+            } else if (*chosen == QStringLiteral("edit") && actions.editProject) {
+                co_await actions.editProject(self, *state, id, name, color);
+            } else if (*chosen == QStringLiteral("delete") && actions.deleteProject) {
+                (void)co_await actions.deleteProject(self, *state, id, subprojects, {});
+            }
+        }(self, state, global, favorite, id, name, color, subprojects),
+        "[Sidebar] project menu");
+}
+
+void SidebarView::treeDrop(const SidebarRow &slot, TreeLevel level, const QString &draggedId,
+                           const QStringList &order)
+{
+    ts::Container *state = &m_container;
+    const QPointer<SidebarView> self(this);
+    storage::AreasNotifier &areas = m_container.notifier(storage::areasWithProjectsProvider);
+    const QList<models::AreaWithProjects> before = areas.current();
+    if (before.isEmpty())
+        return;
+    interaction::haptics::selectionClick();
+    switch (level) {
+    case TreeLevel::area: {
+        QStringList listedBefore;
+        for (const models::AreaWithProjects &area : before)
+            if (!area.isSystem)
+                listedBefore.append(area.id);
+        areas.setList(moveAreaLocally(before, slot.siblingIds, draggedId, int(order.indexOf(draggedId))));
+        run(feedback::ErrorSnackbar::guard(this, *state,
+                                           [state, order, listedBefore]() -> QCoro::Task<> {
+                                               return state->notifier(projects::areaMutationsProvider)
+                                                   .reorderAreas(order, listedBefore);
+                                           }),
+            "[Sidebar] reorder areas");
+        return;
+    }
+    case TreeLevel::project:
+    case TreeLevel::subproject: {
+        std::optional<QString> parent;
+        std::optional<QString> area;
+        QList<models::AreaWithProjects> moved;
+        if (level == TreeLevel::project) {
+            area = slot.id;
+            moved = moveProjectLocally(before, slot.id, order);
+        } else {
+            parent = slot.id;
+            // Only a project of an area changes the tree at once; "No area" waits for the reload.
+            for (const models::AreaWithProjects &a : before)
+                for (const models::ProjectWithSubprojects &p : a.projects)
+                    if (p.id == slot.id)
+                        moved = moveSubprojectLocally(before, a.id, p.id, order);
+        }
+        if (!moved.isEmpty())
+            areas.setList(moved);
+        const QList<models::AreaWithProjects> shown = moved;
+        // A refusal puts the tree back (unless something changed it meanwhile) and says so.
+        run(
+            [](QPointer<SidebarView> self, ts::Container *state, QStringList order, std::optional<QString> area,
+               std::optional<QString> parent, QList<models::AreaWithProjects> before,
+               QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
+                try {
+                    co_await state->notifier(projects::projectMutationsProvider).reorderProjects(order, area, parent);
+                } catch (...) {
+                    const std::exception_ptr error = std::current_exception();
+                    if (!self)
+                        co_return;
+                    storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
+                    if (!shown.isEmpty() && areas.current() == shown)
+                        areas.setList(before);
+                    feedback::showOperationError(*state, error);
+                }
+            }(self, state, order, area, parent, before, shown),
+            "[Sidebar] reorder projects");
+        return;
+    }
+    }
+}
+
+} // namespace sidebar

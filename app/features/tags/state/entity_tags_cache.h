@@ -1,0 +1,77 @@
+#pragma once
+// Which tags each item carries, as this client knows it: the associations the server lists (GET
+// "/tags/associations", cached as "entity_tag_association"), changed at once by this client's
+// tag writes and refreshed silently after a "tags" change. Screens read one item through
+// cachedEntityTagIdsProvider (its ids) or entityTagsFromCacheProvider (its tags).
+
+#include "app/models/enums/taggable_entity_type.h"
+#include "app/models/tag.h"
+#include "toolkit/state/state.h"
+
+#include <QCoroTask>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+namespace tags {
+
+// One item that can carry tags.
+struct TaggedItem {
+    models::TaggableEntityType kind = models::TaggableEntityType::task;
+    QString id;
+
+    // The kind's value name, ":" and the id ("note:x42").
+    [[nodiscard]] QString key() const;
+    [[nodiscard]] QString toString() const { return key(); }
+    friend bool operator==(const TaggedItem &, const TaggedItem &) = default;
+};
+[[nodiscard]] size_t qHash(const TaggedItem &item, size_t seed = 0);
+
+// Item key -> the item's tag ids, in the order they arrived. An item without tags has no key,
+// except after this client set its tags to none, which leaves an empty list.
+using EntityTagMap = QHash<QString, QStringList>;
+
+// Each association's tag id appended to its item's list (repeats kept).
+[[nodiscard]] EntityTagMap groupTagIdsByEntity(const QList<models::EntityTagAssociation> &associations);
+
+class EntityTagsCache final : public toolkit::state::Notifier<EntityTagMap> {
+public:
+    void setTagIds(const TaggedItem &item, QStringList tagIds);
+    void removeKey(const TaggedItem &item);
+    // Takes the map only when it differs from the one held.
+    void replaceIfChanged(EntityTagMap map);
+    // Fetches and stores the associations; the fetched map is dropped when a local write came
+    // in meanwhile. False when offline or after a logged failure.
+    QCoro::Task<bool> refreshSilently();
+
+    // Counts the local writes (setTagIds, removeKey), so that a fetch started before one of
+    // them does not undo it.
+    [[nodiscard]] int changeCount() const { return m_changes; }
+
+protected:
+    // The cached associations at once when they are in memory; otherwise empty until the
+    // cache file is read. Older than 300 seconds (or none cached): a silent refresh follows.
+    EntityTagMap build() override;
+
+private:
+    QCoro::Task<> loadFromDisk(QCoro::Task<QList<models::EntityTagAssociation>> reading,
+                               int changesAt, int generation);
+    void refreshWhenStale();
+
+    int m_changes = 0;
+    int m_generation = 0; // builds so far: a read or fetch of an earlier one is dropped
+};
+
+extern const toolkit::state::NotifierUnit<EntityTagsCache> entityTagsCacheProvider;
+// The item's tag ids; empty when the cache has none for it.
+extern const toolkit::state::ComputedFamily<QStringList, TaggedItem> cachedEntityTagIdsProvider;
+// Every loaded tag by its id.
+extern const toolkit::state::ComputedUnit<QHash<QString, models::Tag>> tagsByIdProvider;
+// The item's tags in the order of its ids; an id of no loaded tag is left out.
+extern const toolkit::state::ComputedFamily<QList<models::Tag>, TaggedItem> entityTagsFromCacheProvider;
+
+// The item's tag ids, read once without watching.
+[[nodiscard]] QStringList tagIdsOfEntity(toolkit::state::Container &container, const TaggedItem &item);
+
+} // namespace tags

@@ -1,0 +1,47 @@
+#include "app/features/tags/tags_module.h"
+
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/tags/state/entity_tags_cache.h"
+#include "app/features/tags/state/tag_repository.h"
+#include "app/features/tags/state/tag_units.h"
+
+namespace tags {
+
+namespace {
+
+using core::sync::ContainerAccess;
+using core::sync::RefreshCollection;
+
+const RefreshCollection kTags{QStringLiteral("tags")};
+const RefreshCollection kEntityTags{QStringLiteral("entityTags")};
+
+} // namespace
+
+void registerModule()
+{
+    // The server logs a change of an item's tags under each tag it touched.
+    core::sync::addChangeKind(QStringLiteral("tags"), {kTags, kEntityTags});
+    core::sync::addCollectionRefresh(
+        {kTags,
+         [](ContainerAccess access) {
+             return core::sync::refreshListFromSource(
+                 std::move(access), tagsProvider,
+                 [](toolkit::state::Container &c) { return c.read(tagRepositoryProvider)->tags(); },
+                 QStringLiteral("[TagsNotifier]"));
+         }},
+        QStringLiteral("tags.list"));
+    core::sync::addCollectionRefresh(
+        {kEntityTags,
+         [](ContainerAccess access) -> QCoro::Task<bool> {
+             toolkit::state::Container *container = access ? access() : nullptr;
+             if (!container)
+                 return []() -> QCoro::Task<bool> { co_return false; }();
+             return container->notifier(entityTagsCacheProvider).refreshSilently();
+         }},
+        QStringLiteral("tags.entityTags"));
+    auth::registerUserDataUnit(12, tagsProvider);
+    auth::registerUserDataUnit(17, entityTagsCacheProvider);
+}
+
+} // namespace tags

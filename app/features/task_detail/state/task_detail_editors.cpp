@@ -1,0 +1,352 @@
+#include "app/features/task_detail/state/task_detail_editors.h"
+
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/components/mention_text/state/mention_markup.h"
+#include "app/components/mention_text/state/mention_spans.h"
+#include "app/features/editor/state/editor_draft_store.h"
+#include "app/features/tasks/state/task_mutations.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/time/clock.h"
+
+#include <stdexcept>
+
+namespace task_detail {
+
+using editor::EditorAutosaver;
+using editor::EditorSaveStatus;
+using editor::UnifiedEditorController;
+
+namespace {
+
+const QString kKind = QStringLiteral("task");
+
+} // namespace
+
+struct TaskDetailEditors::Source {
+    QString title;                  // the field's text, labels included
+    QList<MentionSpan> titleSpans;
+    QList<MentionSpan> descriptionSpans;
+    QString loadedTitle;            // the stored title the field was last filled from, or saved
+    std::shared_ptr<UnifiedEditorController> controller;
+    QString loadedContent;          // the description's stored content as loaded, or last saved
+    std::optional<Task> lastTask;
+    std::optional<Task> savedFor;   // the task the saver was made for
+    tasks::TaskMutations *mutations = nullptr;
+    toolkit::async::Lifetime::Guard mutationsAlive;
+    std::shared_ptr<const editor::EditorDraftStore> drafts;
+
+    [[nodiscard]] QString snapshot() const
+    {
+        return title + QLatin1Char(' ') + (controller ? controller->toStoredContent() : QString());
+    }
+    [[nodiscard]] bool empty() const
+    {
+        return (!controller || controller->isEmpty()) && title.trimmed().isEmpty();
+    }
+};
+
+namespace {
+
+using Source = TaskDetailEditors::Source;
+
+// The save of one pass: it reads the source as it is when the pass runs.
+QCoro::Task<> saveTask(std::shared_ptr<Source> source)
+{
+    if (!source->controller || !source->savedFor)
+        co_return;
+    const Task task = source->lastTask && source->lastTask->id == source->savedFor->id ? *source->lastTask
+                                                                                    : *source->savedFor;
+    const std::optional<models::UpdateTaskRequest> request = TaskDetailEditors::saveRequest(
+        task, source->title, source->titleSpans, *source->controller, source->loadedContent);
+    if (!request)
+        co_return;
+    if (!source->mutationsAlive)
+        throw std::runtime_error("the window closed before the save");
+    const QString content = source->controller->toStoredContent();
+    QCoro::Task<std::optional<Task>> updating = source->mutations->updateTask(task.id, *request);
+    const std::optional<Task> updated = co_await std::move(updating);
+    // The reply is at least as fresh as any record the screen handed in before it.
+    if (updated && (!source->lastTask || source->lastTask->version <= updated->version))
+        source->lastTask = updated;
+    source->loadedContent = content;
+    if (request->title)
+        source->loadedTitle = *request->title;
+}
+
+
+} // namespace
+
+std::optional<models::UpdateTaskRequest>
+TaskDetailEditors::saveRequest(const Task &task, const QString &titleText, const QList<MentionSpan> &titleSpans,
+                               const UnifiedEditorController &description, const QString &loadedContent)
+{
+    models::UpdateTaskRequest request;
+    bool any = false;
+    // A blank title is never sent: the task keeps its name until one is typed.
+    const QString typed = titleText.trimmed();
+    if (!typed.isEmpty()) {
+        const QString title = mention_text::applyMentionMarkup(typed, titleSpans);
+        if (title != task.title) {
+            request.title = title;
+            any = true;
+        }
+    }
+    // The description goes only when it changed here: an unchanged one would overwrite a newer
+    // description saved elsewhere meanwhile.
+    const QString content = description.toStoredContent();
+    if (content != loadedContent) {
+        if (!description.plainText().trimmed().isEmpty())
+            request.description = description.toMarkdown().trimmed();
+        else if (task.description)
+            request.description = models::cleared;
+        if (!description.isEmpty())
+            request.descriptionDelta = content;
+        else if (task.descriptionDelta)
+            request.descriptionDelta = models::cleared;
+        any = any || !request.description.isKept() || !request.descriptionDelta.isKept();
+    }
+    if (!any)
+        return std::nullopt;
+    return request;
+}
+
+TaskDetailEditors::TaskDetailEditors(toolkit::state::Container &container, Hooks hooks)
+    : m_container(container), m_hooks(std::move(hooks)), m_source(std::make_shared<Source>())
+{
+}
+
+TaskDetailEditors::~TaskDetailEditors()
+{
+    m_lifetime.end();
+    release(true);
+}
+
+const QString &TaskDetailEditors::titleText() const
+{
+    return m_source->title;
+}
+
+const QList<MentionSpan> &TaskDetailEditors::titleSpans() const
+{
+    return m_source->titleSpans;
+}
+
+const QList<MentionSpan> &TaskDetailEditors::descriptionSpans() const
+{
+    return m_source->descriptionSpans;
+}
+
+std::shared_ptr<UnifiedEditorController> TaskDetailEditors::descriptionController() const
+{
+    return m_source->controller;
+}
+
+std::optional<Task> TaskDetailEditors::lastTask() const
+{
+    return m_source->lastTask;
+}
+
+void TaskDetailEditors::syncFromTask(const Task &task)
+{
+    m_source->lastTask = task;
+    // Unsaved edits are never overwritten by incoming records.
+    if (m_dirty)
+        return;
+    if (task.title != m_lastTitle) {
+        m_lastTitle = task.title;
+        const mention_text::MentionFieldText shown = mention_text::mentionFieldText(task.title);
+        m_source->title = shown.text;
+        m_source->titleSpans = shown.spans;
+        m_source->loadedTitle = task.title;
+        if (m_hooks.onTitleReplaced)
+            m_hooks.onTitleReplaced(shown.text, shown.spans);
+    }
+    const QString description = task.description.value_or(QString());
+    if (description != m_lastDescription) {
+        m_lastDescription = description;
+        m_source->descriptionSpans = mention_text::parseMentionSpans(description);
+    }
+    // An open description editor keeps its text: later changes from elsewhere load only after a
+    // release or a discard.
+    if (m_source->controller)
+        return;
+    createEditors(task);
+}
+
+void TaskDetailEditors::createEditors(const Task &task)
+{
+    Source &source = *m_source;
+    source.controller = std::make_shared<UnifiedEditorController>(task.description, task.descriptionDelta,
+                                                                  source.descriptionSpans);
+    source.loadedContent = source.controller->toStoredContent();
+    source.savedFor = task;
+    tasks::TaskMutations &mutations = m_container.notifier(tasks::taskMutationsProvider);
+    source.mutations = &mutations;
+    source.mutationsAlive = mutations.lifetime();
+    source.drafts = m_container.read(editor::editorDraftStoreProvider);
+
+    const std::shared_ptr<Source> shared = m_source;
+    const QString id = task.id;
+    EditorAutosaver::Steps steps;
+    steps.snapshot = [shared] { return shared->snapshot(); };
+    steps.isEmpty = [shared] { return shared->empty(); };
+    steps.save = [shared] { return saveTask(shared); };
+    steps.saveDraft = [shared, id]() -> QCoro::Task<> {
+        if (!shared->drafts || !shared->controller)
+            return [] () -> QCoro::Task<> { co_return; }();
+        return shared->drafts->saveDraft(kKind, id, shared->controller->toStoredContent(), shared->title);
+    };
+    steps.clearDraft = [shared, id]() -> QCoro::Task<> {
+        if (!shared->drafts)
+            return [] () -> QCoro::Task<> { co_return; }();
+        return shared->drafts->clearDraft(kKind, id);
+    };
+    steps.onStatus = [this, alive = m_lifetime.guard()](EditorSaveStatus status) {
+        if (alive)
+            onStatus(status);
+    };
+    m_autosaver = std::make_unique<EditorAutosaver>(std::move(steps), source.snapshot(), source.empty());
+    if (m_hooks.onDescriptionReplaced)
+        m_hooks.onDescriptionReplaced();
+    startDraftRestore(task);
+}
+
+void TaskDetailEditors::startDraftRestore(Task task)
+{
+    if (!m_source->drafts)
+        return;
+    toolkit::async::runDetached(
+        [](TaskDetailEditors *self, toolkit::async::Lifetime::Guard alive, std::shared_ptr<Source> source,
+           Task task) -> QCoro::Task<> {
+            UnifiedEditorController *controller = source->controller.get();
+            auto stillCurrent = [self, alive, source, controller] {
+                return alive && self->m_source == source && source->controller.get() == controller
+                       && (!self->m_hooks.isShown || self->m_hooks.isShown());
+            };
+            auto setTitle = [self, source](const QString &title) {
+                source->title = title;
+                if (self->m_hooks.onTitleReplaced)
+                    self->m_hooks.onTitleReplaced(title, source->titleSpans);
+            };
+            std::shared_ptr<const editor::EditorDraftStore> drafts = source->drafts;
+            QCoro::Task<bool> restoring =
+                drafts->restoreIfNewer(controller, task.id, kKind, stillCurrent, task.updatedAt, setTitle);
+            const bool restored = co_await std::move(restoring);
+            if (!restored || !stillCurrent())
+                co_return;
+            // The restored text is an edit that is not on the server yet.
+            self->markDirty();
+            feedback::showToast(self->m_container, QStringLiteral("Restored unsaved changes"));
+        }(this, m_lifetime.guard(), m_source, std::move(task)),
+        QStringLiteral("[DetailPanelTask] draft restore"));
+}
+
+void TaskDetailEditors::onStatus(EditorSaveStatus status)
+{
+    if (m_hooks.isShown && !m_hooks.isShown())
+        return;
+    m_saving = status == EditorSaveStatus::saving;
+    switch (status) {
+    case EditorSaveStatus::saved:
+        m_lastSavedAt = toolkit::time::clock().now();
+        m_failed = false;
+        if (!m_autosaver || !m_autosaver->isDirty())
+            m_dirty = false;
+        break;
+    case EditorSaveStatus::error:
+        m_failed = true;
+        break;
+    case EditorSaveStatus::saving:
+        m_failed = false;
+        break;
+    case EditorSaveStatus::dirty:
+        break;
+    }
+    if (m_hooks.onChanged)
+        m_hooks.onChanged();
+}
+
+void TaskDetailEditors::titleEdited(const QString &text)
+{
+    if (text == m_source->title)
+        return;
+    m_source->title = text;
+    markDirty();
+}
+
+void TaskDetailEditors::setTitleSpans(QList<MentionSpan> spans)
+{
+    m_source->titleSpans = std::move(spans);
+}
+
+void TaskDetailEditors::descriptionEdited()
+{
+    markDirty();
+}
+
+void TaskDetailEditors::setDescriptionSpans(QList<MentionSpan> spans)
+{
+    m_source->descriptionSpans = std::move(spans);
+}
+
+void TaskDetailEditors::markDirty()
+{
+    if (!m_dirty) {
+        m_dirty = true;
+        if (m_hooks.onChanged)
+            m_hooks.onChanged();
+    }
+    if (m_autosaver)
+        m_autosaver->markDirty();
+}
+
+QCoro::Task<bool> TaskDetailEditors::flush()
+{
+    if (!m_autosaver)
+        co_return true;
+    // Only the saver is touched: the editors may go while the save runs.
+    QCoro::Task<bool> flushing = m_autosaver->flush();
+    const bool clean = co_await std::move(flushing);
+    co_return clean;
+}
+
+void TaskDetailEditors::release(bool disposeTitle)
+{
+    (void)disposeTitle; // the title is plain text here: nothing to give back
+    std::unique_ptr<EditorAutosaver> saver = std::move(m_autosaver);
+    const std::shared_ptr<Source> closing = m_source;
+    auto fresh = std::make_shared<Source>(*closing);
+    fresh->controller.reset();
+    m_source = std::move(fresh);
+    m_dirty = false;
+    m_saving = false;
+    m_failed = false;
+    m_lastTitle.reset();
+    m_lastDescription.reset();
+    // The controller lives until the last save has read it.
+    editor::flushEditorThen(std::move(saver), [closing] {
+        if (closing->controller)
+            closing->controller->dispose();
+        closing->controller.reset();
+    });
+}
+
+void TaskDetailEditors::discard()
+{
+    if (m_autosaver) {
+        m_autosaver->dispose();
+        m_autosaver.reset();
+    }
+    if (m_source->controller)
+        m_source->controller->dispose();
+    auto fresh = std::make_shared<Source>(*m_source);
+    fresh->controller.reset();
+    m_source = std::move(fresh);
+    m_dirty = false;
+    m_saving = false;
+    m_failed = false;
+    m_lastTitle.reset();
+    m_lastDescription.reset();
+}
+
+} // namespace task_detail

@@ -1,0 +1,413 @@
+#include "app/features/task_detail/ui/detail_parts.h"
+
+#include "app/components/entities/state/entity_route.h"
+#include "app/components/feedback/ui/glyph_view.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_label.h"
+
+#include <QCursor>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace task_detail {
+
+namespace {
+
+const QColor kCoral(0xE0, 0x6C, 0x4F);
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(alpha);
+    return color;
+}
+
+} // namespace
+
+std::optional<QRectF> anchorOf(QWidget *control)
+{
+    if (!control || !control->window() || control->width() <= 0)
+        return std::nullopt;
+    QWidget *window = control->window();
+    return QRectF(QRectF(control->mapTo(window, QPoint(0, 0)), QSizeF(control->size())));
+}
+
+std::optional<QRectF> anchorAtTap(QWidget *control)
+{
+    if (!control || !control->window())
+        return std::nullopt;
+    const QPoint global = QCursor::pos();
+    if (control->rect().contains(control->mapFromGlobal(global)))
+        return QRectF(QPointF(control->window()->mapFromGlobal(global)), QSizeF(0, 0));
+    return anchorOf(control);
+}
+
+QColor toneColor(const QWidget *context, ValueTone tone)
+{
+    const theme::AppColors colors = theme::appColorsOf(context);
+    switch (tone) {
+    case ValueTone::placeholder: return colors.textFaint;
+    case ValueTone::accent: return colors.accent;
+    case ValueTone::amber: return colors.amber;
+    case ValueTone::green: return colors.green;
+    case ValueTone::muted: return colors.textMuted;
+    case ValueTone::normal: break;
+    }
+    return colors.text;
+}
+
+// ---- PropertyRow ---------------------------------------------------------------------------
+
+PropertyRow::PropertyRow(char32_t glyph, const QString &label, QWidget *parent)
+    : interaction::Pressable(nullptr, parent), m_glyph(glyph)
+{
+    setObjectName(QStringLiteral("propertyRow"));
+    setCornerRadius(6);
+    setMinimumTarget(28);
+    auto *body = new QWidget;
+    m_row = new QHBoxLayout(body);
+    m_row->setContentsMargins(8, 6, 8, 6);
+    m_row->setSpacing(0);
+    m_icon = new feedback::GlyphView(glyph, 16, [this](const QWidget *w) {
+        return m_iconColor.value_or(theme::appColorsOf(w).textSubtle);
+    });
+    m_row->addWidget(m_icon, 0, Qt::AlignTop);
+    m_row->addSpacing(8);
+    auto *name = new theme::TextLabel(label, theme::TextStyle{12, 500, 0, 1.35, theme::appColorsOf(parent).textSubtle});
+    name->setObjectName(QStringLiteral("propertyLabel"));
+    m_row->addWidget(name, 0, Qt::AlignTop);
+    m_row->addSpacing(12);
+    m_value = new theme::TextLabel(QString(), theme::TextStyle{12, 500, 0, 1.35, {}});
+    m_value->setObjectName(QStringLiteral("propertyValue"));
+    m_value->setWordWrap(true);
+    m_value->setMaxLines(2);
+    m_value->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    m_row->addWidget(m_value, 1);
+    setChild(body);
+    setLabel(label);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+void PropertyRow::setValue(const ToneText &value, int maxLines)
+{
+    showValueWidget(nullptr);
+    m_tone = value.tone;
+    m_value->setStyle(theme::TextStyle{12, 500, 0, 1.35, toneColor(this, value.tone)});
+    m_value->setMaxLines(maxLines);
+    m_value->setText(value.text);
+    setAccessibleName(accessibleName().section(QLatin1Char(':'), 0, 0) + QStringLiteral(": ") + value.text);
+}
+
+void PropertyRow::setValueWidget(QWidget *widget)
+{
+    showValueWidget(widget);
+}
+
+void PropertyRow::showValueWidget(QWidget *widget)
+{
+    if (m_valueWidget) {
+        m_valueWidget->deleteLater();
+        m_valueWidget = nullptr;
+    }
+    m_value->setVisible(widget == nullptr);
+    if (widget) {
+        m_valueWidget = widget;
+        m_row->addWidget(widget, 1, Qt::AlignRight | Qt::AlignTop);
+    }
+}
+
+void PropertyRow::setIconColor(std::optional<QColor> color)
+{
+    m_iconColor = color;
+    m_icon->update();
+}
+
+void PropertyRow::setGlyph(char32_t glyph)
+{
+    if (glyph == m_glyph)
+        return;
+    m_glyph = glyph;
+    auto *icon = new feedback::GlyphView(glyph, 16, [this](const QWidget *w) {
+        return m_iconColor.value_or(theme::appColorsOf(w).textSubtle);
+    });
+    m_row->replaceWidget(m_icon, icon);
+    m_icon->deleteLater();
+    m_icon = icon;
+}
+
+void PropertyRow::setAction(PropertyAction action)
+{
+    if (!action) {
+        setOnTap({});
+        setCursor(Qt::ArrowCursor);
+        setHoverColor(Qt::transparent);
+        return;
+    }
+    setHoverColor(std::nullopt);
+    setCursor(Qt::PointingHandCursor);
+    setOnTap([this, action = std::move(action)] { action(anchorAtTap(this)); });
+}
+
+QString PropertyRow::valueText() const
+{
+    return m_value->isVisible() || !m_valueWidget ? m_value->text() : m_valueWidget->accessibleName();
+}
+
+// ---- PropertyTile --------------------------------------------------------------------------
+
+PropertyTile::PropertyTile(char32_t glyph, const QString &label, const QString &placeholder, QWidget *parent)
+    : interaction::Pressable(nullptr, parent), m_glyph(glyph), m_placeholder(placeholder)
+{
+    setObjectName(QStringLiteral("propertyTile"));
+    setCornerRadius(8);
+    setMinimumTarget(28);
+    auto *body = new QWidget;
+    auto *row = new QHBoxLayout(body);
+    row->setContentsMargins(8, 8, 8, 8);
+    row->setSpacing(12);
+    m_icon = new feedback::GlyphView(glyph, 18, [this](const QWidget *w) {
+        if (m_placeholderShown || !m_iconColor)
+            return m_placeholderShown ? theme::appColorsOf(w).textMuted
+                                      : m_valueColor.value_or(theme::appColorsOf(w).text);
+        return *m_iconColor;
+    });
+    row->addWidget(m_icon, 0, Qt::AlignTop);
+    auto *column = new QVBoxLayout;
+    column->setSpacing(2);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *name = new theme::TextLabel(label, theme::TextStyle{11, 500, 0, 1.3, theme::appColorsOf(parent).textMuted});
+    name->setObjectName(QStringLiteral("tileLabel"));
+    column->addWidget(name);
+    m_value = new theme::TextLabel(placeholder, theme::TextStyle{14, 400, 0.25, 1.43, {}});
+    m_value->setObjectName(QStringLiteral("tileValue"));
+    m_value->setWordWrap(true);
+    m_value->setMaxLines(2);
+    column->addWidget(m_value);
+    row->addLayout(column, 1);
+    setChild(body);
+    setLabel(label);
+    setFocusPolicy(Qt::NoFocus);
+    setValue(std::nullopt);
+}
+
+void PropertyTile::setValue(const std::optional<QString> &value, std::optional<QColor> valueColor,
+                            std::optional<QColor> iconColor)
+{
+    m_placeholderShown = !value;
+    m_valueColor = valueColor;
+    m_iconColor = iconColor;
+    const theme::AppColors colors = theme::appColorsOf(this);
+    m_value->setStyle(theme::TextStyle{14, 400, 0.25, 1.43,
+                                       m_placeholderShown ? colors.textFaint : valueColor.value_or(colors.text)});
+    m_value->setText(value.value_or(m_placeholder));
+    m_icon->update();
+}
+
+void PropertyTile::setGlyph(char32_t glyph)
+{
+    if (glyph == m_glyph)
+        return;
+    m_glyph = glyph;
+    auto *icon = new feedback::GlyphView(glyph, 18, [this](const QWidget *w) {
+        if (m_placeholderShown || !m_iconColor)
+            return m_placeholderShown ? theme::appColorsOf(w).textMuted
+                                      : m_valueColor.value_or(theme::appColorsOf(w).text);
+        return *m_iconColor;
+    });
+    m_icon->parentWidget()->layout()->replaceWidget(m_icon, icon);
+    m_icon->deleteLater();
+    m_icon = icon;
+}
+
+void PropertyTile::setMaxLines(int lines)
+{
+    m_value->setMaxLines(lines);
+}
+
+void PropertyTile::setAction(PropertyAction action)
+{
+    if (!action) {
+        setOnTap({});
+        setCursor(Qt::ArrowCursor);
+        setHoverColor(Qt::transparent);
+        return;
+    }
+    setHoverColor(std::nullopt);
+    setCursor(Qt::PointingHandCursor);
+    setOnTap([this, action = std::move(action)] { action(anchorAtTap(this)); });
+}
+
+QString PropertyTile::valueText() const
+{
+    return m_value->text();
+}
+
+// ---- DetailCheckbox ------------------------------------------------------------------------
+
+DetailCheckbox::DetailCheckbox(QWidget *parent) : interaction::Pressable(nullptr, parent)
+{
+    setObjectName(QStringLiteral("detailCheckbox"));
+    setCornerRadius(14);
+    setMinimumTarget(28);
+    setFixedSize(44, 28);
+    setCursor(Qt::PointingHandCursor);
+    setHoverColor(Qt::transparent);
+    setState(false, models::TaskPriority::none);
+}
+
+void DetailCheckbox::setState(bool checked, models::TaskPriority priority)
+{
+    m_checked = checked;
+    m_priority = priority;
+    setLabel(checked ? QStringLiteral("Completed task. Tap to reopen")
+                     : QStringLiteral("Not completed task. Tap to complete"));
+    setSelected(checked);
+    update();
+}
+
+void DetailCheckbox::paintBackground(QPainter &p)
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    const QColor fill = colors.priorityColor(m_priority).value_or(kCoral);
+    const QColor ring = m_priority == models::TaskPriority::none ? colors.textFaint : fill;
+    const QPointF centre = QRectF(rect()).center();
+    const qreal size = 24;
+    p.setRenderHint(QPainter::Antialiasing);
+    const qreal stroke = 1.5;
+    if (m_checked) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawEllipse(centre, size / 2, size / 2);
+    } else {
+        p.setPen(QPen(isHovered() ? fill : ring, stroke));
+        p.setBrush(isHovered() ? withAlpha(fill, 0.08) : QColor(Qt::transparent));
+        p.drawEllipse(centre, size / 2 - stroke / 2, size / 2 - stroke / 2);
+    }
+    if (m_checked || isHovered()) {
+        const qreal unit = size / 24;
+        QPainterPath mark;
+        mark.moveTo(centre + QPointF(-5.5 * unit, 0.5 * unit));
+        mark.lineTo(centre + QPointF(-1.5 * unit, 4.5 * unit));
+        mark.lineTo(centre + QPointF(5.5 * unit, -3.5 * unit));
+        p.setPen(QPen(m_checked ? QColor(Qt::white) : withAlpha(fill, 0.5), 2, Qt::SolidLine, Qt::RoundCap,
+                      Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(mark);
+    }
+}
+
+// ---- TagChips -----------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMaxChips = 3;
+
+QFont chipFont()
+{
+    return theme::TextStyle{11, 500, 0, 1.2, {}}.font();
+}
+
+} // namespace
+
+TagChips::TagChips(QStringList names, QWidget *parent) : QWidget(parent), m_names(std::move(names))
+{
+    setObjectName(QStringLiteral("tagChips"));
+    QStringList spoken;
+    for (const QString &n : m_names.mid(0, kMaxChips))
+        spoken << QLatin1Char('#') + n;
+    if (m_names.size() > kMaxChips)
+        spoken << overflowHint();
+    setAccessibleName(spoken.join(QStringLiteral(", ")));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+QString TagChips::overflowHint() const
+{
+    const qsizetype hidden = m_names.size() - kMaxChips;
+    if (hidden <= 0)
+        return {};
+    return QString::number(hidden) + QStringLiteral(" more tag") + (hidden > 1 ? QStringLiteral("s") : QString());
+}
+
+QStringList TagChips::chips() const
+{
+    QStringList out;
+    for (const QString &n : m_names.mid(0, kMaxChips))
+        out << QLatin1Char('#') + n;
+    if (m_names.size() > kMaxChips)
+        out << QLatin1Char('+') + QString::number(m_names.size() - kMaxChips);
+    return out;
+}
+
+QSize TagChips::sizeHint() const
+{
+    const QFontMetrics metrics(chipFont());
+    int width = 0;
+    for (const QString &chip : chips())
+        width += metrics.horizontalAdvance(chip) + 12 + 4;
+    return {width, 20};
+}
+
+void TagChips::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const theme::AppColors colors = theme::appColorsOf(this);
+    p.setFont(chipFont());
+    const QFontMetrics metrics(chipFont());
+    const QStringList all = chips();
+    int total = 0;
+    for (const QString &chip : all)
+        total += metrics.horizontalAdvance(chip) + 12 + 4;
+    int x = std::max(0, width() - total + 4);
+    for (const QString &chip : all) {
+        const int w = metrics.horizontalAdvance(chip) + 12;
+        const QRectF box(x, 1, w, 18);
+        QColor fill = colors.text;
+        fill.setAlphaF(0.06);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(box, 9, 9);
+        p.setPen(colors.textSecondary);
+        p.drawText(box, Qt::AlignCenter, chip);
+        x += w + 4;
+    }
+}
+
+QList<std::tuple<int, int, QString>> titleLinkRoutes(const QList<mention_text::MentionSpan> &spans)
+{
+    QList<std::tuple<int, int, QString>> out;
+    for (const mention_text::MentionSpan &span : spans)
+        out.append({int(span.start), int(span.end),
+                    entities::entityRoutePath(span.entityType, span.entityId).value_or(QStringLiteral("/"))});
+    return out;
+}
+
+QWidget *detailDivider(QWidget *parent, std::optional<qreal> textAlpha)
+{
+    auto *line = new QWidget(parent);
+    line->setObjectName(QStringLiteral("detailDivider"));
+    line->setFixedHeight(1);
+    line->setAutoFillBackground(true);
+    QPalette palette = line->palette();
+    QColor color = textAlpha ? theme::appColorsOf(parent).text : theme::appColorsOf(parent).border;
+    if (textAlpha)
+        color.setAlphaF(*textAlpha);
+    palette.setColor(QPalette::Window, color);
+    line->setPalette(palette);
+    return line;
+}
+
+interaction::Pressable *detailIconButton(char32_t glyph, const QString &label, int iconSize, QWidget *parent)
+{
+    auto *icon = new feedback::GlyphView(glyph, iconSize, [](const QWidget *w) { return theme::appColorsOf(w).textMuted; });
+    auto *button = new interaction::Pressable(icon, parent);
+    button->setLabel(label);
+    button->setTooltipText(label);
+    button->setCornerRadius(6);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace task_detail

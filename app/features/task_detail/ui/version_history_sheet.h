@@ -1,0 +1,142 @@
+#pragma once
+// The version history of a task or a note: a sheet that opens at 55 % of the window's height
+// (dragged between 30 % and 85 %) with the timeline of its versions, newest first as the server
+// lists them, and the preview of one version at 90 % (50 % to 95 %), compared block by block
+// with the current content, from which it can be restored.
+
+#include "app/core/services/version_diff.h"
+#include "app/features/task_detail/state/version_history.h"
+#include "toolkit/async/lifetime.h"
+#include "toolkit/state/watch.h"
+
+#include <QAbstractListModel>
+#include <QCoroTask>
+#include <QWidget>
+
+class QListView;
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace loading {
+class LoadingSpinner;
+}
+namespace theme {
+class TextLabel;
+}
+
+namespace task_detail {
+
+// Opens the history over `context`'s window; true when a version was restored.
+QCoro::Task<bool> showVersionHistory(QWidget *context, toolkit::state::Container &container, VersionEntityType kind,
+                                     QString itemId);
+
+// The content of a sheet whose height is a share of the window's, changed by dragging its
+// handle between two bounds.
+class FractionSheetFrame final : public QWidget {
+public:
+    FractionSheetFrame(QWidget *content, double initial, double minimum, double maximum, QWidget *parent = nullptr);
+
+    // Takes the content (made with this frame as its parent, so it reads the window's theme).
+    void setContent(QWidget *content);
+    [[nodiscard]] double fraction() const { return m_fraction; }
+    void setFraction(double fraction);
+    QSize sizeHint() const override;
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    [[nodiscard]] int windowHeight() const;
+
+    double m_fraction;
+    double m_minimum;
+    double m_maximum;
+    std::optional<int> m_dragFrom;
+    double m_dragStart = 0;
+};
+
+// The painted rows of a version list.
+class VersionListModel final : public QAbstractListModel {
+public:
+    enum Role { VersionRole = Qt::UserRole + 1, AgeRole, FirstRole, LastRole };
+    void setVersions(QList<models::EntityVersion> versions);
+    [[nodiscard]] const QList<models::EntityVersion> &versions() const { return m_versions; }
+    int rowCount(const QModelIndex &parent = {}) const override;
+    QVariant data(const QModelIndex &index, int role) const override;
+
+private:
+    QList<models::EntityVersion> m_versions;
+};
+
+class VersionHistorySheet final : public QWidget {
+public:
+    // `onRestored` closes the history with true.
+    VersionHistorySheet(toolkit::state::Container &container, VersionEntityType kind, QString itemId,
+                        std::function<void()> onRestored, QWidget *parent = nullptr);
+
+    enum class Shown { loading, failed, empty, list };
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] QListView *list() const { return m_list; }
+    [[nodiscard]] VersionListModel *model() const { return m_model; }
+    // Opens the preview of the row's version.
+    void openVersion(int row);
+
+private:
+    void showValue(const toolkit::state::AsyncValue<QList<models::EntityVersion>> &value);
+    void showMessage(char32_t glyph, const QString &title, const QString &message, const QString &action);
+
+    toolkit::state::Container &m_container;
+    VersionEntityType m_kind;
+    QString m_itemId;
+    std::function<void()> m_onRestored;
+    QVBoxLayout *m_body = nullptr;
+    QWidget *m_current = nullptr;
+    QListView *m_list = nullptr;
+    VersionListModel *m_model = nullptr;
+    Shown m_shown = Shown::loading;
+    toolkit::async::Lifetime m_lifetime;
+    toolkit::state::Watch m_watch; // last
+};
+
+class VersionPreviewSheet final : public QWidget {
+public:
+    VersionPreviewSheet(toolkit::state::Container &container, VersionEntityType kind, QString itemId,
+                        models::EntityVersion version, std::function<void()> onRestored,
+                        std::function<void()> onBack, QWidget *parent = nullptr);
+    ~VersionPreviewSheet() override;
+
+    [[nodiscard]] const services::VersionPreviewState &state() const { return m_state; }
+    [[nodiscard]] bool isRestoring() const { return m_restoring; }
+    [[nodiscard]] QPushButton *restoreButton() const { return m_restore; }
+    // (Re)loads the version and its comparison.
+    void load();
+    // Asks, then restores.
+    void confirmAndRestore();
+    // Restores at once (Retry after a failure).
+    void restore();
+
+private:
+    QCoro::Task<> loadVersion();
+    QCoro::Task<> runRestore();
+    void showBody();
+    void setRestoring(bool restoring);
+    [[nodiscard]] QWidget *taskView(const models::TaskVersionDetail &version);
+    [[nodiscard]] QWidget *noteView(const models::NoteVersionDetail &version);
+    [[nodiscard]] QWidget *blocksView(bool compact);
+
+    toolkit::state::Container &m_container;
+    services::VersionPreviewState m_state;
+    std::function<void()> m_onRestored;
+    std::function<void()> m_onBack;
+    QScrollArea *m_scroll = nullptr;
+    QPushButton *m_restore = nullptr;
+    loading::LoadingSpinner *m_spinner = nullptr;
+    bool m_restoring = false;
+    toolkit::async::Lifetime m_lifetime; // last
+};
+
+} // namespace task_detail

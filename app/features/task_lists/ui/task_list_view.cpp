@@ -1,0 +1,1567 @@
+#include "app/features/task_lists/ui/task_list_view.h"
+
+#include "app/components/dragdrop/ui/drag_auto_scroll_strip.h"
+#include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/dragdrop/ui/drop_highlight.h"
+#include "app/components/dragdrop/ui/drop_target_area.h"
+#include "app/components/focus/ui/editing_text.h"
+#include "app/components/motion/state/burst_rules.h"
+#include "app/components/motion/state/random_source.h"
+#include "app/components/motion/ui/flying_ghost.h"
+#include "app/components/structure/ui/section_header.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/features/organize/state/drag_session.h"
+#include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/ui/visible_task_lists_scope.h"
+#include "app/features/task_lists/ui/day_group_header.h"
+#include "app/features/task_lists/ui/task_list_accessible.h"
+#include "toolkit/router/motion.h"
+#include "toolkit/time/today.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <algorithm>
+#include <cmath>
+
+namespace task_lists {
+
+namespace {
+
+bool animationsOn()
+{
+    return !toolkit::motion::reducedMotion();
+}
+
+bool isRow(const ListItem &item)
+{
+    return item.kind == ItemKind::task || item.kind == ItemKind::note;
+}
+
+bool shownChecked(const ListItem &item, const RowMotion *motion)
+{
+    return item.task && (item.task->completedAt || item.row.completedRow || (motion && motion->completing));
+}
+
+const organize::DragPayload *taskPayload(const dragdrop::Payload &payload)
+{
+    return std::any_cast<organize::DragPayload>(&payload);
+}
+
+// Resumes after the delay on the process's timers, so that tests step it with fake time.
+struct PauseFor final {
+    std::chrono::milliseconds delay;
+    [[nodiscard]] bool await_ready() const noexcept { return delay.count() <= 0; }
+    void await_suspend(std::coroutine_handle<> handle) const
+    {
+        toolkit::time::timers().start(delay, [handle] { handle.resume(); });
+    }
+    void await_resume() const noexcept {}
+};
+
+QCoro::Task<> pauseFor(std::chrono::milliseconds delay)
+{
+    co_await PauseFor{delay};
+}
+
+} // namespace
+
+// ---- RowHandle --------------------------------------------------------------------------
+
+RowHandle::RowHandle(TaskListView *view, QString key) : m_view(view), m_key(std::move(key)) {}
+
+bool RowHandle::isShown() const
+{
+    return m_view && m_view->isVisible() && m_view->indexOfKey(m_key) >= 0;
+}
+
+bool RowHandle::isCompleting() const
+{
+    return m_view && m_view->isCompleting(m_key);
+}
+
+QWidget *RowHandle::context() const
+{
+    return m_view;
+}
+
+QRect RowHandle::globalRect(RowPart part) const
+{
+    if (!m_view)
+        return {};
+    const int index = m_view->indexOfKey(m_key);
+    if (index < 0)
+        return {};
+    const QRect local = part == RowPart::none ? m_view->itemRect(index) : m_view->partRect(index, part);
+    return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+}
+
+void RowHandle::markCompleting() const
+{
+    if (m_view)
+        m_view->markCompleting(m_key);
+}
+
+void RowHandle::startCompletionMotion() const
+{
+    if (m_view)
+        m_view->startCompletionMotion(m_key);
+}
+
+void RowHandle::beginCompleting() const
+{
+    if (m_view)
+        m_view->beginCompleting(m_key);
+}
+
+void RowHandle::startRename() const
+{
+    if (m_view)
+        m_view->startRename(m_key);
+}
+
+QCoro::Task<> RowHandle::exit() const
+{
+    if (!animationsOn() || !isShown())
+        co_return;
+    m_view->startExit(m_key);
+    co_await pauseFor(kExitDuration);
+}
+
+void RowHandle::burst() const
+{
+    if (m_view)
+        m_view->startBurst(m_key);
+}
+
+QCoro::Task<> RowHandle::pauseThenExit() const
+{
+    if (!animationsOn() || !isShown())
+        co_return;
+    const QPointer<TaskListView> view = m_view;
+    const QString key = m_key;
+    co_await pauseFor(kCompletionPause);
+    if (!view || view->indexOfKey(key) < 0)
+        co_return;
+    view->startExit(key);
+    co_await pauseFor(kExitDuration);
+}
+
+// ---- view -------------------------------------------------------------------------------
+
+TaskListView::TaskListView(toolkit::state::Container &container, QWidget *parent)
+    : QAbstractScrollArea(parent), DropReceiver(viewport()), m_container(container),
+      m_painter(theme::appColorsOf(this)), m_watch(container)
+{
+    setObjectName(QStringLiteral("taskListView"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(kWheelStep);
+    viewport()->setMouseTracking(true);
+    viewport()->setAutoFillBackground(false);
+    setAttribute(Qt::WA_Hover, false);
+    new dragdrop::DragAutoScrollStrip(container, viewport());
+    installTaskListAccessibility();
+    m_watch.on(dragdrop::dragSessionProvider, [this](const std::optional<dragdrop::DragSession> &session) {
+        if (!session && m_draggingKey)
+            dragEnded();
+    });
+}
+
+TaskListView::~TaskListView()
+{
+    m_ticker.cancel();
+}
+
+qreal TaskListView::now() const
+{
+    return qreal(nowMicros());
+}
+
+Micros TaskListView::nowMicros() const
+{
+    return toolkit::time::monotonicMicros();
+}
+
+int TaskListView::contentWidth() const
+{
+    return std::max(0, std::min(viewport()->width(), m_maxContentWidth));
+}
+
+int TaskListView::contentLeft() const
+{
+    return std::max(0, (viewport()->width() - contentWidth()) / 2);
+}
+
+void TaskListView::setMaxContentWidth(int width)
+{
+    if (m_maxContentWidth == width)
+        return;
+    m_maxContentWidth = width;
+    relayoutAll(true);
+}
+
+void TaskListView::setCardMode(bool cards)
+{
+    if (m_cards == cards)
+        return;
+    m_cards = cards;
+    relayoutAll(true);
+}
+
+void TaskListView::setBackgroundColor(std::optional<QColor> color)
+{
+    m_background = color;
+    viewport()->update();
+}
+
+void TaskListView::setTopPadding(int padding)
+{
+    m_topPadding = padding;
+    relayoutFrom(0);
+}
+
+void TaskListView::setItems(QList<ListItem> items)
+{
+    QHash<QString, int> oldIndex;
+    oldIndex.reserve(m_items.size());
+    for (int i = 0; i < m_items.size(); ++i)
+        oldIndex.insert(m_items[i].key, i);
+    const QString currentKey = this->currentKey();
+    const int oldCurrent = m_current;
+    const QString hoveredKey = m_hovered >= 0 && m_hovered < m_items.size() ? m_items[m_hovered].key
+                                                                            : QString();
+
+    std::vector<Entry> entries(items.size());
+    const Micros t = nowMicros();
+    QSet<QString> keys;
+    keys.reserve(items.size());
+    m_motions.reserve(items.size());
+    for (int i = 0; i < items.size(); ++i) {
+        const ListItem &item = items[i];
+        keys.insert(item.key);
+        const auto old = oldIndex.find(item.key);
+        if (old != oldIndex.end() && m_items[*old] == item && m_entries[*old].measured) {
+            entries[i] = m_entries[*old];
+            // The same task with other surroundings (a project renamed) is measured again.
+            if ((item.kind == ItemKind::task || item.kind == ItemKind::note) && m_hooks.decor
+                && !(m_hooks.decor(item) == entries[i].decor))
+                entries[i].measured = false;
+        }
+        if (!isRow(item))
+            continue;
+        auto motion = m_motions.find(item.key);
+        if (motion == m_motions.end()) {
+            RowMotion fresh;
+            fresh.enter(t, item.row.position, animationsOn() && item.row.animateEntrance);
+            fresh.setChecked(t, shownChecked(item, nullptr), false);
+            m_motions.emplace(item.key, fresh);
+        } else {
+            motion->second.setChecked(t, shownChecked(item, &motion->second), animationsOn());
+        }
+    }
+    for (auto it = m_motions.begin(); it != m_motions.end();)
+        it = keys.contains(it->first) ? std::next(it) : m_motions.erase(it);
+    for (auto it = m_headers.begin(); it != m_headers.end();) {
+        if (!keys.contains(it.key())) {
+            if (it.value())
+                it.value()->deleteLater();
+            it = m_headers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_items = std::move(items);
+    m_entries = std::move(entries);
+    m_gapGrowth.clear();
+    m_hoveredGap.reset();
+    m_hovered = hoveredKey.isEmpty() ? -1 : indexOfKey(hoveredKey);
+    if (m_pressed >= 0)
+        m_pressed = -1;
+
+    // The current row stays; when it went (completed, deleted) its place goes to the next row,
+    // else the one before.
+    m_current = currentKey.isEmpty() ? -1 : indexOfKey(currentKey);
+    if (m_current < 0 && oldCurrent >= 0) {
+        int next = -1;
+        for (int i = std::min<int>(oldCurrent, int(m_items.size()) - 1); i >= 0 && i < m_items.size(); ++i)
+            if (isFocusable(i)) {
+                next = i;
+                break;
+            }
+        if (next < 0)
+            for (int i = std::min<int>(oldCurrent, int(m_items.size())) - 1; i >= 0; --i)
+                if (isFocusable(i)) {
+                    next = i;
+                    break;
+                }
+        m_current = next;
+    }
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader)
+            syncHeaderWidget(i);
+    if (m_renameEditor && indexOfKey(m_renameKey) < 0)
+        cancelRename();
+    relayoutAll(false);
+    ensureTicking();
+}
+
+void TaskListView::setSlotWidget(const QString &key, QWidget *widget)
+{
+    if (QWidget *old = m_slots.value(key); old && old != widget)
+        old->deleteLater();
+    if (widget) {
+        widget->setParent(viewport());
+        widget->installEventFilter(this);
+        widget->show();
+        m_slots.insert(key, widget);
+    } else {
+        m_slots.remove(key);
+    }
+    const int index = indexOfKey(key);
+    if (index >= 0) {
+        m_entries[index].measured = false;
+        relayoutFrom(index);
+    }
+}
+
+bool TaskListView::isRealized(int index) const
+{
+    return index >= 0 && index < int(m_entries.size()) && m_entries[std::size_t(index)].measured;
+}
+
+QWidget *TaskListView::slotWidget(const QString &key) const
+{
+    return m_slots.value(key);
+}
+
+QWidget *TaskListView::headerWidget(const QString &key) const
+{
+    return m_headers.value(key);
+}
+
+void TaskListView::refreshDecor()
+{
+    for (Entry &entry : m_entries)
+        entry.measured = false;
+    relayoutAll(false);
+}
+
+void TaskListView::syncHeaderWidget(int index)
+{
+    const ListItem &item = m_items[index];
+    QPointer<QWidget> &slot = m_headers[item.key];
+    const HeaderInfo &info = item.header;
+    auto toggle = [this, key = info.toggleKey] {
+        if (m_hooks.headerToggled)
+            m_hooks.headerToggled(key);
+    };
+    if (item.kind == ItemKind::header) {
+        structure::SectionHeader::Inputs inputs;
+        inputs.title = info.title;
+        if (info.count && *info.count > 0)
+            inputs.count = info.count;
+        inputs.collapsible = info.collapsible;
+        inputs.collapsed = info.collapsed;
+        inputs.emphasised = info.accent;
+        if (!info.toggleKey.isEmpty())
+            inputs.onToggle = toggle;
+        inputs.padding = QMargins(20, 14 + info.topSpace, 20, 6);
+        structure::SectionHeader *header = nullptr;
+        if (slot)
+            header = slot->findChild<structure::SectionHeader *>();
+        if (!slot || !header) {
+            header = new structure::SectionHeader(inputs);
+            slot = wrapDropDay(m_container, header, info.dropDay, viewport());
+            slot->installEventFilter(this);
+            slot->show();
+        } else {
+            header->setInputs(inputs);
+            setDropDay(slot, info.dropDay);
+        }
+        return;
+    }
+    DayGroupHeader *header = slot ? slot->findChild<DayGroupHeader *>() : nullptr;
+    if (!header) {
+        if (slot)
+            slot->deleteLater();
+        header = new DayGroupHeader(info);
+        slot = wrapDropDay(m_container, header, info.dropDay, viewport());
+        slot->installEventFilter(this);
+        slot->show();
+    } else {
+        header->setInfo(info);
+        setDropDay(slot, info.dropDay);
+    }
+}
+
+int TaskListView::indexOfKey(const QString &key) const
+{
+    for (int i = 0; i < m_items.size(); ++i)
+        if (m_items[i].key == key)
+            return i;
+    return -1;
+}
+
+QString TaskListView::currentKey() const
+{
+    return m_current >= 0 && m_current < m_items.size() ? m_items[m_current].key : QString();
+}
+
+// ---- measuring and layout -----------------------------------------------------------------
+
+void TaskListView::measure(int index)
+{
+    Entry &entry = m_entries[index];
+    const ListItem &item = m_items[index];
+    const int width = contentWidth();
+    ++m_measures;
+    entry.measured = true;
+    switch (item.kind) {
+    case ItemKind::task: {
+        entry.decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+        entry.geometry = m_cards ? m_painter.layOutCard(item, entry.decor, width, toolkit::time::cachedToday())
+                                 : m_painter.layOut(item, entry.decor, width, toolkit::time::cachedToday());
+        entry.baseHeight = entry.geometry->height;
+        break;
+    }
+    case ItemKind::note:
+        entry.decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+        entry.baseHeight = TaskRowPainter::noteHeight();
+        break;
+    case ItemKind::gap:
+        entry.baseHeight = kGapHeight;
+        break;
+    case ItemKind::space:
+        entry.baseHeight = item.height;
+        break;
+    case ItemKind::header:
+    case ItemKind::dayHeader:
+    case ItemKind::slot: {
+        QWidget *widget = item.kind == ItemKind::slot ? m_slots.value(item.key) : m_headers.value(item.key);
+        if (!widget) {
+            entry.baseHeight = 0;
+            break;
+        }
+        entry.baseHeight = widget->hasHeightForWidth() ? widget->heightForWidth(width)
+                                                       : widget->sizeHint().height();
+        break;
+    }
+    }
+}
+
+qreal TaskListView::gapHeight(int index) const
+{
+    if (m_gapGrowth.empty())
+        return kGapHeight;
+    const auto it = m_gapGrowth.find(m_items[index].key);
+    if (it == m_gapGrowth.end())
+        return kGapHeight;
+    static const QEasingCurve settle = theme::cubicCurve(0.2, 0.8, 0.2, 1.0);
+    const qreal t = settle.valueForProgress(it->second.progress(nowMicros()));
+    return kGapHeight + t * std::max(0.0, m_dragHeight - kGapHeight);
+}
+
+qreal TaskListView::shownHeight(int index) const
+{
+    const ListItem &item = m_items[index];
+    const Entry &entry = m_entries[index];
+    switch (item.kind) {
+    case ItemKind::task:
+    case ItemKind::note: {
+        if (m_draggingKey && *m_draggingKey == item.key)
+            return 0;
+        if (m_motions.empty())
+            return entry.baseHeight;
+        const auto motion = m_motions.find(item.key);
+        if (motion == m_motions.end())
+            return entry.baseHeight;
+        return entry.baseHeight * motion->second.frame(nowMicros(), entry.baseHeight).heightFactor;
+    }
+    case ItemKind::gap:
+        return gapHeight(index);
+    case ItemKind::slot:
+        if (item.fillsRest)
+            return std::max(entry.baseHeight, viewport()->height() - entry.top);
+        return entry.baseHeight;
+    default:
+        return entry.baseHeight;
+    }
+}
+
+void TaskListView::relayoutAll(bool remeasure)
+{
+    if (remeasure)
+        for (Entry &entry : m_entries)
+            entry.measured = false;
+    m_measuredWidth = contentWidth();
+    relayoutFrom(0);
+}
+
+void TaskListView::relayoutFrom(int index)
+{
+    index = std::max(0, index);
+    qreal top = index == 0 ? m_topPadding : m_entries[index - 1].top + shownHeight(index - 1);
+    const qreal limit = realizeLimit();
+    for (int i = index; i < int(m_entries.size()); ++i) {
+        Entry &entry = m_entries[i];
+        if (!entry.measured) {
+            if (top < limit || m_items[i].kind != ItemKind::task)
+                measure(i);
+            else
+                entry.baseHeight = estimatedHeight(i);
+        }
+        entry.top = top;
+        top += shownHeight(i);
+    }
+    updateScrollRange();
+    placeWidgets();
+    viewport()->update();
+}
+
+qreal TaskListView::realizeLimit() const
+{
+    // A screen's worth beyond the view, so that a wheel step finds its rows laid out.
+    return verticalScrollBar()->value() + 2.0 * std::max(viewport()->height(), 200);
+}
+
+qreal TaskListView::estimatedHeight(int index) const
+{
+    const models::Task &task = *m_items[index].task;
+    qreal height = 48;
+    if (task.dueDate || task.deadline || task.isRecurring || task.parentId || !task.reminderOffsets.isEmpty()
+        || (task.completedAt && m_items[index].row.completedRow))
+        height += 22;
+    if (task.description && !task.description->trimmed().isEmpty())
+        height += 18;
+    return height;
+}
+
+void TaskListView::realizeVisible()
+{
+    const qreal limit = realizeLimit();
+    for (int i = 0; i < int(m_entries.size()); ++i) {
+        if (m_entries[i].top >= limit)
+            break;
+        if (!m_entries[i].measured) {
+            // Measured for real as it comes near: the rows below it follow its true height.
+            int first = i;
+            for (; i < int(m_entries.size()) && m_entries[i].top < limit; ++i)
+                if (!m_entries[i].measured)
+                    measure(i);
+            relayoutFrom(first);
+            return;
+        }
+    }
+}
+
+int TaskListView::contentHeight() const
+{
+    if (m_entries.empty())
+        return m_topPadding;
+    const int last = int(m_entries.size()) - 1;
+    return int(std::ceil(m_entries[last].top + shownHeight(last)));
+}
+
+void TaskListView::updateScrollRange()
+{
+    const int height = contentHeight();
+    QScrollBar *bar = verticalScrollBar();
+    bar->setPageStep(viewport()->height());
+    bar->setRange(0, std::max(0, height - viewport()->height()));
+    emit contentHeightChanged(height);
+}
+
+void TaskListView::placeWidgets()
+{
+    const int scroll = verticalScrollBar()->value();
+    const int left = contentLeft();
+    const int width = contentWidth();
+    const int viewHeight = viewport()->height();
+    for (int i = 0; i < m_items.size(); ++i) {
+        const ListItem &item = m_items[i];
+        QWidget *widget = nullptr;
+        if (item.kind == ItemKind::slot)
+            widget = m_slots.value(item.key);
+        else if (item.kind == ItemKind::header || item.kind == ItemKind::dayHeader)
+            widget = m_headers.value(item.key);
+        if (!widget)
+            continue;
+        const int top = int(std::round(m_entries[i].top)) - scroll;
+        const int height = int(std::round(shownHeight(i)));
+        const bool visible = top + height > 0 && top < viewHeight && height > 0;
+        if (visible) {
+            const QRect geometry(left, top, width, height);
+            if (widget->geometry() != geometry)
+                widget->setGeometry(geometry);
+        }
+        if (widget->isVisible() != visible)
+            widget->setVisible(visible);
+    }
+    // Widgets of slots that no item names stay hidden.
+    for (auto it = m_slots.begin(); it != m_slots.end(); ++it)
+        if (it.value() && indexOfKey(it.key()) < 0)
+            it.value()->hide();
+    if (m_renameEditor) {
+        const int index = indexOfKey(m_renameKey);
+        if (index >= 0 && m_entries[index].geometry) {
+            const QRectF title = m_entries[index].geometry->title;
+            m_renameEditor->setGeometry(QRect(left + int(title.left()) - 2,
+                                              int(m_entries[index].top) - scroll + int(title.top()) - 2,
+                                              int(title.width()) + 4, 24));
+        }
+    }
+}
+
+QRect TaskListView::itemRect(int index) const
+{
+    if (index < 0 || index >= m_items.size())
+        return {};
+    const int scroll = verticalScrollBar()->value();
+    return QRect(contentLeft(), int(std::round(m_entries[index].top)) - scroll, contentWidth(),
+                 int(std::round(shownHeight(index))));
+}
+
+QRect TaskListView::partRect(int index, RowPart part) const
+{
+    const QRect row = itemRect(index);
+    const RowGeometry *geometry = geometryOf(index);
+    if (!geometry)
+        return row;
+    for (const RowHit &hit : m_painter.parts(*geometry, m_items[index], true))
+        if (hit.part == part)
+            return hit.rect.translated(row.topLeft()).toAlignedRect();
+    return row;
+}
+
+int TaskListView::itemAt(QPoint pos) const
+{
+    const qreal y = pos.y() + verticalScrollBar()->value();
+    if (m_entries.empty() || pos.x() < contentLeft() || pos.x() >= contentLeft() + contentWidth())
+        return -1;
+    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), y,
+                               [](qreal value, const Entry &e) { return value < e.top; });
+    if (it == m_entries.begin())
+        return -1;
+    const int index = int(std::distance(m_entries.begin(), it)) - 1;
+    return y < m_entries[index].top + shownHeight(index) ? index : -1;
+}
+
+const RowGeometry *TaskListView::geometryOf(int index) const
+{
+    if (index < 0 || index >= int(m_entries.size()) || !m_entries[index].geometry)
+        return nullptr;
+    return &*m_entries[index].geometry;
+}
+
+RowFrame TaskListView::frameOf(int index) const
+{
+    if (index < 0 || index >= m_items.size())
+        return {};
+    const auto motion = m_motions.find(m_items[index].key);
+    if (motion == m_motions.end())
+        return {};
+    return motion->second.frame(nowMicros(), m_entries[index].baseHeight);
+}
+
+const RowMotion *TaskListView::motionOf(const QString &key) const
+{
+    const auto it = m_motions.find(key);
+    return it == m_motions.end() ? nullptr : &it->second;
+}
+
+QStringList TaskListView::visibleRowKeys() const
+{
+    QStringList keys;
+    const QRect view = viewport()->rect();
+    for (int i = 0; i < m_items.size(); ++i)
+        if (isRow(m_items[i]) && itemRect(i).intersects(view) && itemRect(i).height() > 0)
+            keys << m_items[i].key;
+    return keys;
+}
+
+// ---- motion -----------------------------------------------------------------------------
+
+void TaskListView::ensureTicking()
+{
+    if (m_ticker.isActive())
+        return;
+    const Micros t = nowMicros();
+    bool moving = false;
+    for (const auto &[key, motion] : m_motions)
+        if (motion.isMoving(t)) {
+            moving = true;
+            break;
+        }
+    for (const auto &[key, tween] : m_gapGrowth)
+        if (tween.isMoving(t))
+            moving = true;
+    if (moving)
+        m_ticker.start(kFrame, [this] { tick(); });
+}
+
+void TaskListView::tick()
+{
+    const Micros t = nowMicros();
+    int firstMoved = -1;
+    bool anyMoving = false;
+    for (int i = 0; i < m_items.size(); ++i) {
+        const ListItem &item = m_items[i];
+        if (isRow(item)) {
+            const auto motion = m_motions.find(item.key);
+            if (motion == m_motions.end())
+                continue;
+            const bool moving = motion->second.isMoving(t);
+            const bool collapsing = motion->second.exit.progress(t) > 0;
+            // One more frame after the end paints the settled state.
+            if (moving || collapsing) {
+                updateItem(i);
+                if (collapsing && firstMoved < 0)
+                    firstMoved = i;
+            }
+            anyMoving = anyMoving || moving;
+        } else if (item.kind == ItemKind::gap) {
+            const auto growth = m_gapGrowth.find(item.key);
+            if (growth == m_gapGrowth.end())
+                continue;
+            if (firstMoved < 0)
+                firstMoved = i;
+            anyMoving = anyMoving || growth->second.isMoving(t);
+        }
+    }
+    if (firstMoved >= 0)
+        relayoutFrom(firstMoved);
+    if (anyMoving)
+        m_ticker.start(kFrame, [this] { tick(); });
+}
+
+void TaskListView::updateItem(int index)
+{
+    QRect rect = itemRect(index);
+    if (const RowGeometry *geometry = geometryOf(index))
+        rect = rect.united(TaskRowPainter::burstBounds(*geometry).translated(rect.topLeft()).toAlignedRect());
+    const RowFrame frame = frameOf(index);
+    if (frame.dy != 0)
+        rect.adjust(0, -2, 0, int(std::ceil(frame.dy)) + 2);
+    viewport()->update(rect);
+}
+
+void TaskListView::markCompleting(const QString &key)
+{
+    const auto it = m_motions.find(key);
+    if (it == m_motions.end())
+        return;
+    const Micros t = nowMicros();
+    it->second.completing = true;
+    it->second.setChecked(t, true, animationsOn());
+    if (const int index = indexOfKey(key); index >= 0)
+        updateItem(index);
+    ensureTicking();
+}
+
+void TaskListView::startCompletionMotion(const QString &key)
+{
+    const auto it = m_motions.find(key);
+    if (it == m_motions.end())
+        return;
+    it->second.startCompleting(nowMicros(), animationsOn());
+    if (const int index = indexOfKey(key); index >= 0)
+        updateItem(index);
+    ensureTicking();
+}
+
+void TaskListView::beginCompleting(const QString &key)
+{
+    markCompleting(key);
+    startCompletionMotion(key);
+}
+
+void TaskListView::startBurst(const QString &key)
+{
+    const auto it = m_motions.find(key);
+    if (it == m_motions.end() || !animationsOn() || !isVisible())
+        return;
+    motion::RandomSource random = motion::RandomSource::fromSystem();
+    it->second.startBurst(nowMicros(), motion::burstDirections(random));
+    ensureTicking();
+}
+
+void TaskListView::startExit(const QString &key)
+{
+    const auto it = m_motions.find(key);
+    if (it == m_motions.end())
+        return;
+    it->second.startExit(nowMicros(), animationsOn());
+    const int index = indexOfKey(key);
+    if (index >= 0)
+        relayoutFrom(index);
+    ensureTicking();
+}
+
+bool TaskListView::isCompleting(const QString &key) const
+{
+    const auto it = m_motions.find(key);
+    return it != m_motions.end() && it->second.completing;
+}
+
+// ---- painting ---------------------------------------------------------------------------
+
+void TaskListView::paintEvent(QPaintEvent *event)
+{
+    QPainter p(viewport());
+    const QRect exposed = event->rect();
+    p.fillRect(exposed, m_background.value_or(m_painter.colors().background));
+    m_paintedRows = 0;
+    if (m_items.isEmpty())
+        return;
+    const int scroll = verticalScrollBar()->value();
+    const int left = contentLeft();
+    const int width = contentWidth();
+    const Micros t = nowMicros();
+    const qreal y0 = exposed.top() + scroll - 40; // rows rising in reach a little above
+    auto it = std::upper_bound(m_entries.begin(), m_entries.end(), y0,
+                               [](qreal value, const Entry &e) { return value < e.top; });
+    int first = std::max(0, int(std::distance(m_entries.begin(), it)) - 1);
+    const bool focused = hasFocus() && m_focusShown;
+    std::vector<int> bursts;
+    for (int i = first; i < m_items.size(); ++i) {
+        const Entry &entry = m_entries[i];
+        if (entry.top - scroll > exposed.bottom() + 1)
+            break;
+        const ListItem &item = m_items[i];
+        if (!isRow(item)) {
+            if (item.kind == ItemKind::gap && m_hoveredGap == i) {
+                const qreal y = entry.top - scroll + shownHeight(i) / 2;
+                p.setPen(QPen(m_painter.colors().accent, 2));
+                p.drawLine(QPointF(left + 20, y), QPointF(left + width - 20, y));
+            }
+            continue;
+        }
+        const qreal height = shownHeight(i);
+        if (height <= 0.5)
+            continue;
+        const auto motion = m_motions.find(item.key);
+        const RowFrame frame = motion == m_motions.end() ? RowFrame() : motion->second.frame(t, entry.baseHeight);
+        if (frame.opacity <= 0.001)
+            continue;
+        RowLook look;
+        look.hovered = m_hovered == i;
+        look.pressed = m_pressed == i && look.hovered;
+        look.focused = focused && m_current == i;
+        look.hoveredPart = look.hovered ? m_hoveredPart : RowPart::none;
+        look.checkboxHovered = look.hovered && m_hoveredPart == RowPart::checkbox;
+        look.completing = motion != m_motions.end() && motion->second.completing;
+        look.showButtons = bool(m_hooks.rowButton);
+        p.save();
+        p.translate(left, entry.top - scroll + frame.dy);
+        p.setClipRect(QRectF(0, -frame.dy, width, height));
+        p.setOpacity(frame.opacity);
+        if (item.kind == ItemKind::task && entry.geometry) {
+            if (m_cards)
+                m_painter.paintCard(p, item, entry.decor, *entry.geometry, look, frame);
+            else
+                m_painter.paint(p, item, entry.decor, *entry.geometry, look, frame);
+            if (frame.burst > 0 && frame.burst < 1)
+                bursts.push_back(i);
+        } else if (item.kind == ItemKind::note) {
+            m_painter.paintNote(p, item, entry.decor, width, look, frame);
+        }
+        p.restore();
+        ++m_paintedRows;
+    }
+    // The bursts fly over the neighbouring rows: drawn last, unclipped by their own row.
+    for (const int i : bursts) {
+        const auto motion = m_motions.find(m_items[i].key);
+        if (motion == m_motions.end() || !motion->second.burstDirections)
+            continue;
+        p.save();
+        p.translate(left, m_entries[i].top - scroll);
+        m_painter.paintBurst(p, m_items[i], *m_entries[i].geometry, frameOf(i),
+                             *motion->second.burstDirections);
+        p.restore();
+    }
+}
+
+void TaskListView::resizeEvent(QResizeEvent *event)
+{
+    QAbstractScrollArea::resizeEvent(event);
+    relayoutAll(contentWidth() != m_measuredWidth);
+}
+
+void TaskListView::scrollContentsBy(int dx, int dy)
+{
+    (void)dx;
+    realizeVisible();
+    viewport()->scroll(0, dy);
+    placeWidgets();
+}
+
+void TaskListView::changeEvent(QEvent *event)
+{
+    QAbstractScrollArea::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+        m_painter.setColors(theme::appColorsOf(this));
+        viewport()->update();
+    }
+}
+
+bool TaskListView::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->matches(QKeySequence::SelectAll) || key->key() == Qt::Key_Escape) {
+            if (!m_renameEditor) {
+                event->accept();
+                return true;
+            }
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
+bool TaskListView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::Leave) {
+        leaveEvent(event);
+        return true;
+    }
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+bool TaskListView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_renameEditor && event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape) {
+            cancelRename();
+            return true;
+        }
+        // The field does not take Enter itself; it must not reach the row below and open it.
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            commitRename();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::LayoutRequest && watched->isWidgetType()) {
+        const QString key = m_slots.key(static_cast<QWidget *>(watched), m_headers.key(static_cast<QWidget *>(watched)));
+        const int index = indexOfKey(key);
+        if (index >= 0) {
+            m_entries[index].measured = false;
+            relayoutFrom(index);
+        }
+    }
+    return QAbstractScrollArea::eventFilter(watched, event);
+}
+
+// ---- pointer ----------------------------------------------------------------------------
+
+RowHit TaskListView::hitAt(int index, QPoint pos) const
+{
+    if (index < 0 || !isRow(m_items[index]))
+        return {};
+    const QRect row = itemRect(index);
+    const QPointF local = pos - row.topLeft();
+    if (m_items[index].kind == ItemKind::note)
+        return {RowPart::body, QRectF(QPointF(0, 0), row.size()), {}, {}};
+    const RowGeometry *geometry = geometryOf(index);
+    if (!geometry)
+        return {};
+    return m_painter.hitAt(*geometry, m_items[index], local, m_hovered == index,
+                          bool(m_hooks.rowButton) && !m_cards);
+}
+
+void TaskListView::setHover(int index, RowPart part)
+{
+    if (index >= 0 && !isRow(m_items[index]))
+        index = -1;
+    if (index == m_hovered && part == m_hoveredPart)
+        return;
+    const int old = m_hovered;
+    m_hovered = index;
+    m_hoveredPart = part;
+    if (old >= 0 && old < m_items.size())
+        updateItem(old);
+    if (index >= 0)
+        updateItem(index);
+    const bool hand = part == RowPart::checkbox || part == RowPart::titleLink || part == RowPart::dateChip
+                   || part == RowPart::locationChip || part == RowPart::schedule || part == RowPart::priority
+                   || part == RowPart::move || part == RowPart::more || part == RowPart::selectionCircle;
+    viewport()->setCursor(part == RowPart::handle ? Qt::OpenHandCursor
+                          : hand                  ? Qt::PointingHandCursor
+                                                  : Qt::ArrowCursor);
+    if (index >= 0 && part != RowPart::none && part != RowPart::body) {
+        const RowGeometry *geometry = geometryOf(index);
+        QString tip;
+        if (geometry)
+            for (const RowHit &hit : m_painter.parts(*geometry, m_items[index], true))
+                if (hit.part == part)
+                    tip = hit.label;
+        viewport()->setToolTip(part == RowPart::checkbox ? QString() : tip);
+    } else {
+        viewport()->setToolTip(QString());
+    }
+}
+
+void TaskListView::leaveEvent(QEvent *event)
+{
+    (void)event;
+    m_pressed = -1;
+    setHover(-1, RowPart::none);
+}
+
+void TaskListView::mousePressEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int index = itemAt(pos);
+    if (event->button() != Qt::LeftButton || index < 0 || !isRow(m_items[index])) {
+        QAbstractScrollArea::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    m_focusShown = false;
+    const Qt::KeyboardModifiers held = event->modifiers()
+                                     & (Qt::ControlModifier | Qt::MetaModifier | Qt::ShiftModifier);
+    if (held && !focus::isEditingText() && m_hooks.selectionClick) {
+        m_pressed = -1;
+        m_hooks.selectionClick(m_items[index], held);
+        return;
+    }
+    m_current = index;
+    m_pressed = index;
+    m_pressPos = pos;
+    m_pressHit = hitAt(index, pos);
+    updateItem(index);
+}
+
+void TaskListView::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const bool dragsHere = m_pressHit.part == RowPart::handle
+                        || (m_cards && m_pressHit.part == RowPart::body && m_pressed >= 0
+                            && m_items[m_pressed].task && !m_items[m_pressed].task->completedAt
+                            && !m_items[m_pressed].row.completedRow);
+    if (m_pressed >= 0 && (event->buttons() & Qt::LeftButton) && dragsHere
+        && (pos - m_pressPos).manhattanLength() >= 4) {
+        const int index = m_pressed;
+        m_pressed = -1;
+        startDrag(index, event->globalPosition().toPoint());
+        return;
+    }
+    const int index = itemAt(pos);
+    setHover(index, hitAt(index, pos).part);
+}
+
+void TaskListView::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPoint pos = event->position().toPoint();
+    const int index = itemAt(pos);
+    const int pressed = m_pressed;
+    m_pressed = -1;
+    if (pressed >= 0)
+        updateItem(pressed);
+    if (event->button() != Qt::LeftButton || pressed < 0 || index != pressed)
+        return;
+    const RowHit hit = hitAt(index, pos);
+    if (hit.part != m_pressHit.part)
+        return;
+    pressPart(index, hit, event->globalPosition().toPoint());
+}
+
+void TaskListView::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // A second click: the row's actions guard themselves against running twice.
+    mousePressEvent(event);
+}
+
+RowHandle TaskListView::handleOf(int index)
+{
+    return RowHandle(this, m_items[index].key);
+}
+
+// In selection mode a press selects, and a note row opens its note, whatever part was hit.
+bool TaskListView::pressedSelectionOrNote(const ListItem &item)
+{
+    if (item.row.selectionMode) {
+        if (m_hooks.selectionClick)
+            m_hooks.selectionClick(item, Qt::NoModifier);
+        return true;
+    }
+    if (item.kind == ItemKind::note) {
+        if (m_hooks.openNote)
+            m_hooks.openNote(*item.note);
+        return true;
+    }
+    return false;
+}
+
+void TaskListView::pressPart(int index, const RowHit &hit, QPoint globalPos)
+{
+    (void)globalPos;
+    const ListItem item = m_items[index];
+    if (pressedSelectionOrNote(item))
+        return;
+    const models::Task &task = *item.task;
+    switch (hit.part) {
+    case RowPart::checkbox:
+        if (m_hooks.toggle)
+            m_hooks.toggle(task, handleOf(index), item.row.completedRow);
+        return;
+    case RowPart::titleLink:
+    case RowPart::locationChip: {
+        QString route = hit.route;
+        if (hit.part == RowPart::locationChip && m_entries[index].decor.place)
+            route = m_entries[index].decor.place->route;
+        if (m_hooks.openRoute && !route.isEmpty())
+            m_hooks.openRoute(route);
+        return;
+    }
+    case RowPart::dateChip:
+    case RowPart::schedule:
+    case RowPart::priority:
+    case RowPart::move:
+    case RowPart::more:
+        if (m_hooks.rowButton) {
+            const QRect rect = hit.rect.translated(itemRect(index).topLeft()).toAlignedRect();
+            const QRect anchor(viewport()->mapToGlobal(rect.topLeft()), rect.size());
+            m_hooks.rowButton(task, handleOf(index), hit.part == RowPart::dateChip ? RowPart::schedule : hit.part,
+                              anchor);
+        }
+        return;
+    case RowPart::handle:
+        return;
+    default:
+        if (m_hooks.open)
+            m_hooks.open(task, handleOf(index));
+        return;
+    }
+}
+
+void TaskListView::pressRowPart(const QString &key, RowPart part)
+{
+    const int index = indexOfKey(key);
+    if (index < 0 || !isRow(m_items[index]))
+        return;
+    if (part == RowPart::body) {
+        activate(index, Qt::NoModifier);
+        return;
+    }
+    RowHit hit;
+    hit.part = part;
+    if (const RowGeometry *geometry = geometryOf(index))
+        for (const RowHit &h : m_painter.parts(*geometry, m_items[index], true))
+            if (h.part == part)
+                hit = h;
+    pressPart(index, hit, viewport()->mapToGlobal(itemRect(index).center()));
+}
+
+void TaskListView::contextMenuEvent(QContextMenuEvent *event)
+{
+    int index = -1;
+    QPoint global = event->globalPos();
+    if (event->reason() == QContextMenuEvent::Mouse) {
+        index = itemAt(viewport()->mapFromGlobal(event->globalPos()));
+    } else if (m_current >= 0) {
+        index = m_current;
+        global = viewport()->mapToGlobal(itemRect(index).center());
+    }
+    if (index < 0 || m_items[index].kind != ItemKind::task || m_items[index].row.selectionMode)
+        return;
+    event->accept();
+    if (m_hooks.contextMenu)
+        m_hooks.contextMenu(*m_items[index].task, handleOf(index), global);
+}
+
+// ---- keyboard ---------------------------------------------------------------------------
+
+bool TaskListView::isFocusable(int index) const
+{
+    return index >= 0 && index < m_items.size() && isRow(m_items[index])
+        && !(m_motions.count(m_items[index].key) && m_motions.at(m_items[index].key).completing);
+}
+
+void TaskListView::setCurrentIndex(int index)
+{
+    if (index == m_current)
+        return;
+    const int old = m_current;
+    m_current = index;
+    if (old >= 0 && old < m_items.size())
+        updateItem(old);
+    if (index >= 0) {
+        updateItem(index);
+        ensureVisible(index);
+    }
+    QAccessibleEvent focusEvent(this, QAccessible::Focus);
+    focusEvent.setChild(index);
+    if (QAccessible::isActive())
+        QAccessible::updateAccessibility(&focusEvent);
+}
+
+void TaskListView::moveCurrent(int delta)
+{
+    int i = m_current < 0 ? (delta > 0 ? -1 : int(m_items.size())) : m_current;
+    for (i += delta; i >= 0 && i < m_items.size(); i += delta)
+        if (isFocusable(i)) {
+            setCurrentIndex(i);
+            return;
+        }
+}
+
+void TaskListView::ensureVisible(int index)
+{
+    const QRect rect = itemRect(index);
+    QScrollBar *bar = verticalScrollBar();
+    if (rect.top() < 0)
+        bar->setValue(bar->value() + rect.top());
+    else if (rect.bottom() > viewport()->height())
+        bar->setValue(bar->value() + rect.bottom() - viewport()->height() + 1);
+}
+
+void TaskListView::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason || event->reason() == Qt::BacktabFocusReason) {
+        m_focusShown = true;
+        if (m_current < 0)
+            moveCurrent(1);
+    }
+    if (m_current >= 0)
+        updateItem(m_current);
+}
+
+void TaskListView::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    if (m_current >= 0)
+        updateItem(m_current);
+}
+
+void TaskListView::keyPressEvent(QKeyEvent *event)
+{
+    if (event->matches(QKeySequence::SelectAll)) {
+        if (m_hooks.selectAll && !focus::isEditingText())
+            m_hooks.selectAll();
+        return;
+    }
+    if (event->key() == Qt::Key_Escape) {
+        if (m_hooks.escape)
+            m_hooks.escape();
+        event->accept();
+        return;
+    }
+    const bool alt = event->modifiers() & Qt::AltModifier;
+    switch (event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if (alt && m_current >= 0) {
+            handleRowKey(m_current, event);
+            return;
+        }
+        m_focusShown = true;
+        moveCurrent(event->key() == Qt::Key_Down ? 1 : -1);
+        if (m_current >= 0)
+            updateItem(m_current);
+        return;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        m_focusShown = true;
+        const bool home = event->key() == Qt::Key_Home;
+        for (int i = home ? 0 : int(m_items.size()) - 1; i >= 0 && i < m_items.size(); i += home ? 1 : -1)
+            if (isFocusable(i)) {
+                setCurrentIndex(i);
+                break;
+            }
+        return;
+    }
+    default:
+        break;
+    }
+    if (m_current >= 0) {
+        handleRowKey(m_current, event);
+        if (event->isAccepted())
+            return;
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+void TaskListView::handleRowKey(int index, QKeyEvent *event)
+{
+    const ListItem item = m_items[index];
+    const bool selecting = item.row.selectionMode;
+    const bool shiftF10 = event->key() == Qt::Key_F10 && (event->modifiers() & Qt::ShiftModifier);
+    m_focusShown = true;
+    event->accept();
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        activate(index, event->modifiers());
+        return;
+    case Qt::Key_Space:
+        if (selecting || item.kind == ItemKind::note) {
+            activate(index, event->modifiers());
+            return;
+        }
+        if (m_hooks.toggle)
+            m_hooks.toggle(*item.task, handleOf(index), item.row.completedRow);
+        return;
+    case Qt::Key_Delete:
+        if (!selecting && item.kind == ItemKind::task && m_hooks.deleteTask)
+            m_hooks.deleteTask(*item.task, handleOf(index));
+        return;
+    case Qt::Key_F2:
+        if (!selecting && item.kind == ItemKind::task && !item.row.completedRow && m_hooks.renameCommitted)
+            startRename(item.key);
+        return;
+    case Qt::Key_Menu:
+        break;
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+        if ((event->modifiers() & Qt::AltModifier) && !selecting && item.row.reorderable && m_hooks.moveBy)
+            m_hooks.moveBy(item, event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    default:
+        if (!shiftF10) {
+            event->ignore();
+            return;
+        }
+    }
+    if (!selecting && item.kind == ItemKind::task && m_hooks.contextMenu)
+        m_hooks.contextMenu(*item.task, handleOf(index), viewport()->mapToGlobal(itemRect(index).center()));
+}
+
+void TaskListView::activate(int index, Qt::KeyboardModifiers modifiers)
+{
+    (void)modifiers;
+    const ListItem item = m_items[index];
+    if (pressedSelectionOrNote(item))
+        return;
+    if (m_hooks.open)
+        m_hooks.open(*item.task, handleOf(index));
+}
+
+// ---- rename -----------------------------------------------------------------------------
+
+void TaskListView::startRename(const QString &key)
+{
+    const int index = indexOfKey(key);
+    if (index < 0 || m_items[index].kind != ItemKind::task || m_items[index].row.completedRow)
+        return;
+    cancelRename();
+    m_renameKey = key;
+    m_renameEditor = new QLineEdit(viewport());
+    m_renameEditor->setObjectName(QStringLiteral("inlineRename"));
+    m_renameEditor->setAccessibleName(QStringLiteral("Inline rename"));
+    m_renameEditor->setFrame(false);
+    m_renameEditor->setFont(m_painter.titleFont());
+    m_renameEditor->setText(m_items[index].task->title);
+    m_renameEditor->installEventFilter(this);
+    connect(m_renameEditor, &QLineEdit::returnPressed, this, &TaskListView::commitRename);
+    connect(m_renameEditor, &QLineEdit::editingFinished, this, [this] {
+        if (m_renameEditor && !m_renameEditor->hasFocus())
+            commitRename(); // a tap outside saves
+    });
+    placeWidgets();
+    m_renameEditor->show();
+    const QPointer<QLineEdit> editor = m_renameEditor;
+    QTimer::singleShot(0, editor, [editor] {
+        editor->setFocus(Qt::OtherFocusReason);
+        editor->selectAll();
+    });
+}
+
+void TaskListView::commitRename()
+{
+    if (!m_renameEditor)
+        return;
+    const QString text = m_renameEditor->text().trimmed();
+    const int index = indexOfKey(m_renameKey);
+    const std::shared_ptr<const models::Task> task = index >= 0 ? m_items[index].task : nullptr;
+    cancelRename();
+    setFocus(Qt::OtherFocusReason);
+    if (task && !text.isEmpty() && text != task->title && m_hooks.renameCommitted)
+        m_hooks.renameCommitted(*task, RowHandle(this, QStringLiteral("task:") + task->id), text);
+}
+
+void TaskListView::cancelRename()
+{
+    if (!m_renameEditor)
+        return;
+    QLineEdit *editor = m_renameEditor;
+    m_renameEditor = nullptr;
+    m_renameKey.clear();
+    editor->removeEventFilter(this);
+    editor->disconnect(this);
+    editor->hide();
+    editor->deleteLater();
+}
+
+// ---- drag -------------------------------------------------------------------------------
+
+QPixmap TaskListView::rowPicture(int index) const
+{
+    const RowGeometry *geometry = geometryOf(index);
+    if (!geometry)
+        return {};
+    const qreal dpr = devicePixelRatioF();
+    QPixmap pixmap(QSize(int(geometry->width), int(geometry->height)) * dpr);
+    pixmap.setDevicePixelRatio(dpr);
+    pixmap.fill(m_painter.colors().surface);
+    QPainter p(&pixmap);
+    ListItem plain = m_items[index];
+    plain.row.completedRow = false;
+    if (m_cards)
+        m_painter.paintCard(p, plain, m_entries[index].decor, *geometry, RowLook(), RowFrame());
+    else
+        m_painter.paint(p, plain, m_entries[index].decor, *geometry, RowLook(), RowFrame());
+    return pixmap;
+}
+
+void TaskListView::startDrag(int index, QPoint globalPos)
+{
+    const ListItem &item = m_items[index];
+    if (item.kind != ItemKind::task || (!item.row.reorderable && !item.row.draggable && !m_cards)
+        || item.row.selectionMode)
+        return;
+    dragdrop::DragLayer *layer = dragdrop::DragLayer::of(this);
+    if (!layer)
+        return;
+    const QRect row = itemRect(index);
+    dragdrop::DragPicture picture;
+    picture.pixmap = rowPicture(index);
+    // The pointer keeps the spot of the row it grabbed.
+    picture.hotSpot = m_pressPos - row.topLeft();
+    m_dragHeight = m_entries[index].baseHeight;
+    const QString key = item.key;
+    const QPixmap pixmap = picture.pixmap;
+    const int width = row.width();
+    layer->begin(m_container, dragdrop::Payload(organize::DragPayload::ofTask(*item.task)), globalPos,
+                 picture);
+    m_draggingKey = key;
+    const QPointer<TaskListView> self = this;
+    // Dropped nowhere: the picture glides back to the row.
+    layer->setMissedHandler([self, key, pixmap, width](QPoint releasedTopLeft) {
+        if (!self)
+            return;
+        const int at = self->indexOfKey(key);
+        if (at < 0 || !self->isVisible())
+            return;
+        QWidget *window = self->window();
+        auto *copy = new QLabel;
+        copy->setPixmap(pixmap);
+        const QPoint start = window->mapFromGlobal(releasedTopLeft);
+        const QPoint end = window->mapFromGlobal(self->viewport()->mapToGlobal(self->itemRect(at).topLeft()));
+        // Under 4 px from home there is nothing to fly (the ghost takes the copy either way).
+        motion::FlyingGhost::launch(self, copy, start, end, width, [] {});
+    });
+    relayoutFrom(index);
+}
+
+void TaskListView::dragEnded()
+{
+    const std::optional<QString> key = m_draggingKey;
+    m_draggingKey.reset();
+    if (m_hoveredGap) {
+        m_hoveredGap.reset();
+        m_gapGrowth.clear();
+    }
+    const int index = key ? indexOfKey(*key) : -1;
+    relayoutFrom(index >= 0 ? index : 0);
+}
+
+std::optional<int> TaskListView::gapForPoint(QPoint pos, const models::Task &dragged) const
+{
+    (void)dragged;
+    const int index = itemAt(pos);
+    if (index < 0)
+        return std::nullopt;
+    const ListItem &item = m_items[index];
+    if (item.kind == ItemKind::gap)
+        return index;
+    if (item.kind != ItemKind::task)
+        return std::nullopt;
+    const QRect rect = itemRect(index);
+    const bool upper = pos.y() < rect.center().y();
+    const int neighbour = upper ? index - 1 : index + 1;
+    if (neighbour >= 0 && neighbour < m_items.size() && m_items[neighbour].kind == ItemKind::gap)
+        return neighbour;
+    return std::nullopt;
+}
+
+std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload &payload, QPoint areaPos)
+{
+    if (m_wholeDrop.resolve) {
+        std::optional<dragdrop::Change> change = m_wholeDrop.resolve(payload);
+        if (!change)
+            return std::nullopt;
+        return dragdrop::DropHit{-1, std::move(*change)};
+    }
+    const organize::DragPayload *drag = taskPayload(payload);
+    if (!drag || !drag->task())
+        return std::nullopt;
+    // The gap grows to the height the dragged row has here (40 px for a row from elsewhere).
+    const int draggedAt = indexOfKey(QStringLiteral("task:") + drag->task()->id);
+    m_dragHeight = draggedAt >= 0 ? m_entries[draggedAt].baseHeight : 40;
+    const std::optional<int> gap = gapForPoint(areaPos, *drag->task());
+    if (!gap || !m_items[*gap].row.list)
+        return std::nullopt;
+    const RowList &list = *m_items[*gap].row.list;
+    std::optional<organize::DropAction> action;
+    if (m_hooks.resolveGap) {
+        action = m_hooks.resolveGap(*drag, m_items[*gap]);
+    } else {
+        const organize::DropSite site = organize::PositionSite{list.listKey, m_items[*gap].gapIndex, list.ids};
+        action = organize::DropCoordinator::resolveTaskDrop(*drag, site);
+    }
+    if (!action)
+        return std::nullopt;
+    return dragdrop::DropHit{*gap, dragdrop::Change(*action)};
+}
+
+void TaskListView::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
+{
+    if (m_wholeDrop.resolve) {
+        m_wholeHovered = hit.has_value();
+        if (m_wholeDrop.hover)
+            m_wholeDrop.hover(m_wholeHovered);
+        return;
+    }
+    const Micros t = nowMicros();
+    const std::optional<int> next = hit ? std::optional<int>(int(hit->slot)) : std::nullopt;
+    if (next == m_hoveredGap)
+        return;
+    const bool animate = animationsOn();
+    if (m_hoveredGap && *m_hoveredGap < m_items.size())
+        m_gapGrowth[m_items[*m_hoveredGap].key].run(t, false, animate ? kGapDuration : std::chrono::milliseconds(0));
+    if (next && *next < m_items.size())
+        m_gapGrowth[m_items[*next].key].run(t, true, animate ? kGapDuration : std::chrono::milliseconds(0));
+    m_hoveredGap = next;
+    int first = int(m_items.size());
+    for (const auto &[key, tween] : m_gapGrowth)
+        first = std::min(first, indexOfKey(key) < 0 ? first : indexOfKey(key));
+    relayoutFrom(first < m_items.size() ? first : 0);
+    ensureTicking();
+}
+
+void TaskListView::dropped(const dragdrop::Payload &payload, const dragdrop::DropHit &hit)
+{
+    if (m_wholeDrop.resolve) {
+        if (m_wholeDrop.drop)
+            m_wholeDrop.drop(payload, hit.change);
+        return;
+    }
+    const organize::DragPayload *drag = taskPayload(payload);
+    if (!drag || !drag->task() || hit.slot < 0 || hit.slot >= m_items.size())
+        return;
+    const ListItem gap = m_items[int(hit.slot)];
+    if (m_hooks.drop && gap.row.list)
+        m_hooks.drop(*drag->task(), hit.change, *gap.row.list);
+}
+
+} // namespace task_lists

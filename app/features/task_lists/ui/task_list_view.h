@@ -1,0 +1,295 @@
+#pragma once
+// The painted list of the task views: one scroll area that lays out a flat list of items
+// (headers, task and note rows, reorder gaps, spaces, and slots holding a real widget such as an
+// empty state) with cached heights, paints only the rows in view and animates heights by moving
+// the offsets below the moving item. Headers and slots are real widgets placed over the
+// viewport; rows are painted by TaskRowPainter (or the board's card painter), never one widget
+// per row.
+//
+// The view holds the keyboard focus itself: a current row with its outline, Up/Down/Home/End to
+// move it, Enter, Space, Delete, F2, the menu key and Alt+Up/Down on it. It tells its owner what
+// the user did through its hooks; what a completion, a delete or a drop does is the owner's. A
+// row's own motion (entrance, strike, tint, exit collapse, the checkbox's fill, check and pop,
+// and the burst) runs here, started by the owner through a RowHandle.
+
+#include "app/features/organize/state/drop_model.h"
+#include "app/features/task_lists/state/list_items.h"
+#include "app/features/task_lists/state/row_motion.h"
+#include "app/features/task_lists/ui/task_row_painter.h"
+#include "app/components/dragdrop/ui/drop_receiver.h"
+#include "toolkit/state/watch.h"
+#include "toolkit/time/clock.h"
+
+#include <QAbstractScrollArea>
+#include <QCoroTask>
+#include <QHash>
+#include <QPointer>
+
+#include <any>
+
+#include <functional>
+#include <map>
+#include <unordered_map>
+#include <optional>
+#include <vector>
+
+class QLineEdit;
+
+namespace task_lists {
+
+class TaskListView;
+
+// A row of a list, for the owner's actions that wait: it may be gone when they come back.
+class RowHandle final {
+public:
+    RowHandle() = default;
+    RowHandle(TaskListView *view, QString key);
+
+    [[nodiscard]] bool isShown() const;
+    [[nodiscard]] bool isCompleting() const;
+    [[nodiscard]] QWidget *context() const;
+    [[nodiscard]] const QString &key() const { return m_key; }
+    // The checkbox's rect in global coordinates (an anchor for the owner's popups).
+    [[nodiscard]] QRect globalRect(RowPart part) const;
+
+    // The task is drawn done (the checkbox fills) and the row counts as completing.
+    void markCompleting() const;
+    // The strike through the title and the tint of the row, unless animations are off.
+    void startCompletionMotion() const;
+    // Both of the above.
+    void beginCompleting() const;
+    void burst() const;
+    // The 180 ms collapse (none with animations off); completes when it has run.
+    QCoro::Task<> exit() const;
+    // The 320 ms pause, then the collapse; completes at once when the row has gone.
+    QCoro::Task<> pauseThenExit() const;
+    void startRename() const;
+
+private:
+    QPointer<TaskListView> m_view;
+    QString m_key;
+};
+
+// A list that takes drops as one place (a board's day column) rather than between its rows.
+struct WholeListDrop {
+    std::function<std::optional<dragdrop::Change>(const dragdrop::Payload &)> resolve;
+    std::function<void(const dragdrop::Payload &, const dragdrop::Change &)> drop;
+    std::function<void(bool hovering)> hover;
+};
+
+struct TaskListHooks {
+    // A tap or Enter outside selection mode.
+    std::function<void(const models::Task &, RowHandle)> open;
+    // The checkbox, Space, or the completed row's checkbox (reopen).
+    std::function<void(const models::Task &, RowHandle, bool completedRow)> toggle;
+    // Secondary click, the menu key or Shift+F10 (global point).
+    std::function<void(const models::Task &, RowHandle, QPoint)> contextMenu;
+    std::function<void(const models::Task &, RowHandle)> deleteTask;
+    std::function<void(const models::Task &, RowHandle, QString title)> renameCommitted;
+    // The hover buttons and the date chip: schedule, priority, move, more (global anchor).
+    std::function<void(const models::Task &, RowHandle, RowPart, QRect anchor)> rowButton;
+    // A title link or the location chip.
+    std::function<void(const QString &route)> openRoute;
+    // A click with Control, Meta or Shift held; a plain tap in selection mode (no modifiers).
+    std::function<void(const ListItem &, Qt::KeyboardModifiers)> selectionClick;
+    // Ctrl+A and Escape.
+    std::function<void()> selectAll;
+    std::function<void()> escape;
+    // Alt+Up (-1) and Alt+Down (+1) on a reorderable row.
+    std::function<void(const ListItem &, int delta)> moveBy;
+    // A header with a toggle key was tapped.
+    std::function<void(const QString &toggleKey)> headerToggled;
+    std::function<void(const models::Note &)> openNote;
+    // What a task dropped on a gap would mean; without it, a reorder within the gap's own list.
+    std::function<std::optional<organize::DropAction>(const organize::DragPayload &, const ListItem &gap)>
+        resolveGap;
+    // Tasks dropped on a gap: the coordinator's change and the gap's list.
+    std::function<void(const models::Task &, const std::any &change, const RowList &list)> drop;
+    // The decor of a row; none gives an empty one.
+    std::function<RowDecor(const ListItem &)> decor;
+};
+
+class TaskListView final : public QAbstractScrollArea, public dragdrop::DropReceiver {
+    Q_OBJECT
+public:
+    // The frame cadence of the row motions.
+    static constexpr std::chrono::milliseconds kFrame{16};
+    static constexpr int kGapHeight = 8;
+    static constexpr int kWheelStep = 40; // a wheel notch scrolls three steps
+
+    explicit TaskListView(toolkit::state::Container &container, QWidget *parent = nullptr);
+    ~TaskListView() override;
+
+    void setHooks(TaskListHooks hooks) { m_hooks = std::move(hooks); }
+    [[nodiscard]] const TaskListHooks &hooks() const { return m_hooks; }
+    // Whether the rows offer their hover buttons (their owner handles them).
+    [[nodiscard]] bool offersRowButtons() const { return bool(m_hooks.rowButton); }
+    // Rows that are new here enter (staggered by their position); rows kept keep their motion;
+    // rows gone are dropped at once (a completed row has collapsed already).
+    void setItems(QList<ListItem> items);
+    [[nodiscard]] const QList<ListItem> &items() const { return m_items; }
+    // The widget for a slot item (taken over); a slot without one takes no room.
+    void setSlotWidget(const QString &key, QWidget *widget);
+    [[nodiscard]] QWidget *slotWidget(const QString &key) const;
+    // The real widget standing for a header item (a SectionHeader or a day header).
+    [[nodiscard]] QWidget *headerWidget(const QString &key) const;
+    // The decor of every row changed (a project renamed, the panel's task): paint again.
+    void refreshDecor();
+    // The largest width the rows take; the list centres them (720 in the list layouts).
+    void setMaxContentWidth(int width);
+    // Board cards instead of rows (a day column): open cards drag from anywhere on them.
+    void setCardMode(bool cards);
+    void setWholeListDrop(WholeListDrop drop) { m_wholeDrop = std::move(drop); }
+    // What the list is painted on; the theme's background when none (a board column gives its own).
+    void setBackgroundColor(std::optional<QColor> color);
+    [[nodiscard]] bool isCardMode() const { return m_cards; }
+    void setTopPadding(int padding);
+
+    // Geometry, in viewport coordinates at the current scroll position.
+    [[nodiscard]] int indexOfKey(const QString &key) const;
+    [[nodiscard]] QRect itemRect(int index) const;
+    [[nodiscard]] QRect partRect(int index, RowPart part) const;
+    [[nodiscard]] int itemAt(QPoint viewportPos) const;
+    [[nodiscard]] int contentHeight() const;
+    [[nodiscard]] int currentIndex() const { return m_current; }
+    void setCurrentIndex(int index);
+    [[nodiscard]] QString currentKey() const;
+    [[nodiscard]] QStringList visibleRowKeys() const;
+    [[nodiscard]] const RowGeometry *geometryOf(int index) const;
+    // Whether the row is laid out by its own measure (rows far from the view go by an estimate).
+    [[nodiscard]] bool isRealized(int index) const;
+    [[nodiscard]] RowFrame frameOf(int index) const;
+    [[nodiscard]] const RowMotion *motionOf(const QString &key) const;
+    [[nodiscard]] bool isRenaming() const { return m_renameEditor != nullptr; }
+    [[nodiscard]] QLineEdit *renameEditor() const { return m_renameEditor; }
+    // How often a row was measured since the last reset (a moving row must not measure others).
+    [[nodiscard]] int measureCount() const { return m_measures; }
+    void resetMeasureCount() { m_measures = 0; }
+    [[nodiscard]] int paintedRowCount() const { return m_paintedRows; }
+    [[nodiscard]] TaskRowPainter &painter() { return m_painter; }
+    [[nodiscard]] bool isAnimating() const { return m_ticker.isActive(); }
+    // One frame of the motions at the current time (the ticker calls it; tests may too).
+    void tick();
+
+    // Starts renaming the row in place (F2 or the menu's entry).
+    void startRename(const QString &key);
+    // What a tap on that part of the row does (the accessible press actions).
+    void pressRowPart(const QString &key, RowPart part);
+    void handleRowKey(int index, QKeyEvent *event);
+
+    // The row's own motion, for the owner's completion sequence.
+    void markCompleting(const QString &key);
+    void startCompletionMotion(const QString &key);
+    void beginCompleting(const QString &key);
+    void startBurst(const QString &key);
+    void startExit(const QString &key);
+    [[nodiscard]] bool isCompleting(const QString &key) const;
+
+    // The drop receiver over the gaps and rows.
+    std::optional<dragdrop::DropHit> resolveAt(const dragdrop::Payload &payload, QPoint areaPos) override;
+    void hoverChanged(const std::optional<dragdrop::DropHit> &hit) override;
+    void dropped(const dragdrop::Payload &payload, const dragdrop::DropHit &hit) override;
+    // The index of the gap a drop would land in, while a payload hovers.
+    [[nodiscard]] std::optional<int> hoveredGap() const { return m_hoveredGap; }
+    [[nodiscard]] qreal gapHeight(int index) const;
+    [[nodiscard]] std::optional<QString> draggingKey() const { return m_draggingKey; }
+
+signals:
+    void contentHeightChanged(int height);
+
+protected:
+    bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    struct Entry {
+        qreal baseHeight = 0; // measured, or estimated for a row far from the view
+        qreal top = 0;
+        bool measured = false;
+        std::optional<RowGeometry> geometry;
+        RowDecor decor;
+    };
+
+    [[nodiscard]] qreal now() const;
+    [[nodiscard]] Micros nowMicros() const;
+    [[nodiscard]] int contentWidth() const;
+    [[nodiscard]] int contentLeft() const;
+    void measure(int index);
+    // Rows far below the view are laid out by an estimate until they come near it.
+    [[nodiscard]] qreal estimatedHeight(int index) const;
+    [[nodiscard]] qreal realizeLimit() const;
+    void realizeVisible();
+    [[nodiscard]] qreal shownHeight(int index) const;
+    void relayoutFrom(int index);
+    void relayoutAll(bool remeasure);
+    void placeWidgets();
+    void updateScrollRange();
+    void ensureTicking();
+    void updateItem(int index);
+    [[nodiscard]] bool isFocusable(int index) const;
+    void moveCurrent(int delta);
+    void ensureVisible(int index);
+    void setHover(int index, RowPart part);
+    void activate(int index, Qt::KeyboardModifiers modifiers);
+    void pressPart(int index, const RowHit &hit, QPoint globalPos);
+    bool pressedSelectionOrNote(const ListItem &item);
+    [[nodiscard]] RowHandle handleOf(int index);
+    [[nodiscard]] RowHit hitAt(int index, QPoint viewportPos) const;
+    void syncHeaderWidget(int index);
+    void commitRename();
+    void cancelRename();
+    void startDrag(int index, QPoint globalPos);
+    void dragEnded();
+    [[nodiscard]] QPixmap rowPicture(int index) const;
+    [[nodiscard]] std::optional<int> gapForPoint(QPoint viewportPos, const models::Task &dragged) const;
+
+    toolkit::state::Container &m_container;
+    TaskListHooks m_hooks;
+    TaskRowPainter m_painter;
+    QList<ListItem> m_items;
+    std::vector<Entry> m_entries;
+    std::unordered_map<QString, RowMotion> m_motions; // every row has one: looked up per row per frame
+    QHash<QString, QPointer<QWidget>> m_slots;
+    QHash<QString, QPointer<QWidget>> m_headers;
+    int m_maxContentWidth = 720;
+    bool m_cards = false;
+    WholeListDrop m_wholeDrop;
+    std::optional<QColor> m_background;
+    bool m_wholeHovered = false;
+    int m_topPadding = 0;
+    int m_measuredWidth = -1;
+    int m_hovered = -1;
+    RowPart m_hoveredPart = RowPart::none;
+    int m_pressed = -1;
+    RowHit m_pressHit;
+    QPoint m_pressPos;
+    int m_current = -1;
+    bool m_focusShown = false;
+    QLineEdit *m_renameEditor = nullptr;
+    QString m_renameKey;
+    int m_measures = 0;
+    int m_paintedRows = 0;
+    // Drags.
+    std::optional<QString> m_draggingKey;
+    std::optional<int> m_hoveredGap;
+    qreal m_dragHeight = 40;
+    std::map<QString, Tween> m_gapGrowth; // by gap key, while a gap grows or shrinks
+    toolkit::time::Timer m_ticker;
+    toolkit::state::Watch m_watch; // last
+};
+
+} // namespace task_lists

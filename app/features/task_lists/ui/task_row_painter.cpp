@@ -1,0 +1,934 @@
+#include "app/features/task_lists/ui/task_row_painter.h"
+
+#include "app/components/dates/state/day_labels.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/motion/state/burst_rules.h"
+#include "app/components/theme/state/text_style.h"
+#include "app/components/theme/state/tokens.h"
+#include "app/core/services/mention_text.h"
+#include "app/features/task_actions/ui/task_location_chip.h"
+#include "app/features/task_lists/state/row_text.h"
+#include "toolkit/time/clock.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <QEasingCurve>
+#include <QPainterPath>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace task_lists {
+
+using models::DeadlineUrgency;
+using models::TaskPriority;
+
+namespace {
+
+constexpr qreal kBoxInsetX = 8;
+constexpr qreal kBoxInsetY = 2;
+constexpr qreal kContentX = 20; // the box's inset and the content's own
+constexpr qreal kContentY = 10;
+constexpr qreal kHandleSlot = 20;
+constexpr qreal kCheckSlotWidth = 44;
+constexpr qreal kCheckSlotHeight = 28;
+constexpr qreal kCheckSize = 20;
+constexpr qreal kMainGap = 8;
+constexpr qreal kTitlePad = 3.99;
+constexpr qreal kTitleLine = 20; // 14 px at a line height of 1.43
+constexpr qreal kChipHeight = 20;
+constexpr qreal kChipRunGap = 4;
+constexpr qreal kChipGap = 8;
+constexpr qreal kDescriptionLine = 16;
+constexpr qreal kPlaceMaxWidth = 140;
+constexpr qreal kButtonSize = 28;
+constexpr qreal kNoteHeight = 48;
+
+const QColor kCoral(0xE2, 0x72, 0x5B);
+const QColor kSage(0x7A, 0x85, 0x60);
+const QColor kPastDeadline(0xB0, 0x43, 0x2A);
+const QColor kApproaching(0xD9, 0x9C, 0x3B);
+
+constexpr char32_t kHandleGlyph = 0xE207;
+constexpr char32_t kScheduleGlyph = 0xE23E;
+constexpr char32_t kPriorityGlyph = 0xE28E;
+constexpr char32_t kMoveGlyph = 0xE2C7;
+constexpr char32_t kMoreGlyph = 0xE402;
+constexpr char32_t kRepeatGlyph = 0xE51F;
+constexpr char32_t kReminderGlyph = 0xF237;
+constexpr char32_t kSubtaskGlyph = 0xF01EA;
+constexpr char32_t kProgressGlyph = 0xEE36;
+constexpr char32_t kCheckGlyph = 0xE156;
+constexpr char32_t kDeadlineGlyph = 0xF07B;
+constexpr char32_t kNoteGlyph = 0xE364;
+
+QColor withAlpha(QColor color, qreal alpha)
+{
+    color.setAlphaF(std::clamp(alpha, 0.0, 1.0) * color.alphaF());
+    return color;
+}
+
+QColor mix(const QColor &a, const QColor &b, qreal t)
+{
+    t = std::clamp(t, 0.0, 1.0);
+    const QColor x = a.toRgb();
+    const QColor y = b.toRgb();
+    return QColor::fromRgbF(float(x.redF() + (y.redF() - x.redF()) * t),
+                            float(x.greenF() + (y.greenF() - x.greenF()) * t),
+                            float(x.blueF() + (y.blueF() - x.blueF()) * t),
+                            float(x.alphaF() + (y.alphaF() - x.alphaF()) * t));
+}
+
+QFont fontOf(qreal size, int weight, qreal letterSpacing = 0)
+{
+    theme::TextStyle style;
+    style.size = size;
+    style.weight = weight;
+    style.letterSpacing = letterSpacing;
+    return style.font();
+}
+
+// The title as shown: each link as "@" and its label, with where each one lies.
+struct DisplayTitle {
+    QString text;
+    struct Span {
+        qsizetype start = 0;
+        qsizetype end = 0;
+        QString route;
+    };
+    QList<Span> spans;
+};
+
+QString linkRoute(const services::MentionLink &link)
+{
+    static const QHash<QString, QString> prefixes{
+        {QStringLiteral("task"), QStringLiteral("/tasks/")},
+        {QStringLiteral("note"), QStringLiteral("/notes/")},
+        {QStringLiteral("person"), QStringLiteral("/people/")},
+        {QStringLiteral("organization"), QStringLiteral("/organizations/")},
+        {QStringLiteral("project"), QStringLiteral("/projects/")},
+        {QStringLiteral("area"), QStringLiteral("/areas/")},
+        {QStringLiteral("goal"), QStringLiteral("/goals/")},
+        {QStringLiteral("habit"), QStringLiteral("/habits/")},
+        {QStringLiteral("tag"), QStringLiteral("/tags/")},
+    };
+    const auto it = prefixes.find(link.entityType);
+    return it == prefixes.end() ? QString() : *it + link.entityId;
+}
+
+DisplayTitle displayTitle(const QString &stored)
+{
+    DisplayTitle out;
+    if (!stored.contains(QStringLiteral("]("))) {
+        out.text = stored;
+        return out;
+    }
+    qsizetype from = 0;
+    for (const services::MentionLink &link : services::parseMentionLinks(stored)) {
+        out.text += stored.mid(from, link.start - from);
+        DisplayTitle::Span span;
+        span.start = out.text.size();
+        out.text += services::mentionHandle(link.label);
+        span.end = out.text.size();
+        span.route = linkRoute(link);
+        out.spans.append(span);
+        from = link.end;
+    }
+    out.text += stored.mid(from);
+    return out;
+}
+
+// At most two lines, the second cut with an ellipsis.
+void wrapTwoLines(const QString &text, const QFont &font, qreal width, QStringList &lines,
+                  QList<qreal> &widths, QList<qsizetype> *starts = nullptr)
+{
+    const QFontMetricsF metrics(font);
+    const qreal full = metrics.horizontalAdvance(text);
+    if (full <= width || width <= 0) {
+        lines << text;
+        widths << std::min(full, std::max(width, 0.0));
+        if (starts)
+            *starts << 0;
+        return;
+    }
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine first = layout.createLine();
+    first.setLineWidth(width);
+    const qsizetype firstEnd = first.textStart() + first.textLength();
+    layout.endLayout();
+    const QString one = text.left(firstEnd);
+    lines << one.trimmed();
+    widths << std::min(metrics.horizontalAdvance(one.trimmed()), width);
+    if (starts)
+        *starts << 0;
+    const QString rest = text.mid(firstEnd);
+    if (!rest.trimmed().isEmpty()) {
+        const QString two = metrics.elidedText(rest.trimmed(), Qt::ElideRight, width);
+        lines << two;
+        widths << metrics.horizontalAdvance(two);
+        if (starts)
+            *starts << firstEnd;
+    }
+}
+
+} // namespace
+
+// ---- glyphs -----------------------------------------------------------------------------
+
+const QPixmap &GlyphCache::glyph(char32_t codePoint, int size, const QColor &color, qreal dpr)
+{
+    const QString key = QString::number(quint32(codePoint)) + QLatin1Char(':') + QString::number(size)
+                      + QLatin1Char(':') + QString::number(color.rgba(), 16) + QLatin1Char(':')
+                      + QString::number(dpr);
+    auto it = m_pixmaps.find(key);
+    if (it == m_pixmaps.end())
+        it = m_pixmaps.insert(key, icons::pixmap(codePoint, size, color, dpr));
+    return *it;
+}
+
+// ---- painter ----------------------------------------------------------------------------
+
+TaskRowPainter::TaskRowPainter(theme::AppColors colors)
+    : m_colors(std::move(colors)), m_titleFont(fontOf(14, 500, -0.07)), m_chipFont(fontOf(12, 500)),
+      m_deadlineFont(fontOf(11, 500)), m_descriptionFont(fontOf(12, 400)),
+      m_glyphs(std::make_unique<GlyphCache>())
+{
+}
+
+TaskRowPainter::~TaskRowPainter() = default;
+
+void TaskRowPainter::setColors(theme::AppColors colors)
+{
+    m_colors = std::move(colors);
+}
+
+QColor TaskRowPainter::ringColor(const ListItem &item) const
+{
+    if (item.row.completedRow)
+        return m_colors.textSubtle;
+    if (const auto color = m_colors.priorityColor(item.task->priority))
+        return *color;
+    return m_colors.textFaint;
+}
+
+qreal TaskRowPainter::ringWidth(const ListItem &item) const
+{
+    if (item.row.completedRow)
+        return 1.5;
+    switch (item.task->priority) {
+    case TaskPriority::high:
+        return 2.5;
+    case TaskPriority::medium:
+        return 2.0;
+    default:
+        return 1.5;
+    }
+}
+
+QColor TaskRowPainter::burstColor(const ListItem &item) const
+{
+    return m_colors.priorityColor(item.task->priority).value_or(kCoral);
+}
+
+RowGeometry TaskRowPainter::layOut(const ListItem &item, const RowDecor &decor, qreal width,
+                                   const LocalDate &today) const
+{
+    RowGeometry g;
+    g.width = width;
+    const models::Task &task = *item.task;
+    const RowOptions &row = item.row;
+    const qreal contentRight = width - kContentX;
+    qreal x = kContentX;
+    if (row.reorderable || row.draggable) {
+        g.handle = QRectF(x, kContentY, kHandleSlot, kCheckSlotHeight);
+        x += kHandleSlot;
+    }
+    g.checkHit = QRectF(x, kContentY - 8, kCheckSlotWidth, kCheckSlotWidth);
+    g.checkArea = QRectF(x + 8, kContentY, kCheckSlotHeight, kCheckSlotHeight);
+    x += kCheckSlotWidth + kMainGap;
+    const qreal mainWidth = std::max(0.0, contentRight - x);
+
+    // The trailing part: the location chip, at the end of the first line.
+    qreal titleWidth = mainWidth;
+    if (decor.place && row.showLocation) {
+        const QSizeF chip = task_actions::taskLocationChipSize(*decor.place, kPlaceMaxWidth);
+        g.placeText = decor.place->name;
+        g.place = QRectF(contentRight - chip.width(), kContentY + std::max(0.0, (kCheckSlotHeight - chip.height()) / 2),
+                         chip.width(), chip.height());
+        titleWidth = std::max(0.0, mainWidth - chip.width() - 8);
+    }
+
+    const DisplayTitle title = displayTitle(task.title);
+    QList<qsizetype> starts;
+    wrapTwoLines(title.text, m_titleFont, titleWidth, g.titleLines, g.titleLineWidths, &starts);
+    const qreal titleTop = kContentY + kTitlePad;
+    g.title = QRectF(x, titleTop, titleWidth, kTitleLine * g.titleLines.size());
+    if (!title.spans.isEmpty()) {
+        const QFontMetricsF metrics(m_titleFont);
+        const qsizetype firstLength = g.titleLines.first().size();
+        for (const DisplayTitle::Span &span : title.spans) {
+            if (span.route.isEmpty() || span.start >= firstLength)
+                continue; // links on the cut second line are reached through the task's page
+            const qreal left = metrics.horizontalAdvance(title.text.left(span.start));
+            const qreal right = metrics.horizontalAdvance(title.text.left(std::min(span.end, firstLength)));
+            g.links.append({QRectF(x + left, titleTop, right - left, kTitleLine), span.route});
+        }
+    }
+    const qreal block = std::max(kCheckSlotHeight, 2 * kTitlePad + kTitleLine * g.titleLines.size());
+    qreal y = kContentY + block;
+
+    // The detail line: a wrapping row of chips.
+    const TaskListContext *context = row.context ? &*row.context : nullptr;
+    const DetailLabels labels = detailLabels(task, context, row.completedRow, today);
+    const bool empty = detailLineEmpty(task, labels, decor.hasSubtasks, !decor.tags.isEmpty());
+    const QColor secondary = row.completedRow ? m_colors.textFaint : m_colors.textMuted;
+    if (!empty) {
+        const QFontMetricsF chipMetrics(m_chipFont);
+        const QFontMetricsF deadlineMetrics(m_deadlineFont);
+        qreal cx = x;
+        qreal cy = y + 2;
+        qreal runs = 1;
+        auto place = [&](RowGeometry::Chip chip, qreal chipWidth) {
+            if (cx > x && cx + chipWidth > x + mainWidth) {
+                cx = x;
+                cy += kChipHeight + kChipRunGap;
+                ++runs;
+            }
+            chip.rect = QRectF(cx, cy, std::min(chipWidth, mainWidth), kChipHeight);
+            cx += chip.rect.width() + kChipGap;
+            g.chips.append(std::move(chip));
+        };
+        if (task.parentId && decor.parentTitle) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::parent};
+            chip.icon = kSubtaskGlyph;
+            chip.color = secondary;
+            const QString plain = services::mentionPlainText(*decor.parentTitle);
+            chip.text = deadlineMetrics.elidedText(plain, Qt::ElideRight, 120);
+            place(chip, 13 + deadlineMetrics.horizontalAdvance(chip.text));
+        }
+        if (task.deadline) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::deadline};
+            chip.icon = kDeadlineGlyph;
+            chip.text = dates::relativeDayLabel(LocalDate::of(task.deadline->toUtc()), today);
+            const DeadlineUrgency urgency = deadlineUrgency(task.deadline, task.completedAt.has_value()
+                                                                               || row.completedRow,
+                                                            today);
+            qreal chipWidth = 14 + deadlineMetrics.horizontalAdvance(chip.text);
+            if (urgency == DeadlineUrgency::past) {
+                chip.color = Qt::white;
+                chip.fill = kPastDeadline;
+                chipWidth += 16 + 2;
+            } else {
+                chip.color = urgency == DeadlineUrgency::approaching ? kApproaching : m_colors.textMuted;
+            }
+            place(chip, chipWidth);
+        }
+        if (labels.completion) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::completion};
+            chip.icon = kCheckGlyph;
+            chip.text = *labels.completion;
+            chip.color = secondary;
+            place(chip, 16 + chipMetrics.horizontalAdvance(chip.text));
+        }
+        if (labels.due || task.isRecurring) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::date};
+            chip.icon = task.isRecurring ? kRepeatGlyph : 0;
+            QStringList parts;
+            if (labels.repeat)
+                parts << *labels.repeat;
+            if (labels.due)
+                parts << *labels.due;
+            chip.text = parts.join(QStringLiteral(" · "));
+            chip.bold = labels.overdue;
+            chip.dot = labels.overdue;
+            chip.color = labels.overdue ? m_colors.accent : secondary;
+            chip.tappable = !row.completedRow;
+            QFont font = m_chipFont;
+            font.setWeight(chip.bold ? QFont::Bold : QFont::Medium);
+            const qreal textWidth = QFontMetricsF(font).horizontalAdvance(chip.text);
+            place(chip, (chip.icon ? 16 : 0) + (chip.dot ? 8 : 0) + textWidth + (chip.tappable ? 8 : 0));
+        }
+        if (!task.reminderOffsets.isEmpty() && !task.completedAt && !row.completedRow) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::reminder};
+            chip.icon = kReminderGlyph;
+            chip.color = secondary;
+            place(chip, 14);
+        }
+        if (decor.hasSubtasks) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::subtasks};
+            const bool done = decor.subtasksTotal > 0 && decor.subtasksDone == decor.subtasksTotal;
+            chip.icon = done ? kCheckGlyph : kProgressGlyph;
+            chip.color = done ? m_colors.green : m_colors.textSubtle;
+            chip.text = QString::number(decor.subtasksDone) + QLatin1Char('/')
+                      + QString::number(decor.subtasksTotal);
+            place(chip, 16 + chipMetrics.horizontalAdvance(chip.text));
+        }
+        const int shownTags = int(std::min<qsizetype>(3, decor.tags.size()));
+        for (int i = 0; i < shownTags; ++i) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::tag};
+            chip.text = QLatin1Char('#') + decor.tags[i];
+            chip.color = secondary;
+            chip.fill = withAlpha(m_colors.text, 0.05);
+            place(chip, 12 + deadlineMetrics.horizontalAdvance(chip.text));
+        }
+        if (decor.tags.size() > 3) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::tag};
+            chip.text = QLatin1Char('+') + QString::number(decor.tags.size() - 3);
+            chip.color = secondary;
+            chip.fill = withAlpha(m_colors.text, 0.05);
+            place(chip, 12 + deadlineMetrics.horizontalAdvance(chip.text));
+        }
+        if (!g.chips.isEmpty())
+            y += 2 + runs * kChipHeight + (runs - 1) * kChipRunGap;
+        const QString excerpt = descriptionExcerpt(task.description);
+        if (!excerpt.isEmpty()) {
+            QList<qreal> widths;
+            wrapTwoLines(excerpt, m_descriptionFont, mainWidth, g.description, widths);
+            g.descriptionRect = QRectF(x, y + 2, mainWidth, kDescriptionLine * g.description.size());
+            y += 2 + g.descriptionRect.height();
+        }
+    }
+    g.height = std::ceil(y + 8 + kBoxInsetY);
+    g.box = QRectF(kBoxInsetX, kBoxInsetY, width - 2 * kBoxInsetX, g.height - 2 * kBoxInsetY);
+
+    // The hover buttons, over the end of the first line (they do not move the title).
+    if (!row.completedRow && !row.selectionMode) {
+        const struct {
+            RowPart part;
+            const char *label;
+        } buttons[] = {{RowPart::more, "More actions"},
+                       {RowPart::move, "Move to location"},
+                       {RowPart::priority, "Set priority"},
+                       {RowPart::schedule, "Set due date"}};
+        qreal bx = (g.place.isValid() ? g.place.left() - 4 : contentRight) - kButtonSize;
+        for (const auto &button : buttons) {
+            RowHit hit;
+            hit.part = button.part;
+            hit.rect = QRectF(bx, kContentY, kButtonSize, kButtonSize);
+            hit.label = QString::fromLatin1(button.label);
+            g.buttons.push_back(hit);
+            bx -= kButtonSize;
+        }
+    }
+    return g;
+}
+
+QList<RowHit> TaskRowPainter::parts(const RowGeometry &g, const ListItem &item, bool hovered,
+                                    bool buttons) const
+{
+    QList<RowHit> out;
+    const RowOptions &row = item.row;
+    if (hovered && buttons)
+        for (const RowHit &button : g.buttons)
+            out.append(button);
+    if (row.selectionMode)
+        out.append({RowPart::selectionCircle, g.checkHit, {}, QStringLiteral("Select")});
+    else
+        out.append({RowPart::checkbox, g.checkHit, {},
+                    checkboxSpokenLabel(item.task->completedAt || row.completedRow,
+                                        item.task->priority)});
+    if ((row.reorderable || row.draggable) && hovered)
+        out.append({RowPart::handle, g.handle, {}, QStringLiteral("Drag to reorder")});
+    if (g.place.isValid())
+        out.append({RowPart::locationChip, g.place, {}, QStringLiteral("Open ") + g.placeText});
+    for (const RowGeometry::Link &link : g.links)
+        out.append({RowPart::titleLink, link.rect, link.route, {}});
+    for (const RowGeometry::Chip &chip : g.chips)
+        if (chip.tappable)
+            out.append({RowPart::dateChip, chip.rect, {}, QStringLiteral("Set due date")});
+    return out;
+}
+
+RowHit TaskRowPainter::hitAt(const RowGeometry &g, const ListItem &item, QPointF pos, bool hovered,
+                             bool buttons) const
+{
+    for (const RowHit &hit : parts(g, item, hovered, buttons))
+        if (hit.rect.contains(pos))
+            return hit;
+    if (g.box.contains(pos))
+        return {RowPart::body, g.box, {}, {}};
+    return {};
+}
+
+void TaskRowPainter::paint(QPainter &p, const ListItem &item, const RowDecor &decor,
+                           const RowGeometry &g, const RowLook &look, const RowFrame &frame) const
+{
+    const RowOptions &row = item.row;
+    p.setRenderHint(QPainter::Antialiasing, true);
+
+    // Under everything: the find's mark, terracotta at 13 % for the current match, 5 % for others.
+    if (decor.findMark != RowDecor::FindMark::none) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(kCoral, decor.findMark == RowDecor::FindMark::current ? 0.13 : 0.05));
+        p.drawRoundedRect(g.box, 8, 8);
+    }
+    // The box: the completion tint, else pressed, hovered or open in the panel.
+    QColor fill = Qt::transparent;
+    if (look.completing)
+        fill = withAlpha(kSage, 0.05 * frame.tint);
+    else if (look.pressed)
+        fill = withAlpha(m_colors.text, 0.06);
+    else if (look.hovered)
+        fill = withAlpha(m_colors.text, 0.03);
+    else if (decor.activeInPanel)
+        fill = m_colors.surfaceRaised;
+    if (fill.alpha() > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fill);
+        p.drawRoundedRect(g.box, 8, 8);
+    }
+    if (decor.activeInPanel && !look.completing) {
+        p.setPen(QPen(m_colors.borderStrong, 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(g.box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    if (row.selectionMode && row.selected) {
+        p.setPen(QPen(m_colors.border, 1));
+        p.setBrush(withAlpha(m_colors.text, 0.04));
+        p.drawRoundedRect(g.box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    if ((row.reorderable || row.draggable) && look.hovered && !row.selectionMode) {
+        const QPixmap &handle = m_glyphs->glyph(kHandleGlyph, 16, m_colors.textSubtle, dpr);
+        p.drawPixmap(QPointF(g.handle.center().x() - 8, g.handle.center().y() - 8), handle);
+    }
+    paintCheckbox(p, item, g, look, frame);
+
+    // The title.
+    const QColor secondary = row.completedRow ? m_colors.textFaint : m_colors.textMuted;
+    const QColor titleColor = look.completing ? secondary
+                            : row.completedRow ? m_colors.textSubtle
+                                               : m_colors.text;
+    QFont font = m_titleFont;
+    font.setStrikeOut(row.completedRow);
+    p.setFont(font);
+    p.setPen(titleColor);
+    const QFontMetricsF metrics(font);
+    for (qsizetype i = 0; i < g.titleLines.size(); ++i) {
+        const qreal baseline = g.title.top() + i * kTitleLine + (kTitleLine + metrics.ascent()
+                                                                 - metrics.descent()) / 2;
+        p.drawText(QPointF(g.title.left(), baseline), g.titleLines[i]);
+    }
+    if (!g.links.isEmpty()) {
+        p.setPen(m_colors.slate);
+        for (const RowGeometry::Link &link : g.links) {
+            QPen underline(withAlpha(m_colors.slate, 0.5), 1);
+            p.setPen(underline);
+            p.drawLine(QPointF(link.rect.left(), link.rect.bottom() - 3),
+                       QPointF(link.rect.right(), link.rect.bottom() - 3));
+        }
+    }
+    if (look.completing && !row.completedRow && frame.strike > 0 && !g.titleLineWidths.isEmpty()) {
+        const qreal mid = g.title.top() + kTitleLine / 2;
+        p.setPen(QPen(secondary, 1));
+        p.drawLine(QPointF(g.title.left(), mid),
+                   QPointF(g.title.left() + frame.strike * g.titleLineWidths.first(), mid));
+    }
+
+    // The location chip.
+    if (g.place.isValid() && decor.place)
+        task_actions::paintTaskLocationChip(p, g.place, *decor.place, m_colors,
+                                            look.hoveredPart == RowPart::locationChip);
+
+    paintChips(p, g);
+    if (!g.description.isEmpty()) {
+        p.setFont(m_descriptionFont);
+        p.setPen(secondary);
+        const QFontMetricsF dm(m_descriptionFont);
+        for (qsizetype i = 0; i < g.description.size(); ++i)
+            p.drawText(QPointF(g.descriptionRect.left(),
+                               g.descriptionRect.top() + i * kDescriptionLine
+                                   + (kDescriptionLine + dm.ascent() - dm.descent()) / 2),
+                       g.description[i]);
+    }
+
+    // The hover buttons, over the line's end on the row's own fill.
+    if (look.hovered && look.showButtons && !g.buttons.empty()) {
+        const QRectF strip(g.buttons.back().rect.left() - 12, g.buttons.back().rect.top(),
+                           g.buttons.front().rect.right() - g.buttons.back().rect.left() + 12,
+                           kButtonSize);
+        QLinearGradient fade(strip.left(), 0, strip.left() + 12, 0);
+        const QColor under = mix(m_colors.background, m_colors.text, look.pressed ? 0.06 : 0.03);
+        fade.setColorAt(0, withAlpha(under, 0));
+        fade.setColorAt(1, under);
+        p.setPen(Qt::NoPen);
+        p.setBrush(fade);
+        p.drawRect(strip);
+        for (const RowHit &button : g.buttons) {
+            if (look.hoveredPart == button.part) {
+                p.setBrush(withAlpha(m_colors.text, 0.06));
+                p.drawRoundedRect(button.rect.adjusted(2, 2, -2, -2), 6, 6);
+            }
+            const char32_t glyph = button.part == RowPart::schedule   ? kScheduleGlyph
+                                 : button.part == RowPart::priority ? kPriorityGlyph
+                                 : button.part == RowPart::move     ? kMoveGlyph
+                                                                    : kMoreGlyph;
+            const QPixmap &icon = m_glyphs->glyph(glyph, 16, m_colors.textSubtle, dpr);
+            p.drawPixmap(QPointF(button.rect.center().x() - 8, button.rect.center().y() - 8), icon);
+        }
+    }
+
+    if (look.focused) {
+        p.setPen(QPen(m_colors.accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(g.box.adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+void TaskRowPainter::paintCheckbox(QPainter &p, const ListItem &item, const RowGeometry &g,
+                                   const RowLook &look, const RowFrame &frame) const
+{
+    const QPointF centre = g.checkArea.center();
+    if (item.row.selectionMode) {
+        const qreal r = kCheckSize / 2;
+        if (item.row.selected) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(m_colors.accent);
+            p.drawEllipse(centre, r, r);
+            QPainterPath mark;
+            mark.moveTo(centre + QPointF(-4.5, 0.5));
+            mark.lineTo(centre + QPointF(-1.5, 3.5));
+            mark.lineTo(centre + QPointF(4.5, -3));
+            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setBrush(Qt::NoBrush);
+            p.drawPath(mark);
+        } else {
+            p.setPen(QPen(m_colors.textFaint, 1.5));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(centre, r - 0.75, r - 0.75);
+        }
+        return;
+    }
+    const qreal size = kCheckSize;
+    const qreal stroke = ringWidth(item);
+    const QColor ring = ringColor(item);
+    const QColor fillColor = m_colors.priorityColor(item.task->priority).value_or(kCoral);
+    p.save();
+    p.translate(centre);
+    p.scale(frame.pop, frame.pop);
+    p.setPen(QPen(mix(ring, fillColor, frame.fill), stroke));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(0, 0), size / 2 - stroke / 2, size / 2 - stroke / 2);
+    if (frame.fill > 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(fillColor);
+        const qreal r = (size / 2 - stroke) * frame.fill;
+        p.drawEllipse(QPointF(0, 0), r, r);
+    }
+    // The mark on a 24-unit grid scaled to the checkbox.
+    const qreal unit = size / 24;
+    const QPointF a(6.5 * unit - size / 2, 12.5 * unit - size / 2);
+    const QPointF b(10.5 * unit - size / 2, 16.5 * unit - size / 2);
+    const QPointF c(17.5 * unit - size / 2, 8.5 * unit - size / 2);
+    QPainterPath mark;
+    mark.moveTo(a);
+    mark.lineTo(b);
+    mark.lineTo(c);
+    if (look.checkboxHovered && frame.check <= 0) {
+        p.setPen(QPen(withAlpha(ring, 0.35), 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(mark);
+    } else if (frame.check > 0) {
+        const qreal length = QLineF(a, b).length() + QLineF(b, c).length();
+        const qreal drawn = std::min(frame.check, 1.0) * length;
+        QPainterPath part;
+        part.moveTo(a);
+        const qreal first = QLineF(a, b).length();
+        if (drawn <= first) {
+            part.lineTo(a + (b - a) * (drawn / first));
+        } else {
+            part.lineTo(b);
+            part.lineTo(b + (c - b) * ((drawn - first) / QLineF(b, c).length()));
+        }
+        p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.setBrush(Qt::NoBrush);
+        p.drawPath(part);
+    }
+    p.restore();
+}
+
+void TaskRowPainter::paintChips(QPainter &p, const RowGeometry &g) const
+{
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    for (const RowGeometry::Chip &chip : g.chips) {
+        qreal x = chip.rect.left();
+        const qreal mid = chip.rect.center().y();
+        const bool small = chip.kind == RowGeometry::Chip::Kind::deadline
+                        || chip.kind == RowGeometry::Chip::Kind::parent
+                        || chip.kind == RowGeometry::Chip::Kind::tag;
+        QFont font = small ? m_deadlineFont : m_chipFont;
+        if (chip.bold)
+            font.setWeight(QFont::Bold);
+        if (chip.fill.isValid() && chip.fill.alpha() > 0) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(chip.fill);
+            p.drawRoundedRect(chip.rect, chip.kind == RowGeometry::Chip::Kind::tag ? 4 : 6,
+                              chip.kind == RowGeometry::Chip::Kind::tag ? 4 : 6);
+            x += chip.kind == RowGeometry::Chip::Kind::tag ? 6 : 8;
+        } else if (chip.tappable) {
+            x += 4;
+        }
+        if (chip.dot) {
+            p.setPen(Qt::NoPen);
+            p.setBrush(chip.color);
+            p.drawRect(QRectF(x, mid - 2, 4, 4));
+            x += 8;
+        }
+        if (chip.icon) {
+            const int size = small ? 11 : 12;
+            p.drawPixmap(QPointF(x, mid - size / 2.0), m_glyphs->glyph(chip.icon, size, chip.color, dpr));
+            x += size + (small ? 2 : 4);
+        }
+        if (!chip.text.isEmpty()) {
+            p.setFont(font);
+            p.setPen(chip.color);
+            p.drawText(QRectF(x, chip.rect.top(), chip.rect.right() - x + 1, chip.rect.height()),
+                       Qt::AlignVCenter | Qt::AlignLeft, chip.text);
+        }
+    }
+}
+
+RowGeometry TaskRowPainter::layOutCard(const ListItem &item, const RowDecor &decor, qreal width,
+                                       const LocalDate &today) const
+{
+    // The card's own insets: 4 left, 6 above and below, 10 right, and 6 px under the card.
+    RowGeometry g;
+    g.width = width;
+    const models::Task &task = *item.task;
+    const qreal right = width - 10;
+    g.checkHit = QRectF(4, 6 - 8, kCheckSlotWidth, kCheckSlotWidth);
+    g.checkArea = QRectF(4 + 8, 6, kCheckSlotHeight, kCheckSlotHeight);
+    const qreal x = 4 + kCheckSlotWidth + 4;
+    const qreal mainWidth = std::max(0.0, right - x);
+    const DisplayTitle title = displayTitle(task.title);
+    wrapTwoLines(title.text, m_titleFont, mainWidth, g.titleLines, g.titleLineWidths);
+    g.title = QRectF(x, 6 + kTitlePad, mainWidth, kTitleLine * g.titleLines.size());
+    qreal y = 6 + std::max(kCheckSlotHeight, 2 * kTitlePad + kTitleLine * g.titleLines.size());
+    const QString excerpt = descriptionExcerpt(task.description);
+    if (!excerpt.isEmpty()) {
+        // Up to four lines of 12 px at a line height of 1.3.
+        QTextLayout layout(excerpt, m_descriptionFont);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QFontMetricsF metrics(m_descriptionFont);
+        for (int i = 0; i < 4; ++i) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid())
+                break;
+            line.setLineWidth(mainWidth);
+            QString text = excerpt.mid(line.textStart(), line.textLength()).trimmed();
+            if (i == 3 && line.textStart() + line.textLength() < excerpt.size())
+                text = metrics.elidedText(excerpt.mid(line.textStart()).trimmed(), Qt::ElideRight, mainWidth);
+            g.description << text;
+        }
+        layout.endLayout();
+        g.descriptionRect = QRectF(x, y + 3, mainWidth, 16 * g.description.size());
+        y += 3 + g.descriptionRect.height();
+    }
+    // The chips: deadline, due, repeat, duration.
+    const TaskListContext *context = item.row.context ? &*item.row.context : nullptr;
+    const DetailLabels labels = detailLabels(task, context, false, today);
+    const QFontMetricsF deadlineMetrics(m_deadlineFont);
+    qreal cx = x;
+    qreal cy = y + 6;
+    bool any = false;
+    auto place = [&](RowGeometry::Chip chip, qreal chipWidth) {
+        if (cx > x && cx + chipWidth > x + mainWidth) {
+            cx = x;
+            cy += kChipHeight + kChipRunGap;
+        }
+        chip.rect = QRectF(cx, cy, std::min(chipWidth, mainWidth), kChipHeight);
+        cx += chip.rect.width() + 4;
+        g.chips.append(std::move(chip));
+        any = true;
+    };
+    const bool done = task.completedAt.has_value() || item.row.completedRow;
+    if (task.deadline) {
+        RowGeometry::Chip chip{RowGeometry::Chip::Kind::deadline};
+        chip.icon = kDeadlineGlyph;
+        chip.text = dates::relativeDayLabel(LocalDate::of(task.deadline->toUtc()), today);
+        const DeadlineUrgency urgency = deadlineUrgency(task.deadline, done, today);
+        qreal chipWidth = 14 + deadlineMetrics.horizontalAdvance(chip.text);
+        if (urgency == DeadlineUrgency::past) {
+            chip.color = Qt::white;
+            chip.fill = kPastDeadline;
+            chipWidth += 18;
+        } else {
+            chip.color = urgency == DeadlineUrgency::approaching ? kApproaching : m_colors.textMuted;
+        }
+        place(chip, chipWidth);
+    }
+    if (labels.due || task.isRecurring) {
+        RowGeometry::Chip chip{RowGeometry::Chip::Kind::date};
+        chip.icon = task.isRecurring ? kRepeatGlyph : 0;
+        chip.text = labels.due ? *labels.due : labels.repeat.value_or(QString());
+        chip.color = labels.overdue ? m_colors.accent : m_colors.textSubtle;
+        place(chip, (chip.icon ? 16 : 0) + QFontMetricsF(m_chipFont).horizontalAdvance(chip.text) + 1);
+    }
+    if (task.durationMinutes && *task.durationMinutes > 0) {
+        const qint64 m = *task.durationMinutes;
+        RowGeometry::Chip chip{RowGeometry::Chip::Kind::reminder};
+        chip.text = m < 60 ? QString::number(m) + QLatin1Char('m')
+                  : m % 60 == 0 ? QString::number(m / 60) + QLatin1Char('h')
+                                : QString::number(m / 60) + QStringLiteral("h ") + QString::number(m % 60)
+                                      + QLatin1Char('m');
+        chip.color = m_colors.textSubtle;
+        place(chip, QFontMetricsF(m_chipFont).horizontalAdvance(chip.text) + 1);
+    }
+    for (const QString &tag : decor.tags.mid(0, 3)) {
+        RowGeometry::Chip chip{RowGeometry::Chip::Kind::tag};
+        chip.text = QLatin1Char('#') + tag;
+        chip.color = m_colors.textSubtle;
+        chip.fill = withAlpha(m_colors.text, 0.05);
+        place(chip, 12 + deadlineMetrics.horizontalAdvance(chip.text));
+    }
+    if (any)
+        y = cy + kChipHeight;
+    if (decor.place && item.row.showLocation) {
+        const QSizeF chip = task_actions::taskLocationChipSize(*decor.place, kPlaceMaxWidth);
+        g.placeText = decor.place->name;
+        g.place = QRectF(right - chip.width(), y + 6, chip.width(), chip.height());
+        y += 6 + chip.height();
+    }
+    g.height = std::ceil(y + 6 + 6);
+    g.box = QRectF(0.5, 0.5, width - 1, g.height - 6 - 1);
+    return g;
+}
+
+void TaskRowPainter::paintCard(QPainter &p, const ListItem &item, const RowDecor &decor, const RowGeometry &g,
+                               const RowLook &look, const RowFrame &frame) const
+{
+    const std::optional<task_actions::TaskPlace> &place = decor.place;
+    const models::Task &task = *item.task;
+    const bool done = task.completedAt.has_value() || item.row.completedRow;
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (!done) {
+        // One soft shadow, stronger while hovered.
+        QColor shadow = m_colors.shadowColor;
+        shadow.setAlphaF(look.hovered ? 0.10 : 0.06);
+        p.setPen(Qt::NoPen);
+        p.setBrush(shadow);
+        p.drawRoundedRect(g.box.translated(0, look.hovered ? 2 : 1).adjusted(-0.5, 0, 0.5, 0.5), 8, 8);
+    }
+    QColor fill = look.hovered ? m_colors.surfaceRaised : m_colors.surface;
+    if (look.completing)
+        fill = mix(fill, kSage, 0.12 * frame.tint);
+    p.setPen(QPen(m_colors.border, 0.5));
+    p.setBrush(fill);
+    p.drawRoundedRect(g.box, 8, 8);
+    paintCheckbox(p, item, g, look, frame);
+    const QColor titleColor = done ? m_colors.textSubtle : look.completing ? m_colors.textMuted : m_colors.text;
+    QFont font = m_titleFont;
+    font.setStrikeOut(done);
+    p.setFont(font);
+    p.setPen(titleColor);
+    const QFontMetricsF metrics(font);
+    for (qsizetype i = 0; i < g.titleLines.size(); ++i)
+        p.drawText(QPointF(g.title.left(), g.title.top() + i * kTitleLine
+                                               + (kTitleLine + metrics.ascent() - metrics.descent()) / 2),
+                   g.titleLines[i]);
+    if (look.completing && !done && frame.strike > 0 && !g.titleLineWidths.isEmpty()) {
+        const qreal mid = g.title.top() + kTitleLine / 2;
+        p.setPen(QPen(m_colors.textMuted, 1));
+        p.drawLine(QPointF(g.title.left(), mid), QPointF(g.title.left() + frame.strike * g.titleLineWidths.first(), mid));
+    }
+    if (!g.description.isEmpty()) {
+        p.setFont(m_descriptionFont);
+        p.setPen(done ? m_colors.textFaint : m_colors.textSubtle);
+        const QFontMetricsF dm(m_descriptionFont);
+        for (qsizetype i = 0; i < g.description.size(); ++i)
+            p.drawText(QPointF(g.descriptionRect.left(), g.descriptionRect.top() + i * 16 + (16 + dm.ascent() - dm.descent()) / 2),
+                       g.description[i]);
+    }
+    paintChips(p, g);
+    if (g.place.isValid() && place)
+        task_actions::paintTaskLocationChip(p, g.place, *place, m_colors, look.hoveredPart == RowPart::locationChip);
+    if (look.focused) {
+        p.setPen(QPen(m_colors.accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(g.box.adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+QRectF TaskRowPainter::burstBounds(const RowGeometry &g)
+{
+    // The dots fly up to 1.1 times the burst's size from its middle.
+    const QPointF c = g.checkArea.center();
+    return QRectF(c.x() - 30, c.y() - 30, 60, 60);
+}
+
+void TaskRowPainter::paintBurst(QPainter &p, const ListItem &item, const RowGeometry &g,
+                                const RowFrame &frame, const std::vector<qreal> &directions) const
+{
+    if (frame.burst <= 0 || frame.burst >= 1 || directions.empty())
+        return;
+    const QColor base = burstColor(item);
+    const QPointF centre = g.checkArea.center();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    p.setPen(Qt::NoPen);
+    static const QEasingCurve out = theme::cubicCurve(0, 0, 0.58, 1);
+    const QColor tip(0xEF, 0x9A, 0x8A);
+    const QColor color = mix(base, tip, out.valueForProgress(frame.burst));
+    for (const motion::BurstParticle &dot : motion::burstParticles(frame.burst, directions, kCheckSize)) {
+        p.setBrush(withAlpha(color, dot.opacity));
+        p.drawEllipse(centre + dot.centre, dot.radius, dot.radius);
+    }
+}
+
+void TaskRowPainter::paintNote(QPainter &p, const ListItem &item, const RowDecor &decor, qreal width,
+                               const RowLook &look, const RowFrame &frame) const
+{
+    (void)frame;
+    const QRectF box(kBoxInsetX, kBoxInsetY, width - 2 * kBoxInsetX, kNoteHeight - 2 * kBoxInsetY);
+    p.setRenderHint(QPainter::Antialiasing, true);
+    if (decor.findMark != RowDecor::FindMark::none) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(kCoral, decor.findMark == RowDecor::FindMark::current ? 0.13 : 0.05));
+        p.drawRoundedRect(box, 8, 8);
+    }
+    if (look.pressed || look.hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(m_colors.text, look.pressed ? 0.06 : 0.03));
+        p.drawRoundedRect(box, 8, 8);
+    }
+    if (item.row.selectionMode && item.row.selected) {
+        p.setPen(QPen(m_colors.border, 1));
+        p.setBrush(withAlpha(m_colors.text, 0.04));
+        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    }
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QRectF iconArea(kContentX + 8, kContentY, 28, 28);
+    p.drawPixmap(QPointF(iconArea.center().x() - 9, iconArea.center().y() - 9),
+                 m_glyphs->glyph(kNoteGlyph, 18, m_colors.textSubtle, dpr));
+    const qreal x = kContentX + kCheckSlotWidth + kMainGap;
+    const models::Note &note = *item.note;
+    const QString title = note.title.trimmed().isEmpty() ? QStringLiteral("Untitled note") : note.title;
+    const QString when = dates::relativeEditTime(note.updatedAt, toolkit::time::clock().now());
+    p.setFont(m_chipFont);
+    const qreal whenWidth = QFontMetricsF(m_chipFont).horizontalAdvance(when);
+    p.setPen(m_colors.textMuted);
+    p.drawText(QRectF(width - kContentX - whenWidth, kContentY, whenWidth, 28),
+               Qt::AlignVCenter | Qt::AlignRight, when);
+    p.setFont(m_titleFont);
+    p.setPen(m_colors.text);
+    const QFontMetricsF metrics(m_titleFont);
+    p.drawText(QRectF(x, kContentY, width - kContentX - whenWidth - 12 - x, 28),
+               Qt::AlignVCenter | Qt::AlignLeft,
+               metrics.elidedText(services::mentionPlainText(title), Qt::ElideRight,
+                                  width - kContentX - whenWidth - 12 - x));
+    if (look.focused) {
+        p.setPen(QPen(m_colors.accent, 2));
+        p.setBrush(Qt::NoBrush);
+        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+    }
+}
+
+} // namespace task_lists

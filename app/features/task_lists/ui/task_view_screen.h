@@ -1,0 +1,97 @@
+#pragma once
+// The routed pages of the task views, on one frame: the list header with its subtitle, progress
+// and actions; under it the body by the state of the task list (the loading rows, the error view
+// with its retry, or the content) in the painted list (or the day board), refreshed by pulling
+// and by F5. What each view shows comes from view_content.h over the units it watches; the rows'
+// actions go through the list's hooks.
+
+#include "app/features/task_lists/state/view_content.h"
+#include "app/models/enums/task_view_mode.h"
+#include "toolkit/state/watch.h"
+
+#include <QCoroTask>
+#include <QPointer>
+#include <QWidget>
+
+#include <memory>
+
+class QStackedLayout;
+
+namespace task_actions {
+class SelectionActionBar;
+}
+
+namespace task_lists {
+
+class DayBoard;
+class DecorIndex;
+class ListPageHeader;
+class TaskListView;
+class ViewOptionsButton;
+
+enum class TaskViewKind { today, inbox, tomorrow, next7days, someday, completed };
+
+[[nodiscard]] QString listKeyOf(TaskViewKind kind);
+[[nodiscard]] QString titleOf(TaskViewKind kind);
+
+class TaskViewScreen final : public QWidget {
+    Q_OBJECT
+public:
+    TaskViewScreen(toolkit::state::Container &container, TaskViewKind kind, QWidget *parent = nullptr);
+    ~TaskViewScreen() override;
+
+    [[nodiscard]] TaskViewKind kind() const { return m_kind; }
+    [[nodiscard]] ListPageHeader *header() const { return m_header; }
+    [[nodiscard]] TaskListView *list() const { return m_list; }
+    [[nodiscard]] DayBoard *board() const { return m_board; }
+    [[nodiscard]] ViewOptionsButton *viewOptions() const { return m_viewOptions; }
+    // The bar standing in for the header while the list selects; null before the first time.
+    [[nodiscard]] task_actions::SelectionActionBar *selectionBar() const { return m_bar; }
+    [[nodiscard]] const ViewContent &content() const { return m_content; }
+    // Which body shows: "loading", "error", "list" or "board".
+    [[nodiscard]] QString bodyState() const { return m_bodyState; }
+    // Runs a pending rebuild now (a rebuild waits for the end of the turn that changed a unit).
+    void flushRebuild();
+    // What pulling and F5 run; completes when the lists have been fetched again.
+    QCoro::Task<> refresh();
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void watchUnits();
+    void scheduleRebuild();
+    void rebuild();
+    void rebuildBody(QString state);
+    void placeNotice(const ContentNotice &notice);
+    void wireHooks();
+    [[nodiscard]] ListChoices choices() const;
+    [[nodiscard]] QList<models::Task> tasksOfList(const RowList &list) const;
+    [[nodiscard]] QList<QList<models::Task>> shownLists() const;
+    void updateHeader();
+    void syncSelectionBar(bool selecting);
+
+    toolkit::state::Container &m_container;
+    TaskViewKind m_kind;
+    QString m_listKey;
+    ListPageHeader *m_header = nullptr;
+    task_actions::SelectionActionBar *m_bar = nullptr;
+    ViewOptionsButton *m_viewOptions = nullptr;
+    QStackedLayout *m_stack = nullptr;
+    QWidget *m_loading = nullptr;
+    QPointer<QWidget> m_error;
+    QWidget *m_listPage = nullptr;
+    TaskListView *m_list = nullptr;
+    DayBoard *m_board = nullptr;
+    ViewContent m_content;
+    std::shared_ptr<DecorIndex> m_decor;
+    ContentNotice m_shownNotice;
+    QString m_bodyState;
+    bool m_rebuildPending = false;
+    bool m_building = true;
+    bool m_refreshAsked = false;
+    toolkit::state::Watch m_watch; // last
+};
+
+} // namespace task_lists

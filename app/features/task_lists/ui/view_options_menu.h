@@ -1,0 +1,106 @@
+#pragma once
+// The end of a task list's header: the add-item button and, 4 px after it, the view-options
+// button ("View options"), which carries a dot while the list is not in its default state and
+// opens the view menu: the Layout choices, Sort, Filter and Show completed with the list's
+// completed count. Every choice is written to the list preferences at once; the menu stays open
+// and follows the stored values.
+
+#include "app/features/task_lists/state/view_options.h"
+#include "app/components/interaction/ui/pressable.h"
+#include "toolkit/state/watch.h"
+
+#include <QDate>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QVBoxLayout;
+
+namespace frame {
+class IconWithDot;
+}
+
+namespace task_lists {
+
+struct HeaderActionsSetup {
+    QString listKey;
+    bool showSort = true;
+    std::function<int()> completedCount; // none: no count
+    std::optional<QDate> datePreset;
+    // The place the add-item button presets (an area's or a project's screen).
+    std::optional<QString> projectId;
+    std::optional<QString> areaId;
+    QList<TaskViewMode> layouts; // empty: the list only
+};
+
+class ViewOptionsButton final : public interaction::Pressable {
+    Q_OBJECT
+public:
+    ViewOptionsButton(toolkit::state::Container &container, HeaderActionsSetup info, QWidget *parent = nullptr);
+    ~ViewOptionsButton() override;
+
+    [[nodiscard]] bool isActive() const { return m_active; }
+    // Opens the menu beside the button (what a tap does).
+    void openMenu();
+    [[nodiscard]] QWidget *menuContent() const { return m_menu; }
+
+private:
+    void sync();
+
+    toolkit::state::Container &m_container;
+    HeaderActionsSetup m_info;
+    frame::IconWithDot *m_icon = nullptr;
+    bool m_active = false;
+    QPointer<QWidget> m_menu;
+    toolkit::state::Watch m_watch; // last
+};
+
+// The add-item button and the view-options button.
+class ListHeaderActions final : public QWidget {
+    Q_OBJECT
+public:
+    ListHeaderActions(toolkit::state::Container &container, HeaderActionsSetup info, QWidget *parent = nullptr);
+    [[nodiscard]] ViewOptionsButton *viewOptions() const { return m_options; }
+
+private:
+    ViewOptionsButton *m_options;
+};
+
+// The menu's body for one list.
+class TaskViewMenu final : public QWidget {
+    Q_OBJECT
+public:
+    TaskViewMenu(toolkit::state::Container &container, HeaderActionsSetup info, QWidget *parent = nullptr);
+    ~TaskViewMenu() override;
+
+    [[nodiscard]] bool sortExpanded() const { return m_sortExpanded; }
+    [[nodiscard]] bool filterExpanded() const { return m_filterExpanded; }
+    void toggleSort();
+    void toggleFilter();
+    // The shown name at the end of the Sort row.
+    [[nodiscard]] QString sortValueText() const;
+
+private:
+    void rebuild();
+
+    toolkit::state::Container &m_container;
+    HeaderActionsSetup m_info;
+    QVBoxLayout *m_layout;
+    bool m_sortExpanded = false;
+    bool m_filterExpanded = false;
+    ViewState m_state;
+    toolkit::state::Watch m_watch; // last
+};
+
+// The list's view state as stored (the mode as shown).
+[[nodiscard]] ViewState readViewState(toolkit::state::Container &container, const HeaderActionsSetup &info);
+void setTaskViewMode(toolkit::state::Container &container, const QString &listKey, TaskViewMode mode);
+void setTaskSort(toolkit::state::Container &container, const QString &listKey, TaskSortOption option);
+void setTaskPriorityFilter(toolkit::state::Container &container, const QString &listKey,
+                           TaskPriorityFilter filter);
+void toggleShowCompleted(toolkit::state::Container &container, const QString &listKey);
+// Flips a boolean list preference (a section's collapsed flag).
+void toggleListFlag(toolkit::state::Container &container, const QString &key);
+
+} // namespace task_lists

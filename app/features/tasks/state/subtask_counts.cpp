@@ -1,0 +1,46 @@
+#include "app/features/tasks/state/subtask_counts.h"
+
+#include "app/core/repositories/repository_units.h"
+
+namespace tasks {
+
+using toolkit::state::Life;
+using toolkit::state::Ref;
+
+const toolkit::state::AsyncFamily<repositories::ProjectProgress, QString> parentTaskCountsProvider{
+    QStringLiteral("parentTaskCountsProvider"),
+    [](Ref ref, const QString &parentId) -> QCoro::Task<repositories::ProjectProgress> {
+        auto repository = ref.watch(repositories::taskRepositoryProvider);
+        return repository->subtaskCounts(parentId);
+    }};
+
+QSet<QString> parentsTouched(const std::optional<models::Task> &before,
+                             const std::optional<models::Task> &after)
+{
+    QSet<QString> parents;
+    for (const std::optional<models::Task> *task : {&before, &after})
+        if (*task && (*task)->parentId)
+            parents.insert(*(*task)->parentId);
+    return parents;
+}
+
+void PendingDeletes::add(const QString &id)
+{
+    if (state().contains(id))
+        return;
+    QSet<QString> next = state();
+    next.insert(id);
+    setState(std::move(next));
+}
+
+void PendingDeletes::remove(const QString &id)
+{
+    QSet<QString> next = state();
+    next.remove(id);
+    setState(std::move(next));
+}
+
+const toolkit::state::NotifierUnit<PendingDeletes> pendingDeleteIdsProvider{
+    QStringLiteral("pendingDeleteIdsProvider"), Life::Kept};
+
+} // namespace tasks

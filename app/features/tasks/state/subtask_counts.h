@@ -1,0 +1,36 @@
+#pragma once
+// The server's count of one task's subtasks (finished and all), fetched again whenever the task
+// mutations change a subtask of it, and the set of tasks whose delete is in flight.
+
+#include "app/core/repositories/task_repository.h"
+#include "toolkit/state/state.h"
+
+#include <QSet>
+#include <QString>
+
+namespace tasks {
+
+// GET "/tasks/count" with "parent_id"; after an invalidation it keeps its last counts until the
+// new ones arrive.
+extern const toolkit::state::AsyncFamily<repositories::ProjectProgress, QString> parentTaskCountsProvider;
+
+// The parents whose counts a change of `before` into `after` moves (none for a task without a
+// parent on either side).
+[[nodiscard]] QSet<QString> parentsTouched(const std::optional<models::Task> &before,
+                                           const std::optional<models::Task> &after);
+
+// Ids whose delete runs now; lists and detail views hide them meanwhile. Kept for the run.
+class PendingDeletes final : public toolkit::state::Notifier<QSet<QString>> {
+public:
+    // Adding an id that is pending already leaves the set as it is.
+    void add(const QString &id);
+    // Publishes the set without the id.
+    void remove(const QString &id);
+
+protected:
+    QSet<QString> build() override { return {}; }
+};
+
+extern const toolkit::state::NotifierUnit<PendingDeletes> pendingDeleteIdsProvider;
+
+} // namespace tasks

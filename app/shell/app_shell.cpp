@@ -1,0 +1,475 @@
+#include "app/shell/app_shell.h"
+
+#include "app/components/add_buttons/ui/floating_add_task_button.h"
+#include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/feedback/state/entity_action.h"
+#include "app/components/feedback/ui/status_banner_frame.h"
+#include "app/components/frame/ui/assistant_sheet.h"
+#include "app/components/frame/ui/side_panel_slot.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/pressable.h"
+#include "app/components/lifecycle/ui/bottom_bar_height.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/structure/state/sidebar_state.h"
+#include "app/components/structure/ui/app_shell_scope.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/title_bar/ui/content_min_width_box.h"
+#include "app/components/title_bar/ui/plain_title_bar.h"
+#include "app/components/title_bar/ui/shell_title_bar.h"
+#include "app/components/title_bar/ui/title_bar_metrics.h"
+#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/navigation/state/bottom_bar_config.h"
+#include "app/features/navigation/state/destination_units.h"
+#include "app/features/navigation/ui/bottom_bar.h"
+#include "app/features/navigation/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/sidebar_view.h"
+#include "app/features/navigation/ui/destination_actions.h"
+#include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
+#include "app/features/panels/state/panel_units.h"
+#include "app/features/panels/ui/assistant_chat_placeholder.h"
+#include "app/features/panels/ui/assistant_dock.h"
+#include "app/features/panels/ui/assistant_toggle_button.h"
+#include "app/features/panels/ui/detail_panel_frame.h"
+#include "app/features/panels/ui/window_width_reporter.h"
+#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
+#include "app/features/tasks/state/list_selection.h"
+#include "app/features/secondary_windows/ui/scratch_pad_panel.h"
+#include "app/shell/route_anchor.h"
+#include "toolkit/async/detached.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+namespace shell {
+
+namespace {
+
+constexpr int kMenuButton = 32;
+constexpr int kMenuGlyph = 20;
+
+// The 1 px line between the sidebar and the content.
+class VerticalLine final : public QWidget {
+public:
+    explicit VerticalLine(QWidget *parent) : QWidget(parent) { setFixedWidth(1); }
+
+protected:
+    void paintEvent(QPaintEvent *) override { QPainter(this).fillRect(rect(), theme::appColorsOf(this).border); }
+};
+
+// The narrow strip's button that opens the drawer.
+class MenuButton final : public interaction::Pressable {
+public:
+    explicit MenuButton(QWidget *parent) : Pressable(nullptr, parent)
+    {
+        setObjectName(QStringLiteral("drawerMenuButton"));
+        setLabel(QStringLiteral("Open navigation"));
+        setTooltipText(QStringLiteral("Menu"));
+        setCornerRadius(8);
+        setMinimumTarget(kMenuButton);
+        setFixedSize(kMenuButton + 8, kMenuButton);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        Pressable::paintEvent(event);
+        QPainter p(this);
+        const QPixmap glyph = icons::namedPixmap(QStringLiteral("menu"), kMenuGlyph,
+                                                 theme::appColorsOf(this).textSecondary,
+                                                 devicePixelRatioF());
+        p.drawPixmap((width() - kMenuGlyph) / 2, (height() - kMenuGlyph) / 2, glyph);
+    }
+};
+
+// A strip of the page colour (the narrow strip without a title bar of ours).
+class PageColourStrip final : public QWidget {
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), theme::appColorsOf(this).background);
+    }
+};
+
+} // namespace
+
+AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager *windows,
+                   Navigate navigate, QWidget *parent)
+    : QWidget(parent), m_container(container), m_windows(windows), m_navigate(std::move(navigate)),
+      m_watch(container)
+{
+    setObjectName(QStringLiteral("appShell"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    // Both layouts sit in the one keyboard layer, which takes the first focus (so no control
+    // starts out ringed) and keeps the shortcuts working from anywhere inside.
+    auto *layouts = new QWidget;
+    layouts->setObjectName(QStringLiteral("shellLayouts"));
+    shortcuts::ShellKeyboardActions keys;
+    keys.openQuickAdd = [this] { openComposer(); };
+    keys.openShortcutsHelp = [this] { navigation::showKeyboardShortcuts(this, m_container); };
+    keys.undoFromToast = [this] { feedback::undoCurrentToast(m_container); };
+    m_keys = new shortcuts::ShellKeyboardLayer(container, std::move(keys), layouts, this);
+    outer->addWidget(m_keys);
+    auto *column = new QVBoxLayout(layouts);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    // The narrow strip: the menu button, then the plain title bar.
+    m_narrowStrip = new PageColourStrip(layouts);
+    m_narrowStrip->setObjectName(QStringLiteral("narrowTitleStrip"));
+    m_narrowStrip->setFixedHeight(title_bar::kTitleBarHeight);
+    auto *strip = new QHBoxLayout(m_narrowStrip);
+    strip->setContentsMargins(4, 0, 0, 0);
+    strip->setSpacing(0);
+    m_menuButton = new MenuButton(m_narrowStrip);
+    m_menuButton->setOnTap([this] { m_container.notifier(navigation::compactDrawerOpenProvider).set(true); });
+    strip->addWidget(m_menuButton);
+    if (m_windows)
+        strip->addWidget(new title_bar::PlainTitleBar(*m_windows, m_narrowStrip), 1);
+    else
+        strip->addStretch(1);
+    column->addWidget(m_narrowStrip);
+    if (m_windows) {
+        title_bar::ShellTitleBar::Inputs inputs;
+        inputs.onToggleSidebar = [this] { m_container.notifier(structure::sidebarStateProvider).toggle(); };
+        m_wideStrip = new title_bar::ShellTitleBar(std::move(inputs), *m_windows, layouts);
+        column->addWidget(m_wideStrip);
+    }
+
+    m_body = new QWidget(layouts);
+    m_body->setObjectName(QStringLiteral("shellBody"));
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    frame::SidePanelSlot::Inputs columnInputs;
+    // The sidebar and its 1 px divider, which goes with it while collapsed.
+    columnInputs.width = sidebar::SidebarView::kWidth + 1;
+    columnInputs.open = true;
+    columnInputs.keepBuilt = true;
+    m_columnSlot = new frame::SidePanelSlot([this] { return buildSidebar(); }, columnInputs, m_body);
+    m_columnSlot->setObjectName(QStringLiteral("sidebarSlot"));
+    row->addWidget(m_columnSlot);
+
+    // The content area: the status banners over the panel frame round the page, kept at least
+    // 339 px wide.
+    m_center = new QWidget(m_body);
+    auto *centerColumn = new QVBoxLayout(m_center);
+    centerColumn->setContentsMargins(0, 0, 0, 0);
+    centerColumn->setSpacing(0);
+    m_content = new QWidget(m_center);
+    m_content->setObjectName(QStringLiteral("shellContent"));
+    auto *contentLayout = new QVBoxLayout(m_content);
+    contentLayout->setContentsMargins(0, 0, 0, 0);
+    m_pageSlot = new QWidget;
+    m_pageSlot->setObjectName(QStringLiteral("shellPageSlot"));
+    auto *pageLayout = new QVBoxLayout(m_pageSlot);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->setSpacing(0);
+    m_detailFrame = new panels::DetailPanelFrame(container, m_pageSlot);
+    auto *minWidth = new title_bar::ContentMinWidthBox(m_detailFrame, title_bar::kContentMinWidth);
+    m_banners = new feedback::StatusBannerFrame(container, minWidth, m_content);
+    contentLayout->addWidget(m_banners);
+    structure::markAppShellContent(m_content);
+    centerColumn->addWidget(m_content, 1);
+    row->addWidget(m_center, 1);
+
+    // At the right end of the row; nothing while the assistant does not fit.
+    m_dock = new panels::AssistantDock(container, m_body);
+    row->addWidget(m_dock);
+    column->addWidget(m_body, 1);
+
+    // Over the content area, bottom to top.
+    m_addTask = new add_buttons::FloatingAddTaskButton(m_content);
+    m_addTask->setOnTap([this] { openComposer(); });
+    m_assistantToggle = new panels::AssistantToggleButton(container, m_content);
+    m_content->installEventFilter(this);
+
+    m_drawer = new navigation::CompactDrawer(container, m_navigate, m_body);
+    m_drawer->setOnSearch([this] { shortcuts::showCommandPalette(this); });
+
+    // The panel layout follows the frame's width, once per frame.
+    new panels::WindowWidthReporter(container, this);
+
+    m_backgroundFade = new QVariantAnimation(this);
+    m_backgroundFade->setDuration(200);
+    connect(m_backgroundFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_background = value.value<QColor>();
+        update();
+    });
+
+    m_watch.on(structure::sidebarStateProvider, [this](const bool &collapsed) {
+        m_sidebarCollapsed = collapsed;
+        if (m_wideStrip) {
+            title_bar::ShellTitleBar::Inputs inputs;
+            inputs.sidebarCollapsed = collapsed;
+            inputs.onToggleSidebar = [this] { m_container.notifier(structure::sidebarStateProvider).toggle(); };
+            m_wideStrip->setInputs(std::move(inputs));
+        }
+        frame::SidePanelSlot::Inputs slot = m_columnSlot->inputs();
+        slot.open = !collapsed;
+        m_columnSlot->setInputs(slot);
+    });
+    m_watch.on(tasks::anySelectionActiveProvider, [this](const bool &selecting) {
+        m_selecting = selecting;
+        syncAddTask();
+    });
+    m_watch.on(desktop::scratchPadVisibilityProvider, [this](const bool &shown) { showScratchPad(shown); });
+    m_watch.on(assistant::pendingAiPanelOpenProvider, [this](const bool &pending) { onPendingPanel(pending); });
+    m_watch.on(panels::panelLayoutCoordinatorProvider, [this](const panels::PanelLayout &layout) {
+        syncAssistantSheet(layout.assistantOpen && !layout.assistantFits);
+    });
+
+    applyWidth(width());
+}
+
+QWidget *AppShell::buildSidebar()
+{
+    auto *holder = new QWidget;
+    holder->setObjectName(QStringLiteral("sidebarHolder"));
+    auto *row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    m_sidebar = new sidebar::SidebarView(m_container, m_navigate, [this] {
+        m_container.notifier(structure::sidebarStateProvider).toggle();
+    });
+    m_sidebar->setLocation(m_location);
+    row->addWidget(m_sidebar);
+    row->addWidget(new VerticalLine(holder));
+    return holder;
+}
+
+void AppShell::takeFirstFocus()
+{
+    m_keys->setFocus(Qt::OtherFocusReason);
+}
+
+void AppShell::openComposer()
+{
+    // The seam opens one composer at a time, preset from the page shown.
+    toolkit::async::runDetached(add_buttons::showComposer(this, m_container, composerPresetFor(m_location)),
+                                QStringLiteral("[QuickAdd] composer"));
+}
+
+AppShell::~AppShell()
+{
+    m_watch.clear();
+    m_backgroundFade->stop();
+    if (m_content)
+        m_content->removeEventFilter(this);
+}
+
+void AppShell::setLocation(const QString &location)
+{
+    if (location == m_location)
+        return;
+    m_location = location;
+    if (m_bar)
+        m_bar->setLocation(location);
+    if (m_sidebar)
+        m_sidebar->setLocation(location);
+    m_drawer->setLocation(location);
+}
+
+void AppShell::activate(int destination)
+{
+    navigation::activateDestination(m_container, navigation::NavDestinationId(destination), m_location,
+                                    m_navigate);
+}
+
+void AppShell::applyWidth(int width)
+{
+    const bool wide = isWideWidth(width);
+    if (m_built && wide == m_wide)
+        return;
+    m_built = true;
+    m_wide = wide;
+    m_narrowStrip->setVisible(!wide);
+    if (m_wideStrip)
+        m_wideStrip->setVisible(wide);
+    m_columnSlot->setVisible(wide);
+    if (wide) {
+        dropNarrow();
+        m_drawer->close(false);
+    } else {
+        buildNarrow();
+    }
+    syncAddTask();
+    placeOverlays();
+}
+
+void AppShell::buildNarrow()
+{
+    if (m_barHost)
+        return;
+    auto *host = new lifecycle::BottomBarHeightPublisher(m_container, this, m_center);
+    host->setObjectName(QStringLiteral("bottomBarHost"));
+    auto *layout = new QVBoxLayout(host);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_bar = new navigation::BottomBar(
+        m_container, [this](navigation::NavDestinationId destination) { activate(int(destination)); }, host);
+    m_bar->setLocation(m_location);
+    layout->addWidget(m_bar);
+    static_cast<QVBoxLayout *>(m_center->layout())->addWidget(host);
+    m_barHost = host;
+    host->show();
+}
+
+void AppShell::dropNarrow()
+{
+    if (!m_barHost)
+        return;
+    // The publisher withdraws the bar's height after the frame that follows its removal.
+    delete std::exchange(m_barHost, nullptr);
+    m_bar = nullptr;
+    m_container.notifier(navigation::bottomBarEditingProvider).set(false);
+}
+
+void AppShell::syncAddTask()
+{
+    m_addTask->setVisible(!m_wide && !m_selecting);
+    placeOverlays();
+}
+
+void AppShell::placeOverlays()
+{
+    const QSize area = m_content->size();
+    const int room = add_buttons::FloatingAddTaskButton::kShadowRoom;
+    const QSize fab = m_addTask->size();
+    m_addTask->move(area.width() - kAddTaskRight - fab.width() + room,
+                    area.height() - kAddTaskAboveBar - fab.height() + room);
+    if (m_scratchPad)
+        m_scratchPad->setGeometry(secondary_windows::ScratchPadPanel::placement(area, 0));
+    // Stacked in their order.
+    m_addTask->raise();
+    // The toggle places itself 24 px in from the area's right and bottom edges.
+    m_assistantToggle->raise();
+    if (m_assistantSheet)
+        m_assistantSheet->raise();
+    if (m_scratchPad)
+        m_scratchPad->raise();
+}
+
+void AppShell::showScratchPad(bool shown)
+{
+    if (shown == (m_scratchPad != nullptr))
+        return;
+    if (!shown) {
+        delete std::exchange(m_scratchPad, nullptr);
+        return;
+    }
+    m_scratchPad = new secondary_windows::ScratchPadPanel(m_container, m_content);
+    m_scratchPad->show();
+    placeOverlays();
+}
+
+void AppShell::onPendingPanel(bool pending)
+{
+    if (!pending)
+        return;
+    // After the frame, while this frame is still shown and the request still stands.
+    QTimer::singleShot(0, this, [this] {
+        if (!isVisible() || !m_container.read(assistant::pendingAiPanelOpenProvider))
+            return;
+        m_container.notifier(assistant::pendingAiPanelOpenProvider).set(false);
+        if (!m_container.read(assistant::aiAssistantAvailableProvider))
+            return;
+        (void)m_container.read(panels::panelLayoutCoordinatorProvider);
+        m_container.notifier(panels::panelLayoutCoordinatorProvider).openAssistant();
+    });
+}
+
+void AppShell::syncAssistantSheet(bool open)
+{
+    if (!m_assistantSheet) {
+        if (!open)
+            return;
+        // The chat's place until the chat is built, as in the side panel.
+        panels::AssistantChatPlaceholder::Actions actions;
+        actions.close = [this] { closeAssistant(); };
+        actions.toggleHistory = [this] {
+            if (auto *chat = static_cast<panels::AssistantChatPlaceholder *>(m_assistantSheet->panel()))
+                chat->setShowHistory(!chat->showsHistory());
+        };
+        actions.newConversation = [this] {
+            m_container.notifier(assistant::aiPanelSessionIdProvider).set(std::nullopt);
+            static_cast<panels::AssistantChatPlaceholder *>(m_assistantSheet->panel())->setShowHistory(false);
+        };
+        auto *chat = new panels::AssistantChatPlaceholder(std::move(actions));
+        m_assistantSheet = new frame::AssistantSheet(m_content, chat, [this] { closeAssistant(); });
+        placeOverlays();
+    }
+    m_assistantSheet->setInputs({open, 0});
+}
+
+void AppShell::closeAssistant()
+{
+    if (auto *chat = m_assistantSheet ? static_cast<panels::AssistantChatPlaceholder *>(m_assistantSheet->panel())
+                                      : nullptr)
+        chat->setShowHistory(false);
+    (void)m_container.read(panels::panelLayoutCoordinatorProvider);
+    m_container.notifier(panels::panelLayoutCoordinatorProvider).closeAssistant();
+}
+
+void AppShell::followBackground(bool animate)
+{
+    const QColor target = theme::appColorsOf(this).background;
+    if (target == m_background && m_backgroundFade->state() != QAbstractAnimation::Running)
+        return;
+    m_backgroundFade->stop();
+    if (!animate || !m_background.isValid()) {
+        m_background = target;
+        update();
+        return;
+    }
+    m_backgroundFade->setStartValue(m_background);
+    m_backgroundFade->setEndValue(target);
+    lifecycle::playOrSettle(*m_backgroundFade);
+}
+
+bool AppShell::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::Show:
+        followBackground(false);
+        break;
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::StyleChange:
+        followBackground(true);
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+bool AppShell::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        placeOverlays();
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppShell::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    applyWidth(width());
+}
+
+void AppShell::paintEvent(QPaintEvent *)
+{
+    QPainter(this).fillRect(rect(), m_background.isValid() ? m_background : theme::appColorsOf(this).background);
+}
+
+} // namespace shell

@@ -1,0 +1,45 @@
+// Arbitrary bytes as a typed task title. The first byte picks the options and the clock; the
+// parse must never crash or trip a sanitizer, every token must lie inside the text, and the
+// merge into the chips and the request build must take whatever the parse gives.
+#include "app/features/quick_add/core/capture_rules.h"
+#include "app/features/quick_add/core/task_request_build.h"
+#include "app/features/quick_add/core/title_parsing.h"
+
+#include <cstdint>
+#include <cstdlib>
+
+using namespace quick_add;
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
+{
+    if (size == 0 || size > 4096)
+        return 0;
+    const std::uint8_t pick = data[0];
+    const QString title = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    NaturalLanguageOptions options;
+    options.dayFirst = (pick & 1) != 0;
+    options.weekEndsOn = 5 + (pick >> 1) % 3;
+    // Ordinary days, the last minute of a year and a leap day.
+    static const LocalDateTime kNows[] = {
+        LocalDateTime(LocalDate(2026, 3, 11), 10, 15), LocalDateTime(LocalDate(2026, 12, 31), 23, 59),
+        LocalDateTime(LocalDate(2028, 2, 29), 0, 1), LocalDateTime(LocalDate(2026, 3, 29), 2, 30)};
+    const LocalDateTime now = kNows[(pick >> 3) % 4];
+
+    const ParsedTitle parse = parseTaskTitle(title, options, now);
+    for (const NaturalLanguageToken &t : parse.tokens)
+        if (t.start < 0 || t.start > t.end || t.end > title.size())
+            std::abort();
+    if (parse.rawTitle != title)
+        std::abort();
+    if (parse.date && !parse.date->date.isValid())
+        std::abort();
+    for (const LocalDateTime &d : parse.dates)
+        if (!d.date.isValid())
+            std::abort();
+
+    const ComposerChips chips = applyParsedTitle(parse, ComposerChips{}, {}, now);
+    TaskValues values = taskValuesOf(title, parse, chips);
+    values.dismissed = TokenTypeSet{models::NaturalLanguageTokenType(pick % 6)};
+    (void)buildTaskRequests(values, {}, {});
+    return 0;
+}

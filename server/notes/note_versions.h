@@ -1,0 +1,50 @@
+#pragma once
+// The saved versions of a note: one row after each write of the note's content, so that the
+// history can show and restore them. Callers hold a transaction.
+
+#include "toolkit/json/json.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace server {
+
+class Database;
+
+using toolkit::json::Json;
+
+struct NoteVersion final {
+    std::string id;
+    std::string noteId;
+    std::int64_t version = 0;
+    std::string title;
+    std::optional<std::string> content;
+    std::optional<std::string> contentDelta;
+    std::string changeSource;
+    std::int64_t createdAt = 0;
+};
+
+// Saves the note as it now is in the store under its current version number.
+void recordNoteVersion(Database &database, const std::string &userId, const std::string &noteId,
+                       const std::string &changeSource, std::int64_t nowMs);
+
+// Newest first.
+[[nodiscard]] std::vector<NoteVersion> noteVersions(Database &database, const std::string &userId,
+                                                    const std::string &noteId);
+[[nodiscard]] std::optional<NoteVersion> findNoteVersion(Database &database,
+                                                         const std::string &userId,
+                                                         const std::string &noteId,
+                                                         const std::string &versionId);
+
+// {"id","version","title","change_source","created_at"}, as the task versions list them.
+[[nodiscard]] Json noteVersionSummaryJson(const NoteVersion &version);
+// The summary's keys with "content_delta" after the title.
+[[nodiscard]] Json noteVersionDetailJson(const NoteVersion &version);
+
+// Puts the saved title and content back on the note, one version further.
+void restoreNoteVersion(Database &database, const std::string &userId, const NoteVersion &version,
+                        std::int64_t nowMs);
+
+} // namespace server

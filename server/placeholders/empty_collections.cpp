@@ -1,0 +1,33 @@
+#include "server/placeholders/empty_collections.h"
+
+#include "server/http/route_table.h"
+
+namespace server {
+
+namespace {
+
+void googleAccounts(const Call &call)
+{
+    call.reply(Json::array());
+}
+
+void habits(const Call &call)
+{
+    call.reply(Json::array());
+}
+
+void todayMemory(const Call &call)
+{
+    call.reply(Json{{"memory", nullptr}});
+}
+
+} // namespace
+
+void registerEmptyCollectionRoutes(RouteTable &routes)
+{
+    routes.get("/calendar/google/accounts", googleAccounts);
+    routes.get("/habits", habits);
+    routes.get("/memories/today", todayMemory);
+}
+
+} // namespace server

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace server {
+
+class RouteTable;
+
+// Collections the client reads whose records this server does not keep yet: no Google Calendar
+// account is ever connected here ("GET /calendar/google/accounts" is []), no habits, and no
+// Looking Back memory for today ({"memory": null}).
+void registerEmptyCollectionRoutes(RouteTable &routes);
+
+} // namespace server

@@ -1,0 +1,55 @@
+#pragma once
+// Tags and their associations as stored, and their JSON shapes. Callers hold a transaction.
+
+#include "toolkit/json/json.h"
+
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace server {
+
+class Database;
+
+using toolkit::json::Json;
+
+// The table of a taggable kind's items ("task" -> "tasks"); none for a kind that cannot carry
+// tags.
+[[nodiscard]] std::optional<std::string_view> taggableTable(std::string_view kind);
+// The eight kinds, in their order, joined by ", " (for messages).
+[[nodiscard]] std::string taggableKindList();
+
+// Whether the caller has an item of that kind with that id. A kind whose table this store does
+// not have yet has no items.
+[[nodiscard]] bool taggableItemExists(Database &database, const std::string &userId,
+                                      std::string_view kind, const std::string &entityId);
+
+// Trimmed, then every leading "#" dropped with the blanks after it, as the clients write names.
+[[nodiscard]] std::string normalisedTagName(const std::string &name);
+
+// The caller's tags named in `names` (normalised, case ignored), in the order of the names and
+// each once; a name no tag has is left out: a tag deleted meanwhile is not made again.
+[[nodiscard]] std::vector<std::string> tagIdsNamed(Database &database, const std::string &userId,
+                                                   const std::vector<std::string> &names);
+
+// The item's tags become `tagIds`, in that order (the caller has checked the item and the tags).
+// Gives every tag that gained or lost the item: their counts changed.
+[[nodiscard]] std::set<std::string> replaceEntityTags(Database &database, const std::string &userId,
+                                                      std::string_view kind,
+                                                      const std::string &entityId,
+                                                      const std::vector<std::string> &tagIds);
+
+// Tag: id, name, color, sort_order, usage_count, total_usage_count, created_at, updated_at. The
+// counts take only associations whose item still exists; usage_count leaves out items that are
+// completed or archived.
+[[nodiscard]] std::optional<Json> findTagJson(Database &database, const std::string &userId,
+                                              const std::string &tagId);
+[[nodiscard]] Json listTagsJson(Database &database, const std::string &userId);
+
+// {"associations": [{"entity_type", "entity_id", "tag_id"}]} in the order each item's list was
+// set, associations of items that are gone left out.
+[[nodiscard]] Json listAssociationsJson(Database &database, const std::string &userId);
+
+} // namespace server

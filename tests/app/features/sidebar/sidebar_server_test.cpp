@@ -1,0 +1,204 @@
+// The sidebar on a signed-in window against the real server: the areas reordered by dragging one
+// by its handle, a project made a favourite from its menu, and a saved filter deleted from its
+// menu after the confirmation, which leaves the filter's page for Today.
+#include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/overlay/ui/overlay_stack.h"
+#include "app/core/storage/list_units.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/favorites/state/favorites_store.h"
+#include "app/features/sidebar/ui/sidebar_list.h"
+#include "app/features/sidebar/ui/sidebar_view.h"
+#include "tests/app/features/tasks/task_test_support.h"
+#include "tests/support/screen_shots.h"
+#include "toolkit/router/motion.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace ts = toolkit::state;
+using testing_support::runTask;
+using testing_support::waitUntil;
+using toolkit::json::Json;
+
+class SidebarOnServer : public tasks_test::TasksOnServer {
+protected:
+    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+
+    void SetUp() override
+    {
+        TasksOnServer::SetUp();
+        if (HasFatalFailure())
+            return;
+        // The configuration over this test's store, signed out: it stays in memory.
+        task_views::ListPreferencesWiring wiring;
+        wiring.watchAuth = [](const ts::Ref &) { return models::AuthState{models::AuthStatus::unauthenticated}; };
+        wiring.readAuth = wiring.watchAuth;
+        wiring.client = [](const ts::Ref &ref) { return ref.read(api::apiClientProvider); };
+        toolkit::prefs::PreferenceStore *prefs = m_prefs.get();
+        wiring.store = [prefs](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return *prefs; };
+        window().notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+    }
+    void TearDown() override
+    {
+        m_host.reset();
+        TasksOnServer::TearDown();
+    }
+
+    QString makeArea(const QString &name)
+    {
+        const QString id = tasks_test::newId();
+        send("POST", QStringLiteral("/areas"), Json{{"id", id.toStdString()}, {"name", name.toStdString()}});
+        return id;
+    }
+    QString makeProject(const QString &name, const QString &areaId)
+    {
+        const QString id = tasks_test::newId();
+        send("POST", QStringLiteral("/projects"),
+             Json{{"id", id.toStdString()}, {"name", name.toStdString()}, {"color", nullptr},
+                  {"area_id", areaId.toStdString()}, {"parent_project_id", nullptr}});
+        return id;
+    }
+    QStringList serverAreaIds()
+    {
+        QStringList ids;
+        for (const Json &area : send("GET", QStringLiteral("/areas/with-projects")))
+            if (!area.value("is_system", false))
+                ids.append(QString::fromStdString(area["id"].get<std::string>()));
+        return ids;
+    }
+
+    // The sidebar at `location` in a wide window, once its lists have loaded.
+    sidebar::SidebarView *show(const QString &location, const std::function<bool(sidebar::SidebarView *)> &loaded)
+    {
+        m_host = std::make_unique<QWidget>();
+        auto *row = new QHBoxLayout(m_host.get());
+        row->setContentsMargins(0, 0, 0, 0);
+        auto *view = new sidebar::SidebarView(window(), [this](const QString &r) { m_routes.append(r); }, {});
+        view->setLocation(location);
+        row->addWidget(view);
+        row->addStretch(1);
+        m_host->resize(1000, 900);
+        m_host->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_host.get()));
+        EXPECT_TRUE(waitUntil([&] {
+            view->rebuildNow();
+            return loaded(view);
+        }));
+        return view;
+    }
+    QAbstractButton *surfaceButton(const QString &text)
+    {
+        overlay::OverlayStack *stack = overlay::OverlayStack::existing(m_host.get());
+        if (!stack)
+            return nullptr;
+        for (overlay::Surface *surface : stack->surfaces())
+            for (auto *button : surface->findChildren<QAbstractButton *>())
+                if (button->accessibleName() == text || button->text() == text)
+                    return button;
+        return nullptr;
+    }
+    static void mouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
+    {
+        QMouseEvent event(type, QPointF(local), target->mapToGlobal(QPointF(local)), Qt::LeftButton, buttons,
+                          Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    toolkit::motion::ReducedMotionScope m_still{true};
+    std::unique_ptr<QWidget> m_host;
+    QStringList m_routes;
+};
+
+TEST_F(SidebarOnServer, AnAreaDraggedByItsHandleOntoTheLastSlotMovesThere)
+{
+    const QString first = makeArea("First");
+    const QString second = makeArea("Second");
+    const QString third = makeArea("Third");
+    ASSERT_EQ(serverAreaIds(), (QStringList{first, second, third}));
+    sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
+        return v->list()->indexOfKey(QStringLiteral("area:") + third) >= 0;
+    });
+    sidebar::SidebarList *list = view->list();
+    const int row = list->indexOfKey(QStringLiteral("area:") + first);
+    ASSERT_GE(row, 0);
+    QTest::mouseMove(list->viewport(), list->rowRect(row).center());
+    const QPoint handle = list->partRect(row, sidebar::RowPart::handle).center();
+    QTest::mouseMove(list->viewport(), handle);
+    mouse(list->viewport(), QEvent::MouseButtonPress, handle, Qt::LeftButton);
+    mouse(list->viewport(), QEvent::MouseMove, handle + QPoint(0, 12), Qt::LeftButton);
+    dragdrop::DragLayer *layer = dragdrop::DragLayer::of(list);
+    ASSERT_TRUE(layer && layer->isDragging());
+    const QRect slot = list->rowRect(list->indexOfKey(QStringLiteral("slot:area::3")));
+    const QPoint target = list->viewport()->mapToGlobal(slot.center());
+    layer->moveTo(target);
+    EXPECT_EQ(layer->hoveredReceiver(), static_cast<dragdrop::DropReceiver *>(list)) << "the slot takes it";
+    layer->release(target);
+    window().flush();
+    // At once on screen, then on the server.
+    QStringList shown;
+    for (const models::AreaWithProjects &area : window().notifier(storage::areasWithProjectsProvider).current())
+        if (!area.isSystem)
+            shown.append(area.id);
+    EXPECT_EQ(shown, (QStringList{second, third, first}));
+    EXPECT_TRUE(waitUntil([&] { return serverAreaIds() == QStringList{second, third, first}; }));
+}
+
+TEST_F(SidebarOnServer, AProjectBecomesAFavouriteFromItsMenu)
+{
+    const QString area = makeArea("Work");
+    const QString project = makeProject("Launch", area);
+    (void)window().notifier(favorites::favoritesProvider);
+    sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
+        return v->list()->indexOfKey(QStringLiteral("project:") + project) >= 0
+               && window().read(favorites::favoritesProvider).isData();
+    });
+    sidebar::SidebarList *list = view->list();
+    const QPoint at = list->rowRect(list->indexOfKey(QStringLiteral("project:") + project)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    QAbstractButton *add = surfaceButton(QStringLiteral("Add to favorites"));
+    ASSERT_TRUE(add);
+    add->click();
+    EXPECT_TRUE(waitUntil([&] { return send("GET", QStringLiteral("/favorites")).size() == 1; }));
+    EXPECT_EQ(send("GET", QStringLiteral("/favorites"))[0]["entity_id"], project.toStdString());
+    EXPECT_TRUE(waitUntil([&] {
+        view->rebuildNow();
+        return list->indexOfKey(QStringLiteral("fav:project:") + project) >= 0;
+    })) << "the sidebar lists it under Favorites";
+}
+
+TEST_F(SidebarOnServer, DeletingTheOpenFilterLeavesItsPageForToday)
+{
+    (void)window().notifier(storage::pinnedFiltersProvider);
+    ASSERT_TRUE(waitUntil([&] { return !window().notifier(storage::pinnedFiltersProvider).current().isEmpty(); }));
+    const models::PinnedFilter filter = window().notifier(storage::pinnedFiltersProvider).current().first();
+    sidebar::SidebarView *view =
+        show(QStringLiteral("/filters/") + filter.id, [&](sidebar::SidebarView *v) {
+            return v->list()->indexOfKey(QStringLiteral("filter:") + filter.id) >= 0;
+        });
+    sidebar::SidebarList *list = view->list();
+    const QPoint at = list->rowRect(list->indexOfKey(QStringLiteral("filter:") + filter.id)).center();
+    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+    QApplication::processEvents();
+    QAbstractButton *remove = surfaceButton(QStringLiteral("Delete"));
+    ASSERT_TRUE(remove);
+    remove->click();
+    QApplication::processEvents();
+    // The confirmation names the filter; only its "Delete" deletes.
+    EXPECT_TRUE(waitUntil([&] { return surfaceButton(QStringLiteral("Cancel")) != nullptr; }));
+    QAbstractButton *confirm = surfaceButton(QStringLiteral("Delete"));
+    ASSERT_TRUE(confirm);
+    confirm->click();
+    EXPECT_TRUE(waitUntil([&] { return m_routes.contains(QStringLiteral("/tasks/today")); }));
+    bool gone = true;
+    for (const Json &f : send("GET", QStringLiteral("/filters")))
+        gone = gone && QString::fromStdString(f["id"].get<std::string>()) != filter.id;
+    EXPECT_TRUE(gone);
+}
+
+} // namespace

@@ -1,0 +1,247 @@
+// The panel's and the page's views driven as a person would, on a real server: what each state
+// shows, the editors flushed when the panel moves on, a sync that never overwrites an edit, a
+// completed task without actions, the page's two layouts and its entrance, subtasks and the
+// completion pulse.
+
+#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/ui/save_status_label.h"
+#include "app/features/panels/state/detail_panel_content.h"
+#include "app/features/quick_add/ui/mention_text_field.h"
+#include "app/features/task_detail/ui/detail_panel_task.h"
+#include "app/features/task_detail/ui/detail_parts.h"
+#include "app/features/task_detail/ui/subtask_views.h"
+#include "app/features/task_detail/ui/task_detail_page.h"
+#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "tests/app/features/task_detail/detail_fixture.h"
+#include "toolkit/router/motion.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace task_detail_test {
+namespace {
+
+using namespace std::chrono_literals;
+using task_detail::DetailPanelTask;
+using task_detail::DetailShown;
+using task_detail::TaskDetailPage;
+
+class ViewsOnServer : public DetailOnServer {
+protected:
+    DetailPanelTask *openPanel(const QString &id)
+    {
+        auto *panel = new DetailPanelTask(window(), id, m_host.get());
+        m_host->setLayout(m_host->layout() ? m_host->layout() : new QVBoxLayout);
+        m_host->layout()->addWidget(panel);
+        panel->show();
+        return panel;
+    }
+    bool shows(DetailPanelTask *panel, DetailShown shown)
+    {
+        return settleUntil([&] { return panel->shown() == shown; });
+    }
+    void typeTitle(quick_add_ui::MentionTextField *field, const QString &text)
+    {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    toolkit::motion::ReducedMotionScope m_still{true};
+};
+
+TEST_F(ViewsOnServer, ThePanelShowsTheTaskAndItsGoneNotice)
+{
+    const Task task = makeServerTask("Book flights", Json{{"priority", "high"}});
+    DetailPanelTask *panel = openPanel(task.id);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    EXPECT_EQ(panel->titleField()->text(), "Book flights");
+    EXPECT_EQ(panel->row("Priority")->valueText(), "High");
+    EXPECT_EQ(panel->row("Schedule")->valueText(), "Set a date");
+    EXPECT_EQ(panel->row("Location")->valueText(), "Inbox");
+    EXPECT_TRUE(panel->row("Schedule")->isTappable());
+    EXPECT_FALSE(panel->row("Repeats")->isVisible()) << "only a repeating task has the row";
+
+    send("DELETE", "/tasks/" + task.id);
+    (void)runTask(active().refreshSilently());
+    window().invalidate(tasks::taskDetailByIdProvider(task.id));
+    ASSERT_TRUE(shows(panel, DetailShown::gone));
+    window().notifier(panels::detailPanelContentProvider).showTask(task.id);
+    auto *close = panel->findChild<QPushButton *>("goneClose");
+    ASSERT_TRUE(close);
+    QTest::mouseClick(close, Qt::LeftButton);
+    EXPECT_TRUE(window().read(panels::detailPanelContentProvider).isEmpty()) << "Close goes back to today's note";
+}
+
+TEST_F(ViewsOnServer, APendingDeleteBlanksThePanelAtOnce)
+{
+    const Task task = makeServerTask("Soon gone");
+    DetailPanelTask *panel = openPanel(task.id);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    window().notifier(tasks::pendingDeleteIdsProvider).add(task.id);
+    EXPECT_EQ(panel->shown(), DetailShown::blank) << "before any answer of the server";
+    window().notifier(tasks::pendingDeleteIdsProvider).remove(task.id);
+    EXPECT_EQ(panel->shown(), DetailShown::task);
+}
+
+TEST_F(ViewsOnServer, SwitchingTheTaskFlushesThePendingTitleEdit)
+{
+    const Task first = makeServerTask("First");
+    DetailPanelTask *panel = openPanel(first.id);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    typeTitle(panel->titleField(), "First, renamed");
+    EXPECT_TRUE(panel->editors().isDirty());
+    // What the panel's frame does when another item is opened.
+    panel->flushPendingEdits();
+    delete panel;
+    ASSERT_TRUE(waitUntil([&] { return (*serverTask(first.id))["title"] == "First, renamed"; }))
+        << "the save still goes out after the view went";
+}
+
+TEST_F(ViewsOnServer, ARecordFromSyncWhileDirtyChangesNothingInTheFields)
+{
+    const Task task = makeServerTask("Original", Json{{"description", "Old text"}});
+    DetailPanelTask *panel = openPanel(task.id);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    ASSERT_TRUE(panel->descriptionEditor());
+    EXPECT_EQ(panel->descriptionEditor()->toPlainText(), "Old text");
+    typeTitle(panel->titleField(), "Mine");
+    send("PUT", "/tasks/" + task.id, Json{{"title", "Theirs"}, {"description", "Their text"},
+                                          {"expected_version", task.version}});
+    (void)runTask(active().refreshSilently());
+    window().invalidate(tasks::taskDetailByIdProvider(task.id));
+    ASSERT_TRUE(settleUntil([&] { return panel->task() && panel->task()->title == "Theirs"; }));
+    EXPECT_EQ(panel->titleField()->text(), "Mine");
+    EXPECT_EQ(panel->descriptionEditor()->toPlainText(), "Old text");
+}
+
+TEST_F(ViewsOnServer, ACompletedTaskShowsItsRowsWithoutActions)
+{
+    const Task task = makeServerTask("Done and dusted", Json{{"recurrence", {{"frequency", "weekly"}, {"interval", 1},
+                                                                              {"schedule_type", "fixed"}}},
+                                                              {"due_date", "2026-01-10T00:00:00.000Z"}});
+    send("POST", "/tasks/" + task.id + "/complete");
+    const Json completedList = send("GET", "/tasks?status=completed");
+    Q_UNUSED(completedList);
+    // A completed occurrence of the series is the completed task here.
+    (void)completedTasks();
+    (void)runTask(completed().refreshSilently());
+    const QString doneId = completedTasks().front().id;
+    DetailPanelTask *panel = openPanel(doneId);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    for (const char *row : {"Location", "Schedule", "Deadline", "Priority", "Tags", "Goal", "Repeats"})
+        EXPECT_FALSE(panel->row(row)->isTappable()) << row;
+    EXPECT_TRUE(panel->checkbox()->isChecked());
+    EXPECT_TRUE(panel->titleField()->isReadOnly());
+    EXPECT_TRUE(panel->findChild<QLabel *>("completedLine")->isVisible());
+}
+
+TEST_F(ViewsOnServer, OneOpenSubtaskIsAPlainRowAndTwoCanBeReordered)
+{
+    const Task parent = makeServerTask("Pack");
+    makeServerTask("Socks", Json{{"parent_id", text(parent.id)}, {"sort_order", 1}});
+    (void)activeTasks();
+    DetailPanelTask *panel = openPanel(parent.id);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    task_detail::SubtaskRows *rows = panel->subtasks()->rows();
+    ASSERT_TRUE(settleUntil([&] { return rows->list()->items().size() == 1; }));
+    EXPECT_FALSE(rows->isReorderable());
+    EXPECT_EQ(panel->subtasks()->header()->text(), "SUBTASKS 0/1");
+
+    // A second one typed into the add field: the field keeps the focus for the next.
+    task_detail::AddSubtaskField *add = panel->subtasks()->addField();
+    add->open();
+    QTest::keyClicks(add->field(), "  Shoes  ");
+    QTest::keyClick(add->field(), Qt::Key_Return);
+    EXPECT_TRUE(add->field()->text().isEmpty());
+    ASSERT_TRUE(settleUntil([&] { return rows->isReorderable(); }));
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Task &t : activeTasks())
+            if (t.title == "Shoes" && t.parentId == parent.id)
+                return true;
+        return false;
+    }));
+    EXPECT_TRUE(add->isOpen());
+}
+
+TEST_F(ViewsOnServer, AFailedSubtaskCreatePutsItsTextBack)
+{
+    const Task parent = makeServerTask("Parent");
+    DetailPanelTask *panel = openPanel(parent.id);
+    ASSERT_TRUE(shows(panel, DetailShown::task));
+    refuseNext("POST", "/tasks", 422);
+    task_detail::AddSubtaskField *add = panel->subtasks()->addField();
+    add->open();
+    QTest::keyClicks(add->field(), "Lost?");
+    QTest::keyClick(add->field(), Qt::Key_Return);
+    ASSERT_TRUE(settleUntil([&] { return add->field()->text() == "Lost?"; }));
+    EXPECT_TRUE(toast()) << "the panel shows the failure";
+}
+
+TEST_F(ViewsOnServer, ThePageSplitsIntoTwoColumnsFromSixHundredPixels)
+{
+    const Task task = makeServerTask("Layout");
+    for (const auto &[width, compact] : {std::pair{599, true}, std::pair{600, false}}) {
+        SCOPED_TRACE(width);
+        m_host->resize(width, 700);
+        auto *page = new TaskDetailPage(window(), task.id, m_host.get());
+        page->resize(width, 700);
+        page->show();
+        ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task; }));
+        EXPECT_EQ(page->isCompactLayout(), compact);
+        if (compact)
+            EXPECT_GE(page->propertyColumn()->y(), page->mainColumn()->y() + page->mainColumn()->height());
+        else
+            EXPECT_EQ(page->propertyColumn()->width(), 220);
+        delete page;
+    }
+}
+
+TEST_F(ViewsOnServer, ThePagesEntranceRunsOnceAndNotAtAllWithoutMotion)
+{
+    const Task task = makeServerTask("Entrance");
+    {
+        toolkit::motion::ReducedMotionScope still(true);
+        TaskDetailPage page(window(), task.id, m_host.get());
+        page.show();
+        ASSERT_TRUE(settleUntil([&] { return page.shown() == DetailShown::task; }));
+        EXPECT_EQ(page.entranceStep(0).first, 1.0);
+        EXPECT_EQ(page.entranceStep(2).second, 0.0) << "unshifted at once";
+    }
+    toolkit::motion::ReducedMotionScope moving(false);
+    TaskDetailPage page(window(), task.id, m_host.get());
+    page.show();
+    ASSERT_TRUE(settleUntil([&] { return page.shown() == DetailShown::task; }));
+    send("PUT", "/tasks/" + task.id, Json{{"title", "Entrance 2"}, {"expected_version", task.version}});
+    (void)runTask(active().refreshSilently());
+    ASSERT_TRUE(settleUntil([&] { return page.task() && page.task()->title == "Entrance 2"; }));
+    EXPECT_EQ(page.entranceStarts(), 1) << "a new record does not replay it";
+}
+
+TEST_F(ViewsOnServer, CompletingTheLastOpenSubtaskPulsesTheBarOnce)
+{
+    const Task parent = makeServerTask("Trip");
+    const Task child = makeServerTask("Tickets", Json{{"parent_id", text(parent.id)}});
+    (void)activeTasks();
+    (void)completedTasks();
+    toolkit::motion::ReducedMotionScope moving(false);
+    task_detail::SubtaskSection section(window(), shownTask(parent.id), m_host.get());
+    section.show();
+    ASSERT_TRUE(settleUntil([&] {
+        return section.header()->text() == "Subtasks 0/1"
+               && window().read(tasks::parentTaskCountsProvider(parent.id)).isData();
+    }));
+    runTask(mutations().completeTask(child.id));
+    ASSERT_TRUE(settleUntil([&] { return section.header()->text() == "Subtasks 1/1"; }));
+    settle();
+    EXPECT_EQ(section.header()->bar()->pulses(), 1);
+
+    task_detail::SubtaskSection reopened(window(), shownTask(parent.id), m_host.get());
+    settle();
+    EXPECT_EQ(reopened.header()->bar()->pulses(), 0) << "opening on all done plays nothing";
+}
+
+} // namespace
+} // namespace task_detail_test

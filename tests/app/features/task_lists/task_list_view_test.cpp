@@ -1,0 +1,314 @@
+// The painted list as a person meets it: rows entering one after the other (or at once with
+// motion off), the exit collapse moving only what lies below, keys on the current row, what
+// assistive technology finds, and the reorder gaps a dragged row may land in.
+#include "app/features/organize/state/drop_model.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "tests/app/features/task_views/task_views_test_support.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/router/motion.h"
+#include "toolkit/time/clock.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace task_list_view_test {
+
+using task_lists::ItemKind;
+using task_lists::ListItem;
+using task_lists::RowHandle;
+using task_lists::RowPart;
+using task_lists::TaskListView;
+using toolkit::time::FakeTime;
+
+constexpr auto kFrame = std::chrono::milliseconds(16);
+
+QList<ListItem> rows(int count, bool gaps = false, const QString &listKey = QStringLiteral("inbox"))
+{
+    auto list = std::make_shared<task_lists::RowList>();
+    list->listKey = listKey;
+    for (int i = 0; i < count; ++i)
+        list->ids << QStringLiteral("t%1").arg(i);
+    QList<ListItem> items;
+    if (gaps)
+        items.append(ListItem::gap(list, 0));
+    for (int i = 0; i < count; ++i) {
+        models::Task t = task_views_testing::task(list->ids[i], i);
+        t.title = QStringLiteral("Task %1").arg(i);
+        task_lists::RowOptions options;
+        options.position = i;
+        options.list = list;
+        options.reorderable = gaps;
+        items.append(ListItem::taskRow(t, options));
+        if (gaps)
+            items.append(ListItem::gap(list, i + 1));
+    }
+    return items;
+}
+
+QCoro::Task<> waitForExit(RowHandle row, bool *done)
+{
+    QCoro::Task<> exiting = row.pauseThenExit();
+    co_await std::move(exiting);
+    *done = true;
+}
+
+class ListViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        view = std::make_unique<TaskListView>(container);
+        view->resize(600, 700);
+        view->show();
+        QApplication::processEvents();
+    }
+    void TearDown() override { view.reset(); }
+
+    void advance(std::chrono::milliseconds by)
+    {
+        for (auto t = std::chrono::milliseconds(0); t < by; t += kFrame)
+            time.advance(kFrame);
+    }
+
+    FakeTime time;
+    toolkit::state::Container container;
+    std::unique_ptr<TaskListView> view;
+};
+
+TEST_F(ListViewTest, RowsEnterInTurnAndAllAtOnceWithMotionOff)
+{
+    view->setItems(rows(12));
+    EXPECT_LT(view->frameOf(0).opacity, 0.05) << "nothing shows before the first frame";
+    advance(std::chrono::milliseconds(130));
+    const qreal first = view->frameOf(0).opacity;
+    const qreal fifth = view->frameOf(4).opacity;
+    EXPECT_GT(first, fifth) << "row 0 is ahead of row 4";
+    EXPECT_GT(view->frameOf(0).dy, -0.5);
+    advance(std::chrono::milliseconds(700));
+    for (int i = 0; i < 12; ++i)
+        EXPECT_NEAR(view->frameOf(i).opacity, 1.0, 0.02) << i;
+    EXPECT_FALSE(view->isAnimating()) << "the ticker stops once everything has settled";
+
+    toolkit::motion::ReducedMotionScope still(true);
+    QList<ListItem> fresh = rows(2);
+    for (ListItem &item : fresh)
+        item.key += QStringLiteral("-new");
+    view->setItems(fresh);
+    EXPECT_DOUBLE_EQ(view->frameOf(0).opacity, 1.0);
+    EXPECT_DOUBLE_EQ(view->frameOf(1).dy, 0.0);
+}
+
+TEST_F(ListViewTest, ExitCollapseMovesOnlyTheRowsBelow)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    view->setItems(rows(6));
+    const QRect above = view->itemRect(1);
+    const QRect below = view->itemRect(4);
+    const int height = view->itemRect(2).height();
+    toolkit::motion::setReducedMotion(false);
+    view->resetMeasureCount();
+    view->beginCompleting(QStringLiteral("task:t2"));
+    view->startExit(QStringLiteral("task:t2"));
+    advance(std::chrono::milliseconds(90));
+    EXPECT_GT(view->itemRect(2).height(), 0);
+    EXPECT_LT(view->itemRect(2).height(), height);
+    advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(view->itemRect(2).height(), 0);
+    EXPECT_EQ(view->itemRect(1), above) << "rows above stay put";
+    EXPECT_EQ(view->itemRect(4).top(), below.top() - height);
+    EXPECT_EQ(view->measureCount(), 0) << "no row was measured again while it moved";
+    EXPECT_TRUE(view->isCompleting(QStringLiteral("task:t2")));
+    EXPECT_TRUE(view->motionOf(QStringLiteral("task:t2"))->checked) << "drawn done while completing";
+}
+
+TEST_F(ListViewTest, APauseThenTheCollapseThenTheRowIsGone)
+{
+    view->setItems(rows(3));
+    advance(std::chrono::milliseconds(600));
+    RowHandle row(view.get(), QStringLiteral("task:t1"));
+    row.beginCompleting();
+    row.burst();
+    bool done = false;
+    toolkit::async::runDetached(waitForExit(row, &done), QStringLiteral("test"));
+    advance(std::chrono::milliseconds(300));
+    EXPECT_GT(view->itemRect(1).height(), 0) << "the 320 ms pause first";
+    EXPECT_GT(view->frameOf(1).burst, 0.0);
+    advance(std::chrono::milliseconds(220));
+    EXPECT_EQ(view->itemRect(1).height(), 0);
+    QApplication::processEvents();
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(RowHandle(view.get(), QStringLiteral("task:gone")).isShown());
+}
+
+TEST_F(ListViewTest, ARowUsedByKeyboardAlone)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    QStringList events;
+    task_lists::TaskListHooks hooks;
+    hooks.open = [&](const models::Task &t, RowHandle) { events << QStringLiteral("open ") + t.id; };
+    hooks.toggle = [&](const models::Task &t, RowHandle, bool) { events << QStringLiteral("toggle ") + t.id; };
+    hooks.deleteTask = [&](const models::Task &t, RowHandle) { events << QStringLiteral("delete ") + t.id; };
+    hooks.moveBy = [&](const ListItem &item, int d) { events << QStringLiteral("move %1 %2").arg(item.task->id).arg(d); };
+    hooks.contextMenu = [&](const models::Task &t, RowHandle, QPoint) { events << QStringLiteral("menu ") + t.id; };
+    hooks.renameCommitted = [&](const models::Task &t, RowHandle, QString title) {
+        events << t.id + QStringLiteral(" is ") + title;
+    };
+    view->setHooks(hooks);
+    view->setItems(rows(3, true));
+    view->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    EXPECT_EQ(view->currentKey(), QStringLiteral("task:t0")) << "the gaps are passed over";
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    QTest::keyClick(view.get(), Qt::Key_Down, Qt::AltModifier);
+    QTest::keyClick(view.get(), Qt::Key_F10, Qt::ShiftModifier);
+    QTest::keyClick(view.get(), Qt::Key_End);
+    QTest::keyClick(view.get(), Qt::Key_Delete);
+    QTest::keyClick(view.get(), Qt::Key_Home);
+    EXPECT_EQ(view->currentKey(), QStringLiteral("task:t0"));
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->renameEditor());
+    view->renameEditor()->setText(QStringLiteral("  Renamed  "));
+    QTest::keyClick(view->renameEditor(), Qt::Key_Return);
+    EXPECT_FALSE(view->isRenaming());
+    EXPECT_EQ(events, (QStringList{"open t0", "toggle t1", "move t1 1", "menu t1", "delete t2", "t0 is Renamed"}));
+
+    // Escape leaves the title as it was.
+    events.clear();
+    QTest::keyClick(view.get(), Qt::Key_F2);
+    QApplication::processEvents();
+    ASSERT_TRUE(view->renameEditor());
+    QTest::keyClick(view->renameEditor(), Qt::Key_Escape);
+    EXPECT_FALSE(view->isRenaming());
+    EXPECT_TRUE(events.isEmpty());
+}
+
+TEST_F(ListViewTest, InSelectionModeKeysSelectAndNothingElse)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    QStringList events;
+    task_lists::TaskListHooks hooks;
+    hooks.toggle = [&](const models::Task &t, RowHandle, bool) { events << QStringLiteral("toggle ") + t.id; };
+    hooks.deleteTask = [&](const models::Task &t, RowHandle) { events << QStringLiteral("delete ") + t.id; };
+    hooks.contextMenu = [&](const models::Task &t, RowHandle, QPoint) { events << QStringLiteral("menu ") + t.id; };
+    hooks.renameCommitted = [&](const models::Task &, RowHandle, QString) { events << QStringLiteral("rename"); };
+    hooks.selectionClick = [&](const ListItem &item, Qt::KeyboardModifiers held) {
+        events << QStringLiteral("select %1 %2").arg(item.task->id).arg(int(held));
+    };
+    view->setHooks(hooks);
+    QList<ListItem> items = rows(2);
+    for (ListItem &item : items)
+        item.row.selectionMode = true;
+    view->setItems(items);
+    view->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(view.get(), Qt::Key_Down);
+    for (const Qt::Key key : {Qt::Key_Delete, Qt::Key_F2, Qt::Key_Menu})
+        QTest::keyClick(view.get(), key);
+    QTest::keyClick(view.get(), Qt::Key_Space);
+    QTest::keyClick(view.get(), Qt::Key_Return);
+    QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->itemRect(1).center());
+    EXPECT_EQ(events, (QStringList{"select t0 0", "select t0 0"}));
+}
+
+TEST_F(ListViewTest, AssistiveTechnologyFindsRowsAndTheirButtons)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    QStringList events;
+    task_lists::TaskListHooks hooks;
+    hooks.open = [&](const models::Task &t, RowHandle) { events << QStringLiteral("open ") + t.id; };
+    hooks.toggle = [&](const models::Task &t, RowHandle, bool) { events << QStringLiteral("toggle ") + t.id; };
+    hooks.rowButton = [&](const models::Task &t, RowHandle, RowPart part, QRect) {
+        events << QStringLiteral("button %1 %2").arg(t.id).arg(int(part));
+    };
+    view->setHooks(hooks);
+    QList<ListItem> items = rows(2);
+    models::Task low = *items[1].task;
+    low.priority = models::TaskPriority::low;
+    items[1] = ListItem::taskRow(low, items[1].row);
+    view->setItems(items);
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(view.get());
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->role(), QAccessible::List);
+    ASSERT_EQ(list->childCount(), 2);
+    QAccessibleInterface *second = list->child(1);
+    EXPECT_EQ(second->text(QAccessible::Name), QStringLiteral("Task: Task 1, Priority: Low, Not completed"));
+    EXPECT_EQ(second->role(), QAccessible::ListItem);
+    ASSERT_EQ(second->childCount(), 5) << "the checkbox and the four hover buttons";
+    QAccessibleInterface *checkbox = second->child(0);
+    EXPECT_EQ(checkbox->text(QAccessible::Name),
+              QStringLiteral("Not completed task, low priority. Double tap to Mark as complete."));
+    EXPECT_EQ(second->child(1)->text(QAccessible::Name), QStringLiteral("Set due date"));
+    second->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    checkbox->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    second->child(4)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(events, (QStringList{"open t1", "toggle t1", QStringLiteral("button t1 %1").arg(int(RowPart::more))}));
+}
+
+TEST_F(ListViewTest, AClickTwiceOnTheCheckboxReachesItsOwnerTwiceAndTheRowGuards)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    int toggles = 0;
+    int completions = 0;
+    task_lists::TaskListHooks hooks;
+    // The owner's completion guards itself with the row, as the shared completion does.
+    hooks.toggle = [&](const models::Task &, RowHandle row, bool) {
+        ++toggles;
+        if (row.isCompleting())
+            return;
+        ++completions;
+        row.beginCompleting();
+    };
+    view->setHooks(hooks);
+    view->setItems(rows(2));
+    const QRect box = view->partRect(0, RowPart::checkbox);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, box.center());
+    EXPECT_EQ(toggles, 2);
+    EXPECT_EQ(completions, 1);
+}
+
+TEST_F(ListViewTest, GapsTakeARowButNotBesideItself)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    view->setItems(rows(4, true));
+    models::Task dragged = *view->items()[3].task; // t1
+    const dragdrop::Payload payload(organize::DragPayload::ofTask(dragged));
+    const auto gapAt = [&](int gapIndex) {
+        for (int i = 0; i < view->items().size(); ++i)
+            if (view->items()[i].kind == ItemKind::gap && view->items()[i].gapIndex == gapIndex)
+                return view->itemRect(i).center();
+        return QPoint();
+    };
+    EXPECT_FALSE(view->resolveAt(payload, gapAt(1))) << "directly above itself";
+    EXPECT_FALSE(view->resolveAt(payload, gapAt(2))) << "directly below itself";
+    EXPECT_TRUE(view->resolveAt(payload, gapAt(0)));
+    const auto hit = view->resolveAt(payload, gapAt(4));
+    ASSERT_TRUE(hit);
+
+    // Hovering grows the gap to the dragged row's height; leaving shrinks it again.
+    const int rowHeight = view->itemRect(3).height();
+    view->hoverChanged(hit);
+    EXPECT_EQ(view->hoveredGap(), int(hit->slot));
+    EXPECT_NEAR(view->gapHeight(int(hit->slot)), rowHeight, 1);
+    view->hoverChanged(std::nullopt);
+    EXPECT_DOUBLE_EQ(view->gapHeight(int(hit->slot)), TaskListView::kGapHeight);
+
+    // A drop hands the coordinator's change and the gap's list to the owner.
+    std::optional<organize::DropAction> dropped;
+    task_lists::TaskListHooks hooks;
+    hooks.drop = [&](const models::Task &, const std::any &change, const task_lists::RowList &list) {
+        dropped = std::any_cast<organize::DropAction>(change);
+        EXPECT_EQ(list.listKey, QStringLiteral("inbox"));
+    };
+    view->setHooks(hooks);
+    view->dropped(payload, *hit);
+    ASSERT_TRUE(dropped);
+    EXPECT_TRUE(dropped->as<organize::DropAction::Reorder>());
+}
+
+} // namespace task_list_view_test

@@ -1,0 +1,296 @@
+// The routed task views given their lists: the header and its progress, sections following the
+// day across midnight, the empty state, the view-options dot and menu, the board, selection
+// ranges by modifier clicks, drops on a day header and the fly-back of a drag dropped nowhere.
+#include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/logo/ui/empty_state_view.h"
+#include "app/components/structure/ui/section_header.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/core/services/timezone_service.h"
+#include "app/features/organize/state/drop_model.h"
+#include "app/features/tasks/state/list_selection.h"
+#include "app/features/task_lists/state/list_sources.h"
+#include "app/features/task_lists/ui/day_board.h"
+#include "app/features/task_lists/ui/list_page_header.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/ui/task_view_screen.h"
+#include "app/features/task_lists/ui/view_options_menu.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "tests/app/features/task_lists/task_lists_test_support.h"
+#include "tests/app/features/task_views/task_views_test_support.h"
+#include "toolkit/router/motion.h"
+#include "toolkit/time/clock.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace task_view_screen_test {
+
+using task_lists::ItemKind;
+using task_lists::TaskViewKind;
+using task_lists::TaskViewScreen;
+using task_views_testing::dueOn;
+using task_views_testing::task;
+using toolkit::time::LocalDate;
+using toolkit::time::Timestamp;
+
+class ScreenTest : public ::testing::Test {
+protected:
+    ScreenTest() : zone("UTC"), time(Timestamp::utc(2026, 1, 15, 12)) {}
+
+    void SetUp() override { services::TimezoneService::instance().resetForTesting(); }
+
+    void give(QList<models::Task> active, QList<models::Task> completed = {})
+    {
+        task_lists_testing::giveLists(c, std::move(active), std::move(completed));
+    }
+
+    TaskViewScreen *open(TaskViewKind kind)
+    {
+        screen = std::make_unique<TaskViewScreen>(c, kind);
+        screen->resize(900, 800);
+        screen->show();
+        settle();
+        return screen.get();
+    }
+
+    void settle()
+    {
+        c.flush();
+        QApplication::processEvents();
+        if (screen)
+            screen->flushRebuild();
+        QApplication::processEvents();
+    }
+
+    QStringList rowIds() const
+    {
+        QStringList ids;
+        for (const task_lists::ListItem &item : screen->list()->items())
+            if (item.kind == ItemKind::task)
+                ids << item.task->id;
+        return ids;
+    }
+
+    void setPreference(const QString &key, task_views::PreferenceValue value)
+    {
+        (void)c.notifier(task_views::listPreferencesProvider).set(key, value);
+        settle();
+    }
+
+    task_views_testing::SystemZone zone;
+    toolkit::motion::ReducedMotionScope still{true};
+    toolkit::time::FakeTime time;
+    toolkit::state::Container c;
+    std::unique_ptr<TaskViewScreen> screen;
+};
+
+TEST_F(ScreenTest, TodayShowsItsDayAndProgressAndFollowsMidnight)
+{
+    const LocalDate today(2026, 1, 15);
+    models::Task done = task(QStringLiteral("done"));
+    done.completedAt = Timestamp::utc(2026, 1, 15, 9);
+    give({dueOn(task(QStringLiteral("late")), today.addDays(-1)), dueOn(task(QStringLiteral("now")), today),
+          dueOn(task(QStringLiteral("soon")), today.addDays(1))},
+         {done});
+    open(TaskViewKind::today);
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("list"));
+    EXPECT_EQ(screen->header()->titleLabel()->text(), QStringLiteral("Today"));
+    EXPECT_EQ(screen->header()->subtitleLabel()->text(), QStringLiteral("Thursday, Jan 15"));
+    EXPECT_TRUE(screen->header()->isBadgeShown());
+    EXPECT_EQ(rowIds(), (QStringList{"late", "now"}));
+    auto *overdue = screen->list()->headerWidget(QStringLiteral("header:overdue"))->findChild<structure::SectionHeader *>();
+    ASSERT_TRUE(overdue);
+    EXPECT_EQ(overdue->inputs().count, 1);
+
+    // At midnight the anchor renews: yesterday's "now" is overdue and tomorrow's task is due.
+    time.advance(std::chrono::hours(12) + std::chrono::seconds(1));
+    settle();
+    EXPECT_EQ(screen->header()->subtitleLabel()->text(), QStringLiteral("Friday, Jan 16"));
+    EXPECT_EQ(rowIds(), (QStringList{"late", "now", "soon"}));
+    overdue = screen->list()->headerWidget(QStringLiteral("header:overdue"))->findChild<structure::SectionHeader *>();
+    EXPECT_EQ(overdue->inputs().count, 2);
+}
+
+TEST_F(ScreenTest, CollapsingOverdueKeepsItsHeader)
+{
+    const LocalDate today(2026, 1, 15);
+    give({dueOn(task(QStringLiteral("late")), today.addDays(-3)), dueOn(task(QStringLiteral("now")), today)});
+    open(TaskViewKind::today);
+    auto *overdue = screen->list()->headerWidget(QStringLiteral("header:overdue"))->findChild<structure::SectionHeader *>();
+    ASSERT_TRUE(overdue && overdue->tapTarget());
+    EXPECT_EQ(overdue->buttonLabel(), QStringLiteral("Collapse Overdue section"));
+    QTest::mouseClick(overdue->tapTarget(), Qt::LeftButton);
+    settle();
+
+    EXPECT_EQ(rowIds(), (QStringList{"now"}));
+    EXPECT_TRUE(screen->list()->headerWidget(QStringLiteral("header:overdue")));
+}
+
+TEST_F(ScreenTest, ARowShowsTheTagsTheTagCacheHoldsForItsTask)
+{
+    const LocalDate today(2026, 1, 15);
+    give({dueOn(task(QStringLiteral("tagged")), today), dueOn(task(QStringLiteral("bare")), today)});
+    c.overrideValue(task_lists::knownTaskTagsProvider,
+                    {{QStringLiteral("tagged"), QStringList{QStringLiteral("Work"), QStringLiteral("Home")}}});
+    open(TaskViewKind::today);
+    const auto tagChips = [&](const QString &id) {
+        QStringList texts;
+        const task_lists::RowGeometry *g = screen->list()->geometryOf(screen->list()->indexOfKey("task:" + id));
+        if (g)
+            for (const task_lists::RowGeometry::Chip &chip : g->chips)
+                if (chip.kind == task_lists::RowGeometry::Chip::Kind::tag)
+                    texts << chip.text;
+        return texts;
+    };
+    EXPECT_EQ(tagChips(QStringLiteral("tagged")), (QStringList{"#Work", "#Home"}));
+    EXPECT_TRUE(tagChips(QStringLiteral("bare")).isEmpty());
+}
+
+TEST_F(ScreenTest, AnEmptyTodayDrawsOnePairAndKeepsIt)
+{
+    give({task(QStringLiteral("someday"))});
+    open(TaskViewKind::today);
+    auto *empty = dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
+    ASSERT_TRUE(empty);
+    const QString title = empty->titleLabel()->text();
+    const QStringList firstFour{"All clear.", "Clean slate today.", "Nothing waiting.", "Today is yours."};
+    EXPECT_TRUE(firstFour.contains(title)) << title.toStdString();
+    screen->list()->refreshDecor();
+    settle();
+    EXPECT_EQ(dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot))->titleLabel()->text(),
+              title)
+        << "the pair stays while the empty state does";
+}
+
+TEST_F(ScreenTest, ABrandNewUserIsAskedToStartWithOneThing)
+{
+    give({});
+    open(TaskViewKind::today);
+    auto *empty = dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->titleLabel()->text(), QStringLiteral("Start with one thing."));
+}
+
+TEST_F(ScreenTest, TheDotAndTheMenuFollowTheListsPreferences)
+{
+    give({dueOn(task(QStringLiteral("a")), LocalDate(2026, 1, 15))});
+    open(TaskViewKind::today);
+    task_lists::ViewOptionsButton *button = screen->viewOptions();
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isActive());
+    setPreference(QStringLiteral("task_sort_today"), QStringLiteral("dueDate"));
+    EXPECT_TRUE(button->isActive());
+    button->openMenu();
+    settle();
+    auto *menu = qobject_cast<task_lists::TaskViewMenu *>(button->menuContent());
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->sortValueText(), QStringLiteral("Due Date · Earliest first"));
+    setPreference(QStringLiteral("task_sort_today"), QStringLiteral("priority"));
+    EXPECT_FALSE(button->isActive());
+
+    setPreference(QStringLiteral("task_view_today"), QStringLiteral("board"));
+    EXPECT_TRUE(button->isActive()) << "the board lights it";
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("board"));
+    ASSERT_TRUE(screen->board());
+    EXPECT_EQ(screen->board()->columns().size(), 1) << "no overdue task, no overdue column";
+    setPreference(QStringLiteral("task_view_today"), QStringLiteral("calendar"));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("list")) << "a stored calendar shows the list here";
+}
+
+TEST_F(ScreenTest, ModifierClicksSelectRangesFromTheAnchor)
+{
+    give({task(QStringLiteral("A"), 1), task(QStringLiteral("B"), 2), task(QStringLiteral("C"), 3),
+          task(QStringLiteral("D"), 4), task(QStringLiteral("E"), 5)});
+    setPreference(QStringLiteral("task_sort_inbox"), QStringLiteral("manual"));
+    open(TaskViewKind::inbox);
+    ASSERT_EQ(rowIds(), (QStringList{"A", "B", "C", "D", "E"}));
+    const auto click = [&](const QString &id, Qt::KeyboardModifiers held) {
+        const int index = screen->list()->indexOfKey(QStringLiteral("task:") + id);
+        QTest::mouseClick(screen->list()->viewport(), Qt::LeftButton, held, screen->list()->itemRect(index).center());
+        settle();
+    };
+    const auto selection = [&] { return c.read(tasks::listSelectionProvider).at(QStringLiteral("inbox")); };
+    const auto ids = [&](std::initializer_list<const char *> list) {
+        QSet<QString> out;
+        for (const char *id : list)
+            out.insert(QString::fromLatin1(id));
+        return out;
+    };
+    click(QStringLiteral("A"), Qt::ControlModifier);
+    EXPECT_EQ(selection().ids, ids({"A"}));
+    click(QStringLiteral("D"), Qt::ShiftModifier);
+    EXPECT_EQ(selection().ids, ids({"A", "B", "C", "D"}));
+    click(QStringLiteral("B"), Qt::ShiftModifier);
+    EXPECT_EQ(selection().ids, ids({"A", "B", "C", "D"})) << "inside the range: nothing changes";
+    EXPECT_EQ(selection().anchorId, QStringLiteral("A"));
+    // A plain click in selection mode toggles; Escape ends it.
+    click(QStringLiteral("E"), {});
+    EXPECT_EQ(selection().ids.size(), 5);
+    QTest::keyClick(screen->list(), Qt::Key_Escape);
+    settle();
+    EXPECT_FALSE(c.read(tasks::listSelectionProvider).count(QStringLiteral("inbox")));
+}
+
+TEST_F(ScreenTest, ADayHeaderTakesTasksForItsDay)
+{
+    const LocalDate today(2026, 1, 15);
+    const models::Task friday = dueOn(task(QStringLiteral("f")), today.addDays(2));
+    give({friday, dueOn(task(QStringLiteral("m")), today.addDays(4))});
+    open(TaskViewKind::next7days);
+    QWidget *header = screen->list()->headerWidget(QStringLiteral("day:") + today.addDays(4).toKey());
+    ASSERT_TRUE(header);
+    dragdrop::DropReceiver *receiver = nullptr;
+    for (dragdrop::DropReceiver *r : dragdrop::DropReceiver::all())
+        if (r->dropArea() == header)
+            receiver = r;
+    ASSERT_TRUE(receiver);
+    const dragdrop::Payload payload(organize::DragPayload::ofTask(friday));
+    const auto hit = receiver->resolveAt(payload, QPoint(10, 10));
+    ASSERT_TRUE(hit);
+    const auto *action = std::any_cast<organize::DropAction>(&hit->change);
+    ASSERT_TRUE(action && action->as<organize::DropAction::SetDueDate>());
+    EXPECT_EQ(action->as<organize::DropAction::SetDueDate>()->date, today.addDays(4));
+    QWidget *own = screen->list()->headerWidget(QStringLiteral("day:") + today.addDays(2).toKey());
+    for (dragdrop::DropReceiver *r : dragdrop::DropReceiver::all())
+        if (r->dropArea() == own)
+            EXPECT_FALSE(r->resolveAt(payload, QPoint(10, 10))) << "its own day changes nothing";
+}
+
+TEST_F(ScreenTest, ADragDroppedNowhereFliesBackUnlessAlmostHome)
+{
+    give({task(QStringLiteral("A"), 1), task(QStringLiteral("B"), 2)});
+    setPreference(QStringLiteral("task_sort_inbox"), QStringLiteral("manual"));
+    open(TaskViewKind::inbox);
+    task_lists::TaskListView *list = screen->list();
+    const int index = list->indexOfKey(QStringLiteral("task:A"));
+    const QRect handle = list->partRect(index, task_lists::RowPart::handle);
+    // Ghosts flying right after the release (with motion off one lands at once and goes).
+    const auto ghosts = [&] {
+        int count = 0;
+        for (QWidget *w : screen->window()->findChildren<QWidget *>())
+            count += w->objectName() == QStringLiteral("flyingGhost") ? 1 : 0;
+        return count;
+    };
+    const auto dragBy = [&](QPoint last) {
+        const QPoint start = handle.center();
+        QTest::mouseMove(list->viewport(), start);
+        QTest::mousePress(list->viewport(), Qt::LeftButton, {}, start);
+        QMouseEvent move(QEvent::MouseMove, QPointF(start + QPoint(0, 12)),
+                         list->viewport()->mapToGlobal(QPointF(start + QPoint(0, 12))), Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(list->viewport(), &move);
+        EXPECT_TRUE(list->draggingKey());
+        const int before = ghosts();
+        dragdrop::DragLayer::of(list)->release(list->viewport()->mapToGlobal(start + last));
+        const int launched = ghosts() - before;
+        settle();
+        return launched;
+    };
+    EXPECT_EQ(dragBy(QPoint(0, 3)), 0) << "3 px from home: no fly-back";
+    EXPECT_FALSE(list->draggingKey());
+    EXPECT_EQ(dragBy(QPoint(200, 300)), 1);
+}
+
+} // namespace task_view_screen_test
