@@ -209,7 +209,8 @@ void CompactDrawer::refreshRows()
         if (!it.value())
             inputs.hiddenSidebarItems.insert(models::enumNameText(it.key()));
     inputs.favorites = m_container.read(favorites::resolvedFavoritesProvider);
-    if (const QList<models::PinnedFilter> *filters = m_container.read(storage::pinnedFiltersProvider).valueOrNull())
+    const auto pinned = m_container.read(storage::pinnedFiltersProvider);
+    if (const QList<models::PinnedFilter> *filters = pinned.valueOrNull())
         inputs.filters = *filters;
     DrawerAreaInputs areas;
     areas.areas = m_container.read(storage::areasWithProjectsProvider);
@@ -260,7 +261,8 @@ void CompactDrawer::chosen(const NavRow &row)
 
 void CompactDrawer::held(const NavRow &row, QRect globalRect)
 {
-    const QList<models::AreaWithProjects> *areas = m_container.read(storage::areasWithProjectsProvider).valueOrNull();
+    const auto areasState = m_container.read(storage::areasWithProjectsProvider);
+    const QList<models::AreaWithProjects> *areas = areasState.valueOrNull();
     if (!areas)
         return;
     const QRectF anchor(QPointF(window()->mapFromGlobal(globalRect.topLeft())), QSizeF(globalRect.size()));

@@ -136,7 +136,8 @@ const toolkit::state::ComputedFamily<QStringList, TaggedItem> cachedEntityTagIds
 const toolkit::state::ComputedUnit<QHash<QString, models::Tag>> tagsByIdProvider(
     QStringLiteral("tagsByIdProvider"), Life::Dropped, [](Ref ref) {
         QHash<QString, models::Tag> byId;
-        if (const QList<models::Tag> *list = ref.watch(tagsProvider).valueOrNull())
+        const auto tags = ref.watch(tagsProvider);
+        if (const QList<models::Tag> *list = tags.valueOrNull())
             for (const models::Tag &tag : *list)
                 byId.insert(tag.id, tag);
         return byId;

@@ -131,7 +131,7 @@ void PropertyRow::setGlyph(char32_t glyph)
     auto *icon = new feedback::GlyphView(glyph, 16, [this](const QWidget *w) {
         return m_iconColor.value_or(theme::appColorsOf(w).textSubtle);
     });
-    m_row->replaceWidget(m_icon, icon);
+    delete m_row->replaceWidget(m_icon, icon); // the old item is ours to free
     m_icon->deleteLater();
     m_icon = icon;
 }
@@ -215,7 +215,7 @@ void PropertyTile::setGlyph(char32_t glyph)
                                       : m_valueColor.value_or(theme::appColorsOf(w).text);
         return *m_iconColor;
     });
-    m_icon->parentWidget()->layout()->replaceWidget(m_icon, icon);
+    delete m_icon->parentWidget()->layout()->replaceWidget(m_icon, icon); // the old item is ours to free
     m_icon->deleteLater();
     m_icon = icon;
 }

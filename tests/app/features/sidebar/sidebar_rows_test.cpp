@@ -152,7 +152,8 @@ TEST(SidebarDestinations, TodaysBadgeNeedsDueTasksAndCarriesTheOverdueOnes)
 
     SidebarInputs in = inputs();
     in.badges.badges.insert(D::today, navigation::NavBadgeCounts{3, 2});
-    const SidebarRow *today = rowKeyed(sidebarRows(in), QStringLiteral("dest:today"));
+    const auto rows = sidebarRows(in);
+    const SidebarRow *today = rowKeyed(rows, QStringLiteral("dest:today"));
     ASSERT_TRUE(today && today->badge);
     EXPECT_EQ(destinationAccessibleName(*today), QStringLiteral("Today, 3 items, 2 overdue"));
 }
