@@ -1,4 +1,5 @@
 #include "app/models/record.h"
+#include "app/models/record_text.h"
 
 #include "toolkit/log/log.h"
 
@@ -202,6 +203,33 @@ std::size_t JsonValue::hash() const
 bool operator==(const JsonValue &a, const JsonValue &b)
 {
     return jsonDeepEquals(a.m_json, b.m_json);
+}
+
+} // namespace models
+
+namespace models {
+
+namespace detail {
+
+Json parseForRecords(std::string_view text)
+{
+    QString error;
+    std::optional<Json> json = toolkit::json::tryParse(text, &error);
+    if (!json)
+        throw RecordReadError(error);
+    return std::move(*json);
+}
+
+} // namespace detail
+
+bool readers::onDemandAvailable()
+{
+#if defined(__x86_64__) || defined(_M_X64)
+    static const bool available = __builtin_cpu_supports("sse4.2") && __builtin_cpu_supports("pclmul");
+    return available;
+#else
+    return true;
+#endif
 }
 
 } // namespace models

@@ -2,6 +2,7 @@
 // Checks shared by the record tests.
 
 #include "app/models/record.h"
+#include "app/models/record_text.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,32 @@
 #include <vector>
 
 namespace record_checks {
+
+// The two text readers agree on the text: the same record, or the same error (the on-demand
+// reader declining). `mustVouch`: a valid record the on-demand reader has to read itself.
+template<typename R>
+void expectReadersAgree(std::string_view text, bool mustVouch)
+{
+    const std::optional<R> fast = models::readers::onDemand<R>(text);
+    std::optional<R> tree;
+    QString treeError;
+    try {
+        tree = models::readers::tree<R>(text);
+    } catch (const models::RecordReadError &e) {
+        treeError = e.message();
+    }
+    if (tree) {
+        if (mustVouch)
+            EXPECT_TRUE(fast) << R::kRecordName << ": the on-demand reader declined " << text;
+        if (fast)
+            EXPECT_EQ(*fast, *tree) << R::kRecordName << ": " << text;
+    } else {
+        EXPECT_FALSE(fast) << R::kRecordName << ": read what the tree reader refused: " << text;
+        QString error;
+        EXPECT_FALSE(models::tryDecode<R>(text, &error));
+        EXPECT_EQ(error.toStdString(), treeError.toStdString()) << R::kRecordName;
+    }
+}
 
 inline std::vector<std::string> keysOf(const models::Json &object)
 {
@@ -25,6 +52,7 @@ template<typename R>
 R expectRoundTrip(const models::Json &server)
 {
     const R record = models::fromJson<R>(server);
+    expectReadersAgree<R>(server.dump(), true);
     const models::Json written = models::toJson(record);
     EXPECT_EQ(keysOf(written), keysOf(server)) << R::kRecordName;
     EXPECT_EQ(written, server) << R::kRecordName << ": " << written.dump();
@@ -48,11 +76,13 @@ void expectRequired(const models::Json &full, std::initializer_list<const char *
              {models::Json(nullptr), models::Json(42), models::Json::array()}) {
             models::Json object = full;
             object[key] = bad;
+            expectReadersAgree<R>(object.dump(), false);
             EXPECT_FALSE(models::tryFromJson<R>(object))
                 << R::kRecordName << "." << key << " = " << bad.dump();
         }
         models::Json object = full;
         object.erase(key);
+        expectReadersAgree<R>(object.dump(), false);
         EXPECT_FALSE(models::tryFromJson<R>(object)) << R::kRecordName << "." << key << " missing";
     }
 }

@@ -1,0 +1,133 @@
+#pragma once
+// Records straight from the text of a reply or a stored file: the one entry every caller reads
+// through. Which reader does the work is decided here, not by the caller:
+//
+// - the on-demand reader goes through the text once, field by field in the field table's order
+//   (a key out of order is looked up), filling the record as it goes; strings go from the text's
+//   UTF-8 into QString, enum keys are matched where they lie;
+// - the tree reader (fromJson over the ordered tree) decides every text the on-demand reader does
+//   not vouch for: malformed text, a value that breaks a rule, a tolerant list with a bad element,
+//   a repeated key. Errors, dropped elements and their log lines are therefore exactly the tree
+//   reader's.
+//
+// Both give the same record for every text; the record tests and the fuzz target hold them to it.
+
+#include "app/models/record.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+
+namespace models {
+
+// A record from the text of a JSON object; throws RecordReadError (for text that is not JSON,
+// with the parser's message).
+template<Record R>
+R decode(std::string_view text);
+
+template<Record R>
+std::optional<R> tryDecode(std::string_view text, QString *error = nullptr)
+{
+    try {
+        return decode<R>(text);
+    } catch (const RecordReadError &e) {
+        if (error)
+            *error = e.message();
+        return std::nullopt;
+    }
+}
+
+template<Record R>
+R decode(const QByteArray &text)
+{
+    return decode<R>(std::string_view(text.constData(), std::size_t(text.size())));
+}
+
+// Records from the text of a JSON array of objects, or of the array under `member` of a JSON
+// object. Strict: one bad element fails the read, with that element's error.
+template<Record R>
+QList<R> decodeList(std::string_view text, std::string_view member = {});
+
+// The two readers behind decode, apart, for the tests that hold them to the same results.
+namespace readers {
+
+// None when the on-demand reader does not vouch for the text; decode then asks the tree reader.
+template<Record R>
+std::optional<R> onDemand(std::string_view text);
+template<Record R>
+std::optional<QList<R>> onDemandList(std::string_view text, std::string_view member = {});
+
+// The ordered tree parsed, then read through fromJson.
+template<Record R>
+R tree(std::string_view text);
+template<Record R>
+QList<R> treeList(std::string_view text, std::string_view member = {});
+
+// False where the processor lacks what the on-demand reader was built for (SSE4.2 and
+// carry-less multiplication on x86-64): the tree reader then reads everything.
+[[nodiscard]] bool onDemandAvailable();
+
+// The on-demand reader's own parse of the text (every value visited, nothing kept): what the
+// benchmark prints beside the readers.
+[[nodiscard]] bool parseOnly(std::string_view text);
+
+} // namespace readers
+
+template<Record R>
+R decode(std::string_view text)
+{
+    if (auto record = readers::onDemand<R>(text))
+        return std::move(*record);
+    return readers::tree<R>(text);
+}
+
+template<Record R>
+QList<R> decodeList(std::string_view text, std::string_view member)
+{
+    if (auto records = readers::onDemandList<R>(text, member))
+        return std::move(*records);
+    return readers::treeList<R>(text, member);
+}
+
+namespace detail {
+
+// The tree reader's parse: RecordReadError with the parser's message for text that is not JSON.
+Json parseForRecords(std::string_view text);
+
+} // namespace detail
+
+template<Record R>
+R readers::tree(std::string_view text)
+{
+    return fromJson<R>(detail::parseForRecords(text));
+}
+
+template<Record R>
+QList<R> readers::treeList(std::string_view text, std::string_view member)
+{
+    const Json json = detail::parseForRecords(text);
+    const Json *array = &json;
+    if (!member.empty()) {
+        if (!json.is_object())
+            throw RecordReadError(QStringLiteral("expected an object, got %1")
+                                      .arg(toolkit::json::typeName(json)));
+        auto it = json.find(member);
+        if (it == json.end())
+            throw RecordReadError(QStringLiteral("%1: a value is required")
+                                      .arg(QString::fromUtf8(member.data(), qsizetype(member.size()))));
+        array = &*it;
+    }
+    if (!array->is_array())
+        throw RecordReadError(
+            QStringLiteral("expected a list, got %1").arg(toolkit::json::typeName(*array)));
+    QList<R> records;
+    records.reserve(qsizetype(array->size()));
+    for (const Json &element : *array)
+        records.push_back(fromJson<R>(element));
+    return records;
+}
+
+} // namespace models

@@ -1,0 +1,231 @@
+// The text entry of the records: the on-demand reader against the tree reader, text for text.
+#include "app/models/area.h"
+#include "app/models/habit.h"
+#include "app/models/knowledge.h"
+#include "app/models/note.h"
+#include "app/models/record_text.h"
+#include "app/models/task.h"
+
+#include "tests/app/models/record_checks.h"
+#include "toolkit/log/log.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+using namespace models;
+using record_checks::expectReadersAgree;
+
+namespace {
+
+const std::string kTask = R"({"id": "t1", "title": "Buy milk", "description": "2 litres",
+  "description_delta": "[{\"insert\":\"2 litres\\n\"}]", "due_date": "2024-03-14T00:00:00.000Z",
+  "has_due_time": false, "duration_minutes": 30, "start_date": "2024-03-13T08:00:00.000Z",
+  "priority": "high", "area_id": "a1", "project_id": "p1", "section_id": "s1", "sort_order": 4,
+  "created_at": "2024-03-01T10:00:00.000Z", "updated_at": "2024-03-02T11:00:00.123456Z",
+  "completed_at": null, "reminder_offsets": [0, 15], "is_recurring": true,
+  "recurrence_frequency": "weekly", "recurrence_interval": 2, "recurrence_schedule_type": "fixed",
+  "recurrence_weekdays": [0, 4], "recurrence_month_day": null, "recurrence_month_week": -1,
+  "recurrence_end_date": "2024-12-31T00:00:00.000Z", "recurrence_end_count": 10,
+  "recurrence_completed_count": 3, "recurrence_skipped_count": 1,
+  "original_due_date": "2024-03-07T00:00:00.000Z", "recurring_parent_id": null,
+  "deadline": "2024-03-20T00:00:00.000Z", "parent_id": null, "goal_id": "g1", "version": 7})";
+
+// The task with `key`'s value replaced by raw JSON text.
+std::string taskWith(const std::string &key, const std::string &raw)
+{
+    Json json = Json::parse(kTask);
+    json[key] = "@@";
+    std::string text = json.dump();
+    const std::string marker = "\"@@\"";
+    text.replace(text.find(marker), marker.size(), raw);
+    return text;
+}
+
+std::string nested(int depth)
+{
+    return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+}
+
+// Texts both readers read, to the same task; the on-demand reader reads each itself.
+TEST(RecordText, TheOnDemandReaderReadsWhatTheTreeReaderReadsToTheSameRecord)
+{
+    Json reversed = Json::object();
+    {
+        const Json json = Json::parse(kTask);
+        std::vector<std::string> keys;
+        for (auto it = json.begin(); it != json.end(); ++it)
+            keys.push_back(it.key());
+        for (auto k = keys.rbegin(); k != keys.rend(); ++k)
+            reversed[*k] = json[*k];
+    }
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"the server's form", kTask},
+        {"keys in reverse order", reversed.dump()},
+        {"unknown keys of every kind",
+         taskWith("extra", R"({"a": [1, -2, 3.5, 1e300, true, false, null, "x\u00e9"], "b": {}})")},
+        {"an escaped key", R"({"\u0069d": "t1", "title": "x", "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z"})"},
+        {"escapes and astral text", taskWith("title", R"("tab\there \"q\" \ud83d\ude00 \u00e9 caf\u00e9")")},
+        {"raw UTF-8", taskWith("title", "\"Caf\xc3\xa9 \xf0\x9f\x98\x80\"")},
+        {"a whole number written with a fraction", taskWith("sort_order", "4.75")},
+        {"a negative fraction", taskWith("sort_order", "-4.75")},
+        {"a number with an exponent", taskWith("duration_minutes", "3e1")},
+        {"the smallest whole number", taskWith("version", "-9223372036854775808")},
+        {"an unknown priority as its fallback or an error", taskWith("priority", "\"urgent\"")},
+        {"a time zone offset", taskWith("due_date", "\"2024-03-14T09:30:00+02:00\"")},
+        {"a local time", taskWith("due_date", "\"2024-03-14T09:30:00\"")},
+        {"a date alone", taskWith("due_date", "\"2024-03-14\"")},
+        {"white space around", "  \n" + kTask + "\n\t "},
+        {"deep nesting under an unknown key", taskWith("extra", nested(100))},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool readable = bool(tryFromJson<Task>(Json::parse(c.text)));
+        expectReadersAgree<Task>(c.text, readable);
+    }
+}
+
+// Texts the on-demand reader must not vouch for: the tree reader's record or error comes out of
+// decode, and nothing crashes.
+TEST(RecordText, BadTextGivesTheTreeReadersError)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        bool reads; // the tree reader reads it
+    } cases[] = {
+        {"truncated text", kTask.substr(0, kTask.size() / 2), false},
+        {"empty text", "", false},
+        {"not an object", "[1, 2]", false},
+        {"trailing text", kTask + " x", false},
+        {"two documents", kTask + kTask, false},
+        {"invalid UTF-8", taskWith("title", "\"ab\xff\xfe\""), false},
+        {"an overlong UTF-8 form", taskWith("title", "\"\xc0\xaf\""), false},
+        {"a raw control character", taskWith("title", "\"a\x01z\""), false},
+        {"a lone surrogate escape", taskWith("title", R"("\ud800")"), false},
+        {"a whole number out of range", taskWith("sort_order", "9223372036854775808"), false},
+        {"a fraction out of range", taskWith("sort_order", "1e30"), false},
+        {"a number past a double", taskWith("sort_order", "1e400"), false},
+        {"a number with a leading zero", taskWith("sort_order", "04"), false},
+        {"a bad literal under an unknown key", taskWith("extra", "tru"), false},
+        {"a bad number under an unknown key", taskWith("extra", "[1, 01]"), false},
+        {"10,000-deep nesting under an unknown key", taskWith("extra", nested(10000)), true},
+        {"10,000-deep nesting in a text field", taskWith("title", nested(10000)), false},
+        {"a required field null", taskWith("title", "null"), false},
+        {"a required field missing", R"({"id": "t1"})", false},
+        {"a text where a number goes", taskWith("sort_order", "\"4\""), false},
+        {"a bad timestamp", taskWith("due_date", "\"2024-02-30T00:00:00Z\""), false},
+        {"a repeated key, the first value bad", R"({"id": 5, "id": "t1", "title": "x", "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z"})", true},
+        {"a repeated key, the last value bad", R"({"id": "t1", "id": 5, "title": "x", "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z"})", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectReadersAgree<Task>(c.text, false);
+        QString error;
+        const auto task = tryDecode<Task>(c.text, &error);
+        EXPECT_EQ(bool(task), c.reads) << error.toStdString();
+        if (!c.reads)
+            EXPECT_FALSE(error.isEmpty());
+    }
+}
+
+TEST(RecordText, A64MegabyteStringReadsWhole)
+{
+    const std::string title(64u << 20, 'x');
+    const std::string text = taskWith("title", "\"" + title + "\"");
+    const auto fast = readers::onDemand<Task>(text);
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(fast->title.size(), qsizetype(title.size()));
+    EXPECT_EQ(*fast, readers::tree<Task>(text));
+    // In a field that wants a number, the same error as the tree reader's.
+    expectReadersAgree<Task>(taskWith("sort_order", "\"" + title + "\""), false);
+}
+
+TEST(RecordText, ABadRowOfATolerantListIsDroppedAndLogged)
+{
+    const std::string text = R"({"id": "a1", "name": "Home", "projects": [
+        {"id": "p1", "name": "Garden", "area_id": "a1"},
+        {"id": 7},
+        {"id": "p3", "name": "Attic", "area_id": "a1"}]})";
+    const auto tree = readers::tree<AreaWithProjects>(text);
+    toolkit::log::Capture log;
+    const AreaWithProjects area = decode<AreaWithProjects>(text);
+    EXPECT_EQ(area, tree);
+    ASSERT_EQ(area.projects.size(), 2);
+    EXPECT_EQ(area.projects[1].id, QStringLiteral("p3"));
+    EXPECT_TRUE(log.contains(QStringLiteral("[AreaWithProjects] Skipping undecodable projects")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
+}
+
+TEST(RecordText, FreeObjectsKeepTheirKeyOrder)
+{
+    const std::string text = R"({"id": "k1", "user_id": "u1", "category": "work",
+        "entity_type": "fact", "subject": "s", "content": "c",
+        "attributes": {"zeta": [1, {"b": 2, "a": 1}], "alpha": null, "mid": -0.5},
+        "confidence": 0.9, "mention_count": 2, "is_active": true,
+        "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z",
+        "last_accessed_at": "2024-03-01T10:00:00Z"})";
+    const auto fast = readers::onDemand<KnowledgeEntity>(text);
+    ASSERT_TRUE(fast);
+    EXPECT_EQ(*fast, readers::tree<KnowledgeEntity>(text));
+    EXPECT_EQ(toolkit::json::dump(fast->attributes.json()),
+              R"({"zeta":[1,{"b":2,"a":1}],"alpha":null,"mid":-0.5})");
+}
+
+TEST(RecordText, ListsReadAsTheTreeReadsThem)
+{
+    const std::string rows = "[" + kTask + "," + taskWith("id", "\"t2\"") + "]";
+    const std::string reply = R"({"total": 2, "tasks": )" + rows + "}";
+    for (const auto &[text, member] : {std::pair{rows, std::string()}, {reply, std::string("tasks")}}) {
+        const auto fast = readers::onDemandList<Task>(text, member);
+        ASSERT_TRUE(fast);
+        EXPECT_EQ(*fast, readers::treeList<Task>(text, member));
+        EXPECT_EQ(decodeList<Task>(text, member).size(), 2);
+    }
+    // One bad row fails the strict list, with the tree reader's error.
+    const std::string bad = "[" + kTask + R"(, {"id": 3}])";
+    EXPECT_FALSE(readers::onDemandList<Task>(bad));
+    std::string treeError;
+    try {
+        (void)readers::treeList<Task>(bad);
+    } catch (const RecordReadError &e) {
+        treeError = e.message().toStdString();
+    }
+    EXPECT_FALSE(treeError.empty());
+    try {
+        (void)decodeList<Task>(bad);
+        ADD_FAILURE() << "read a bad row";
+    } catch (const RecordReadError &e) {
+        EXPECT_EQ(e.message().toStdString(), treeError);
+    }
+    EXPECT_THROW((void)decodeList<Task>(reply, "missing"), RecordReadError);
+}
+
+// The record-reader fuzz target's seeds, through both readers.
+TEST(RecordText, TheFuzzCorpusReadsAlikeThroughBothReaders)
+{
+    const QDir dir(QStringLiteral(VARNOSET_SOURCE_DIR "/fuzz/corpus"));
+    const QStringList files = dir.entryList(QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    for (const QString &name : files) {
+        SCOPED_TRACE(name.toStdString());
+        QFile file(dir.filePath(name));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray bytes = file.readAll();
+        std::vector<std::string> texts{bytes.toStdString()};
+        if (auto json = toolkit::json::tryParse(bytes); json && json->is_array())
+            for (const Json &element : *json)
+                texts.push_back(element.dump());
+        for (const std::string &text : texts) {
+            expectReadersAgree<Task>(text, false);
+            expectReadersAgree<Note>(text, false);
+            expectReadersAgree<Habit>(text, false);
+        }
+    }
+}
+
+} // namespace
