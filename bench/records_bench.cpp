@@ -1,5 +1,8 @@
 // Decoding and encoding a reply of 10,000 tasks with every field set, in MB/s of JSON text.
-// Target: at least 40 MB/s decoding.
+// Printed side by side: decodeTasks (the entry callers use: the on-demand reader), the tree
+// reader's decode, the bare tree parse and the on-demand reader's own parse of the same text.
+// Target: at least 300 MB/s for decodeTasks; encodeTasks no slower than before (about 100 MB/s).
+#include "app/models/record_text.h"
 #include "app/models/task.h"
 
 #include <benchmark/benchmark.h>
@@ -73,17 +76,49 @@ void decodeTasks(benchmark::State &state)
 {
     const std::string text = replyText();
     for (auto _ : state) {
-        const Json reply = Json::parse(text);
-        QList<Task> decoded;
-        decoded.reserve(10000);
-        for (const Json &row : reply["tasks"])
-            decoded.push_back(fromJson<Task>(row));
+        QList<Task> decoded = decodeList<Task>(text, "tasks");
         benchmark::DoNotOptimize(decoded);
     }
     state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
     state.counters["reply_MB"] = double(text.size()) / 1e6;
 }
 BENCHMARK(decodeTasks)->Unit(benchmark::kMillisecond);
+
+// The tree reader alone: the ordered tree parsed, then each row read through fromJson.
+void decodeTasksTree(benchmark::State &state)
+{
+    const std::string text = replyText();
+    for (auto _ : state) {
+        QList<Task> decoded = readers::treeList<Task>(text, "tasks");
+        benchmark::DoNotOptimize(decoded);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(decodeTasksTree)->Unit(benchmark::kMillisecond);
+
+// The bare ordered tree parse, nothing read from it.
+void parseOnly(benchmark::State &state)
+{
+    const std::string text = replyText();
+    for (auto _ : state) {
+        const Json reply = Json::parse(text);
+        benchmark::DoNotOptimize(reply);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
+
+// simdjson's on-demand parse of the same text, every value visited and nothing kept.
+void parseOnlyOnDemand(benchmark::State &state)
+{
+    const std::string text = replyText();
+    for (auto _ : state) {
+        bool ok = readers::parseOnly(text);
+        benchmark::DoNotOptimize(ok);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(parseOnlyOnDemand)->Unit(benchmark::kMillisecond);
 
 void encodeTasks(benchmark::State &state)
 {
@@ -103,16 +138,3 @@ BENCHMARK(encodeTasks)->Unit(benchmark::kMillisecond);
 } // namespace
 
 BENCHMARK_MAIN();
-
-namespace {
-void parseOnly(benchmark::State &state)
-{
-    const std::string text = replyText();
-    for (auto _ : state) {
-        const Json reply = Json::parse(text);
-        benchmark::DoNotOptimize(reply);
-    }
-    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
-}
-BENCHMARK(parseOnly)->Unit(benchmark::kMillisecond);
-}
