@@ -9,6 +9,7 @@
 #include "app/components/motion/state/random_source.h"
 #include "app/components/motion/ui/flying_ghost.h"
 #include "app/components/structure/ui/section_header.h"
+#include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/state/drop_coordinator.h"
@@ -18,7 +19,9 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/today.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
