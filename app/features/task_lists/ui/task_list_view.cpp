@@ -380,13 +380,22 @@ void TaskListView::syncHeaderWidget(int index)
         structure::SectionHeader *header = nullptr;
         if (slot)
             header = slot->findChild<structure::SectionHeader *>();
+        const char *kTrailingKey = "trailingKey";
+        if (!info.trailingKey.isEmpty()) {
+            if (header && header->property(kTrailingKey).toString() == info.trailingKey)
+                inputs.trailing = header->inputs().trailing;
+            else if (m_hooks.headerTrailing)
+                inputs.trailing = m_hooks.headerTrailing(info.trailingKey);
+        }
         if (!slot || !header) {
             header = new structure::SectionHeader(inputs);
+            header->setProperty(kTrailingKey, info.trailingKey);
             slot = wrapDropDay(m_container, header, info.dropDay, viewport());
             slot->installEventFilter(this);
             slot->show();
         } else {
             header->setInputs(inputs);
+            header->setProperty(kTrailingKey, info.trailingKey);
             setDropDay(slot, info.dropDay);
         }
         return;

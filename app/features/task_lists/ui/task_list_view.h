@@ -99,6 +99,8 @@ struct TaskListHooks {
     std::function<void(const ListItem &, int delta)> moveBy;
     // A header with a toggle key was tapped.
     std::function<void(const QString &toggleKey)> headerToggled;
+    // The control at a header's end for its trailing key; the header takes it.
+    std::function<QWidget *(const QString &trailingKey)> headerTrailing;
     std::function<void(const models::Note &)> openNote;
     // What a task dropped on a gap would mean; without it, a reorder within the gap's own list.
     std::function<std::optional<organize::DropAction>(const organize::DragPayload &, const ListItem &gap)>

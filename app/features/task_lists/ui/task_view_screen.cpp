@@ -5,6 +5,7 @@
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/overlay/ui/surface_intent.h"
@@ -388,7 +389,8 @@ void TaskViewScreen::rebuild()
         for (const models::Note &note : m_container.read(notes::activeNotesProvider))
             if (!note.areaId && !note.projectId && !note.isDailyNote && !note.isScratchPad)
                 notes.append(note);
-        in.notes = projects::sortNotesBy(notes, m_container.read(projects::noteSortForViewProvider(m_listKey)));
+        in.noteSort = m_container.read(projects::noteSortForViewProvider(m_listKey));
+        in.notes = projects::sortNotesBy(notes, in.noteSort);
         in.completed = m_container.read(task_views::completedInboxTasksProvider);
         const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
         const auto it = selections.find(m_listKey);
@@ -716,6 +718,16 @@ void TaskViewScreen::wireHooks()
     const QString listKey = m_listKey;
     TaskListHooks hooks = taskActionHooks(m_container, m_list);
     hooks.headerToggled = [container](const QString &key) { toggleListFlag(*container, key); };
+    hooks.headerTrailing = [container, listKey](const QString &key) -> QWidget * {
+        if (!key.startsWith(kNoteSortTrailing))
+            return nullptr;
+        const models::NoteSortOption current = container->read(projects::noteSortForViewProvider(listKey));
+        auto *menu = menus::makeNoteSortMenu(current, [container, listKey](models::NoteSortOption option) {
+            setNoteSort(*container, listKey, option);
+        });
+        menu->setObjectName(QStringLiteral("noteSortMenu"));
+        return menu;
+    };
     hooks.selectionClick = [this, container](const ListItem &item, Qt::KeyboardModifiers held) {
         const QString id = item.task ? item.task->id : item.note->id;
         const QString kind = item.task ? QStringLiteral("task") : QStringLiteral("note");

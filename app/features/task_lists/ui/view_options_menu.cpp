@@ -183,6 +183,11 @@ void setTaskPriorityFilter(toolkit::state::Container &container, const QString &
     store(container, kFilterKey + listKey, name(filter));
 }
 
+void setNoteSort(toolkit::state::Container &container, const QString &listKey, models::NoteSortOption option)
+{
+    store(container, QStringLiteral("note_sort_") + listKey, name(option));
+}
+
 void toggleShowCompleted(toolkit::state::Container &container, const QString &listKey)
 {
     const bool shown = container.read(projects::showCompletedForListProvider(listKey));

@@ -6,6 +6,7 @@
 // and follows the stored values.
 
 #include "app/features/task_lists/state/view_options.h"
+#include "app/models/enums/note_sort_option.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "toolkit/state/watch.h"
 
@@ -100,6 +101,8 @@ void setTaskSort(toolkit::state::Container &container, const QString &listKey, T
 void setTaskPriorityFilter(toolkit::state::Container &container, const QString &listKey,
                            TaskPriorityFilter filter);
 void toggleShowCompleted(toolkit::state::Container &container, const QString &listKey);
+// The note sort of a list ("note_sort_" and its key).
+void setNoteSort(toolkit::state::Container &container, const QString &listKey, models::NoteSortOption option);
 // Flips a boolean list preference (a section's collapsed flag).
 void toggleListFlag(toolkit::state::Container &container, const QString &key);
 

@@ -286,7 +286,8 @@ const ts::ComputedUnit<bool> showHabitsInTodayProvider(
 const ts::AsyncUnit<std::optional<models::Memory>> todayMemoryProvider(
     QStringLiteral("todayMemoryProvider"), ts::Life::Dropped,
     [](ts::Ref ref) -> QCoro::Task<std::optional<models::Memory>> {
-        auto call = api::guardApi(ref.watch(api::apiClientProvider)->get(QStringLiteral("/memories/today")));
+        const std::shared_ptr<api::HttpClient> client = ref.watch(api::apiClientProvider);
+        auto call = api::guardApi(client->get(QStringLiteral("/memories/today")));
         const api::ApiResponse reply = co_await std::move(call);
         co_return models::fromJson<models::TodayMemoryResponse>(reply.body()).memory;
     });

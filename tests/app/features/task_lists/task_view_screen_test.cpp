@@ -15,6 +15,8 @@
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "app/features/task_lists/ui/view_options_menu.h"
 #include "app/features/task_lists/ui/today_slots.h"
+#include "app/components/menus/ui/sort_menu_button.h"
+#include "app/features/projects/state/list_view_units.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
@@ -239,6 +241,42 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
     ASSERT_TRUE(habits);
     EXPECT_TRUE(habits->shownTitles().isEmpty());
     EXPECT_TRUE(habits->header()->inputs().collapsed);
+}
+
+TEST_F(ScreenTest, TheInboxNotesHeaderChoosesTheNoteOrder)
+{
+    models::Note older;
+    older.id = QStringLiteral("n-b");
+    older.title = QStringLiteral("Bread recipe");
+    older.updatedAt = Timestamp::utc(2026, 1, 10);
+    models::Note newer = older;
+    newer.id = QStringLiteral("n-z");
+    newer.title = QStringLiteral("Zoo trip");
+    newer.updatedAt = Timestamp::utc(2026, 1, 14);
+    task_lists_testing::giveLists(c, {}, {}, {older, newer});
+    open(TaskViewKind::inbox);
+    const auto noteIds = [&] {
+        QStringList ids;
+        for (const task_lists::ListItem &item : screen->list()->items())
+            if (item.kind == ItemKind::note)
+                ids << item.note->id;
+        return ids;
+    };
+    const auto chooser = [&] {
+        QWidget *header = screen->list()->headerWidget(QStringLiteral("header:notes"));
+        return header ? header->findChild<menus::NoteSortMenu *>() : nullptr;
+    };
+    EXPECT_EQ(noteIds(), (QStringList{"n-z", "n-b"})) << "most recently changed first until chosen";
+    menus::NoteSortMenu *menu = chooser();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->inputs().current, models::NoteSortOption::dateModified);
+
+    menu->inputs().onChange(models::NoteSortOption::alphabetical);
+    settle();
+    EXPECT_EQ(noteIds(), (QStringList{"n-b", "n-z"}));
+    ASSERT_TRUE(chooser());
+    EXPECT_EQ(chooser()->inputs().current, models::NoteSortOption::alphabetical) << "the chooser shows the new order";
+    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("inbox"))), models::NoteSortOption::alphabetical);
 }
 
 TEST_F(ScreenTest, ABrandNewUserIsAskedToStartWithOneThing)
