@@ -151,7 +151,7 @@ void printSlotMove()
         for (std::size_t g = 0; g + 1 < gaps.size() && g < 40; ++g) {
             bench_timings::CpuTimer timer;
             timer.start();
-            list->hoverChanged(dragdrop::DropHit{gaps[g], dragdrop::Change(organize::DropAction{})});
+            list->hoverChanged(dragdrop::DropHit{gaps[g], dragdrop::Change(organize::DropAction{organize::DropAction::Reorder{0}})});
             QPainter painter(&frame);
             list->render(&painter);
             painter.end();

@@ -24,12 +24,12 @@ namespace paging {
 
 namespace {
 
-constexpr int kFadeExtent = 24;
-constexpr int kPanSlop = 4;
-constexpr int kSpringMs = 320;
-constexpr double kFlingSeconds = 0.35; // how far a wide board coasts after a fling
+constexpr int kStripFadeExtent = 24;
+constexpr int kStripPanSlop = 4;
+constexpr int kStripSpringMs = 320;
+constexpr double kStripFlingSeconds = 0.35; // how far a wide board coasts after a fling
 
-bool isMouse(const QMouseEvent *event)
+bool isStripMouse(const QMouseEvent *event)
 {
     return event->source() == Qt::MouseEventNotSynthesized;
 }
@@ -163,7 +163,7 @@ void BoardColumnStrip::rebuildChrome()
         m_fades->deleteLater();
         m_fades = nullptr;
     } else if (!m_compact && !m_fades) {
-        m_fades = new ScrollEdgeFades(m_area, Qt::Horizontal, kFadeExtent);
+        m_fades = new ScrollEdgeFades(m_area, Qt::Horizontal, kStripFadeExtent);
         m_fades->show();
     }
     if (dotsWanted && m_dots) {
@@ -203,14 +203,14 @@ void BoardColumnStrip::release(double velocity)
     const double x = bar->value();
     if (m_compact) {
         if (const std::optional<double> target = snapTarget(snapOffsets(), x, velocity, bar->minimum(), bar->maximum()))
-            settleTo(*target, kSpringMs);
+            settleTo(*target, kStripSpringMs);
         else
             scrollEnded();
         return;
     }
     if (std::abs(velocity) < SnapTolerance{}.velocity)
         return;
-    const double target = std::clamp(x + velocity * kFlingSeconds, double(bar->minimum()), double(bar->maximum()));
+    const double target = std::clamp(x + velocity * kStripFlingSeconds, double(bar->minimum()), double(bar->maximum()));
     settleTo(target, 450);
 }
 
@@ -240,7 +240,7 @@ bool BoardColumnStrip::eventFilter(QObject *watched, QEvent *event)
     switch (event->type()) {
     case QEvent::MouseButtonPress: {
         auto *mouse = static_cast<QMouseEvent *>(event);
-        if (mouse->button() != Qt::LeftButton || !isMouse(mouse))
+        if (mouse->button() != Qt::LeftButton || !isStripMouse(mouse))
             break;
         m_settle->stop();
         m_pressed = true;
@@ -258,7 +258,7 @@ bool BoardColumnStrip::eventFilter(QObject *watched, QEvent *event)
         if (!m_pressed || !(mouse->buttons() & Qt::LeftButton))
             break;
         const QPoint pos = mouse->globalPosition().toPoint();
-        if (!m_panning && std::abs(pos.x() - m_pressPos.x()) < kPanSlop)
+        if (!m_panning && std::abs(pos.x() - m_pressPos.x()) < kStripPanSlop)
             break;
         if (!m_panning) {
             m_panning = true;

@@ -42,25 +42,19 @@ using task_lists::RowList;
 
 namespace {
 
-constexpr char32_t kCollapseGlyph = 0xE15E; // chevron left
-constexpr char32_t kExpandGlyph = 0xE15F;   // chevron right
-constexpr char32_t kMoreGlyph = 0xE402;     // more horiz
-constexpr char32_t kRenameGlyph = 0xE21A;   // edit
-constexpr char32_t kDeleteGlyph = 0xE1BB;   // delete outline
-constexpr int kTitleTooltipMs = 600;
-const QString kPlaceholderSlot = QStringLiteral("slot:board-placeholder");
-const theme::TextStyle kTitleStyle{14, 600, 0, 1.3, {}};
-const theme::TextStyle kCountStyle{12, 500, 0, 1.3, {}};
+constexpr char32_t kColumnCollapseGlyph = 0xE15E; // chevron left
+constexpr char32_t kColumnExpandGlyph = 0xE15F;   // chevron right
+constexpr char32_t kColumnMoreGlyph = 0xE402;     // more horiz
+constexpr char32_t kColumnRenameGlyph = 0xE21A;   // edit
+constexpr char32_t kColumnDeleteGlyph = 0xE1BB;   // delete outline
+constexpr int kColumnTitleTooltipMs = 600;
+const QString kColumnPlaceholderSlot = QStringLiteral("slot:board-placeholder");
+const theme::TextStyle kColumnTitleStyle{14, 600, 0, 1.3, {}};
+const theme::TextStyle kColumnCountStyle{12, 500, 0, 1.3, {}};
 
-const organize::DragPayload *payloadOf(const dragdrop::Payload &payload)
+const organize::DragPayload *boardPayloadOf(const dragdrop::Payload &payload)
 {
     return std::any_cast<organize::DragPayload>(&payload);
-}
-
-QColor withAlpha(QColor colour, qreal alpha)
-{
-    colour.setAlphaF(float(alpha));
-    return colour;
 }
 
 } // namespace
@@ -70,7 +64,7 @@ QColor withAlpha(QColor colour, qreal alpha)
 std::optional<dragdrop::Change> resolveSectionDrop(toolkit::state::Container &container, const QString &projectId,
                                                    const dragdrop::Payload &payload, qsizetype slot)
 {
-    const organize::DragPayload *drag = payloadOf(payload);
+    const organize::DragPayload *drag = boardPayloadOf(payload);
     const auto *section = drag ? drag->as<organize::DragPayload::SectionItem>() : nullptr;
     if (!section || section->section.projectId != projectId)
         return std::nullopt;
@@ -159,12 +153,12 @@ void BoardColumn::buildExpanded()
     top->setContentsMargins(2, 2, 2, 2);
     top->setSpacing(4);
     if (m_data.section) {
-        m_collapse = new menus::CompactIconButton(kCollapseGlyph, 18, QStringLiteral("Collapse section"),
+        m_collapse = new menus::CompactIconButton(kColumnCollapseGlyph, 18, QStringLiteral("Collapse section"),
                                                   [this] { toggleCollapsed(); });
         m_collapse->setObjectName(QStringLiteral("boardColumnCollapse"));
         top->addWidget(m_collapse);
     }
-    m_title = new theme::TextLabel(m_data.title, kTitleStyle);
+    m_title = new theme::TextLabel(m_data.title, kColumnTitleStyle);
     m_title->setObjectName(QStringLiteral("boardColumnTitle"));
     m_title->setMaxLines(1);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
@@ -175,38 +169,41 @@ void BoardColumn::buildExpanded()
         m_title->installEventFilter(this);
     }
     top->addWidget(m_title, 1);
-    m_count = new theme::TextLabel(QString(), kCountStyle);
+    m_tooltipWait = new QTimer(this);
+    m_tooltipWait->setSingleShot(true);
+    m_tooltipWait->setInterval(kColumnTitleTooltipMs);
+    connect(m_tooltipWait, &QTimer::timeout, this, [this] {
+        if (m_title->isVisible() && !m_title->toolTip().isEmpty())
+            QToolTip::showText(QCursor::pos(), m_title->toolTip(), m_title);
+    });
+    m_count = new theme::TextLabel(QString(), kColumnCountStyle);
     m_count->setObjectName(QStringLiteral("boardColumnCount"));
     top->addWidget(m_count);
     if (m_data.section) {
-        m_menu = new menus::CompactIconButton(kMoreGlyph, 18, QStringLiteral("Section actions"), [this] { showMenu(); });
+        m_menu = new menus::CompactIconButton(kColumnMoreGlyph, 18, QStringLiteral("Section actions"), [this] { showMenu(); });
         m_menu->setObjectName(QStringLiteral("boardColumnMenu"));
         m_menuFade = new QGraphicsOpacityEffect(m_menu);
         m_menu->setGraphicsEffect(m_menuFade);
         top->addWidget(m_menu);
     }
     column->addWidget(m_header);
-    auto *divider = new QWidget;
-    divider->setObjectName(QStringLiteral("boardColumnDivider"));
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, theme::appColorsOf(this).border);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    m_divider = new QWidget;
+    m_divider->setObjectName(QStringLiteral("boardColumnDivider"));
+    m_divider->setFixedHeight(1);
+    m_divider->setAutoFillBackground(true);
+    column->addWidget(m_divider);
 
     m_list = new task_lists::TaskListView(m_container);
     m_list->setObjectName(QStringLiteral("boardColumnCards"));
     m_list->setCardMode(true);
     m_list->setMaxContentWidth(10000);
-    m_list->setBackgroundColor(theme::appColorsOf(this).backgroundSunken);
     column->addWidget(m_list, 1);
     m_placeholder = new theme::TextLabel(QStringLiteral("No tasks yet"),
                                          theme::TextStyle{13, 400, 0, 1.3, theme::appColorsOf(this).textFaint});
     m_placeholder->setObjectName(QStringLiteral("boardColumnPlaceholder"));
     m_placeholder->setAlignment(Qt::AlignCenter);
     m_placeholder->setMinimumHeight(64);
-    m_list->setSlotWidget(kPlaceholderSlot, m_placeholder);
+    m_list->setSlotWidget(kColumnPlaceholderSlot, m_placeholder);
 
     toolkit::state::Container *state = &m_container;
     task_lists::TaskListHooks hooks = task_lists::taskActionHooks(m_container, m_list, true);
@@ -296,7 +293,7 @@ void BoardColumn::rebuildCards()
         list->ids << t.id;
     const bool empty = m_data.openTasks.isEmpty() && m_data.completedTasks.isEmpty();
     if (empty || (m_data.openTasks.isEmpty() && dragging))
-        items.append(ListItem::slot(kPlaceholderSlot));
+        items.append(ListItem::slot(kColumnPlaceholderSlot));
     m_slotsShown = dragging && !m_data.openTasks.isEmpty();
     int position = 0;
     for (const Task &t : std::as_const(m_data.openTasks)) {
@@ -328,7 +325,7 @@ QString BoardColumn::countText() const
 
 QString BoardColumn::placeholderText() const
 {
-    const bool shown = m_list->indexOfKey(kPlaceholderSlot) >= 0;
+    const bool shown = m_list->indexOfKey(kColumnPlaceholderSlot) >= 0;
     return shown ? m_placeholder->text() : QString();
 }
 
@@ -357,9 +354,32 @@ void BoardColumn::setHighlight(bool on)
         return;
     m_highlight = on;
     m_placeholder->setText(on ? QStringLiteral("Drop here") : QStringLiteral("No tasks yet"));
-    m_list->setBackgroundColor(on ? withAlpha(theme::appColorsOf(this).accentTint, 1)
-                                  : theme::appColorsOf(this).backgroundSunken);
+    applyColours();
+}
+
+void BoardColumn::applyColours()
+{
+    // The theme of the window the column sits in, read again when it changes.
+    const theme::AppColors colors = theme::appColorsOf(this);
+    m_list->setBackgroundColor(m_highlight ? colors.accentTint : colors.backgroundSunken);
+    QPalette palette = m_divider->palette();
+    palette.setColor(QPalette::Window, colors.border);
+    m_divider->setPalette(palette);
+    m_placeholder->setStyle(theme::TextStyle{13, 400, 0, 1.3, colors.textFaint});
     update();
+}
+
+void BoardColumn::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    applyColours();
+}
+
+void BoardColumn::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+        applyColours();
 }
 
 void BoardColumn::setSectionHover(bool on)
@@ -382,7 +402,7 @@ void BoardColumn::startRename()
         return;
     auto *field = new QLineEdit(m_data.title);
     field->setObjectName(QStringLiteral("boardColumnRename"));
-    field->setFont(kTitleStyle.font());
+    field->setFont(kColumnTitleStyle.font());
     field->setFrame(false);
     field->selectAll();
     field->installEventFilter(this);
@@ -455,13 +475,13 @@ void BoardColumn::showMenu()
     const theme::AppColors colors = theme::appColorsOf(this);
     QList<overlay::PopupMenuItem> items;
     overlay::PopupMenuItem rename{QStringLiteral("rename"), QStringLiteral("Rename")};
-    rename.icon = QChar(ushort(kRenameGlyph));
+    rename.icon = QChar(ushort(kColumnRenameGlyph));
     items.append(rename);
     overlay::PopupMenuItem fold{QStringLiteral("collapse"), QStringLiteral("Collapse")};
-    fold.icon = QChar(ushort(kCollapseGlyph));
+    fold.icon = QChar(ushort(kColumnCollapseGlyph));
     items.append(fold);
     overlay::PopupMenuItem remove{QStringLiteral("delete"), QStringLiteral("Delete")};
-    remove.icon = QChar(ushort(kDeleteGlyph));
+    remove.icon = QChar(ushort(kColumnDeleteGlyph));
     remove.color = colors.accent;
     items.append(remove);
     // 32 px below the button.
@@ -486,7 +506,7 @@ qsizetype BoardColumn::sectionSlot() const
 
 std::optional<dragdrop::Change> BoardColumn::resolveDrop(const dragdrop::Payload &payload)
 {
-    const organize::DragPayload *drag = payloadOf(payload);
+    const organize::DragPayload *drag = boardPayloadOf(payload);
     if (!drag)
         return std::nullopt;
     if (drag->as<organize::DragPayload::SectionItem>())
@@ -506,7 +526,7 @@ void BoardColumn::applyDrop(const dragdrop::Payload &payload, const dragdrop::Ch
         applySectionDrop(m_container, m_projectId, change);
         return;
     }
-    const organize::DragPayload *drag = payloadOf(payload);
+    const organize::DragPayload *drag = boardPayloadOf(payload);
     const auto *action = std::any_cast<organize::DropAction>(&change);
     if (drag && drag->task() && action)
         organize::applyProjectTaskDrop(this, m_container, *action, *drag->task(), m_viewKey, m_data.openTasks);
@@ -604,18 +624,16 @@ bool BoardColumn::eventFilter(QObject *watched, QEvent *event)
         }
         return QWidget::eventFilter(watched, event);
     }
-    if (watched == m_title && event->type() == QEvent::ToolTip) {
-        // The hint waits 600 ms of resting on the name.
-        const QPoint at = static_cast<QHelpEvent *>(event)->globalPos();
-        const QPointer<theme::TextLabel> title = m_title;
-        QTimer::singleShot(kTitleTooltipMs - QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay) > 0
-                               ? kTitleTooltipMs - QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay)
-                               : 0,
-                           this, [title, at] {
-                               if (title && title->underMouse())
-                                   QToolTip::showText(at, title->toolTip(), title);
-                           });
-        return true;
+    if (watched == m_title) {
+        // The hint shows after 600 ms resting on the name, and goes when the pointer leaves.
+        if (event->type() == QEvent::ToolTip)
+            return true;
+        if (event->type() == QEvent::Enter) {
+            m_tooltipWait->start();
+        } else if (event->type() == QEvent::Leave) {
+            m_tooltipWait->stop();
+            QToolTip::hideText();
+        }
     }
     if (watched == m_title && event->type() == QEvent::MouseButtonDblClick) {
         startRename();
@@ -680,14 +698,14 @@ void BoardColumn::paintEvent(QPaintEvent *)
     if (isCollapsed()) {
         // The expand glyph, the count, then the name turned a quarter clockwise.
         p.drawPixmap(QPointF((width() - 18) / 2.0, 10),
-                     icons::pixmap(kExpandGlyph, 18, colors.textMuted, devicePixelRatioF()));
-        p.setFont(kCountStyle.font());
+                     icons::pixmap(kColumnExpandGlyph, 18, colors.textMuted, devicePixelRatioF()));
+        p.setFont(kColumnCountStyle.font());
         p.setPen(colors.textSubtle);
         p.drawText(QRectF(0, 34, width(), 20), Qt::AlignCenter, countText());
         p.save();
         p.translate(width() / 2.0 - 9, 62);
         p.rotate(90);
-        p.setFont(kTitleStyle.font());
+        p.setFont(kColumnTitleStyle.font());
         p.setPen(colors.text);
         const qreal room = height() - 70;
         const QString title = p.fontMetrics().elidedText(m_data.title, Qt::ElideRight, int(room));

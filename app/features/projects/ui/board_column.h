@@ -18,6 +18,7 @@
 
 class QLineEdit;
 class QGraphicsOpacityEffect;
+class QTimer;
 
 namespace menus {
 class CompactIconButton;
@@ -99,6 +100,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -109,6 +112,7 @@ private:
     void refresh();
     void rebuildCards();
     void setHighlight(bool on);
+    void applyColours();
     void setSectionHover(bool on);
     void updateMenuButton();
     void startSectionDrag(QPoint globalPos);
@@ -130,8 +134,10 @@ private:
     QPointer<QLineEdit> m_rename;
     task_lists::TaskListView *m_list = nullptr;
     theme::TextLabel *m_placeholder = nullptr;
+    QWidget *m_divider = nullptr;
     std::shared_ptr<task_lists::DecorIndex> m_decor;
     QGraphicsOpacityEffect *m_leftBehind = nullptr;
+    QTimer *m_tooltipWait = nullptr;
     bool m_headerHovered = false;
     bool m_highlight = false;
     bool m_sectionHover = false;

@@ -130,15 +130,8 @@ protected:
 
 TEST_F(BoardOnServer, ColumnsFollowTheSectionsTheUnsectionedTasksAndTheFilter)
 {
-    // No sections, no tasks: "No Section" and the add column.
+    // Made before the lists first load.
     const QString bare = makeProject("Bare");
-    ProjectBoardBody *board = openBoard(bare);
-    EXPECT_EQ(board->columnTitles(), QStringList{"No Section"});
-    EXPECT_EQ(board->strip()->columnCount(), 1);
-    EXPECT_NE(board->strip()->trailing(), nullptr);
-    EXPECT_NE(board->addSectionRow(), nullptr);
-
-    // Every task in a section, completed ones hidden: no "No Section".
     const QString site = makeProject("Site");
     const QString design = makeSection(site, "Design");
     const QString build = makeSection(site, "Build");
@@ -146,8 +139,17 @@ TEST_F(BoardOnServer, ColumnsFollowTheSectionsTheUnsectionedTasksAndTheFilter)
     const Task done = makeServerTask("Kick-off", Json{{"project_id", text(site)}});
     send("POST", "/tasks/" + done.id + "/complete");
     (void)completedTasks();
+
+    // No sections, no tasks: "No Section" and the add column.
+    ProjectBoardBody *board = openBoard(bare);
+    EXPECT_EQ(board->columnTitles(), QStringList{"No Section"});
+    EXPECT_EQ(board->strip()->columnCount(), 1);
+    EXPECT_NE(board->strip()->trailing(), nullptr);
+    EXPECT_NE(board->addSectionRow(), nullptr);
+
+    // Every task in a section, completed ones hidden: no "No Section".
     board = openBoard(site);
-    EXPECT_TRUE(showsColumns(board, {"Design", "Build"}));
+    EXPECT_TRUE(showsColumns(board, {"Design", "Build"})) << board->columnTitles().join(",").toStdString();
 
     // Completed tasks shown, one of them without a section: the column comes back.
     setListPreference("show_completed_" + projects::projectViewKey(site), true);
@@ -156,7 +158,8 @@ TEST_F(BoardOnServer, ColumnsFollowTheSectionsTheUnsectionedTasksAndTheFilter)
     EXPECT_TRUE(showsColumns(board, {"Design", "Build"}));
 
     // An unsectioned low-priority task hidden by a high filter keeps the column, empty.
-    makeServerTask("Sketch", Json{{"project_id", text(site)}, {"priority", "low"}});
+    const Task sketch = makeServerTask("Sketch", Json{{"project_id", text(site)}, {"priority", "low"}});
+    window().notifier(tasks::tasksProvider).upsert(sketch);
     setListPreference("task_priority_filter_" + projects::projectViewKey(site), QStringLiteral("high"));
     EXPECT_TRUE(showsColumns(board, {"No Section", "Design", "Build"}));
     EXPECT_TRUE(board->columnOf(std::nullopt)->data().openTasks.isEmpty());
@@ -212,7 +215,8 @@ TEST_F(BoardOnServer, ACardDroppedOnAnotherColumnMovesThereAndStaysAfterARefresh
                      .has_value());
     dropOn(target, organize::DragPayload::ofTask(logo));
     EXPECT_TRUE(waitUntil([&] { return serverSectionOf(logo.id) == build; }));
-    runTask(window().notifier(tasks::tasksProvider).reload(window().read(repositories::taskRepositoryProvider)->tasks()));
+    // Fetched again from the server, as a refresh does.
+    (void)runTask(window().notifier(tasks::tasksProvider).refreshSilently());
     EXPECT_TRUE(waitUntil([&] {
         board->flushRebuild();
         const QList<Task> shown = board->columnOf(build)->data().openTasks;
@@ -246,7 +250,8 @@ TEST_F(BoardOnServer, SlotsShowOnlyWhileATaskIsDragged)
     EXPECT_TRUE(column->showsSlots());
     EXPECT_EQ(gaps(column), 3); // 2n + 1
     // A hover over the empty column says where it lands.
-    board->columnOf(empty)->hoverChanged(dragdrop::DropHit{-1, dragdrop::Change(organize::DropAction{})});
+    board->columnOf(empty)->hoverChanged(
+        dragdrop::DropHit{-1, dragdrop::Change(organize::DropAction{organize::DropAction::Move{models::DropTarget::Section{site, empty}}})});
     EXPECT_EQ(board->columnOf(empty)->placeholderText(), "Drop here");
     board->columnOf(empty)->hoverChanged(std::nullopt);
     window().notifier(organize::dragSessionProvider).end(session);
@@ -300,7 +305,7 @@ TEST_F(BoardOnServer, ASectionAddedFromTheRowLandsLastWithTheServersRecord)
     const QString site = makeProject("Site");
     makeSection(site, "Design");
     ProjectBoardBody *board = openBoard(site);
-    ASSERT_TRUE(showsColumns(board, {"No Section", "Design"}));
+    ASSERT_TRUE(showsColumns(board, {"Design"})) << board->columnTitles().join(",").toStdString();
     projects::AddSectionRow *row = board->addSectionRow();
     row->button()->click();
     ASSERT_TRUE(row->isEditing());
@@ -313,7 +318,7 @@ TEST_F(BoardOnServer, ASectionAddedFromTheRowLandsLastWithTheServersRecord)
     QTest::keyClick(row->field(), Qt::Key_Return);
     EXPECT_FALSE(row->isEditing());
     EXPECT_TRUE(row->field()->text().isEmpty());
-    EXPECT_TRUE(showsColumns(board, {"No Section", "Design", "Launch"}));
+    EXPECT_TRUE(showsColumns(board, {"Design", "Launch"}));
     EXPECT_TRUE(waitUntil([&] { return serverSectionOrder(site) == QStringList{"Design", "Launch"}; }));
     EXPECT_TRUE(waitUntil([&] {
         for (const Section &s : window().read(projects::projectSectionsOrEmptyProvider(site)))
@@ -326,7 +331,7 @@ TEST_F(BoardOnServer, ASectionAddedFromTheRowLandsLastWithTheServersRecord)
     row->field()->setText("   ");
     row->submit();
     settleBoard(board);
-    EXPECT_EQ(board->columnTitles(), (QStringList{"No Section", "Design", "Launch"}));
+    EXPECT_EQ(board->columnTitles(), (QStringList{"Design", "Launch"}));
 }
 
 TEST_F(BoardOnServer, TheColumnHeaderOfASectionAndOfNoSection)
@@ -372,6 +377,7 @@ TEST_F(BoardOnServer, TheCompactBoardRestsOnAColumnAfterAFlingAndTheDotsFollow)
     const QString site = makeProject("Site");
     for (const char *name : {"A", "B", "C"})
         makeSection(site, name);
+    makeServerTask("Loose", Json{{"project_id", text(site)}});
     ProjectBoardBody *board = openBoard(site, 500);
     ASSERT_TRUE(showsColumns(board, {"No Section", "A", "B", "C"}));
     paging::BoardColumnStrip *strip = board->strip();
@@ -403,7 +409,7 @@ TEST_F(BoardOnServer, AMousePanOnTheBackgroundScrollsAndShowsGrabbing)
     for (const char *name : {"A", "B", "C", "D", "E", "F", "G"})
         makeSection(site, name);
     ProjectBoardBody *board = openBoard(site, 900);
-    ASSERT_EQ(board->columnTitles().size(), 8);
+    ASSERT_EQ(board->columnTitles().size(), 7);
     paging::BoardColumnStrip *strip = board->strip();
     EXPECT_FALSE(strip->isCompact());
     EXPECT_NE(strip->edgeFades(), nullptr);
