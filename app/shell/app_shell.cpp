@@ -246,6 +246,10 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
         m_assistantAvailable = available;
         followReviews();
     });
+    m_watch.on(navigation::visibleBottomBarSlotsProvider, [this](const QList<navigation::NavDestinationId> &slots) {
+        m_barHasChat = slots.contains(navigation::NavDestinationId::aiChat);
+        followReviews();
+    });
 
     applyWidth(width());
 }
@@ -394,8 +398,8 @@ void AppShell::syncFloatingExpand()
 
 void AppShell::followReviews()
 {
-    // Fetched again each time the bar comes back.
-    const bool wanted = m_bar && m_assistantAvailable;
+    // Asked only while the bar shows AI Chat, and again each time it comes back.
+    const bool wanted = m_bar && m_assistantAvailable && m_barHasChat;
     if (wanted == m_reviews.isActive())
         return;
     if (!wanted) {

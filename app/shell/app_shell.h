@@ -148,6 +148,7 @@ private:
     bool m_sidebarCollapsed = false;
     bool m_assistantOpen = false;
     bool m_assistantAvailable = false;
+    bool m_barHasChat = false;
 
     shortcuts::ShellKeyboardLayer *m_keys = nullptr;
     QWidget *m_narrowStrip = nullptr;
@@ -173,7 +174,7 @@ private:
 
     QColor m_background;
     QVariantAnimation *m_backgroundFade = nullptr;
-    // The count of changes awaiting review, followed while the bottom bar is shown and the
+    // The count of changes awaiting review, followed while the bottom bar shows AI Chat and the
     // assistant is available.
     toolkit::state::Subscription m_reviews;
     toolkit::state::Watch m_watch; // last: stops first
