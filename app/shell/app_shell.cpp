@@ -246,8 +246,8 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
         m_assistantAvailable = available;
         followReviews();
     });
-    m_watch.on(navigation::visibleBottomBarSlotsProvider, [this](const QList<navigation::NavDestinationId> &slots) {
-        m_barHasChat = slots.contains(navigation::NavDestinationId::aiChat);
+    m_watch.on(navigation::visibleBottomBarSlotsProvider, [this](const QList<navigation::NavDestinationId> &shown) {
+        m_barHasChat = shown.contains(navigation::NavDestinationId::aiChat);
         followReviews();
     });
 
