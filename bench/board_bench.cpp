@@ -85,7 +85,7 @@ struct BenchState {
             tasks.append(t);
         }
         c.notifier(tasks::tasksProvider).replaceAll(tasks);
-        c.notifier(tasks::completedTasksProvider);
+        (void)c.notifier(tasks::completedTasksProvider);
         c.flush();
     }
 

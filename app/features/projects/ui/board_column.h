@@ -11,12 +11,13 @@
 #include "app/features/projects/ui/screen_find.h"
 #include "toolkit/state/watch.h"
 
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
 
-class QLineEdit;
+
 class QGraphicsOpacityEffect;
 class QTimer;
 
