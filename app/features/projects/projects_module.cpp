@@ -3,6 +3,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/projects/ui/project_board_body.h"
 
 namespace projects {
 
@@ -31,6 +32,7 @@ void registerModule()
         QStringLiteral("projects.list"));
     // The archived ids and the other project views follow this list.
     auth::registerUserDataUnit(7, repositories::projectsProvider);
+    registerProjectBoard();
 }
 
 } // namespace projects
