@@ -3,6 +3,7 @@
 // of a column to the next, laid out again and repainted (target < 4 ms). Each prints median and
 // worst of its runs.
 
+#include "bench/bench_services.h"
 #include "bench/timings.h"
 #include "bench/widget_bench.h"
 
@@ -54,6 +55,7 @@ struct BenchState {
         wiring.client = [](const ts::Ref &) { return std::shared_ptr<api::HttpClient>(); };
         wiring.store = [this](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return store; };
         c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+        bench_services::useAlwaysOnline(c);
 
         models::Project project;
         project.id = kProject;
