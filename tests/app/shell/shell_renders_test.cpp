@@ -137,7 +137,7 @@ protected:
                                                    {location});
         router->start();
         followRouter(router);
-        auto *frames = new shell::RouteFrameHost(m_container, router, &m_windows, window);
+        auto *frames = new shell::RouteFrameHost(m_container, router, m_systemFrame ? nullptr : &m_windows, window);
         window->layout()->addWidget(frames);
         return frames;
     }
@@ -166,6 +166,8 @@ protected:
     shell::RouteFrameHost *m_frames = nullptr;
     // The feature modules' own pages instead of the placeholders.
     bool m_featurePages = false;
+    // The system's frame round the window: no title bar of ours.
+    bool m_systemFrame = false;
 };
 
 TEST_F(ShellRenders, NarrowWithItsBar)
@@ -310,6 +312,12 @@ TEST_F(FrameRenders, ANarrowWindowAndTheStartPlaceholder)
     starting.location = QStringLiteral("/");
     starting.last = [] { QTest::qWait(navigation::StartPlaceholder::kSpinnerDelayMs + 100); };
     renderFrame(QStringLiteral("shell_frame_start_placeholder"), starting);
+}
+
+TEST_F(FrameRenders, WithoutOurTitleBarTheCollapsedSidebarsButtonFloats)
+{
+    m_systemFrame = true;
+    renderFrame(QStringLiteral("shell_frame_system_frame_collapsed"), {{1000, 680}, true, false, false});
 }
 
 } // namespace
