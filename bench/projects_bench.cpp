@@ -3,6 +3,7 @@
 // over those tasks, the matches and marks recomputed (target < 2 ms). Each prints median and
 // worst of its runs.
 
+#include "bench/bench_services.h"
 #include "bench/timings.h"
 #include "bench/widget_bench.h"
 
@@ -53,6 +54,7 @@ struct BenchState {
         wiring.client = [](const ts::Ref &) { return std::shared_ptr<api::HttpClient>(); };
         wiring.store = [this](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return store; };
         c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+        bench_services::useAlwaysOnline(c);
 
         models::Project project;
         project.id = kProject;

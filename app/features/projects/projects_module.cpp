@@ -4,6 +4,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/projects/ui/area_screen.h"
+#include "app/features/projects/ui/project_board_body.h"
 #include "app/features/projects/ui/project_screen.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
@@ -53,6 +54,7 @@ void registerModule()
     toolkit::router::addRoute(itemRoute<AreaScreen>(QStringLiteral("/areas/:id")));
     // The archived ids and the other project views follow this list.
     auth::registerUserDataUnit(7, repositories::projectsProvider);
+    registerProjectBoard();
 }
 
 } // namespace projects

@@ -17,6 +17,7 @@
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/task_ordering.h"
+#include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/content_tab_bar.h"
 #include "app/features/projects/ui/item_pages.h"
 #include "app/features/projects/ui/item_routes.h"
@@ -257,6 +258,24 @@ void ProjectContent::rebuildHeader()
             return 0;
         return int(state->read(task_views::completedProjectTasksProvider(projectId)).size());
     };
+    if (boardBodyMaker()) {
+        // The layout lives on the project's record; Board only once the board exists.
+        actions.layouts = {models::TaskViewMode::list, models::TaskViewMode::board};
+        actions.currentLayout = [state, projectId] {
+            return state->read(projectViewModeProvider(projectId)) == QLatin1String("board")
+                       ? models::TaskViewMode::board
+                       : models::TaskViewMode::list;
+        };
+        actions.chooseLayout = [state, projectId](models::TaskViewMode mode) {
+            const QString name = mode == models::TaskViewMode::board ? QStringLiteral("board") : QStringLiteral("list");
+            ProjectMutations &mutations = state->notifier(projectMutationsProvider);
+            startWithFailureToast(*state, [&mutations, projectId, name]() -> QCoro::Task<> {
+                QCoro::Task<models::Project> writing = mutations.setProjectViewMode(projectId, name);
+                co_await std::move(writing);
+            });
+        };
+    }
+    actions.addSection = [state, projectId](QWidget *context) { openAddSectionDialog(context, *state, projectId); };
     row->addWidget(new task_lists::ListHeaderActions(m_container, actions));
     header.trailing = trailing;
     m_header->setInputs(header);

@@ -1496,21 +1496,24 @@ std::optional<int> TaskListView::gapForPoint(QPoint pos, const models::Task &dra
 
 std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload &payload, QPoint areaPos)
 {
-    if (m_wholeDrop.resolve) {
+    auto whole = [this, &payload]() -> std::optional<dragdrop::DropHit> {
         std::optional<dragdrop::Change> change = m_wholeDrop.resolve(payload);
         if (!change)
             return std::nullopt;
         return dragdrop::DropHit{-1, std::move(*change)};
-    }
+    };
+    if (m_wholeDrop.resolve && !m_wholeDrop.afterGaps)
+        return whole();
+    const bool fallBack = m_wholeDrop.resolve && m_wholeDrop.afterGaps;
     const organize::DragPayload *drag = taskPayload(payload);
     if (!drag || !drag->task())
-        return std::nullopt;
+        return fallBack ? whole() : std::nullopt;
     // The gap grows to the height the dragged row has here (40 px for a row from elsewhere).
     const int draggedAt = indexOfKey(QStringLiteral("task:") + drag->task()->id);
     m_dragHeight = draggedAt >= 0 ? m_entries[draggedAt].baseHeight : 40;
     const std::optional<int> gap = gapForPoint(areaPos, *drag->task());
     if (!gap || !m_items[*gap].row.list)
-        return std::nullopt;
+        return fallBack ? whole() : std::nullopt;
     const RowList &list = *m_items[*gap].row.list;
     std::optional<organize::DropAction> action;
     if (m_hooks.resolveGap) {
@@ -1520,20 +1523,28 @@ std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload
         action = organize::DropCoordinator::resolveTaskDrop(*drag, site);
     }
     if (!action)
-        return std::nullopt;
+        return fallBack ? whole() : std::nullopt;
     return dragdrop::DropHit{*gap, dragdrop::Change(*action)};
 }
 
 void TaskListView::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
 {
-    if (m_wholeDrop.resolve) {
+    if (m_wholeDrop.resolve && !m_wholeDrop.afterGaps) {
         m_wholeHovered = hit.has_value();
         if (m_wholeDrop.hover)
             m_wholeDrop.hover(m_wholeHovered);
         return;
     }
+    if (m_wholeDrop.resolve) {
+        const bool hovered = hit && hit->slot < 0;
+        if (hovered != m_wholeHovered) {
+            m_wholeHovered = hovered;
+            if (m_wholeDrop.hover)
+                m_wholeDrop.hover(hovered);
+        }
+    }
     const Micros t = nowMicros();
-    const std::optional<int> next = hit ? std::optional<int>(int(hit->slot)) : std::nullopt;
+    const std::optional<int> next = hit && hit->slot >= 0 ? std::optional<int>(int(hit->slot)) : std::nullopt;
     if (next == m_hoveredGap)
         return;
     const bool animate = animationsOn();
@@ -1551,7 +1562,7 @@ void TaskListView::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
 
 void TaskListView::dropped(const dragdrop::Payload &payload, const dragdrop::DropHit &hit)
 {
-    if (m_wholeDrop.resolve) {
+    if (m_wholeDrop.resolve && (!m_wholeDrop.afterGaps || hit.slot < 0)) {
         if (m_wholeDrop.drop)
             m_wholeDrop.drop(payload, hit.change);
         return;

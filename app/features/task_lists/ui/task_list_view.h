@@ -70,11 +70,14 @@ private:
     QString m_key;
 };
 
-// A list that takes drops as one place (a board's day column) rather than between its rows.
+// A list that takes drops as one place (a board's day column) rather than between its rows; with
+// `afterGaps`, only what no gap takes (a project board's column: its slots first, else the
+// column, and every payload that is not a task).
 struct WholeListDrop {
     std::function<std::optional<dragdrop::Change>(const dragdrop::Payload &)> resolve;
     std::function<void(const dragdrop::Payload &, const dragdrop::Change &)> drop;
     std::function<void(bool hovering)> hover;
+    bool afterGaps = false;
 };
 
 struct TaskListHooks {

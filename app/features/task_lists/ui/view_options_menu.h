@@ -32,6 +32,13 @@ struct HeaderActionsSetup {
     std::optional<QString> projectId;
     std::optional<QString> areaId;
     QList<TaskViewMode> layouts; // empty: the list only
+    // The layout shown now and the choice of another, for a view that keeps its layout elsewhere
+    // (a project's, on its record); none: the list preferences.
+    std::function<TaskViewMode()> currentLayout;
+    std::function<void(TaskViewMode)> chooseLayout;
+    // A project's list: the menu ends with "Add section", which closes the menu and calls this
+    // with the view options button.
+    std::function<void(QWidget *context)> addSection;
 };
 
 class ViewOptionsButton final : public interaction::Pressable {
@@ -73,6 +80,8 @@ class TaskViewMenu final : public QWidget {
 public:
     TaskViewMenu(toolkit::state::Container &container, HeaderActionsSetup info, QWidget *parent = nullptr);
     ~TaskViewMenu() override;
+    // The view options button the menu was opened from ("Add section" opens its dialog there).
+    void setAnchor(QWidget *anchor) { m_anchor = anchor; }
 
     [[nodiscard]] bool sortExpanded() const { return m_sortExpanded; }
     [[nodiscard]] bool filterExpanded() const { return m_filterExpanded; }
@@ -80,6 +89,10 @@ public:
     void toggleFilter();
     // The shown name at the end of the Sort row.
     [[nodiscard]] QString sortValueText() const;
+    // How the menu closes itself (its surface); "Add section" closes it first.
+    void setCloseMenu(std::function<void()> close) { m_close = std::move(close); }
+    // What "Add section" does.
+    void addSection();
 
 private:
     void rebuild();
@@ -89,6 +102,8 @@ private:
     QVBoxLayout *m_layout;
     bool m_sortExpanded = false;
     bool m_filterExpanded = false;
+    std::function<void()> m_close;
+    QPointer<QWidget> m_anchor;
     ViewState m_state;
     toolkit::state::Watch m_watch; // last
 };
