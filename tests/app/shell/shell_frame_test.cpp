@@ -17,6 +17,7 @@
 #include "app/components/title_bar/ui/shell_title_bar.h"
 #include "app/components/title_bar/ui/title_bar_caption_area.h"
 #include "app/core/platform/window_manager.h"
+#include "app/core/repositories/repository_units.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/navigation/state/destination_units.h"
@@ -31,6 +32,15 @@
 #include "app/features/panels/ui/detail_panel_frame.h"
 #include "app/features/panels/ui/resizable_side_panel.h"
 #include "app/features/panels/ui/show_panel_strip.h"
+#include "app/features/favorites/state/favorites_store.h"
+#include "app/features/projects/projects_module.h"
+#include "app/features/projects/ui/area_actions.h"
+#include "app/features/projects/ui/area_screen.h"
+#include "app/features/projects/ui/item_dialogs.h"
+#include "app/features/projects/ui/project_screen.h"
+#include "app/features/sidebar/ui/sidebar_list.h"
+#include "app/features/sidebar/ui/sidebar_view.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -578,6 +588,137 @@ TEST_F(ShellFrameTest, CardsOpenTasksAndNotesBesideThePageWhereThePanelFits)
     open("note", note, true);
     EXPECT_FALSE(layout().assistantOpen);
     EXPECT_EQ(location(), QStringLiteral("/notes/") + note);
+}
+
+// ---- the area and project screens ----------------------------------------------------------
+
+class ItemScreensTest : public ShellFrameTest {
+protected:
+    // The one shown, once the route's page has come.
+    template<typename Screen>
+    Screen *shownScreen()
+    {
+        Screen *found = nullptr;
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            found = nullptr;
+            for (Screen *screen : m_root->findChildren<Screen *>())
+                if (screen->isVisible())
+                    found = screen;
+            return found != nullptr;
+        }));
+        return found;
+    }
+    template<typename D>
+    D *dialog()
+    {
+        D *found = nullptr;
+        EXPECT_TRUE(testing_support::waitUntil([&] { return (found = m_root->findChild<D *>()) != nullptr; }));
+        return found;
+    }
+    // The "View" of the notice shown now.
+    void view()
+    {
+        const std::optional<feedback::ToastMessage> toast = m_container.read(feedback::currentToastProvider);
+        ASSERT_TRUE(toast);
+        ASSERT_EQ(toast->action().label(), "View");
+        toast->action().callback();
+        settle();
+    }
+    void clickRow(const QString &key)
+    {
+        sidebar::SidebarList *list = shell()->sidebarView()->list();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            return list->indexOfKey(key) >= 0;
+        })) << key.toStdString();
+        const QPoint at = list->rowRect(list->indexOfKey(key)).center();
+        ASSERT_TRUE(list->viewport()->rect().contains(at)) << key.toStdString();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+    void expectProjectScreen(const QString &id)
+    {
+        EXPECT_EQ(location(), QStringLiteral("/projects/") + id);
+        projects::ProjectScreen *screen = shownScreen<projects::ProjectScreen>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->projectId(), id);
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            return screen->pageState() == "content";
+        })) << screen->pageState().toStdString();
+    }
+    void expectAreaScreen(const QString &id, const char *state)
+    {
+        EXPECT_EQ(location(), QStringLiteral("/areas/") + id);
+        projects::AreaScreen *screen = shownScreen<projects::AreaScreen>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->areaId(), id);
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            return screen->bodyState() == state;
+        })) << screen->bodyState().toStdString();
+    }
+    void goToday()
+    {
+        m_root->router()->go(QStringLiteral("/tasks/today"));
+        settle();
+    }
+};
+
+TEST_F(ItemScreensTest, ViewsSidebarRowsAndFavouritesOpenTheAreaAndProjectScreens)
+{
+    resizeTo(1280);
+    (void)m_container.notifier(storage::areasWithProjectsProvider);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_container.read(storage::areasWithProjectsProvider).isData(); }));
+
+    // Made from their dialogs: each notice's "View" opens the new item's screen.
+    QCoro::Task<> creating = projects::showCreateAreaDialog(shell(), m_container);
+    auto *create = dialog<projects::CreateAreaDialog>();
+    ASSERT_TRUE(create);
+    QTest::keyClicks(create->nameField(), "Garden");
+    QTest::keyClick(create->nameField(), Qt::Key_Return);
+    testing_support::runTask(std::move(creating));
+    const QList<models::AreaWithProjects> areas = m_container.notifier(storage::areasWithProjectsProvider).current();
+    ASSERT_EQ(areas.size(), 1);
+    const models::AreaWithProjects garden = areas.first();
+    view();
+    expectAreaScreen(garden.id, "empty");
+
+    QCoro::Task<> adding = projects::addProjectFromMenu(shell(), m_container, garden);
+    auto *project = dialog<projects::CreateProjectDialog>();
+    ASSERT_TRUE(project);
+    QTest::keyClicks(project->nameField(), "Beds");
+    QTest::keyClick(project->nameField(), Qt::Key_Return);
+    testing_support::runTask(std::move(adding));
+    QString beds;
+    for (const models::Project &p : m_container.notifier(repositories::projectsProvider).current())
+        if (p.name == "Beds")
+            beds = p.id;
+    ASSERT_FALSE(beds.isEmpty());
+    view();
+    expectProjectScreen(beds);
+
+    // The sidebar's tree rows.
+    goToday();
+    clickRow(QStringLiteral("area:") + garden.id);
+    expectAreaScreen(garden.id, "list");
+    clickRow(QStringLiteral("project:") + beds);
+    expectProjectScreen(beds);
+
+    // A favourite's row.
+    testing_support::runTask(m_container.notifier(favorites::favoritesProvider).toggle(beds, models::FavoriteType::project));
+    goToday();
+    clickRow(QStringLiteral("fav:project:") + beds);
+    expectProjectScreen(beds);
+
+    // A launch link or a typed route to an item that is not there.
+    m_root->router()->go(QStringLiteral("/areas/") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        projects::AreaScreen *screen = shownScreen<projects::AreaScreen>();
+        return screen && screen->bodyState() == "notFound";
+    }));
 }
 
 } // namespace

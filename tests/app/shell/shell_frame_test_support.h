@@ -30,6 +30,7 @@
 #include "app/features/panels/ui/resizable_side_panel.h"
 #include "app/features/panels/ui/show_panel_strip.h"
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
+#include "app/features/projects/projects_module.h"
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
@@ -74,6 +75,7 @@ protected:
         if (HasFatalFailure())
             return;
         task_lists::registerModule();
+        projects::registerModule();
         // The panels keep their flags and widths in the window's preference store.
         m_container.notifier(core::sync::sharedPreferencesProvider)
             .set(std::shared_ptr<toolkit::prefs::PreferenceStore>(m_prefs.get(), [](auto *) {}));

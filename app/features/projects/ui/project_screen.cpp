@@ -95,6 +95,13 @@ std::optional<T> byId(const QList<T> &list, const QString &id)
     return std::nullopt;
 }
 
+// A failure is logged by the refresh and leaves the error in place.
+QCoro::Task<> refreshSectionsSilently(toolkit::state::Container &container)
+{
+    QCoro::Task<bool> refreshing = container.notifier(storage::sectionsProvider).refreshSilently();
+    (void)co_await std::move(refreshing);
+}
+
 // The content centred in the screen, as wide as it lets itself be.
 QWidget *centredPage(QWidget *content)
 {
@@ -170,9 +177,9 @@ ProjectContent::ProjectContent(toolkit::state::Container &container, models::Pro
     m_find = new ScreenFind(container, this, std::move(find));
     column->addWidget(m_find->bar());
 
-    auto *bodyHost = new QWidget;
-    m_stack = new QStackedLayout(bodyHost);
-    column->addWidget(bodyHost, 1);
+    m_bodyHost = new QWidget;
+    m_stack = new QStackedLayout(m_bodyHost);
+    column->addWidget(m_bodyHost, 1);
     logo::EmptyStateOptions empty;
     empty.title = QStringLiteral("No tasks yet");
     empty.subtitle = QStringLiteral("Everything you add to this project shows up here.");
@@ -334,13 +341,20 @@ void ProjectContent::rebuild()
     setMaximumWidth(board ? QWIDGETSIZE_MAX : kListPageWidth);
     placeBody();
 
-    // The sections failed: the content stays, with the retry above the body.
+    // The sections failed: the content stays, with the retry right above the body. The retry
+    // fetches them again in the background, so nothing flashes and the find and scroll stay.
     const auto sections = m_container.read(storage::sectionsProvider);
     if (sections.hasError() && !m_sectionsError) {
         toolkit::state::Container *state = &m_container;
-        m_sectionsError = new feedback::ErrorView(sections.error()->exception,
-                                                  [state] { state->invalidate(storage::sectionsProvider); }, true);
-        static_cast<QVBoxLayout *>(layout())->insertWidget(3, m_sectionsError);
+        m_sectionsError = new feedback::ErrorView(
+            sections.error()->exception,
+            [state] {
+                toolkit::async::runDetached(refreshSectionsSilently(*state), QStringLiteral("[Projects] Sections retry"));
+            },
+            true);
+        m_sectionsError->setObjectName(QStringLiteral("projectSectionsError"));
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->indexOf(m_bodyHost), m_sectionsError);
     } else if (!sections.hasError() && m_sectionsError) {
         m_sectionsError->deleteLater();
         m_sectionsError = nullptr;
