@@ -349,31 +349,17 @@ void DetailPanelTask::rebuildDescription()
 {
     if (!m_descriptionSlot)
         return;
-    std::shared_ptr<editor::UnifiedEditorController> controller = m_editors->descriptionController();
     if (m_descriptionBox) {
         m_descriptionBox->deleteLater();
         m_descriptionBox = nullptr;
         m_description = nullptr;
     }
-    if (!controller)
+    const DescriptionEditing made = makeDescriptionEditing(m_editors->descriptionController(), QStringLiteral("detailDescription"),
+                                                           [this] { m_editors->descriptionEdited(); });
+    if (!made.box)
         return;
-    m_description = new editor::ParagraphEditor(controller);
-    m_description->setObjectName(QStringLiteral("detailDescription"));
-    task_elements::DescriptionEditorHooks hooks;
-    hooks.blocks = [weak = std::weak_ptr(controller)] {
-        const auto controller = weak.lock();
-        return !controller || controller->isDisposed() ? QStringList() : controller->documentBlockTexts();
-    };
-    QPointer<editor::ParagraphEditor> editor = m_description;
-    hooks.setReadOnly = [editor](bool readOnly) {
-        if (editor)
-            editor->setLocked(readOnly);
-    };
-    m_descriptionBox = new task_elements::TaskDescriptionBox(m_description, hooks, [this] { m_editors->descriptionEdited(); });
-    m_description->setOnEdited([box = QPointer(m_descriptionBox)] {
-        if (box)
-            box->contentChanged();
-    });
+    m_description = made.editor;
+    m_descriptionBox = made.box;
     m_descriptionSlot->layout()->addWidget(m_descriptionBox);
     if (m_task)
         m_descriptionBox->setCompleted(m_task->completedAt.has_value());
@@ -383,12 +369,7 @@ void DetailPanelTask::linkTitle(const QList<mention_text::MentionSpan> &spans)
 {
     if (!m_title)
         return;
-    QList<quick_add_ui::TapHighlight> links;
-    const QColor color = theme::appColorsOf(this).slate;
-    Container *container = &m_container;
-    for (const auto &[start, end, route] : titleLinkRoutes(spans))
-        links.append({start, end, color, [container, route = route] { task_lists::openRoute(*container, route); }});
-    m_title->setHighlights(links);
+    m_title->setHighlights(titleLinkHighlights(m_container, spans, theme::appColorsOf(this).slate));
 }
 
 void DetailPanelTask::refreshStatus()

@@ -3,7 +3,13 @@
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/task_elements/ui/task_description_box.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/task_lists/ui/row_actions.h"
+
+#include <QPointer>
 
 #include <QCursor>
 #include <QHBoxLayout>
@@ -382,6 +388,41 @@ QList<std::tuple<int, int, QString>> titleLinkRoutes(const QList<mention_text::M
         out.append({int(span.start), int(span.end),
                     entities::entityRoutePath(span.entityType, span.entityId).value_or(QStringLiteral("/"))});
     return out;
+}
+
+QList<quick_add_ui::TapHighlight> titleLinkHighlights(toolkit::state::Container &container,
+                                                     const QList<mention_text::MentionSpan> &spans,
+                                                     const QColor &color)
+{
+    QList<quick_add_ui::TapHighlight> links;
+    toolkit::state::Container *target = &container;
+    for (const auto &[start, end, route] : titleLinkRoutes(spans))
+        links.append({start, end, color, [target, route = route] { task_lists::openRoute(*target, route); }});
+    return links;
+}
+
+DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorController> controller,
+                                          const QString &objectName, std::function<void()> onEdited)
+{
+    if (!controller)
+        return {};
+    auto *paragraphs = new editor::ParagraphEditor(controller);
+    paragraphs->setObjectName(objectName);
+    task_elements::DescriptionEditorHooks hooks;
+    hooks.blocks = [weak = std::weak_ptr(controller)] {
+        const auto held = weak.lock();
+        return !held || held->isDisposed() ? QStringList() : held->documentBlockTexts();
+    };
+    hooks.setReadOnly = [editor = QPointer(paragraphs)](bool readOnly) {
+        if (editor)
+            editor->setLocked(readOnly);
+    };
+    auto *box = new task_elements::TaskDescriptionBox(paragraphs, hooks, std::move(onEdited));
+    paragraphs->setOnEdited([box = QPointer(box)] {
+        if (box)
+            box->contentChanged();
+    });
+    return {paragraphs, box};
 }
 
 QWidget *detailDivider(QWidget *parent, std::optional<qreal> textAlpha)

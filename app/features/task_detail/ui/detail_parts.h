@@ -5,17 +5,29 @@
 
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/mention_text/state/mention_painting.h"
+#include "app/features/quick_add/ui/mention_text_field.h"
 #include "app/features/task_detail/state/detail_texts.h"
 
 #include <QRectF>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QHBoxLayout;
 
+namespace editor {
+class ParagraphEditor;
+class UnifiedEditorController;
+}
 namespace feedback {
 class GlyphView;
+}
+namespace task_elements {
+class TaskDescriptionBox;
+}
+namespace toolkit::state {
+class Container;
 }
 namespace theme {
 class TextLabel;
@@ -124,6 +136,19 @@ private:
 // without one (pushed on top of the current page).
 using RouteOpener = std::function<void(const QString &route)>;
 [[nodiscard]] QList<std::tuple<int, int, QString>> titleLinkRoutes(const QList<mention_text::MentionSpan> &spans);
+// The title's links in `color`, each opening its item's route.
+[[nodiscard]] QList<quick_add_ui::TapHighlight> titleLinkHighlights(toolkit::state::Container &container,
+                                                                  const QList<mention_text::MentionSpan> &spans,
+                                                                  const QColor &color);
+
+// The description's paragraph editor inside its box, over the editors' controller; both null
+// without a controller. `onEdited` runs after each change the user makes.
+struct DescriptionEditing {
+    editor::ParagraphEditor *editor = nullptr;
+    task_elements::TaskDescriptionBox *box = nullptr;
+};
+[[nodiscard]] DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorController> controller,
+                                                        const QString &objectName, std::function<void()> onEdited);
 
 // A 1 px line in the border colour, or in the text colour at `textAlpha`.
 [[nodiscard]] QWidget *detailDivider(QWidget *parent, std::optional<qreal> textAlpha = std::nullopt);
