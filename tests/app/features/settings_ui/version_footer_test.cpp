@@ -11,14 +11,15 @@
 #include "toolkit/log/log.h"
 
 #include <QApplication>
-#include <QCoroSignal>
 #include <QDir>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <coroutine>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace settings_ui_test {
 namespace {
@@ -34,23 +35,27 @@ protected:
         QDir().mkpath(screen_shots::screensDir() + QStringLiteral("/settings"));
     }
 
-    // The answer waits until `release` (or fails with `failure`).
+    // The answer waits until `release` (or fails with `failure`). Our own awaiter: awaiting
+    // QTimer::timeout through QCoro binds its private-signal argument to null, which the
+    // undefined-behaviour sanitizer reports.
     void holdAnswer(QString version, QString failure = {})
     {
-        gate = std::make_shared<QTimer>();
-        gate->setSingleShot(true);
-        std::weak_ptr<QTimer> held = gate;
-        c.notifier(settings::packageInfoSourceProvider).set([held, version, failure]() -> QCoro::Task<PackageInfo> {
-            if (auto timer = held.lock())
-                co_await qCoro(timer.get(), &QTimer::timeout);
+        auto gate = std::make_shared<Gate>();
+        m_gates.push_back(gate);
+        c.notifier(settings::packageInfoSourceProvider).set([gate, version, failure]() -> QCoro::Task<PackageInfo> {
+            Gate::Hold hold{gate.get()};
+            co_await hold;
             if (!failure.isEmpty())
                 throw std::runtime_error(failure.toStdString());
             co_return PackageInfo{version};
         });
     }
+    // Resumes every answer held now, then lets the footer take it.
     void release()
     {
-        gate->start(0);
+        for (const std::shared_ptr<Gate> &gate : m_gates)
+            for (std::coroutine_handle<> waiting : std::exchange(gate->held, {}))
+                waiting.resume();
         for (int i = 0; i < 5; ++i)
             QApplication::processEvents();
     }
@@ -68,8 +73,18 @@ protected:
         return footer;
     }
 
+    struct Gate {
+        struct Hold {
+            Gate *gate;
+            bool await_ready() const noexcept { return false; }
+            void await_suspend(std::coroutine_handle<> handle) { gate->held.push_back(handle); }
+            void await_resume() const noexcept {}
+        };
+        std::vector<std::coroutine_handle<>> held;
+    };
+
     toolkit::state::Container c;
-    std::shared_ptr<QTimer> gate;
+    std::vector<std::shared_ptr<Gate>> m_gates;
     std::unique_ptr<QWidget> host;
 };
 
