@@ -14,6 +14,7 @@
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
+#include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/task_lists/ui/day_group_header.h"
 #include "app/features/task_lists/ui/task_list_accessible.h"
 #include "toolkit/router/motion.h"
@@ -176,6 +177,35 @@ TaskListView::TaskListView(toolkit::state::Container &container, QWidget *parent
         if (!session && m_draggingKey)
             dragEnded();
     });
+    // The row of the task open in the detail panel is marked; only its paint changes.
+    m_watch.on(panels::activeDetailPanelTaskIdProvider, [this](const std::optional<QString> &id) {
+        m_activePanelTaskId = id.value_or(QString());
+        for (int i = 0; i < m_items.size() && i < int(m_entries.size()); ++i)
+            if (m_items[i].kind == ItemKind::task)
+                m_entries[i].decor.activeInPanel = isActiveInPanel(m_items[i]);
+        viewport()->update();
+    });
+}
+
+bool TaskListView::isActiveInPanel(const ListItem &item) const
+{
+    return item.kind == ItemKind::task && item.task && !m_activePanelTaskId.isEmpty()
+        && item.task->id == m_activePanelTaskId;
+}
+
+std::optional<RowDecor> TaskListView::rowDecor(int index) const
+{
+    if (index < 0 || index >= m_items.size() || index >= int(m_entries.size())
+        || (m_items[index].kind != ItemKind::task && m_items[index].kind != ItemKind::note))
+        return std::nullopt;
+    return m_entries[index].decor;
+}
+
+RowDecor TaskListView::decorOf(const ListItem &item) const
+{
+    RowDecor decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+    decor.activeInPanel = isActiveInPanel(item);
+    return decor;
 }
 
 TaskListView::~TaskListView()
@@ -255,7 +285,7 @@ void TaskListView::setItems(QList<ListItem> items)
             entries[i] = m_entries[*old];
             // The same task with other surroundings (a project renamed) is measured again.
             if ((item.kind == ItemKind::task || item.kind == ItemKind::note) && m_hooks.decor
-                && !(m_hooks.decor(item) == entries[i].decor))
+                && !(decorOf(item) == entries[i].decor))
                 entries[i].measured = false;
         }
         if (!isRow(item))
@@ -438,14 +468,14 @@ void TaskListView::measure(int index)
     entry.measured = true;
     switch (item.kind) {
     case ItemKind::task: {
-        entry.decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+        entry.decor = decorOf(item);
         entry.geometry = m_cards ? m_painter.layOutCard(item, entry.decor, width, toolkit::time::cachedToday())
                                  : m_painter.layOut(item, entry.decor, width, toolkit::time::cachedToday());
         entry.baseHeight = entry.geometry->height;
         break;
     }
     case ItemKind::note:
-        entry.decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+        entry.decor = decorOf(item);
         entry.baseHeight = TaskRowPainter::noteHeight();
         break;
     case ItemKind::gap:

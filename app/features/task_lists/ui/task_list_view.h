@@ -164,6 +164,8 @@ public:
     // Whether the row is laid out by its own measure (rows far from the view go by an estimate).
     [[nodiscard]] bool isRealized(int index) const;
     [[nodiscard]] RowFrame frameOf(int index) const;
+    // What the row was last painted with (its surroundings and marks); none for other items.
+    [[nodiscard]] std::optional<RowDecor> rowDecor(int index) const;
     [[nodiscard]] const RowMotion *motionOf(const QString &key) const;
     [[nodiscard]] bool isRenaming() const { return m_renameEditor != nullptr; }
     [[nodiscard]] QLineEdit *renameEditor() const { return m_renameEditor; }
@@ -231,6 +233,9 @@ private:
 
     [[nodiscard]] qreal now() const;
     [[nodiscard]] Micros nowMicros() const;
+    [[nodiscard]] bool isActiveInPanel(const ListItem &item) const;
+    // The hook's decor, with the mark of the detail panel's task.
+    [[nodiscard]] RowDecor decorOf(const ListItem &item) const;
     [[nodiscard]] int contentWidth() const;
     [[nodiscard]] int contentLeft() const;
     void measure(int index);
@@ -273,6 +278,7 @@ private:
     int m_maxContentWidth = 720;
     bool m_cards = false;
     WholeListDrop m_wholeDrop;
+    QString m_activePanelTaskId; // the task open in the detail panel, or empty
     std::optional<QColor> m_background;
     bool m_wholeHovered = false;
     int m_topPadding = 0;

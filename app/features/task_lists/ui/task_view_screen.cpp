@@ -4,6 +4,7 @@
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/loading/ui/skeleton_views.h"
@@ -235,6 +236,7 @@ TaskViewScreen::TaskViewScreen(toolkit::state::Container &container, TaskViewKin
     m_list = new TaskListView(container);
     m_list->setMaxContentWidth(kListWidth);
     m_list->setTopPadding(8);
+    new lifecycle::PageScrollRegistration(container, m_list); // the shell's page keys scroll it
     auto *pull = new structure::PullToRefresh([this]() -> QCoro::Task<> { return refresh(); }, m_list);
     m_listPage = pull;
     m_stack->addWidget(m_listPage);
