@@ -15,6 +15,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/title_bar/ui/content_min_width_box.h"
+#include "app/components/title_bar/ui/expand_sidebar_button.h"
 #include "app/components/title_bar/ui/plain_title_bar.h"
 #include "app/components/title_bar/ui/shell_title_bar.h"
 #include "app/components/title_bar/ui/title_bar_metrics.h"
@@ -179,7 +180,9 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     auto *minWidth = new title_bar::ContentMinWidthBox(m_detailFrame, title_bar::kContentMinWidth);
     m_banners = new feedback::StatusBannerFrame(container, minWidth, m_content);
     contentLayout->addWidget(m_banners);
-    structure::markAppShellContent(m_content);
+    // Inside the shell's frame only under our title bar, which carries the expand button; without
+    // it the button floats over the content and page headers make room for it.
+    structure::markAppShellContent(m_content, m_windows != nullptr);
     centerColumn->addWidget(m_content, 1);
     row->addWidget(m_center, 1);
 
@@ -192,6 +195,12 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     m_addTask = new add_buttons::FloatingAddTaskButton(m_content);
     m_addTask->setOnTap([this] { openComposer(); });
     m_assistantToggle = new panels::AssistantToggleButton(container, m_content);
+    if (!m_windows) {
+        m_floatingExpand = new title_bar::ExpandSidebarButton(
+            title_bar::ExpandButtonStyle::floating,
+            [this] { m_container.notifier(structure::sidebarStateProvider).toggle(); }, m_content);
+        m_floatingExpand->hide();
+    }
     m_content->installEventFilter(this);
 
     m_drawer = new navigation::CompactDrawer(container, m_navigate, m_body);
@@ -218,6 +227,7 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
         frame::SidePanelSlot::Inputs slot = m_columnSlot->inputs();
         slot.open = !collapsed;
         m_columnSlot->setInputs(slot);
+        syncFloatingExpand();
     });
     m_watch.on(tasks::anySelectionActiveProvider, [this](const bool &selecting) {
         m_selecting = selecting;
@@ -227,6 +237,18 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     m_watch.on(assistant::pendingAiPanelOpenProvider, [this](const bool &pending) { onPendingPanel(pending); });
     m_watch.on(panels::panelLayoutCoordinatorProvider, [this](const panels::PanelLayout &layout) {
         syncAssistantSheet(layout.assistantOpen && !layout.assistantFits);
+        // The bar's AI Chat slot shows as selected while the panel is open, whatever the route.
+        m_assistantOpen = layout.assistantOpen;
+        if (m_bar)
+            m_bar->setAssistantOpen(m_assistantOpen);
+    });
+    m_watch.on(assistant::aiAssistantAvailableProvider, [this](const bool &available) {
+        m_assistantAvailable = available;
+        followReviews();
+    });
+    m_watch.on(navigation::visibleBottomBarSlotsProvider, [this](const QList<navigation::NavDestinationId> &shown) {
+        m_barHasChat = shown.contains(navigation::NavDestinationId::aiChat);
+        followReviews();
     });
 
     applyWidth(width());
@@ -263,6 +285,7 @@ void AppShell::openComposer()
 AppShell::~AppShell()
 {
     m_watch.clear();
+    m_reviews.cancel();
     m_backgroundFade->stop();
     if (m_content)
         m_content->removeEventFilter(this);
@@ -303,6 +326,7 @@ void AppShell::applyWidth(int width)
     } else {
         buildNarrow();
     }
+    syncFloatingExpand();
     syncAddTask();
     placeOverlays();
 }
@@ -318,10 +342,12 @@ void AppShell::buildNarrow()
     m_bar = new navigation::BottomBar(
         m_container, [this](navigation::NavDestinationId destination) { activate(int(destination)); }, host);
     m_bar->setLocation(m_location);
+    m_bar->setAssistantOpen(m_assistantOpen);
     layout->addWidget(m_bar);
     static_cast<QVBoxLayout *>(m_center->layout())->addWidget(host);
     m_barHost = host;
     host->show();
+    followReviews();
 }
 
 void AppShell::dropNarrow()
@@ -331,6 +357,7 @@ void AppShell::dropNarrow()
     // The publisher withdraws the bar's height after the frame that follows its removal.
     delete std::exchange(m_barHost, nullptr);
     m_bar = nullptr;
+    followReviews();
     m_container.notifier(navigation::bottomBarEditingProvider).set(false);
 }
 
@@ -349,7 +376,11 @@ void AppShell::placeOverlays()
                     area.height() - kAddTaskAboveBar - fab.height() + room);
     if (m_scratchPad)
         m_scratchPad->setGeometry(secondary_windows::ScratchPadPanel::placement(area, 0));
-    // Stacked in their order.
+    // Stacked in their order, over the page.
+    if (m_floatingExpand) {
+        m_floatingExpand->move(0, 0);
+        m_floatingExpand->raise();
+    }
     m_addTask->raise();
     // The toggle places itself 24 px in from the area's right and bottom edges.
     m_assistantToggle->raise();
@@ -357,6 +388,35 @@ void AppShell::placeOverlays()
         m_assistantSheet->raise();
     if (m_scratchPad)
         m_scratchPad->raise();
+}
+
+void AppShell::syncFloatingExpand()
+{
+    if (m_floatingExpand)
+        m_floatingExpand->setVisible(m_wide && m_sidebarCollapsed);
+}
+
+void AppShell::followReviews()
+{
+    // Asked only while the bar shows AI Chat, and again each time it comes back.
+    const bool wanted = m_bar && m_assistantAvailable && m_barHasChat;
+    if (wanted == m_reviews.isActive())
+        return;
+    if (!wanted) {
+        m_reviews.cancel();
+        if (m_bar)
+            m_bar->setPendingReviews(0);
+        return;
+    }
+    m_reviews = m_container.listen(
+        assistant::patchStatsProvider,
+        [this](const toolkit::state::AsyncValue<assistant::PatchStats> *,
+               const toolkit::state::AsyncValue<assistant::PatchStats> &stats) {
+            if (m_bar)
+                m_bar->setPendingReviews(assistant::pendingReviewCount(stats));
+        },
+        false);
+    m_bar->setPendingReviews(assistant::pendingReviewCount(m_container.read(assistant::patchStatsProvider)));
 }
 
 void AppShell::showScratchPad(bool shown)

@@ -5,13 +5,16 @@
 // the plain title bar with a menu button, the content area, the bottom bar and the slide-in
 // drawer. The content area is the status banners over the detail panel frame (the page, the
 // detail panel and the strip that brings it back), laid out at least 339 px wide. Over the
-// content area, in this order: the narrow "Add task" button, the assistant toggle, the assistant
-// as a sheet while it is open where it does not fit beside the content, the handler of pending
-// assistant-panel requests and, while shown, the scratch pad. The frame reports its width to the panel layout and is painted in the theme's background
+// content area, in this order: without a title bar of ours, the floating expand button while the
+// sidebar is collapsed; the narrow "Add task" button, the assistant toggle, the assistant as a
+// sheet while it is open where it does not fit beside the content, the handler of pending
+// assistant-panel requests and, while shown, the scratch pad. The bottom bar learns whether the
+// assistant panel is open and how many changes await review. The frame reports its width to the panel layout and is painted in the theme's background
 // colour, which changes over 200 ms.
 //
 // The frame is made once; navigations only tell it the location.
 
+#include "toolkit/state/container.h"
 #include "toolkit/state/watch.h"
 
 #include <QPointer>
@@ -25,6 +28,7 @@ namespace platform {
 class WindowManager;
 }
 namespace title_bar {
+class ExpandSidebarButton;
 class ShellTitleBar;
 }
 namespace frame {
@@ -87,6 +91,9 @@ public:
     [[nodiscard]] shortcuts::ShellKeyboardLayer *keyboardLayer() const { return m_keys; }
     // The wide layout's title bar; null without a window manager.
     [[nodiscard]] title_bar::ShellTitleBar *titleBar() const { return m_wideStrip; }
+    // Without a title bar of ours: the button over the content's top left corner that brings a
+    // collapsed sidebar back, shown only then. Null with a title bar (which carries its own).
+    [[nodiscard]] title_bar::ExpandSidebarButton *floatingExpandButton() const { return m_floatingExpand; }
     // Gives the keyboard layer the focus, as when the frame is first shown: the shortcuts work
     // without a click.
     void takeFirstFocus();
@@ -125,6 +132,8 @@ private:
     void syncAssistantSheet(bool open);
     void closeAssistant();
     void followBackground(bool animate);
+    void syncFloatingExpand();
+    void followReviews();
     void activate(int destination);
     void openComposer();
     [[nodiscard]] QWidget *buildSidebar();
@@ -137,11 +146,15 @@ private:
     bool m_built = false;
     bool m_selecting = false;
     bool m_sidebarCollapsed = false;
+    bool m_assistantOpen = false;
+    bool m_assistantAvailable = false;
+    bool m_barHasChat = false;
 
     shortcuts::ShellKeyboardLayer *m_keys = nullptr;
     QWidget *m_narrowStrip = nullptr;
     interaction::Pressable *m_menuButton = nullptr;
     title_bar::ShellTitleBar *m_wideStrip = nullptr;
+    title_bar::ExpandSidebarButton *m_floatingExpand = nullptr;
     QWidget *m_body = nullptr;
     frame::SidePanelSlot *m_columnSlot = nullptr;
     sidebar::SidebarView *m_sidebar = nullptr;
@@ -161,6 +174,9 @@ private:
 
     QColor m_background;
     QVariantAnimation *m_backgroundFade = nullptr;
+    // The count of changes awaiting review, followed while the bottom bar shows AI Chat and the
+    // assistant is available.
+    toolkit::state::Subscription m_reviews;
     toolkit::state::Watch m_watch; // last: stops first
 };
 

@@ -11,6 +11,17 @@ void googleAccounts(const Call &call)
     call.reply(Json::array());
 }
 
+// No account is ever connected here, so no calendar or event exists either.
+void googleCalendars(const Call &call)
+{
+    call.reply(Json::array());
+}
+
+void googleEvents(const Call &call)
+{
+    call.reply(Json::array());
+}
+
 void habits(const Call &call)
 {
     call.reply(Json::array());
@@ -26,6 +37,8 @@ void todayMemory(const Call &call)
 void registerEmptyCollectionRoutes(RouteTable &routes)
 {
     routes.get("/calendar/google/accounts", googleAccounts);
+    routes.get("/calendar/google/calendars", googleCalendars);
+    routes.get("/calendar/google/events", googleEvents);
     routes.get("/habits", habits);
     routes.get("/memories/today", todayMemory);
 }

@@ -4,6 +4,7 @@
 #include "toolkit/async/detached.h"
 
 #include <QHash>
+#include <QSet>
 #include <QObject>
 
 #include <algorithm>
@@ -21,6 +22,12 @@ QHash<toolkit::engine::BinaryMessenger *, WindowManager *> &clients()
 {
     static QHash<toolkit::engine::BinaryMessenger *, WindowManager *> map;
     return map;
+}
+
+QSet<const WindowManager *> &liveClients()
+{
+    static QSet<const WindowManager *> live;
+    return live;
 }
 
 EncodableValue value(const char *key, EncodableValue v)
@@ -88,6 +95,7 @@ WindowManager::WindowManager(toolkit::engine::BinaryMessenger *messenger)
     : m_channel(messenger, QString::fromLatin1(plugins::window::kChannel)),
       m_events(messenger, QString::fromLatin1(plugins::window::kEventChannel))
 {
+    liveClients().insert(this);
     m_events.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
         if (call.method != QLatin1String("onWindowEvent")) {
             result.notImplemented();
@@ -102,7 +110,15 @@ WindowManager::WindowManager(toolkit::engine::BinaryMessenger *messenger)
     });
 }
 
-WindowManager::~WindowManager() = default;
+WindowManager::~WindowManager()
+{
+    liveClients().remove(this);
+}
+
+bool WindowManager::isLive(const WindowManager *client)
+{
+    return client && liveClients().contains(client);
+}
 
 void WindowManager::dispatch(WindowEvent event)
 {

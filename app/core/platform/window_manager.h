@@ -47,6 +47,9 @@ public:
 
     explicit WindowManager(toolkit::engine::BinaryMessenger *messenger);
     ~WindowManager();
+    // Whether `client` still exists: a client goes with its engine, and whoever kept a pointer
+    // past that (a timer of the process's window listener) must not call it.
+    [[nodiscard]] static bool isLive(const WindowManager *client);
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
 

@@ -71,6 +71,31 @@ QCoro::Task<QList<models::Section>> SectionsNotifier::build()
     return loadCacheFirst(ref().watch(sectionRepositoryProvider)->source());
 }
 
+QCoro::Task<bool> SectionsNotifier::refreshSilently()
+{
+    const auto guard = lifetime();
+    if (!guard)
+        co_return false;
+    try {
+        const std::shared_ptr<CacheFirstResource<models::Section>> source =
+            ref().read(sectionRepositoryProvider)->source();
+        QCoro::Task<std::optional<QList<models::Section>>> fetching = source->fetchAndStore();
+        std::optional<QList<models::Section>> fetched = co_await std::move(fetching);
+        if (!guard)
+            co_return false;
+        if (!fetched) {
+            appLog(QStringLiteral("[SectionsNotifier] Silent refresh skipped: not online"));
+            co_return false;
+        }
+        replaceIfChanged(std::move(*fetched));
+        co_return true;
+    } catch (...) {
+        appLog(QStringLiteral("[SectionsNotifier] Silent refresh failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+    co_return false;
+}
+
 QCoro::Task<QList<models::AreaWithProjects>> AreasNotifier::build()
 {
     return loadCacheFirst(ref().watch(areaRepositoryProvider)->source());

@@ -166,6 +166,12 @@ protected:
 };
 
 class SectionsNotifier final : public ListNotifier<models::Section> {
+public:
+    // Fetches the sections again without a loading state in between: the list is replaced when
+    // it changed (a held failure gives way to it); a failure, or no server to ask, is logged and
+    // leaves the unit as it was. True when a fresh list came.
+    QCoro::Task<bool> refreshSilently();
+
 protected:
     QCoro::Task<QList<models::Section>> build() override;
 };

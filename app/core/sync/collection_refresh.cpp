@@ -23,6 +23,17 @@ QCoro::Task<bool> refreshListUnit(ContainerAccess access, const ListUnit &listUn
         std::move(tag));
 }
 
+// The sections unit's own silent refresh; reading the notifier creates the unit when needed.
+QCoro::Task<bool> refreshSections(ContainerAccess access)
+{
+    Container *container = access ? access() : nullptr;
+    if (!container)
+        co_return false;
+    QCoro::Task<bool> refreshing = container->notifier(storage::sectionsProvider).refreshSilently();
+    const bool refreshed = co_await std::move(refreshing);
+    co_return refreshed;
+}
+
 QCoro::Task<bool> givesFalse(QString why)
 {
     appLog(why);
@@ -50,11 +61,7 @@ RefreshTable &refreshTable()
                                     QStringLiteral("[AreasNotifier]"));
          }},
         {collections::sections,
-         [](ContainerAccess c) {
-             return refreshListUnit(std::move(c), storage::sectionsProvider,
-                                    storage::sectionRepositoryProvider,
-                                    QStringLiteral("[SectionsNotifier]"));
-         }},
+         [](ContainerAccess c) { return refreshSections(std::move(c)); }},
         {collections::people,
          [](ContainerAccess c) {
              return refreshListUnit(std::move(c), storage::peopleProvider,

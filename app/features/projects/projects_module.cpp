@@ -3,6 +3,11 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/projects/ui/area_screen.h"
+#include "app/features/projects/ui/project_board_body.h"
+#include "app/features/projects/ui/project_screen.h"
+#include "toolkit/log/log.h"
+#include "toolkit/router/route_registry.h"
 
 namespace projects {
 
@@ -12,6 +17,22 @@ using core::sync::ContainerAccess;
 using core::sync::RefreshCollection;
 
 const RefreshCollection kProjects{QStringLiteral("projects")};
+
+// "/projects/:id" and "/areas/:id": the screen of the item the path names.
+template<typename Screen>
+toolkit::router::Route itemRoute(const QString &pattern)
+{
+    return toolkit::router::Route::page(
+        toolkit::router::RoutePattern(pattern), toolkit::router::PageKind::detail,
+        [pattern](const toolkit::router::RouteState &state) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            if (!container) {
+                appLog(QStringLiteral("[Router] ") + pattern + QStringLiteral(" built without a container"));
+                return new QWidget;
+            }
+            return new Screen(*container, state.param(QStringLiteral("id")));
+        });
+}
 
 } // namespace
 
@@ -29,8 +50,11 @@ void registerModule()
                  QStringLiteral("[ProjectsNotifier]"));
          }},
         QStringLiteral("projects.list"));
+    toolkit::router::addRoute(itemRoute<ProjectScreen>(QStringLiteral("/projects/:id")));
+    toolkit::router::addRoute(itemRoute<AreaScreen>(QStringLiteral("/areas/:id")));
     // The archived ids and the other project views follow this list.
     auth::registerUserDataUnit(7, repositories::projectsProvider);
+    registerProjectBoard();
 }
 
 } // namespace projects

@@ -3,7 +3,10 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/projects/ui/area_actions.h"
+#include "app/features/projects/ui/project_actions.h"
 #include "app/features/settings/ui/settings_sections.h"
+#include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/ui/sidebar_settings_page.h"
 #include "toolkit/log/log.h"
@@ -32,10 +35,29 @@ toolkit::router::Route settingsRoute()
         });
 }
 
+// The projects feature's dialogs, menus and deletes behind the tree's rows and the drawer's entries.
+void putInProjectActions()
+{
+    using Container = toolkit::state::Container;
+    SidebarActions &actions = sidebarActions();
+    actions.createArea = projects::showCreateAreaDialog;
+    actions.areaMenu = projects::runAreaMenuAction;
+    actions.addProject = projects::addProjectFromMenu;
+    actions.editProject = [](QWidget *context, Container &container, QString projectId, QString name,
+                             std::optional<QString> color) {
+        return projects::editProjectFromMenu(context, container, std::move(projectId), std::move(name),
+                                             std::move(color));
+    };
+    actions.deleteProject = projects::confirmAndDeleteProject;
+    actions.addSubproject = projects::addSubprojectFromMenu;
+    actions.projectEntryMenu = projects::runProjectEntryMenu;
+}
+
 } // namespace
 
 void registerModule()
 {
+    putInProjectActions();
     core::sync::addChangeKind(QStringLiteral("filters"), {kFilters});
     core::sync::addCollectionRefresh(
         {kFilters,

@@ -21,9 +21,15 @@ MainWindowEnvironment environmentFor(toolkit::engine::BinaryMessenger *messenger
 MainWindowListener &installMainWindowListener(const MainWindowEnvironment &environment,
                                               bool trayFlag, std::function<bool()> trayIconShown)
 {
-    // Lives until the process ends, as the window it listens to.
-    static MainWindowListener *listener =
-        new MainWindowListener(environment, std::move(trayIconShown));
+    // Lives until the process ends, as the window it listens to; one whose window manager went
+    // with its engine (a window opened again, as tests do) gives way to a new one.
+    static MainWindowListener *listener = nullptr;
+    if (listener && !platform::WindowManager::isLive(listener->windows())) {
+        delete listener;
+        listener = nullptr;
+    }
+    if (!listener)
+        listener = new MainWindowListener(environment, std::move(trayIconShown));
     listener->install(trayFlag);
     return *listener;
 }

@@ -17,8 +17,8 @@ namespace window_setup {
                                                    toolkit::prefs::PreferenceStore &preferences);
 
 // The process's one listener of the main window. The first call makes it with the environment
-// and the tray-icon question and adds it to the window manager; every call sets close-to-tray
-// to the tray flag.
+// and the tray-icon question and adds it to the window manager (again once that manager has
+// gone); every call sets close-to-tray to the tray flag.
 MainWindowListener &installMainWindowListener(const MainWindowEnvironment &environment,
                                               bool trayFlag,
                                               std::function<bool()> trayIconShown = {});

@@ -1,7 +1,9 @@
 // The window frame as the running shell places it, over a real server with the application's own
 // route table: which pieces each width shows and where, the detail panel's key and strip, the
-// Escape order, the assistant's key behind its switch, the keyboard layer round both layouts,
-// the title bar's double click, and a task row's tap opening the panel or the task's page.
+// Escape order, the assistant's key behind its switch, the bottom bar's AI Chat following the
+// panel and the pending reviews, the keyboard layer round both layouts, the floating expand
+// button without our title bar, the title bar's double click, and a task row's tap opening the
+// panel or the task's page.
 #include "app/components/feedback/state/status_banner_state.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/feedback/ui/status_banner_frame.h"
@@ -15,6 +17,7 @@
 #include "app/components/title_bar/ui/shell_title_bar.h"
 #include "app/components/title_bar/ui/title_bar_caption_area.h"
 #include "app/core/platform/window_manager.h"
+#include "app/core/repositories/repository_units.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/navigation/state/destination_units.h"
@@ -29,6 +32,15 @@
 #include "app/features/panels/ui/detail_panel_frame.h"
 #include "app/features/panels/ui/resizable_side_panel.h"
 #include "app/features/panels/ui/show_panel_strip.h"
+#include "app/features/favorites/state/favorites_store.h"
+#include "app/features/projects/projects_module.h"
+#include "app/features/projects/ui/area_actions.h"
+#include "app/features/projects/ui/area_screen.h"
+#include "app/features/projects/ui/item_dialogs.h"
+#include "app/features/projects/ui/project_screen.h"
+#include "app/features/sidebar/ui/sidebar_list.h"
+#include "app/features/sidebar/ui/sidebar_view.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -38,6 +50,14 @@
 #include "app/shell/route_frame_host.h"
 #include "plugins/window/window_plugin.h"
 #include "tests/app/shell/app_root_test_support.h"
+#include "tests/app/shell/shell_frame_test_support.h"
+#include "app/components/structure/state/page_header_padding.h"
+#include "app/components/title_bar/ui/expand_sidebar_button.h"
+#include "app/components/title_bar/ui/sidebar_button_look.h"
+#include "app/features/navigation/state/bottom_bar_config.h"
+#include "app/features/navigation/ui/bottom_bar.h"
+#include "app/features/navigation/ui/bottom_bar_item.h"
+#include "app/features/task_lists/ui/list_page_header.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/router/route_registry.h"
@@ -52,125 +72,7 @@ namespace {
 
 namespace ts = toolkit::state;
 using panels::DetailPanelFrame;
-
-class ShellFrameTest : public app_root_testing::AppRootTest {
-protected:
-    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
-
-    QList<toolkit::router::Route> routes() const override
-    {
-        auto &container = const_cast<ts::Container &>(m_container);
-        return navigation::buildRouteTable(container, toolkit::router::registeredRoutes());
-    }
-    QSize rootSize() const override { return {1280, 760}; }
-    platform::WindowManager *windowManager() override { return &m_windows; }
-    // State a test sets before the root is mounted.
-    virtual void beforeMount() {}
-
-    void SetUp() override
-    {
-        AppRootTest::SetUp();
-        if (HasFatalFailure())
-            return;
-        task_lists::registerModule();
-        // The panels keep their flags and widths in the window's preference store.
-        m_container.notifier(core::sync::sharedPreferencesProvider)
-            .set(std::shared_ptr<toolkit::prefs::PreferenceStore>(m_prefs.get(), [](auto *) {}));
-        beforeMount();
-        mount();
-        if (HasFatalFailure())
-            return;
-        signIn();
-        seedToday();
-        m_root->router()->go(QStringLiteral("/tasks/today"));
-        settle();
-        ASSERT_NE(shell(), nullptr);
-    }
-
-    void seedToday()
-    {
-        ASSERT_TRUE(testing_support::waitUntil([&] { return m_container.read(tasks::tasksProvider).isData(); }));
-        QList<models::Task> list;
-        for (int i = 0; i < 4; ++i) {
-            models::Task t;
-            t.id = QStringLiteral("today%1").arg(i);
-            t.title = QStringLiteral("Plan the week, part %1").arg(i + 1);
-            t.dueDate = toolkit::time::todayLocalDate().toUtcMidnight();
-            list.append(t);
-        }
-        m_container.notifier(tasks::tasksProvider).replaceAll(list);
-        settle();
-    }
-
-    shell::AppShell *shell() const { return m_root->frames()->appShell(); }
-    DetailPanelFrame *frame() const { return shell()->detailPanelFrame(); }
-    panels::PanelLayout layout() { return m_container.read(panels::panelLayoutCoordinatorProvider); }
-
-    // A new window width, laid out and reported to the panel layout.
-    void resizeTo(int width, int height = 760)
-    {
-        m_root->resize(width, height);
-        for (int i = 0; i < 4; ++i)
-            settle();
-    }
-    void setCollapsed(bool collapsed)
-    {
-        m_container.notifier(structure::sidebarStateProvider).setCollapsed(collapsed);
-        settle();
-    }
-    void switchAssistantOn()
-    {
-        m_container.notifier(assistant::aiEnabledProvider).set(true);
-        settle();
-    }
-    void openAssistant()
-    {
-        switchAssistantOn();
-        (void)layout();
-        m_container.notifier(panels::panelLayoutCoordinatorProvider).openAssistant();
-        settle();
-    }
-    // A key as the window delivers it: to the widget with the focus.
-    void press(Qt::Key key, Qt::KeyboardModifiers mods = {}, QWidget *target = nullptr)
-    {
-        if (!target)
-            target = QApplication::focusWidget() ? QApplication::focusWidget() : shell()->keyboardLayer();
-        QTest::keyClick(target, key, mods);
-        settle();
-    }
-    [[nodiscard]] std::optional<bool> storedDetailVisible() const
-    {
-        return m_prefs->getBool(QString::fromLatin1(panels::kDetailPanelVisibleKey));
-    }
-    // Where a widget lies in the shell.
-    QRect inShell(const QWidget *widget) const
-    {
-        return QRect(widget->mapTo(shell(), QPoint(0, 0)), widget->size());
-    }
-    task_lists::TaskListView *todayList() const
-    {
-        auto *screen = m_root->findChild<task_lists::TaskViewScreen *>();
-        return screen ? screen->list() : nullptr;
-    }
-    int openSurfaces() const
-    {
-        overlay::OverlayStack *stack = overlay::OverlayStack::existing(m_root.get());
-        return stack ? int(stack->surfaces().size()) : 0;
-    }
-    void dismissSurfaces()
-    {
-        while (overlay::OverlayStack *stack = overlay::OverlayStack::existing(m_root.get())) {
-            if (stack->surfaces().empty())
-                break;
-            stack->top()->dismiss();
-            settle();
-        }
-    }
-
-    toolkit::motion::ReducedMotionScope m_still{true};
-    plugins::window::WindowPlugin m_windowPlugin{&m_messenger, [this] { return m_root.get(); }};
-    platform::WindowManager &m_windows = platform::WindowManager::of(&m_messenger);
-};
+using shell_frame_testing::ShellFrameTest;
 
 // ---- placement by width --------------------------------------------------------------------
 
@@ -366,6 +268,56 @@ TEST_F(ShellFrameTest, ThePendingReviewCountIsAskedOnlyWhileTheToggleShows)
     EXPECT_FALSE(m_container.exists(assistant::patchStatsProvider)) << "released below 600 px";
 }
 
+// The count of changes awaiting review, 12 here (nothing on the server proposes any yet).
+class PendingReviewsShellTest : public ShellFrameTest {
+protected:
+    void beforeMount() override
+    {
+        m_container.overrideBuild(assistant::patchStatsProvider,
+                                  [](ts::Ref) -> QCoro::Task<assistant::PatchStats> {
+                                      co_return assistant::PatchStats{12};
+                                  });
+    }
+};
+
+TEST_F(PendingReviewsShellTest, TheBarsAIChatShowsTheOpenPanelAndThePendingCount)
+{
+    using D = models::NavDestinationId;
+    switchAssistantOn();
+    ASSERT_TRUE(testing_support::runTask(
+        m_container.notifier(navigation::bottomBarConfigProvider).setSlots({D::today, D::aiChat, D::inbox})));
+    resizeTo(560);
+    navigation::BottomBar *bar = shell()->bottomBar();
+    ASSERT_NE(bar, nullptr);
+    const auto chat = [&] { return shell()->bottomBar()->itemFor(D::aiChat); };
+    ASSERT_NE(chat(), nullptr);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return chat()->inputs().badge == 12; }));
+    EXPECT_EQ(navigation::BottomBarItem::badgeText(chat()->inputs().badge), QStringLiteral("9+"));
+    EXPECT_EQ(bar->selectedIndex(), 0) << "Today, by the route";
+
+    openAssistant();
+    EXPECT_EQ(bar->selectedIndex(), 1) << "AI Chat while the panel is open, whatever the route";
+    EXPECT_TRUE(chat()->inputs().selected);
+    m_container.notifier(panels::aiPanelProvider).close();
+    settle();
+    EXPECT_EQ(bar->selectedIndex(), 0);
+
+    // A bar built anew takes both at once.
+    openAssistant();
+    resizeTo(1280);
+    resizeTo(560);
+    ASSERT_NE(shell()->bottomBar(), nullptr);
+    EXPECT_EQ(shell()->bottomBar()->selectedIndex(), 1);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return chat()->inputs().badge == 12; }));
+
+    // Switched off: nobody asks for the count any more.
+    m_container.notifier(assistant::aiEnabledProvider).set(false);
+    settle();
+    m_container.flush();
+    EXPECT_FALSE(m_container.exists(assistant::patchStatsProvider));
+    EXPECT_EQ(shell()->bottomBar()->itemFor(D::aiChat), nullptr);
+}
+
 TEST_F(ShellFrameTest, TheDrawersAIChatGoesThroughTheSameGate)
 {
     resizeTo(560);
@@ -460,6 +412,55 @@ TEST_F(ShellFrameTest, QuestionMarkAndQTypeIntoAFieldWhereModKStillOpensQuickFin
     press(Qt::Key_Q);
     EXPECT_EQ(openSurfaces(), 1) << "the capture bar";
     dismissSurfaces();
+}
+
+// ---- the sidebar's expand button -------------------------------------------------------------
+
+// The window with the system's frame: no title bar of ours carries the expand button.
+class SystemFrameShellTest : public ShellFrameTest {
+protected:
+    bool ownTitleBar() const override { return false; }
+};
+
+TEST_F(SystemFrameShellTest, ACollapsedSidebarComesBackThroughTheFloatingButton)
+{
+    resizeTo(1280);
+    title_bar::ExpandSidebarButton *expand = shell()->floatingExpandButton();
+    ASSERT_NE(expand, nullptr);
+    EXPECT_EQ(expand->buttonStyle(), title_bar::ExpandButtonStyle::floating);
+    EXPECT_EQ(expand->toolTip(), QStringLiteral("Expand sidebar (Ctrl+B)"));
+    EXPECT_FALSE(expand->isVisible()) << "the sidebar is open";
+    auto *header = m_root->findChild<task_lists::ListPageHeader *>();
+    ASSERT_NE(header, nullptr);
+    const int baseInset = header->leadingInset();
+
+    setCollapsed(true);
+    ASSERT_TRUE(expand->isVisible());
+    EXPECT_EQ(inShell(expand).topLeft(), inShell(shell()->statusBanners()).topLeft()) << "the content's top left";
+    // Over the page, whose header makes room for it.
+    EXPECT_GE(header->leadingInset(), structure::kSidebarRoomPadding);
+    EXPECT_GE(header->mapTo(shell(), QPoint(header->leadingInset(), 0)).x(),
+              inShell(expand).left() + title_bar::kFloatingShadowRoom + title_bar::kFloatingCardSide);
+    resizeTo(560);
+    EXPECT_FALSE(expand->isVisible()) << "narrow: the drawer instead";
+    resizeTo(1280);
+    ASSERT_TRUE(expand->isVisible());
+    QTest::mouseClick(expand, Qt::LeftButton);
+    settle();
+    EXPECT_FALSE(m_container.read(structure::sidebarStateProvider));
+    EXPECT_FALSE(expand->isVisible());
+    EXPECT_EQ(shell()->sidebarSlot()->currentWidth(), 261);
+    EXPECT_EQ(header->leadingInset(), baseInset);
+}
+
+TEST_F(ShellFrameTest, UnderOurTitleBarNoExpandButtonFloats)
+{
+    setCollapsed(true);
+    EXPECT_EQ(shell()->floatingExpandButton(), nullptr);
+    EXPECT_TRUE(shell()->titleBar()->expandButton()->isVisible()) << "the title bar carries it";
+    auto *header = m_root->findChild<task_lists::ListPageHeader *>();
+    ASSERT_NE(header, nullptr);
+    EXPECT_LT(header->leadingInset(), structure::kSidebarRoomPadding) << "no room to make";
 }
 
 TEST_F(ShellFrameTest, ModBFoldsTheSidebarOnlyOnAWideWindow)
@@ -587,6 +588,137 @@ TEST_F(ShellFrameTest, CardsOpenTasksAndNotesBesideThePageWhereThePanelFits)
     open("note", note, true);
     EXPECT_FALSE(layout().assistantOpen);
     EXPECT_EQ(location(), QStringLiteral("/notes/") + note);
+}
+
+// ---- the area and project screens ----------------------------------------------------------
+
+class ItemScreensTest : public ShellFrameTest {
+protected:
+    // The one shown, once the route's page has come.
+    template<typename Screen>
+    Screen *shownScreen()
+    {
+        Screen *found = nullptr;
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            found = nullptr;
+            for (Screen *screen : m_root->findChildren<Screen *>())
+                if (screen->isVisible())
+                    found = screen;
+            return found != nullptr;
+        }));
+        return found;
+    }
+    template<typename D>
+    D *dialog()
+    {
+        D *found = nullptr;
+        EXPECT_TRUE(testing_support::waitUntil([&] { return (found = m_root->findChild<D *>()) != nullptr; }));
+        return found;
+    }
+    // The "View" of the notice shown now.
+    void view()
+    {
+        const std::optional<feedback::ToastMessage> toast = m_container.read(feedback::currentToastProvider);
+        ASSERT_TRUE(toast);
+        ASSERT_EQ(toast->action().label(), "View");
+        toast->action().callback();
+        settle();
+    }
+    void clickRow(const QString &key)
+    {
+        sidebar::SidebarList *list = shell()->sidebarView()->list();
+        ASSERT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            return list->indexOfKey(key) >= 0;
+        })) << key.toStdString();
+        const QPoint at = list->rowRect(list->indexOfKey(key)).center();
+        ASSERT_TRUE(list->viewport()->rect().contains(at)) << key.toStdString();
+        QTest::mouseMove(list->viewport(), at);
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+        settle();
+    }
+    void expectProjectScreen(const QString &id)
+    {
+        EXPECT_EQ(location(), QStringLiteral("/projects/") + id);
+        projects::ProjectScreen *screen = shownScreen<projects::ProjectScreen>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->projectId(), id);
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            return screen->pageState() == "content";
+        })) << screen->pageState().toStdString();
+    }
+    void expectAreaScreen(const QString &id, const char *state)
+    {
+        EXPECT_EQ(location(), QStringLiteral("/areas/") + id);
+        projects::AreaScreen *screen = shownScreen<projects::AreaScreen>();
+        ASSERT_TRUE(screen);
+        EXPECT_EQ(screen->areaId(), id);
+        EXPECT_TRUE(testing_support::waitUntil([&] {
+            settle();
+            return screen->bodyState() == state;
+        })) << screen->bodyState().toStdString();
+    }
+    void goToday()
+    {
+        m_root->router()->go(QStringLiteral("/tasks/today"));
+        settle();
+    }
+};
+
+TEST_F(ItemScreensTest, ViewsSidebarRowsAndFavouritesOpenTheAreaAndProjectScreens)
+{
+    resizeTo(1280);
+    (void)m_container.notifier(storage::areasWithProjectsProvider);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_container.read(storage::areasWithProjectsProvider).isData(); }));
+
+    // Made from their dialogs: each notice's "View" opens the new item's screen.
+    QCoro::Task<> creating = projects::showCreateAreaDialog(shell(), m_container);
+    auto *create = dialog<projects::CreateAreaDialog>();
+    ASSERT_TRUE(create);
+    QTest::keyClicks(create->nameField(), "Garden");
+    QTest::keyClick(create->nameField(), Qt::Key_Return);
+    testing_support::runTask(std::move(creating));
+    const QList<models::AreaWithProjects> areas = m_container.notifier(storage::areasWithProjectsProvider).current();
+    ASSERT_EQ(areas.size(), 1);
+    const models::AreaWithProjects garden = areas.first();
+    view();
+    expectAreaScreen(garden.id, "empty");
+
+    QCoro::Task<> adding = projects::addProjectFromMenu(shell(), m_container, garden);
+    auto *project = dialog<projects::CreateProjectDialog>();
+    ASSERT_TRUE(project);
+    QTest::keyClicks(project->nameField(), "Beds");
+    QTest::keyClick(project->nameField(), Qt::Key_Return);
+    testing_support::runTask(std::move(adding));
+    QString beds;
+    for (const models::Project &p : m_container.notifier(repositories::projectsProvider).current())
+        if (p.name == "Beds")
+            beds = p.id;
+    ASSERT_FALSE(beds.isEmpty());
+    view();
+    expectProjectScreen(beds);
+
+    // The sidebar's tree rows.
+    goToday();
+    clickRow(QStringLiteral("area:") + garden.id);
+    expectAreaScreen(garden.id, "list");
+    clickRow(QStringLiteral("project:") + beds);
+    expectProjectScreen(beds);
+
+    // A favourite's row.
+    testing_support::runTask(m_container.notifier(favorites::favoritesProvider).toggle(beds, models::FavoriteType::project));
+    goToday();
+    clickRow(QStringLiteral("fav:project:") + beds);
+    expectProjectScreen(beds);
+
+    // A launch link or a typed route to an item that is not there.
+    m_root->router()->go(QStringLiteral("/areas/") + QUuid::createUuid().toString(QUuid::WithoutBraces));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        projects::AreaScreen *screen = shownScreen<projects::AreaScreen>();
+        return screen && screen->bodyState() == "notFound";
+    }));
 }
 
 } // namespace

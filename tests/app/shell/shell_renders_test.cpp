@@ -2,7 +2,8 @@
 // layout with its bar (and in the bar's edit mode), the drawer open, the wide layout with its
 // sidebar, the keyboard shortcuts dialog and the account menu; and the window frame round the
 // Today view: the detail panel shown and hidden (with its strip), the assistant open, a panel
-// mid-close, a narrow window (with the assistant as a sheet) and the start placeholder.
+// mid-close, a narrow window (with the assistant as a sheet) and the start placeholder; and an
+// area's and a project's screens as their routes show them.
 #include "app/components/title_bar/ui/title_bar_metrics.h"
 #include "app/core/platform/window_manager.h"
 #include "app/core/storage/list_units.h"
@@ -19,6 +20,8 @@
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/panels/state/panel_units.h"
+#include "app/features/projects/projects_module.h"
+#include "app/core/repositories/repository_units.h"
 #include "app/features/sidebar/ui/sidebar_footer.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
 #include "app/features/task_lists/task_lists_module.h"
@@ -105,6 +108,23 @@ protected:
         garden.name = QStringLiteral("Garden");
         home.projects = {garden};
         areas.setList({work, home});
+
+        // The same projects in the project list, which the project screen reads.
+        auto &projectList = m_container.notifier(repositories::projectsProvider);
+        (void)testing_support::waitUntil([&] { return !m_container.read(repositories::projectsProvider).isLoading(); });
+        QList<models::Project> projects;
+        for (const models::AreaWithProjects &area : {work, home})
+            for (const models::ProjectWithSubprojects &shown : area.projects) {
+                models::Project project;
+                project.id = shown.id;
+                project.name = shown.name;
+                project.color = shown.color;
+                project.areaId = area.id;
+                projects.append(project);
+            }
+        projectList.setList(projects);
+        (void)m_container.notifier(storage::sectionsProvider);
+        (void)testing_support::waitUntil([&] { return m_container.read(storage::sectionsProvider).isData(); });
         settle();
     }
 
@@ -117,7 +137,7 @@ protected:
                                                    {location});
         router->start();
         followRouter(router);
-        auto *frames = new shell::RouteFrameHost(m_container, router, &m_windows, window);
+        auto *frames = new shell::RouteFrameHost(m_container, router, m_systemFrame ? nullptr : &m_windows, window);
         window->layout()->addWidget(frames);
         return frames;
     }
@@ -146,6 +166,8 @@ protected:
     shell::RouteFrameHost *m_frames = nullptr;
     // The feature modules' own pages instead of the placeholders.
     bool m_featurePages = false;
+    // The system's frame round the window: no title bar of ours.
+    bool m_systemFrame = false;
 };
 
 TEST_F(ShellRenders, NarrowWithItsBar)
@@ -157,6 +179,9 @@ TEST_F(ShellRenders, NarrowWithItsBar)
                m_container.notifier(navigation::bottomBarEditingProvider).set(true);
            });
     toolkit::motion::setReducedMotion(false);
+    // The project's own screen under the drawer.
+    projects::registerModule();
+    m_featurePages = true;
     render(QStringLiteral("shell_drawer_open"), {420, 760}, QStringLiteral("/projects/p-launch"),
            [&](shell::RouteFrameHost *) {
                m_container.notifier(navigation::compactDrawerOpenProvider).set(true);
@@ -270,6 +295,14 @@ TEST_F(FrameRenders, APanelMidClose)
     renderFrame(QStringLiteral("shell_frame_1920_detail_mid_close"), closing);
 }
 
+TEST_F(FrameRenders, TheAreaAndProjectScreens)
+{
+    projects::registerModule();
+    renderFrame(QStringLiteral("shell_frame_project"), {{1280, 760}, true, false, false, {}, QStringLiteral("/projects/p-launch")});
+    renderFrame(QStringLiteral("shell_frame_area"), {{1280, 760}, true, false, false, {}, QStringLiteral("/areas/a-work")});
+    renderFrame(QStringLiteral("shell_frame_560_project"), {{560, 820}, false, false, true, {}, QStringLiteral("/projects/p-launch")});
+}
+
 TEST_F(FrameRenders, ANarrowWindowAndTheStartPlaceholder)
 {
     renderFrame(QStringLiteral("shell_frame_560"), {{560, 820}});
@@ -279,6 +312,12 @@ TEST_F(FrameRenders, ANarrowWindowAndTheStartPlaceholder)
     starting.location = QStringLiteral("/");
     starting.last = [] { QTest::qWait(navigation::StartPlaceholder::kSpinnerDelayMs + 100); };
     renderFrame(QStringLiteral("shell_frame_start_placeholder"), starting);
+}
+
+TEST_F(FrameRenders, WithoutOurTitleBarTheCollapsedSidebarsButtonFloats)
+{
+    m_systemFrame = true;
+    renderFrame(QStringLiteral("shell_frame_system_frame_collapsed"), {{1000, 680}, true, false, false});
 }
 
 } // namespace

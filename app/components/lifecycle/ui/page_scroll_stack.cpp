@@ -55,4 +55,27 @@ PageScrollHost::PageScrollHost(toolkit::state::Container &container, QObject *gu
 
 PageScrollHost::~PageScrollHost() = default;
 
+PageScrollRegistration::PageScrollRegistration(toolkit::state::Container &container, QAbstractScrollArea *area)
+    : QObject(area), m_container(container)
+{
+    onFirstShow(area, [this, area] {
+        afterFrame(this, [this, area] {
+            // Gone from the screen before its first frame: it never registers.
+            if (!area->isVisible())
+                return;
+            m_guard = area->window();
+            m_registration = m_container.notifier(pageScrollStack()).add(area->verticalScrollBar());
+        });
+    });
+}
+
+PageScrollRegistration::~PageScrollRegistration()
+{
+    if (m_registration == 0)
+        return;
+    const std::uint64_t id = m_registration;
+    deferUnitWrite(DeferTo::AfterFrame, m_container, m_guard.data(), pageScrollStack(),
+                   [id](PageScrollStack &stack) { stack.remove(id); });
+}
+
 } // namespace lifecycle

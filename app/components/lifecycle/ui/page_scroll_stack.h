@@ -30,10 +30,14 @@ struct PageScrollEntry {
 
 struct PageScrollStackState {
     QList<PageScrollEntry> entries; // in registration order
-    // The scroll bar of the page on top, or none.
+    // The scroll bar of the page on top, or none. A page whose window went first could not
+    // leave the stack; its bar is gone and the page below it is the top.
     [[nodiscard]] QScrollBar *top() const
     {
-        return entries.isEmpty() ? nullptr : entries.last().bar.data();
+        for (auto it = entries.crbegin(); it != entries.crend(); ++it)
+            if (it->bar)
+                return it->bar.data();
+        return nullptr;
     }
     friend bool operator==(const PageScrollStackState &, const PageScrollStackState &) = default;
 };
@@ -53,6 +57,23 @@ private:
 };
 
 [[nodiscard]] const toolkit::state::NotifierUnit<PageScrollStack> &pageScrollStack();
+
+// Makes a page's own scroll area (a painted list, say) take part in the stack as a
+// PageScrollHost does: registered after its first frame while it is still there, removed after
+// the frame that follows its removal. Owned by the area.
+class PageScrollRegistration final : public QObject {
+    Q_OBJECT
+public:
+    PageScrollRegistration(toolkit::state::Container &container, QAbstractScrollArea *area);
+    ~PageScrollRegistration() override;
+
+    [[nodiscard]] std::uint64_t registration() const { return m_registration; }
+
+private:
+    toolkit::state::Container &m_container;
+    QPointer<QObject> m_guard; // the window, which lives no longer than the container
+    std::uint64_t m_registration = 0;
+};
 
 // A vertically scrolling page that takes part in the stack: it registers after its first frame
 // and leaves the stack after the frame that follows its removal.

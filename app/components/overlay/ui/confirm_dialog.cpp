@@ -69,20 +69,20 @@ Surface *openAlertDialog(QWidget *context, const QString &title, const QString &
         row->setSpacing(tokens.spacing.md);
         row->addStretch(1);
         QPushButton *focus = nullptr;
-        for (const AlertButton &spec : buttons) {
+        for (const AlertButton &choice : buttons) {
             QPushButton *button = nullptr;
-            if (spec.filled) {
-                button = new QPushButton(spec.label);
+            if (choice.filled) {
+                button = new QPushButton(choice.label);
                 theme::setButtonVariant(button, theme::ButtonVariant::filled);
                 button->setAutoDefault(true);
             } else {
-                button = textButton(spec.label, spec.color.value_or(th.textButton.foreground));
+                button = textButton(choice.label, choice.color.value_or(th.textButton.foreground));
             }
-            button->setObjectName(spec.objectName);
+            button->setObjectName(choice.objectName);
             row->addWidget(button);
             QObject::connect(button, &QPushButton::clicked, &surface,
-                             [s = &surface, value = spec.value] { s->close(value); });
-            if (!focus || spec.takesFocus)
+                             [s = &surface, value = choice.value] { s->close(value); });
+            if (!focus || choice.takesFocus)
                 focus = button;
         }
         column->addLayout(row);

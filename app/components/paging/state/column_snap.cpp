@@ -40,4 +40,26 @@ std::optional<int> pageAt(const std::vector<double> &offsets, double x, int page
     return std::clamp(nearestSnapIndex(offsets, x), 0, pageCount - 1);
 }
 
+std::optional<double> snapTarget(const std::vector<double> &offsets, double x, double v, double minScroll,
+                                 double maxScroll, SnapTolerance tolerance)
+{
+    if ((x <= minScroll && v <= 0) || (x >= maxScroll && v >= 0) || offsets.empty())
+        return std::nullopt;
+    double target = 0;
+    if (v > tolerance.velocity) {
+        const auto next = std::find_if(offsets.begin(), offsets.end(),
+                                       [&](double o) { return o > x + tolerance.distance; });
+        target = next == offsets.end() ? offsets.back() : *next;
+    } else if (v >= -tolerance.velocity) {
+        target = offsets[std::size_t(nearestSnapIndex(offsets, x))];
+    } else {
+        const auto previous = std::find_if(offsets.rbegin(), offsets.rend(),
+                                           [&](double o) { return o < x - tolerance.distance; });
+        target = previous == offsets.rend() ? offsets.front() : *previous;
+    }
+    if (std::abs(target - x) < tolerance.distance)
+        return std::nullopt;
+    return target;
+}
+
 } // namespace paging

@@ -37,4 +37,17 @@ inline constexpr double kRegularSidePadding = 16;
 // The page the dots show at scroll position `x`; none while the offsets are not known.
 [[nodiscard]] std::optional<int> pageAt(const std::vector<double> &offsets, double x, int pageCount);
 
+// Where a drag or fling that ends at `x` with velocity `v` (px/s, positive towards the end) comes
+// to rest on a compact board: above the tolerance velocity the first offset past x + the
+// tolerance distance (else the last), below minus the tolerance the last offset before
+// x − the distance (else the first), otherwise the nearest. None when the board's own physics
+// should finish the motion: at or past an end moving outwards, no offsets, or a target closer
+// than the tolerance distance.
+struct SnapTolerance {
+    double velocity = 50;
+    double distance = 0.01;
+};
+[[nodiscard]] std::optional<double> snapTarget(const std::vector<double> &offsets, double x, double v,
+                                               double minScroll, double maxScroll, SnapTolerance tolerance = {});
+
 } // namespace paging

@@ -40,10 +40,6 @@ std::optional<UpcomingPlace> upcomingPlaceOf(const QString &pattern)
          {0xE27A, QStringLiteral("Filter"), QStringLiteral("Everything a saved filter selects, in one list")}},
         {QStringLiteral("/favorites"),
          {0xE5F9, QStringLiteral("Favorites"), QStringLiteral("Everything you pinned, in your order")}},
-        {QStringLiteral("/areas/:id"),
-         {0xF091, QStringLiteral("Area"), QStringLiteral("An area's projects, tasks and notes")}},
-        {QStringLiteral("/projects/:id"),
-         {0xE163, QStringLiteral("Project"), QStringLiteral("A project's tasks by section, as a list or a board")}},
     };
     const auto it = places.find(pattern);
     if (it == places.end())

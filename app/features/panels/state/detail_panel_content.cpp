@@ -1,11 +1,23 @@
 #include "app/features/panels/state/detail_panel_content.h"
 
+#include "app/features/panels/state/panel_units.h"
+
 namespace panels {
 
 namespace ts = toolkit::state;
 
 const ts::NotifierUnit<DetailPanelContentNotifier> detailPanelContentProvider(
     QStringLiteral("detailPanelContentProvider"), ts::Life::Kept);
+
+const ts::ComputedUnit<std::optional<QString>> activeDetailPanelTaskIdProvider(
+    QStringLiteral("activeDetailPanelTaskIdProvider"), ts::Life::Dropped,
+    [](ts::Ref ref) -> std::optional<QString> {
+        const bool visible = ref.watch(detailPanelVisibleProvider);
+        const DetailPanelContent content = ref.watch(detailPanelContentProvider);
+        if (!visible || content.kind != DetailPanelKind::task || content.id.isEmpty())
+            return std::nullopt;
+        return content.id;
+    });
 
 QString DetailPanelContent::switchKey() const
 {

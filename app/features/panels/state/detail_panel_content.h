@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <optional>
+
 namespace panels {
 
 enum class DetailPanelKind { todaysNote, task, note };
@@ -34,6 +36,10 @@ protected:
 };
 
 extern const toolkit::state::NotifierUnit<DetailPanelContentNotifier> detailPanelContentProvider;
+
+// The task open in the detail panel: its id while the panel is shown and holds a task, none
+// otherwise. List rows of that task mark themselves.
+extern const toolkit::state::ComputedUnit<std::optional<QString>> activeDetailPanelTaskIdProvider;
 
 // The shortcut that shows and hides the panel, as the labels write it.
 inline const QString kDetailPanelShortcutLabel = QStringLiteral("Ctrl+\\");

@@ -1,5 +1,6 @@
 #include "app/features/projects/ui/project_actions.h"
 
+#include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
@@ -14,6 +15,8 @@
 #include "app/features/projects/ui/item_dialogs.h"
 #include "app/features/projects/ui/item_routes.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
 
 #include <QPointer>
 #include <QSet>
@@ -106,6 +109,42 @@ QCoro::Task<> editProjectFromMenu(QWidget *context, ts::Container &container, QS
         co_await std::move(running);
     });
     (void)co_await std::move(updating);
+}
+
+QCoro::Task<> addSubprojectFromMenu(QWidget *context, ts::Container &container, QString projectId,
+                                    QString projectName)
+{
+    QPointer<QWidget> screen(context);
+    QCoro::Task<std::optional<CreateProjectResult>> asking =
+        CreateProjectDialog::ask(context, QStringLiteral("project"), projectName);
+    const std::optional<CreateProjectResult> result = co_await std::move(asking);
+    if (!result || !screen)
+        co_return;
+    interaction::haptics::impact();
+    ProjectMutations &mutations = container.notifier(projectMutationsProvider);
+    const auto guard = mutations.lifetime();
+    models::CreateProjectRequest request;
+    request.name = result->name;
+    request.color = result->color;
+    request.parentProjectId = projectId;
+    std::optional<models::Project> created;
+    try {
+        QCoro::Task<models::Project> creating = mutations.createProject(request);
+        created = co_await std::move(creating);
+    } catch (...) {
+        if (screen && guard) {
+            appLog(QStringLiteral("[Projects] Create sub-project failed: ")
+                   + toolkit::async::describeException(std::current_exception()));
+            feedback::showOperationError(container, std::current_exception());
+        }
+        co_return;
+    }
+    if (!screen || !guard)
+        co_return;
+    const QString id = created->id;
+    ts::Container *target = &container;
+    showSuccessToastWithView(container, QStringLiteral("Subproject ") + quoted(created->name) + QStringLiteral(" added"),
+                             [target, id] { pushLocation(*target, projectRoute(id)); });
 }
 
 QCoro::Task<> runProjectEntryMenu(QRectF anchor, models::ProjectWithSubprojects project, QWidget *context,

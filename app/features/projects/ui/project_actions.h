@@ -34,6 +34,12 @@ QCoro::Task<> editProjectFromMenu(QWidget *context, toolkit::state::Container &c
 QCoro::Task<> archiveProjectFromMenu(QWidget *context, toolkit::state::Container &container, QString projectId,
                                      std::function<void()> closeSurface = {});
 
+// The create-project dialog in sub-project mode under the project, then the write with the project
+// as parent (and no area) and "Subproject "…" added" with "View". A refused write shows the
+// failure toast.
+QCoro::Task<> addSubprojectFromMenu(QWidget *context, toolkit::state::Container &container, QString projectId,
+                                    QString projectName);
+
 // The drawer entry's menu at `anchor` (window coordinates): favourite, "Edit project", "Archive",
 // "Delete". `closeSurface` closes what holds the entry (the drawer) before it leaves the screen.
 QCoro::Task<> runProjectEntryMenu(QRectF anchor, models::ProjectWithSubprojects project, QWidget *context,

@@ -17,6 +17,7 @@
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/task_ordering.h"
+#include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/content_tab_bar.h"
 #include "app/features/projects/ui/item_pages.h"
 #include "app/features/projects/ui/item_routes.h"
@@ -94,6 +95,13 @@ std::optional<T> byId(const QList<T> &list, const QString &id)
     return std::nullopt;
 }
 
+// A failure is logged by the refresh and leaves the error in place.
+QCoro::Task<> refreshSectionsSilently(toolkit::state::Container &container)
+{
+    QCoro::Task<bool> refreshing = container.notifier(storage::sectionsProvider).refreshSilently();
+    (void)co_await std::move(refreshing);
+}
+
 // The content centred in the screen, as wide as it lets itself be.
 QWidget *centredPage(QWidget *content)
 {
@@ -169,9 +177,9 @@ ProjectContent::ProjectContent(toolkit::state::Container &container, models::Pro
     m_find = new ScreenFind(container, this, std::move(find));
     column->addWidget(m_find->bar());
 
-    auto *bodyHost = new QWidget;
-    m_stack = new QStackedLayout(bodyHost);
-    column->addWidget(bodyHost, 1);
+    m_bodyHost = new QWidget;
+    m_stack = new QStackedLayout(m_bodyHost);
+    column->addWidget(m_bodyHost, 1);
     logo::EmptyStateOptions empty;
     empty.title = QStringLiteral("No tasks yet");
     empty.subtitle = QStringLiteral("Everything you add to this project shows up here.");
@@ -250,6 +258,24 @@ void ProjectContent::rebuildHeader()
             return 0;
         return int(state->read(task_views::completedProjectTasksProvider(projectId)).size());
     };
+    if (boardBodyMaker()) {
+        // The layout lives on the project's record; Board only once the board exists.
+        actions.layouts = {models::TaskViewMode::list, models::TaskViewMode::board};
+        actions.currentLayout = [state, projectId] {
+            return state->read(projectViewModeProvider(projectId)) == QLatin1String("board")
+                       ? models::TaskViewMode::board
+                       : models::TaskViewMode::list;
+        };
+        actions.chooseLayout = [state, projectId](models::TaskViewMode mode) {
+            const QString name = mode == models::TaskViewMode::board ? QStringLiteral("board") : QStringLiteral("list");
+            ProjectMutations &mutations = state->notifier(projectMutationsProvider);
+            startWithFailureToast(*state, [&mutations, projectId, name]() -> QCoro::Task<> {
+                QCoro::Task<models::Project> writing = mutations.setProjectViewMode(projectId, name);
+                co_await std::move(writing);
+            });
+        };
+    }
+    actions.addSection = [state, projectId](QWidget *context) { openAddSectionDialog(context, *state, projectId); };
     row->addWidget(new task_lists::ListHeaderActions(m_container, actions));
     header.trailing = trailing;
     m_header->setInputs(header);
@@ -315,13 +341,20 @@ void ProjectContent::rebuild()
     setMaximumWidth(board ? QWIDGETSIZE_MAX : kListPageWidth);
     placeBody();
 
-    // The sections failed: the content stays, with the retry above the body.
+    // The sections failed: the content stays, with the retry right above the body. The retry
+    // fetches them again in the background, so nothing flashes and the find and scroll stay.
     const auto sections = m_container.read(storage::sectionsProvider);
     if (sections.hasError() && !m_sectionsError) {
         toolkit::state::Container *state = &m_container;
-        m_sectionsError = new feedback::ErrorView(sections.error()->exception,
-                                                  [state] { state->invalidate(storage::sectionsProvider); }, true);
-        static_cast<QVBoxLayout *>(layout())->insertWidget(3, m_sectionsError);
+        m_sectionsError = new feedback::ErrorView(
+            sections.error()->exception,
+            [state] {
+                toolkit::async::runDetached(refreshSectionsSilently(*state), QStringLiteral("[Projects] Sections retry"));
+            },
+            true);
+        m_sectionsError->setObjectName(QStringLiteral("projectSectionsError"));
+        auto *column = static_cast<QVBoxLayout *>(layout());
+        column->insertWidget(column->indexOf(m_bodyHost), m_sectionsError);
     } else if (!sections.hasError() && m_sectionsError) {
         m_sectionsError->deleteLater();
         m_sectionsError = nullptr;

@@ -86,6 +86,7 @@ private:
     ContentTabBar *m_tabs = nullptr;
     ScreenFind *m_find = nullptr;
     QPointer<QWidget> m_sectionsError;
+    QWidget *m_bodyHost = nullptr;
     QStackedLayout *m_stack = nullptr;
     ProjectBody *m_body = nullptr;
     bool m_bodyIsBoard = false;

@@ -287,13 +287,7 @@ bool ProjectSectionHeader::eventFilter(QObject *watched, QEvent *event)
 
 void ProjectSectionHeader::toggleCollapsed()
 {
-    SectionMutations &sections = m_container.notifier(sectionMutationsProvider);
-    const QString id = m_section.id;
-    // The write folds the section at once and puts it back when the server refuses.
-    startWithFailureToast(m_container, [&sections, id]() -> QCoro::Task<> {
-        QCoro::Task<> toggling = sections.toggleSectionCollapsed(id);
-        co_await std::move(toggling);
-    });
+    toggleSectionCollapsedWithToast(m_container, m_section.id);
 }
 
 void ProjectSectionHeader::startRename()
@@ -331,16 +325,7 @@ void ProjectSectionHeader::commitRename()
     editor->deleteLater();
     setFocus(Qt::OtherFocusReason);
     update();
-    if (typed.isEmpty() || typed == m_section.name)
-        return;
-    SectionMutations &sections = m_container.notifier(sectionMutationsProvider);
-    const QString id = m_section.id;
-    models::UpdateSectionRequest request;
-    request.name = typed;
-    startWithFailureToast(m_container, [&sections, id, request]() -> QCoro::Task<> {
-        QCoro::Task<std::optional<models::Section>> updating = sections.updateSection(id, request);
-        co_await std::move(updating);
-    });
+    renameSectionWithToast(m_container, m_section, typed);
 }
 
 void ProjectSectionHeader::cancelRename()

@@ -10,6 +10,9 @@
 #include "app/features/projects/state/section_mutations.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_organization.h"
+#include "app/components/feedback/state/toast_notices.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
 #include <QPointer>
@@ -105,6 +108,62 @@ QCoro::Task<bool> confirmDeleteSection(QWidget *context, ts::Container &containe
         appLog(QStringLiteral("[Projects] Section undo notice dropped"));
     }
     co_return true;
+}
+
+void toggleSectionCollapsedWithToast(ts::Container &container, const QString &sectionId)
+{
+    SectionMutations &sections = container.notifier(sectionMutationsProvider);
+    const QString id = sectionId;
+    // The write folds the section at once and puts it back when the server refuses.
+    startWithFailureToast(container, [&sections, id]() -> QCoro::Task<> {
+        QCoro::Task<> toggling = sections.toggleSectionCollapsed(id);
+        co_await std::move(toggling);
+    });
+}
+
+void renameSectionWithToast(ts::Container &container, const models::Section &section, const QString &typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty() || name == section.name)
+        return;
+    SectionMutations &sections = container.notifier(sectionMutationsProvider);
+    const QString id = section.id;
+    models::UpdateSectionRequest request;
+    request.name = name;
+    startWithFailureToast(container, [&sections, id, request]() -> QCoro::Task<> {
+        QCoro::Task<std::optional<models::Section>> updating = sections.updateSection(id, request);
+        co_await std::move(updating);
+    });
+}
+
+namespace {
+
+QCoro::Task<> createSectionRun(ts::Container *container, QString projectId, QString name)
+{
+    const auto toasts = container->notifier(feedback::currentToastProvider).shared_from_this();
+    SectionMutations &sections = container->notifier(sectionMutationsProvider);
+    models::CreateSectionRequest request;
+    request.name = name;
+    request.projectId = projectId;
+    try {
+        QCoro::Task<models::Section> creating = sections.createSection(request);
+        (void)co_await std::move(creating);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        appLog(QStringLiteral("[Projects] Adding a section failed: ") + toolkit::async::describeException(error));
+        feedback::showFailureToast(*toasts, error,
+                                   [container, projectId, name] { createSectionWithRetry(*container, projectId, name); });
+    }
+}
+
+} // namespace
+
+void createSectionWithRetry(ts::Container &container, const QString &projectId, const QString &typed)
+{
+    const QString name = typed.trimmed();
+    if (name.isEmpty())
+        return;
+    toolkit::async::runDetached(createSectionRun(&container, projectId, name), QStringLiteral("[Projects] Add section"));
 }
 
 } // namespace projects

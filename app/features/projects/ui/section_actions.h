@@ -20,4 +20,16 @@ inline constexpr std::chrono::milliseconds kSectionUndoFor{6000};
 QCoro::Task<bool> confirmDeleteSection(QWidget *context, toolkit::state::Container &container,
                                        models::Section section);
 
+// Folds or unfolds the section at once; a refusal puts it back and shows the failure toast.
+void toggleSectionCollapsedWithToast(toolkit::state::Container &container, const QString &sectionId);
+// Renames the section to the trimmed text; nothing when that is empty or the name it has. A
+// refusal puts the old name back and shows the failure toast.
+void renameSectionWithToast(toolkit::state::Container &container, const models::Section &section,
+                            const QString &typed);
+
+// Adds a section named by the trimmed text at the end of the project, without waiting for the
+// server; nothing for a blank name. A failure shows the failure toast whose Retry adds it again
+// (the row or dialog it was typed in has gone by then).
+void createSectionWithRetry(toolkit::state::Container &container, const QString &projectId, const QString &typed);
+
 } // namespace projects

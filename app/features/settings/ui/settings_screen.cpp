@@ -4,6 +4,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/ui/settings_version_footer.h"
 #include "toolkit/router/router.h"
 
 #include <QLabel>
@@ -53,6 +54,7 @@ SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *pa
         column->addSpacing(tokens.spacing.lg);
     }
     column->addStretch(1);
+    column->addWidget(new SettingsVersionFooter(container, body));
     auto *scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);

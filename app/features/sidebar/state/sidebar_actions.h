@@ -1,7 +1,8 @@
 #pragma once
 // The projects feature's steps that the sidebar's tree and the drawer's entries call: the area and
-// project dialogs, menus and deletes. The sidebar module puts them in at start-up; until then a
-// member is empty and its entry does nothing.
+// project dialogs, menus and deletes. The sidebar module puts the projects feature's in at start-up
+// (the state half cannot reach the projects feature's views); until then a member is empty and its
+// entry does nothing.
 
 #include "app/models/area.h"
 #include "toolkit/state/container.h"
@@ -35,7 +36,7 @@ struct SidebarActions {
                                 std::function<void()>)>
         projectEntryMenu;
 };
-// What the module put in; empty members until the projects feature provides them.
+// What the module put in; empty members until `registerModule()` has run.
 [[nodiscard]] SidebarActions &sidebarActions();
 
 } // namespace sidebar

@@ -6,6 +6,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/core/services/timezone_service.h"
+#include "app/features/graph/state/graph_focus.h"
 #include "app/features/organize/ui/show_location_popover.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
@@ -443,12 +444,38 @@ QCoro::Task<> openVersionHistory(DetailScreen screen, Container &container, Task
         screen.rebuild();
 }
 
+bool graphScreenAvailable()
+{
+    return false;
+}
+
+QCoro::Task<> openTaskInGraph(DetailScreen screen, Container &container, Task task)
+{
+    QCoro::Task<bool> flushing = flushEditors(screen);
+    (void)co_await std::move(flushing);
+    if (!screen.shown())
+        co_return;
+    graph::setGraphFocus(container, QStringLiteral("task:") + task.id);
+    static const QString kGraph = QStringLiteral("/graph");
+    if (toolkit::router::Router *router = toolkit::router::routerOf(screen.context)) {
+        router->push(kGraph);
+        co_return;
+    }
+    const std::shared_ptr<const entities::EntityNavigator> navigator = container.read(entities::entityNavigatorProvider);
+    if (navigator->push)
+        navigator->push(kGraph);
+    else
+        appLog(tagOf(screen) + QStringLiteral("no navigator for ") + kGraph);
+}
+
 QCoro::Task<> showMoreMenu(DetailScreen screen, Container &container, Task task, std::optional<QRectF> anchor,
                            std::function<void()> leavePage)
 {
     using task_actions::TaskMenuSlot;
-    const task_actions::TaskMenuSlots offered{TaskMenuSlot::move, TaskMenuSlot::duplicate,
-                                              TaskMenuSlot::versionHistory, TaskMenuSlot::deleteTask};
+    task_actions::TaskMenuSlots offered{TaskMenuSlot::move, TaskMenuSlot::duplicate,
+                                        TaskMenuSlot::versionHistory, TaskMenuSlot::deleteTask};
+    if (graphScreenAvailable())
+        offered.insert(TaskMenuSlot::connections);
     const QList<overlay::MenuOption> options =
         task_actions::taskContextMenuItems(task, offered, container.read(services::todayAnchorProvider));
     QCoro::Task<std::optional<QString>> showing =
@@ -468,6 +495,9 @@ QCoro::Task<> showMoreMenu(DetailScreen screen, Container &container, Task task,
         co_await std::move(running);
     } else if (*picked == QLatin1String("version_history")) {
         QCoro::Task<> running = openVersionHistory(screen, container, task);
+        co_await std::move(running);
+    } else if (*picked == QLatin1String("connections")) {
+        QCoro::Task<> running = openTaskInGraph(screen, container, task);
         co_await std::move(running);
     }
 }

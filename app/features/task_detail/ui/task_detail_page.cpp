@@ -4,6 +4,7 @@
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
@@ -298,6 +299,7 @@ void TaskDetailPage::buildBody()
     m_scroll->setFrameShape(QFrame::NoFrame);
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
+    new lifecycle::PageScrollRegistration(m_container, m_scroll); // the shell's page keys scroll it
     outer->addWidget(m_scroll, 1);
 
     auto *holder = new QWidget(m_scroll);

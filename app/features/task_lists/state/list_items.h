@@ -61,6 +61,9 @@ struct HeaderInfo {
     // A day header's second part ("Mar 4").
     QString dateText;
     int topSpace = 0; // room above the header
+    // Names the control at the header's end, which the list's hooks make ("noteSort:title");
+    // a new name makes it again. Empty: none.
+    QString trailingKey;
     friend bool operator==(const HeaderInfo &, const HeaderInfo &) = default;
 };
 

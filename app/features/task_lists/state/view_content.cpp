@@ -320,6 +320,8 @@ ViewContent inboxContent(const InboxInputs &in)
         HeaderInfo info;
         info.title = QStringLiteral("Notes");
         info.count = int(in.notes.size());
+        const std::string_view sortName = models::enumName(in.noteSort);
+        info.trailingKey = kNoteSortTrailing + QString::fromLatin1(sortName.data(), qsizetype(sortName.size()));
         b.header(QStringLiteral("header:notes"), info);
         b.noteRows(QStringLiteral("inbox"), in.notes);
     }

@@ -6,6 +6,7 @@
 
 #include "app/features/task_lists/state/list_items.h"
 #include "app/features/task_views/state/derived_lists.h"
+#include "app/models/enums/note_sort_option.h"
 #include "app/models/enums/task_priority_filter.h"
 #include "app/models/enums/task_sort_option.h"
 
@@ -49,6 +50,8 @@ inline const QString kLookingBackSlot = QStringLiteral("slot:lookingBack");
 inline const QString kDailyNoteSlot = QStringLiteral("slot:dailyNote");
 inline const QString kHabitsSlot = QStringLiteral("slot:habits");
 inline const QString kShowOlderSlot = QStringLiteral("slot:showOlder");
+// The trailing key of the Inbox's Notes header: this prefix and the note sort's name.
+inline const QString kNoteSortTrailing = QStringLiteral("noteSort:");
 
 // The list's sort, then its priority filter.
 [[nodiscard]] QList<Task> sortedAndFiltered(const QList<Task> &tasks, const ListChoices &choices);
@@ -82,6 +85,7 @@ struct TodayInputs {
 struct InboxInputs {
     QList<Task> tasks;
     QList<models::Note> notes; // sorted as the inbox's note sort says
+    models::NoteSortOption noteSort = models::NoteSortOption::dateModified;
     QList<Task> completed;
     bool notesSelected = false; // the inbox selection holds notes
     ListChoices choices;

@@ -18,6 +18,7 @@
 #include "toolkit/router/motion.h"
 #include "toolkit/time/today.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -61,38 +62,29 @@ public:
         auto *layout = new QVBoxLayout(this);
         layout->setContentsMargins(8, 10, 8, 8);
         layout->setSpacing(8);
-        const theme::AppColors colors = theme::appColorsOf(this);
         auto *header = new QWidget;
         auto *top = new QHBoxLayout(header);
         top->setContentsMargins(4, 0, 4, 0);
         top->setSpacing(4);
-        const bool overdue = !m_info.day;
-        auto *label = new theme::TextLabel(
-            m_info.label, theme::TextStyle{14, 500, -0.07, 1.3,
-                                           overdue ? colors.accent
-                                           : m_info.accent == DayAccent::weekend ? colors.textMuted
-                                                                                   : colors.text});
-        label->setMaxLines(1);
-        top->addWidget(label);
+        m_label = new theme::TextLabel(m_info.label, theme::TextStyle{14, 500, -0.07, 1.3, {}});
+        m_label->setMaxLines(1);
+        top->addWidget(m_label);
         if (m_info.day) {
             const LocalDate day = *m_info.day;
-            auto *date = new theme::TextLabel(
-                dates::monthLabel(day.month()) + QLatin1Char(' ') + QString::number(day.day()),
-                theme::TextStyle{12, 400, 0, 1.3, m_info.accent == DayAccent::today ? colors.accent : colors.textSubtle});
-            top->addWidget(date);
+            m_date = new theme::TextLabel(dates::monthLabel(day.month()) + QLatin1Char(' ') + QString::number(day.day()),
+                                          theme::TextStyle{12, 400, 0, 1.3, {}});
+            top->addWidget(m_date);
         }
         top->addStretch(1);
         layout->addWidget(header);
-        auto *count = new theme::TextLabel(itemCountLabel(m_info.tasks.size()),
-                                           theme::TextStyle{12, 400, 0, 1.3, colors.textFaint});
-        count->setContentsMargins(4, 0, 4, 0);
-        count->setVisible(!m_info.tasks.isEmpty());
-        layout->addWidget(count);
+        m_count = new theme::TextLabel(itemCountLabel(m_info.tasks.size()), theme::TextStyle{12, 400, 0, 1.3, {}});
+        m_count->setContentsMargins(4, 0, 4, 0);
+        m_count->setVisible(!m_info.tasks.isEmpty());
+        layout->addWidget(m_count);
 
         m_list = new TaskListView(container);
         m_list->setCardMode(true);
         m_list->setMaxContentWidth(10000);
-        m_list->setBackgroundColor(columnFill(colors));
         layout->addWidget(m_list, 1);
         QList<ListItem> items;
         TaskListContext context;
@@ -112,7 +104,7 @@ public:
         if (items.isEmpty()) {
             items.append(ListItem::slot(QStringLiteral("slot:placeholder")));
             m_placeholder = new theme::TextLabel(QStringLiteral("Nothing scheduled"),
-                                                 theme::TextStyle{13, 400, 0, 1.3, colors.textFaint});
+                                                 theme::TextStyle{13, 400, 0, 1.3, {}});
             m_placeholder->setAlignment(Qt::AlignCenter);
             m_placeholder->setMinimumHeight(64);
             m_list->setSlotWidget(QStringLiteral("slot:placeholder"), m_placeholder);
@@ -152,9 +144,10 @@ public:
         m_highlight->setEndValue(1.0);
         connect(m_highlight, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
             m_tint = v.toReal();
-            m_list->setBackgroundColor(blend(columnFill(theme::appColorsOf(this)), theme::appColorsOf(this).accentTint, m_tint));
+            applyColours();
             update();
         });
+        applyColours();
     }
 
     [[nodiscard]] TaskListView *list() const { return m_list; }
@@ -181,6 +174,19 @@ public:
     }
 
 protected:
+    void showEvent(QShowEvent *event) override
+    {
+        QWidget::showEvent(event);
+        applyColours();
+    }
+
+    void changeEvent(QEvent *event) override
+    {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange)
+            applyColours();
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         const theme::AppColors colors = theme::appColorsOf(this);
@@ -194,7 +200,27 @@ protected:
     }
 
 private:
+    // The theme of the window the column sits in: a column is built before it has one.
+    void applyColours()
+    {
+        const theme::AppColors colors = theme::appColorsOf(this);
+        const QColor title = !m_info.day                              ? colors.accent
+                             : m_info.accent == DayAccent::weekend ? colors.textMuted
+                                                                     : colors.text;
+        m_label->setStyle(theme::TextStyle{14, 500, -0.07, 1.3, title});
+        if (m_date)
+            m_date->setStyle(theme::TextStyle{12, 400, 0, 1.3,
+                                              m_info.accent == DayAccent::today ? colors.accent : colors.textSubtle});
+        m_count->setStyle(theme::TextStyle{12, 400, 0, 1.3, colors.textFaint});
+        if (m_placeholder)
+            m_placeholder->setStyle(theme::TextStyle{13, 400, 0, 1.3, colors.textFaint});
+        m_list->setBackgroundColor(blend(columnFill(colors), colors.accentTint, m_tint));
+    }
+
     BoardColumnInfo m_info;
+    theme::TextLabel *m_label = nullptr;
+    theme::TextLabel *m_date = nullptr;
+    theme::TextLabel *m_count = nullptr;
     TaskListView *m_list = nullptr;
     theme::TextLabel *m_placeholder = nullptr;
     QVariantAnimation *m_highlight = nullptr;

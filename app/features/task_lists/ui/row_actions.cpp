@@ -4,6 +4,7 @@
 #include "app/components/entities/state/entity_route.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/task_actions/ui/task_context_menu.h"
+#include "app/features/task_lists/ui/board_card_menu.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
 #include "app/features/tasks/ui/task_schedule_picker.h"
 #include "toolkit/async/detached.h"
@@ -77,14 +78,25 @@ task_actions::TaskRowHandle actionRow(const models::Task &task, RowHandle row, b
 
 TaskListHooks taskActionHooks(toolkit::state::Container &container, TaskListView *view, bool cards)
 {
+    return taskActionHooks(container, view, cards, [](const models::Task &task) { return task.sectionId; });
+}
+
+TaskListHooks taskActionHooks(toolkit::state::Container &container, TaskListView *view, bool cards,
+                              std::function<std::optional<QString>(const models::Task &)> columnSectionOf)
+{
     toolkit::state::Container *state = &container;
     TaskListHooks hooks;
     hooks.open = [state](const models::Task &task, RowHandle) { openTask(*state, task.id); };
     hooks.toggle = [state, cards](const models::Task &task, RowHandle row, bool completedRow) {
         run(task_actions::onCheckboxTap(actionRow(task, row, completedRow, cards), *state), "toggle");
     };
-    hooks.contextMenu = [state, view, cards](const models::Task &task, RowHandle row, QPoint global) {
+    hooks.contextMenu = [state, view, cards, columnSectionOf](const models::Task &task, RowHandle row, QPoint global) {
         const bool completedRow = task.completedAt.has_value();
+        if (cards) {
+            run(boardCardMenuAction(global, actionRow(task, row, completedRow, true), *state, columnSectionOf(task)),
+                "card menu");
+            return;
+        }
         run(task_actions::taskContextAction(QRect(view->mapFromGlobal(global), QSize()),
                                             actionRow(task, row, completedRow, cards), *state),
             "menu");

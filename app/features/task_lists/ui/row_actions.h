@@ -29,5 +29,9 @@ void openRoute(toolkit::state::Container &container, const QString &route);
 // The hooks of a list of task rows (or, with `cards`, of a board column).
 [[nodiscard]] TaskListHooks taskActionHooks(toolkit::state::Container &container, TaskListView *view,
                                             bool cards = false);
+// Cards whose column is a section: the card menu's section entries follow `columnSectionOf`
+// (the task's own section by default).
+[[nodiscard]] TaskListHooks taskActionHooks(toolkit::state::Container &container, TaskListView *view, bool cards,
+                                            std::function<std::optional<QString>(const models::Task &)> columnSectionOf);
 
 } // namespace task_lists

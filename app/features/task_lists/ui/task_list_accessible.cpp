@@ -1,5 +1,6 @@
 #include "app/features/task_lists/ui/task_list_accessible.h"
 
+#include "app/features/task_lists/state/board_card.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "toolkit/time/today.h"
@@ -16,6 +17,8 @@ QString rowName(const TaskListView &view, int index)
     const ListItem &item = view.items()[index];
     if (item.kind == ItemKind::note)
         return QStringLiteral("Note: ") + item.note->title;
+    if (view.isCardMode() && item.task)
+        return boardCardSpokenLabel(*item.task, toolkit::time::cachedToday());
     return taskSemanticsLabel(*item.task, item.row.completedRow, item.row.selectionMode,
                               item.row.selected, toolkit::time::cachedToday());
 }
@@ -135,9 +138,14 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const int i = index();
-        if (t != QAccessible::Name || i < 0)
+        if (i < 0)
             return {};
-        return rowName(*m_view, i);
+        if (t == QAccessible::Name)
+            return rowName(*m_view, i);
+        const ListItem &item = m_view->items()[i];
+        if (t == QAccessible::Description && m_view->isCardMode() && item.task)
+            return boardCardHint(*item.task);
+        return {};
     }
     void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
@@ -159,6 +167,10 @@ public:
         s.focused = m_view->hasFocus() && m_view->currentIndex() == i;
         s.selectable = m_view->items()[i].row.selectionMode;
         s.selected = m_view->items()[i].row.selected;
+        if (m_view->isCardMode() && m_view->items()[i].task) {
+            s.checkable = true;
+            s.checked = m_view->items()[i].task->completedAt.has_value();
+        }
         return s;
     }
     void *interface_cast(QAccessible::InterfaceType type) override

@@ -9,16 +9,20 @@
 #include "app/components/motion/state/random_source.h"
 #include "app/components/motion/ui/flying_ghost.h"
 #include "app/components/structure/ui/section_header.h"
+#include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
+#include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/task_lists/ui/day_group_header.h"
 #include "app/features/task_lists/ui/task_list_accessible.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/time/today.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QEasingCurve>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -173,6 +177,35 @@ TaskListView::TaskListView(toolkit::state::Container &container, QWidget *parent
         if (!session && m_draggingKey)
             dragEnded();
     });
+    // The row of the task open in the detail panel is marked; only its paint changes.
+    m_watch.on(panels::activeDetailPanelTaskIdProvider, [this](const std::optional<QString> &id) {
+        m_activePanelTaskId = id.value_or(QString());
+        for (int i = 0; i < m_items.size() && i < int(m_entries.size()); ++i)
+            if (m_items[i].kind == ItemKind::task)
+                m_entries[i].decor.activeInPanel = isActiveInPanel(m_items[i]);
+        viewport()->update();
+    });
+}
+
+bool TaskListView::isActiveInPanel(const ListItem &item) const
+{
+    return item.kind == ItemKind::task && item.task && !m_activePanelTaskId.isEmpty()
+        && item.task->id == m_activePanelTaskId;
+}
+
+std::optional<RowDecor> TaskListView::rowDecor(int index) const
+{
+    if (index < 0 || index >= m_items.size() || index >= int(m_entries.size())
+        || (m_items[index].kind != ItemKind::task && m_items[index].kind != ItemKind::note))
+        return std::nullopt;
+    return m_entries[index].decor;
+}
+
+RowDecor TaskListView::decorOf(const ListItem &item) const
+{
+    RowDecor decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+    decor.activeInPanel = isActiveInPanel(item);
+    return decor;
 }
 
 TaskListView::~TaskListView()
@@ -252,7 +285,7 @@ void TaskListView::setItems(QList<ListItem> items)
             entries[i] = m_entries[*old];
             // The same task with other surroundings (a project renamed) is measured again.
             if ((item.kind == ItemKind::task || item.kind == ItemKind::note) && m_hooks.decor
-                && !(m_hooks.decor(item) == entries[i].decor))
+                && !(decorOf(item) == entries[i].decor))
                 entries[i].measured = false;
         }
         if (!isRow(item))
@@ -377,13 +410,22 @@ void TaskListView::syncHeaderWidget(int index)
         structure::SectionHeader *header = nullptr;
         if (slot)
             header = slot->findChild<structure::SectionHeader *>();
+        const char *kTrailingKey = "trailingKey";
+        if (!info.trailingKey.isEmpty()) {
+            if (header && header->property(kTrailingKey).toString() == info.trailingKey)
+                inputs.trailing = header->inputs().trailing;
+            else if (m_hooks.headerTrailing)
+                inputs.trailing = m_hooks.headerTrailing(info.trailingKey);
+        }
         if (!slot || !header) {
             header = new structure::SectionHeader(inputs);
+            header->setProperty(kTrailingKey, info.trailingKey);
             slot = wrapDropDay(m_container, header, info.dropDay, viewport());
             slot->installEventFilter(this);
             slot->show();
         } else {
             header->setInputs(inputs);
+            header->setProperty(kTrailingKey, info.trailingKey);
             setDropDay(slot, info.dropDay);
         }
         return;
@@ -426,14 +468,14 @@ void TaskListView::measure(int index)
     entry.measured = true;
     switch (item.kind) {
     case ItemKind::task: {
-        entry.decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+        entry.decor = decorOf(item);
         entry.geometry = m_cards ? m_painter.layOutCard(item, entry.decor, width, toolkit::time::cachedToday())
                                  : m_painter.layOut(item, entry.decor, width, toolkit::time::cachedToday());
         entry.baseHeight = entry.geometry->height;
         break;
     }
     case ItemKind::note:
-        entry.decor = m_hooks.decor ? m_hooks.decor(item) : RowDecor();
+        entry.decor = decorOf(item);
         entry.baseHeight = TaskRowPainter::noteHeight();
         break;
     case ItemKind::gap:
@@ -1496,21 +1538,24 @@ std::optional<int> TaskListView::gapForPoint(QPoint pos, const models::Task &dra
 
 std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload &payload, QPoint areaPos)
 {
-    if (m_wholeDrop.resolve) {
+    auto whole = [this, &payload]() -> std::optional<dragdrop::DropHit> {
         std::optional<dragdrop::Change> change = m_wholeDrop.resolve(payload);
         if (!change)
             return std::nullopt;
         return dragdrop::DropHit{-1, std::move(*change)};
-    }
+    };
+    if (m_wholeDrop.resolve && !m_wholeDrop.afterGaps)
+        return whole();
+    const bool fallBack = m_wholeDrop.resolve && m_wholeDrop.afterGaps;
     const organize::DragPayload *drag = taskPayload(payload);
     if (!drag || !drag->task())
-        return std::nullopt;
+        return fallBack ? whole() : std::nullopt;
     // The gap grows to the height the dragged row has here (40 px for a row from elsewhere).
     const int draggedAt = indexOfKey(QStringLiteral("task:") + drag->task()->id);
     m_dragHeight = draggedAt >= 0 ? m_entries[draggedAt].baseHeight : 40;
     const std::optional<int> gap = gapForPoint(areaPos, *drag->task());
     if (!gap || !m_items[*gap].row.list)
-        return std::nullopt;
+        return fallBack ? whole() : std::nullopt;
     const RowList &list = *m_items[*gap].row.list;
     std::optional<organize::DropAction> action;
     if (m_hooks.resolveGap) {
@@ -1520,20 +1565,28 @@ std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload
         action = organize::DropCoordinator::resolveTaskDrop(*drag, site);
     }
     if (!action)
-        return std::nullopt;
+        return fallBack ? whole() : std::nullopt;
     return dragdrop::DropHit{*gap, dragdrop::Change(*action)};
 }
 
 void TaskListView::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
 {
-    if (m_wholeDrop.resolve) {
+    if (m_wholeDrop.resolve && !m_wholeDrop.afterGaps) {
         m_wholeHovered = hit.has_value();
         if (m_wholeDrop.hover)
             m_wholeDrop.hover(m_wholeHovered);
         return;
     }
+    if (m_wholeDrop.resolve) {
+        const bool hovered = hit && hit->slot < 0;
+        if (hovered != m_wholeHovered) {
+            m_wholeHovered = hovered;
+            if (m_wholeDrop.hover)
+                m_wholeDrop.hover(hovered);
+        }
+    }
     const Micros t = nowMicros();
-    const std::optional<int> next = hit ? std::optional<int>(int(hit->slot)) : std::nullopt;
+    const std::optional<int> next = hit && hit->slot >= 0 ? std::optional<int>(int(hit->slot)) : std::nullopt;
     if (next == m_hoveredGap)
         return;
     const bool animate = animationsOn();
@@ -1551,7 +1604,7 @@ void TaskListView::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
 
 void TaskListView::dropped(const dragdrop::Payload &payload, const dragdrop::DropHit &hit)
 {
-    if (m_wholeDrop.resolve) {
+    if (m_wholeDrop.resolve && (!m_wholeDrop.afterGaps || hit.slot < 0)) {
         if (m_wholeDrop.drop)
             m_wholeDrop.drop(payload, hit.change);
         return;

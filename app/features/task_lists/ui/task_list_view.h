@@ -70,11 +70,14 @@ private:
     QString m_key;
 };
 
-// A list that takes drops as one place (a board's day column) rather than between its rows.
+// A list that takes drops as one place (a board's day column) rather than between its rows; with
+// `afterGaps`, only what no gap takes (a project board's column: its slots first, else the
+// column, and every payload that is not a task).
 struct WholeListDrop {
     std::function<std::optional<dragdrop::Change>(const dragdrop::Payload &)> resolve;
     std::function<void(const dragdrop::Payload &, const dragdrop::Change &)> drop;
     std::function<void(bool hovering)> hover;
+    bool afterGaps = false;
 };
 
 struct TaskListHooks {
@@ -99,6 +102,8 @@ struct TaskListHooks {
     std::function<void(const ListItem &, int delta)> moveBy;
     // A header with a toggle key was tapped.
     std::function<void(const QString &toggleKey)> headerToggled;
+    // The control at a header's end for its trailing key; the header takes it.
+    std::function<QWidget *(const QString &trailingKey)> headerTrailing;
     std::function<void(const models::Note &)> openNote;
     // What a task dropped on a gap would mean; without it, a reorder within the gap's own list.
     std::function<std::optional<organize::DropAction>(const organize::DragPayload &, const ListItem &gap)>
@@ -159,6 +164,8 @@ public:
     // Whether the row is laid out by its own measure (rows far from the view go by an estimate).
     [[nodiscard]] bool isRealized(int index) const;
     [[nodiscard]] RowFrame frameOf(int index) const;
+    // What the row was last painted with (its surroundings and marks); none for other items.
+    [[nodiscard]] std::optional<RowDecor> rowDecor(int index) const;
     [[nodiscard]] const RowMotion *motionOf(const QString &key) const;
     [[nodiscard]] bool isRenaming() const { return m_renameEditor != nullptr; }
     [[nodiscard]] QLineEdit *renameEditor() const { return m_renameEditor; }
@@ -226,6 +233,9 @@ private:
 
     [[nodiscard]] qreal now() const;
     [[nodiscard]] Micros nowMicros() const;
+    [[nodiscard]] bool isActiveInPanel(const ListItem &item) const;
+    // The hook's decor, with the mark of the detail panel's task.
+    [[nodiscard]] RowDecor decorOf(const ListItem &item) const;
     [[nodiscard]] int contentWidth() const;
     [[nodiscard]] int contentLeft() const;
     void measure(int index);
@@ -268,6 +278,7 @@ private:
     int m_maxContentWidth = 720;
     bool m_cards = false;
     WholeListDrop m_wholeDrop;
+    QString m_activePanelTaskId; // the task open in the detail panel, or empty
     std::optional<QColor> m_background;
     bool m_wholeHovered = false;
     int m_topPadding = 0;

@@ -7,6 +7,7 @@
 #include "app/components/theme/state/tokens.h"
 #include "app/core/services/mention_text.h"
 #include "app/features/task_actions/ui/task_location_chip.h"
+#include "app/features/task_lists/state/card_detail_line.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "toolkit/time/clock.h"
 
@@ -733,10 +734,11 @@ RowGeometry TaskRowPainter::layOutCard(const ListItem &item, const RowDecor &dec
         g.descriptionRect = QRectF(x, y + 3, mainWidth, 16 * g.description.size());
         y += 3 + g.descriptionRect.height();
     }
-    // The chips: deadline, due, repeat, duration.
+    // The detail line: deadline, due date, repeat, duration and tags, then the place.
     const TaskListContext *context = item.row.context ? &*item.row.context : nullptr;
-    const DetailLabels labels = detailLabels(task, context, false, today);
+    const CardDetailLine line = cardDetailLine(context, task, decor.tags, today);
     const QFontMetricsF deadlineMetrics(m_deadlineFont);
+    const QFontMetricsF chipMetrics(m_chipFont);
     qreal cx = x;
     qreal cy = y + 6;
     bool any = false;
@@ -750,49 +752,58 @@ RowGeometry TaskRowPainter::layOutCard(const ListItem &item, const RowDecor &dec
         g.chips.append(std::move(chip));
         any = true;
     };
-    const bool done = task.completedAt.has_value() || item.row.completedRow;
-    if (task.deadline) {
-        RowGeometry::Chip chip{RowGeometry::Chip::Kind::deadline};
-        chip.icon = kDeadlineGlyph;
-        chip.text = dates::relativeDayLabel(LocalDate::of(task.deadline->toUtc()), today);
-        const DeadlineUrgency urgency = deadlineUrgency(task.deadline, done, today);
-        qreal chipWidth = 14 + deadlineMetrics.horizontalAdvance(chip.text);
-        if (urgency == DeadlineUrgency::past) {
-            chip.color = Qt::white;
-            chip.fill = kPastDeadline;
-            chipWidth += 18;
-        } else {
-            chip.color = urgency == DeadlineUrgency::approaching ? kApproaching : m_colors.textMuted;
+    for (const CardChip &c : line.chips) {
+        switch (c.kind) {
+        case CardChip::Kind::deadline: {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::deadline};
+            chip.icon = c.icon;
+            chip.text = c.text;
+            // Past: solid; approaching: a light amber wash; otherwise the card's surface.
+            if (c.urgency == DeadlineUrgency::past) {
+                chip.color = Qt::white;
+                chip.fill = kPastDeadline;
+            } else if (c.urgency == DeadlineUrgency::approaching) {
+                chip.color = m_colors.text;
+                chip.fill = withAlpha(kApproaching, 0.12);
+            } else {
+                chip.color = m_colors.textSecondary;
+                chip.fill = m_colors.surface;
+            }
+            place(chip, 8 + 13 + deadlineMetrics.horizontalAdvance(chip.text) + 8);
+            break;
         }
-        place(chip, chipWidth);
-    }
-    if (labels.due || task.isRecurring) {
-        RowGeometry::Chip chip{RowGeometry::Chip::Kind::date};
-        chip.icon = task.isRecurring ? kRepeatGlyph : 0;
-        chip.text = labels.due ? *labels.due : labels.repeat.value_or(QString());
-        chip.color = labels.overdue ? m_colors.accent : m_colors.textSubtle;
-        place(chip, (chip.icon ? 16 : 0) + QFontMetricsF(m_chipFont).horizontalAdvance(chip.text) + 1);
-    }
-    if (task.durationMinutes && *task.durationMinutes > 0) {
-        const qint64 m = *task.durationMinutes;
-        RowGeometry::Chip chip{RowGeometry::Chip::Kind::reminder};
-        chip.text = m < 60 ? QString::number(m) + QLatin1Char('m')
-                  : m % 60 == 0 ? QString::number(m / 60) + QLatin1Char('h')
-                                : QString::number(m / 60) + QStringLiteral("h ") + QString::number(m % 60)
-                                      + QLatin1Char('m');
-        chip.color = m_colors.textSubtle;
-        place(chip, QFontMetricsF(m_chipFont).horizontalAdvance(chip.text) + 1);
-    }
-    for (const QString &tag : decor.tags.mid(0, 3)) {
-        RowGeometry::Chip chip{RowGeometry::Chip::Kind::tag};
-        chip.text = QLatin1Char('#') + tag;
-        chip.color = m_colors.textSubtle;
-        chip.fill = withAlpha(m_colors.text, 0.05);
-        place(chip, 12 + deadlineMetrics.horizontalAdvance(chip.text));
+        case CardChip::Kind::due: {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::date};
+            chip.text = c.text;
+            chip.color = c.tone == DueTone::overdue ? m_colors.accent
+                       : c.tone == DueTone::today   ? m_colors.text
+                                                    : m_colors.textSecondary;
+            place(chip, chipMetrics.horizontalAdvance(chip.text) + 1);
+            break;
+        }
+        case CardChip::Kind::repeat:
+        case CardChip::Kind::duration: {
+            RowGeometry::Chip chip{c.kind == CardChip::Kind::repeat ? RowGeometry::Chip::Kind::date
+                                                                     : RowGeometry::Chip::Kind::reminder};
+            chip.icon = c.icon;
+            chip.text = c.text;
+            chip.color = m_colors.textSubtle;
+            place(chip, 16 + (c.text.isEmpty() ? 0 : chipMetrics.horizontalAdvance(c.text) + 1));
+            break;
+        }
+        case CardChip::Kind::tag: {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::tag};
+            chip.text = QLatin1Char('#') + c.text;
+            chip.color = m_colors.textSubtle;
+            chip.fill = withAlpha(m_colors.text, 0.05);
+            place(chip, 12 + deadlineMetrics.horizontalAdvance(chip.text));
+            break;
+        }
+        }
     }
     if (any)
         y = cy + kChipHeight;
-    if (decor.place && item.row.showLocation) {
+    if (decor.place && item.row.showLocation && line.showsPlace) {
         const QSizeF chip = task_actions::taskLocationChipSize(*decor.place, kPlaceMaxWidth);
         g.placeText = decor.place->name;
         g.place = QRectF(right - chip.width(), y + 6, chip.width(), chip.height());

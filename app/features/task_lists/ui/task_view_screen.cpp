@@ -3,7 +3,10 @@
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/feedback/ui/error_view.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/overlay/ui/surface_intent.h"
@@ -29,6 +32,10 @@
 #include "app/features/task_lists/ui/row_decor.h"
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/ui/today_slots.h"
+#include "app/features/task_views/state/today_sources.h"
+#include "app/features/panels/state/panel_units.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/task_lists/ui/view_options_menu.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -91,7 +98,44 @@ QWidget *addTaskAction(toolkit::state::Container &container, std::optional<Local
     return new add_buttons::AddTaskButton(container, date, std::nullopt, std::nullopt);
 }
 
+// The events of the views whose gate is open, without those dismissed; empty while loading.
+QList<models::GoogleCalendarEvent> loadedEvents(toolkit::state::Container &container,
+                                                const toolkit::state::AsyncUnit<QList<models::GoogleCalendarEvent>> &unit)
+{
+    const toolkit::state::AsyncValue<QList<models::GoogleCalendarEvent>> events = container.read(unit);
+    return events.isData() ? events.value() : QList<models::GoogleCalendarEvent>{};
+}
+
+task_views::EventsByDay loadedUpcoming(toolkit::state::Container &container)
+{
+    if (!task_views::eventsGateOpen(container.read(task_views::googleCalendarConnectedProvider)))
+        return {};
+    const toolkit::state::AsyncValue<task_views::EventsByDay> upcoming = container.read(task_views::upcomingEventsProvider);
+    return upcoming.isData() ? upcoming.value() : task_views::EventsByDay{};
+}
+
 } // namespace
+
+TodayGates todayGates(toolkit::state::Container &container)
+{
+    TodayGates gates;
+    gates.events = task_views::eventsGateOpen(container.read(task_views::googleCalendarConnectedProvider));
+    gates.habits = container.read(task_views::showHabitsInTodayProvider);
+    gates.lookingBack = task_views::lookingBackShown(container.read(task_views::todayMemoryProvider));
+    gates.dailyNote = !container.read(panels::panelLayoutCoordinatorProvider).detailFits
+                   && container.read(settings::dailyNoteEnabledProvider);
+    return gates;
+}
+
+QSet<LocalDate> upcomingEventDays(toolkit::state::Container &container)
+{
+    const QSet<QString> dismissed = container.read(task_views::dismissedEventsProvider);
+    QSet<LocalDate> days;
+    for (const auto &[day, events] : loadedUpcoming(container))
+        if (!events::compactEvents(events, dismissed).isEmpty())
+            days.insert(day);
+    return days;
+}
 
 QString listKeyOf(TaskViewKind kind)
 {
@@ -192,6 +236,7 @@ TaskViewScreen::TaskViewScreen(toolkit::state::Container &container, TaskViewKin
     m_list = new TaskListView(container);
     m_list->setMaxContentWidth(kListWidth);
     m_list->setTopPadding(8);
+    new lifecycle::PageScrollRegistration(container, m_list); // the shell's page keys scroll it
     auto *pull = new structure::PullToRefresh([this]() -> QCoro::Task<> { return refresh(); }, m_list);
     m_listPage = pull;
     m_stack->addWidget(m_listPage);
@@ -225,6 +270,23 @@ void TaskViewScreen::watchUnits()
         m_watch.on(task_views::todayTasksProvider, again);
         m_watch.on(task_views::overdueTasksProvider, again);
         m_watch.on(task_views::completedTodayTasksProvider, again);
+        m_watch.on(task_views::googleCalendarConnectedProvider, again);
+        m_watch.on(task_views::todayEventsProvider, again);
+        m_watch.on(task_views::dismissedEventsProvider, again);
+        m_watch.on(task_views::showHabitsInTodayProvider, again);
+        m_watch.on(task_views::habitsDueTodayProvider, again);
+        m_watch.on(task_views::todayMemoryProvider, again);
+        m_watch.on(panels::panelLayoutCoordinatorProvider, again);
+        m_watch.on(settings::dailyNoteEnabledProvider, again);
+        // A new day brings a new list of habits due, fetched without a loading state.
+        m_watch.onChange(services::todayAnchorProvider, [this](const auto &previous, const LocalDate &next) {
+            if (previous && !(*previous == next) && m_container.read(task_views::habitTrackingProvider))
+                toolkit::async::runDetached(
+                    [](toolkit::state::Container *container) -> QCoro::Task<> {
+                        (void)co_await container->notifier(task_views::habitsProvider).refreshSilently();
+                    }(&m_container),
+                    QStringLiteral("[TaskViews] habits of the new day"));
+        });
         break;
     case TaskViewKind::inbox:
         m_watch.on(task_views::inboxTasksProvider, again);
@@ -234,10 +296,16 @@ void TaskViewScreen::watchUnits()
     case TaskViewKind::tomorrow:
         m_watch.on(task_views::tomorrowTasksProvider, again);
         m_watch.on(task_views::completedTomorrowTasksProvider, again);
+        m_watch.on(task_views::googleCalendarConnectedProvider, again);
+        m_watch.on(task_views::tomorrowEventsProvider, again);
+        m_watch.on(task_views::dismissedEventsProvider, again);
         break;
     case TaskViewKind::next7days:
         m_watch.on(task_views::next7DaysTasksByDateProvider, again);
         m_watch.on(task_views::completedNext7DaysTasksProvider, again);
+        m_watch.on(task_views::googleCalendarConnectedProvider, again);
+        m_watch.on(task_views::upcomingEventsProvider, again);
+        m_watch.on(task_views::dismissedEventsProvider, again);
         break;
     case TaskViewKind::someday:
         m_watch.on(task_views::somedayTasksProvider, again);
@@ -304,7 +372,11 @@ void TaskViewScreen::rebuild()
         in.completedToday = m_container.read(task_views::completedTodayTasksProvider);
         in.noTasksAtAll = m_container.read(activeTaskListProvider).isEmpty()
                        && m_container.read(completedTaskListProvider).isEmpty();
-        in.dailyNoteShown = false; // the daily note card comes with the notes screens
+        const TodayGates gates = todayGates(m_container);
+        in.eventsShown = gates.events;
+        in.habitsShown = gates.habits;
+        in.lookingBackShown = gates.lookingBack;
+        in.dailyNoteShown = gates.dailyNote;
         in.overdueCollapsed = flagOn(prefs, "today_overdue_collapsed");
         in.completedCollapsed = flagOn(prefs, "today_completed_collapsed");
         in.habitsCollapsed = flagOn(prefs, "today_habits_collapsed");
@@ -319,7 +391,8 @@ void TaskViewScreen::rebuild()
         for (const models::Note &note : m_container.read(notes::activeNotesProvider))
             if (!note.areaId && !note.projectId && !note.isDailyNote && !note.isScratchPad)
                 notes.append(note);
-        in.notes = projects::sortNotesBy(notes, m_container.read(projects::noteSortForViewProvider(m_listKey)));
+        in.noteSort = m_container.read(projects::noteSortForViewProvider(m_listKey));
+        in.notes = projects::sortNotesBy(notes, in.noteSort);
         in.completed = m_container.read(task_views::completedInboxTasksProvider);
         const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
         const auto it = selections.find(m_listKey);
@@ -333,6 +406,7 @@ void TaskViewScreen::rebuild()
         in.anchor = anchor;
         in.tasks = m_container.read(task_views::tomorrowTasksProvider);
         in.completed = m_container.read(task_views::completedTomorrowTasksProvider);
+        in.eventsShown = task_views::eventsGateOpen(m_container.read(task_views::googleCalendarConnectedProvider));
         in.choices = c;
         m_content = tomorrowContent(in);
         break;
@@ -343,6 +417,7 @@ void TaskViewScreen::rebuild()
         in.today = today;
         in.tasksByDay = m_container.read(task_views::next7DaysTasksByDateProvider);
         in.completed = m_container.read(task_views::completedNext7DaysTasksProvider);
+        in.eventDays = upcomingEventDays(m_container);
         in.choices = c;
         m_content = next7DaysContent(in);
         break;
@@ -369,6 +444,7 @@ void TaskViewScreen::rebuild()
     }
     }
     placeNotice(m_content.notice);
+    placeSlots();
     const auto modes = m_container.read(task_views::taskViewModesProvider);
     const auto stored = modes.find(m_listKey);
     const TaskViewMode mode = shownMode(stored == modes.end() ? std::nullopt : std::optional(stored->second),
@@ -382,6 +458,64 @@ void TaskViewScreen::rebuild()
     }
     updateHeader();
     syncSelectionBar(c.selectionMode);
+}
+
+void TaskViewScreen::placeSlots()
+{
+    QSet<QString> keys;
+    for (const ListItem &item : m_content.items)
+        if (item.kind == ItemKind::slot)
+            keys.insert(item.key);
+    toolkit::state::Container *container = &m_container;
+    const auto place = [this, &keys](const QString &key, auto make) {
+        if (keys.contains(key))
+            m_list->setSlotWidget(key, make());
+    };
+    // A part whose gate closed leaves no widget behind.
+    for (const QString &key : {kEventsSlot, kLookingBackSlot, kDailyNoteSlot, kHabitsSlot})
+        if (!keys.contains(key) && m_list->slotWidget(key))
+            m_list->setSlotWidget(key, nullptr);
+    const QSet<QString> dismissed = m_container.read(task_views::dismissedEventsProvider);
+    if (m_kind == TaskViewKind::today || m_kind == TaskViewKind::tomorrow) {
+        const bool today = m_kind == TaskViewKind::today;
+        place(kEventsSlot, [&] {
+            auto *box = new events::EventAgendaBox(m_list->viewport());
+            events::EventAgendaBox::Inputs in;
+            in.events = loadedEvents(m_container, today ? task_views::todayEventsProvider : task_views::tomorrowEventsProvider);
+            in.dismissed = dismissed;
+            in.actions = dayEventActions(m_container);
+            in.emptyText = today ? QStringLiteral("No events today") : QStringLiteral("No events tomorrow");
+            box->setInputs(std::move(in));
+            return box;
+        });
+    }
+    if (m_kind == TaskViewKind::today) {
+        place(kLookingBackSlot, [&]() -> QWidget * {
+            const auto memory = m_container.read(task_views::todayMemoryProvider);
+            return new LookingBackBar(*memory.value(), m_list->viewport());
+        });
+        place(kDailyNoteSlot, [&] { return new DailyNoteCard(overlay::isCompactWidth(this), m_list->viewport()); });
+        place(kHabitsSlot, [&] {
+            const bool collapsed = flagOn(m_container.read(task_views::listPreferencesProvider), "today_habits_collapsed");
+            return new TodayHabitsBlock(m_container.read(task_views::habitsDueTodayProvider), collapsed,
+                                        [container] { toggleListFlag(*container, QStringLiteral("today_habits_collapsed")); },
+                                        m_list->viewport());
+        });
+    }
+    if (m_kind == TaskViewKind::next7days) {
+        for (const auto &[day, events] : loadedUpcoming(m_container))
+            place(kEventsSlot + QLatin1Char(':') + day.toKey(), [&, events = events] {
+                auto *list = new events::CompactEventList(m_list->viewport());
+                events::CompactEventList::Inputs in;
+                in.events = events;
+                in.dismissed = dismissed;
+                in.actions.dismiss = [container](const QString &id) {
+                    container->notifier(task_views::dismissedEventsProvider).dismiss(id);
+                };
+                list->setInputs(std::move(in));
+                return list;
+            });
+    }
 }
 
 void TaskViewScreen::syncSelectionBar(bool selecting)
@@ -586,6 +720,16 @@ void TaskViewScreen::wireHooks()
     const QString listKey = m_listKey;
     TaskListHooks hooks = taskActionHooks(m_container, m_list);
     hooks.headerToggled = [container](const QString &key) { toggleListFlag(*container, key); };
+    hooks.headerTrailing = [container, listKey](const QString &key) -> QWidget * {
+        if (!key.startsWith(kNoteSortTrailing))
+            return nullptr;
+        const models::NoteSortOption current = container->read(projects::noteSortForViewProvider(listKey));
+        auto *menu = menus::makeNoteSortMenu(current, [container, listKey](models::NoteSortOption option) {
+            setNoteSort(*container, listKey, option);
+        });
+        menu->setObjectName(QStringLiteral("noteSortMenu"));
+        return menu;
+    };
     hooks.selectionClick = [this, container](const ListItem &item, Qt::KeyboardModifiers held) {
         const QString id = item.task ? item.task->id : item.note->id;
         const QString kind = item.task ? QStringLiteral("task") : QStringLiteral("note");

@@ -32,6 +32,20 @@ class ViewOptionsButton;
 enum class TaskViewKind { today, inbox, tomorrow, next7days, someday, completed };
 
 [[nodiscard]] QString listKeyOf(TaskViewKind kind);
+
+// Which parts of Today beside its tasks are open: the events while a calendar is connected,
+// the habits while tracking is on and some are due, Looking Back with a memory, and the daily
+// note card while daily notes are on and the detail panel does not fit.
+struct TodayGates {
+    bool events = false;
+    bool habits = false;
+    bool lookingBack = false;
+    bool dailyNote = false;
+    friend bool operator==(const TodayGates &, const TodayGates &) = default;
+};
+[[nodiscard]] TodayGates todayGates(toolkit::state::Container &container);
+// The days of the next seven with an event left after the dismissed ones.
+[[nodiscard]] QSet<LocalDate> upcomingEventDays(toolkit::state::Container &container);
 [[nodiscard]] QString titleOf(TaskViewKind kind);
 
 class TaskViewScreen final : public QWidget {
@@ -65,6 +79,7 @@ private:
     void rebuild();
     void rebuildBody(QString state);
     void placeNotice(const ContentNotice &notice);
+    void placeSlots();
     void wireHooks();
     [[nodiscard]] ListChoices choices() const;
     [[nodiscard]] QList<models::Task> tasksOfList(const RowList &list) const;

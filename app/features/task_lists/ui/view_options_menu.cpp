@@ -8,10 +8,12 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/menus/ui/color_dot.h"
 #include "app/components/menus/ui/labeled_dropdown_row.h"
+#include "app/components/menus/ui/menu_action_row.h"
 #include "app/components/menus/ui/menu_divider.h"
 #include "app/components/menus/ui/menu_section_label.h"
 #include "app/components/menus/ui/show_completed_row.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/projects/state/list_view_units.h"
@@ -30,6 +32,7 @@ constexpr char32_t kViewOptionsGlyph = 0xE404;
 constexpr char32_t kChevron = 0xE355;
 constexpr char32_t kShownGlyph = 0xE159;
 constexpr char32_t kHiddenGlyph = 0xE15A;
+constexpr char32_t kAddSectionGlyph = 0xE047; // add
 const QColor kOlive(0x7A, 0x85, 0x60);
 
 const theme::TextStyle kRowTitle{14, 500, 0, 1.3, {}};
@@ -160,7 +163,9 @@ ViewState readViewState(toolkit::state::Container &container, const HeaderAction
     ViewState state;
     const auto modes = container.read(task_views::taskViewModesProvider);
     const auto stored = modes.find(info.listKey);
-    state.mode = shownMode(stored == modes.end() ? std::nullopt : std::optional(stored->second), info.layouts);
+    state.mode = info.currentLayout
+                     ? info.currentLayout()
+                     : shownMode(stored == modes.end() ? std::nullopt : std::optional(stored->second), info.layouts);
     state.sort = container.read(projects::taskSortProvider(info.listKey));
     state.defaultSort = projects::defaultTaskSortFor(info.listKey);
     state.filter = container.read(projects::taskPriorityFilterProvider(info.listKey));
@@ -181,6 +186,11 @@ void setTaskSort(toolkit::state::Container &container, const QString &listKey, T
 void setTaskPriorityFilter(toolkit::state::Container &container, const QString &listKey, TaskPriorityFilter filter)
 {
     store(container, kFilterKey + listKey, name(filter));
+}
+
+void setNoteSort(toolkit::state::Container &container, const QString &listKey, models::NoteSortOption option)
+{
+    store(container, QStringLiteral("note_sort_") + listKey, name(option));
 }
 
 void toggleShowCompleted(toolkit::state::Container &container, const QString &listKey)
@@ -240,10 +250,17 @@ void ViewOptionsButton::openMenu()
     const QPointer<ViewOptionsButton> self = this;
     overlay::openAdaptiveSurface(
         this,
-        [container, info, self](overlay::Surface &) -> QWidget * {
+        [container, info, self](overlay::Surface &surface_) -> QWidget * {
             auto *menu = new TaskViewMenu(*container, info);
-            if (self)
+            const QPointer<overlay::Surface> surface = &surface_;
+            menu->setCloseMenu([surface] {
+                if (surface)
+                    surface->dismiss();
+            });
+            if (self) {
                 self->m_menu = menu;
+                menu->setAnchor(self);
+            }
             return menu;
         },
         overlay::SurfaceIntent::pick, options);
@@ -307,10 +324,14 @@ void TaskViewMenu::rebuild()
         auto *row = new QHBoxLayout(choices);
         row->setContentsMargins(0, 2, 0, 4);
         row->setSpacing(4);
+        const std::function<void(TaskViewMode)> choose = m_info.chooseLayout;
         for (const TaskViewMode mode : m_info.layouts)
-            row->addWidget(new LayoutChoice(mode, mode == m_state.mode, [container, listKey, mode] {
+            row->addWidget(new LayoutChoice(mode, mode == m_state.mode, [container, listKey, mode, choose] {
                 interaction::haptics::tap();
-                setTaskViewMode(*container, listKey, mode);
+                if (choose)
+                    choose(mode);
+                else
+                    setTaskViewMode(*container, listKey, mode);
             }));
         row->addStretch(1);
         m_layout->addWidget(choices);
@@ -380,7 +401,25 @@ void TaskViewMenu::rebuild()
                                                     });
         m_layout->addWidget(new menus::ShowCompletedRow(completed));
     }
+    if (m_info.addSection) {
+        m_layout->addWidget(new menus::MenuDivider);
+        auto *add = new menus::MenuActionRow(kAddSectionGlyph, QStringLiteral("Add section"), [this] { addSection(); });
+        add->setObjectName(QStringLiteral("viewMenuAddSection"));
+        m_layout->addWidget(add);
+    }
     m_layout->addStretch(1);
+}
+
+void TaskViewMenu::addSection()
+{
+    if (!m_info.addSection)
+        return;
+    const std::function<void(QWidget *)> open = m_info.addSection;
+    QWidget *anchor = m_anchor ? m_anchor.data() : this;
+    // The menu closes first; the dialog opens on the button, which stays.
+    if (m_close)
+        m_close();
+    open(anchor);
 }
 
 } // namespace task_lists

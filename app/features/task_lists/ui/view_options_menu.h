@@ -6,6 +6,7 @@
 // and follows the stored values.
 
 #include "app/features/task_lists/state/view_options.h"
+#include "app/models/enums/note_sort_option.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "toolkit/state/watch.h"
 
@@ -32,6 +33,13 @@ struct HeaderActionsSetup {
     std::optional<QString> projectId;
     std::optional<QString> areaId;
     QList<TaskViewMode> layouts; // empty: the list only
+    // The layout shown now and the choice of another, for a view that keeps its layout elsewhere
+    // (a project's, on its record); none: the list preferences.
+    std::function<TaskViewMode()> currentLayout;
+    std::function<void(TaskViewMode)> chooseLayout;
+    // A project's list: the menu ends with "Add section", which closes the menu and calls this
+    // with the view options button.
+    std::function<void(QWidget *context)> addSection;
 };
 
 class ViewOptionsButton final : public interaction::Pressable {
@@ -73,6 +81,8 @@ class TaskViewMenu final : public QWidget {
 public:
     TaskViewMenu(toolkit::state::Container &container, HeaderActionsSetup info, QWidget *parent = nullptr);
     ~TaskViewMenu() override;
+    // The view options button the menu was opened from ("Add section" opens its dialog there).
+    void setAnchor(QWidget *anchor) { m_anchor = anchor; }
 
     [[nodiscard]] bool sortExpanded() const { return m_sortExpanded; }
     [[nodiscard]] bool filterExpanded() const { return m_filterExpanded; }
@@ -80,6 +90,10 @@ public:
     void toggleFilter();
     // The shown name at the end of the Sort row.
     [[nodiscard]] QString sortValueText() const;
+    // How the menu closes itself (its surface); "Add section" closes it first.
+    void setCloseMenu(std::function<void()> close) { m_close = std::move(close); }
+    // What "Add section" does.
+    void addSection();
 
 private:
     void rebuild();
@@ -89,6 +103,8 @@ private:
     QVBoxLayout *m_layout;
     bool m_sortExpanded = false;
     bool m_filterExpanded = false;
+    std::function<void()> m_close;
+    QPointer<QWidget> m_anchor;
     ViewState m_state;
     toolkit::state::Watch m_watch; // last
 };
@@ -100,6 +116,8 @@ void setTaskSort(toolkit::state::Container &container, const QString &listKey, T
 void setTaskPriorityFilter(toolkit::state::Container &container, const QString &listKey,
                            TaskPriorityFilter filter);
 void toggleShowCompleted(toolkit::state::Container &container, const QString &listKey);
+// The note sort of a list ("note_sort_" and its key).
+void setNoteSort(toolkit::state::Container &container, const QString &listKey, models::NoteSortOption option);
 // Flips a boolean list preference (a section's collapsed flag).
 void toggleListFlag(toolkit::state::Container &container, const QString &key);
 

@@ -15,7 +15,7 @@ MainWindowListener::~MainWindowListener()
 {
     m_lifetime.end();
     m_pendingSave.cancel();
-    if (m_listenerId != 0 && m_environment.windows)
+    if (m_listenerId != 0 && platform::WindowManager::isLive(m_environment.windows))
         m_environment.windows->removeListener(m_listenerId);
 }
 
@@ -54,6 +54,9 @@ void MainWindowListener::onWindowEvent(platform::WindowEvent event)
 void MainWindowListener::scheduleBoundsSave()
 {
     m_pendingSave.start(kBoundsSaveDelay, [this] {
+        // The window may have gone with its engine while the save waited.
+        if (!platform::WindowManager::isLive(m_environment.windows))
+            return;
         toolkit::async::runDetached(saveWindowBounds(m_environment),
                                     QStringLiteral("MainWindowListener: bounds save"));
     });

@@ -33,6 +33,7 @@ public:
     void install(bool closeToTray);
     [[nodiscard]] bool isRegistered() const { return m_listenerId != 0; }
     [[nodiscard]] bool closeToTray() const { return m_closeToTray; }
+    [[nodiscard]] platform::WindowManager *windows() const { return m_environment.windows; }
 
     // The quit sequence, set by the root screen.
     void setQuitCallback(QuitCallback quit) { m_quit = std::move(quit); }

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 namespace {
 
@@ -69,6 +70,36 @@ TEST(ColumnSnapOffsets, CentreEachColumnWithItsGapInTheViewport)
 
     board.children.clear();
     EXPECT_TRUE(paging::columnSnapOffsets(board).empty());
+}
+
+TEST(SnapTarget, FlingsToTheNextOrPreviousColumnAndRestsOnTheNearestWhenSlow)
+{
+    struct Case {
+        const char *name;
+        double x;
+        double v;
+        std::optional<double> target;
+    };
+    // Four columns 300 px apart, scrolling 0 … 900.
+    const std::vector<double> offsets{0, 300, 600, 900};
+    const Case cases[] = {
+        {"a fling from column 1 goes to column 2", 20, 800, 300},
+        {"a fling just past a column goes to the next", 301, 800, 600},
+        {"a fling back goes to the previous column", 580, -800, 300},
+        {"a fling back from just past a column goes to it", 301, -800, 300},
+        {"a slow release rests on the nearest", 420, 10, 300},
+        {"a slow release past the middle rests on the later", 460, -10, 600},
+        {"a fling past the last column rests on the last", 880, 800, 900},
+        {"a fling before the first rests on the first", 20, -800, 0},
+        {"at the start moving back: the board's own physics", 0, -800, std::nullopt},
+        {"at the end moving on: the board's own physics", 900, 10, std::nullopt},
+        {"already resting on a column", 300, 0, std::nullopt},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(paging::snapTarget(offsets, c.x, c.v, 0, 900), c.target);
+    }
+    EXPECT_EQ(paging::snapTarget({}, 100, 800, 0, 900), std::nullopt);
 }
 
 TEST(PageAt, ClampsToThePagesAndWaitsForOffsets)

@@ -130,6 +130,69 @@ TEST_F(ListUnits, FailedFirstLoadTakesTheNextList)
     EXPECT_TRUE(m_container.read(storage::organizationsProvider).isData());
 }
 
+TEST_F(ListUnits, TheSectionsSilentRefreshNeverShowsLoadingAndKeepsTheListItCannotReplace)
+{
+    m_answers.replies["GET /sections"] = Json::array({section("a", "A")});
+    QStringList states;
+    auto sub = m_container.listen(storage::sectionsProvider, [&](const auto *, const auto &now) {
+        states << (now.isLoading() ? "loading" : now.hasError() ? "error" : "data");
+    });
+    waitForData(storage::sectionsProvider);
+    settle();
+    auto &unit = m_container.notifier(storage::sectionsProvider);
+    toolkit::log::Capture log;
+
+    struct Case {
+        const char *name;
+        QList<Json> served;
+        bool failing;
+        bool online;
+        bool refreshed;
+        QStringList shownNames;
+        QStringList states; // what the unit went through
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"the same list", {section("a", "A")}, false, true, true, {"A"}, {}, nullptr},
+        {"a changed list", {section("a", "A"), section("b", "B")}, false, true, true, {"A", "B"}, {"data"}, nullptr},
+        {"the server fails", {}, true, true, false, {"A", "B"}, {}, "[SectionsNotifier] Silent refresh failed: server down"},
+        {"no server to ask", {section("c", "C")}, false, false, false, {"A", "B"}, {},
+         "[SectionsNotifier] Silent refresh skipped: not online"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json served = Json::array();
+        for (const Json &row : c.served)
+            served.push_back(row);
+        m_answers.replies["GET /sections"] = served;
+        m_answers.failGets = c.failing;
+        m_online = c.online;
+        states.clear();
+        EXPECT_EQ(runTask(unit.refreshSilently()), c.refreshed);
+        settle();
+        QStringList names;
+        for (const models::Section &shown : unit.current())
+            names << shown.name;
+        EXPECT_EQ(names, c.shownNames);
+        EXPECT_EQ(states, c.states);
+        if (c.logged)
+            EXPECT_TRUE(log.contains(QString::fromLatin1(c.logged)));
+    }
+
+    // A failed reload holds the error; the silent refresh puts the list in its place.
+    m_online = true;
+    m_answers.failGets = true;
+    runTask(unit.reload(m_container.read(storage::sectionRepositoryProvider)->source()));
+    ASSERT_TRUE(m_container.read(storage::sectionsProvider).hasError());
+    m_answers.failGets = false;
+    m_answers.replies["GET /sections"] = Json::array({section("d", "D")});
+    states.clear();
+    EXPECT_TRUE(runTask(unit.refreshSilently()));
+    settle();
+    EXPECT_EQ(states, QStringList{"data"});
+    EXPECT_EQ(unit.current().size(), 1);
+}
+
 TEST_F(ListUnits, CachedListFirstThenTheServersWhenOld)
 {
     runTask(m_cache->writeEntry(m_cache->currentScope(), "section", {section("c", "Cached")}));

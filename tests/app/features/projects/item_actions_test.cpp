@@ -1,6 +1,7 @@
 // The area, project and section actions against a real server, driven through their dialogs and
 // confirmations as a person would: what reaches the server, which notice shows, where "View" and
-// the deletes lead, the section's Undo, and the failures that show the failure toast.
+// the deletes lead, a sub-project under its project, the section's Undo, and the failures that
+// show the failure toast.
 
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/feedback/state/entity_action.h"
@@ -8,6 +9,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/pickers/ui/colour_choice_row.h"
 #include "app/components/pickers/ui/colour_swatch_row.h"
+#include "app/components/theme/ui/text_label.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/item_dialogs.h"
 #include "app/features/projects/ui/project_actions.h"
@@ -152,6 +154,56 @@ TEST_F(ItemActionsOnServer, AreasAndProjectsAreCreatedFromTheirDialogsWithAViewN
     EXPECT_EQ(toast()->message(), "Project \"Beds\" added to Garden");
     toast()->action().callback();
     EXPECT_EQ(m_moves.last(), "push /projects/" + projectId);
+}
+
+TEST_F(ItemActionsOnServer, ASubProjectGoesUnderItsProjectWithANoticeAndARefusedOneShowsTheFailure)
+{
+    const QString site = makeProject("Site");
+    loadAll();
+    const auto shownDialog = [&] {
+        projects::CreateProjectDialog *shown = nullptr;
+        EXPECT_TRUE(waitUntil([&] {
+            for (auto *d : m_host->findChildren<projects::CreateProjectDialog *>())
+                if (d->isVisible())
+                    shown = d;
+            return shown != nullptr;
+        }));
+        return shown;
+    };
+    QCoro::Task<> adding = projects::addSubprojectFromMenu(m_host.get(), window(), site, "Site");
+    projects::CreateProjectDialog *sub = shownDialog();
+    ASSERT_TRUE(sub);
+    EXPECT_EQ(sub->titleLabel()->text(), "Create sub-project");
+    QTest::keyClicks(sub->nameField(), "  Phase 1 ");
+    QTest::keyClick(sub->nameField(), Qt::Key_Return);
+    runTask(std::move(adding));
+    QString subId;
+    for (const Project &p : projectList())
+        if (p.name == "Phase 1")
+            subId = p.id;
+    ASSERT_FALSE(subId.isEmpty());
+    EXPECT_EQ(serverProject(subId)["parent_project_id"], text(site));
+    EXPECT_TRUE(serverProject(subId)["area_id"].is_null());
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->message(), "Subproject \"Phase 1\" added");
+    EXPECT_EQ(toast()->tone(), ToastTone::success);
+    ASSERT_EQ(toast()->action().label(), "View");
+    toast()->action().callback();
+    EXPECT_EQ(m_moves, QStringList{"push /projects/" + subId});
+
+    // Three levels and no more: the server refuses a sub-project of a sub-project.
+    clearToast();
+    QCoro::Task<> refused = projects::addSubprojectFromMenu(m_host.get(), window(), subId, "Phase 1");
+    projects::CreateProjectDialog *deeper = shownDialog();
+    ASSERT_TRUE(deeper);
+    QTest::keyClicks(deeper->nameField(), "Deeper");
+    QTest::keyClick(deeper->nameField(), Qt::Key_Return);
+    runTask(std::move(refused));
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->tone(), ToastTone::error);
+    for (const Project &p : projectList())
+        EXPECT_NE(p.name, "Deeper") << "the local copy is taken back";
+    EXPECT_EQ(m_moves.size(), 1);
 }
 
 TEST_F(ItemActionsOnServer, OfflineAnAreaIsCreatedWithoutANoticeAndAProjectWithOne)

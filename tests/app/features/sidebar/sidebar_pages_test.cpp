@@ -106,15 +106,16 @@ TEST_F(SidebarPagesTest, TheSettingsScreenLeadsToThePage)
 TEST_F(SidebarPagesTest, PlacesStillToComeHaveTheirPage)
 {
     for (const char *pattern : {"/notes", "/journal", "/calendar", "/goals", "/habits", "/people", "/organizations",
-                                "/graph", "/statistics", "/memories", "/tags", "/filters/:id", "/favorites",
-                                "/areas/:id", "/projects/:id"}) {
+                                "/graph", "/statistics", "/memories", "/tags", "/filters/:id", "/favorites"}) {
         const auto place = navigation::upcomingPlaceOf(QString::fromLatin1(pattern));
         ASSERT_TRUE(place) << pattern;
         EXPECT_FALSE(place->label.isEmpty());
         EXPECT_FALSE(place->description.isEmpty());
     }
     EXPECT_EQ(navigation::upcomingPlaceOf(QStringLiteral("/memories"))->label, QStringLiteral("Looking Back"));
-    EXPECT_FALSE(navigation::upcomingPlaceOf(QStringLiteral("/settings")));
+    // Places with their own screens.
+    for (const char *pattern : {"/settings", "/areas/:id", "/projects/:id"})
+        EXPECT_FALSE(navigation::upcomingPlaceOf(QString::fromLatin1(pattern))) << pattern;
 }
 
 TEST_F(SidebarPagesTest, RendersInBothThemes)
@@ -126,9 +127,9 @@ TEST_F(SidebarPagesTest, RendersInBothThemes)
                                          m_container.flush();
                                          QApplication::processEvents();
                                      });
-    screen_shots::renderInBothThemes(QStringLiteral("route_upcoming_area"), {900, 600}, [&](QWidget *window) {
+    screen_shots::renderInBothThemes(QStringLiteral("route_upcoming_filter"), {900, 600}, [&](QWidget *window) {
         window->layout()->addWidget(
-            new navigation::UpcomingPage(m_container, *navigation::upcomingPlaceOf(QStringLiteral("/areas/:id"))));
+            new navigation::UpcomingPage(m_container, *navigation::upcomingPlaceOf(QStringLiteral("/filters/:id"))));
     });
 }
 

@@ -104,7 +104,8 @@ protected:
     }
     static void mouse(QWidget *target, QEvent::Type type, QPoint local, Qt::MouseButtons buttons)
     {
-        QMouseEvent event(type, QPointF(local), target->mapToGlobal(QPointF(local)), Qt::LeftButton, buttons,
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent event(type, QPointF(local), target->mapToGlobal(QPointF(local)), button, buttons,
                           Qt::NoModifier);
         QApplication::sendEvent(target, &event);
     }
@@ -120,15 +121,23 @@ TEST_F(SidebarOnServer, AnAreaDraggedByItsHandleOntoTheLastSlotMovesThere)
     const QString second = makeArea("Second");
     const QString third = makeArea("Third");
     ASSERT_EQ(serverAreaIds(), (QStringList{first, second, third}));
+    // Every list above the areas loaded, so no late row shifts the handle from under the press.
+    (void)window().notifier(favorites::favoritesProvider);
+    (void)window().notifier(storage::pinnedFiltersProvider);
     sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
-        return v->list()->indexOfKey(QStringLiteral("area:") + third) >= 0;
+        return v->list()->indexOfKey(QStringLiteral("area:") + third) >= 0
+               && window().read(favorites::favoritesProvider).isData()
+               && window().read(storage::pinnedFiltersProvider).isData();
     });
     sidebar::SidebarList *list = view->list();
+    window().flush();
+    view->rebuildNow();
     const int row = list->indexOfKey(QStringLiteral("area:") + first);
     ASSERT_GE(row, 0);
-    QTest::mouseMove(list->viewport(), list->rowRect(row).center());
+    mouse(list->viewport(), QEvent::MouseMove, list->rowRect(row).center(), Qt::NoButton);
     const QPoint handle = list->partRect(row, sidebar::RowPart::handle).center();
-    QTest::mouseMove(list->viewport(), handle);
+    mouse(list->viewport(), QEvent::MouseMove, handle, Qt::NoButton);
+    ASSERT_EQ(list->partAt(row, handle), sidebar::RowPart::handle) << "the handle shows on the hovered row";
     mouse(list->viewport(), QEvent::MouseButtonPress, handle, Qt::LeftButton);
     mouse(list->viewport(), QEvent::MouseMove, handle + QPoint(0, 12), Qt::LeftButton);
     dragdrop::DragLayer *layer = dragdrop::DragLayer::of(list);

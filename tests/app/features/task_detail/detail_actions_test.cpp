@@ -1,9 +1,12 @@
 // The detail's handlers on a real server: the schedule's writes in the panel's and the page's
 // form, clearing a repeating schedule, moves, the page's delete with the task hidden while it
 // runs, Undo that brings the tags back, and a tag added from the title built from the server's
-// list of the task's tags.
+// list of the task's tags, and the graph opened on the task after its typed title is saved.
 
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/features/graph/state/graph_focus.h"
 #include "app/features/task_detail/state/item_tags.h"
+#include "app/features/task_detail/state/task_detail_editors.h"
 #include "app/features/task_detail/ui/task_detail_actions.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "app/features/tasks/state/task_schedule.h"
@@ -195,6 +198,63 @@ TEST_F(ActionsOnServer, APageWriteThatFailsIsRolledBackWithoutLeavingTheHandler)
     EXPECT_NO_THROW(runTask(task_detail::setTaskPriority(screenOf(DetailForm::page), window(), shownTask(task.id),
                                                          models::TaskPriority::high)));
     EXPECT_EQ(activeTask(task.id)->priority, models::TaskPriority::none) << "rolled back";
+}
+
+TEST_F(ActionsOnServer, OpeningTheGraphSavesTheTitleFirstThenFocusesTheTasksNeighbourhood)
+{
+    struct Case {
+        const char *name;
+        bool shownAfterFlush; // the screen is still there when the save has answered
+    };
+    for (const Case &step : {Case{"still shown", true}, Case{"closed during the save", false}}) {
+        SCOPED_TRACE(step.name);
+        window().notifier(graph::graphFocusEntityProvider).set(std::nullopt);
+        window().notifier(graph::graphDensityProvider).set(models::GraphDensity::direct);
+        const Task task = makeServerTask("Plan the trip");
+        bool shown = true;
+        task_detail::TaskDetailEditors::Hooks hooks;
+        hooks.isShown = [&] { return shown; };
+        task_detail::TaskDetailEditors editors(window(), std::move(hooks));
+        editors.syncFromTask(shownTask(task.id));
+        editors.titleEdited("Plan the trip to Oslo");
+
+        QStringList pushed;
+        std::optional<Json> serverWhenPushed;
+        entities::EntityNavigator navigator;
+        navigator.push = [&](const QString &location) {
+            pushed << location;
+            serverWhenPushed = serverTask(task.id);
+        };
+        window().notifier(entities::entityNavigatorProvider).set(std::move(navigator));
+
+        DetailScreen screen = screenOf(DetailForm::panel);
+        screen.editors = [&, hide = !step.shownAfterFlush]() -> task_detail::TaskDetailEditors * {
+            if (hide)
+                m_host->hide(); // the panel goes away while the save is on its way
+            return &editors;
+        };
+        runTask(task_detail::openTaskInGraph(screen, window(), shownTask(task.id)));
+        EXPECT_EQ((*serverTask(task.id))["title"], "Plan the trip to Oslo") << "the typed title was saved";
+        if (step.shownAfterFlush) {
+            EXPECT_EQ(pushed, QStringList{QStringLiteral("/graph")});
+            ASSERT_TRUE(serverWhenPushed);
+            EXPECT_EQ((*serverWhenPushed)["title"], "Plan the trip to Oslo") << "saved before the graph opened";
+            EXPECT_EQ(window().read(graph::graphFocusEntityProvider), std::optional(QStringLiteral("task:") + task.id));
+            EXPECT_EQ(window().read(graph::graphDensityProvider), models::GraphDensity::nearby);
+        } else {
+            EXPECT_TRUE(pushed.isEmpty());
+            EXPECT_FALSE(window().read(graph::graphFocusEntityProvider));
+            EXPECT_EQ(window().read(graph::graphDensityProvider), models::GraphDensity::direct);
+            m_host->show();
+        }
+        shown = false;
+    }
+    // Clearing the focus leaves the density as the user last chose it.
+    graph::setGraphFocus(window(), QStringLiteral("task:x"));
+    window().notifier(graph::graphDensityProvider).set(models::GraphDensity::direct);
+    graph::setGraphFocus(window(), std::nullopt);
+    EXPECT_FALSE(window().read(graph::graphFocusEntityProvider));
+    EXPECT_EQ(window().read(graph::graphDensityProvider), models::GraphDensity::direct);
 }
 
 } // namespace

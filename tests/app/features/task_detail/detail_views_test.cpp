@@ -1,12 +1,14 @@
 // The panel's and the page's views driven as a person would, on a real server: what each state
 // shows, the editors flushed when the panel moves on, a sync that never overwrites an edit, a
 // completed task without actions, the page's two layouts and its entrance, subtasks and the
-// completion pulse.
+// completion pulse, and the shell's page keys on the page.
 
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/features/editor/ui/paragraph_editor.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/quick_add/ui/mention_text_field.h"
+#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
 #include "app/features/task_detail/ui/detail_panel_task.h"
 #include "app/features/task_detail/ui/detail_parts.h"
 #include "app/features/task_detail/ui/subtask_views.h"
@@ -19,6 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace task_detail_test {
@@ -197,6 +201,45 @@ TEST_F(ViewsOnServer, ThePageSplitsIntoTwoColumnsFromSixHundredPixels)
             EXPECT_EQ(page->propertyColumn()->width(), 220);
         delete page;
     }
+}
+
+TEST_F(ViewsOnServer, ThePageKeysScrollTheTaskPageWhileItIsOpen)
+{
+    QStringList lines;
+    for (int i = 0; i < 40; ++i)
+        lines << QStringLiteral("Step %1 of the long plan").arg(i);
+    const Task parent = makeServerTask("Long plan", Json{{"description", text(lines.join('\n'))}});
+    for (int i = 0; i < 8; ++i)
+        (void)makeServerTask("Part", Json{{"parent_id", text(parent.id)}});
+    (void)activeTasks();
+    const auto top = [&] { return window().read(lifecycle::pageScrollStack()).top(); };
+    auto *pages = new QWidget;
+    auto *stack = new QVBoxLayout(pages);
+    stack->setContentsMargins(0, 0, 0, 0);
+    shortcuts::ShellKeyboardLayer layer(window(), {}, pages);
+    layer.resize(500, 320);
+    layer.show();
+    auto *page = new TaskDetailPage(window(), parent.id);
+    stack->addWidget(page);
+    ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task && top(); }));
+    auto *body = page->findChild<QScrollArea *>(QStringLiteral("taskPageBody"));
+    ASSERT_TRUE(body);
+    QScrollBar *bar = body->verticalScrollBar();
+    ASSERT_EQ(top(), bar);
+    ASSERT_GT(bar->maximum(), 0) << "the page is taller than the window";
+    const int pageDown = qRound(0.85 * bar->pageStep());
+    const std::pair<Qt::Key, int> keys[] = {{Qt::Key_PageDown, std::min(pageDown, bar->maximum())},
+                                            {Qt::Key_End, bar->maximum()},
+                                            {Qt::Key_Home, 0}};
+    for (const auto &[key, expected] : keys) {
+        layer.setFocus(); // nothing that scrolls holds the focus
+        QTest::keyClick(&layer, key);
+        settle(2);
+        EXPECT_EQ(bar->value(), expected) << QKeySequence(key).toString().toStdString();
+    }
+    delete page;
+    settle(4);
+    EXPECT_FALSE(top()) << "the closed page left the registry";
 }
 
 TEST_F(ViewsOnServer, ThePagesEntranceRunsOnceAndNotAtAllWithoutMotion)

@@ -22,6 +22,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/features/task_views/state/today_sources.h"
+#include "app/features/task_lists/ui/day_board.h"
+
 namespace task_list_renders_test {
 
 using task_lists::TaskViewKind;
@@ -182,6 +185,77 @@ TEST_F(TaskListRenders, EachView)
     render(QStringLiteral("next7days"), TaskViewKind::next7days);
     render(QStringLiteral("someday"), TaskViewKind::someday);
     render(QStringLiteral("completed"), TaskViewKind::completed);
+}
+
+template<typename T>
+QCoro::Task<T> ready(T value)
+{
+    co_return value;
+}
+
+// Today with a calendar connected, a memory, habits due and the daily note card.
+class TodaysParts : public TaskListRenders {
+protected:
+    TodaysParts()
+    {
+    auto event = [](const char *id, const char *title, const char *start, const char *end) {
+        models::GoogleCalendarEvent e;
+        e.id = QString::fromLatin1(id);
+        e.summary = QString::fromUtf8(title);
+        e.start = models::GoogleEventDateTime{std::nullopt, QString::fromLatin1(start), std::nullopt};
+        e.end = models::GoogleEventDateTime{std::nullopt, QString::fromLatin1(end), std::nullopt};
+        return e;
+    };
+    const QList<models::GoogleCalendarEvent> events{
+        event("e1", "Team standup", "2026-01-15T09:30:00Z", "2026-01-15T09:45:00Z"),
+        event("e2", "Lunch with Ada", "2026-01-15T12:30:00Z", "2026-01-15T13:30:00Z")};
+    models::Memory memory;
+    memory.id = QStringLiteral("m1");
+    memory.headline = QStringLiteral("A year ago you planted the apple tree");
+    memory.body = QStringLiteral("You wrote: \"Finally in the ground, let's see if it survives the winter.\"");
+    models::Habit walk;
+    walk.id = QStringLiteral("h1");
+    walk.title = QStringLiteral("Walk 30 minutes");
+    walk.currentStreak = 12;
+    models::Habit read = walk;
+    read.id = QStringLiteral("h2");
+    read.title = QStringLiteral("Read 20 pages");
+    read.currentStreak = 0;
+    c.overrideBuild(task_views::googleCalendarConnectedProvider, [](toolkit::state::Ref) { return ready(true); });
+    c.overrideBuild(task_views::todayEventsProvider, [events](toolkit::state::Ref) { return ready(events); });
+    c.overrideBuild(task_views::todayMemoryProvider,
+                    [memory](toolkit::state::Ref) { return ready(std::optional(memory)); });
+    c.overrideValue(task_views::showHabitsInTodayProvider, true);
+    c.overrideValue(task_views::habitsDueTodayProvider, QList{walk, read});
+    }
+};
+
+TEST_F(TodaysParts, BesideItsTasks)
+{
+    give(aWeek());
+    render(QStringLiteral("today_parts"), TaskViewKind::today, {}, {900, 1300});
+}
+
+TEST_F(TodaysParts, WithNoTaskLeft)
+{
+    give({}, doneToday());
+    render(QStringLiteral("today_parts_no_tasks"), TaskViewKind::today, {}, {900, 900});
+}
+
+// A card's own menu on the Today board.
+TEST_F(TaskListRenders, TheBoardCardMenu)
+{
+    give(aWeek());
+    prefer(QStringLiteral("task_view_today"), QStringLiteral("board"));
+    render(QStringLiteral("today_board_card_menu"), TaskViewKind::today, [&](TaskViewScreen &screen) {
+        QList<task_lists::TaskListView *> columns = screen.board()->findChildren<task_lists::TaskListView *>();
+        ASSERT_FALSE(columns.isEmpty());
+        task_lists::TaskListView *column = columns.front();
+        const QPoint at = column->itemRect(0).center();
+        QContextMenuEvent menu(QContextMenuEvent::Mouse, at, column->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(column->viewport(), &menu);
+        QTest::qWait(50);
+    }, {1200, 820});
 }
 
 TEST_F(TaskListRenders, EmptyToday)

@@ -14,6 +14,11 @@
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "app/features/task_lists/ui/view_options_menu.h"
+#include "app/features/task_lists/ui/today_slots.h"
+#include "app/components/menus/ui/sort_menu_button.h"
+#include "app/features/projects/state/list_view_units.h"
+#include "app/features/task_views/state/today_sources.h"
+#include "app/features/panels/state/panel_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "app/features/notes/state/note_list_units.h"
@@ -163,6 +168,115 @@ TEST_F(ScreenTest, AnEmptyTodayDrawsOnePairAndKeepsIt)
     EXPECT_EQ(dynamic_cast<logo::EmptyStateView *>(screen->list()->slotWidget(task_lists::kNoticeSlot))->titleLabel()->text(),
               title)
         << "the pair stays while the empty state does";
+}
+
+template<typename T>
+QCoro::Task<T> ready(T value)
+{
+    co_return value;
+}
+
+QStringList slotKeys(const task_lists::TaskListView &list)
+{
+    QStringList keys;
+    for (const task_lists::ListItem &item : list.items())
+        if (item.kind == ItemKind::slot)
+            keys << item.key;
+    return keys;
+}
+
+TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
+{
+    models::GoogleCalendarEvent standup;
+    standup.id = QStringLiteral("standup");
+    standup.summary = QStringLiteral("Standup");
+    standup.start = models::GoogleEventDateTime{std::nullopt, QStringLiteral("2026-01-15T09:00:00Z"), std::nullopt};
+    models::Memory memory;
+    memory.id = QStringLiteral("m1");
+    memory.headline = QStringLiteral("A year ago you finished the garden");
+    models::Habit walk;
+    walk.id = QStringLiteral("walk");
+    walk.title = QStringLiteral("Walk");
+    walk.isExpectedToday = true;
+    c.overrideBuild(task_views::googleCalendarConnectedProvider, [](toolkit::state::Ref) { return ready(true); });
+    c.overrideBuild(task_views::todayEventsProvider,
+                    [events = QList{standup}](toolkit::state::Ref) { return ready(events); });
+    c.overrideBuild(task_views::todayMemoryProvider,
+                    [memory](toolkit::state::Ref) { return ready(std::optional(memory)); });
+    c.overrideValue(task_views::showHabitsInTodayProvider, true);
+    c.overrideValue(task_views::habitsDueTodayProvider, QList{walk});
+    models::Task done = task(QStringLiteral("done"));
+    done.completedAt = Timestamp::utc(2026, 1, 15, 9);
+    give({task(QStringLiteral("someday"))}, {done});
+    open(TaskViewKind::today);
+    settle();
+
+    // The window is too narrow for the detail panel, so today's note stands in the list.
+    EXPECT_FALSE(c.read(panels::panelLayoutCoordinatorProvider).detailFits);
+    EXPECT_EQ(slotKeys(*screen->list()),
+              (QStringList{task_lists::kEventsSlot, task_lists::kLookingBackSlot, task_lists::kDailyNoteSlot,
+                           task_lists::kNoticeSlot, task_lists::kHabitsSlot}));
+    auto *agenda = dynamic_cast<events::EventAgendaBox *>(screen->list()->slotWidget(task_lists::kEventsSlot));
+    ASSERT_TRUE(agenda);
+    ASSERT_EQ(agenda->cards().size(), 1);
+    EXPECT_EQ(agenda->cards().first()->inputs().event.id, QStringLiteral("standup"));
+    EXPECT_TRUE(dynamic_cast<task_lists::LookingBackBar *>(screen->list()->slotWidget(task_lists::kLookingBackSlot)));
+    EXPECT_TRUE(dynamic_cast<task_lists::DailyNoteCard *>(screen->list()->slotWidget(task_lists::kDailyNoteSlot)));
+    auto *habits = dynamic_cast<task_lists::TodayHabitsBlock *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
+    ASSERT_TRUE(habits);
+    EXPECT_EQ(habits->shownTitles(), QStringList{QStringLiteral("Walk")});
+    auto *notice = dynamic_cast<theme::TextLabel *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
+    ASSERT_TRUE(notice) << "with habits due, a one-line notice instead of the empty card";
+    EXPECT_EQ(notice->text(), QStringLiteral("No tasks left for today."));
+
+    // Dismissing the only event keeps it in the box, offering Restore; collapsing the habits
+    // keeps their header.
+    c.notifier(task_views::dismissedEventsProvider).dismiss(QStringLiteral("standup"));
+    settle();
+    agenda = dynamic_cast<events::EventAgendaBox *>(screen->list()->slotWidget(task_lists::kEventsSlot));
+    ASSERT_TRUE(agenda && agenda->cards().size() == 1);
+    EXPECT_TRUE(agenda->cards().first()->inputs().dismissed);
+    setPreference(QStringLiteral("today_habits_collapsed"), true);
+    habits = dynamic_cast<task_lists::TodayHabitsBlock *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
+    ASSERT_TRUE(habits);
+    EXPECT_TRUE(habits->shownTitles().isEmpty());
+    EXPECT_TRUE(habits->header()->inputs().collapsed);
+}
+
+TEST_F(ScreenTest, TheInboxNotesHeaderChoosesTheNoteOrder)
+{
+    models::Note older;
+    older.id = QStringLiteral("n-b");
+    older.title = QStringLiteral("Bread recipe");
+    older.updatedAt = Timestamp::utc(2026, 1, 10);
+    models::Note newer = older;
+    newer.id = QStringLiteral("n-z");
+    newer.title = QStringLiteral("Zoo trip");
+    newer.updatedAt = Timestamp::utc(2026, 1, 14);
+    task_lists_testing::giveLists(c, {}, {}, {older, newer});
+    open(TaskViewKind::inbox);
+    const auto noteIds = [&] {
+        QStringList ids;
+        for (const task_lists::ListItem &item : screen->list()->items())
+            if (item.kind == ItemKind::note)
+                ids << item.note->id;
+        return ids;
+    };
+    const auto chooser = [&] {
+        QWidget *header = screen->list()->headerWidget(QStringLiteral("header:notes"));
+        return header ? header->findChild<menus::NoteSortMenu *>() : nullptr;
+    };
+    EXPECT_EQ(noteIds(), (QStringList{"n-z", "n-b"})) << "most recently changed first until chosen";
+    menus::NoteSortMenu *menu = chooser();
+    ASSERT_TRUE(menu);
+    EXPECT_EQ(menu->inputs().current, models::NoteSortOption::dateModified);
+
+    menu->inputs().onChange(models::NoteSortOption::alphabetical);
+    settle();
+    EXPECT_EQ(noteIds(), (QStringList{"n-b", "n-z"}));
+    ASSERT_TRUE(chooser());
+    EXPECT_EQ(chooser()->inputs().current, models::NoteSortOption::alphabetical) << "the chooser shows the new order";
+    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("inbox"))), models::NoteSortOption::alphabetical);
 }
 
 TEST_F(ScreenTest, ABrandNewUserIsAskedToStartWithOneThing)

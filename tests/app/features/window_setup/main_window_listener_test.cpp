@@ -1,6 +1,7 @@
 #include "app/features/window_setup/state/main_window_listener.h"
 
 #include "app/features/window_setup/state/window_bounds.h"
+#include "app/features/window_setup/window_setup_module.h"
 #include "tests/app/features/window_setup/window_setup_fixture.h"
 #include "toolkit/time/clock.h"
 
@@ -144,6 +145,36 @@ TEST_F(MainWindowListenerTest, InstallingAgainOnlyChangesTheTrayFlag)
     runTask(windows.close());
     settle();
     EXPECT_EQ(quits, 1) << "added to the window manager once";
+}
+
+TEST_F(MainWindowListenerTest, TheProcessListenerOutlivesAWindowManagerThatWentWithItsEngine)
+{
+    // A first engine whose window moves, then goes while the save waits.
+    auto goneMessenger = std::make_unique<toolkit::engine::BinaryMessenger>();
+    QWidget goneWindow;
+    goneWindow.setGeometry(100, 120, 800, 600);
+    goneWindow.show();
+    auto gonePlugin = std::make_unique<plugins::window::WindowPlugin>(goneMessenger.get(), [&] { return &goneWindow; });
+    MainWindowEnvironment first = environment();
+    first.windows = &platform::WindowManager::of(goneMessenger.get());
+    (void)installMainWindowListener(first, false);
+    runTask(first.windows->setPosition(QPointF(150, 160)));
+    ASSERT_TRUE(waitUntil([&] { return time.pendingTimers() == 1; }));
+    gonePlugin.reset();
+    goneMessenger.reset();
+    time.advance(600ms);
+    settle();
+    EXPECT_FALSE(boundsStored()) << "the waiting save of a window that has gone is dropped";
+
+    // The next engine's window gets a listener of its own.
+    MainWindowListener &next = installMainWindowListener(environment(), false);
+    EXPECT_EQ(next.windows(), &windows);
+    EXPECT_TRUE(next.isRegistered());
+    runTask(windows.setPosition(QPointF(170, 180)));
+    ASSERT_TRUE(waitUntil([&] { return time.pendingTimers() >= 1; }));
+    time.advance(500ms);
+    ASSERT_TRUE(waitUntil([&] { return boundsStored(); }));
+    EXPECT_EQ(preferences.getDouble(kWindowXKey), 170.0);
 }
 
 } // namespace

@@ -1,0 +1,78 @@
+#pragma once
+// The parts of the day views beside their tasks, each put into its list slot by the screen
+// while its gate is open: the day's events, the habits due today, the Looking Back bar and the
+// daily note card. Their colours are read again when they show, under the theme they stand in.
+
+#include "app/components/events/ui/compact_event_list.h"
+#include "app/components/events/ui/event_agenda_box.h"
+#include "app/models/habit.h"
+#include "app/models/memory.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace structure {
+class SectionHeader;
+}
+
+namespace theme {
+class TextLabel;
+}
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace task_lists {
+
+// The actions of an events box of the Today and Tomorrow views, over the container's units.
+[[nodiscard]] events::MeetingNoteActions dayEventActions(toolkit::state::Container &container);
+
+// A collapsible "Habits" header with the count of habits due today and, open, one line per
+// habit.
+class TodayHabitsBlock final : public QWidget {
+public:
+    TodayHabitsBlock(QList<models::Habit> due, bool collapsed, std::function<void()> toggle,
+                     QWidget *parent = nullptr);
+    [[nodiscard]] structure::SectionHeader *header() const { return m_header; }
+    [[nodiscard]] QStringList shownTitles() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    structure::SectionHeader *m_header = nullptr;
+    QList<theme::TextLabel *> m_rows;
+};
+
+// One memory of an earlier day: "Looking back", its headline and its text.
+class LookingBackBar final : public QWidget {
+public:
+    explicit LookingBackBar(const models::Memory &memory, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    theme::TextLabel *m_label = nullptr;
+    theme::TextLabel *m_headline = nullptr;
+    theme::TextLabel *m_body = nullptr;
+};
+
+// Today's note while the detail panel cannot stand beside the list.
+class DailyNoteCard final : public QWidget {
+public:
+    explicit DailyNoteCard(bool compact, QWidget *parent = nullptr);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    theme::TextLabel *m_title = nullptr;
+    theme::TextLabel *m_line = nullptr;
+};
+
+} // namespace task_lists

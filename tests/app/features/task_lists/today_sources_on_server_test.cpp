@@ -1,0 +1,101 @@
+// The parts of the day views beside their tasks against a real varnoset-server, which connects
+// no calendar and keeps no habits or memories: every gate stays closed, the event units give no
+// events rather than an error, and Today shows its tasks alone.
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/ui/task_view_screen.h"
+#include "app/features/task_views/state/today_sources.h"
+#include "tests/app/features/tasks/task_test_support.h"
+#include "toolkit/router/motion.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+namespace today_sources_on_server_test {
+
+using tasks_test::waitUntil;
+using toolkit::state::Subscription;
+
+class TodaySourcesOnServer : public tasks_test::TasksOnServer {
+protected:
+    template<typename U>
+    void hold(const U &unit)
+    {
+        m_held.push_back(window().listen(unit, [](const auto *, const auto &) {}, true));
+    }
+    std::vector<Subscription> m_held;
+    void TearDown() override
+    {
+        m_held.clear();
+        TasksOnServer::TearDown();
+    }
+};
+
+TEST_F(TodaySourcesOnServer, NothingConnectedNoHabitsAndNoMemoryKeepEveryGateClosed)
+{
+    window().notifier(task_views::habitTrackingProvider).set(true);
+    hold(task_views::googleCalendarConnectedProvider);
+    hold(task_views::todayEventsProvider);
+    hold(task_views::tomorrowEventsProvider);
+    hold(task_views::upcomingEventsProvider);
+    hold(task_views::todayMemoryProvider);
+    hold(task_views::habitsProvider);
+    hold(task_views::showHabitsInTodayProvider);
+
+    ASSERT_TRUE(waitUntil([&] { return window().read(task_views::googleCalendarConnectedProvider).isData(); }));
+    EXPECT_FALSE(window().read(task_views::googleCalendarConnectedProvider).value());
+    ASSERT_TRUE(waitUntil([&] {
+        return window().read(task_views::todayEventsProvider).isData()
+            && window().read(task_views::tomorrowEventsProvider).isData()
+            && window().read(task_views::upcomingEventsProvider).isData();
+    }));
+    EXPECT_TRUE(window().read(task_views::todayEventsProvider).value().isEmpty());
+    EXPECT_TRUE(window().read(task_views::upcomingEventsProvider).value().empty());
+
+    ASSERT_TRUE(waitUntil([&] { return window().read(task_views::todayMemoryProvider).isData(); }));
+    EXPECT_FALSE(window().read(task_views::todayMemoryProvider).value().has_value()) << "{\"memory\": null}";
+    ASSERT_TRUE(waitUntil([&] { return window().read(task_views::habitsProvider).isData(); }));
+    EXPECT_TRUE(window().read(task_views::habitsProvider).value().isEmpty());
+    EXPECT_FALSE(window().read(task_views::showHabitsInTodayProvider));
+
+    const task_lists::TodayGates gates = task_lists::todayGates(window());
+    EXPECT_FALSE(gates.events);
+    EXPECT_FALSE(gates.habits);
+    EXPECT_FALSE(gates.lookingBack);
+
+    // A fresh day refetches the habits without a loading state.
+    QCoro::Task<bool> again = window().notifier(task_views::habitsProvider).refreshSilently();
+    EXPECT_TRUE(tasks_test::runTask(std::move(again)));
+    EXPECT_TRUE(window().read(task_views::habitsProvider).isData());
+}
+
+TEST_F(TodaySourcesOnServer, TodayShowsItsTasksAndNoEmptyPartsBesideThem)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    const models::Task t = makeServerTask(QStringLiteral("Pay rent"), tasks_test::Json{{"due_date", "2026-01-15T00:00:00Z"}});
+    ASSERT_TRUE(activeTask(t.id));
+    (void)completedTasks();
+    task_lists::TaskViewScreen screen(window(), task_lists::TaskViewKind::today);
+    screen.resize(1400, 800);
+    screen.show();
+    ASSERT_TRUE(waitUntil([&] {
+        screen.flushRebuild();
+        return window().read(task_views::googleCalendarConnectedProvider).isData()
+            && window().read(task_views::todayMemoryProvider).isData();
+    }));
+    QApplication::processEvents();
+    screen.flushRebuild();
+    QStringList slotKeys;
+    bool rowShown = false;
+    for (const task_lists::ListItem &item : screen.list()->items()) {
+        if (item.kind == task_lists::ItemKind::slot)
+            slotKeys << item.key;
+        if (item.kind == task_lists::ItemKind::task && item.task->id == t.id)
+            rowShown = true;
+    }
+    EXPECT_TRUE(rowShown);
+    EXPECT_FALSE(slotKeys.contains(task_lists::kEventsSlot));
+    EXPECT_FALSE(slotKeys.contains(task_lists::kLookingBackSlot));
+    EXPECT_FALSE(slotKeys.contains(task_lists::kHabitsSlot));
+}
+
+} // namespace today_sources_on_server_test
