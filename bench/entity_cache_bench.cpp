@@ -1,5 +1,5 @@
 // Warm-up of 10,000 cached tasks from disk: from the start of the warm-up until the collection
-// is in memory (read and decoded on the worker). Target: under 100 ms.
+// is in memory (read and decoded on the worker). Targets: under 15 ms at best, 25 ms at worst.
 #include "app/core/storage/collection_json.h"
 #include "app/core/storage/entity_cache.h"
 #include "toolkit/async/detached.h"
@@ -69,7 +69,8 @@ void warmUpTasks(benchmark::State &state)
     }
     state.counters["worst_ms"] = worstMs;
     state.counters["best_ms"] = bestMs;
-    std::printf("warm-up of %lld tasks: worst %.1f ms, best %.1f ms (target < 100 ms)\n",
+    std::printf("warm-up of %lld tasks: worst %.1f ms, best %.1f ms (targets: worst < 25 ms, "
+                "best < 15 ms)\n",
                 static_cast<long long>(state.range(0)), worstMs, bestMs);
 }
 BENCHMARK(warmUpTasks)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

@@ -107,6 +107,8 @@ TEST(RecordText, BadTextGivesTheTreeReadersError)
         {"an overlong UTF-8 form", taskWith("title", "\"\xc0\xaf\""), false},
         {"a raw control character", taskWith("title", "\"a\x01z\""), false},
         {"a lone surrogate escape", taskWith("title", R"("\ud800")"), false},
+        {"a lone low surrogate escape", taskWith("title", R"("a\udc00b")"), false},
+        {"a high surrogate escape before a non-surrogate", taskWith("title", R"("\ud800\u0041")"), false},
         {"a whole number out of range", taskWith("sort_order", "9223372036854775808"), false},
         {"a fraction out of range", taskWith("sort_order", "1e30"), false},
         {"a number past a double", taskWith("sort_order", "1e400"), false},
@@ -226,6 +228,94 @@ TEST(RecordText, TheFuzzCorpusReadsAlikeThroughBothReaders)
             expectReadersAgree<Habit>(text, false);
         }
     }
+}
+
+} // namespace
+
+namespace {
+
+// The tree reader's error for a list text, or empty when it reads.
+template<typename R>
+std::string treeListError(const std::string &text, std::string_view member)
+{
+    try {
+        (void)readers::treeList<R>(text, member);
+    } catch (const RecordReadError &e) {
+        return e.message().toStdString();
+    }
+    return {};
+}
+
+// Bad replies of whole lists, as the list sources read them: the entry gives the tree reader's
+// error, text for text, and nothing crashes.
+TEST(RecordText, BadListTextGivesTheTreeReadersError)
+{
+    const std::string row = kTask;
+    const std::string hugeText = "\"" + std::string(64u << 20, '7') + "\"";
+    const struct {
+        const char *what;
+        std::string text;
+    } cases[] = {
+        {"truncated text", (R"({"tasks": [)" + row + "," + row).substr(0, row.size() + 40)},
+        {"truncated after a row", R"({"tasks": [)" + row + ","},
+        {"invalid UTF-8 in a row", R"({"tasks": [)" + taskWith("title", "\"\xed\xa0\x80\"") + "]}"},
+        {"a number out of range in a row",
+         R"({"tasks": [)" + taskWith("version", "18446744073709551616") + "]}"},
+        {"10,000-deep nesting in a row's field",
+         R"({"tasks": [)" + taskWith("reminder_offsets", nested(10000)) + "]}"},
+        {"10,000-deep nesting beside the list", R"({"x": )" + nested(10000) + R"(, "tasks": []})"},
+        {"a 64 MB string where a number goes",
+         R"({"tasks": [)" + taskWith("sort_order", hugeText) + "]}"},
+        {"a row that is not an object", R"({"tasks": [)" + row + ", 5]}"},
+        {"the list not a list", R"({"tasks": {}})"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string expected = treeListError<Task>(c.text, "tasks");
+        EXPECT_FALSE(readers::onDemandList<Task>(c.text, "tasks"));
+        try {
+            (void)decodeList<Task>(c.text, "tasks");
+            EXPECT_TRUE(expected.empty()) << "read what the tree reader refused";
+        } catch (const RecordReadError &e) {
+            EXPECT_FALSE(expected.empty());
+            EXPECT_EQ(e.message().toStdString(), expected);
+        }
+    }
+}
+
+// A free object nested 10,000 deep is kept by both readers alike (it is stored and sent as it
+// came), without a crash.
+TEST(RecordText, ADeeplyNestedFreeObjectReadsAlike)
+{
+    const std::string text = R"({"id": "k1", "user_id": "u1", "category": "work",
+        "entity_type": "fact", "subject": "s", "content": "c",
+        "attributes": {"deep": )" + nested(10000) + R"(},
+        "confidence": 0.9, "mention_count": 2, "is_active": true,
+        "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z",
+        "last_accessed_at": "2024-03-01T10:00:00Z"})";
+    expectReadersAgree<KnowledgeEntity>(text, false);
+    QString error;
+    EXPECT_EQ(bool(tryDecode<KnowledgeEntity>(text, &error)),
+              bool(tryFromJson<KnowledgeEntity>(Json::parse(text))))
+        << error.toStdString();
+}
+
+// An optional value that reads as none when bad: dropped and logged through the entry exactly
+// as the tree reader drops and logs it.
+TEST(RecordText, AnUnreadableOptionalValueIsDroppedAndLogged)
+{
+    Json reply = Json::object();
+    reply["checkin"] = toJson(HabitCheckin{});
+    reply["habit"] = toJson(Habit{});
+    reply["gamification"] = Json::parse(R"({"xp_earned": 5})");
+    const std::string text = reply.dump();
+    const CheckinResponse tree = readers::tree<CheckinResponse>(text);
+    toolkit::log::Capture log;
+    const CheckinResponse read = decode<CheckinResponse>(text);
+    EXPECT_EQ(read, tree);
+    EXPECT_EQ(read.gamification, std::nullopt);
+    EXPECT_TRUE(log.contains(QStringLiteral("[CheckinResponse] Dropping unreadable gamification")))
+        << log.lines().join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace
