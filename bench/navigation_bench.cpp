@@ -117,15 +117,15 @@ void printCounts()
     for (int round = 0; round < 60; ++round) {
         // A renamed task: a new list, no number changes.
         tasks[(round * 37) % kTasks].title = QStringLiteral("Renamed %1").arg(round);
-        QElapsedTimer timer;
+        bench_timings::CpuTimer timer; // processor time: the machine is shared
         timer.start();
         open.replaceAll(tasks);
         c.flush();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+        times.push_back(timer.ms());
     }
-    bench_timings::printMedianAndWorst(
-        "the same with the task views' own lists derived anew (theirs, measured by derived_lists_bench)",
-        std::move(times), 2.0);
+    bench_timings::printMedianAndWorst("all counts after one task edit among 10,000 tasks", std::move(times), 2.0);
+    std::printf("badge and progress publications after 60 edits that changed no number: %d (target 0): %s\n",
+                published, published == 0 ? "met" : "NOT met");
     // And one that does change a number, to show that it goes through.
     const int before = published;
     tasks[5].projectId = QStringLiteral("project-elsewhere");
@@ -134,67 +134,6 @@ void printCounts()
     std::printf("publications after 60 edits that changed no number: %d; after one that moved a task to "
                 "another project: %d\n",
                 before, published - before);
-}
-
-// The task views' lists as the edit left them, set directly: what the count units themselves
-// cost once those lists are there.
-struct ViewLists {
-    QList<Task> today, overdue, tomorrow, inbox;
-    task_views::TasksByDay next7;
-};
-class ViewListsNotifier final : public ts::Notifier<std::shared_ptr<const ViewLists>> {
-public:
-    void set(std::shared_ptr<const ViewLists> lists) { setState(std::move(lists)); }
-
-protected:
-    std::shared_ptr<const ViewLists> build() override { return std::make_shared<const ViewLists>(); }
-};
-const ts::NotifierUnit<ViewListsNotifier> viewListsProvider(QStringLiteral("benchViewLists"), ts::Life::Kept);
-
-std::shared_ptr<const ViewLists> viewListsOf(const QList<Task> &tasks)
-{
-    const toolkit::time::LocalDate today = toolkit::time::todayLocalDate();
-    auto lists = std::make_shared<ViewLists>();
-    lists->today = task_views::todayTasks(tasks, today, {});
-    lists->overdue = task_views::overdueTasks(tasks, today, {});
-    lists->tomorrow = task_views::tomorrowTasks(tasks, today, {});
-    lists->inbox = task_views::inboxTasks(tasks);
-    lists->next7 = task_views::next7DaysTasksByDate(tasks, today, {});
-    return lists;
-}
-
-void printOwnCounts()
-{
-    BenchState state;
-    ts::Container &c = state.c;
-    c.overrideBuild(task_views::todayTasksProvider, [](ts::Ref ref) { return ref.watch(viewListsProvider)->today; });
-    c.overrideBuild(task_views::overdueTasksProvider, [](ts::Ref ref) { return ref.watch(viewListsProvider)->overdue; });
-    c.overrideBuild(task_views::tomorrowTasksProvider,
-                    [](ts::Ref ref) { return ref.watch(viewListsProvider)->tomorrow; });
-    c.overrideBuild(task_views::inboxTasksProvider, [](ts::Ref ref) { return ref.watch(viewListsProvider)->inbox; });
-    c.overrideBuild(task_views::next7DaysTasksByDateProvider,
-                    [](ts::Ref ref) { return ref.watch(viewListsProvider)->next7; });
-    QList<Task> tasks = makeTasks();
-    auto &open = c.notifier(tasks::tasksProvider);
-    open.replaceAll(tasks);
-    c.notifier(viewListsProvider).set(viewListsOf(tasks));
-    int published = 0;
-    const std::vector<ts::Subscription> rows = listenToRows(c, published);
-    c.flush();
-    std::vector<double> times;
-    for (int round = 0; round < 60; ++round) {
-        tasks[(round * 37) % kTasks].title = QStringLiteral("Renamed %1").arg(round);
-        const std::shared_ptr<const ViewLists> lists = viewListsOf(tasks);
-        QElapsedTimer timer;
-        timer.start();
-        open.replaceAll(tasks);
-        c.notifier(viewListsProvider).set(lists);
-        c.flush();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    bench_timings::printMedianAndWorst("all counts after one task edit among 10,000 tasks", std::move(times), 2.0);
-    std::printf("badge and progress publications after 60 edits that changed no number: %d (target 0): %s\n",
-                published, published == 0 ? "met" : "NOT met");
 }
 
 // ---- the bar --------------------------------------------------------------------------------
@@ -309,5 +248,5 @@ BENCHMARK(BM_CountsAfterOneEdit)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 int main(int argc, char **argv)
 {
-    return bench_widgets::run(argc, argv, false, {printOwnCounts, printCounts, printBarFrame, printDrawer});
+    return bench_widgets::run(argc, argv, false, {printCounts, printBarFrame, printDrawer});
 }

@@ -79,9 +79,9 @@ NavCountKind countKindOf(NavDestinationId destination)
     }
 }
 
-// The list's length only: an edit inside the list that keeps its length rebuilds nothing after.
+// Lengths read without building the lists: an edit that keeps them rebuilds nothing after.
 const ComputedUnit<int> overdueCountProvider = countUnit("overdueCountProvider", [](Ref ref) {
-    return int(ref.watch(task_views::overdueTasksProvider).size());
+    return ref.watch(task_views::dayListCountsProvider).overdue;
 });
 
 const ComputedUnit<int> inboxCountProvider = countUnit("inboxCountProvider", [](Ref ref) {
@@ -89,18 +89,15 @@ const ComputedUnit<int> inboxCountProvider = countUnit("inboxCountProvider", [](
     for (const models::Note &note : ref.watch(notes::activeNotesProvider))
         if (!note.projectId && !note.areaId)
             ++unfiledNotes;
-    return int(ref.watch(task_views::inboxTasksProvider).size()) + unfiledNotes;
+    return ref.watch(task_views::inboxTaskCountProvider) + unfiledNotes;
 });
 
 const ComputedUnit<int> tomorrowCountProvider = countUnit("tomorrowCountProvider", [](Ref ref) {
-    return int(ref.watch(task_views::tomorrowTasksProvider).size());
+    return ref.watch(task_views::dayListCountsProvider).tomorrow;
 });
 
 const ComputedUnit<int> next7DaysCountProvider = countUnit("next7DaysCountProvider", [](Ref ref) {
-    int sum = 0;
-    for (const auto &[day, tasks] : ref.watch(task_views::next7DaysTasksByDateProvider))
-        sum += int(tasks.size());
-    return sum;
+    return ref.watch(task_views::dayListCountsProvider).next7Days;
 });
 
 const ComputedUnit<int> notesCountProvider = countUnit("notesCountProvider", [](Ref ref) {

@@ -66,11 +66,19 @@ bool isIdSelected(const std::optional<QString> &id, const QSet<QString> &ids)
 
 QList<Task> selectTasks(const QList<Task> &tasks, const TaskFilter &filter, const TaskOrder &order)
 {
-    QList<Task> selected;
+    // Sorted as pointers and copied once: a task is a large record, moving it is not cheap.
+    std::vector<const Task *> picked;
+    picked.reserve(size_t(tasks.size()));
     for (const Task &task : tasks)
         if (!filter || filter(task))
-            selected.push_back(task);
-    sortTasks(selected, order);
+            picked.push_back(&task);
+    if (order)
+        std::stable_sort(picked.begin(), picked.end(),
+                         [&order](const Task *a, const Task *b) { return order(*a, *b); });
+    QList<Task> selected;
+    selected.reserve(qsizetype(picked.size()));
+    for (const Task *task : picked)
+        selected.push_back(*task);
     return selected;
 }
 
@@ -93,12 +101,19 @@ QList<Task> selectOpenTasks(const QList<Task> &tasks, const TaskFilter &filter,
 
 // ---- active list ------------------------------------------------------------------------
 
+bool isInboxTask(const Task &task)
+{
+    return !task.completedAt && !task.parentId && !task.areaId && !task.projectId;
+}
+
 QList<Task> inboxTasks(const QList<Task> &tasks)
 {
-    OpenTaskOptions options;
-    options.excludeSubtasks = true;
-    return selectOpenTasks(
-        tasks, [](const Task &task) { return !task.areaId && !task.projectId; }, options);
+    return selectTasks(tasks, isInboxTask, bySortOrder);
+}
+
+int inboxTaskCount(const QList<Task> &tasks)
+{
+    return int(std::count_if(tasks.cbegin(), tasks.cend(), isInboxTask));
 }
 
 // ---- the dated index ---------------------------------------------------------------------
@@ -214,6 +229,26 @@ TasksByDay DatedTaskIndex::next7Days(const LocalDate &today) const
         it = next;
     }
     return byDay;
+}
+
+int DatedTaskIndex::todayCount(const LocalDate &today) const
+{
+    return int(firstOn(today.addDays(1)) - m_entries.cbegin());
+}
+
+int DatedTaskIndex::overdueCount(const LocalDate &today) const
+{
+    return int(firstOn(today) - m_entries.cbegin());
+}
+
+int DatedTaskIndex::countOn(const LocalDate &day) const
+{
+    return int(firstOn(day.addDays(1)) - firstOn(day));
+}
+
+int DatedTaskIndex::next7DaysCount(const LocalDate &today) const
+{
+    return int(firstOn(today.addDays(8)) - firstOn(today));
 }
 
 QList<Task> todayTasks(const QList<Task> &tasks, const LocalDate &today,

@@ -67,6 +67,12 @@ public:
     // Today through seven days on, each day by sort order.
     [[nodiscard]] TasksByDay next7Days(const LocalDate &today) const;
 
+    // The lengths of those lists, without building them: the badges need only these.
+    [[nodiscard]] int todayCount(const LocalDate &today) const;
+    [[nodiscard]] int overdueCount(const LocalDate &today) const;
+    [[nodiscard]] int countOn(const LocalDate &day) const;
+    [[nodiscard]] int next7DaysCount(const LocalDate &today) const;
+
 private:
     struct Entry {
         LocalDate day;
@@ -90,7 +96,10 @@ private:
     QByteArray m_zone;
 };
 
+// An open top-level task in no area and no project.
+[[nodiscard]] bool isInboxTask(const Task &task);
 [[nodiscard]] QList<Task> inboxTasks(const QList<Task> &tasks);
+[[nodiscard]] int inboxTaskCount(const QList<Task> &tasks);
 [[nodiscard]] QList<Task> todayTasks(const QList<Task> &tasks, const LocalDate &today,
                                      const QSet<QString> &archivedProjects);
 [[nodiscard]] QList<Task> overdueTasks(const QList<Task> &tasks, const LocalDate &today,

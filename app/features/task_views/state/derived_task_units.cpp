@@ -116,10 +116,22 @@ const ComputedUnit<QList<Task>> todayTasksProvider = listUnit("todayTasksProvide
     return datedIndex(ref)->today(today);
 });
 
+const ComputedUnit<DayListCounts> dayListCountsProvider(
+    QStringLiteral("dayListCountsProvider"), Life::Dropped, [](Ref ref) {
+        const LocalDate today = watchToday(ref);
+        const std::shared_ptr<const DatedTaskIndex> index = datedIndex(ref);
+        return DayListCounts{index->todayCount(today), index->overdueCount(today),
+                             index->countOn(today.addDays(1)), index->next7DaysCount(today)};
+    });
+
 const ComputedUnit<int> todayCountProvider(QStringLiteral("todayCountProvider"), Life::Dropped,
                                            [](Ref ref) {
-                                               return int(ref.watch(todayTasksProvider).size());
+                                               return ref.watch(dayListCountsProvider).today;
                                            });
+
+const ComputedUnit<int> inboxTaskCountProvider(
+    QStringLiteral("inboxTaskCountProvider"), Life::Dropped,
+    [](Ref ref) { return inboxTaskCount(activeTasks(ref)); });
 
 const ComputedUnit<QList<Task>> overdueTasksProvider =
     listUnit("overdueTasksProvider", [](Ref ref) {

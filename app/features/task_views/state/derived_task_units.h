@@ -28,6 +28,15 @@ struct ProjectSectionIds {
     friend bool operator==(const ProjectSectionIds &, const ProjectSectionIds &) = default;
 };
 
+// The lengths of the day lists, read from their index without building the lists.
+struct DayListCounts {
+    int today = 0;
+    int overdue = 0;
+    int tomorrow = 0;
+    int next7Days = 0;
+    friend bool operator==(const DayListCounts &, const DayListCounts &) = default;
+};
+
 // Ids of the archived projects of the project list; none while it has no list.
 extern const ComputedUnit<QSet<QString>> archivedProjectIdsProvider;
 extern const ComputedFamily<ProjectSectionIds, QString> projectSectionIdsProvider;
@@ -37,6 +46,8 @@ extern const ComputedUnit<QList<Task>> inboxTasksProvider;
 extern const ComputedUnit<QList<Task>> todayTasksProvider;
 // The number of open tasks of the Today view: the taskbar badge and the tray tooltip show it.
 extern const ComputedUnit<int> todayCountProvider;
+extern const ComputedUnit<DayListCounts> dayListCountsProvider;
+extern const ComputedUnit<int> inboxTaskCountProvider;
 extern const ComputedUnit<QList<Task>> overdueTasksProvider;
 extern const ComputedUnit<QList<Task>> tomorrowTasksProvider;
 extern const ComputedUnit<QList<Task>> somedayTasksProvider;

@@ -79,16 +79,15 @@ std::optional<NavBadgeCounts> badgeOf(ts::Container &c, D destination)
 TEST(NavBadges, TodayShowsTheOverdueCountOnlyWhenItHasTasks)
 {
     ts::Container c;
-    c.overrideValue(task_views::todayTasksProvider, tasks(3, QStringLiteral("t")));
-    c.overrideValue(task_views::overdueTasksProvider, tasks(2, QStringLiteral("o")));
+    c.overrideValue(task_views::dayListCountsProvider, task_views::DayListCounts{3, 2, 0, 0});
     EXPECT_EQ(badgeOf(c, D::today), (NavBadgeCounts{3, 2}));
 
     ts::Container empty;
-    empty.overrideValue(task_views::todayTasksProvider, {});
+    empty.overrideValue(task_views::dayListCountsProvider, {});
     bool overdueRead = false;
-    empty.overrideBuild(task_views::overdueTasksProvider, [&overdueRead](ts::Ref) {
+    empty.overrideBuild(overdueCountProvider, [&overdueRead](ts::Ref) {
         overdueRead = true;
-        return tasks(2, QStringLiteral("o"));
+        return 2;
     });
     EXPECT_EQ(badgeOf(empty, D::today), std::nullopt);
     EXPECT_FALSE(overdueRead);
@@ -97,28 +96,19 @@ TEST(NavBadges, TodayShowsTheOverdueCountOnlyWhenItHasTasks)
 TEST(NavBadges, EachKindReadsItsCountAndNoneReadsNothing)
 {
     ts::Container c;
-    c.overrideValue(task_views::inboxTasksProvider, tasks(2, QStringLiteral("i")));
+    c.overrideValue(task_views::inboxTaskCountProvider, 2);
     c.overrideValue(notes::activeNotesProvider,
                     {note(QStringLiteral("n1"), std::nullopt, std::nullopt),
                      note(QStringLiteral("n2"), QStringLiteral("p"), std::nullopt)});
-    c.overrideValue(task_views::tomorrowTasksProvider, {});
+    c.overrideValue(task_views::dayListCountsProvider, task_views::DayListCounts{4, 1, 0, 6});
     EXPECT_EQ(badgeOf(c, D::inbox), (NavBadgeCounts{3, 0})); // two unfiled tasks, one unfiled note
     EXPECT_EQ(badgeOf(c, D::notes), (NavBadgeCounts{2, 0}));
     EXPECT_EQ(badgeOf(c, D::tomorrow), std::nullopt);
+    EXPECT_EQ(badgeOf(c, D::next7Days), (NavBadgeCounts{6, 0}));
     for (const D none : {D::calendar, D::goals, D::settings, D::completed, D::scratchPad, D::aiChat}) {
         EXPECT_EQ(countKindOf(none), models::NavCountKind::none);
         EXPECT_EQ(badgeOf(c, none), std::nullopt);
     }
-}
-
-TEST(NavBadges, NextSevenDaysSumsItsDays)
-{
-    ts::Container c;
-    task_views::TasksByDay days;
-    days[toolkit::time::LocalDate(2026, 1, 15)] = tasks(2, QStringLiteral("a"));
-    days[toolkit::time::LocalDate(2026, 1, 17)] = tasks(3, QStringLiteral("b"));
-    c.overrideValue(task_views::next7DaysTasksByDateProvider, days);
-    EXPECT_EQ(c.read(next7DaysCountProvider), 5);
 }
 
 TEST(NoteAndPeopleTallies, CountEachIdItCarries)

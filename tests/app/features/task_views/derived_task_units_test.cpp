@@ -76,6 +76,22 @@ protected:
         EXPECT_EQ(today(), dueBy);
         EXPECT_EQ(overdue(), before);
         EXPECT_EQ(tomorrow(), next);
+        expectCountsMatchLists();
+    }
+    // The badges' counts, read from the index, are the lengths of the lists they stand for.
+    void expectCountsMatchLists()
+    {
+        const task_views::DayListCounts counts = window().read(task_views::dayListCountsProvider);
+        EXPECT_EQ(counts.today, today().size());
+        EXPECT_EQ(window().read(task_views::todayCountProvider), today().size());
+        EXPECT_EQ(counts.overdue, overdue().size());
+        EXPECT_EQ(counts.tomorrow, tomorrow().size());
+        qsizetype week = 0;
+        for (const auto &[day, tasks] : window().read(task_views::next7DaysTasksByDateProvider))
+            week += tasks.size();
+        EXPECT_EQ(counts.next7Days, week);
+        EXPECT_EQ(window().read(task_views::inboxTaskCountProvider),
+                  window().read(task_views::inboxTasksProvider).size());
     }
 };
 
@@ -91,15 +107,25 @@ TEST_F(DerivedTaskUnits, DayListsFollowTheActiveList)
     // A new overdue task and a completed one: the lists change with the source list.
     models::Task done = dueOn(task("done15", 0), kDay15);
     done.completedAt = Timestamp::utc(2026, 1, 15, 2);
-    setList({dueOn(task("d13", 9), LocalDate(2026, 1, 13)), done, dueOn(task("d16", 3), kDay16)});
+    // Undated: a subtask and an area's task, neither of them in the inbox.
+    models::Task child = task("child", 5);
+    child.parentId = QStringLiteral("d13");
+    models::Task filed = task("filed", 6);
+    filed.areaId = QStringLiteral("area-1");
+    setList({dueOn(task("d13", 9), LocalDate(2026, 1, 13)), done, dueOn(task("d16", 3), kDay16),
+             child, filed, dueOn(task("d23", 7), LocalDate(2026, 1, 23))});
     EXPECT_EQ(today(), QStringList{"d13"});
     EXPECT_EQ(overdue(), QStringList{"d13"});
     EXPECT_EQ(tomorrow(), QStringList{"d16"});
+    EXPECT_EQ(idsOf(window().read(task_views::inboxTasksProvider)), (QStringList{"d16", "d23", "d13"}));
+    expectCountsMatchLists();
+    EXPECT_EQ(window().read(task_views::dayListCountsProvider).next7Days, 1) << "the 16th; the 23rd is a day past the week";
 
     setList({});
     EXPECT_TRUE(today().isEmpty());
     EXPECT_TRUE(overdue().isEmpty());
     EXPECT_TRUE(tomorrow().isEmpty());
+    expectCountsMatchLists();
 }
 
 // The day is the one of the device's local clock, the same clock that places timed due dates.
