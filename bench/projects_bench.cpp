@@ -1,7 +1,7 @@
 // The project screen, offscreen at 900 × 900: a project of 1,000 open tasks in 20 sections from
 // its units' values to the first painted frame (target < 120 ms); and a keystroke of the find
-// over those tasks, the matches and marks recomputed (target < 2 ms). Each prints median and
-// worst of its runs.
+// over those tasks, the matches and marks recomputed (target < 2 ms), after the first letter that
+// turns the list into its find layout (printed apart). Each prints median and worst of its runs.
 
 #include "bench/project_bench_state.h"
 #include "bench/timings.h"
@@ -80,6 +80,17 @@ void printKeystroke()
     projects::InScreenFindNotifier &find = state.c.notifier(projects::inScreenFindProvider(key));
     screen->content()->find()->openFind();
     state.c.flush();
+    // The first letter also turns the list into its find layout (no drop slots between rows): a
+    // rebuild of the rows, printed on its own.
+    {
+        bench_timings::CpuTimer timer;
+        timer.start();
+        find.setQuery(QStringLiteral("t"));
+        state.c.flush();
+        std::printf("the first find keystroke, which lays the list out without its drop slots: %.2f ms\n",
+                    timer.ms());
+        QCoreApplication::processEvents();
+    }
     const QStringList typed{QStringLiteral("b"), QStringLiteral("bu"), QStringLiteral("bud"), QStringLiteral("budg"),
                             QStringLiteral("budge"), QStringLiteral("budget"), QStringLiteral("review"),
                             QStringLiteral("page 9"), QStringLiteral("task number 1")};

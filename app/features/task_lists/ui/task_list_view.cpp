@@ -382,9 +382,33 @@ QWidget *TaskListView::headerWidget(const QString &key) const
 
 void TaskListView::refreshDecor()
 {
-    for (Entry &entry : m_entries)
-        entry.measured = false;
-    relayoutAll(false);
+    // A row whose decor changed only in its find mark keeps its layout: the mark is a tint under
+    // the row. Each keystroke of a find would otherwise lay out every visible row again.
+    const auto layoutPart = [](RowDecor decor) {
+        decor.findMark = RowDecor::FindMark::none;
+        return decor;
+    };
+    int first = -1;
+    const int count = int(std::min<qsizetype>(m_items.size(), qsizetype(m_entries.size())));
+    for (int i = 0; i < count; ++i) {
+        Entry &entry = m_entries[i];
+        const ListItem &item = m_items[i];
+        if (!entry.measured || (item.kind != ItemKind::task && item.kind != ItemKind::note))
+            continue;
+        RowDecor decor = decorOf(item);
+        if (decor == entry.decor)
+            continue;
+        if (!(layoutPart(decor) == layoutPart(entry.decor))) {
+            entry.measured = false;
+            if (first < 0)
+                first = i;
+        }
+        entry.decor = std::move(decor);
+    }
+    if (first >= 0)
+        relayoutFrom(first);
+    else
+        viewport()->update();
 }
 
 void TaskListView::syncHeaderWidget(int index)

@@ -138,7 +138,8 @@ public:
     [[nodiscard]] QWidget *slotWidget(const QString &key) const;
     // The real widget standing for a header item (a SectionHeader or a day header).
     [[nodiscard]] QWidget *headerWidget(const QString &key) const;
-    // The decor of every row changed (a project renamed, the panel's task): paint again.
+    // The decor of rows changed (the find's marks, a project renamed): rows whose layout it
+    // changes are measured again, the others only painted.
     void refreshDecor();
     // The largest width the rows take; the list centres them (720 in the list layouts).
     void setMaxContentWidth(int width);
