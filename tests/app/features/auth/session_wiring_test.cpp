@@ -131,7 +131,8 @@ protected:
         m_container.flush();
     }
     // The account of the last sign-in, signed in afresh: a new session of the same user.
-    void signInAgain()
+    // `meanwhile` runs after the login and before the client takes the session.
+    void signInAgain(const std::function<void()> &meanwhile = {})
     {
         const Json credentials = {{"email", m_email.toStdString()}, {"password", "correct horse 42"}};
         const PlainReply login =
@@ -139,6 +140,8 @@ protected:
         ASSERT_EQ(login.status, 200);
         m_account.accessToken = QString::fromStdString(login.body["access_token"].get<std::string>());
         m_account.refreshToken = QString::fromStdString(login.body["refresh_token"].get<std::string>());
+        if (meanwhile)
+            meanwhile();
         runTask(session().setSession(m_account.accessToken, m_account.refreshToken, m_account.user));
         m_container.flush();
     }
@@ -512,18 +515,19 @@ TEST_F(SessionWiringTest, TaskListOfAnEndedSessionReachesNeitherTheNextCacheNorI
         runTask(session().logout());
         m_container.flush();
         if (c.sameUser) {
-            signInAgain();
-            postAsOtherClient(QStringLiteral("/tasks/") + QString::fromStdString(id)
-                                  + QStringLiteral("/complete"),
-                              Json::object());
+            // Completed before the new session starts, so its first load already lacks it.
+            signInAgain([&] {
+                postAsOtherClient(QStringLiteral("/tasks/") + QString::fromStdString(id)
+                                      + QStringLiteral("/complete"),
+                                  Json::object());
+            });
         } else {
             signIn();
         }
         ASSERT_FALSE(HasFatalFailure());
         (void)m_container.read(tasks::tasksProvider);
         ASSERT_TRUE(waitUntil([&] { return m_container.read(tasks::tasksProvider).isData(); }));
-        // The new session has seen the completion (its first load may come before it), so
-        // only the held reply of the old session could bring the task back.
+        // Only the held reply of the old session could bring the task back.
         ASSERT_TRUE(waitUntil([&] { return titlesIn(tasks::tasksProvider).isEmpty(); }));
 
         toolkit::log::Capture log;
