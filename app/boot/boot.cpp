@@ -136,6 +136,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
         startOf(environment.startNotifications, [rt] { return rt->notifications->start(); }),
         failure);
     runtime->audio.initialize();
+    runtime->audio.makeCurrent();
     co_await std::move(prefsLoad);
     co_await std::move(connectivity);
     co_await std::move(cacheOpen);

@@ -56,13 +56,17 @@ void fillView(toolkit::engine::Engine *engine, QWidget *view, QWidget *content)
 MainWindowRuntime::MainWindowRuntime(toolkit::engine::BinaryMessenger *messenger)
     : container(std::make_unique<toolkit::state::Container>()),
       notifications(std::make_unique<desktop::NotificationService>(messenger)),
+      audio(messenger),
       hotkeys(std::make_unique<desktop::HotkeyService>(messenger)),
       tray(std::make_unique<desktop::TrayService>(messenger)),
       quickCapture(std::make_unique<desktop::QuickCaptureService>(*hotkeys, *tray))
 {
 }
 
-MainWindowRuntime::~MainWindowRuntime() = default;
+MainWindowRuntime::~MainWindowRuntime()
+{
+    audio.dispose();
+}
 
 MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntime> runtime,
                                toolkit::engine::Engine *engine)

@@ -166,6 +166,13 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
                    + toolkit::async::describeException(error));
         },
         false));
+    m_watch.onChange(
+        desktop::completionSoundsProvider,
+        [](const bool *, const bool &enabled) {
+            if (desktop::AudioService *audio = desktop::AudioService::current())
+                audio->setEnabled(enabled);
+        },
+        true);
     m_watch.onChange(desktop::systemTrayEnabledProvider,
                      [this](const bool *previous, const bool &next) {
                          onTrayEnabledChanged(previous, next);

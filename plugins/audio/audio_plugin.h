@@ -1,6 +1,10 @@
 #pragma once
-// Audio playback: registered so the application finds the channel; answers "not_available" until the
-// desktop service behind it is built.
+// Audio playback of the application's bundled sounds through one player.
+//
+// Methods on kChannel: "create" (the player), "configure" {"volume": 0..1, ...} (the remaining
+// keys describe the audio context; this desktop mixes every sound with other audio anyway),
+// "play" {"asset": "assets/..."} (from its start; "asset_missing" when the program carries no
+// such file), "dispose" (releases every loaded sound).
 
 #include "toolkit/engine/plugin_registrar.h"
 

@@ -36,6 +36,7 @@ const std::vector<Page> &pages()
         schedulePage(),
         datesPage(),
         taskElementsPage(),
+        displayPage(),
         valuesPage(),
         tagPickerPage(),
         mentionsPage(),

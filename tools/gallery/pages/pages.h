@@ -26,6 +26,7 @@ Page taskActionsPage();
 Page schedulePage();
 Page datesPage();
 Page taskElementsPage();
+Page displayPage();
 Page valuesPage();
 Page tagPickerPage();
 Page mentionsPage();

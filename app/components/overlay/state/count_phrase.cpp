@@ -10,4 +10,14 @@ QString pluralize(qint64 count, const QString &noun, const std::optional<QString
     return number + plural.value_or(noun + QLatin1Char('s'));
 }
 
+QString formatThousands(qint64 value)
+{
+    // The magnitude as unsigned, so the lowest value has one too.
+    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    QString digits = QString::number(magnitude);
+    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
+        digits.insert(i, QLatin1Char(','));
+    return value < 0 ? QLatin1Char('-') + digits : digits;
+}
+
 } // namespace overlay

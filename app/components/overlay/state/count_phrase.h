@@ -1,5 +1,5 @@
 #pragma once
-// Counts in words: "1 task", "0 tasks", "3 people".
+// Counts in words ("1 task", "0 tasks", "3 people") and in figures grouped by thousands.
 
 #include <QString>
 
@@ -10,5 +10,7 @@ namespace overlay {
 // The count, a blank and the noun for 1; otherwise the plural form when given, else noun + "s".
 [[nodiscard]] QString pluralize(qint64 count, const QString &noun,
                                 const std::optional<QString> &plural = std::nullopt);
+// 1234567 as "1,234,567", -1000 as "-1,000".
+[[nodiscard]] QString formatThousands(qint64 value);
 
 } // namespace overlay

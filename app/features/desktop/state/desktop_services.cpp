@@ -1,11 +1,15 @@
 #include "app/features/desktop/state/desktop_services.h"
 
+#include "app/components/interaction/state/haptics.h"
+#include "plugins/audio/audio_plugin.h"
 #include "plugins/hotkeys/hotkeys_plugin.h"
 #include "plugins/tray/tray_plugin.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/engine/method_call_exception.h"
 #include "toolkit/engine/missing_plugin_exception.h"
 #include "toolkit/log/log.h"
+
+#include <QFile>
 
 namespace desktop {
 
@@ -285,6 +289,136 @@ void QuickCaptureService::openScratchPad()
 void QuickCaptureService::quit()
 {
     runIfSet(m_callbacks.quit);
+}
+
+// ---- sounds ---------------------------------------------------------------------------------
+
+namespace {
+
+AudioService *g_currentAudio = nullptr;
+
+bool bundledAsset(const QString &path)
+{
+    QFile file(QStringLiteral(":/assets/") + path);
+    return file.open(QIODevice::ReadOnly) && file.size() > 0;
+}
+
+QString assetPath(const QString &path)
+{
+    return QStringLiteral("assets/") + path;
+}
+
+} // namespace
+
+AudioService::AudioService(toolkit::engine::BinaryMessenger *messenger, AssetCheck check)
+    : m_channel(messenger, QString::fromLatin1(plugins::audio::kChannel)),
+      m_check(check ? std::move(check) : AssetCheck(bundledAsset))
+{
+}
+
+AudioService::~AudioService()
+{
+    if (g_currentAudio == this)
+        g_currentAudio = nullptr;
+}
+
+AudioService *AudioService::current()
+{
+    return g_currentAudio;
+}
+
+void AudioService::makeCurrent()
+{
+    g_currentAudio = this;
+}
+
+void AudioService::send(const QString &method, const EncodableValue &arguments)
+{
+    m_channel.invokeMethod(method, arguments, [](const toolkit::engine::MethodResponse &response) {
+        if (response.status == toolkit::engine::MethodResponse::Status::Success)
+            return;
+        const QString error = response.status == toolkit::engine::MethodResponse::Status::NotImplemented
+                                  ? QStringLiteral("no audio plug-in")
+                                  : response.errorCode + QStringLiteral(": ") + response.errorMessage;
+        appLog(QStringLiteral("[AudioService] Audio playback failed: ") + error);
+    });
+}
+
+void AudioService::play(const QString &path)
+{
+    if (!active())
+        return;
+    if (!m_hasPlayer) {
+        send(QStringLiteral("create"), {});
+        m_hasPlayer = true;
+    }
+    if (!m_configured) {
+        send(QStringLiteral("configure"),
+             EncodableMap{{EncodableValue("volume"), EncodableValue(kVolume)},
+                          {EncodableValue("releaseMode"), EncodableValue("stop")},
+                          {EncodableValue("mixWithOthers"), EncodableValue(true)},
+                          {EncodableValue("takesFocus"), EncodableValue(false)},
+                          {EncodableValue("usage"), EncodableValue("notificationEvent")}});
+        m_configured = true;
+    }
+    send(QStringLiteral("play"), EncodableMap{{EncodableValue("asset"), EncodableValue(assetPath(path))}});
+}
+
+bool AudioService::hasAsset(const QString &path)
+{
+    const auto found = m_assets.find(path);
+    if (found != m_assets.end())
+        return found->second;
+    bool loads = false;
+    try {
+        loads = m_check(path);
+    } catch (...) {
+        loads = false;
+    }
+    m_assets.emplace(path, loads);
+    return loads;
+}
+
+void AudioService::playBubble()
+{
+    play(QString::fromLatin1(kBubble));
+}
+
+void AudioService::playGoalComplete()
+{
+    if (!active())
+        return;
+    if (hasAsset(QString::fromLatin1(kGoalComplete)))
+        play(QString::fromLatin1(kGoalComplete));
+    else
+        playBubble();
+}
+
+void AudioService::playStreakMilestone()
+{
+    if (!active())
+        return;
+    if (hasAsset(QString::fromLatin1(kStreakMilestone)))
+        play(QString::fromLatin1(kStreakMilestone));
+    else
+        playGoalComplete();
+}
+
+void AudioService::dispose()
+{
+    if (m_hasPlayer)
+        send(QStringLiteral("dispose"), {});
+    m_hasPlayer = false;
+    m_configured = false;
+    m_initialized = false;
+}
+
+void playGoalCompleteFeedback(bool haptic)
+{
+    if (haptic)
+        interaction::haptics::impact(interaction::haptics::Feedback::mediumImpact);
+    if (AudioService *audio = AudioService::current())
+        audio->playGoalComplete();
 }
 
 } // namespace desktop

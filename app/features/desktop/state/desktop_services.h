@@ -31,15 +31,61 @@ private:
     bool m_hasPlugin = false;
 };
 
+// The short feedback sounds (a bubble for a ticked-off task, the goal and streak fanfares), played
+// through the audio plug-in's one player while completion sounds are switched on. The sounds are
+// the program's own assets under ":/assets/"; a missing one falls back to the next plainer sound.
 class AudioService final {
 public:
-    // Only marks the service ready; sounds load when first played.
+    // Whether the asset under "assets/" + path can be loaded.
+    using AssetCheck = std::function<bool(const QString &path)>;
+
+    static constexpr char kBubble[] = "sounds/bubble_button.wav";
+    static constexpr char kGoalComplete[] = "sounds/goal_complete.wav";
+    static constexpr char kStreakMilestone[] = "sounds/streak_milestone.wav";
+    static constexpr double kVolume = 0.3;
+
+    // Without a check, the program's resources are asked.
+    explicit AudioService(toolkit::engine::BinaryMessenger *messenger, AssetCheck check = {});
+    ~AudioService();
+    AudioService(const AudioService &) = delete;
+    AudioService &operator=(const AudioService &) = delete;
+
+    // The process's service: the main window's, once its start-up made it current.
+    [[nodiscard]] static AudioService *current();
+    void makeCurrent();
+
     void initialize() { m_initialized = true; }
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
+    // Kept equal to the completion-sounds switch.
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    [[nodiscard]] bool isEnabled() const { return m_enabled; }
+    [[nodiscard]] bool hasPlayer() const { return m_hasPlayer; }
+
+    // Plays one sound from its start; failures are logged, never thrown.
+    void play(const QString &path);
+    void playBubble();
+    void playGoalComplete();
+    void playStreakMilestone();
+    // Asked once per path for the life of the process's service.
+    [[nodiscard]] bool hasAsset(const QString &path);
+    // Releases the player; later requests play nothing.
+    void dispose();
 
 private:
+    [[nodiscard]] bool active() const { return m_initialized && m_enabled; }
+    void send(const QString &method, const toolkit::engine::EncodableValue &arguments);
+
+    toolkit::engine::MethodChannel m_channel;
+    AssetCheck m_check;
+    std::map<QString, bool> m_assets;
     bool m_initialized = false;
+    bool m_enabled = true;
+    bool m_hasPlayer = false;
+    bool m_configured = false;
 };
+
+// The goal-achieved feedback: a short haptic when asked for, then the goal sound.
+void playGoalCompleteFeedback(bool haptic = true);
 
 // Presses arrive from the plug-in on its event channel as "onHotkey" with the identifier.
 class HotkeyService final {

@@ -47,6 +47,8 @@ const ts::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider(
     QStringLiteral("systemTrayEnabledProvider"), ts::Life::Kept);
 const ts::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider(
     QStringLiteral("launchAtStartupProvider"), ts::Life::Kept);
+const ts::NotifierUnit<CompletionSoundsNotifier> completionSoundsProvider(
+    QStringLiteral("completionSoundsProvider"), ts::Life::Kept);
 const ts::NotifierUnit<UpdateController> updateControllerProvider(
     QStringLiteral("updateControllerProvider"), ts::Life::Kept);
 

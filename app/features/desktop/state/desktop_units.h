@@ -1,7 +1,7 @@
 #pragma once
 // The desktop integration's units: the quick-add and scratch-pad request counters, the
 // scratch pad's visibility, the global shortcut bindings, the tray and launch-at-start-up
-// switches and the update controller.
+// switches, the completion-sounds switch and the update controller.
 
 #include "app/core/sync/preference_switch.h"
 #include "app/features/desktop/state/hotkey_preset.h"
@@ -40,11 +40,13 @@ inline constexpr char kScratchPadHotkeyPresetKey[] = "scratch_pad_hotkey_preset"
 inline constexpr char kCreateTaskHotkeyPresetKey[] = "create_task_hotkey_preset";
 inline constexpr char kSystemTrayEnabledKey[] = "system_tray_enabled";
 inline constexpr char kLaunchAtStartupEnabledKey[] = "launch_at_startup_enabled";
+inline constexpr char kCompletionSoundsKey[] = "notif_completion_sounds";
 
 using ScratchPadBindingNotifier = HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
 using CreateTaskBindingNotifier = HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
 using SystemTrayEnabledNotifier = core::sync::PreferenceSwitch<kSystemTrayEnabledKey, true>;
 using LaunchAtStartupNotifier = core::sync::PreferenceSwitch<kLaunchAtStartupEnabledKey, false>;
+using CompletionSoundsNotifier = core::sync::PreferenceSwitch<kCompletionSoundsKey, true>;
 
 enum class UpdatePhase { idle, checking, available, downloading, readyToInstall, failed };
 
@@ -61,6 +63,8 @@ extern const toolkit::state::NotifierUnit<ScratchPadBindingNotifier> scratchPadB
 extern const toolkit::state::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider;
 extern const toolkit::state::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider;
 extern const toolkit::state::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider;
+// Whether completion sounds play; the audio service follows it.
+extern const toolkit::state::NotifierUnit<CompletionSoundsNotifier> completionSoundsProvider;
 extern const toolkit::state::NotifierUnit<UpdateController> updateControllerProvider;
 
 } // namespace desktop

@@ -7,6 +7,7 @@
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/api/retry_interceptor.h"
+#include "app/features/desktop/state/desktop_services.h"
 #include "app/features/task_actions/state/bulk_runs.h"
 #include "app/features/task_actions/state/task_item_actions.h"
 #include "app/features/task_actions/state/task_tags.h"
@@ -33,6 +34,14 @@ const QString kCompleted = QStringLiteral("Task completed");
 void confirmHaptic()
 {
     interaction::haptics::impact(interaction::haptics::Feedback::mediumImpact);
+}
+
+// The haptic and, while completion sounds are on, the bubble.
+void playCompletionFeedback()
+{
+    confirmHaptic();
+    if (desktop::AudioService *audio = desktop::AudioService::current())
+        audio->playBubble();
 }
 
 QCoro::Task<> nothing()
@@ -76,6 +85,7 @@ QCoro::Task<> toggleTaskCompletion(TaskRowHandle row, Container &container)
     const QString id = row.task.id;
     if (row.completing() || container.read(tasks::recentlyCompletedIdsProvider).contains(id))
         co_return;
+    playCompletionFeedback();
     TaskItemActions &actions = container.notifier(taskItemActionsProvider);
     const auto guard = actions.lifetime();
     auto toasts = container.notifier(currentToastProvider).shared_from_this();

@@ -227,21 +227,6 @@ QString itemCountLabel(qsizetype count)
     return QString::number(count) + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
 }
 
-QString formatCount(qint64 count, const QString &noun)
-{
-    return QString::number(count) + QLatin1Char(' ') + noun
-         + (count == 1 ? QString() : QStringLiteral("s"));
-}
-
-QString formatThousands(qint64 value)
-{
-    const bool negative = value < 0;
-    QString digits = QString::number(negative ? -value : value);
-    for (qsizetype i = digits.size() - 3; i > 0; i -= 3)
-        digits.insert(i, QLatin1Char(','));
-    return negative ? QLatin1Char('-') + digits : digits;
-}
-
 QString descriptionExcerpt(const std::optional<QString> &description)
 {
     if (!description)

@@ -3,6 +3,7 @@
 // sentence, the deadline's urgency, and the labels of the detail line under the title. A row
 // leaves out what its list already says (the list's one day, its completion day, its place).
 
+#include "app/components/overlay/state/count_phrase.h"
 #include "app/models/enums/deadline_urgency.h"
 #include "app/models/task.h"
 #include "toolkit/time/local_date.h"
@@ -62,9 +63,11 @@ struct DetailLabels {
 // "", "1 item", "3 items".
 [[nodiscard]] QString itemCountLabel(qsizetype count);
 // "1 task", "3 tasks".
-[[nodiscard]] QString formatCount(qint64 count, const QString &noun);
-// 1234567 as "1,234,567".
-[[nodiscard]] QString formatThousands(qint64 value);
+[[nodiscard]] inline QString formatCount(qint64 count, const QString &noun)
+{
+    return overlay::pluralize(count, noun);
+}
+using overlay::formatThousands;
 
 // The description trimmed, links as their labels, runs of white space as one space; empty
 // when there is nothing left.

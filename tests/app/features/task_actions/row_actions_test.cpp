@@ -15,6 +15,9 @@
 #include "app/features/tasks/state/list_selection.h"
 #include "tests/app/features/tags/tags_test_support.h"
 #include "app/core/api/retry_interceptor.h"
+#include "app/components/interaction/state/haptics.h"
+#include "app/features/desktop/state/desktop_services.h"
+#include "plugins/audio/audio_plugin.h"
 #include "toolkit/router/motion.h"
 
 #include <QAbstractButton>
@@ -112,9 +115,34 @@ protected:
     RowState m_row;
 };
 
+// The process's sound service over a stand-in audio plug-in that records what it is asked.
+struct RecordedSounds {
+    toolkit::engine::BinaryMessenger messenger;
+    toolkit::engine::MethodChannel player{&messenger, QString::fromLatin1(plugins::audio::kChannel)};
+    desktop::AudioService audio{&messenger, [](const QString &) { return true; }};
+    QStringList plays;
+    int impacts = 0;
+    interaction::haptics::ScopedSink sink{[this](interaction::haptics::Feedback feedback) {
+        if (feedback == interaction::haptics::Feedback::mediumImpact)
+            ++impacts;
+    }};
+
+    RecordedSounds()
+    {
+        player.setMethodCallHandler([this](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
+            if (call.method == QLatin1String("play"))
+                plays.append(call.arguments.toMap().at(toolkit::engine::EncodableValue("asset")).toString());
+            result.success(toolkit::engine::EncodableValue());
+        });
+        audio.initialize();
+        audio.makeCurrent();
+    }
+};
+
 TEST_F(RowOnServer, SecondTapDuringTheCheckPauseDoesNothingAndTheWriteWaitsForIt)
 {
     toolkit::motion::ReducedMotionScope moving(false);
+    RecordedSounds sounds;
     const Task a = makeServerTask("A");
     (void)activeTasks();
     QCoro::Task<> first = task_actions::toggleTaskCompletion(m_row.handle(a), window());
@@ -124,6 +152,9 @@ TEST_F(RowOnServer, SecondTapDuringTheCheckPauseDoesNothingAndTheWriteWaitsForIt
     EXPECT_TRUE(activeTask(a.id)) << "the write waits for the check";
     runTask(task_actions::toggleTaskCompletion(m_row.handle(a), window()));
     EXPECT_EQ(m_row.animations, 1) << "a second tap is ignored";
+    EXPECT_TRUE(waitUntil([&] { return !sounds.plays.isEmpty(); }));
+    EXPECT_EQ(sounds.plays, QStringList{QStringLiteral("assets/sounds/bubble_button.wav")}) << "one bubble for both taps";
+    EXPECT_EQ(sounds.impacts, 1);
 
     m_time.advance(task_actions::kCheckPause);
     runTask(std::move(first));
@@ -138,9 +169,13 @@ TEST_F(RowOnServer, SecondTapDuringTheCheckPauseDoesNothingAndTheWriteWaitsForIt
 TEST_F(RowOnServer, WithMotionOffTheWriteStartsAtOnceAndARecentCompletionBlocksAnother)
 {
     toolkit::motion::ReducedMotionScope still(true);
+    RecordedSounds sounds;
+    sounds.audio.setEnabled(false);
     const Task a = makeServerTask("A");
     (void)activeTasks();
     runTask(task_actions::toggleTaskCompletion(m_row.handle(a), window()));
+    EXPECT_EQ(sounds.impacts, 1) << "with completion sounds off, the haptic alone";
+    EXPECT_FALSE(sounds.audio.hasPlayer());
     EXPECT_EQ(m_row.animations, 0);
     EXPECT_EQ(m_row.exits, 0);
     EXPECT_EQ(m_row.bursts, 1) << "the burst decides for itself";

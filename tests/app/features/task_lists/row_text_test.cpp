@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace row_text_test {
 
 using models::DeadlineUrgency;
@@ -172,6 +174,8 @@ TEST(RowLabels, CountsAndNumbers)
     EXPECT_EQ(task_lists::formatThousands(1234567), QStringLiteral("1,234,567"));
     EXPECT_EQ(task_lists::formatThousands(-1000), QStringLiteral("-1,000"));
     EXPECT_EQ(task_lists::formatThousands(999), QStringLiteral("999"));
+    EXPECT_EQ(task_lists::formatThousands(std::numeric_limits<qint64>::min()),
+              QStringLiteral("-9,223,372,036,854,775,808"));
     EXPECT_EQ(task_lists::descriptionExcerpt(QStringLiteral("  two\n\n lines  ")), QStringLiteral("two lines"));
     EXPECT_EQ(task_lists::descriptionExcerpt(QStringLiteral("   ")), QString());
 }

@@ -1,0 +1,534 @@
+#include "app/components/display/ui/display_pieces.h"
+
+#include "app/components/dates/state/day_labels.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/targets.h"
+#include "app/components/overlay/state/count_phrase.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/core/services/mention_text.h"
+
+#include <QEvent>
+#include <QFontMetricsF>
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace display {
+
+namespace {
+
+constexpr int kBannerPadding = 12;
+constexpr int kBannerIcon = 18;
+constexpr int kBannerGap = 10;
+constexpr int kBannerActionGap = 8;
+const QColor kBannerBorder(0xF4, 0xC8, 0xBB);
+const QColor kMatchColor(0xE2, 0x72, 0x5B);
+
+theme::TextStyle bannerMessageStyle()
+{
+    return theme::TextStyle{12, 400, 0, 1.35, {}};
+}
+
+// The banner's compact text button: 12 by 6 px of inner space round an 11 px bold label.
+class BannerActionButton final : public interaction::Pressable {
+public:
+    BannerActionButton(QString label, std::function<void()> onTap, QWidget *parent)
+        : interaction::Pressable(nullptr, parent), m_label(std::move(label))
+    {
+        setObjectName(QStringLiteral("noticeBannerAction"));
+        setLabel(m_label);
+        setCornerRadius(6);
+        setMinimumTarget(0);
+        setOnTap(std::move(onTap));
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+    QSize sizeHint() const override
+    {
+        const QFontMetricsF fm(font());
+        return QSize(int(std::ceil(fm.horizontalAdvance(m_label))) + 24, int(std::ceil(fm.height())) + 12);
+    }
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        paintBackground(p);
+        p.setFont(font());
+        p.setPen(theme::appColorsOf(this).accent);
+        p.drawText(rect(), Qt::AlignCenter, m_label);
+    }
+
+    QFont font() const { return theme::TextStyle{11, 700, 0, 1.0, {}}.font(); }
+
+private:
+    QString m_label;
+};
+
+// A QTextLayout of one paragraph broken at `width`; its height in pixels.
+qreal layoutLines(QTextLayout &layout, qreal width, int maxLines)
+{
+    layout.beginLayout();
+    qreal y = 0;
+    int lines = 0;
+    while (lines < maxLines) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        ++lines;
+    }
+    layout.endLayout();
+    return y;
+}
+
+} // namespace
+
+// ---- NoticeBanner ---------------------------------------------------------------------------
+
+NoticeBanner::NoticeBanner(char32_t glyph, QString message, std::optional<Action> action, QMargins outer,
+                           QWidget *parent)
+    : QWidget(parent), m_glyph(glyph), m_message(std::move(message)), m_outer(outer)
+{
+    setObjectName(QStringLiteral("noticeBanner"));
+    setAccessibleName(m_message);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    if (action)
+        m_action = new BannerActionButton(action->label, std::move(action->onTap), this);
+}
+
+QRect NoticeBanner::boxRect() const
+{
+    return rect().marginsRemoved(m_outer);
+}
+
+int NoticeBanner::messageWidth(int width) const
+{
+    int inner = width - m_outer.left() - m_outer.right() - 2 * kBannerPadding - kBannerIcon - kBannerGap;
+    if (m_action)
+        inner -= kBannerActionGap + m_action->sizeHint().width();
+    return std::max(inner, 1);
+}
+
+QRect NoticeBanner::messageRect() const
+{
+    const QRect box = boxRect();
+    const int width = messageWidth(this->width());
+    const int height = QFontMetrics(bannerMessageStyle().font())
+                           .boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, m_message)
+                           .height();
+    const int x = box.left() + kBannerPadding + kBannerIcon + kBannerGap;
+    return QRect(x, box.center().y() - height / 2 + 1, width, height);
+}
+
+int NoticeBanner::heightForWidth(int width) const
+{
+    const int text = QFontMetrics(bannerMessageStyle().font())
+                         .boundingRect(QRect(0, 0, messageWidth(width), 100000), Qt::TextWordWrap, m_message)
+                         .height();
+    int row = std::max(kBannerIcon, text);
+    if (m_action)
+        row = std::max(row, m_action->sizeHint().height());
+    return m_outer.top() + m_outer.bottom() + 2 * kBannerPadding + row;
+}
+
+QSize NoticeBanner::sizeHint() const
+{
+    const int width = 360;
+    return QSize(width, heightForWidth(width));
+}
+
+QSize NoticeBanner::minimumSizeHint() const
+{
+    const int width = m_outer.left() + m_outer.right() + 2 * kBannerPadding + kBannerIcon + kBannerGap + 60
+                    + (m_action ? kBannerActionGap + m_action->sizeHint().width() : 0);
+    return QSize(width, heightForWidth(width));
+}
+
+void NoticeBanner::resizeEvent(QResizeEvent *)
+{
+    if (!m_action)
+        return;
+    const QRect box = boxRect();
+    const QSize size = m_action->sizeHint();
+    m_action->setGeometry(box.right() - kBannerPadding - size.width() + 1, box.center().y() - size.height() / 2 + 1,
+                          size.width(), size.height());
+}
+
+void NoticeBanner::paintEvent(QPaintEvent *)
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(boxRect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(QPen(kBannerBorder, 1));
+    p.setBrush(colors.accentTint);
+    p.drawRoundedRect(box, 12, 12);
+    const QRect text = messageRect();
+    const int iconTop = boxRect().center().y() - kBannerIcon / 2 + 1;
+    p.drawPixmap(QPoint(boxRect().left() + kBannerPadding, iconTop),
+                 icons::pixmap(m_glyph, kBannerIcon, colors.accent, devicePixelRatioF()));
+    p.setFont(bannerMessageStyle().font());
+    p.setPen(colors.text);
+    p.drawText(text, Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, m_message);
+}
+
+// ---- CountLabel -----------------------------------------------------------------------------
+
+CountLabel::CountLabel(qint64 count, QString noun, std::optional<QString> plural, QWidget *parent)
+    : QWidget(parent), m_count(count), m_noun(std::move(noun)), m_plural(std::move(plural))
+{
+    setObjectName(QStringLiteral("countLabel"));
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    updateLabel();
+}
+
+void CountLabel::setCount(qint64 count)
+{
+    if (count == m_count)
+        return;
+    m_count = count;
+    updateLabel();
+    updateGeometry();
+    update();
+}
+
+QString CountLabel::text() const
+{
+    return overlay::formatThousands(m_count);
+}
+
+void CountLabel::updateLabel()
+{
+    setAccessibleName(overlay::pluralize(m_count, m_noun, m_plural));
+}
+
+theme::TextStyle CountLabel::style() const
+{
+    return theme::TextStyle{11, 500, 0, 1.3, theme::appColorsOf(this).textSubtle};
+}
+
+// Digits take the widest digit's width, so a changing count keeps its width; "," and "-" their own.
+QSize CountLabel::sizeHint() const
+{
+    const QFontMetricsF fm(style().font());
+    qreal cell = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        cell = std::max(cell, fm.horizontalAdvance(QLatin1Char(digit)));
+    qreal width = 0;
+    for (const QChar c : text())
+        width += c.isDigit() ? cell : fm.horizontalAdvance(c);
+    return QSize(int(std::ceil(width)), int(std::ceil(style().linePixels())));
+}
+
+void CountLabel::paintEvent(QPaintEvent *)
+{
+    const theme::TextStyle s = style();
+    QPainter p(this);
+    p.setFont(s.font());
+    p.setPen(s.color);
+    const QFontMetricsF fm(s.font());
+    qreal cell = 0;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        cell = std::max(cell, fm.horizontalAdvance(QLatin1Char(digit)));
+    qreal x = 0;
+    const qreal baseline = (height() - fm.height()) / 2 + fm.ascent();
+    for (const QChar c : text()) {
+        const qreal advance = fm.horizontalAdvance(c);
+        const qreal slot = c.isDigit() ? cell : advance;
+        p.drawText(QPointF(x + (slot - advance) / 2, baseline), QString(c));
+        x += slot;
+    }
+}
+
+void CountLabel::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        update();
+    QWidget::changeEvent(event);
+}
+
+// ---- HighlightedMentionText -----------------------------------------------------------------
+
+HighlightedMentionText::HighlightedMentionText(const QString &text, theme::TextStyle style, QString query,
+                                               int maxLines, QWidget *parent)
+    : QWidget(parent), m_shown(services::mentionPlainText(text)), m_style(std::move(style)),
+      m_query(std::move(query)), m_maxLines(std::max(maxLines, 1))
+{
+    setObjectName(QStringLiteral("highlightedMentionText"));
+    setAccessibleName(m_shown);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+void HighlightedMentionText::setQuery(QString query)
+{
+    if (query == m_query)
+        return;
+    m_query = std::move(query);
+    update();
+}
+
+QList<std::pair<qsizetype, qsizetype>> HighlightedMentionText::highlightRanges() const
+{
+    QList<std::pair<qsizetype, qsizetype>> ranges;
+    const QString needle = m_query.trimmed();
+    if (needle.isEmpty())
+        return ranges;
+    qsizetype from = 0;
+    while (true) {
+        const qsizetype at = m_shown.indexOf(needle, from, Qt::CaseInsensitive);
+        if (at < 0)
+            break;
+        ranges.append({at, at + needle.size()});
+        from = at + needle.size();
+    }
+    return ranges;
+}
+
+int HighlightedMentionText::heightForWidth(int width) const
+{
+    QTextLayout layout(m_shown, m_style.font());
+    return int(std::ceil(layoutLines(layout, std::max(width, 1), m_maxLines)));
+}
+
+QSize HighlightedMentionText::sizeHint() const
+{
+    const QFontMetricsF fm(m_style.font());
+    const int width = int(std::ceil(fm.horizontalAdvance(m_shown)));
+    return QSize(width, heightForWidth(std::max(width, 1)));
+}
+
+QSize HighlightedMentionText::minimumSizeHint() const
+{
+    return QSize(0, int(std::ceil(QFontMetricsF(m_style.font()).height())));
+}
+
+void HighlightedMentionText::paintEvent(QPaintEvent *)
+{
+    const theme::TextStyle plain =
+        m_style.color.isValid() ? m_style : m_style.withColor(theme::appColorsOf(this).text);
+    QFont bold = plain.font();
+    bold.setWeight(QFont::Bold);
+
+    // Lay out in full first to learn whether the last shown line has to end in an ellipsis.
+    QTextLayout full(m_shown, plain.font());
+    full.beginLayout();
+    QList<std::pair<qsizetype, qsizetype>> lines;
+    while (true) {
+        QTextLine line = full.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width());
+        lines.append({line.textStart(), line.textStart() + line.textLength()});
+    }
+    full.endLayout();
+
+    QString shown = m_shown;
+    if (lines.size() > m_maxLines) {
+        const qsizetype lastStart = lines.at(m_maxLines - 1).first;
+        const QString rest = m_shown.mid(lastStart);
+        QString elided = QFontMetrics(bold).elidedText(rest, Qt::ElideRight, width());
+        shown = m_shown.left(lastStart) + elided;
+    }
+
+    QList<QTextLayout::FormatRange> formats;
+    for (const auto &[start, end] : highlightRanges()) {
+        if (start >= shown.size())
+            break;
+        QTextLayout::FormatRange range;
+        range.start = int(start);
+        range.length = int(std::min(end, shown.size()) - start);
+        range.format.setFontWeight(QFont::Bold);
+        range.format.setForeground(kMatchColor);
+        formats.append(range);
+    }
+
+    QTextLayout layout(shown, plain.font());
+    layout.setFormats(formats);
+    layoutLines(layout, width(), m_maxLines);
+    QPainter p(this);
+    p.setPen(plain.color);
+    layout.draw(&p, QPointF(0, 0));
+}
+
+// ---- DayChip --------------------------------------------------------------------------------
+
+DayChip::DayChip(const toolkit::time::LocalDate &date, std::function<void()> onTap, bool selected, QWidget *content,
+                 QWidget *parent)
+    : interaction::Pressable(content, parent), m_date(date), m_tooltip(tooltipFor(date))
+{
+    setObjectName(QStringLiteral("dayChip"));
+    setCornerRadius(4);
+    setOnTap(std::move(onTap));
+    setSelected(selected);
+    setLabel(m_tooltip);
+    setTooltipText(m_tooltip);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QString DayChip::tooltipFor(const toolkit::time::LocalDate &date)
+{
+    return QString::number(date.day()) + QLatin1Char(' ') + dates::monthName(date.month());
+}
+
+QSize DayChip::sizeHint() const
+{
+    const QSize inner = child() ? child()->sizeHint() : QSize(20, 20);
+    const int side = interaction::touchTargetSize(this);
+    return QSize(std::max(side, inner.width() + 12), side);
+}
+
+void DayChip::paintBackground(QPainter &painter)
+{
+    if (isSelected()) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::appColorsOf(this).accentTint);
+        painter.drawRoundedRect(QRectF(rect()), cornerRadius(), cornerRadius());
+    }
+    interaction::Pressable::paintBackground(painter);
+}
+
+// ---- IconChipButton -------------------------------------------------------------------------
+
+class IconChipButton::Face final : public QWidget {
+public:
+    Face(char32_t glyph, int size, QColor color, QWidget *parent)
+        : QWidget(parent), m_glyph(glyph), m_size(size), m_color(std::move(color))
+    {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+
+    QSize sizeHint() const override { return QSize(m_size + 12, m_size + 12); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        p.drawPixmap(QPoint((width() - m_size) / 2, (height() - m_size) / 2),
+                     icons::pixmap(m_glyph, m_size, m_color, devicePixelRatioF()));
+    }
+
+private:
+    char32_t m_glyph;
+    int m_size;
+    QColor m_color;
+};
+
+IconChipButton::IconChipButton(char32_t glyph, const QString &label, std::function<void()> onTap, int iconSize,
+                               QColor color, QWidget *parent)
+    : interaction::Pressable(nullptr, parent)
+{
+    setObjectName(QStringLiteral("iconChipButton"));
+    setChild(new Face(glyph, iconSize, std::move(color), this));
+    setCornerRadius(6);
+    setOnTap(std::move(onTap));
+    setLabel(label);
+    setTooltipText(label);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize IconChipButton::sizeHint() const
+{
+    const QSize face = child()->sizeHint();
+    const int side = interaction::touchTargetSize(this);
+    return QSize(std::max(face.width(), side), std::max(face.height(), side));
+}
+
+// ---- FaintRule ------------------------------------------------------------------------------
+
+FaintRule::FaintRule(QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
+{
+    setFixedHeight(1);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void FaintRule::paintEvent(QPaintEvent *)
+{
+    QColor faint = m_color;
+    faint.setAlphaF(m_color.alphaF() * 0.5);
+    QPainter(this).fillRect(rect(), faint);
+}
+
+// ---- WindowFractionBox ----------------------------------------------------------------------
+
+WindowFractionBox::WindowFractionBox(QWidget *content, QWidget *parent) : QWidget(parent), m_content(content)
+{
+    setObjectName(QStringLiteral("windowFractionBox"));
+    if (content)
+        content->setParent(this);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
+
+int WindowFractionBox::contentWidth() const
+{
+    const QWidget *top = window();
+    return int(std::lround(kFraction * (top ? top->width() : width())));
+}
+
+QSize WindowFractionBox::sizeHint() const
+{
+    const int width = contentWidth();
+    return QSize(width, heightForWidth(width));
+}
+
+int WindowFractionBox::heightForWidth(int) const
+{
+    if (!m_content)
+        return 0;
+    const int width = contentWidth();
+    const int wanted = m_content->hasHeightForWidth() ? m_content->heightForWidth(width) : m_content->sizeHint().height();
+    return std::max(wanted, m_content->minimumHeight());
+}
+
+bool WindowFractionBox::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
+        updateGeometry();
+        place();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void WindowFractionBox::showEvent(QShowEvent *event)
+{
+    QWidget *top = window();
+    if (top != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = top;
+        if (top && top != this)
+            top->installEventFilter(this);
+    }
+    updateGeometry();
+    place();
+    QWidget::showEvent(event);
+}
+
+void WindowFractionBox::resizeEvent(QResizeEvent *)
+{
+    place();
+}
+
+void WindowFractionBox::place()
+{
+    if (!m_content)
+        return;
+    const int width = contentWidth();
+    m_content->setGeometry(0, 0, width, heightForWidth(width));
+}
+
+} // namespace display

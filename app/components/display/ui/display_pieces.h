@@ -1,0 +1,192 @@
+#pragma once
+// Small views of the application's own look that screens of several features place: a notice
+// banner, a count label, a text with mentions and highlighted matches, a day chip, an icon chip
+// button, a faint rule and a box sized to part of the window. Each paints itself.
+
+#include "app/components/interaction/ui/pressable.h"
+#include "app/components/theme/state/text_style.h"
+#include "toolkit/time/local_date.h"
+
+#include <QMargins>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QHBoxLayout;
+
+namespace display {
+
+// Danger-tinted box: an 18 px accent icon, the message, and an optional compact action.
+class NoticeBanner final : public QWidget {
+    Q_OBJECT
+public:
+    struct Action {
+        QString label;
+        std::function<void()> onTap;
+    };
+
+    NoticeBanner(char32_t glyph, QString message, std::optional<Action> action = std::nullopt,
+                 QMargins outer = {}, QWidget *parent = nullptr);
+
+    [[nodiscard]] const QString &message() const { return m_message; }
+    // The action button, when the banner has an action.
+    [[nodiscard]] interaction::Pressable *actionButton() const { return m_action; }
+    // Where the message is drawn, in the banner's coordinates.
+    [[nodiscard]] QRect messageRect() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    [[nodiscard]] QRect boxRect() const;
+    [[nodiscard]] int messageWidth(int width) const;
+
+    char32_t m_glyph;
+    QString m_message;
+    QMargins m_outer;
+    interaction::Pressable *m_action = nullptr;
+};
+
+// A count in tabular figures with groups of three digits; read out as "3 tasks".
+class CountLabel final : public QWidget {
+    Q_OBJECT
+public:
+    CountLabel(qint64 count, QString noun, std::optional<QString> plural = std::nullopt,
+               QWidget *parent = nullptr);
+
+    void setCount(qint64 count);
+    [[nodiscard]] QString text() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    [[nodiscard]] theme::TextStyle style() const;
+    void updateLabel();
+
+    qint64 m_count;
+    QString m_noun;
+    std::optional<QString> m_plural;
+};
+
+// Stored text with its mention links shown as "@name", the query's occurrences drawn bold in
+// terracotta, cut after `maxLines` lines with an ellipsis.
+class HighlightedMentionText final : public QWidget {
+    Q_OBJECT
+public:
+    HighlightedMentionText(const QString &text, theme::TextStyle style, QString query = {},
+                           int maxLines = 1, QWidget *parent = nullptr);
+
+    void setQuery(QString query);
+    // The text as shown, mentions resolved.
+    [[nodiscard]] const QString &shownText() const { return m_shown; }
+    // UTF-16 ranges of the shown text drawn highlighted: [start, end).
+    [[nodiscard]] QList<std::pair<qsizetype, qsizetype>> highlightRanges() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_shown;
+    theme::TextStyle m_style;
+    QString m_query;
+    int m_maxLines;
+};
+
+// A chip for one day: its content centred, the hover fill, the selected look, the day and month
+// as its tooltip, as tall as the window's touch target.
+class DayChip final : public interaction::Pressable {
+    Q_OBJECT
+public:
+    DayChip(const toolkit::time::LocalDate &date, std::function<void()> onTap, bool selected,
+            QWidget *content, QWidget *parent = nullptr);
+
+    [[nodiscard]] const toolkit::time::LocalDate &date() const { return m_date; }
+    // "17 December".
+    [[nodiscard]] static QString tooltipFor(const toolkit::time::LocalDate &date);
+    [[nodiscard]] QString tooltip() const { return m_tooltip; }
+
+    QSize sizeHint() const override;
+
+protected:
+    void paintBackground(QPainter &painter) override;
+
+private:
+    toolkit::time::LocalDate m_date;
+    QString m_tooltip;
+};
+
+// An icon in the chip frame with the label as its tooltip and accessible name.
+class IconChipButton final : public interaction::Pressable {
+    Q_OBJECT
+public:
+    IconChipButton(char32_t glyph, const QString &label, std::function<void()> onTap, int iconSize,
+                   QColor color, QWidget *parent = nullptr);
+
+    QSize sizeHint() const override;
+
+private:
+    class Face;
+};
+
+// A 1 px rule in the colour at half opacity.
+class FaintRule final : public QWidget {
+    Q_OBJECT
+public:
+    explicit FaintRule(QColor color, QWidget *parent = nullptr);
+
+    [[nodiscard]] QColor color() const { return m_color; }
+    QSize sizeHint() const override { return {1, 1}; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_color;
+};
+
+// Keeps its content 0.55 times as wide as the window it is shown in, starting at its left edge.
+class WindowFractionBox final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr qreal kFraction = 0.55;
+
+    explicit WindowFractionBox(QWidget *content, QWidget *parent = nullptr);
+
+    [[nodiscard]] QWidget *content() const { return m_content; }
+    [[nodiscard]] int contentWidth() const;
+
+    QSize sizeHint() const override;
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void place();
+
+    QPointer<QWidget> m_content;
+    QPointer<QWidget> m_watchedWindow;
+};
+
+} // namespace display
