@@ -86,6 +86,10 @@ TEST(PluginRegistrationTest, MainEngineAnswersEveryPluginChannel)
             EXPECT_NO_THROW(callOn(main, channel, "getInitialLink"));
             continue;
         }
+        if (channel == std::string_view("varnoset/audio")) {
+            EXPECT_NO_THROW(callOn(main, channel, "create"));
+            continue;
+        }
         // Not built on this desktop (yet): an error, never silence.
         try {
             callOn(main, channel, "anything");
