@@ -97,8 +97,15 @@ void printWorstCase()
 {
     QList<Task> tasks = makeTasks();
     const QSet<QString> archived{QStringLiteral("project-5")};
-    // Warm-up, and the index the first change lends from.
+    // The index the first change lends from, then a few changes unmeasured: the first ones
+    // fault in fresh pages for the allocator (several ms of kernel time once per process), which
+    // is not what a recomputation costs in a running application.
     auto index = deriveAll(tasks, archived, nullptr);
+    constexpr int kWarmUp = 5;
+    for (int round = 0; round < kWarmUp; ++round) {
+        tasks[kTasks - 1 - round].dueDate = kToday.addDays(round % 9).toUtcMidnight();
+        index = deriveAll(tasks, archived, index);
+    }
     std::vector<double> times;
     for (int round = 0; round < 50; ++round) {
         tasks[round].dueDate = kToday.addDays(round % 9).toUtcMidnight();
