@@ -4,6 +4,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/overlay/state/count_phrase.h"
+#include "app/components/quick_find/state/match_spans.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/services/mention_text.h"
 
@@ -278,21 +279,9 @@ void HighlightedMentionText::setQuery(QString query)
     update();
 }
 
-QList<std::pair<qsizetype, qsizetype>> HighlightedMentionText::highlightRanges() const
+QList<quick_find::MatchRange> HighlightedMentionText::highlightRanges() const
 {
-    QList<std::pair<qsizetype, qsizetype>> ranges;
-    const QString needle = m_query.trimmed();
-    if (needle.isEmpty())
-        return ranges;
-    qsizetype from = 0;
-    while (true) {
-        const qsizetype at = m_shown.indexOf(needle, from, Qt::CaseInsensitive);
-        if (at < 0)
-            break;
-        ranges.append({at, at + needle.size()});
-        from = at + needle.size();
-    }
-    return ranges;
+    return quick_find::findMatchRanges(m_shown, m_query.trimmed());
 }
 
 int HighlightedMentionText::heightForWidth(int width) const

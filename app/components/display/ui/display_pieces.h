@@ -4,6 +4,7 @@
 // button, a faint rule and a box sized to part of the window. Each paints itself.
 
 #include "app/components/interaction/ui/pressable.h"
+#include "app/components/quick_find/state/match_spans.h"
 #include "app/components/theme/state/text_style.h"
 #include "toolkit/time/local_date.h"
 
@@ -92,8 +93,8 @@ public:
     void setQuery(QString query);
     // The text as shown, mentions resolved.
     [[nodiscard]] const QString &shownText() const { return m_shown; }
-    // UTF-16 ranges of the shown text drawn highlighted: [start, end).
-    [[nodiscard]] QList<std::pair<qsizetype, qsizetype>> highlightRanges() const;
+    // The ranges of the shown text drawn highlighted.
+    [[nodiscard]] QList<quick_find::MatchRange> highlightRanges() const;
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;

@@ -86,7 +86,7 @@ TEST(HighlightedMentionText, ShowsMentionsByNameAndMarksEveryMatch)
         const char *text;
         const char *query;
         const char *shown;
-        QList<std::pair<qsizetype, qsizetype>> ranges;
+        QList<quick_find::MatchRange> ranges;
     };
     const Case cases[] = {
         {"Call [@Ann](person:7) about plans", "", "Call @Ann about plans", {}},
