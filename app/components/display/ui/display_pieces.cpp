@@ -4,6 +4,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/overlay/state/count_phrase.h"
+#include "app/components/overlay/ui/glyphs.h"
 #include "app/components/quick_find/state/match_spans.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/services/mention_text.h"
@@ -390,53 +391,41 @@ void DayChip::paintBackground(QPainter &painter)
 
 // ---- IconChipButton -------------------------------------------------------------------------
 
-class IconChipButton::Face final : public QWidget {
-public:
-    Face(char32_t glyph, int size, QColor color, QWidget *parent)
-        : QWidget(parent), m_glyph(glyph), m_size(size), m_color(std::move(color))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-    QSize sizeHint() const override { return QSize(m_size + 12, m_size + 12); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.drawPixmap(QPoint((width() - m_size) / 2, (height() - m_size) / 2),
-                     icons::pixmap(m_glyph, m_size, m_color, devicePixelRatioF()));
-    }
-
-private:
-    char32_t m_glyph;
-    int m_size;
-    QColor m_color;
-};
-
 IconChipButton::IconChipButton(char32_t glyph, const QString &label, std::function<void()> onTap, int iconSize,
-                               QColor color, QWidget *parent)
-    : interaction::Pressable(nullptr, parent)
+                               std::optional<QColor> color, QWidget *parent)
+    : interaction::Pressable(nullptr, parent), m_glyph(glyph), m_iconSize(iconSize), m_color(std::move(color))
 {
-    setObjectName(QStringLiteral("iconChipButton"));
-    setChild(new Face(glyph, iconSize, std::move(color), this));
-    setCornerRadius(6);
-    setOnTap(std::move(onTap));
     setLabel(label);
     setTooltipText(label);
-    setFocusPolicy(Qt::StrongFocus);
+    setCornerRadius(6);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setOnTap(std::move(onTap));
+}
+
+void IconChipButton::setSide(std::optional<int> side)
+{
+    m_side = side;
+    setMinimumTarget(side);
 }
 
 QSize IconChipButton::sizeHint() const
 {
-    const QSize face = child()->sizeHint();
-    const int side = interaction::touchTargetSize(this);
-    return QSize(std::max(face.width(), side), std::max(face.height(), side));
+    const int side = std::max(m_side.value_or(interaction::touchTargetSize(this)), m_iconSize);
+    return {side, side};
+}
+
+void IconChipButton::paintEvent(QPaintEvent *)
+{
+    const QColor ink = m_color.value_or(theme::appColorsOf(this).textMuted);
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    paintBackground(p);
+    overlay::drawGlyph(p, QRectF(rect()), m_glyph, m_iconSize, ink, m_mirrored && layoutDirection() == Qt::RightToLeft);
 }
 
 // ---- FaintRule ------------------------------------------------------------------------------
 
-FaintRule::FaintRule(QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
+FaintRule::FaintRule(std::optional<QColor> color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
 {
     setFixedHeight(1);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -445,8 +434,8 @@ FaintRule::FaintRule(QColor color, QWidget *parent) : QWidget(parent), m_color(s
 
 void FaintRule::paintEvent(QPaintEvent *)
 {
-    QColor faint = m_color;
-    faint.setAlphaF(m_color.alphaF() * 0.5);
+    QColor faint = m_color.value_or(theme::appColorsOf(this).border);
+    faint.setAlphaF(faint.alphaF() * 0.5);
     QPainter(this).fillRect(rect(), faint);
 }
 

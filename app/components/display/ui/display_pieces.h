@@ -134,33 +134,48 @@ private:
     QString m_tooltip;
 };
 
-// An icon in the chip frame with the label as its tooltip and accessible name.
+// An icon in the chip frame with the label as its tooltip and accessible name; the hover fill in
+// 6 px corners. Without a colour the icon takes the palette's muted text colour.
 class IconChipButton final : public interaction::Pressable {
     Q_OBJECT
 public:
     IconChipButton(char32_t glyph, const QString &label, std::function<void()> onTap, int iconSize,
-                   QColor color, QWidget *parent = nullptr);
+                   std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
+
+    // Pointing back or forward: mirrored in right-to-left layouts.
+    void setMirroredInRtl(bool mirrored) { m_mirrored = mirrored; }
+    // At least `side` square (the touch target when none).
+    void setSide(std::optional<int> side);
+    [[nodiscard]] char32_t glyph() const { return m_glyph; }
 
     QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
-    class Face;
+    char32_t m_glyph;
+    int m_iconSize;
+    std::optional<QColor> m_color;
+    std::optional<int> m_side;
+    bool m_mirrored = false;
 };
 
-// A 1 px rule in the colour at half opacity.
+// A 1 px rule across the width in the colour at half opacity; without a colour, the palette's
+// border colour.
 class FaintRule final : public QWidget {
     Q_OBJECT
 public:
-    explicit FaintRule(QColor color, QWidget *parent = nullptr);
+    explicit FaintRule(std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
 
-    [[nodiscard]] QColor color() const { return m_color; }
     QSize sizeHint() const override { return {1, 1}; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_color;
+    std::optional<QColor> m_color;
 };
 
 // Keeps its content 0.55 times as wide as the window it is shown in, starting at its left edge.

@@ -1,5 +1,6 @@
 #include "app/components/schedule/ui/day_navigator.h"
 
+#include "app/components/display/ui/display_pieces.h"
 #include "app/components/controls/ui/control_metrics.h"
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/interaction/state/haptics.h"
@@ -134,12 +135,12 @@ JumpToDayPopup::JumpToDayPopup(std::optional<LocalDate> date, std::function<void
     header->addWidget(inkedLabel(QStringLiteral("Jump to day"), kPopupTitle, &theme::AppColors::text), 0,
                       Qt::AlignVCenter);
     header->addStretch(1);
-    auto *close = new GlyphButton(kNavigatorClose, 20, QStringLiteral("Close"), std::move(onClose));
+    auto *close = new display::IconChipButton(kNavigatorClose, QStringLiteral("Close"), std::move(onClose), 20);
     close->setObjectName(QStringLiteral("jumpToDayClose"));
     close->setSide(32);
     header->addWidget(close, 0, Qt::AlignVCenter);
     column->addLayout(header);
-    column->addWidget(new SectionRule);
+    column->addWidget(new display::FaintRule);
     column->addSpacing(8);
     m_grid = new MonthGrid(date, [onPicked = std::move(onPicked)](const LocalDate &day) {
         interaction::haptics::selectionClick();
@@ -167,9 +168,9 @@ DayNavigator::DayNavigator(std::optional<LocalDate> shownDate, std::function<voi
             m_onClear();
     });
     row->addWidget(m_chip, 0, Qt::AlignVCenter);
-    m_jump = new GlyphButton(kNavigatorCalendar, 18, QStringLiteral("Jump to a day"), [this] {
-        toolkit::async::runDetached(openJumpToDay(), QStringLiteral("[DayNavigator]"));
-    });
+    m_jump = new display::IconChipButton(
+        kNavigatorCalendar, QStringLiteral("Jump to a day"),
+        [this] { toolkit::async::runDetached(openJumpToDay(), QStringLiteral("[DayNavigator]")); }, 18);
     m_jump->setObjectName(QStringLiteral("jumpToDayButton"));
     row->addWidget(m_jump, 0, Qt::AlignVCenter);
     setShownDate(shownDate);

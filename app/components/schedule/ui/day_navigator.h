@@ -15,11 +15,14 @@
 
 class QVariantAnimation;
 
+namespace display {
+class IconChipButton;
+}
+
 namespace schedule {
 
 using toolkit::time::LocalDate;
 
-class GlyphButton;
 class MonthGrid;
 
 // Where the popup opens against the window's overlay: 40 px left of the button and 8 px under
@@ -63,7 +66,7 @@ public:
 
     void setShownDate(std::optional<LocalDate> shownDate);
     [[nodiscard]] ShowingDayChip *chip() const { return m_chip; }
-    [[nodiscard]] GlyphButton *jumpButton() const { return m_jump; }
+    [[nodiscard]] display::IconChipButton *jumpButton() const { return m_jump; }
 
     // Opens the popup under the button; completes when it closes.
     QCoro::Task<> openJumpToDay();
@@ -75,7 +78,7 @@ private:
     std::function<void(const LocalDate &)> m_onDateSelected;
     std::function<void()> m_onClear;
     ShowingDayChip *m_chip = nullptr;
-    GlyphButton *m_jump = nullptr;
+    display::IconChipButton *m_jump = nullptr;
     QPointer<overlay::Surface> m_popup;
 };
 

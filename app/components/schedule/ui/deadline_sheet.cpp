@@ -1,5 +1,6 @@
 #include "app/components/schedule/ui/deadline_sheet.h"
 
+#include "app/components/display/ui/display_pieces.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/schedule/ui/glyph_button.h"
@@ -46,7 +47,7 @@ DeadlineSheet::DeadlineSheet(std::optional<LocalDate> deadline, std::function<vo
         header->addWidget(clear, 0, Qt::AlignVCenter);
     }
     column->addLayout(header);
-    column->addWidget(new SectionRule);
+    column->addWidget(new display::FaintRule);
     column->addSpacing(8);
     m_grid = new MonthGrid(deadline, [onPick](const LocalDate &day) {
         interaction::haptics::selectionClick();

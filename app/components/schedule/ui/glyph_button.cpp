@@ -20,47 +20,6 @@ theme::TextLabel *inkedLabel(const QString &text, const theme::TextStyle &style,
     return label;
 }
 
-GlyphButton::GlyphButton(char32_t glyph, int glyphSize, const QString &label, std::function<void()> onTap,
-                         QWidget *parent)
-    : Pressable(nullptr, parent), m_glyph(glyph), m_glyphSize(glyphSize)
-{
-    setLabel(label);
-    setTooltipText(label);
-    setCornerRadius(6);
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setOnTap(std::move(onTap));
-}
-
-void GlyphButton::setInk(GlyphInk ink)
-{
-    m_ink = ink;
-    update();
-}
-
-void GlyphButton::setSide(std::optional<int> side)
-{
-    m_side = side;
-    setMinimumTarget(side);
-}
-
-QSize GlyphButton::sizeHint() const
-{
-    const int side = std::max(m_side.value_or(interaction::touchTargetSize(this)), m_glyphSize);
-    return {side, side};
-}
-
-void GlyphButton::paintEvent(QPaintEvent *)
-{
-    const theme::AppColors colors = theme::appColorsOf(this);
-    const QColor ink = m_ink == GlyphInk::text ? colors.text : m_ink == GlyphInk::textFaint ? colors.textFaint
-                                                                                          : colors.textMuted;
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    paintBackground(p);
-    overlay::drawGlyph(p, QRectF(rect()), m_glyph, m_glyphSize, ink,
-                       m_mirrored && layoutDirection() == Qt::RightToLeft);
-}
-
 namespace {
 const theme::TextStyle kActionStyle{11, 500, 0, 1.3, {}};
 } // namespace
@@ -90,20 +49,6 @@ void TextAction::paintEvent(QPaintEvent *)
     p.setFont(kActionStyle.font());
     p.setPen(m_ink == Ink::accent ? colors.accent : colors.textMuted);
     p.drawText(QRectF(rect()), Qt::AlignCenter, m_text);
-}
-
-SectionRule::SectionRule(QWidget *parent) : QWidget(parent)
-{
-    setFixedHeight(1);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-}
-
-void SectionRule::paintEvent(QPaintEvent *)
-{
-    QColor line = theme::appColorsOf(this).border;
-    line.setAlphaF(line.alphaF() * 0.5);
-    QPainter p(this);
-    p.fillRect(rect(), line);
 }
 
 } // namespace schedule

@@ -1,5 +1,6 @@
 #include "app/components/schedule/ui/month_grid.h"
 
+#include "app/components/display/ui/display_pieces.h"
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/schedule/ui/glyph_button.h"
@@ -133,7 +134,7 @@ MonthGrid::MonthGrid(std::optional<LocalDate> selectedDate, OnDateSelected onDat
     header->addWidget(m_title, 1);
     const auto button = [this, header](char32_t glyph, int size, const QString &label, void (MonthGrid::*step)(),
                                        bool mirrored) {
-        auto *b = new GlyphButton(glyph, size, label, [this, step] { (this->*step)(); });
+        auto *b = new display::IconChipButton(glyph, label, [this, step] { (this->*step)(); }, size);
         b->setMirroredInRtl(mirrored);
         header->addWidget(b);
     };

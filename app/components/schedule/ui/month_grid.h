@@ -17,9 +17,12 @@ namespace theme {
 class TextLabel;
 }
 
+namespace display {
+class IconChipButton;
+}
+
 namespace schedule {
 
-class GlyphButton;
 
 class MonthDayCell final : public interaction::Pressable {
 public:

@@ -1,5 +1,6 @@
 #include "app/components/schedule/ui/schedule_date_time_section.h"
 
+#include "app/components/display/ui/display_pieces.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/schedule/ui/glyph_button.h"
 #include "app/components/schedule/ui/month_grid.h"
@@ -77,7 +78,7 @@ ScheduleChip *optionChip(const QString &name, const QString &text, std::function
 }
 
 // A caption with a clear button at its end, shown while `clear` has something to clear.
-QWidget *headerRow(char32_t glyph, const QString &text, GlyphButton *clear)
+QWidget *headerRow(char32_t glyph, const QString &text, display::IconChipButton *clear)
 {
     auto *row = new QWidget;
     auto *layout = new QHBoxLayout(row);
@@ -89,9 +90,9 @@ QWidget *headerRow(char32_t glyph, const QString &text, GlyphButton *clear)
     return row;
 }
 
-GlyphButton *clearButton(const QString &name, const QString &label, std::function<void()> onTap)
+display::IconChipButton *clearButton(const QString &name, const QString &label, std::function<void()> onTap)
 {
-    auto *button = new GlyphButton(kCloseGlyph, kCaptionGlyph, label, std::move(onTap));
+    auto *button = new display::IconChipButton(kCloseGlyph, label, std::move(onTap), kCaptionGlyph);
     button->setObjectName(name);
     button->setSide(kClearSide);
     return button;

@@ -9,9 +9,12 @@
 
 #include <functional>
 
+namespace display {
+class IconChipButton;
+}
+
 namespace schedule {
 
-class GlyphButton;
 class MonthGrid;
 class ScheduleChip;
 
@@ -33,10 +36,10 @@ private:
     ScheduleChip *m_noDate = nullptr;
     MonthGrid *m_grid = nullptr;
     QWidget *m_timeRows = nullptr;
-    GlyphButton *m_clearTime = nullptr;
+    display::IconChipButton *m_clearTime = nullptr;
     QList<ScheduleChip *> m_timeChips; // all day, morning, noon, evening, custom
     QWidget *m_durationRows = nullptr;
-    GlyphButton *m_clearDuration = nullptr;
+    display::IconChipButton *m_clearDuration = nullptr;
     QList<ScheduleChip *> m_durationChips; // none, 15, 30, 60, 120, custom
 };
 

@@ -1,5 +1,6 @@
 #include "app/components/schedule/ui/schedule_picker.h"
 
+#include "app/components/display/ui/display_pieces.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/schedule/ui/glyph_button.h"
@@ -88,10 +89,13 @@ SchedulePicker::SchedulePicker(const ScheduleInputs &inputs, SchedulePickerState
     m_clear->setObjectName(QStringLiteral("scheduleClear"));
     row->addWidget(m_clear, 0, Qt::AlignVCenter);
     row->addSpacing(4);
-    auto *close = new GlyphButton(kPickerClose, 18, QStringLiteral("Close"), [this] {
-        if (m_onClose)
-            m_onClose();
-    });
+    auto *close = new display::IconChipButton(
+        kPickerClose, QStringLiteral("Close"),
+        [this] {
+            if (m_onClose)
+                m_onClose();
+        },
+        18);
     close->setObjectName(QStringLiteral("scheduleClose"));
     close->setSide(28);
     row->addWidget(close, 0, Qt::AlignVCenter);
@@ -117,11 +121,11 @@ SchedulePicker::SchedulePicker(const ScheduleInputs &inputs, SchedulePickerState
     });
     m_reminders = new ScheduleRemindersSection(m_state);
     m_recurrence = new ScheduleRecurrenceSection(m_state);
-    body->addWidget(new SectionRule);
+    body->addWidget(new display::FaintRule);
     body->addWidget(padded(m_dateTime, kSectionGap, kSectionGap));
-    body->addWidget(new SectionRule);
+    body->addWidget(new display::FaintRule);
     body->addWidget(padded(m_reminders, kSectionGap, kSectionGap));
-    body->addWidget(new SectionRule);
+    body->addWidget(new display::FaintRule);
     body->addWidget(padded(m_recurrence, 6, 6));
     body->addStretch(1);
 
