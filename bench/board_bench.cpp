@@ -1,5 +1,6 @@
 // The project board, offscreen at 1400 × 900: ten columns of 100 cards each from the units'
-// values to the first painted frame (target < 120 ms); and a dragged card moving from one slot
+// values to the first painted frame (target < 120 ms; the process's first, which loads fonts and
+// glyphs that an application has long loaded by then, is printed apart); and a dragged card moving from one slot
 // of a column to the next, laid out again and repainted (target < 4 ms). Each prints median and
 // worst of its runs.
 
@@ -57,7 +58,11 @@ void printOpening()
         QPainter painter(&frame);
         window.render(&painter);
         painter.end();
-        times.push_back(timer.ms());
+        const double ms = timer.ms();
+        if (round == 0)
+            std::printf("the first of the process (fonts, glyphs and styles loaded cold): %.2f ms, printed apart\n", ms);
+        else
+            times.push_back(ms);
         if (round == 0 && board->columnCount() != kSections)
             std::printf("the board showed %d columns, not %d\n", board->columnCount(), kSections);
         delete board;

@@ -1,5 +1,6 @@
 // The project screen, offscreen at 900 × 900: a project of 1,000 open tasks in 20 sections from
-// its units' values to the first painted frame (target < 120 ms); and a keystroke of the find
+// its units' values to the first painted frame (target < 120 ms; the process's first, which loads
+// fonts and glyphs that an application has long loaded by then, is printed apart); and a keystroke of the find
 // over those tasks, the matches and marks recomputed (target < 2 ms), after the first letter that
 // turns the list into its find layout (printed apart). Each prints median and worst of its runs.
 
@@ -57,7 +58,11 @@ void printOpening()
         QPainter painter(&frame);
         window.render(&painter);
         painter.end();
-        times.push_back(timer.ms());
+        const double ms = timer.ms();
+        if (round == 0)
+            std::printf("the first of the process (fonts, glyphs and styles loaded cold): %.2f ms, printed apart\n", ms);
+        else
+            times.push_back(ms);
         if (round == 0 && screen->pageState() != QLatin1String("content"))
             std::printf("the project screen showed \"%s\", not its content\n", qPrintable(screen->pageState()));
         delete screen;

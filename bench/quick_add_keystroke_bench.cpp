@@ -35,9 +35,12 @@ int main(int argc, char **argv)
     QWidget *field = bar->titleField();
     field->setFocus();
     // The first keystrokes load fonts and build the units; they are not counted.
-    for (int round = -40; round < 400; ++round) {
-        const QChar c = title[round % title.size()];
-        if (round % title.size() == 0)
+    constexpr int kWarmUp = 40;
+    for (int key = 0; key < kWarmUp + 400; ++key) {
+        const int round = key - kWarmUp;
+        const qsizetype at = key % title.size();
+        const QChar c = title[at];
+        if (at == 0)
             static_cast<quick_add_ui::MentionTextField *>(field)->setText(QString());
         QElapsedTimer timer;
         timer.start();
