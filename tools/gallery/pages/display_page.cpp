@@ -1,10 +1,10 @@
-// The small display pieces: notice banners with and without an action, count labels, text with
+// The small display views: notice banners with and without an action, count labels, text with
 // mentions and highlighted matches, day chips, icon chip buttons, faint rules and a box that
 // takes part of the window's width.
 
 #include "tools/gallery/pages/pages.h"
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 
@@ -139,7 +139,7 @@ protected:
 
 Page displayPage()
 {
-    return {QStringLiteral("display"), QStringLiteral("Small display pieces"), [](PageContext &context) -> QWidget * {
+    return {QStringLiteral("display"), QStringLiteral("Small display views"), [](PageContext &context) -> QWidget * {
                 auto *page = new QWidget;
                 auto *layout = new QVBoxLayout(page);
                 layout->addWidget(section(QStringLiteral("Notice banners"), banners(context.log)));

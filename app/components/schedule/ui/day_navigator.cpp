@@ -1,6 +1,6 @@
 #include "app/components/schedule/ui/day_navigator.h"
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/controls/ui/control_metrics.h"
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/interaction/state/haptics.h"

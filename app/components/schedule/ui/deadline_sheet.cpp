@@ -1,6 +1,6 @@
 #include "app/components/schedule/ui/deadline_sheet.h"
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/schedule/ui/glyph_button.h"

@@ -1,6 +1,6 @@
 #include "app/components/schedule/ui/month_grid.h"
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/schedule/ui/glyph_button.h"

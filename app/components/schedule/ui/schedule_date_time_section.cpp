@@ -1,6 +1,6 @@
 #include "app/components/schedule/ui/schedule_date_time_section.h"
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/schedule/ui/glyph_button.h"
 #include "app/components/schedule/ui/month_grid.h"

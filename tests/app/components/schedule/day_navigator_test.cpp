@@ -1,6 +1,6 @@
 // The day navigator and its popup, and the deadline sheet, as a user drives them.
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/schedule/ui/day_navigator.h"
 #include "app/components/schedule/ui/deadline_sheet.h"
 #include "app/components/schedule/ui/glyph_button.h"

@@ -1,7 +1,7 @@
-// The small display pieces: what each shows and reads out for its inputs, and where the window
+// The small display views: what each shows and reads out for its inputs, and where the window
 // fraction box puts its content.
 
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 
 #include <QApplication>
 #include <QTest>

@@ -1,4 +1,4 @@
-#include "app/components/display/ui/display_pieces.h"
+#include "app/components/display/ui/small_views.h"
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/icons/ui/icons.h"
