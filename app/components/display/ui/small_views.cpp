@@ -6,6 +6,7 @@
 #include "app/components/overlay/state/count_phrase.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/quick_find/state/match_spans.h"
+#include "app/components/structure/ui/tabular_count.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/services/mention_text.h"
 
@@ -222,9 +223,7 @@ theme::TextStyle CountLabel::style() const
 QSize CountLabel::sizeHint() const
 {
     const QFontMetricsF fm(style().font());
-    qreal cell = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        cell = std::max(cell, fm.horizontalAdvance(QLatin1Char(digit)));
+    const qreal cell = structure::tabularDigitWidth(style());
     qreal width = 0;
     for (const QChar c : text())
         width += c.isDigit() ? cell : fm.horizontalAdvance(c);
@@ -238,9 +237,7 @@ void CountLabel::paintEvent(QPaintEvent *)
     p.setFont(s.font());
     p.setPen(s.color);
     const QFontMetricsF fm(s.font());
-    qreal cell = 0;
-    for (char digit = '0'; digit <= '9'; ++digit)
-        cell = std::max(cell, fm.horizontalAdvance(QLatin1Char(digit)));
+    const qreal cell = structure::tabularDigitWidth(s);
     qreal x = 0;
     const qreal baseline = (height() - fm.height()) / 2 + fm.ascent();
     for (const QChar c : text()) {

@@ -9,10 +9,8 @@
 
 namespace structure {
 
-namespace {
-
 // Measured once per font: layouts ask for a count's width many times a pass.
-qreal widestDigit(const theme::TextStyle &style)
+qreal tabularDigitWidth(const theme::TextStyle &style)
 {
     struct Measured {
         QString family; // as resolved: a substitution may come later
@@ -37,16 +35,14 @@ qreal widestDigit(const theme::TextStyle &style)
     return widest;
 }
 
-} // namespace
-
 qreal tabularWidth(const QString &digits, const theme::TextStyle &style)
 {
-    return widestDigit(style) * digits.size();
+    return tabularDigitWidth(style) * digits.size();
 }
 
 void drawTabular(QPainter &painter, QPointF topLeft, const QString &digits, const theme::TextStyle &style)
 {
-    const qreal cell = widestDigit(style);
+    const qreal cell = tabularDigitWidth(style);
     for (qsizetype i = 0; i < digits.size(); ++i) {
         const theme::TextBlock glyph(QString(digits.at(i)), style, cell + 1, 1, false);
         glyph.draw(painter, QPointF(topLeft.x() + i * cell, topLeft.y()), cell, Qt::AlignHCenter);

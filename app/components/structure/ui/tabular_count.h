@@ -11,6 +11,8 @@ class QPainter;
 
 namespace structure {
 
+// The width every digit takes: the widest digit of the style, measured once per font.
+[[nodiscard]] qreal tabularDigitWidth(const theme::TextStyle &style);
 [[nodiscard]] qreal tabularWidth(const QString &digits, const theme::TextStyle &style);
 // Draws one line of `digits` from `topLeft` in the style's colour.
 void drawTabular(QPainter &painter, QPointF topLeft, const QString &digits, const theme::TextStyle &style);
