@@ -348,18 +348,16 @@ void AudioService::play(const QString &path)
 {
     if (!active())
         return;
+    // The player is set up once, when it is made.
     if (!m_hasPlayer) {
         send(QStringLiteral("create"), {});
         m_hasPlayer = true;
-    }
-    if (!m_configured) {
         send(QStringLiteral("configure"),
              EncodableMap{{EncodableValue("volume"), EncodableValue(kVolume)},
                           {EncodableValue("releaseMode"), EncodableValue("stop")},
                           {EncodableValue("mixWithOthers"), EncodableValue(true)},
                           {EncodableValue("takesFocus"), EncodableValue(false)},
                           {EncodableValue("usage"), EncodableValue("notificationEvent")}});
-        m_configured = true;
     }
     send(QStringLiteral("play"), EncodableMap{{EncodableValue("asset"), EncodableValue(assetPath(path))}});
 }
@@ -409,7 +407,6 @@ void AudioService::dispose()
     if (m_hasPlayer)
         send(QStringLiteral("dispose"), {});
     m_hasPlayer = false;
-    m_configured = false;
     m_initialized = false;
 }
 

@@ -81,7 +81,6 @@ private:
     bool m_initialized = false;
     bool m_enabled = true;
     bool m_hasPlayer = false;
-    bool m_configured = false;
 };
 
 // The goal-achieved feedback: a short haptic when asked for, then the goal sound.
