@@ -4,7 +4,10 @@
 // onDemandAvailable checks the processor.
 #include "app/models/record_text_reader.h"
 
+#include <atomic>
 #include <cmath>
+#include <mutex>
+#include <thread>
 
 namespace models {
 namespace text_reader {
@@ -225,6 +228,19 @@ simdjson::padded_string_view Reader::pad(std::string_view text)
     return simdjson::padded_string_view(padded.data(), text.size(), padded.size());
 }
 
+simdjson::padded_string_view Reader::padObject(std::string_view members)
+{
+    const std::size_t size = members.size() + 2;
+    const std::size_t need = size + simdjson::SIMDJSON_PADDING;
+    if (padded.size() < need)
+        padded.resize(need);
+    padded[0] = '{';
+    std::copy(members.begin(), members.end(), padded.begin() + 1);
+    padded[size - 1] = '}';
+    std::fill_n(padded.begin() + std::ptrdiff_t(size), simdjson::SIMDJSON_PADDING, '\0');
+    return simdjson::padded_string_view(padded.data(), size, padded.size());
+}
+
 void Reader::release(std::size_t size)
 {
     constexpr std::size_t kKeptBytes = 64u << 20;
@@ -245,6 +261,67 @@ void expectEnd(od::document &doc)
 {
     if (doc.current_location().error() != simdjson::OUT_OF_BOUNDS)
         decline();
+}
+
+std::optional<std::vector<std::string_view>> memberLines(std::string_view text, std::size_t bytes)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t open = text.find_first_not_of(kSpace);
+    const std::size_t close = text.find_last_not_of(kSpace);
+    if (open == std::string_view::npos || text[open] != '{' || text[close] != '}' || close <= open)
+        return std::nullopt;
+    const std::string_view body = text.substr(open + 1, close - open - 1);
+    std::vector<std::string_view> pieces;
+    std::size_t start = 0;
+    while (body.size() - start > bytes) {
+        const std::size_t line = body.find('\n', start + bytes);
+        if (line == std::string_view::npos)
+            break;
+        if (body[line - 1] != ',')
+            return std::nullopt;
+        pieces.push_back(body.substr(start, line - 1 - start));
+        start = line + 1;
+    }
+    pieces.push_back(body.substr(start));
+    // A blank piece would hide a stray comma ("{"a":1,\n}").
+    for (std::string_view piece : pieces)
+        if (piece.find_first_not_of(kSpace) == std::string_view::npos)
+            return std::nullopt;
+    return pieces;
+}
+
+void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &body)
+{
+    constexpr std::size_t kMaxThreads = 4;
+    const std::size_t threads =
+        std::min({std::size_t(std::max(1u, std::thread::hardware_concurrency())), kMaxThreads, n});
+    std::atomic<std::size_t> next{0};
+    std::mutex failureLock;
+    std::exception_ptr failure;
+    auto work = [&] {
+        for (std::size_t i = next++; i < n; i = next++) {
+            try {
+                body(i);
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
+        }
+    };
+    std::vector<std::thread> workers;
+    workers.reserve(threads - 1);
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            workers.emplace_back(work);
+    } catch (const std::system_error &) {
+        // No thread to be had: the rest is read here.
+    }
+    work();
+    for (std::thread &worker : workers)
+        worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 } // namespace text_reader

@@ -17,6 +17,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 #include <string_view>
@@ -51,6 +52,12 @@ R decode(const QByteArray &text)
 template<Record R>
 QList<R> decodeList(std::string_view text, std::string_view member = {});
 
+// Records from the values of a JSON object (a stored collection: member name -> record), in the
+// object's order. Tolerant: a member that does not read is left out and its error added to
+// `skipped`. Throws RecordReadError for text that is not a JSON object.
+template<Record R>
+QList<R> decodeMembers(std::string_view text, QStringList &skipped);
+
 // The two readers behind decode, apart, for the tests that hold them to the same results.
 namespace readers {
 
@@ -59,12 +66,18 @@ template<Record R>
 std::optional<R> onDemand(std::string_view text);
 template<Record R>
 std::optional<QList<R>> onDemandList(std::string_view text, std::string_view member = {});
+// None also when any member does not read (or two share a name): the tree reader then decides
+// which are left out.
+template<Record R>
+std::optional<QList<R>> onDemandMembers(std::string_view text);
 
 // The ordered tree parsed, then read through fromJson.
 template<Record R>
 R tree(std::string_view text);
 template<Record R>
 QList<R> treeList(std::string_view text, std::string_view member = {});
+template<Record R>
+QList<R> treeMembers(std::string_view text, QStringList &skipped);
 
 // False where the processor lacks what the on-demand reader was built for (SSE4.2 and
 // carry-less multiplication on x86-64): the tree reader then reads everything.
@@ -90,6 +103,14 @@ QList<R> decodeList(std::string_view text, std::string_view member)
     if (auto records = readers::onDemandList<R>(text, member))
         return std::move(*records);
     return readers::treeList<R>(text, member);
+}
+
+template<Record R>
+QList<R> decodeMembers(std::string_view text, QStringList &skipped)
+{
+    if (auto records = readers::onDemandMembers<R>(text))
+        return std::move(*records);
+    return readers::treeMembers<R>(text, skipped);
 }
 
 namespace detail {
@@ -127,6 +148,27 @@ QList<R> readers::treeList(std::string_view text, std::string_view member)
     records.reserve(qsizetype(array->size()));
     for (const Json &element : *array)
         records.push_back(fromJson<R>(element));
+    return records;
+}
+
+template<Record R>
+QList<R> readers::treeMembers(std::string_view text, QStringList &skipped)
+{
+    const Json json = detail::parseForRecords(text);
+    if (!json.is_object())
+        throw RecordReadError(
+            QStringLiteral("expected an object, got %1").arg(toolkit::json::typeName(json)));
+    QList<R> records;
+    records.reserve(qsizetype(json.size()));
+    for (auto it = json.begin(); it != json.end(); ++it) {
+        try {
+            records.push_back(fromJson<R>(it.value()));
+        } catch (const std::exception &e) {
+            skipped << QString::fromUtf8(e.what());
+        } catch (...) {
+            skipped << QStringLiteral("unknown error");
+        }
+    }
     return records;
 }
 

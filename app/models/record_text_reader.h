@@ -15,10 +15,13 @@
 
 #include <simdjson.h>
 
+#include <algorithm>
 #include <array>
+#include <functional>
 #include <cstddef>
 #include <optional>
 #include <string_view>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -267,6 +270,8 @@ struct Reader {
     std::vector<char> padded;
 
     simdjson::padded_string_view pad(std::string_view text);
+    // "{" + members + "}", padded.
+    simdjson::padded_string_view padObject(std::string_view members);
     // Memory of a very large text is not kept for the thread's life.
     void release(std::size_t size);
 };
@@ -330,6 +335,93 @@ QList<R> readMemberArray(od::document &doc, std::string_view member)
     return records;
 }
 
+// The values of the root object, each a record. A repeated member name is declined, as the tree
+// keeps only one of them; with `keyHashes` the names' hashes are given instead, for a check
+// across pieces.
+template<typename R>
+QList<R> readMembers(od::object object, std::vector<std::size_t> *keyHashes = nullptr)
+{
+    QList<R> records;
+    std::unordered_set<std::string_view> seen;
+    for (auto m : object) {
+        od::field f = take<od::field>(std::move(m));
+        // Unescaped keys stay in the parser's buffer until the next document.
+        const std::string_view key = take<std::string_view>(f.unescaped_key());
+        if (keyHashes)
+            keyHashes->push_back(std::hash<std::string_view>{}(key));
+        else if (!seen.insert(key).second)
+            decline();
+        R record{};
+        readObject(take<od::object>(f.value().get_object()), record);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// The root object's members of a text written one member a line ("...},\n\"next\":..."), in
+// pieces of about `bytes` each, every piece without its braces and its cutting comma. None when
+// the text is not written so; a wrong cut only makes a piece that does not read.
+[[nodiscard]] std::optional<std::vector<std::string_view>> memberLines(std::string_view text,
+                                                                       std::size_t bytes);
+
+// body(i) for every i below n, on a few threads; the first exception is thrown here.
+void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &body);
+
+// Collections this large, written one member a line, are read in pieces on several threads.
+inline constexpr std::size_t kPieceBytes = 256 * 1024;
+
+// A piece of an object's members read as the object of only those members.
+template<typename Body>
+auto withMembers(std::string_view members, Body body)
+    -> std::optional<decltype(body(std::declval<od::document &>()))>
+{
+    Reader &r = reader();
+    std::optional<decltype(body(std::declval<od::document &>()))> result;
+    try {
+        od::document doc = take<od::document>(r.parser.iterate(r.padObject(members)));
+        result = body(doc);
+        expectEnd(doc);
+    } catch (const Decline &) {
+        result.reset();
+    }
+    return result;
+}
+
+template<typename R>
+std::optional<QList<R>> readMembersInPieces(std::string_view text)
+{
+    if (text.size() < 2 * kPieceBytes || !readers::onDemandAvailable())
+        return std::nullopt;
+    const std::optional<std::vector<std::string_view>> pieces = memberLines(text, kPieceBytes);
+    if (!pieces || pieces->size() < 2)
+        return std::nullopt;
+    std::vector<std::optional<QList<R>>> read(pieces->size());
+    std::vector<std::vector<std::size_t>> hashes(pieces->size());
+    forEachOnThreads(pieces->size(), [&](std::size_t i) {
+        read[i] = withMembers((*pieces)[i], [&](od::document &doc) {
+            return readMembers<R>(take<od::object>(doc.get_object()), &hashes[i]);
+        });
+    });
+    std::vector<std::size_t> all;
+    qsizetype count = 0;
+    for (std::size_t i = 0; i < read.size(); ++i) {
+        if (!read[i])
+            return std::nullopt;
+        count += read[i]->size();
+        all.insert(all.end(), hashes[i].begin(), hashes[i].end());
+    }
+    // Two equal hashes may be one name twice: the whole text decides then.
+    std::sort(all.begin(), all.end());
+    if (std::adjacent_find(all.begin(), all.end()) != all.end())
+        return std::nullopt;
+    QList<R> records;
+    records.reserve(count);
+    for (std::optional<QList<R>> &part : read)
+        for (R &record : *part)
+            records.push_back(std::move(record));
+    return records;
+}
+
 } // namespace models::text_reader
 
 namespace models {
@@ -356,10 +448,21 @@ std::optional<QList<R>> readers::onDemandList(std::string_view text, std::string
     });
 }
 
+template<Record R>
+std::optional<QList<R>> readers::onDemandMembers(std::string_view text)
+{
+    using namespace text_reader;
+    if (auto pieces = readMembersInPieces<R>(text))
+        return pieces;
+    return withDocument(text,
+                        [](od::document &doc) { return readMembers<R>(take<od::object>(doc.get_object())); });
+}
+
 } // namespace models
 
 // The on-demand readers of one record type, built in the record_text_<group>.cpp of its group.
 #define MODELS_DEFINE_TEXT_READER(R)                                                               \
     template std::optional<R> models::readers::onDemand<R>(std::string_view);                      \
     template std::optional<QList<R>> models::readers::onDemandList<R>(std::string_view,            \
-                                                                      std::string_view)
+                                                                      std::string_view);           \
+    template std::optional<QList<R>> models::readers::onDemandMembers<R>(std::string_view)

@@ -43,8 +43,7 @@ protected:
     {
         if (!m_source)
             m_source = storage::makeListSource<T>(
-                m_kind, m_cache, onlineTestOf(m_connectivity), call(),
-                [](const storage::Json &row) { return models::fromJson<T>(row); });
+                m_kind, m_cache, onlineTestOf(m_connectivity), call());
         return m_source;
     }
     [[nodiscard]] storage::ServerCall call() const { return clientCall(m_client); }

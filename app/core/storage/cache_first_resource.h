@@ -5,6 +5,7 @@
 
 #include "app/core/session/session_ended.h"
 #include "app/core/storage/entity_cache.h"
+#include "app/models/record_text.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -62,6 +63,8 @@ private:
 };
 
 inline constexpr std::chrono::seconds kDefaultMaxAge{300};
+// Cached texts of this size or more are read into records on a background worker.
+inline constexpr qsizetype kBackgroundReadBytes = 256 * 1024;
 
 template<typename T>
 class CacheFirstResource final : public std::enable_shared_from_this<CacheFirstResource<T>> {
@@ -77,6 +80,19 @@ public:
         return std::shared_ptr<CacheFirstResource>(
             new CacheFirstResource(std::move(cache), std::move(isOnline), std::move(kind),
                                    std::move(decoder), std::move(fetch), std::move(label)));
+    }
+    // A list of records: rows decode through the record's field table, and a cached file's text
+    // is read straight into records.
+    [[nodiscard]] static std::shared_ptr<CacheFirstResource>
+    create(std::shared_ptr<EntityCache> cache, OnlineTest isOnline, QString kind, Fetch fetch,
+           QString label)
+        requires models::Record<T>
+    {
+        auto source = create(std::move(cache), std::move(isOnline), std::move(kind),
+                             [](const Json &row) { return models::fromJson<T>(row); },
+                             std::move(fetch), std::move(label));
+        source->m_readsText = true;
+        return source;
     }
 
     [[nodiscard]] const QString &kind() const { return m_kind; }
@@ -155,20 +171,20 @@ public:
                        + toolkit::async::describeException(std::current_exception()));
             }
         }
-        QCoro::Task<std::optional<CachedEntry>> reading = m_cache->readEntry(m_kind);
-        std::optional<CachedEntry> entry = co_await std::move(reading);
-        if (!entry)
-            co_return QList<T>();
-        QCoro::Task<QList<T>> decoding = self->decode(std::move(entry->rows)).toTask();
-        co_return co_await std::move(decoding);
+        QCoro::Task<QList<T>> reading = readAndDecode(self);
+        co_return co_await std::move(reading);
     }
 
     // The cached list without a request: now when it is in memory, later when only its file
     // is there, none when nothing is cached.
     [[nodiscard]] std::optional<Deferred<QList<T>>> readCached()
     {
-        if (std::optional<CachedEntry> entry = m_cache->readEntrySync(m_kind))
+        if (m_readsText) {
+            if (std::optional<StoredEntry> stored = m_cache->readStoredSync(m_kind))
+                return decodeStored(std::move(*stored));
+        } else if (std::optional<CachedEntry> entry = m_cache->readEntrySync(m_kind)) {
             return decode(std::move(entry->rows));
+        }
         if (m_cache->hasEntry(m_kind))
             return Deferred<QList<T>>::later(readAndDecode(this->shared_from_this()));
         return std::nullopt;
@@ -226,6 +242,14 @@ private:
     }
     static QCoro::Task<QList<T>> readAndDecode(std::shared_ptr<CacheFirstResource> self)
     {
+        if (self->m_readsText) {
+            QCoro::Task<std::optional<StoredEntry>> reading = self->m_cache->readStored(self->m_kind);
+            std::optional<StoredEntry> stored = co_await std::move(reading);
+            if (!stored)
+                co_return QList<T>();
+            QCoro::Task<QList<T>> decoding = self->decodeStored(std::move(*stored)).toTask();
+            co_return co_await std::move(decoding);
+        }
         QCoro::Task<std::optional<CachedEntry>> reading = self->m_cache->readEntry(self->m_kind);
         std::optional<CachedEntry> entry = co_await std::move(reading);
         if (!entry)
@@ -234,12 +258,56 @@ private:
         co_return co_await std::move(decoding);
     }
 
+    struct TextRead {
+        QList<T> list;
+        QStringList skipped;
+        std::optional<QString> error;
+    };
+    static TextRead readText(const QByteArray &text)
+    {
+        TextRead r;
+        if constexpr (models::Record<T>) {
+            try {
+                r.list = models::decodeMembers<T>(
+                    std::string_view(text.constData(), std::size_t(text.size())), r.skipped);
+            } catch (const models::RecordReadError &e) {
+                r.error = e.message();
+            }
+        }
+        return r;
+    }
+    // Logged on the caller's thread; a text that did not read at all leaves the cache.
+    QList<T> settle(const QByteArray &text, TextRead read) const
+    {
+        logSkipped(m_label, read.skipped);
+        if (read.error)
+            m_cache->dropUnreadable(m_kind, text, *read.error);
+        return std::move(read.list);
+    }
+    [[nodiscard]] Deferred<QList<T>> decodeStored(StoredEntry stored) const
+    {
+        if (!stored.text)
+            return decode(std::move(stored.rows));
+        QByteArray text = std::move(*stored.text);
+        if (text.size() < kBackgroundReadBytes)
+            return Deferred<QList<T>>::now(settle(text, readText(text)));
+        return Deferred<QList<T>>::later(readTextOnWorker(this->shared_from_this(), std::move(text)));
+    }
+    static QCoro::Task<QList<T>> readTextOnWorker(std::shared_ptr<const CacheFirstResource> self,
+                                                  QByteArray text)
+    {
+        QFuture<TextRead> reading = QtConcurrent::run([text] { return readText(text); });
+        TextRead read = co_await reading;
+        co_return self->settle(text, std::move(read));
+    }
+
     std::shared_ptr<EntityCache> m_cache;
     OnlineTest m_isOnline;
     QString m_kind;
     Decoder m_decoder;
     Fetch m_fetch;
     QString m_label;
+    bool m_readsText = false;
 };
 
 // The list a unit's build took. Handing that same list to the unit later (the first load's

@@ -336,6 +336,21 @@ QList<Json> copyMembers(const Json &collection)
     return rows;
 }
 
+QByteArray dumpCollection(const Json &collection)
+{
+    if (!collection.is_object() || collection.empty())
+        return toolkit::json::dumpBytes(collection);
+    std::string text = "{";
+    for (auto it = collection.begin(); it != collection.end(); ++it) {
+        text += it == collection.begin() ? "\n" : ",\n";
+        text += toolkit::json::dump(Json(it.key()));
+        text += ':';
+        text += toolkit::json::dump(it.value());
+    }
+    text += "\n}";
+    return QByteArray(text.data(), qsizetype(text.size()));
+}
+
 std::optional<Json> parseCollection(const QByteArray &text, QString *error)
 {
     const char *begin = text.constData();

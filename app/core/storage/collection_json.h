@@ -36,6 +36,10 @@ private:
 // Copies of the members' values in order; large collections are copied on several threads.
 [[nodiscard]] QList<Json> copyMembers(const Json &collection);
 
+// The text of a collection, one member a line: readers can then cut it at line ends and read the
+// pieces in parallel. Still one JSON object.
+[[nodiscard]] QByteArray dumpCollection(const Json &collection);
+
 // Parses text that must be a JSON object; on failure gives none and the reason.
 [[nodiscard]] std::optional<Json> parseCollection(const QByteArray &text, QString *error);
 

@@ -29,24 +29,47 @@ QString errorText(const std::exception_ptr &error)
 }
 
 // A whole-file read and decode; any failure is given back as text, never thrown across threads.
+// With `keepText`, a file the text reader can read is kept as its text, unparsed.
 struct Decoded {
     std::optional<Json> object;
+    std::optional<QByteArray> text;
     QString error;
 };
 
-Decoded readObjectFile(const QString &path)
+Decoded parseText(const QByteArray &bytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {std::nullopt, file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {std::nullopt, file.errorString()};
     QString parseError;
     std::optional<Json> parsed = parseCollection(bytes, &parseError);
     if (!parsed)
-        return {std::nullopt, parseError};
-    return {std::move(parsed), {}};
+        return {std::nullopt, std::nullopt, parseError};
+    return {std::move(parsed), std::nullopt, {}};
+}
+
+bool looksLikeObject(const QByteArray &bytes)
+{
+    const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+    qsizetype from = 0;
+    qsizetype to = bytes.size();
+    while (from < to && space(bytes[from]))
+        ++from;
+    while (to > from && space(bytes[to - 1]))
+        --to;
+    return to - from >= 2 && bytes[from] == '{' && bytes[to - 1] == '}';
+}
+
+Decoded readObjectFile(const QString &path, bool keepText = false)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {std::nullopt, std::nullopt, file.errorString()};
+    QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {std::nullopt, std::nullopt, file.errorString()};
+    // A file whose text is kept is checked only for its braces here: its reader finds any other
+    // fault, as a parse would, and reports it.
+    if (keepText && looksLikeObject(bytes))
+        return {std::nullopt, std::move(bytes), {}};
+    return parseText(bytes);
 }
 
 // QSaveFile unbuffered: a failed write shows at commit, and readers never see a torn file.
@@ -73,10 +96,10 @@ QCoro::Task<bool> writeFile(QString file, Json collection, QString kind)
     if (qsizetype(collection.size()) >= EntityCache::kBackgroundCodingRows) {
         // Named, not temporary: GCC 12 mishandles temporaries inside co_await expressions.
         QFuture<QByteArray> encoding = QtConcurrent::run(
-            [c = std::move(collection)] { return toolkit::json::dumpBytes(c); });
+            [c = std::move(collection)] { return dumpCollection(c); });
         bytes = co_await encoding;
     } else {
-        bytes = toolkit::json::dumpBytes(collection);
+        bytes = dumpCollection(collection);
     }
     const QString error = writeWholeFile(file, bytes);
     if (!error.isEmpty()) {
@@ -166,6 +189,7 @@ EntityCache::~EntityCache()
 void EntityCache::resetScopeState()
 {
     m_memoryCopy.clear();
+    m_memoryText.clear();
     m_storedAt.clear();
     m_metaLoadedFor.reset();
     m_warmedKinds.clear();
@@ -325,19 +349,118 @@ void EntityCache::writeMeta()
 std::optional<CachedEntry> EntityCache::readEntrySync(const QString &kind)
 {
     syncServerScope();
+    if (m_memoryText.count(kind) && !parseHeldText(kind))
+        return std::nullopt;
     auto it = m_memoryCopy.find(kind);
     if (it == m_memoryCopy.end())
         return std::nullopt;
     return CachedEntry{copyMembers(it->second)};
 }
 
+std::optional<StoredEntry> EntityCache::readStoredSync(const QString &kind)
+{
+    syncServerScope();
+    if (auto held = m_memoryText.find(kind); held != m_memoryText.end())
+        return StoredEntry{held->second, {}};
+    auto it = m_memoryCopy.find(kind);
+    if (it == m_memoryCopy.end())
+        return std::nullopt;
+    return StoredEntry{std::nullopt, copyMembers(it->second)};
+}
+
 bool EntityCache::hasEntry(const QString &kind)
 {
     syncServerScope();
-    if (m_memoryCopy.count(kind))
+    if (inMemory(kind))
         return true;
     const std::optional<QString> file = fileFor(kind);
     return file && QFileInfo::exists(*file);
+}
+
+void EntityCache::dropUnreadable(const QString &kind, const QByteArray &text, const QString &error)
+{
+    appLog(QStringLiteral("[EntityCache] Cache read failed for ") + kind + QStringLiteral(": ")
+           + error);
+    auto held = m_memoryText.find(kind);
+    if (held == m_memoryText.end() || held->second.constData() != text.constData())
+        return; // replaced meanwhile
+    m_memoryText.erase(held);
+    // A stamp must not keep an unreadable list looking fresh: count it as stale.
+    m_storedAt.erase(kind);
+}
+
+bool EntityCache::parseHeldText(const QString &kind)
+{
+    auto held = m_memoryText.find(kind);
+    if (held == m_memoryText.end())
+        return m_memoryCopy.count(kind) != 0;
+    const QByteArray text = held->second;
+    Decoded decoded = parseText(text);
+    if (!decoded.object) {
+        dropUnreadable(kind, text, decoded.error);
+        return false;
+    }
+    m_memoryText.erase(kind);
+    m_memoryCopy.try_emplace(kind, std::move(*decoded.object));
+    return true;
+}
+
+QCoro::Task<bool> EntityCache::loadStored(QString kind, bool keepText)
+{
+    const auto guard = m_lifetime.guard();
+    if (m_memoryCopy.count(kind) || (keepText && m_memoryText.count(kind)))
+        co_return true;
+    const ScopeMark before = mark();
+    // A shared pointer, because a future hands out copies of its result.
+    std::shared_ptr<Decoded> result;
+    std::optional<QByteArray> parsedText;
+    if (auto held = m_memoryText.find(kind); held != m_memoryText.end()) {
+        // Large collections are parsed on a worker, so that the first change to one does not
+        // stall the window.
+        parsedText = held->second;
+        QFuture<std::shared_ptr<Decoded>> parsing = QtConcurrent::run(
+            [text = *parsedText] { return std::make_shared<Decoded>(parseText(text)); });
+        result = co_await parsing;
+    } else {
+        const std::optional<QString> file = fileFor(kind);
+        if (!file || !QFileInfo::exists(*file))
+            co_return false;
+        QFuture<std::shared_ptr<Decoded>> reading = QtConcurrent::run([path = *file, keepText] {
+            return std::make_shared<Decoded>(readObjectFile(path, keepText));
+        });
+        result = co_await reading;
+    }
+    if (!guard)
+        co_return false;
+    Decoded &decoded = *result;
+    if (!decoded.object && !decoded.text) {
+        if (parsedText) {
+            if (mark() == before)
+                dropUnreadable(kind, *parsedText, decoded.error);
+            co_return false;
+        }
+        appLog(QStringLiteral("[EntityCache] Cache read failed for ") + kind + QStringLiteral(": ")
+               + decoded.error);
+        // A stamp must not keep an unreadable list looking fresh: count it as stale.
+        if (mark() == before)
+            m_storedAt.erase(kind);
+        co_return false;
+    }
+    if (!(mark() == before))
+        co_return false;
+    if (m_memoryCopy.count(kind))
+        co_return true; // the memory copy wins
+    if (decoded.text) {
+        m_memoryText.try_emplace(kind, std::move(*decoded.text));
+        co_return true;
+    }
+    if (auto held = m_memoryText.find(kind); held != m_memoryText.end()) {
+        if (!parsedText || held->second.constData() != parsedText->constData())
+            co_return true; // another read's text; the caller parses it
+        m_memoryText.erase(held);
+    }
+    m_memoryCopy.emplace(kind, std::move(*decoded.object));
+    co_return true;
 }
 
 QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
@@ -346,31 +469,24 @@ QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
     co_await ensureOpen();
     syncServerScope();
     loadMeta();
-    if (m_memoryCopy.count(kind))
-        co_return readEntrySync(kind);
-    const std::optional<QString> file = fileFor(kind);
-    if (!file || !QFileInfo::exists(*file))
+    QCoro::Task<bool> loading = loadStored(kind, false);
+    const bool loaded = co_await std::move(loading);
+    if (!guard || !loaded)
         co_return std::nullopt;
-    const ScopeMark before = mark();
-    // A shared pointer, because a future hands out copies of its result.
-    QFuture<std::shared_ptr<Decoded>> reading = QtConcurrent::run(
-        [path = *file] { return std::make_shared<Decoded>(readObjectFile(path)); });
-    std::shared_ptr<Decoded> result = co_await reading;
-    Decoded &decoded = *result;
-    if (!guard)
-        co_return std::nullopt;
-    if (!decoded.object) {
-        appLog(QStringLiteral("[EntityCache] Cache read failed for ") + kind + QStringLiteral(": ")
-               + decoded.error);
-        // A stamp must not keep an unreadable list looking fresh: count it as stale.
-        if (mark() == before)
-            m_storedAt.erase(kind);
-        co_return std::nullopt;
-    }
-    if (!(mark() == before))
-        co_return std::nullopt;
-    m_memoryCopy.try_emplace(kind, std::move(*decoded.object)); // the memory copy wins
     co_return readEntrySync(kind);
+}
+
+QCoro::Task<std::optional<StoredEntry>> EntityCache::readStored(QString kind)
+{
+    const auto guard = m_lifetime.guard();
+    co_await ensureOpen();
+    syncServerScope();
+    loadMeta();
+    QCoro::Task<bool> loading = loadStored(kind, true);
+    const bool loaded = co_await std::move(loading);
+    if (!guard || !loaded)
+        co_return std::nullopt;
+    co_return readStoredSync(kind);
 }
 
 QCoro::Task<QList<Json>> EntityCache::readList(QString kind)
@@ -386,11 +502,12 @@ QCoro::Task<bool> EntityCache::loadKind(QString kind)
         co_return true;
     const ScopeMark before = mark();
     const auto guard = m_lifetime.guard();
-    QCoro::Task<QList<Json>> loading = readList(kind);
+    QCoro::Task<bool> loading = loadStored(kind, false);
     co_await std::move(loading);
-    if (!guard)
+    if (!guard || !(mark() == before))
         co_return false;
-    co_return mark() == before;
+    (void)parseHeldText(kind); // a text another read left meanwhile
+    co_return true;
 }
 
 QCoro::Task<std::optional<Json>> EntityCache::readEntity(QString kind, QString id)
@@ -436,6 +553,7 @@ QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind,
         builder.set(id->toStdString(), std::move(row));
     }
     Json collection = builder.take();
+    m_memoryText.erase(kind);
     m_memoryCopy[kind] = collection;
     const std::optional<QString> file = fileFor(kind);
     if (!file)
@@ -617,6 +735,7 @@ QCoro::Task<> EntityCache::wipeAll()
     syncServerScope();
     m_pendingWrites.clear(); // the timers go with their handles, unwritten
     m_memoryCopy.clear();
+    m_memoryText.clear();
     m_storedAt.clear();
     m_metaLoadedFor.reset();
     ++m_wipes;
@@ -675,7 +794,7 @@ QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> er
             co_return;
         QList<QPair<QString, QString>> wanted;
         for (const QString &kind : warmUpKinds()) {
-            if (m_memoryCopy.count(kind) || m_warmedKinds.contains(kind))
+            if (inMemory(kind) || m_warmedKinds.contains(kind))
                 continue;
             if (const std::optional<QString> file = fileFor(kind))
                 wanted.append({kind, *file});
@@ -683,24 +802,31 @@ QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> er
         if (wanted.isEmpty())
             co_return;
         const ScopeMark before = mark();
-        using Found = std::vector<std::pair<QString, Json>>;
+        using Found = std::vector<std::pair<QString, Decoded>>;
         // A shared pointer, because a future hands out copies of its result.
         QFuture<std::shared_ptr<Found>> reading = QtConcurrent::run([wanted] {
             auto found = std::make_shared<Found>();
             for (const auto &[kind, path] : wanted) {
                 if (!QFileInfo::exists(path))
                     continue;
-                Decoded decoded = readObjectFile(path);
-                if (decoded.object) // a broken file is skipped here; a read reports it
-                    found->emplace_back(kind, std::move(*decoded.object));
+                // Kept as text where it reads: the list sources read records straight from it.
+                Decoded decoded = readObjectFile(path, true);
+                if (decoded.object || decoded.text) // a broken file is skipped; a read reports it
+                    found->emplace_back(kind, std::move(decoded));
             }
             return found;
         });
         std::shared_ptr<Found> loaded = co_await reading;
         if (!guard || !(mark() == before))
             co_return;
-        for (auto &[kind, collection] : *loaded)
-            m_memoryCopy.try_emplace(kind, std::move(collection));
+        for (auto &[kind, decoded] : *loaded) {
+            if (inMemory(kind))
+                continue; // the memory copy wins
+            if (decoded.text)
+                m_memoryText.emplace(kind, std::move(*decoded.text));
+            else
+                m_memoryCopy.emplace(kind, std::move(*decoded.object));
+        }
         for (const auto &[kind, path] : wanted)
             m_warmedKinds.insert(kind);
     } catch (...) {

@@ -13,6 +13,7 @@
 #include "toolkit/time/timestamp.h"
 
 #include <QCoroTask>
+#include <QByteArray>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -30,6 +31,13 @@ using toolkit::time::Timestamp;
 
 // The result of a read: fresh copies of the collection's records, in the collection's order.
 struct CachedEntry {
+    QList<Json> rows;
+};
+
+// A collection as the cache holds it: the text of its file while nothing has changed it since
+// it was read (read straight into records, without a tree), its rows otherwise.
+struct StoredEntry {
+    std::optional<QByteArray> text;
     QList<Json> rows;
 };
 
@@ -93,6 +101,12 @@ public:
     [[nodiscard]] bool hasEntry(const QString &kind);
     QCoro::Task<std::optional<CachedEntry>> readEntry(QString kind);
     QCoro::Task<QList<Json>> readList(QString kind);
+    // The collection as it is held, for readers that can read its text themselves.
+    [[nodiscard]] std::optional<StoredEntry> readStoredSync(const QString &kind);
+    QCoro::Task<std::optional<StoredEntry>> readStored(QString kind);
+    // A stored text its reader could not read: logged, forgotten unless it has changed since,
+    // and its list counted as stale.
+    void dropUnreadable(const QString &kind, const QByteArray &text, const QString &error);
     // Writes name the scope their data was fetched (or made) under.
     QCoro::Task<> writeEntry(session::SessionScope scope, QString kind, QList<Json> rows);
     // `records` is a JSON object: record id -> record.
@@ -133,6 +147,15 @@ private:
     // Reads the kind's file into memory unless it is there; false when the cache went away or
     // its scope changed meanwhile, so the caller must not go on.
     QCoro::Task<bool> loadKind(QString kind);
+    [[nodiscard]] bool inMemory(const QString &kind) const
+    {
+        return m_memoryCopy.count(kind) != 0 || m_memoryText.count(kind) != 0;
+    }
+    // Reads the file into memory unless the kind is there; none when there is nothing to read,
+    // it did not read, or the scope changed meanwhile.
+    QCoro::Task<bool> loadStored(QString kind, bool keepText);
+    // The kind's rows parsed from its held text, in place; false when the text does not parse.
+    bool parseHeldText(const QString &kind);
     void resetScopeState();
     void loadMeta();
     void writeMeta();
@@ -150,6 +173,9 @@ private:
     std::optional<QString> m_serverScope;
     std::optional<QString> m_userScope;
     std::map<QString, Json> m_memoryCopy;
+    // Kinds read from their files and not changed since: their text, not yet parsed. A kind is
+    // in at most one of the two.
+    std::map<QString, QByteArray> m_memoryText;
     std::map<QString, Timestamp> m_storedAt;
     std::optional<QString> m_metaLoadedFor;
     QSet<QString> m_warmedKinds;

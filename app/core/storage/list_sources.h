@@ -72,16 +72,14 @@ struct ListSourceDefinition {
                                                                      ServerCall call);
 
 // A source of the table over a cache, an online test and a server call.
-template<typename T>
+template<models::Record T>
 [[nodiscard]] std::shared_ptr<CacheFirstResource<T>>
 makeListSource(const QString &kind, std::shared_ptr<EntityCache> cache,
-               std::function<bool()> isOnline, ServerCall call,
-               typename CacheFirstResource<T>::Decoder decoder)
+               std::function<bool()> isOnline, ServerCall call)
 {
     const ListSourceDefinition &source = listSourceDefinition(kind);
     return CacheFirstResource<T>::create(std::move(cache), std::move(isOnline), source.kind,
-                                         std::move(decoder), makeListFetch(source, std::move(call)),
-                                         source.label);
+                                         makeListFetch(source, std::move(call)), source.label);
 }
 
 } // namespace storage

@@ -24,8 +24,7 @@ std::shared_ptr<ListRepository<T>> makeRepository(Ref ref, const QString &kind)
 {
     const std::shared_ptr<EntityCache> cache = ref.watch(entityCacheProvider);
     const std::shared_ptr<const ListWiring> wiring = ref.watch(listWiringProvider);
-    auto source = makeListSource<T>(kind, cache, wiring->isOnline, wiring->call,
-                                    [](const Json &row) { return models::fromJson<T>(row); });
+    auto source = makeListSource<T>(kind, cache, wiring->isOnline, wiring->call);
     return std::make_shared<ListRepository<T>>(std::move(source), wiring->call);
 }
 

@@ -319,3 +319,128 @@ TEST(RecordText, AnUnreadableOptionalValueIsDroppedAndLogged)
 }
 
 } // namespace
+
+namespace {
+
+// Stored collections (member name -> record): the on-demand reader reads only what it can vouch
+// for whole; the entry's records and skipped rows are the tree reader's, case for case.
+TEST(RecordText, CollectionsReadAsTheTreeReadsThem)
+{
+    const std::string t1 = kTask;
+    const std::string t2 = taskWith("id", "\"t2\"");
+    struct Case {
+        const char *name;
+        std::string text;
+        bool vouched;     // the on-demand reader reads it itself
+        int skipped = 0;  // rows the entry leaves out
+        bool fails = false;
+    };
+    const Case cases[] = {
+        {"two", "{\"a\":" + t1 + ",\"b\":" + t2 + "}", true},
+        {"empty", "{}", true},
+        {"a bad row", "{\"a\":" + t1 + R"(,"b":{"id":3},"c":)" + t2 + "}", false, 1},
+        {"a row that is no object", "{\"a\":" + t1 + R"(,"b":[1]})", false, 1},
+        {"a repeated name", "{\"a\":" + t1 + ",\"a\":" + t2 + "}", false},
+        {"escaped repeat", "{\"a\":" + t1 + ",\"\\u0061\":" + t2 + "}", false},
+        {"a list", "[" + t1 + "]", false, 0, true},
+        {"torn", "{\"a\":" + t1.substr(0, 20), false, 0, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto fast = readers::onDemandMembers<Task>(c.text);
+        EXPECT_EQ(fast.has_value(), c.vouched);
+        QStringList treeSkipped;
+        std::optional<QList<Task>> tree;
+        QString treeError;
+        try {
+            tree = readers::treeMembers<Task>(c.text, treeSkipped);
+        } catch (const RecordReadError &e) {
+            treeError = e.message();
+        }
+        ASSERT_EQ(!tree, c.fails);
+        QStringList skipped;
+        try {
+            const QList<Task> read = decodeMembers<Task>(c.text, skipped);
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(read, *tree);
+            if (fast)
+                EXPECT_EQ(*fast, *tree);
+        } catch (const RecordReadError &e) {
+            EXPECT_EQ(e.message(), treeError);
+        }
+        EXPECT_EQ(skipped, treeSkipped);
+        EXPECT_EQ(int(skipped.size()), c.skipped);
+    }
+}
+
+} // namespace
+
+namespace {
+
+std::string tasksOneALine(int count)
+{
+    std::string text = "{";
+    for (int i = 0; i < count; ++i) {
+        text += i == 0 ? "\n" : ",\n";
+        text += "\"k" + std::to_string(i) + "\":" + taskWith("id", "\"t" + std::to_string(i) + "\"");
+    }
+    return text + "\n}";
+}
+
+// Large collections written one member a line are read in pieces on several threads: what they
+// read, skip or refuse must still be what the tree reader does with the whole text.
+TEST(RecordText, LargeCollectionsReadInPiecesAsTheTreeReadsThem)
+{
+    const int count = 1200; // well past two pieces
+    const std::string good = tasksOneALine(count);
+    struct Case {
+        const char *name;
+        std::string text;
+    };
+    std::vector<Case> cases = {
+        {"one a line", good},
+        {"a name in the first piece and again in the last",
+         good.substr(0, good.size() - 2) + ",\n\"k0\":" + taskWith("id", "\"again\"") + "\n}"},
+        {"a bad row in the middle", [&] {
+             std::string text = good;
+             const std::size_t at = text.find("\"title\":", text.size() / 2);
+             return text.replace(at, 8, "\"title\":7,\"_\":");
+         }()},
+        {"a stray comma at the end", good.substr(0, good.size() - 2) + ",\n}"},
+        {"commas starting the lines", [&] {
+             std::string text = good;
+             for (std::size_t at = text.find(",\n"); at != std::string::npos; at = text.find(",\n", at + 2))
+                 text.replace(at, 2, "\n,");
+             return text;
+         }()},
+        {"pretty", Json::parse(good).dump(2)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList treeSkipped;
+        std::optional<QList<Task>> tree;
+        QString treeError;
+        try {
+            tree = readers::treeMembers<Task>(c.text, treeSkipped);
+        } catch (const RecordReadError &e) {
+            treeError = e.message();
+        }
+        QStringList skipped;
+        try {
+            const QList<Task> read = decodeMembers<Task>(c.text, skipped);
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(read, *tree);
+        } catch (const RecordReadError &e) {
+            EXPECT_FALSE(tree);
+            EXPECT_EQ(e.message(), treeError);
+        }
+        EXPECT_EQ(skipped, treeSkipped);
+        if (const auto fast = readers::onDemandMembers<Task>(c.text)) {
+            ASSERT_TRUE(tree);
+            EXPECT_EQ(*fast, *tree);
+        }
+    }
+    EXPECT_EQ(readers::onDemandMembers<Task>(good).value_or(QList<Task>()).size(), count);
+}
+
+} // namespace

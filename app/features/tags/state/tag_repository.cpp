@@ -57,9 +57,7 @@ TagRepository::entityTagAssociations()
     if (!m_associations)
         m_associations = storage::makeListSource<models::EntityTagAssociation>(
             QStringLiteral("entity_tag_association"), cache(),
-            repositories::onlineTestOf(connectivity()), call(), [](const Json &row) {
-                return models::fromJson<models::EntityTagAssociation>(row);
-            });
+            repositories::onlineTestOf(connectivity()), call());
     return m_associations;
 }
 

@@ -1,6 +1,7 @@
 #include "app/core/storage/cache_first_resource.h"
 #include "tests/app/core/storage/cache_fixture.h"
 
+#include "app/models/section.h"
 #include "toolkit/log/log.h"
 
 #include <QCoroTimer>
@@ -251,6 +252,103 @@ TEST_F(CacheFirst, ScopeChangeHidesTheOldUsersList)
     seed({row("c1")}, 0s);
     m_cache->clearScope();
     EXPECT_FALSE(m_source->readCached());
+}
+
+// A record list's source reads a warmed file's text straight into records: the same records, in
+// the same order, and the same skipped rows as reading the file's rows one by one.
+Json sectionRow(int i)
+{
+    return Json{{"id", "s" + std::to_string(i)}, {"project_id", "p"},
+                {"name", "Section " + std::to_string(i)}, {"sort_order", i},
+                {"created_at", "2026-01-01T08:00:00.000Z"}, {"updated_at", "2026-01-02T09:30:00.000Z"}};
+}
+
+TEST_F(CacheTest, RecordSourceReadsAWarmedTextLikeItsRows)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        bool ready; // small texts are read in the same frame
+    };
+    const Case cases[] = {{"small", 20, true}, {"large", 3000, false}};
+    for (const Case &c : cases) {
+        QList<Json> rows;
+        for (int i = 0; i < c.rows; ++i)
+            rows.push_back(sectionRow(i));
+        rows[3].erase("name");     // a required field missing
+        rows[5]["sort_order"] = "x"; // a value of the wrong type
+        {
+            auto writer = makeCache();
+            writer->setScope("alice");
+            runTask(writer->writeEntry(writer->currentScope(), "section", rows));
+            runTask(writer->flush());
+        }
+        QList<models::Section> expected;
+        QStringList errors;
+        for (const Json &r : rows) {
+            try {
+                expected.push_back(models::fromJson<models::Section>(r));
+            } catch (const std::exception &e) {
+                errors << QString::fromUtf8(e.what());
+            }
+        }
+        ASSERT_EQ(expected.size(), c.rows - 2) << c.name << ": " << errors.join("; ").toStdString();
+
+        auto cache = makeCache();
+        cache->setScope("alice");
+        runTask(cache->warmUp());
+        auto source = CacheFirstResource<models::Section>::create(
+            cache, [] { return false; }, "section",
+            []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+        toolkit::log::Capture log;
+        auto cached = source->readCached();
+        ASSERT_TRUE(cached) << c.name;
+        EXPECT_EQ(cached->isReady(), c.ready) << c.name;
+        EXPECT_EQ(runTask(std::move(*cached).toTask()), expected) << c.name;
+        QStringList skipped = log.lines().filter("[Sections] Skipping undecodable row: ");
+        for (QString &line : skipped)
+            line = line.mid(line.indexOf("row: ") + 5);
+        EXPECT_EQ(skipped, errors) << c.name;
+        // The text stays as it was read: a second reader gets the same.
+        auto again = source->readCached();
+        ASSERT_TRUE(again) << c.name;
+        EXPECT_EQ(runTask(std::move(*again).toTask()), expected) << c.name;
+    }
+}
+
+// Offline, a record source that finds only the file reads its text into records too.
+TEST_F(CacheTest, RecordSourceReadsAColdFileAndGivesEmptyForABrokenOne)
+{
+    writeBytes(fileOf("alice", "section"),
+               QByteArray("{\"s1\":") + QByteArray::fromStdString(sectionRow(1).dump()) + "}");
+    auto cache = makeCache();
+    cache->setScope("alice");
+    auto source = CacheFirstResource<models::Section>::create(
+        cache, [] { return false; }, "section",
+        []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+    const QList<models::Section> read = runTask(source->load());
+    ASSERT_EQ(read.size(), 1);
+    EXPECT_EQ(read[0].id, "s1");
+
+    // Torn, and whole braces round a fault only the reader finds.
+    for (const QByteArray &broken :
+         {QByteArray(R"({"s1":{"id")"), QByteArray(R"({"s1":{"id":}})")}) {
+        writeBytes(fileOf("alice", "section"), broken);
+        auto cold = makeCache();
+        cold->setScope("alice");
+        runTask(cold->warmUp());
+        auto brokenSource = CacheFirstResource<models::Section>::create(
+            cold, [] { return false; }, "section",
+            []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+        toolkit::log::Capture log;
+        auto cached = brokenSource->readCached();
+        ASSERT_TRUE(cached) << broken.constData();
+        EXPECT_TRUE(runTask(std::move(*cached).toTask()).isEmpty()) << broken.constData();
+        EXPECT_TRUE(log.contains("[EntityCache] Cache read failed for section: "))
+            << broken.constData();
+        // Forgotten, so that a second read does not read it again.
+        EXPECT_FALSE(cold->readStoredSync("section")) << broken.constData();
+    }
 }
 
 } // namespace

@@ -141,5 +141,15 @@ TEST(CollectionJson, CopiedMembersKeepTheirOrderAtEverySize)
     EXPECT_TRUE(storage::copyMembers(Json::array({1, 2})).isEmpty());
 }
 
+// Written one member a line, with no other line end: readers cut the text there.
+TEST(CollectionJson, DumpsOneMemberALine)
+{
+    const Json collection = Json::parse(R"({"a":{"t":"line\nend","n":[1,{"x":2}]},"b":{},"c":3})");
+    const QByteArray text = storage::dumpCollection(collection);
+    EXPECT_EQ(text, QByteArray("{\n\"a\":{\"t\":\"line\\nend\",\"n\":[1,{\"x\":2}]},\n\"b\":{},\n\"c\":3\n}"));
+    EXPECT_EQ(parseCollection(text, nullptr), collection);
+    EXPECT_EQ(storage::dumpCollection(Json::object()), QByteArray("{}"));
+}
+
 } // namespace
 } // namespace storage_test

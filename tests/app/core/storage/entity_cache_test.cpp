@@ -484,5 +484,78 @@ TEST_F(EntityCacheLifecycle, SlowWarmUpReturnsOnTimeAndStillFillsMemory)
     EXPECT_TRUE(waitUntil([&] { return cache->readEntrySync("task").has_value(); }));
 }
 
+// A warm-up keeps the file's text unparsed; every other read and change must still see the
+// file's records, as if the warm-up had parsed them.
+TEST_F(EntityCacheLifecycle, WarmedTextServesEveryReadAndChange)
+{
+    const QByteArray file = R"({"1":{"id":"1","title":"a"},"2":{"id":"2","title":"b"}})";
+    struct Case {
+        const char *name;
+        std::function<void(EntityCache &)> change;
+        QStringList ids; // after the change
+    };
+    const Case cases[] = {
+        {"read", [](EntityCache &) {}, {"1", "2"}},
+        {"upsert",
+         [](EntityCache &c) { runTask(c.upsertEntity(c.currentScope(), "task", "3", row("3"))); },
+         {"1", "2", "3"}},
+        {"patch over a member",
+         [](EntityCache &c) {
+             runTask(c.patchEntry(c.currentScope(), "task", Json{{"1", row("1", "new")}}));
+         },
+         {"1", "2"}},
+        {"remove", [](EntityCache &c) { runTask(c.removeEntity(c.currentScope(), "task", "1")); },
+         {"2"}},
+        {"list write",
+         [](EntityCache &c) { runTask(c.writeEntry(c.currentScope(), "task", {row("9")})); },
+         {"9"}},
+    };
+    for (const Case &c : cases) {
+        writeBytes(fileOf("alice", "task"), file);
+        auto cache = makeCache();
+        cache->setScope("alice");
+        runTask(cache->warmUp());
+        const std::optional<storage::StoredEntry> held = cache->readStoredSync("task");
+        ASSERT_TRUE(held && held->text) << c.name;
+        EXPECT_EQ(*held->text, file) << c.name;
+        c.change(*cache);
+        EXPECT_EQ(idsOf(cache->readEntrySync("task")), c.ids) << c.name;
+        // Once parsed, the rows are what a reader of the stored entry gets.
+        const std::optional<storage::StoredEntry> after = cache->readStoredSync("task");
+        ASSERT_TRUE(after) << c.name;
+        EXPECT_FALSE(after->text) << c.name;
+        EXPECT_EQ(idsOf(CachedEntry{after->rows}), c.ids) << c.name;
+        runTask(cache->flush());
+        QStringList onDisk;
+        const Json written = readJson(fileOf("alice", "task"));
+        for (auto it = written.begin(); it != written.end(); ++it)
+            onDisk << QString::fromStdString(it.key());
+        EXPECT_EQ(onDisk, c.ids) << c.name;
+    }
+    writeBytes(fileOf("alice", "task"), file);
+    auto cache = makeCache();
+    cache->setScope("alice");
+    runTask(cache->warmUp());
+    const std::optional<Json> second = runTask(cache->readEntity("task", "2"));
+    ASSERT_TRUE(second);
+    EXPECT_EQ((*second)["title"], "b");
+}
+
+// A file not yet in memory is read as its text by a reader that wants it so.
+TEST_F(EntityCacheLists, StoredReadKeepsTheTextOfAGoodFileOnly)
+{
+    writeBytes(fileOf("alice", "task"), R"({"1":{"id":"1"}})");
+    writeBytes(fileOf("alice", "note"), R"({"1":{"id")");
+    auto cache = makeCache();
+    cache->setScope("alice");
+    const std::optional<storage::StoredEntry> task = runTask(cache->readStored("task"));
+    ASSERT_TRUE(task && task->text);
+    EXPECT_EQ(*task->text, QByteArray(R"({"1":{"id":"1"}})"));
+    toolkit::log::Capture log;
+    EXPECT_FALSE(runTask(cache->readStored("note")));
+    EXPECT_TRUE(log.contains("[EntityCache] Cache read failed for note: "));
+    EXPECT_FALSE(runTask(cache->readStored("goal")));
+}
+
 } // namespace
 } // namespace storage_test
