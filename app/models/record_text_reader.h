@@ -339,9 +339,11 @@ QList<R> readMemberArray(od::document &doc, std::string_view member)
 // keeps only one of them; with `keyHashes` the names' hashes are given instead, for a check
 // across pieces.
 template<typename R>
-QList<R> readMembers(od::object object, std::vector<std::size_t> *keyHashes = nullptr)
+QList<R> readMembers(od::object object, std::vector<std::size_t> *keyHashes = nullptr,
+                     qsizetype expected = 0)
 {
     QList<R> records;
+    records.reserve(expected);
     std::unordered_set<std::string_view> seen;
     for (auto m : object) {
         od::field f = take<od::field>(std::move(m));
@@ -399,7 +401,10 @@ std::optional<QList<R>> readMembersInPieces(std::string_view text)
     std::vector<std::vector<std::size_t>> hashes(pieces->size());
     forEachOnThreads(pieces->size(), [&](std::size_t i) {
         read[i] = withMembers((*pieces)[i], [&](od::document &doc) {
-            return readMembers<R>(take<od::object>(doc.get_object()), &hashes[i]);
+            // One member a line: the line ends count the members.
+            const std::string_view piece = (*pieces)[i];
+            const auto lines = std::count(piece.begin(), piece.end(), '\n');
+            return readMembers<R>(take<od::object>(doc.get_object()), &hashes[i], lines + 1);
         });
     });
     std::vector<std::size_t> all;
@@ -417,8 +422,7 @@ std::optional<QList<R>> readMembersInPieces(std::string_view text)
     QList<R> records;
     records.reserve(count);
     for (std::optional<QList<R>> &part : read)
-        for (R &record : *part)
-            records.push_back(std::move(record));
+        records.append(std::move(*part));
     return records;
 }
 

@@ -252,3 +252,7 @@ QList<Task> shownCompletedTasks(const QList<Task> &loaded, bool hasMorePages,
                                 const LocalDateOf &localDateOf);
 
 } // namespace models
+
+// Lists of tasks are long and a task is a large record: growing or inserting into one moves the
+// bytes instead of constructing every task again. Nothing in a task points into itself.
+Q_DECLARE_TYPEINFO(models::Task, Q_RELOCATABLE_TYPE);
