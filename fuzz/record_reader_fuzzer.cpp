@@ -1,82 +1,237 @@
 // Arbitrary bytes into the JSON readers of the records that come from the server. A read may
 // fail, but must never crash, leak or trip a sanitizer; what reads must write, print and hash.
-// Differential: the on-demand text reader and the tree reader get the same text; what the
-// on-demand reader reads the tree reader must read to an equal record, and what the tree reader
-// refuses the on-demand reader must not read.
+// Differential: the on-demand text reader and the tree reader get the same text, as every record
+// the server sends; what the on-demand reader reads the tree reader must read to an equal record
+// that writes the same text, and what the tree reader refuses the on-demand reader must not read.
+#include "app/models/app_version.h"
+#include "app/models/area.h"
+#include "app/models/auth.h"
+#include "app/models/calendar.h"
 #include "app/models/chat.h"
+#include "app/models/date_range.h"
+#include "app/models/entity_version.h"
+#include "app/models/favorite.h"
+#include "app/models/gamification.h"
+#include "app/models/goal.h"
 #include "app/models/habit.h"
+#include "app/models/knowledge.h"
+#include "app/models/link.h"
+#include "app/models/memory.h"
 #include "app/models/note.h"
+#include "app/models/organization.h"
+#include "app/models/person.h"
+#include "app/models/pinned_filter.h"
+#include "app/models/project.h"
 #include "app/models/record_text.h"
+#include "app/models/search.h"
+#include "app/models/section.h"
+#include "app/models/statistics.h"
+#include "app/models/tag.h"
 #include "app/models/task.h"
+#include "app/models/user.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
+using namespace models;
+using E = ChatStreamEvent;
+
+template<typename... R>
+struct Types {};
+
+// Every record read from the server, whole or as part of a reply; requests and screen state are
+// never read.
+using ServerRecords = Types<
+    // account and chat
+    AppVersionInfo, AuthResponse, GoogleSignInResult, SessionSummary, User, ChatMessage,
+    ChatSession, E::MessageSaved, E::ToolCallStart, E::ToolApprovalRequired, E::ToolCallResult,
+    E::ToolLimitReached, E::ContentDelta, E::MessageComplete, E::Error, E::SessionInfo,
+    E::PersonaDetected,
+    // habits, goals and gamification
+    Achievement, GamificationProgress, GamificationStats, XpAwardResult, Goal, GoalProgressEntry,
+    GoalTaskProgress, GoalTasksResponse, CheckinResponse, Habit, HabitCheckin,
+    HabitCheckinRecordsResponse, HabitDaySummary, HabitHistoryResponse, HabitReminder,
+    // notes, knowledge, memories, links and favourites
+    Favorite, CoreFact, KnowledgeEntity, KnowledgePatch, PatchStatsResponse,
+    ProfileSummaryResponse, Backlink, EntityLink, LinkedEntity, RankedEdge, HiddenDate, Memory,
+    MemoryFeedback, MemoryHistoryResponse, MemorySourceItem, SuppressedItem, TodayMemoryResponse,
+    Attachment, Note,
+    // people, filters, search and tags
+    Organization, Person, PersonWithOrg, FilterCriteria, PinnedFilter, HybridSearchResponse,
+    HybridSearchResult, SearchResponse, SearchResult, EntityTagAssociation, MergeTagsResponse, Tag,
+    TagContentItem, TagContents,
+    // statistics and calendars
+    CalendarPreference, DateEntitiesResponse, DateEntity, GoogleAccount, GoogleCalendar,
+    GoogleCalendarEvent, GoogleEventAttendee, GoogleEventDateTime, GoogleEventOrganizer,
+    AnalyticsStats, AreaAnalyticsSummary, AreasAnalyticsData, DayOfWeekDataPoint, EngagementStats,
+    HourlyDataPoint, NoteStats, ProjectAnalyticsSummary, ProjectsAnalyticsData, RhythmCell,
+    StreakInfo, StreaksData, TaskHistoryData, TaskHistoryPoint, TaskStats, TimePatternsData,
+    TopProjectSummary, YearlySummaryData,
+    // tasks, projects, areas and versions
+    AreaWithProjects, Area, DateRange, EntityVersion, NoteVersionDetail, TaskVersionDetail,
+    Project, ProjectWithSubprojects, Section, Task>;
+
+// The records read as lists, bare or under the reply's member.
+struct ListCase {
+    void (*compare)(std::string_view text, std::string_view member);
+    std::string_view member;
+};
+
+// Whole arrays are read for these; of a longer array only the first elements are read one by
+// one as every record, to keep each input fast.
+constexpr std::size_t kElementsRead = 8;
+
+// What a record writes, it reads back equal; its printed form and hash do not crash.
 template<typename R>
-void exercise(const models::Json &json)
+void exercise(const R &record)
 {
-    if (auto record = models::tryFromJson<R>(json)) {
-        const models::Json written = models::toJson(*record);
-        (void)models::toString(*record);
-        (void)models::hashRecord(*record);
-        // What a record writes, it reads back equal.
-        auto again = models::tryFromJson<R>(written);
-        if (!again || !(*again == *record))
-            __builtin_trap();
-    }
+    const Json written = toJson(record);
+    (void)toString(record);
+    (void)hashRecord(record);
+    auto again = tryFromJson<R>(written);
+    if (!again || !(*again == record))
+        __builtin_trap();
 }
 
-template<typename R>
-void compareReaders(std::string_view text)
+// The keys of the text: each string followed by a colon, its escapes left as written. A cheap
+// scan, so that an input is read as the records it names rather than as all of them.
+std::vector<std::string_view> keysIn(std::string_view text)
 {
-    const std::optional<R> fast = models::readers::onDemand<R>(text);
+    std::vector<std::string_view> keys;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '"')
+            continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && text[end] != '"')
+            end += text[end] == '\\' ? 2 : 1;
+        if (end >= text.size())
+            break;
+        std::size_t after = end + 1;
+        while (after < text.size()
+               && (text[after] == ' ' || text[after] == '\t' || text[after] == '\n'
+                   || text[after] == '\r'))
+            ++after;
+        if (after < text.size() && text[after] == ':')
+            keys.push_back(text.substr(i + 1, end - i - 1));
+        i = end;
+    }
+    return keys;
+}
+
+// Read as every input, whatever its keys: the paths of absent fields, unknown keys and escaped
+// keys.
+template<typename R>
+constexpr bool kAlwaysRead = std::is_same_v<R, Task> || std::is_same_v<R, Note>
+                             || std::is_same_v<R, Habit> || std::is_same_v<R, FilterCriteria>;
+
+// The text names the record: every key it requires, or for a record that requires none, any of
+// its keys. `keys` sorted.
+template<typename R>
+bool names(const std::vector<std::string_view> &keys)
+{
+    const auto has = [&](std::string_view key) {
+        return std::binary_search(keys.begin(), keys.end(), key);
+    };
+    bool anyRequired = false;
+    bool all = true;
+    bool any = false;
+    static constexpr auto fields = R::fields();
+    std::apply(
+        [&](const auto &...f) {
+            ((f.has(kRequired) ? (anyRequired = true, all = all && has(f.key.view()))
+                               : (any = any || has(f.key.view()))),
+             ...);
+        },
+        fields);
+    return anyRequired ? all : any;
+}
+
+// `json`: the tree parser's reading of `text`, none when it is not JSON.
+template<typename R>
+void compareReaders(std::string_view text, const std::optional<Json> &json,
+                    const std::vector<std::string_view> &keys)
+{
+    if constexpr (!kAlwaysRead<R>) {
+        if (!names<R>(keys))
+            return;
+    }
+    const std::optional<R> fast = readers::onDemand<R>(text);
+    // The tree reader is fromJson over the tree parse; a value that is not an object fails it.
     std::optional<R> tree;
-    try {
-        tree = models::readers::tree<R>(text);
-    } catch (const models::RecordReadError &) {
-    }
-    if (fast && (!tree || !(*fast == *tree)))
-        __builtin_trap();
-    // The entry gives the tree reader's answer whenever the on-demand reader declines.
-    if (!fast && tree != models::tryDecode<R>(text))
-        __builtin_trap();
-}
-
-void compareAll(std::string_view text)
-{
-    compareReaders<models::Task>(text);
-    compareReaders<models::Note>(text);
-    compareReaders<models::Habit>(text);
-    const auto fastList = models::readers::onDemandList<models::Task>(text);
-    if (fastList) {
-        try {
-            if (!(*fastList == models::readers::treeList<models::Task>(text)))
-                __builtin_trap();
-        } catch (const models::RecordReadError &) {
+    if (json && json->is_object())
+        tree = tryFromJson<R>(*json);
+    if (fast) {
+        if (!tree || !(*fast == *tree) || encode(*fast) != encode(*tree)
+            || hashRecord(*fast) != hashRecord(*tree))
             __builtin_trap();
-        }
+    }
+    if (tree)
+        exercise(*tree);
+}
+
+template<typename... R>
+void compareAll(Types<R...>, std::string_view text, const std::optional<Json> &json)
+{
+    std::vector<std::string_view> keys = keysIn(text);
+    std::sort(keys.begin(), keys.end());
+    (compareReaders<R>(text, json, keys), ...);
+}
+
+// The entry gives the tree reader's answer whenever the on-demand reader declines.
+template<typename R>
+void compareEntry(std::string_view text, const std::optional<Json> &json)
+{
+    std::optional<R> tree;
+    if (json && json->is_object())
+        tree = tryFromJson<R>(*json);
+    if (!readers::onDemand<R>(text) && tree != tryDecode<R>(text))
+        __builtin_trap();
+}
+
+template<typename R>
+void compareList(std::string_view text, std::string_view member)
+{
+    const auto fast = readers::onDemandList<R>(text, member);
+    if (!fast)
+        return;
+    try {
+        if (!(*fast == readers::treeList<R>(text, member)))
+            __builtin_trap();
+    } catch (const RecordReadError &) {
+        __builtin_trap();
     }
 }
 
-void readStreamEvent(const models::Json &json)
+constexpr ListCase kLists[] = {
+    {&compareList<Task>, {}},           {&compareList<Task>, "tasks"},
+    {&compareList<Note>, {}},           {&compareList<Habit>, "habits"},
+    {&compareList<Tag>, {}},            {&compareList<Memory>, "memories"},
+    {&compareList<ChatMessage>, "messages"}, {&compareList<Favorite>, {}},
+};
+
+void compareText(std::string_view text, const std::optional<Json> &json)
+{
+    compareAll(ServerRecords{}, text, json);
+    compareEntry<Task>(text, json);
+    compareEntry<Note>(text, json);
+    compareEntry<Habit>(text, json);
+    for (const ListCase &c : kLists)
+        c.compare(text, c.member);
+}
+
+void readStreamEvent(const Json &json)
 {
     try {
-        const auto event = models::ChatStreamEvent::fromJson(json);
-        (void)models::toString(event);
-        (void)models::hashRecord(event);
+        const auto event = ChatStreamEvent::fromJson(json);
+        (void)toString(event);
+        (void)hashRecord(event);
         if (!(event == event))
             __builtin_trap();
-    } catch (const models::RecordReadError &) {
+    } catch (const RecordReadError &) {
     }
-}
-
-void readAll(const models::Json &json)
-{
-    exercise<models::Task>(json);
-    exercise<models::Note>(json);
-    exercise<models::Habit>(json);
-    readStreamEvent(json);
 }
 
 } // namespace
@@ -84,15 +239,20 @@ void readAll(const models::Json &json)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
-    compareAll(text);
     const auto json = toolkit::json::tryParse(text);
+    compareText(text, json);
     if (!json)
         return 0;
-    readAll(*json);
-    if (json->is_array())
+    readStreamEvent(*json);
+    if (json->is_array()) {
+        std::size_t read = 0;
         for (const auto &element : *json) {
-            readAll(element);
-            compareAll(toolkit::json::dump(element));
+            if (read++ == kElementsRead)
+                break;
+            readStreamEvent(element);
+            const std::string elementText = toolkit::json::dump(element);
+            compareText(elementText, toolkit::json::tryParse(elementText));
         }
+    }
     return 0;
 }

@@ -43,6 +43,39 @@ void walk(od::value value, int depth)
     }
 }
 
+namespace {
+
+// simdjson 3.0's get_double misreads a real of more than 19 digits (its issue 2093:
+// "0.95000000000000000000" reads as 0.0277): the tree reader reads those.
+void declineLongReal(od::value &v)
+{
+    const std::string_view token = v.raw_json_token();
+    if (token.size() <= 19)
+        return;
+    int digits = 0;
+    for (const char c : token) {
+        if (c >= '0' && c <= '9') {
+            if (++digits > 19)
+                decline();
+        } else if (c != '-' && c != '.') {
+            return; // the exponent or what follows the number
+        }
+    }
+}
+
+// "-0" with neither fraction nor exponent: the tree parser reads it as the whole number 0,
+// simdjson as the real -0.0, which would write back as "-0.0".
+bool isWholeNegativeZero(od::value &v, double d)
+{
+    if (d != 0 || !std::signbit(d))
+        return false;
+    const std::string_view token = v.raw_json_token();
+    return token.size() >= 2 && token.substr(0, 2) == "-0"
+           && (token.size() == 2 || (token[2] != '.' && token[2] != 'e' && token[2] != 'E'));
+}
+
+} // namespace
+
 void Read<QString>::read(od::value &v, QString &out)
 {
     out = utf8(take<std::string_view>(v.get_string()));
@@ -50,11 +83,13 @@ void Read<QString>::read(od::value &v, QString &out)
 
 void Read<qint64>::read(od::value &v, qint64 &out)
 {
-    od::number n = take<od::number>(v.get_number());
-    switch (n.get_number_type()) {
-    case od::number_type::signed_integer: out = n.get_int64(); return;
+    // Not get_number: simdjson 3.0 gives its real of some long numbers as 0 (its issue 2099),
+    // "1000000000.000000001" among them, where get_double is right.
+    switch (take<od::number_type>(v.get_number_type())) {
+    case od::number_type::signed_integer: out = take<std::int64_t>(v.get_int64()); return;
     case od::number_type::floating_point_number: {
-        const double d = std::trunc(n.get_double());
+        declineLongReal(v);
+        const double d = std::trunc(take<double>(v.get_double()));
         if (!std::isfinite(d) || d >= 9223372036854775808.0 || d < -9223372036854775808.0)
             decline();
         out = qint64(d);
@@ -66,7 +101,10 @@ void Read<qint64>::read(od::value &v, qint64 &out)
 
 void Read<double>::read(od::value &v, double &out)
 {
+    declineLongReal(v);
     out = take<double>(v.get_double());
+    if (isWholeNegativeZero(v, out))
+        out = 0.0;
 }
 
 void Read<bool>::read(od::value &v, bool &out)
@@ -139,17 +177,19 @@ Json parseRaw(std::string_view raw)
         const std::string_view s = take<std::string_view>(v.get_string());
         return Json(std::string(s));
     }
-    case od::json_type::number: {
-        od::number n = take<od::number>(v.get_number());
-        switch (n.get_number_type()) {
+    case od::json_type::number:
+        switch (take<od::number_type>(v.get_number_type())) {
         case od::number_type::signed_integer: {
-            const std::int64_t i = n.get_int64();
+            const std::int64_t i = take<std::int64_t>(v.get_int64());
             return i >= 0 ? Json(std::uint64_t(i)) : Json(i);
         }
-        case od::number_type::unsigned_integer: return Json(n.get_uint64());
-        default: return Json(n.get_double());
+        case od::number_type::unsigned_integer: return Json(take<std::uint64_t>(v.get_uint64()));
+        case od::number_type::floating_point_number: {
+            declineLongReal(v);
+            return Json(take<double>(v.get_double()));
         }
-    }
+        default: decline();
+        }
     case od::json_type::boolean: return Json(take<bool>(v.get_bool()));
     case od::json_type::null:
         if (!take<bool>(v.is_null()))

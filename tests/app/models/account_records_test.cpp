@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::expectRequired;
 using record_checks::keysOf;
 using record_checks::expectRoundTrip;
@@ -45,7 +47,7 @@ TEST(AccountRecords, ReadTheServerFormAndWriteItBackKeyForKey)
     expectRoundTrip<SessionSummary>(Json::parse(kSession));
     expectRoundTrip<AuthResponse>(signInReply(false));
     expectRoundTrip<GoogleSignInResult>(signInReply(true));
-    EXPECT_EQ(toJson(fromJson<User>(Json::parse(kUser))).size(), 15u);
+    EXPECT_EQ(toJson(readBoth<User>(Json::parse(kUser))).size(), 15u);
 }
 
 // The server leaves out what it has no value for; missing and null read alike.
@@ -61,7 +63,7 @@ TEST(AccountRecords, UserDefaultsWhenTheServerIsSilent)
       "ai_include_knowledge": null, "ai_include_people": null, "ai_include_calendar": null,
       "last_login_at": null})";
     for (const std::string &text : {missing, nulls}) {
-        const User u = fromJson<User>(Json::parse(text));
+        const User u = readBoth<User>(Json::parse(text));
         EXPECT_EQ(u.avatarUrl, std::nullopt);
         EXPECT_FALSE(u.emailVerified);
         EXPECT_TRUE(u.hasPassword);
@@ -80,7 +82,7 @@ TEST(AccountRecords, UserDefaultsWhenTheServerIsSilent)
 
 TEST(AccountRecords, SessionAndGoogleDefaults)
 {
-    const SessionSummary s = fromJson<SessionSummary>(Json::parse(R"({"id": "s",
+    const SessionSummary s = readBoth<SessionSummary>(Json::parse(R"({"id": "s",
       "created_at": "2024-01-01T00:00:00Z", "expires_at": "2024-02-01T00:00:00Z"})"));
     EXPECT_FALSE(s.isCurrent);
     EXPECT_EQ(s.lastUsedAt, std::nullopt);
@@ -88,9 +90,9 @@ TEST(AccountRecords, SessionAndGoogleDefaults)
 
     Json reply = signInReply(true);
     reply.erase("outcome");
-    EXPECT_EQ(fromJson<GoogleSignInResult>(reply).outcome, QStringLiteral("signed_in"));
+    EXPECT_EQ(readBoth<GoogleSignInResult>(reply).outcome, QStringLiteral("signed_in"));
     reply["outcome"] = nullptr;
-    EXPECT_EQ(fromJson<GoogleSignInResult>(reply).outcome, QStringLiteral("signed_in"));
+    EXPECT_EQ(readBoth<GoogleSignInResult>(reply).outcome, QStringLiteral("signed_in"));
 }
 
 TEST(AccountRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)
@@ -106,14 +108,14 @@ TEST(AccountRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)
     for (const char *key : {"email_verified", "ai_include_people", "avatar_url", "last_login_at"}) {
         Json reply = signInReply(false);
         reply["user"][key] = key == std::string("avatar_url") ? Json(1) : Json("yes");
-        EXPECT_FALSE(tryFromJson<AuthResponse>(reply)) << key;
+        EXPECT_FALSE(tryReadBoth<AuthResponse>(reply)) << key;
     }
 }
 
 TEST(AccountRecords, PrintedFormsNeverShowTokens)
 {
-    const AuthResponse response = fromJson<AuthResponse>(signInReply(false));
-    const GoogleSignInResult google = fromJson<GoogleSignInResult>(signInReply(true));
+    const AuthResponse response = readBoth<AuthResponse>(signInReply(false));
+    const GoogleSignInResult google = readBoth<GoogleSignInResult>(signInReply(true));
     const AuthState state{AuthStatus::authenticated, response.user, response.accessToken,
                           response.refreshToken};
     for (const QString &printed : {toString(response), toString(google), toString(state)}) {
@@ -131,7 +133,7 @@ TEST(AccountRecords, PrintedFormsNeverShowTokens)
     EXPECT_EQ(toString(AuthState{AuthStatus::unauthenticated}),
               QStringLiteral("AuthState(status: AuthStatus.unauthenticated, user: null, "
                              "accessToken: <redacted>, refreshToken: <redacted>)"));
-    EXPECT_TRUE(toString(fromJson<SessionSummary>(Json::parse(kSession)))
+    EXPECT_TRUE(toString(readBoth<SessionSummary>(Json::parse(kSession)))
                     .startsWith(QStringLiteral("SessionSummary(id: s1, userAgent: Varnoset/1.4 "
                                                "(Linux), ipAddress: 192.0.2.7, ")));
 }
@@ -139,7 +141,7 @@ TEST(AccountRecords, PrintedFormsNeverShowTokens)
 // Hidden from the printed form, the tokens still count for equality and hash.
 TEST(AccountRecords, EqualityAndHashCoverTheTokens)
 {
-    const AuthResponse a = fromJson<AuthResponse>(signInReply(false));
+    const AuthResponse a = readBoth<AuthResponse>(signInReply(false));
     AuthResponse b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
@@ -158,7 +160,7 @@ TEST(AccountRecords, EqualityAndHashCoverTheTokens)
 
 TEST(AuthState, CopyTakesWhatIsGivenAndKeepsTheRest)
 {
-    const User user = fromJson<User>(Json::parse(kUser));
+    const User user = readBoth<User>(Json::parse(kUser));
     const AuthState signedIn{AuthStatus::authenticated, user, QStringLiteral("a1"),
                              QStringLiteral("r1")};
 

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 
 namespace {
@@ -18,12 +20,12 @@ const char *kManifest = R"({"latest_version": "1.5.0", "min_supported_version": 
 TEST(AppVersionInfo, ReadsTheManifestAndWritesItBack)
 {
     const Json server = Json::parse(kManifest);
-    const AppVersionInfo info = fromJson<AppVersionInfo>(server);
+    const AppVersionInfo info = readBoth<AppVersionInfo>(server);
     EXPECT_EQ(info.rolloutPercentage, 40);
     const Json written = toJson(info);
     EXPECT_EQ(written, server);
     EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(fromJson<AppVersionInfo>(Json::parse(encode(info))), info);
+    EXPECT_EQ(readBoth<AppVersionInfo>(Json::parse(encode(info))), info);
     EXPECT_EQ(hashRecord(info), hashRecord(AppVersionInfo(info)));
     EXPECT_TRUE(toString(info).startsWith(
         QStringLiteral("AppVersionInfo(latestVersion: 1.5.0, minSupportedVersion: 1.2.0, ")));
@@ -37,7 +39,7 @@ TEST(AppVersionInfo, DefaultsAndNones)
     manifest.erase("rollout_percentage");
     manifest.erase("sha256");
     manifest["notes"] = nullptr;
-    const AppVersionInfo info = fromJson<AppVersionInfo>(manifest);
+    const AppVersionInfo info = readBoth<AppVersionInfo>(manifest);
     EXPECT_EQ(info.rolloutPercentage, 100);
     EXPECT_EQ(info.sha256, std::nullopt);
     EXPECT_EQ(info.notes, std::nullopt);
@@ -47,11 +49,11 @@ TEST(AppVersionInfo, DefaultsAndNones)
     EXPECT_EQ(written["rollout_percentage"], 100);
 
     manifest["rollout_percentage"] = 25.0;
-    EXPECT_EQ(fromJson<AppVersionInfo>(manifest).rolloutPercentage, 25);
+    EXPECT_EQ(readBoth<AppVersionInfo>(manifest).rolloutPercentage, 25);
     manifest["rollout_percentage"] = 25.9;
-    EXPECT_EQ(fromJson<AppVersionInfo>(manifest).rolloutPercentage, 25);
+    EXPECT_EQ(readBoth<AppVersionInfo>(manifest).rolloutPercentage, 25);
     manifest["rollout_percentage"] = "25";
-    EXPECT_FALSE(tryFromJson<AppVersionInfo>(manifest));
+    EXPECT_FALSE(tryReadBoth<AppVersionInfo>(manifest));
 }
 
 TEST(AppVersionInfo, RequiredTextsMissingNullOrMistypedFail)
@@ -60,11 +62,11 @@ TEST(AppVersionInfo, RequiredTextsMissingNullOrMistypedFail)
         for (const Json &bad : {Json(nullptr), Json(150)}) {
             Json manifest = Json::parse(kManifest);
             manifest[key] = bad;
-            EXPECT_FALSE(tryFromJson<AppVersionInfo>(manifest)) << key << " = " << bad.dump();
+            EXPECT_FALSE(tryReadBoth<AppVersionInfo>(manifest)) << key << " = " << bad.dump();
         }
         Json manifest = Json::parse(kManifest);
         manifest.erase(key);
-        EXPECT_FALSE(tryFromJson<AppVersionInfo>(manifest)) << key << " missing";
+        EXPECT_FALSE(tryReadBoth<AppVersionInfo>(manifest)) << key << " missing";
     }
 }
 

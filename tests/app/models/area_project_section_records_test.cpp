@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::expectRequired;
 using record_checks::keysOf;
 using record_checks::expectRoundTrip;
@@ -54,22 +56,22 @@ TEST(AreaProjectSectionRecords, ReadTheServerFormAndWriteItBackKeyForKey)
     expectRoundTrip<ProjectWithSubprojects>(projectTree());
     expectRoundTrip<AreaWithProjects>(areaRow());
 
-    const AreaWithProjects row = fromJson<AreaWithProjects>(areaRow());
+    const AreaWithProjects row = readBoth<AreaWithProjects>(areaRow());
     ASSERT_EQ(row.projects.size(), 1);
     ASSERT_EQ(row.projects[0].subprojects.size(), 1);
-    EXPECT_EQ(row.projects[0].subprojects[0], fromJson<Project>(Json::parse(kProject)));
+    EXPECT_EQ(row.projects[0].subprojects[0], readBoth<Project>(Json::parse(kProject)));
 }
 
 TEST(AreaProjectSectionRecords, DefaultsOfMinimalObjects)
 {
-    const Area area = fromJson<Area>(Json::parse(R"({"id": "a", "name": "Home",
+    const Area area = readBoth<Area>(Json::parse(R"({"id": "a", "name": "Home",
       "created_at": "2024-01-01T00:00:00Z", "updated_at": "2024-01-01T00:00:00Z"})"));
     EXPECT_EQ(area.defaultTab, QStringLiteral("tasks"));
     EXPECT_EQ(area.sortOrder, 0);
     EXPECT_FALSE(area.isSystem);
     EXPECT_EQ(area.archivedAt, std::nullopt);
 
-    const Project project = fromJson<Project>(Json::parse(R"({"id": "p", "name": "P",
+    const Project project = readBoth<Project>(Json::parse(R"({"id": "p", "name": "P",
       "view_mode": null, "default_tab": null, "sort_order": 3.7,
       "created_at": "2024-01-01T00:00:00Z", "updated_at": "2024-01-01T00:00:00Z"})"));
     EXPECT_EQ(project.viewMode, QStringLiteral("list"));
@@ -77,14 +79,14 @@ TEST(AreaProjectSectionRecords, DefaultsOfMinimalObjects)
     EXPECT_EQ(project.sortOrder, 3);
     EXPECT_EQ(project.version, 1);
 
-    const Section section = fromJson<Section>(Json::parse(R"({"id": "s", "project_id": "p",
+    const Section section = readBoth<Section>(Json::parse(R"({"id": "s", "project_id": "p",
       "name": "S", "created_at": "2024-01-01T00:00:00Z", "updated_at": "2024-01-01T00:00:00Z"})"));
     EXPECT_FALSE(section.isCollapsed);
     EXPECT_EQ(section.sortOrder, 0);
 
     for (const char *projects : {R"({"id": "a", "name": "A"})",
                                  R"({"id": "a", "name": "A", "projects": null})"}) {
-        const auto row = fromJson<AreaWithProjects>(Json::parse(projects));
+        const auto row = readBoth<AreaWithProjects>(Json::parse(projects));
         EXPECT_TRUE(row.projects.isEmpty()) << projects;
         EXPECT_EQ(row.defaultTab, QStringLiteral("tasks"));
     }
@@ -95,7 +97,7 @@ TEST(AreaProjectSectionRecords, UnknownTabAndViewModeNamesStayText)
     Json object = Json::parse(kProject);
     object["view_mode"] = "timeline";
     object["default_tab"] = "files";
-    const Project project = fromJson<Project>(object);
+    const Project project = readBoth<Project>(object);
     EXPECT_EQ(project.viewMode, QStringLiteral("timeline"));
     EXPECT_EQ(project.defaultTab, QStringLiteral("files"));
 }
@@ -111,10 +113,10 @@ TEST(AreaProjectSectionRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)
 
     Json badTime = Json::parse(kSection);
     badTime["archived_at"] = "last week";
-    EXPECT_FALSE(tryFromJson<Section>(badTime));
+    EXPECT_FALSE(tryReadBoth<Section>(badTime));
     Json badTab = Json::parse(kArea);
     badTab["default_tab"] = 1;
-    EXPECT_FALSE(tryFromJson<Area>(badTab));
+    EXPECT_FALSE(tryReadBoth<Area>(badTab));
 }
 
 // One unreadable project or sub-project is dropped on its own; the area row and its other
@@ -132,6 +134,7 @@ TEST(AreaProjectSectionRecords, ABadNestedProjectDropsOnlyItself)
     row["projects"].push_back(brokenProject);
     row["projects"].push_back(7);
 
+    (void)tryReadBoth<AreaWithProjects>(row);
     toolkit::log::Capture log;
     QString error;
     const auto area = tryFromJson<AreaWithProjects>(row, &error);
@@ -146,13 +149,13 @@ TEST(AreaProjectSectionRecords, ABadNestedProjectDropsOnlyItself)
 
     Json notAList = areaRow();
     notAList["projects"] = Json::object();
-    EXPECT_FALSE(tryFromJson<AreaWithProjects>(notAList)) << "the list itself must be a list";
+    EXPECT_FALSE(tryReadBoth<AreaWithProjects>(notAList)) << "the list itself must be a list";
 }
 
 TEST(AreaProjectSectionRecords, EqualityHashAndPrintedForm)
 {
-    const AreaWithProjects a = fromJson<AreaWithProjects>(areaRow());
-    AreaWithProjects b = fromJson<AreaWithProjects>(areaRow());
+    const AreaWithProjects a = readBoth<AreaWithProjects>(areaRow());
+    AreaWithProjects b = readBoth<AreaWithProjects>(areaRow());
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
 
@@ -168,7 +171,7 @@ TEST(AreaProjectSectionRecords, EqualityHashAndPrintedForm)
     b.projects[0].subprojects[0].version = 5;
     EXPECT_NE(a, b) << "nested records compare deeply";
 
-    EXPECT_EQ(toString(fromJson<Section>(Json::parse(kSection))),
+    EXPECT_EQ(toString(readBoth<Section>(Json::parse(kSection))),
               QStringLiteral("Section(id: s1, projectId: p1, name: Backlog, sortOrder: 3, "
                              "isCollapsed: true, archivedAt: null, "
                              "createdAt: 2024-01-06 08:00:00.000Z, "

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 using record_checks::roundTrip;
 
@@ -59,7 +61,7 @@ TEST(CalendarRecords, ServerObjectsReadAndWriteBackKeyForKey)
 
 TEST(CalendarRecords, EventKeysAreGooglesAndTheCalendarsAreSnakeCase)
 {
-    const Json event = toJson(fromJson<GoogleCalendarEvent>(Json::parse(kFullEvent)));
+    const Json event = toJson(readBoth<GoogleCalendarEvent>(Json::parse(kFullEvent)));
     for (const char *key : {"htmlLink", "recurringEventId", "colorId", "calendarColor",
                             "colorOverridden", "readOnly"})
         EXPECT_TRUE(event.contains(key)) << key;
@@ -80,7 +82,7 @@ TEST(CalendarRecords, MissingAndNullValuesOfAnEvent)
          {R"({"id": "e"})",
           R"({"id": "e", "start": null, "end": null, "recurrence": null, "attendees": null,
               "organizer": null, "colorOverridden": null, "readOnly": null})"}) {
-        const auto e = fromJson<GoogleCalendarEvent>(Json::parse(text));
+        const auto e = readBoth<GoogleCalendarEvent>(Json::parse(text));
         EXPECT_EQ(e.start, std::nullopt);
         EXPECT_EQ(e.recurrence, std::nullopt);
         EXPECT_EQ(e.attendees, std::nullopt);
@@ -89,8 +91,8 @@ TEST(CalendarRecords, MissingAndNullValuesOfAnEvent)
         EXPECT_FALSE(isAllDayEvent(e));
         EXPECT_FALSE(isTimedEvent(e));
     }
-    const auto none = fromJson<GoogleCalendarEvent>(Json::parse(R"({"id": "e"})"));
-    const auto empty = fromJson<GoogleCalendarEvent>(Json::parse(R"({"id": "e", "recurrence": []})"));
+    const auto none = readBoth<GoogleCalendarEvent>(Json::parse(R"({"id": "e"})"));
+    const auto empty = readBoth<GoogleCalendarEvent>(Json::parse(R"({"id": "e", "recurrence": []})"));
     EXPECT_EQ(empty.recurrence, QList<QString>{});
     EXPECT_NE(none, empty) << "an empty recurrence list is not none";
     EXPECT_NE(hashRecord(none), hashRecord(empty));
@@ -103,12 +105,12 @@ TEST(CalendarRecords, RequiredValuesFailTheRead)
         bool (*reads)(const Json &);
         const char *text;
     };
-    const auto event = [](const Json &j) { return tryFromJson<GoogleCalendarEvent>(j).has_value(); };
-    const auto account = [](const Json &j) { return tryFromJson<GoogleAccount>(j).has_value(); };
+    const auto event = [](const Json &j) { return tryReadBoth<GoogleCalendarEvent>(j).has_value(); };
+    const auto account = [](const Json &j) { return tryReadBoth<GoogleAccount>(j).has_value(); };
     const auto preference = [](const Json &j) {
-        return tryFromJson<CalendarPreference>(j).has_value();
+        return tryReadBoth<CalendarPreference>(j).has_value();
     };
-    const auto day = [](const Json &j) { return tryFromJson<DateEntitiesResponse>(j).has_value(); };
+    const auto day = [](const Json &j) { return tryReadBoth<DateEntitiesResponse>(j).has_value(); };
     const Case cases[] = {
         {"event without id", event, R"({"summary": "x"})"},
         {"event id null", event, R"({"id": null})"},
@@ -131,7 +133,7 @@ TEST(CalendarRecords, RequiredValuesFailTheRead)
 
 TEST(CalendarRecords, PreferenceWithoutColorAndDayTotals)
 {
-    const auto p = fromJson<CalendarPreference>(
+    const auto p = readBoth<CalendarPreference>(
         Json::parse(R"({"account_id": "a", "calendar_id": "c", "visible": true})"));
     EXPECT_EQ(p.color, std::nullopt);
     const Json written = toJson(p);
@@ -139,14 +141,14 @@ TEST(CalendarRecords, PreferenceWithoutColorAndDayTotals)
               (std::vector<std::string>{"account_id", "calendar_id", "visible", "color"}));
     EXPECT_TRUE(written["color"].is_null());
 
-    const auto day = fromJson<DateEntitiesResponse>(
+    const auto day = readBoth<DateEntitiesResponse>(
         Json::parse(R"({"date": "2024-03-11", "entities": [], "total": 3.0})"));
     EXPECT_EQ(day.total, 3);
 }
 
 TEST(CalendarRecords, OneBadItemOfADayIsDroppedNotTheDay)
 {
-    const auto day = fromJson<DateEntitiesResponse>(Json::parse(
+    const auto day = readBoth<DateEntitiesResponse>(Json::parse(
         R"({"date": "2024-03-11", "total": 2, "entities": [
               {"entity_type": "task", "entity_id": "t1", "title": "A",
                "created_at": "2024-03-11T08:00:00Z"},
@@ -158,7 +160,7 @@ TEST(CalendarRecords, OneBadItemOfADayIsDroppedNotTheDay)
 
 TEST(CalendarRecords, PrintedFormsNameTheirFieldsInOrder)
 {
-    const auto e = fromJson<GoogleCalendarEvent>(Json::parse(kFullEvent));
+    const auto e = readBoth<GoogleCalendarEvent>(Json::parse(kFullEvent));
     EXPECT_EQ(toString(e.attendees->at(0)),
               QStringLiteral("GoogleEventAttendee(email: me@example.com, displayName: Me, "
                              "responseStatus: accepted, organizer: false, isSelf: true)"));
@@ -181,7 +183,7 @@ TEST(CalendarRecords, PrintedFormsNameTheirFieldsInOrder)
 
 GoogleCalendarEvent eventStarting(const char *start)
 {
-    return fromJson<GoogleCalendarEvent>(
+    return readBoth<GoogleCalendarEvent>(
         Json::parse(std::string(R"({"id": "e", "start": )") + start + "}"));
 }
 

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::expectRoundTrip;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 
 namespace {
@@ -25,14 +28,12 @@ const char *kAssistantMessage = R"({"id": "m2", "session_id": "s1", "user_id": "
 TEST(ChatSessionRecord, ReadsAndWritesItsFiveKeys)
 {
     const Json server = Json::parse(kChatSession);
-    const ChatSession s = fromJson<ChatSession>(server);
+    const ChatSession s = expectRoundTrip<ChatSession>(server);
     EXPECT_EQ(s.title, QStringLiteral("Trip plans"));
-    EXPECT_EQ(toJson(s), server);
-    EXPECT_EQ(keysOf(toJson(s)), keysOf(server));
 
     Json untitled = server;
     untitled.erase("title");
-    const ChatSession u = fromJson<ChatSession>(untitled);
+    const ChatSession u = readBoth<ChatSession>(untitled);
     EXPECT_EQ(u.title, std::nullopt);
     ASSERT_TRUE(toJson(u).contains("title"));
     EXPECT_TRUE(toJson(u)["title"].is_null());
@@ -41,7 +42,7 @@ TEST(ChatSessionRecord, ReadsAndWritesItsFiveKeys)
         for (const Json &bad : {Json(nullptr), Json(1)}) {
             Json object = server;
             object[key] = bad;
-            EXPECT_FALSE(tryFromJson<ChatSession>(object)) << key;
+            EXPECT_FALSE(tryReadBoth<ChatSession>(object)) << key;
         }
     }
     EXPECT_EQ(toString(s), QStringLiteral("ChatSession(id: s1, userId: u1, title: Trip plans, "
@@ -51,21 +52,16 @@ TEST(ChatSessionRecord, ReadsAndWritesItsFiveKeys)
 
 TEST(ChatMessageRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
-    const Json server = Json::parse(kAssistantMessage);
-    const ChatMessage m = fromJson<ChatMessage>(server);
+    const ChatMessage m = expectRoundTrip<ChatMessage>(Json::parse(kAssistantMessage));
     EXPECT_EQ(m.role, ChatRole::assistant);
     ASSERT_TRUE(m.toolCalls);
     EXPECT_EQ(m.toolCalls->size(), 2);
-    const Json written = toJson(m);
-    EXPECT_EQ(written, server);
-    EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(keysOf(written["tool_calls"]), (std::vector<std::string>{"call_z", "call_a"}));
-    EXPECT_EQ(fromJson<ChatMessage>(Json::parse(encode(m))), m);
+    EXPECT_EQ(keysOf(toJson(m)["tool_calls"]), (std::vector<std::string>{"call_z", "call_a"}));
 }
 
 TEST(ChatMessageRecord, ToolMessageKeepsItsRoleAndCallId)
 {
-    const ChatMessage m = fromJson<ChatMessage>(Json::parse(
+    const ChatMessage m = readBoth<ChatMessage>(Json::parse(
         R"({"id": "m3", "session_id": "s1", "user_id": "u1", "role": "tool", "content": "",
             "tool_call_id": "call_z", "created_at": "2025-03-01T10:02:00Z"})"));
     EXPECT_EQ(m.role, ChatRole::tool);
@@ -83,11 +79,11 @@ TEST(ChatMessageRecord, BadValuesFailTheMessage)
     QString error;
     Json object = Json::parse(kAssistantMessage);
     object["role"] = "moderator";
-    EXPECT_FALSE(tryFromJson<ChatMessage>(object, &error));
+    EXPECT_FALSE(tryReadBoth<ChatMessage>(object, &error));
     EXPECT_EQ(error, QStringLiteral("`moderator` is not one of the supported values: user, "
                                     "assistant, system, tool"));
     object.erase("role");
-    EXPECT_FALSE(tryFromJson<ChatMessage>(object, &error));
+    EXPECT_FALSE(tryReadBoth<ChatMessage>(object, &error));
     EXPECT_EQ(error,
               QStringLiteral("A value must be provided. Supported values: user, assistant, system, tool"));
 
@@ -98,25 +94,25 @@ TEST(ChatMessageRecord, BadValuesFailTheMessage)
     for (const auto &[key, value] : bad) {
         Json broken = Json::parse(kAssistantMessage);
         broken[key] = value;
-        EXPECT_FALSE(tryFromJson<ChatMessage>(broken)) << key << " = " << value.dump();
+        EXPECT_FALSE(tryReadBoth<ChatMessage>(broken)) << key << " = " << value.dump();
     }
 }
 
 TEST(ChatMessageRecord, ToolCallsCompareDeeplyWhateverTheirOrder)
 {
-    const ChatMessage a = fromJson<ChatMessage>(Json::parse(kAssistantMessage));
+    const ChatMessage a = readBoth<ChatMessage>(Json::parse(kAssistantMessage));
     Json reordered = Json::parse(kAssistantMessage);
     Json calls = Json::object();
     calls["call_a"] = reordered["tool_calls"]["call_a"];
     calls["call_z"] = reordered["tool_calls"]["call_z"];
     reordered["tool_calls"] = calls;
-    const ChatMessage b = fromJson<ChatMessage>(reordered);
+    const ChatMessage b = readBoth<ChatMessage>(reordered);
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
 
     Json changed = Json::parse(kAssistantMessage);
     changed["tool_calls"]["call_z"]["result"]["title"] = "Book flight";
-    const ChatMessage c = fromJson<ChatMessage>(changed);
+    const ChatMessage c = readBoth<ChatMessage>(changed);
     EXPECT_NE(a, c);
     EXPECT_NE(hashRecord(a), hashRecord(c));
 
@@ -131,7 +127,7 @@ TEST(ToolCallStates, SavedCallsBecomeCompleteStatesInCallOrder)
 {
     Json object = Json::parse(kAssistantMessage);
     object["tool_calls"]["call_m"] = Json::parse(R"({"result": "not an object"})");
-    const QList<ToolCallState> states = toolCallStatesOf(fromJson<ChatMessage>(object));
+    const QList<ToolCallState> states = toolCallStatesOf(readBoth<ChatMessage>(object));
     ASSERT_EQ(states.size(), 3);
     ToolCallState created{QStringLiteral("call_z"), QStringLiteral("create_task"), true,
                           JsonObject(Json::parse(R"({"title": "Book hotel", "id": "t1"})")),
@@ -141,7 +137,7 @@ TEST(ToolCallStates, SavedCallsBecomeCompleteStatesInCallOrder)
                                         std::nullopt, QStringLiteral("timeout")}));
     EXPECT_EQ(states[2], (ToolCallState{QStringLiteral("call_m"), QStringLiteral("unknown"), true,
                                         std::nullopt, std::nullopt}));
-    EXPECT_TRUE(toolCallStatesOf(fromJson<ChatMessage>(Json::parse(
+    EXPECT_TRUE(toolCallStatesOf(readBoth<ChatMessage>(Json::parse(
                     R"({"id": "m", "session_id": "s", "user_id": "u", "role": "user",
                         "content": "hi", "created_at": "2025-03-01T10:00:00Z"})")))
                     .isEmpty());
@@ -191,9 +187,20 @@ void PrintTo(const EventCase &c, std::ostream *os)
 
 class ChatStreamEventRead : public ::testing::TestWithParam<EventCase> {};
 
+// The text of an event read as each kind through both text readers: the same record or error.
+template<std::size_t I = 0>
+void expectKindsReadAlike(const Json &json)
+{
+    if constexpr (I < std::variant_size_v<ChatStreamEvent::Kind>) {
+        (void)tryReadBoth<std::variant_alternative_t<I, ChatStreamEvent::Kind>>(json);
+        expectKindsReadAlike<I + 1>(json);
+    }
+}
+
 TEST_P(ChatStreamEventRead, PicksTheKindByTypeAndPrintsIt)
 {
     const ChatStreamEvent event = ChatStreamEvent::fromJson(Json::parse(GetParam().json));
+    expectKindsReadAlike(Json::parse(GetParam().json));
     EXPECT_EQ(event, GetParam().expected);
     EXPECT_EQ(hashRecord(event), hashRecord(GetParam().expected));
     EXPECT_EQ(toString(event), QString::fromUtf8(GetParam().printed));
@@ -266,6 +273,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ChatStreamEvent, ReadFailures)
 {
     const auto errorOf = [](const char *text) {
+        if (const auto json = toolkit::json::tryParse(std::string_view(text)); json && json->is_object())
+            expectKindsReadAlike(*json);
         try {
             (void)ChatStreamEvent::fromJson(Json::parse(text));
         } catch (const RecordReadError &e) {

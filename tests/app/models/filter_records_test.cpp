@@ -5,6 +5,9 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
+using record_checks::expectRoundTrip;
 using record_checks::keysOf;
 
 namespace {
@@ -22,21 +25,17 @@ const char *kFilter = R"({"id": "pf1", "name": "Urgent at work", "color": "#e539
 TEST(PinnedFilterRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
     const Json server = Json::parse(kFilter);
-    const PinnedFilter filter = fromJson<PinnedFilter>(server);
+    const PinnedFilter filter = expectRoundTrip<PinnedFilter>(server);
     EXPECT_EQ(filter.criteria.dueDatePreset, DueDatePreset::thisWeek);
     EXPECT_EQ(filter.criteria.completionStatus, CompletionStatus::all);
     ASSERT_TRUE(filter.criteria.dueDateRange);
     EXPECT_EQ(filter.criteria.dueDateRange->end, Timestamp::utc(2024, 6, 9, 23, 59, 59));
-    const Json written = toJson(filter);
-    EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(keysOf(written["criteria"]), keysOf(server["criteria"]));
-    EXPECT_EQ(written, server);
-    EXPECT_EQ(fromJson<PinnedFilter>(Json::parse(encode(filter))), filter);
+    EXPECT_EQ(keysOf(toJson(filter)["criteria"]), keysOf(server["criteria"]));
 }
 
 TEST(PinnedFilterRecord, EmptyCriteriaTakeTheirDefaults)
 {
-    const FilterCriteria c = fromJson<FilterCriteria>(Json::object());
+    const FilterCriteria c = readBoth<FilterCriteria>(Json::object());
     EXPECT_TRUE(c.entityTypes.isEmpty());
     EXPECT_TRUE(c.tagIds.isEmpty());
     EXPECT_EQ(c.dueDatePreset, std::nullopt);
@@ -60,7 +59,7 @@ TEST(PinnedFilterRecord, DuePresetsTravelByTheirWireNames)
     for (const auto &[wire, preset] : presets) {
         Json object = Json::object();
         object["due_date_preset"] = wire;
-        const FilterCriteria c = fromJson<FilterCriteria>(object);
+        const FilterCriteria c = readBoth<FilterCriteria>(object);
         EXPECT_EQ(c.dueDatePreset, preset) << wire;
         EXPECT_EQ(toJson(c)["due_date_preset"], wire);
     }
@@ -72,12 +71,12 @@ TEST(PinnedFilterRecord, BrokenFiltersFailToRead)
     QString error;
     Json preset = Json::parse(kFilter);
     preset["criteria"]["due_date_preset"] = "someday";
-    EXPECT_FALSE(tryFromJson<PinnedFilter>(preset, &error));
+    EXPECT_FALSE(tryReadBoth<PinnedFilter>(preset, &error));
     EXPECT_EQ(error, QStringLiteral("`someday` is not one of the supported values: today, "
                                     "tomorrow, this_week, next_week, overdue, no_date"));
     Json status = Json::parse(kFilter);
     status["criteria"]["completion_status"] = "done";
-    EXPECT_FALSE(tryFromJson<PinnedFilter>(status, &error));
+    EXPECT_FALSE(tryReadBoth<PinnedFilter>(status, &error));
     EXPECT_EQ(error, QStringLiteral("`done` is not one of the supported values: active, completed, all"));
 
     const std::vector<std::function<void(Json &)>> breaks = {
@@ -96,13 +95,13 @@ TEST(PinnedFilterRecord, BrokenFiltersFailToRead)
     for (std::size_t i = 0; i < breaks.size(); ++i) {
         Json object = Json::parse(kFilter);
         breaks[i](object);
-        EXPECT_FALSE(tryFromJson<PinnedFilter>(object)) << "case " << i;
+        EXPECT_FALSE(tryReadBoth<PinnedFilter>(object)) << "case " << i;
     }
 }
 
 TEST(PinnedFilterRecord, EqualityHashAndPrintedForm)
 {
-    const PinnedFilter a = fromJson<PinnedFilter>(Json::parse(kFilter));
+    const PinnedFilter a = readBoth<PinnedFilter>(Json::parse(kFilter));
     PinnedFilter b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));

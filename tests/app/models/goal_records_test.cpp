@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
+using record_checks::expectRequired;
+using record_checks::expectRoundTrip;
 using record_checks::keysOf;
 
 namespace {
@@ -30,20 +34,15 @@ const char *kTask = R"({"id": "t1", "title": "Compare prices",
 
 TEST(GoalRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
-    const Json server = Json::parse(kGoal);
-    const Goal goal = fromJson<Goal>(server);
+    const Goal goal = expectRoundTrip<Goal>(Json::parse(kGoal));
     EXPECT_EQ(goal.currentValue, 350.5);
     EXPECT_EQ(goal.targetDate, Timestamp::utc(2025, 6, 30));
-    const Json written = toJson(goal);
-    EXPECT_EQ(written.size(), 20u);
-    EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(written, server);
-    EXPECT_EQ(fromJson<Goal>(Json::parse(encode(goal))), goal);
+    EXPECT_EQ(toJson(goal).size(), 20u);
 }
 
 TEST(GoalRecord, AMinimalGoalTakesEveryDefault)
 {
-    const Goal g = fromJson<Goal>(Json::parse(kMinimalGoal));
+    const Goal g = readBoth<Goal>(Json::parse(kMinimalGoal));
     EXPECT_EQ(g.goalType, QStringLiteral("binary"));
     EXPECT_EQ(g.status, QStringLiteral("not_started"));
     EXPECT_EQ(g.sortOrder, 0);
@@ -67,7 +66,7 @@ TEST(GoalRecord, NumbersAndDateOnlyTargets)
     object["sort_order"] = 2.9;
     object["version"] = 6.5;
     object["target_date"] = "2025-06-30";
-    const Goal g = fromJson<Goal>(object);
+    const Goal g = readBoth<Goal>(object);
     EXPECT_EQ(g.currentValue, 3.0);
     EXPECT_EQ(g.sortOrder, 2);
     EXPECT_EQ(g.version, 6);
@@ -79,16 +78,7 @@ TEST(GoalRecord, NumbersAndDateOnlyTargets)
 
 TEST(GoalRecord, RequiredAndMistypedValuesFailTheRead)
 {
-    for (const char *key : {"id", "user_id", "title", "created_at", "updated_at"}) {
-        for (const Json &bad : {Json(nullptr), Json(1)}) {
-            Json object = Json::parse(kGoal);
-            object[key] = bad;
-            EXPECT_FALSE(tryFromJson<Goal>(object)) << key;
-        }
-        Json object = Json::parse(kGoal);
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<Goal>(object)) << key << " missing";
-    }
+    expectRequired<Goal>(Json::parse(kGoal), {"id", "user_id", "title", "created_at", "updated_at"});
     const std::vector<std::pair<const char *, const char *>> mistyped = {
         {"goal_type", "5"},          {"status", "true"},          {"current_value", R"("3")"},
         {"target_value", "[]"},      {"target_date", R"("soon")"}, {"completed_at", "0"},
@@ -96,13 +86,13 @@ TEST(GoalRecord, RequiredAndMistypedValuesFailTheRead)
     for (const auto &[key, value] : mistyped) {
         Json object = Json::parse(kGoal);
         object[key] = Json::parse(value);
-        EXPECT_FALSE(tryFromJson<Goal>(object)) << key << " = " << value;
+        EXPECT_FALSE(tryReadBoth<Goal>(object)) << key << " = " << value;
     }
 }
 
 TEST(GoalRecord, CompletionIsTheTimestampNotTheStatus)
 {
-    Goal g = fromJson<Goal>(Json::parse(kGoal));
+    Goal g = readBoth<Goal>(Json::parse(kGoal));
     EXPECT_EQ(g.status, QStringLiteral("active"));
     EXPECT_FALSE(goalIsCompleted(g));
     g.completedAt = Timestamp::utc(2025, 3, 2, 8);
@@ -113,7 +103,7 @@ TEST(GoalRecord, CompletionIsTheTimestampNotTheStatus)
 
 TEST(GoalRecord, EqualityHashAndPrintedForm)
 {
-    const Goal a = fromJson<Goal>(Json::parse(kGoal));
+    const Goal a = readBoth<Goal>(Json::parse(kGoal));
     Goal b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
@@ -132,7 +122,7 @@ TEST(GoalRecord, EqualityHashAndPrintedForm)
 TEST(GoalProgressEntryRecord, ReadWriteAndRequiredValue)
 {
     const Json server = Json::parse(kEntry);
-    const GoalProgressEntry e = fromJson<GoalProgressEntry>(server);
+    const GoalProgressEntry e = readBoth<GoalProgressEntry>(server);
     EXPECT_EQ(e.usrId, QStringLiteral("u1"));
     EXPECT_EQ(e.value, 50.0);
     const Json written = toJson(e);
@@ -144,15 +134,14 @@ TEST(GoalProgressEntryRecord, ReadWriteAndRequiredValue)
 
     Json noNote = server;
     noNote.erase("note");
-    EXPECT_EQ(fromJson<GoalProgressEntry>(noNote).note, std::nullopt);
-    for (const char *key : {"id", "goal_id", "user_id", "value", "recorded_at"}) {
-        Json object = server;
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<GoalProgressEntry>(object)) << key;
-    }
+    EXPECT_EQ(readBoth<GoalProgressEntry>(noNote).note, std::nullopt);
+    expectRequired<GoalProgressEntry>(server, {"id", "goal_id", "user_id", "recorded_at"});
+    Json noValue = server;
+    noValue.erase("value");
+    EXPECT_FALSE(tryReadBoth<GoalProgressEntry>(noValue));
     Json textValue = server;
     textValue["value"] = "50";
-    EXPECT_FALSE(tryFromJson<GoalProgressEntry>(textValue));
+    EXPECT_FALSE(tryReadBoth<GoalProgressEntry>(textValue));
 }
 
 TEST(GoalRequests, CreateWritesEveryKeyWithDatesAtLocalMidnight)
@@ -303,7 +292,7 @@ TEST(GoalTasksResponseRecord, TasksAndProgress)
     Json reply = Json::object();
     reply["tasks"] = Json::array({Json::parse(kTask)});
     reply["progress"] = Json::parse(R"({"completed": 1.9, "total": 4})");
-    const GoalTasksResponse r = fromJson<GoalTasksResponse>(reply);
+    const GoalTasksResponse r = readBoth<GoalTasksResponse>(reply);
     ASSERT_EQ(r.tasks.size(), 1);
     EXPECT_EQ(r.tasks[0].goalId, QStringLiteral("g1"));
     EXPECT_EQ(r.progress.completed, 1);
@@ -312,14 +301,14 @@ TEST(GoalTasksResponseRecord, TasksAndProgress)
     EXPECT_EQ(keysOf(written), (std::vector<std::string>{"tasks", "progress"}));
     EXPECT_EQ(written["progress"], Json::parse(R"({"completed": 1, "total": 4})"));
     EXPECT_EQ(written["tasks"][0].size(), 34u);
-    EXPECT_EQ(fromJson<GoalTasksResponse>(Json::parse(encode(r))), r);
+    EXPECT_EQ(readBoth<GoalTasksResponse>(Json::parse(encode(r))), r);
 
-    const auto noTasks = fromJson<GoalTasksResponse>(Json::parse(R"({"progress": {}})"));
+    const auto noTasks = readBoth<GoalTasksResponse>(Json::parse(R"({"progress": {}})"));
     EXPECT_TRUE(noTasks.tasks.isEmpty());
     EXPECT_EQ(noTasks.progress.completed, 0);
     EXPECT_EQ(noTasks.progress.total, 0);
-    EXPECT_FALSE(tryFromJson<GoalTasksResponse>(Json::parse(R"({"tasks": []})")));
-    EXPECT_FALSE(tryFromJson<GoalTasksResponse>(Json::parse(R"({"progress": []})")));
+    EXPECT_FALSE(tryReadBoth<GoalTasksResponse>(Json::parse(R"({"tasks": []})")));
+    EXPECT_FALSE(tryReadBoth<GoalTasksResponse>(Json::parse(R"({"progress": []})")));
 }
 
 TEST(GoalTasksResponseRecord, AnUnreadableTaskDoesNotHideTheOthers)
@@ -331,7 +320,7 @@ TEST(GoalTasksResponseRecord, AnUnreadableTaskDoesNotHideTheOthers)
     reply["tasks"] = Json::array({Json::parse(kTask), badPriority, Json::parse(R"({"id": "t3"})")});
     reply["progress"] = Json::parse(R"({"completed": 0, "total": 3})");
     QString error;
-    const auto r = tryFromJson<GoalTasksResponse>(reply, &error);
+    const auto r = tryReadBoth<GoalTasksResponse>(reply, &error);
     ASSERT_TRUE(r) << error.toStdString();
     ASSERT_EQ(r->tasks.size(), 1);
     EXPECT_EQ(r->tasks[0].id, QStringLiteral("t1"));

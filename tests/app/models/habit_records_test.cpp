@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
+using record_checks::expectRequired;
+using record_checks::expectRoundTrip;
 using record_checks::keysOf;
 
 namespace {
@@ -31,21 +35,16 @@ const char *kCheckin = R"({"id": "c1", "habit_id": "h1", "value": 2.5, "note": "
 
 TEST(HabitRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
-    const Json server = Json::parse(kHabit);
-    const Habit habit = fromJson<Habit>(server);
+    const Habit habit = expectRoundTrip<Habit>(Json::parse(kHabit));
     EXPECT_EQ(habit.scheduledWeekdays, (QList<qint64>{1, 3, 5}));
     ASSERT_TRUE(habit.reminders);
     EXPECT_EQ(habit.reminders->at(1).remindAt, QStringLiteral("18:30:00"));
-    const Json written = toJson(habit);
-    EXPECT_EQ(written.size(), 30u);
-    EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(written, server);
-    EXPECT_EQ(fromJson<Habit>(Json::parse(encode(habit))), habit);
+    EXPECT_EQ(toJson(habit).size(), 30u);
 }
 
 TEST(HabitRecord, AMinimalHabitTakesEveryDefault)
 {
-    const Habit h = fromJson<Habit>(Json::parse(kMinimalHabit));
+    const Habit h = readBoth<Habit>(Json::parse(kMinimalHabit));
     EXPECT_EQ(h.habitKind, QStringLiteral("boolean"));
     EXPECT_EQ(h.scheduleType, QStringLiteral("daily"));
     EXPECT_EQ(h.period, QStringLiteral("day"));
@@ -74,7 +73,7 @@ TEST(HabitRecord, AMinimalHabitTakesEveryDefault)
                             "goal_direction", "allow_multiple_per_day", "week_start",
                             "sort_order", "version", "scheduled_weekdays", "reminders"})
         nulls[key] = nullptr;
-    EXPECT_EQ(fromJson<Habit>(nulls), h) << "null reads like a missing key";
+    EXPECT_EQ(readBoth<Habit>(nulls), h) << "null reads like a missing key";
 }
 
 TEST(HabitRecord, NumbersAreTruncatedOrKeptRealAsTheirFieldSays)
@@ -86,7 +85,7 @@ TEST(HabitRecord, NumbersAreTruncatedOrKeptRealAsTheirFieldSays)
     object["version"] = 3.99;
     object["current_streak"] = 5.5;
     object["period_target"] = 8;
-    const Habit h = fromJson<Habit>(object);
+    const Habit h = readBoth<Habit>(object);
     EXPECT_EQ(h.scheduledWeekdays, (QList<qint64>{1, 3, 5}));
     EXPECT_EQ(h.scheduleInterval, 2);
     EXPECT_EQ(h.sortOrder, 4);
@@ -99,16 +98,7 @@ TEST(HabitRecord, NumbersAreTruncatedOrKeptRealAsTheirFieldSays)
 
 TEST(HabitRecord, RequiredAndMistypedValuesFailTheRead)
 {
-    for (const char *key : {"id", "user_id", "title", "created_at", "updated_at"}) {
-        for (const Json &bad : {Json(nullptr), Json(7)}) {
-            Json object = Json::parse(kHabit);
-            object[key] = bad;
-            EXPECT_FALSE(tryFromJson<Habit>(object)) << key;
-        }
-        Json object = Json::parse(kHabit);
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<Habit>(object)) << key << " missing";
-    }
+    expectRequired<Habit>(Json::parse(kHabit), {"id", "user_id", "title", "created_at", "updated_at"});
     const std::vector<std::pair<const char *, const char *>> mistyped = {
         {"scheduled_weekdays", R"(["1"])"}, {"scheduled_weekdays", "1"},
         {"period_target", R"("1")"},        {"allow_multiple_per_day", R"("yes")"},
@@ -118,7 +108,7 @@ TEST(HabitRecord, RequiredAndMistypedValuesFailTheRead)
     for (const auto &[key, value] : mistyped) {
         Json object = Json::parse(kHabit);
         object[key] = Json::parse(value);
-        EXPECT_FALSE(tryFromJson<Habit>(object)) << key << " = " << value;
+        EXPECT_FALSE(tryReadBoth<Habit>(object)) << key << " = " << value;
     }
 }
 
@@ -128,7 +118,7 @@ TEST(HabitRecord, AnUnreadableReminderDoesNotHideTheHabit)
     object["reminders"].push_back("21:00:00");                          // not an object
     object["reminders"].push_back(Json::parse(R"({"id": "r4", "habit_id": "h1"})")); // no time
     QString error;
-    const auto habit = tryFromJson<Habit>(object, &error);
+    const auto habit = tryReadBoth<Habit>(object, &error);
     ASSERT_TRUE(habit) << error.toStdString();
     ASSERT_TRUE(habit->reminders);
     EXPECT_EQ(habit->reminders->size(), 2);
@@ -137,13 +127,13 @@ TEST(HabitRecord, AnUnreadableReminderDoesNotHideTheHabit)
     for (const char *key : {"id", "habit_id", "remind_at"}) {
         Json reminder = Json::parse(R"({"id": "r1", "habit_id": "h1", "remind_at": "09:00:00"})");
         reminder[key] = 9;
-        EXPECT_FALSE(tryFromJson<HabitReminder>(reminder)) << key;
+        EXPECT_FALSE(tryReadBoth<HabitReminder>(reminder)) << key;
     }
 }
 
 TEST(HabitRecord, EqualityHashAndPrintedForm)
 {
-    const Habit a = fromJson<Habit>(Json::parse(kHabit));
+    const Habit a = readBoth<Habit>(Json::parse(kHabit));
     Habit b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
@@ -169,63 +159,59 @@ TEST(HabitRecord, EqualityHashAndPrintedForm)
 
 TEST(HabitCheckinRecord, DateKeyReadsAsLocalMidnightAndIsWrittenInFull)
 {
-    const HabitCheckin c = fromJson<HabitCheckin>(Json::parse(kCheckin));
+    const HabitCheckin c = readBoth<HabitCheckin>(Json::parse(kCheckin));
     EXPECT_EQ(c.localDate, Timestamp::local(2025, 3, 9));
     EXPECT_FALSE(c.localDate.isUtc());
     const Json written = toJson(c);
     EXPECT_EQ(keysOf(written), keysOf(Json::parse(kCheckin)));
     EXPECT_EQ(written["local_date"], "2025-03-09T00:00:00.000");
     EXPECT_EQ(written["checked_at"], "2025-03-09T12:30:00.000Z");
-    EXPECT_EQ(fromJson<HabitCheckin>(written), c);
+    EXPECT_EQ(readBoth<HabitCheckin>(written), c);
 
-    const HabitCheckin plain = fromJson<HabitCheckin>(Json::parse(
+    const HabitCheckin plain = readBoth<HabitCheckin>(Json::parse(
         R"({"id": "c2", "habit_id": "h1", "local_date": "2025-03-10",
             "checked_at": "2025-03-10T07:00:00Z"})"));
     EXPECT_EQ(plain.value, 1.0);
     EXPECT_FALSE(plain.skipped);
     EXPECT_EQ(plain.note, std::nullopt);
 
-    for (const char *key : {"id", "habit_id", "local_date", "checked_at"}) {
-        Json object = Json::parse(kCheckin);
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<HabitCheckin>(object)) << key;
-    }
+    expectRequired<HabitCheckin>(Json::parse(kCheckin), {"id", "habit_id", "local_date", "checked_at"});
     Json badDay = Json::parse(kCheckin);
     badDay["local_date"] = "2025-02-30";
-    EXPECT_FALSE(tryFromJson<HabitCheckin>(badDay));
+    EXPECT_FALSE(tryReadBoth<HabitCheckin>(badDay));
 }
 
 TEST(HabitDaySummaryRecord, DefaultsAndFullTimestampOnWrite)
 {
-    const HabitDaySummary d = fromJson<HabitDaySummary>(Json::parse(R"({"day": "2025-03-09"})"));
+    const HabitDaySummary d = readBoth<HabitDaySummary>(Json::parse(R"({"day": "2025-03-09"})"));
     EXPECT_EQ(d.day, Timestamp::local(2025, 3, 9));
     EXPECT_EQ(d.total, 0.0);
     EXPECT_FALSE(d.complete);
     EXPECT_EQ(toJson(d), Json::parse(R"({"day": "2025-03-09T00:00:00.000", "total": 0.0,
                                          "complete": false})"));
-    EXPECT_FALSE(tryFromJson<HabitDaySummary>(Json::parse(R"({"total": 2})")));
+    EXPECT_FALSE(tryReadBoth<HabitDaySummary>(Json::parse(R"({"total": 2})")));
 }
 
 TEST(HabitReplies, MissingListsAreEmptyAndABadRowIsDropped)
 {
-    EXPECT_TRUE(fromJson<HabitCheckinRecordsResponse>(Json::object()).checkins.isEmpty());
-    EXPECT_TRUE(fromJson<HabitHistoryResponse>(Json::parse(R"({"days": null})")).days.isEmpty());
+    EXPECT_TRUE(readBoth<HabitCheckinRecordsResponse>(Json::object()).checkins.isEmpty());
+    EXPECT_TRUE(readBoth<HabitHistoryResponse>(Json::parse(R"({"days": null})")).days.isEmpty());
 
     Json records = Json::object();
     records["checkins"] = Json::array({Json::parse(kCheckin), Json::parse(R"({"id": "broken"})"),
                                        Json::parse(kCheckin)});
-    const auto checkins = fromJson<HabitCheckinRecordsResponse>(records);
+    const auto checkins = readBoth<HabitCheckinRecordsResponse>(records);
     EXPECT_EQ(checkins.checkins.size(), 2) << "one bad check-in must not hide the others";
 
-    const auto history = fromJson<HabitHistoryResponse>(Json::parse(
+    const auto history = readBoth<HabitHistoryResponse>(Json::parse(
         R"({"days": [{"day": "2025-03-08", "total": 1, "complete": true}, {"day": "yesterday"},
                      {"day": "2025-03-09"}]})"));
     ASSERT_EQ(history.days.size(), 2);
     EXPECT_TRUE(history.days[0].complete);
     EXPECT_EQ(toJson(history)["days"].size(), 2u);
 
-    EXPECT_FALSE(tryFromJson<HabitCheckinRecordsResponse>(Json::parse(R"({"checkins": {}})")));
-    EXPECT_FALSE(tryFromJson<HabitHistoryResponse>(Json::parse(R"({"days": "none"})")));
+    EXPECT_FALSE(tryReadBoth<HabitCheckinRecordsResponse>(Json::parse(R"({"checkins": {}})")));
+    EXPECT_FALSE(tryReadBoth<HabitHistoryResponse>(Json::parse(R"({"days": "none"})")));
 }
 
 TEST(CheckinResponseRecord, CheckinAndHabitRequiredAwardOptional)
@@ -236,33 +222,33 @@ TEST(CheckinResponseRecord, CheckinAndHabitRequiredAwardOptional)
     reply["gamification"] = Json::parse(
         R"({"xp_earned": 5, "total_xp": 105, "level": 2, "level_name": "Starter",
             "leveled_up": true, "new_achievements": []})");
-    const CheckinResponse full = fromJson<CheckinResponse>(reply);
+    const CheckinResponse full = readBoth<CheckinResponse>(reply);
     ASSERT_TRUE(full.gamification);
     EXPECT_EQ(full.gamification->xpEarned, 5);
-    EXPECT_EQ(fromJson<CheckinResponse>(Json::parse(encode(full))), full);
+    EXPECT_EQ(readBoth<CheckinResponse>(Json::parse(encode(full))), full);
 
     // The check-in is recorded by then: an award that is absent or unreadable is no award.
     for (const char *award : {"null", R"("none")", "true", R"({"xp_earned": 5})"}) {
         Json object = reply;
         object["gamification"] = Json::parse(award);
         QString error;
-        const auto r = tryFromJson<CheckinResponse>(object, &error);
+        const auto r = tryReadBoth<CheckinResponse>(object, &error);
         ASSERT_TRUE(r) << award << ": " << error.toStdString();
         EXPECT_EQ(r->gamification, std::nullopt) << award;
     }
     Json noAward = reply;
     noAward.erase("gamification");
-    EXPECT_EQ(fromJson<CheckinResponse>(noAward).gamification, std::nullopt);
-    EXPECT_TRUE(toJson(fromJson<CheckinResponse>(noAward))["gamification"].is_null());
+    EXPECT_EQ(readBoth<CheckinResponse>(noAward).gamification, std::nullopt);
+    EXPECT_TRUE(toJson(readBoth<CheckinResponse>(noAward))["gamification"].is_null());
 
     for (const char *key : {"checkin", "habit"}) {
         Json object = reply;
         object.erase(key);
-        EXPECT_FALSE(tryFromJson<CheckinResponse>(object)) << key;
+        EXPECT_FALSE(tryReadBoth<CheckinResponse>(object)) << key;
     }
     Json badHabit = reply;
     badHabit["habit"].erase("title");
-    EXPECT_FALSE(tryFromJson<CheckinResponse>(badHabit));
+    EXPECT_FALSE(tryReadBoth<CheckinResponse>(badHabit));
 }
 
 TEST(HabitRequests, CreateWritesEveryKeyNullsIncluded)
@@ -387,7 +373,7 @@ TEST(HabitRequests, CheckinWritesBothKeys)
 
 TEST(HabitHelpers, ActiveHabitsAndDayWindows)
 {
-    Habit archived = fromJson<Habit>(Json::parse(kMinimalHabit));
+    Habit archived = readBoth<Habit>(Json::parse(kMinimalHabit));
     archived.archivedAt = Timestamp::utc(2025, 2, 1);
     EXPECT_FALSE(habitIsActive(archived));
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 
 namespace {
@@ -28,7 +30,7 @@ const char *kPatch = R"({"id": "kp1", "user_id": "u1", "entity_id": null, "opera
 TEST(KnowledgeEntityRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
     const Json server = Json::parse(kEntity);
-    const KnowledgeEntity e = fromJson<KnowledgeEntity>(server);
+    const KnowledgeEntity e = readBoth<KnowledgeEntity>(server);
     EXPECT_EQ(e.category, KnowledgeCategory::people);
     EXPECT_EQ(e.attributes.size(), 3);
     EXPECT_DOUBLE_EQ(e.confidence, 0.85);
@@ -37,7 +39,7 @@ TEST(KnowledgeEntityRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
     EXPECT_EQ(keysOf(written), keysOf(server));
     EXPECT_EQ(keysOf(written["attributes"]),
               (std::vector<std::string>{"relation", "birthday", "tags"}));
-    EXPECT_EQ(fromJson<KnowledgeEntity>(Json::parse(encode(e))), e);
+    EXPECT_EQ(readBoth<KnowledgeEntity>(Json::parse(encode(e))), e);
     const QString printed = toString(e);
     EXPECT_TRUE(printed.startsWith(
         QStringLiteral("KnowledgeEntity(id: k1, userId: u1, category: KnowledgeCategory.people, ")))
@@ -56,7 +58,7 @@ TEST(KnowledgeEntityRecord, DefaultsAndWholeConfidence)
     object.erase("pinned_at");
     object["confidence"] = 1;
     object["mention_count"] = 4.9;
-    const KnowledgeEntity e = fromJson<KnowledgeEntity>(object);
+    const KnowledgeEntity e = readBoth<KnowledgeEntity>(object);
     EXPECT_TRUE(e.attributes.isEmpty());
     EXPECT_EQ(e.schemaVersion, 1);
     EXPECT_FALSE(e.isPinned);
@@ -76,14 +78,14 @@ TEST(KnowledgeEntityRecord, RequiredKeysBadCategoryAndWrongKindsFail)
                             "updated_at", "last_accessed_at"}) {
         Json object = Json::parse(kEntity);
         object.erase(key);
-        EXPECT_FALSE(tryFromJson<KnowledgeEntity>(object)) << key << " missing";
+        EXPECT_FALSE(tryReadBoth<KnowledgeEntity>(object)) << key << " missing";
         object[key] = nullptr;
-        EXPECT_FALSE(tryFromJson<KnowledgeEntity>(object)) << key << " null";
+        EXPECT_FALSE(tryReadBoth<KnowledgeEntity>(object)) << key << " null";
     }
     QString error;
     Json object = Json::parse(kEntity);
     object["category"] = "hobbies";
-    EXPECT_FALSE(tryFromJson<KnowledgeEntity>(object, &error));
+    EXPECT_FALSE(tryReadBoth<KnowledgeEntity>(object, &error));
     EXPECT_EQ(error, QStringLiteral("`hobbies` is not one of the supported values: personal, "
                                     "preferences, work, people, projects, interests, schedule, "
                                     "context"));
@@ -93,22 +95,22 @@ TEST(KnowledgeEntityRecord, RequiredKeysBadCategoryAndWrongKindsFail)
     for (const auto &[key, bad] : wrongKinds) {
         Json broken = Json::parse(kEntity);
         broken[key] = bad;
-        EXPECT_FALSE(tryFromJson<KnowledgeEntity>(broken)) << key << " = " << bad.dump();
+        EXPECT_FALSE(tryReadBoth<KnowledgeEntity>(broken)) << key << " = " << bad.dump();
     }
 }
 
 TEST(KnowledgeEntityRecord, AttributesCompareDeeplyWhateverTheirOrder)
 {
-    const KnowledgeEntity a = fromJson<KnowledgeEntity>(Json::parse(kEntity));
+    const KnowledgeEntity a = readBoth<KnowledgeEntity>(Json::parse(kEntity));
     Json other = Json::parse(kEntity);
     other["attributes"] = Json::parse(R"({"tags": ["family"], "birthday": "05-12", "relation": "sister"})");
-    const KnowledgeEntity b = fromJson<KnowledgeEntity>(other);
+    const KnowledgeEntity b = readBoth<KnowledgeEntity>(other);
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
     other["attributes"]["tags"] = Json::array({"family", "close"});
-    EXPECT_NE(a, fromJson<KnowledgeEntity>(other));
+    EXPECT_NE(a, readBoth<KnowledgeEntity>(other));
     other["attributes"] = Json::parse(R"({"relation": "sister", "birthday": "05-12"})");
-    EXPECT_NE(a, fromJson<KnowledgeEntity>(other)) << "a missing entry";
+    EXPECT_NE(a, readBoth<KnowledgeEntity>(other)) << "a missing entry";
 }
 
 TEST(KnowledgeEntitiesReply, OneBadEntityIsDroppedAndTheOthersLoad)
@@ -133,7 +135,7 @@ TEST(KnowledgeEntitiesReply, OneBadEntityIsDroppedAndTheOthersLoad)
 TEST(KnowledgePatchRecord, ReadsWritesAndFails)
 {
     const Json server = Json::parse(kPatch);
-    const KnowledgePatch p = fromJson<KnowledgePatch>(server);
+    const KnowledgePatch p = readBoth<KnowledgePatch>(server);
     EXPECT_EQ(p.status, PatchStatus::pending);
     EXPECT_EQ(p.entityId, std::nullopt);
     EXPECT_EQ(toJson(p), server);
@@ -143,7 +145,7 @@ TEST(KnowledgePatchRecord, ReadsWritesAndFails)
     reviewed["status"] = "approved";
     reviewed["entity_id"] = "k1";
     reviewed["reviewed_at"] = "2025-03-02T09:00:00.000Z";
-    const KnowledgePatch r = fromJson<KnowledgePatch>(reviewed);
+    const KnowledgePatch r = readBoth<KnowledgePatch>(reviewed);
     EXPECT_EQ(r.status, PatchStatus::approved);
     EXPECT_EQ(toJson(r), reviewed);
     EXPECT_TRUE(toString(r).contains(QStringLiteral(", status: PatchStatus.approved, ")));
@@ -155,15 +157,15 @@ TEST(KnowledgePatchRecord, ReadsWritesAndFails)
     for (const auto &[key, value] : bad) {
         Json broken = server;
         broken[key] = value;
-        EXPECT_FALSE(tryFromJson<KnowledgePatch>(broken)) << key << " = " << value.dump();
+        EXPECT_FALSE(tryReadBoth<KnowledgePatch>(broken)) << key << " = " << value.dump();
     }
 }
 
 TEST(PatchStatsRecord, PendingCountIsRequired)
 {
-    EXPECT_EQ(fromJson<PatchStatsResponse>(Json::parse(R"({"pending_count": 3})")).pendingCount, 3);
+    EXPECT_EQ(readBoth<PatchStatsResponse>(Json::parse(R"({"pending_count": 3})")).pendingCount, 3);
     EXPECT_EQ(toJson(PatchStatsResponse{7}), Json::parse(R"({"pending_count": 7})"));
-    EXPECT_FALSE(tryFromJson<PatchStatsResponse>(Json::object()));
+    EXPECT_FALSE(tryReadBoth<PatchStatsResponse>(Json::object()));
     EXPECT_EQ(toString(PatchStatsResponse{7}), QStringLiteral("PatchStatsResponse(pendingCount: 7)"));
 }
 
@@ -172,27 +174,29 @@ TEST(ProfileSummaryRecord, CoreFactsAreRequiredAndABadFactIsDropped)
     const Json server = Json::parse(R"({"summary": "Designer in Lisbon", "core_facts": [
         {"category": "work", "content": "Designer", "entity_id": "k7"},
         {"category": "anything at all", "content": "Lives in Lisbon", "entity_id": "k8"}]})");
-    const ProfileSummaryResponse s = fromJson<ProfileSummaryResponse>(server);
+    const ProfileSummaryResponse s = readBoth<ProfileSummaryResponse>(server);
     ASSERT_EQ(s.coreFacts.size(), 2);
     EXPECT_EQ(s.coreFacts[1].category, QStringLiteral("anything at all"));
     EXPECT_EQ(toJson(s), server);
     EXPECT_EQ(toString(s.coreFacts[0]),
               QStringLiteral("CoreFact(category: work, content: Designer, entityId: k7)"));
 
-    const ProfileSummaryResponse empty = fromJson<ProfileSummaryResponse>(
+    const ProfileSummaryResponse empty = readBoth<ProfileSummaryResponse>(
         Json::parse(R"({"summary": "", "core_facts": []})"));
     EXPECT_TRUE(empty.coreFacts.isEmpty());
 
     for (const char *text : {R"({"summary": "x"})", R"({"summary": "x", "core_facts": null})",
                              R"({"summary": "x", "core_facts": {}})", R"({"core_facts": []})",
                              R"({"summary": 1, "core_facts": []})"}) {
-        EXPECT_FALSE(tryFromJson<ProfileSummaryResponse>(Json::parse(text))) << text;
+        EXPECT_FALSE(tryReadBoth<ProfileSummaryResponse>(Json::parse(text))) << text;
     }
 
-    toolkit::log::Capture log;
-    const ProfileSummaryResponse partial = fromJson<ProfileSummaryResponse>(Json::parse(
+    const Json partialReply = Json::parse(
         R"({"summary": "x", "core_facts": [{"category": "work", "content": "Designer"},
-            "not a fact", {"category": "work", "content": "Runner", "entity_id": "k9"}]})"));
+            "not a fact", {"category": "work", "content": "Runner", "entity_id": "k9"}]})");
+    (void)tryReadBoth<ProfileSummaryResponse>(partialReply);
+    toolkit::log::Capture log;
+    const ProfileSummaryResponse partial = fromJson<ProfileSummaryResponse>(partialReply);
     ASSERT_EQ(partial.coreFacts.size(), 1);
     EXPECT_EQ(partial.coreFacts[0].entityId, QStringLiteral("k9"));
     EXPECT_EQ(log.lines().size(), 2);

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 using record_checks::roundTrip;
 
@@ -63,20 +65,20 @@ TEST(LinkRecords, DefaultsForMissingOrNullValues)
             asNull ? void((*j)["link_type"] = nullptr) : void(j->erase("link_type"));
         asNull ? void(back["source_kind"] = nullptr) : void(back.erase("source_kind"));
 
-        EXPECT_EQ(fromJson<EntityLink>(link).linkType, QStringLiteral("related"));
-        const auto l = fromJson<LinkedEntity>(linked);
+        EXPECT_EQ(readBoth<EntityLink>(link).linkType, QStringLiteral("related"));
+        const auto l = readBoth<LinkedEntity>(linked);
         EXPECT_EQ(l.stackCount, 1);
         EXPECT_FALSE(l.isCompleted);
         EXPECT_EQ(l.sourceKind, QStringLiteral("manual"));
         EXPECT_EQ(l.weight, 0.0);
         EXPECT_EQ(l.linkType, QStringLiteral("related"));
-        const auto b = fromJson<Backlink>(back);
+        const auto b = readBoth<Backlink>(back);
         EXPECT_EQ(b.linkType, QStringLiteral("related"));
         EXPECT_EQ(b.sourceKind, QStringLiteral("system"));
     }
     Json fractional = Json::parse(kLinked);
     fractional["stack_count"] = 3.9;
-    EXPECT_EQ(fromJson<LinkedEntity>(fractional).stackCount, 3);
+    EXPECT_EQ(readBoth<LinkedEntity>(fractional).stackCount, 3);
 }
 
 TEST(LinkRecords, RequiredFieldsFailTheRead)
@@ -91,14 +93,14 @@ TEST(LinkRecords, RequiredFieldsFailTheRead)
             EXPECT_FALSE(parse(wrong)) << key;
         }
     };
-    fails([](const Json &j) { return tryFromJson<EntityLink>(j).has_value(); }, kLink,
+    fails([](const Json &j) { return tryReadBoth<EntityLink>(j).has_value(); }, kLink,
           {"id", "source_type", "source_id", "target_type", "target_id", "created_at"});
-    fails([](const Json &j) { return tryFromJson<LinkedEntity>(j).has_value(); }, kLinked,
+    fails([](const Json &j) { return tryReadBoth<LinkedEntity>(j).has_value(); }, kLinked,
           {"id", "entity_type", "entity_id", "title", "relationship_state"});
-    fails([](const Json &j) { return tryFromJson<Backlink>(j).has_value(); }, kBacklink,
+    fails([](const Json &j) { return tryReadBoth<Backlink>(j).has_value(); }, kBacklink,
           {"link_id", "source_type", "source_id", "canonical_id", "stack_count", "title",
            "relationship_state", "link_created_at"});
-    fails([](const Json &j) { return tryFromJson<RankedEdge>(j).has_value(); }, kEdge,
+    fails([](const Json &j) { return tryReadBoth<RankedEdge>(j).has_value(); }, kEdge,
           {"source_type", "source_id", "target_type", "target_id", "link_type", "relation_type",
            "source_kind", "relevance", "tier", "relationship_state", "explanation"});
 }
@@ -116,7 +118,7 @@ TEST(LinkRecords, CreateRequestBody)
 
 TEST(LinkRecords, EqualityHashAndPrintedForm)
 {
-    const auto a = fromJson<RankedEdge>(Json::parse(kEdge));
+    const auto a = readBoth<RankedEdge>(Json::parse(kEdge));
     RankedEdge b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
@@ -126,13 +128,13 @@ TEST(LinkRecords, EqualityHashAndPrintedForm)
 
     EXPECT_TRUE(toString(a).startsWith(QStringLiteral("RankedEdge(linkId: null, sourceType: person, ")));
     EXPECT_TRUE(toString(a).contains(QStringLiteral(", sourceKindRaw: system, relevance: 0.42, tierRaw: primary, ")));
-    EXPECT_EQ(toString(fromJson<EntityLink>(Json::parse(kLink))),
+    EXPECT_EQ(toString(readBoth<EntityLink>(Json::parse(kLink))),
               QStringLiteral("EntityLink(id: l1, sourceType: task, sourceId: t1, targetType: note, "
                              "targetId: n1, linkType: related, "
                              "createdAt: 2024-03-11 08:00:00.123456Z)"));
-    EXPECT_TRUE(toString(fromJson<LinkedEntity>(Json::parse(kLinked)))
+    EXPECT_TRUE(toString(readBoth<LinkedEntity>(Json::parse(kLinked)))
                     .startsWith(QStringLiteral("LinkedEntity(id: l1, ")));
-    EXPECT_TRUE(toString(fromJson<Backlink>(Json::parse(kBacklink)))
+    EXPECT_TRUE(toString(readBoth<Backlink>(Json::parse(kBacklink)))
                     .startsWith(QStringLiteral("Backlink(linkId: l2, ")));
 }
 

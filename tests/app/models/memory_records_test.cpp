@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::expectRoundTrip;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 
 namespace {
@@ -36,16 +39,12 @@ Json memoryWith(const char *key, const Json &value)
 TEST(LookingBackRecords, MemoryReadsAndWritesBackKeyForKey)
 {
     const Json server = Json::parse(kFullMemory);
-    const Memory m = fromJson<Memory>(server);
+    const Memory m = expectRoundTrip<Memory>(server);
     EXPECT_EQ(m.tier, MemoryTier::onThisDay);
     EXPECT_EQ(m.feedback, (MemoryFeedback{MemoryFeedbackValue::negative,
                                           MemoryFeedbackReason::tooRepetitive}));
     EXPECT_EQ(m.more.at(0).monthsAgo, 12);
-    const Json written = toJson(m);
-    EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(written, server) << written.dump();
-    EXPECT_EQ(fromJson<Memory>(Json::parse(encode(m))), m);
-    EXPECT_EQ(keysOf(written["hero"]), keysOf(Json::parse(kHero)));
+    EXPECT_EQ(keysOf(toJson(m)["hero"]), keysOf(Json::parse(kHero)));
 }
 
 TEST(LookingBackRecords, TierTextsAndTheirFallback)
@@ -56,43 +55,43 @@ TEST(LookingBackRecords, TierTextsAndTheirFallback)
         {"decades_ago", MemoryTier::monthsAgo}, {"onThisDay", MemoryTier::monthsAgo},
     };
     for (const auto &[text, tier] : cases)
-        EXPECT_EQ(fromJson<Memory>(memoryWith("tier", text)).tier, tier) << text;
-    EXPECT_EQ(toJson(fromJson<Memory>(memoryWith("tier", "around_this_time")))["tier"],
+        EXPECT_EQ(readBoth<Memory>(memoryWith("tier", text)).tier, tier) << text;
+    EXPECT_EQ(toJson(readBoth<Memory>(memoryWith("tier", "around_this_time")))["tier"],
               "around_this_time");
 
     QString error;
     Json missing = Json::parse(kFullMemory);
     missing.erase("tier");
-    EXPECT_FALSE(tryFromJson<Memory>(missing, &error));
+    EXPECT_FALSE(tryReadBoth<Memory>(missing, &error));
     EXPECT_EQ(error, QStringLiteral("A value must be provided. Supported values: on_this_day, "
                                     "around_this_time, this_week, months_ago"));
-    EXPECT_FALSE(tryFromJson<Memory>(memoryWith("tier", nullptr)));
-    EXPECT_FALSE(tryFromJson<Memory>(memoryWith("tier", 2))) << "not a text";
+    EXPECT_FALSE(tryReadBoth<Memory>(memoryWith("tier", nullptr)));
+    EXPECT_FALSE(tryReadBoth<Memory>(memoryWith("tier", 2))) << "not a text";
 }
 
 TEST(LookingBackRecords, RequiredFieldsFailTheMemory)
 {
     for (const char *key : {"id", "local_date", "headline", "body", "tone", "hero"}) {
-        EXPECT_FALSE(tryFromJson<Memory>(memoryWith(key, nullptr))) << key;
-        EXPECT_FALSE(tryFromJson<Memory>(memoryWith(key, Json::array()))) << key;
+        EXPECT_FALSE(tryReadBoth<Memory>(memoryWith(key, nullptr))) << key;
+        EXPECT_FALSE(tryReadBoth<Memory>(memoryWith(key, Json::array()))) << key;
     }
     Json badHero = Json::parse(kFullMemory);
     badHero["hero"].erase("occurred_at");
-    EXPECT_FALSE(tryFromJson<Memory>(badHero));
+    EXPECT_FALSE(tryReadBoth<Memory>(badHero));
 }
 
 TEST(LookingBackRecords, MoreDefaultsToEmptyAndDropsOnlyABadItem)
 {
-    const Memory withEmpty = fromJson<Memory>(memoryWith("more", Json::array()));
-    EXPECT_EQ(fromJson<Memory>(memoryWith("more", nullptr)), withEmpty);
+    const Memory withEmpty = readBoth<Memory>(memoryWith("more", Json::array()));
+    EXPECT_EQ(readBoth<Memory>(memoryWith("more", nullptr)), withEmpty);
     Json missing = Json::parse(kFullMemory);
     missing.erase("more");
-    EXPECT_EQ(fromJson<Memory>(missing), withEmpty);
+    EXPECT_EQ(readBoth<Memory>(missing), withEmpty);
     EXPECT_TRUE(withEmpty.more.isEmpty());
 
     Json twoItems = Json::parse(kFullMemory);
     twoItems["more"].push_back(Json::parse(R"({"entity_type": "goal", "entity_id": "g1"})"));
-    const Memory m = fromJson<Memory>(twoItems);
+    const Memory m = readBoth<Memory>(twoItems);
     ASSERT_EQ(m.more.size(), 1);
     EXPECT_EQ(m.more[0].entityId, QStringLiteral("t1"));
 }
@@ -125,14 +124,14 @@ TEST(LookingBackRecords, FeedbackCheck)
     for (const Case &c : cases) {
         toolkit::log::Capture log;
         QString error;
-        const auto m = tryFromJson<Memory>(memoryWith("feedback", c.feedback), &error);
+        const auto m = tryReadBoth<Memory>(memoryWith("feedback", c.feedback), &error);
         ASSERT_TRUE(m) << c.name << ": " << error.toStdString();
         EXPECT_EQ(m->feedback, c.expected) << c.name;
         EXPECT_EQ(log.contains(QStringLiteral("Dropping unreadable")), c.logged) << c.name;
     }
     // On its own, a rating with an unknown value is no rating at all.
-    EXPECT_FALSE(tryFromJson<MemoryFeedback>(Json::parse(R"({"value": "meh"})")));
-    EXPECT_FALSE(tryFromJson<MemoryFeedback>(Json::parse(R"({"reason": "boring"})")));
+    EXPECT_FALSE(tryReadBoth<MemoryFeedback>(Json::parse(R"({"value": "meh"})")));
+    EXPECT_FALSE(tryReadBoth<MemoryFeedback>(Json::parse(R"({"reason": "boring"})")));
 }
 
 TEST(LookingBackRecords, FeedbackBodyAlwaysCarriesTheReason)
@@ -146,15 +145,15 @@ TEST(LookingBackRecords, FeedbackBodyAlwaysCarriesTheReason)
 
 TEST(LookingBackRecords, TodayAndHistoryReplies)
 {
-    EXPECT_EQ(fromJson<TodayMemoryResponse>(Json::object()).memory, std::nullopt);
-    EXPECT_EQ(fromJson<TodayMemoryResponse>(Json::parse(R"({"memory": null})")).memory,
+    EXPECT_EQ(readBoth<TodayMemoryResponse>(Json::object()).memory, std::nullopt);
+    EXPECT_EQ(readBoth<TodayMemoryResponse>(Json::parse(R"({"memory": null})")).memory,
               std::nullopt);
     Json today = Json::object();
     today["memory"] = Json::parse(kFullMemory);
-    EXPECT_EQ(fromJson<TodayMemoryResponse>(today).memory->id, QStringLiteral("m1"));
+    EXPECT_EQ(readBoth<TodayMemoryResponse>(today).memory->id, QStringLiteral("m1"));
     EXPECT_EQ(keysOf(toJson(TodayMemoryResponse{})), (std::vector<std::string>{"memory"}));
 
-    const auto last = fromJson<MemoryHistoryResponse>(Json::object());
+    const auto last = readBoth<MemoryHistoryResponse>(Json::object());
     EXPECT_TRUE(last.memories.isEmpty());
     EXPECT_EQ(last.nextCursor, std::nullopt) << "the last page";
     EXPECT_EQ(toJson(last), Json::parse(R"({"memories": [], "next_cursor": null})"));
@@ -164,7 +163,7 @@ TEST(LookingBackRecords, TodayAndHistoryReplies)
     page["memories"] = Json::array({Json::parse(kFullMemory), memoryWith("hero", nullptr),
                                     memoryWith("id", "m2")});
     page["next_cursor"] = "c2";
-    const auto history = fromJson<MemoryHistoryResponse>(page);
+    const auto history = readBoth<MemoryHistoryResponse>(page);
     ASSERT_EQ(history.memories.size(), 2);
     EXPECT_EQ(history.memories[1].id, QStringLiteral("m2"));
     EXPECT_EQ(history.nextCursor, QStringLiteral("c2"));
@@ -172,28 +171,28 @@ TEST(LookingBackRecords, TodayAndHistoryReplies)
 
 TEST(LookingBackRecords, SuppressionsAndHiddenDates)
 {
-    const auto item = fromJson<SuppressedItem>(
+    const auto item = readBoth<SuppressedItem>(
         Json::parse(R"({"entity_type": "task", "entity_id": "t1", "title": "Old"})"));
     EXPECT_EQ(suppressedItemTitle(item), QStringLiteral("Old"));
     EXPECT_EQ(toJson(item), Json::parse(R"({"entity_type": "task", "entity_id": "t1", "title": "Old"})"));
     for (const char *text : {R"({"entity_type": "task", "entity_id": "t1"})",
                              R"({"entity_type": "task", "entity_id": "t1", "title": "  "})"})
-        EXPECT_EQ(suppressedItemTitle(fromJson<SuppressedItem>(Json::parse(text))),
+        EXPECT_EQ(suppressedItemTitle(readBoth<SuppressedItem>(Json::parse(text))),
                   QStringLiteral("No longer available"));
-    EXPECT_FALSE(tryFromJson<SuppressedItem>(Json::parse(R"({"entity_type": "task"})")));
+    EXPECT_FALSE(tryReadBoth<SuppressedItem>(Json::parse(R"({"entity_type": "task"})")));
 
-    const auto leap = fromJson<HiddenDate>(Json::parse(R"({"month": 2, "day": 29})"));
+    const auto leap = readBoth<HiddenDate>(Json::parse(R"({"month": 2, "day": 29})"));
     EXPECT_EQ(leap, (HiddenDate{2, 29}));
     EXPECT_EQ(hiddenDateDay(leap), LocalDate(2000, 2, 29));
     EXPECT_EQ(hiddenDateDay(HiddenDate{2, 30}), std::nullopt);
     EXPECT_EQ(hiddenDateDay(HiddenDate{13, 1}), std::nullopt);
-    EXPECT_FALSE(tryFromJson<HiddenDate>(Json::parse(R"({"month": 2})")));
+    EXPECT_FALSE(tryReadBoth<HiddenDate>(Json::parse(R"({"month": 2})")));
     EXPECT_EQ(toString(leap), QStringLiteral("HiddenDate(month: 2, day: 29)"));
 }
 
 TEST(LookingBackRecords, EqualityHashAndPrintedForm)
 {
-    const Memory a = fromJson<Memory>(Json::parse(kFullMemory));
+    const Memory a = readBoth<Memory>(Json::parse(kFullMemory));
     Memory b = a;
     EXPECT_EQ(hashRecord(a), hashRecord(b));
     b.more.push_back(b.hero);

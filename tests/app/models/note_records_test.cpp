@@ -7,6 +7,8 @@
 #include <functional>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 
 namespace {
@@ -21,7 +23,7 @@ const char *kFullNote = R"({"id": "n1", "title": "Standup", "content": "Ship it"
 
 Note minimalNote(const QString &id)
 {
-    return fromJson<Note>(Json{{"id", id.toStdString()},
+    return readBoth<Note>(Json{{"id", id.toStdString()},
                                {"created_at", "2025-03-01T10:00:00.000Z"},
                                {"updated_at", "2025-03-01T10:00:00.000Z"}});
 }
@@ -29,7 +31,7 @@ Note minimalNote(const QString &id)
 TEST(NoteRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
     const Json server = Json::parse(kFullNote);
-    const Note note = fromJson<Note>(server);
+    const Note note = readBoth<Note>(server);
     EXPECT_EQ(note.title, QStringLiteral("Standup"));
     EXPECT_EQ(note.contentDelta, QStringLiteral("{\"blocks\":[]}")) << "kept as text, not parsed";
     EXPECT_TRUE(note.isPinned);
@@ -38,12 +40,12 @@ TEST(NoteRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
     const Json written = toJson(note);
     EXPECT_EQ(keysOf(written), keysOf(server));
     EXPECT_EQ(written, server);
-    EXPECT_EQ(fromJson<Note>(Json::parse(encode(note))), note);
+    EXPECT_EQ(readBoth<Note>(Json::parse(encode(note))), note);
 }
 
 TEST(NoteRecord, MissingKeysTakeTheirDefaultsAndNumbersDropFractions)
 {
-    const Note n = fromJson<Note>(Json::parse(
+    const Note n = readBoth<Note>(Json::parse(
         R"({"id": "n", "created_at": "2025-03-01T10:00:00Z", "updated_at": "2025-03-01T10:00:00Z",
             "title": null, "sort_order": 2.7, "version": 3.0})"));
     EXPECT_EQ(n.title, QString());
@@ -69,11 +71,11 @@ TEST(NoteRecord, RequiredKeysAndWrongKindsFailTheRead)
         for (const Json &bad : {Json(nullptr), Json(7), Json::object()}) {
             Json object = Json::parse(kFullNote);
             object[key] = bad;
-            EXPECT_FALSE(tryFromJson<Note>(object)) << key << " = " << bad.dump();
+            EXPECT_FALSE(tryReadBoth<Note>(object)) << key << " = " << bad.dump();
         }
         Json object = Json::parse(kFullNote);
         object.erase(key);
-        EXPECT_FALSE(tryFromJson<Note>(object)) << key << " missing";
+        EXPECT_FALSE(tryReadBoth<Note>(object)) << key << " missing";
     }
     const std::vector<std::pair<const char *, Json>> wrongKinds = {
         {"title", 5}, {"content", true}, {"is_pinned", "yes"}, {"sort_order", "1"},
@@ -81,7 +83,7 @@ TEST(NoteRecord, RequiredKeysAndWrongKindsFailTheRead)
     for (const auto &[key, bad] : wrongKinds) {
         Json object = Json::parse(kFullNote);
         object[key] = bad;
-        EXPECT_FALSE(tryFromJson<Note>(object)) << key;
+        EXPECT_FALSE(tryReadBoth<Note>(object)) << key;
     }
 }
 
@@ -89,7 +91,7 @@ TEST(NoteRecord, DateOnlyDailyNoteDateIsLocalMidnightWrittenInFull)
 {
     Json object = Json::parse(kFullNote);
     object["daily_note_date"] = "2025-03-09";
-    const Note note = fromJson<Note>(object);
+    const Note note = readBoth<Note>(object);
     EXPECT_EQ(note.dailyNoteDate, Timestamp::local(2025, 3, 9));
     EXPECT_FALSE(note.dailyNoteDate->isUtc());
     EXPECT_EQ(toJson(note)["daily_note_date"], "2025-03-09T00:00:00.000");
@@ -97,7 +99,7 @@ TEST(NoteRecord, DateOnlyDailyNoteDateIsLocalMidnightWrittenInFull)
 
 TEST(NoteRecord, EqualityHashAndPrintedForm)
 {
-    const Note a = fromJson<Note>(Json::parse(kFullNote));
+    const Note a = readBoth<Note>(Json::parse(kFullNote));
     Note b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
@@ -229,7 +231,7 @@ const char *kAttachment = R"({"id": "f1", "filename": "f1.png", "original_filena
 TEST(AttachmentRecord, ReadsAndWritesItsNineKeys)
 {
     const Json server = Json::parse(kAttachment);
-    const Attachment a = fromJson<Attachment>(server);
+    const Attachment a = readBoth<Attachment>(server);
     EXPECT_EQ(a.originalFilename, QStringLiteral("cat.png"));
     EXPECT_EQ(a.width, 640);
     EXPECT_EQ(toJson(a), server);
@@ -239,7 +241,7 @@ TEST(AttachmentRecord, ReadsAndWritesItsNineKeys)
     document.erase("width");
     document["height"] = nullptr;
     document["size_bytes"] = 2048.9;
-    const Attachment file = fromJson<Attachment>(document);
+    const Attachment file = readBoth<Attachment>(document);
     EXPECT_EQ(file.sizeBytes, 2048);
     EXPECT_EQ(file.width, std::nullopt);
     const Json written = toJson(file);
@@ -250,7 +252,7 @@ TEST(AttachmentRecord, ReadsAndWritesItsNineKeys)
                             "created_at", "download_url"}) {
         Json missing = server;
         missing.erase(key);
-        EXPECT_FALSE(tryFromJson<Attachment>(missing)) << key;
+        EXPECT_FALSE(tryReadBoth<Attachment>(missing)) << key;
     }
     EXPECT_TRUE(toString(a).startsWith(QStringLiteral("Attachment(id: f1, filename: f1.png, ")));
 }

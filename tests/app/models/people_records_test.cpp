@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 using record_checks::expectRoundTrip;
 
@@ -49,17 +51,17 @@ TEST(PeopleRecords, DefaultsAndNones)
     Json org = Json::parse(kOrganization);
     org.erase("version");
     org.erase("parent_organization_id");
-    const Organization o = fromJson<Organization>(org);
+    const Organization o = readBoth<Organization>(org);
     EXPECT_EQ(o.version, 1);
     EXPECT_EQ(o.parentOrganizationId, std::nullopt);
 
     Json row = personRow();
     row["organization_name"] = nullptr;
-    const PersonWithOrg p = fromJson<PersonWithOrg>(row);
+    const PersonWithOrg p = readBoth<PersonWithOrg>(row);
     EXPECT_EQ(p.organizationId, QStringLiteral("o2"));
     EXPECT_EQ(p.organizationName, std::nullopt);
 
-    const Person minimal = fromJson<Person>(Json::parse(R"({"id": "p", "name": "N",
+    const Person minimal = readBoth<Person>(Json::parse(R"({"id": "p", "name": "N",
       "created_at": "2024-01-01T00:00:00Z", "updated_at": "2024-01-01T00:00:00Z",
       "version": 2.9})"));
     EXPECT_EQ(minimal.version, 2);
@@ -74,19 +76,19 @@ void expectRequiredKeys(const Json &full)
         for (const Json &bad : {Json(nullptr), Json(42), Json::object()}) {
             Json object = full;
             object[key] = bad;
-            EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " = "
+            EXPECT_FALSE(tryReadBoth<R>(object)) << R::kRecordName << "." << key << " = "
                                                  << bad.dump();
         }
         Json object = full;
         object.erase(key);
-        EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " missing";
+        EXPECT_FALSE(tryReadBoth<R>(object)) << R::kRecordName << "." << key << " missing";
     }
     Json badTime = full;
     badTime["updated_at"] = "2024-13-45";
-    EXPECT_FALSE(tryFromJson<R>(badTime)) << R::kRecordName << " unparsable timestamp";
+    EXPECT_FALSE(tryReadBoth<R>(badTime)) << R::kRecordName << " unparsable timestamp";
     Json badText = full;
     badText["notes"] = true;
-    EXPECT_FALSE(tryFromJson<R>(badText)) << R::kRecordName << " mistyped optional";
+    EXPECT_FALSE(tryReadBoth<R>(badText)) << R::kRecordName << " mistyped optional";
 }
 
 TEST(PeopleRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)
@@ -98,7 +100,7 @@ TEST(PeopleRecords, RequiredFieldsMissingNullOrMistypedFailTheRead)
 
 TEST(PeopleRecords, EqualityHashAndPrintedForm)
 {
-    const PersonWithOrg a = fromJson<PersonWithOrg>(personRow());
+    const PersonWithOrg a = readBoth<PersonWithOrg>(personRow());
     PersonWithOrg b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
@@ -112,7 +114,7 @@ TEST(PeopleRecords, EqualityHashAndPrintedForm)
         "organizationName: Acme Labs, role: CTO, ")));
     EXPECT_TRUE(toString(a).endsWith(QStringLiteral(
         "archivedAt: 2024-04-01 00:00:00.000Z, version: 2)")));
-    EXPECT_EQ(toString(fromJson<Organization>(Json::parse(kOrganization))),
+    EXPECT_EQ(toString(readBoth<Organization>(Json::parse(kOrganization))),
               QStringLiteral("Organization(id: o2, name: Acme Labs, domain: acme.example, "
                              "logoUrl: https://acme.example/logo.png, color: #8E6B8E, "
                              "icon: 58713, notes: Supplier, parentOrganizationId: o1, "

@@ -3,6 +3,7 @@
 
 #include "app/models/record.h"
 #include "app/models/record_text.h"
+#include "toolkit/log/log.h"
 
 #include <gtest/gtest.h>
 
@@ -28,14 +29,44 @@ void expectReadersAgree(std::string_view text, bool mustVouch)
     if (tree) {
         if (mustVouch)
             EXPECT_TRUE(fast) << R::kRecordName << ": the on-demand reader declined " << text;
-        if (fast)
+        if (fast) {
             EXPECT_EQ(*fast, *tree) << R::kRecordName << ": " << text;
+            // Equal is not enough: a record writes back what it read.
+            EXPECT_EQ(models::encode(*fast), models::encode(*tree)) << R::kRecordName << ": " << text;
+        }
     } else {
         EXPECT_FALSE(fast) << R::kRecordName << ": read what the tree reader refused: " << text;
         QString error;
         EXPECT_FALSE(models::tryDecode<R>(text, &error));
         EXPECT_EQ(error.toStdString(), treeError.toStdString()) << R::kRecordName;
     }
+}
+
+// fromJson of a value, with the two text readers held to the same answer on its text. Where the
+// tree reader reads it without dropping anything (no log line), the on-demand reader must read
+// it itself.
+template<typename R>
+std::optional<R> tryReadBoth(const models::Json &json, QString *error = nullptr)
+{
+    std::optional<R> record;
+    bool dropped = false;
+    {
+        toolkit::log::Capture log;
+        record = models::tryFromJson<R>(json, error);
+        dropped = !log.lines().isEmpty();
+    }
+    expectReadersAgree<R>(json.dump(), record && !dropped);
+    return record;
+}
+
+template<typename R>
+R readBoth(const models::Json &json)
+{
+    QString error;
+    std::optional<R> record = tryReadBoth<R>(json, &error);
+    if (!record)
+        throw models::RecordReadError(error);
+    return std::move(*record);
 }
 
 inline std::vector<std::string> keysOf(const models::Json &object)

@@ -1,10 +1,24 @@
 // The text entry of the records: the on-demand reader against the tree reader, text for text.
+#include "app/models/app_version.h"
 #include "app/models/area.h"
+#include "app/models/calendar.h"
+#include "app/models/chat.h"
+#include "app/models/favorite.h"
+#include "app/models/goal.h"
 #include "app/models/habit.h"
 #include "app/models/knowledge.h"
+#include "app/models/link.h"
+#include "app/models/memory.h"
 #include "app/models/note.h"
+#include "app/models/person.h"
+#include "app/models/pinned_filter.h"
+#include "app/models/project.h"
 #include "app/models/record_text.h"
+#include "app/models/search.h"
+#include "app/models/statistics.h"
+#include "app/models/tag.h"
 #include "app/models/task.h"
+#include "app/models/user.h"
 
 #include "tests/app/models/record_checks.h"
 #include "toolkit/log/log.h"
@@ -135,6 +149,47 @@ TEST(RecordText, BadTextGivesTheTreeReadersError)
     }
 }
 
+// Numbers the two parsers could read apart. Written without a fraction or an exponent, "-0" is
+// the whole number 0 to the tree parser, and writes back as 0 whatever the field. simdjson 3.0
+// misreads some reals of more than 19 digits (0.95000000000000000000 as 0.0277, and as a real
+// of a whole-number field 1000000000.000000001 as 0): the tree reader reads those.
+TEST(RecordText, NumbersReadAsTheTreeReadsThem)
+{
+    const std::string habit = R"({"id": "h1", "user_id": "u1", "title": "Read",
+        "created_at": "2025-01-01T00:00:00Z", "updated_at": "2025-01-01T00:00:00Z",
+        "period_target": @@, "sort_order": 1})";
+    const auto habitWith = [&](const std::string &number) {
+        std::string text = habit;
+        text.replace(text.find("@@"), 2, number);
+        return text;
+    };
+    for (const std::string zero : {"-0", "-0 ", "-0\n", "-0.0", "-0e0", "-0E+2", "0", "-0.5"}) {
+        SCOPED_TRACE(zero);
+        expectReadersAgree<Habit>(habitWith(zero), true);
+        expectReadersAgree<Task>(taskWith("sort_order", zero), true);
+    }
+    const struct {
+        std::string number;
+        double real;
+        qint64 whole;
+    } longNumbers[] = {
+        {"0.95000000000000000000", 0.95, 0},
+        {"0.99999999999999999999", 1.0, 1},
+        {"0.1000000000000000055511151231257827021181583404541015625", 0.1, 0},
+        {"1000000000.000000001", 1e9, 1000000000},
+        {"-1000000000.0000000019e-3", -1e6, -1000000},
+    };
+    for (const auto &c : longNumbers) {
+        SCOPED_TRACE(c.number);
+        const std::string realText = habitWith(c.number);
+        const std::string wholeText = taskWith("sort_order", c.number);
+        expectReadersAgree<Habit>(realText, false);
+        expectReadersAgree<Task>(wholeText, false);
+        EXPECT_EQ(decode<Habit>(realText).periodTarget, c.real);
+        EXPECT_EQ(decode<Task>(wholeText).sortOrder, c.whole);
+    }
+}
+
 TEST(RecordText, A64MegabyteStringReadsWhole)
 {
     const std::string title(64u << 20, 'x');
@@ -207,6 +262,22 @@ TEST(RecordText, ListsReadAsTheTreeReadsThem)
     EXPECT_THROW((void)decodeList<Task>(reply, "missing"), RecordReadError);
 }
 
+template<typename... R>
+struct Types {};
+
+// The records the fuzz target's seeds are made of.
+using SeedRecords =
+    Types<Task, Note, Habit, HabitCheckin, Goal, GoalProgressEntry, Tag, TagContents, Memory,
+          MemoryHistoryResponse, PinnedFilter, ChatMessage, ChatSession, Favorite, KnowledgeEntity,
+          KnowledgePatch, GoogleCalendarEvent, YearlySummaryData, Person, HybridSearchResult,
+          EntityLink, User, Project, AppVersionInfo>;
+
+template<typename... R>
+void expectAllAgree(Types<R...>, const std::string &text)
+{
+    (expectReadersAgree<R>(text, false), ...);
+}
+
 // The record-reader fuzz target's seeds, through both readers.
 TEST(RecordText, TheFuzzCorpusReadsAlikeThroughBothReaders)
 {
@@ -222,11 +293,8 @@ TEST(RecordText, TheFuzzCorpusReadsAlikeThroughBothReaders)
         if (auto json = toolkit::json::tryParse(bytes); json && json->is_array())
             for (const Json &element : *json)
                 texts.push_back(element.dump());
-        for (const std::string &text : texts) {
-            expectReadersAgree<Task>(text, false);
-            expectReadersAgree<Note>(text, false);
-            expectReadersAgree<Habit>(text, false);
-        }
+        for (const std::string &text : texts)
+            expectAllAgree(SeedRecords{}, text);
     }
 }
 

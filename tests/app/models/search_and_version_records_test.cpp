@@ -8,6 +8,8 @@
 #include <concepts>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 using record_checks::expectRoundTrip;
 
@@ -49,11 +51,11 @@ void expectRequiredFields(const Json &server, std::initializer_list<const char *
     for (const char *key : keys) {
         Json object = server;
         object.erase(key);
-        EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " missing";
+        EXPECT_FALSE(tryReadBoth<R>(object)) << R::kRecordName << "." << key << " missing";
         object[key] = nullptr;
-        EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " null";
+        EXPECT_FALSE(tryReadBoth<R>(object)) << R::kRecordName << "." << key << " null";
         object[key] = true;
-        EXPECT_FALSE(tryFromJson<R>(object)) << R::kRecordName << "." << key << " mistyped";
+        EXPECT_FALSE(tryReadBoth<R>(object)) << R::kRecordName << "." << key << " mistyped";
     }
 }
 
@@ -90,7 +92,7 @@ TEST(SearchAndVersionRecords, RequiredKeysFailTheRead)
 
 TEST(SearchRecords, DefaultsAndNullsAreWritten)
 {
-    const SearchResult r = fromJson<SearchResult>(
+    const SearchResult r = readBoth<SearchResult>(
         Json::parse(R"({"id": "p1", "entity_type": "person", "name": "Ann"})"));
     EXPECT_FALSE(r.hasDueTime);
     EXPECT_FALSE(r.archived);
@@ -98,9 +100,9 @@ TEST(SearchRecords, DefaultsAndNullsAreWritten)
     EXPECT_EQ(written.size(), 10u);
     EXPECT_TRUE(written["matched_alias"].is_null());
     const SearchResponse s =
-        fromJson<SearchResponse>(Json::parse(R"({"results": [], "query": "ann"})"));
+        readBoth<SearchResponse>(Json::parse(R"({"results": [], "query": "ann"})"));
     EXPECT_FALSE(s.degraded);
-    EXPECT_FALSE(tryFromJson<SearchResult>(Json::parse(
+    EXPECT_FALSE(tryReadBoth<SearchResult>(Json::parse(
         R"({"id": "p1", "entity_type": "person", "name": "Ann", "priority": 3})")))
         << "priority is text";
 }
@@ -110,12 +112,12 @@ TEST(SearchRecords, ResultListsCompareInOrderAndAnUnreadableResultIsDropped)
     Json other = Json::parse(kSearchResult);
     other["id"] = "t2";
     const std::string second = other.dump();
-    const SearchResponse a = fromJson<SearchResponse>(searchResponse({kSearchResult, second.c_str()}));
-    const SearchResponse b = fromJson<SearchResponse>(searchResponse({second.c_str(), kSearchResult}));
+    const SearchResponse a = readBoth<SearchResponse>(searchResponse({kSearchResult, second.c_str()}));
+    const SearchResponse b = readBoth<SearchResponse>(searchResponse({second.c_str(), kSearchResult}));
     EXPECT_NE(a, b) << "the same results in another order";
-    EXPECT_EQ(a, fromJson<SearchResponse>(searchResponse({kSearchResult, second.c_str()})));
+    EXPECT_EQ(a, readBoth<SearchResponse>(searchResponse({kSearchResult, second.c_str()})));
 
-    const SearchResponse partial = fromJson<SearchResponse>(
+    const SearchResponse partial = readBoth<SearchResponse>(
         searchResponse({kSearchResult, R"({"id": "x", "entity_type": "task"})", second.c_str()}));
     ASSERT_EQ(partial.results.size(), 2) << "one bad row does not hide the search";
     EXPECT_EQ(partial.results[1].id, QStringLiteral("t2"));
@@ -123,9 +125,9 @@ TEST(SearchRecords, ResultListsCompareInOrderAndAnUnreadableResultIsDropped)
     Json hybrid{{"results", Json::array({Json::parse(kHybridResult), Json(5)})}, {"query", "q"},
                 {"strategy", "keyword"}, {"total_keyword_matches", 1},
                 {"total_semantic_matches", 0}};
-    EXPECT_EQ(fromJson<HybridSearchResponse>(hybrid).results.size(), 1);
+    EXPECT_EQ(readBoth<HybridSearchResponse>(hybrid).results.size(), 1);
     hybrid["results"] = Json::object();
-    EXPECT_FALSE(tryFromJson<HybridSearchResponse>(hybrid)) << "results must be a list";
+    EXPECT_FALSE(tryReadBoth<HybridSearchResponse>(hybrid)) << "results must be a list";
 }
 
 TEST(SearchRecords, ResultKindsAreDistinctRecords)
@@ -155,7 +157,7 @@ TEST(VersionRecords, TaskVersionWithoutDatesWritesNullsAndPrints)
     object.erase("due_date");
     object["deadline"] = nullptr;
     object["version"] = 5.8;
-    const TaskVersionDetail v = fromJson<TaskVersionDetail>(object);
+    const TaskVersionDetail v = readBoth<TaskVersionDetail>(object);
     EXPECT_EQ(v.version, 5);
     const Json written = toJson(v);
     ASSERT_TRUE(written.contains("due_date"));
@@ -164,12 +166,12 @@ TEST(VersionRecords, TaskVersionWithoutDatesWritesNullsAndPrints)
     EXPECT_TRUE(toString(v).startsWith(QStringLiteral("TaskVersionDetail(id: v3, version: 5, ")));
     EXPECT_TRUE(toString(v).endsWith(QStringLiteral(", createdAt: 2025-03-01 10:00:00.000Z)")));
 
-    const NoteVersionDetail n = fromJson<NoteVersionDetail>(Json::parse(
+    const NoteVersionDetail n = readBoth<NoteVersionDetail>(Json::parse(
         R"({"id": "v", "version": 1, "title": "", "change_source": "user",
             "created_at": "2025-03-01T10:00:00Z"})"));
     EXPECT_EQ(n.contentDelta, std::nullopt);
     EXPECT_TRUE(toJson(n)["content_delta"].is_null());
-    EXPECT_EQ(toString(fromJson<EntityVersion>(Json::parse(kEntityVersion))),
+    EXPECT_EQ(toString(readBoth<EntityVersion>(Json::parse(kEntityVersion))),
               QStringLiteral("EntityVersion(id: v1, version: 3, title: Pay rent, "
                              "changeSource: user, createdAt: 2025-03-01 10:00:00.000Z)"));
 }

@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 using record_checks::roundTrip;
 
@@ -77,14 +79,14 @@ TEST(StatisticsRecords, RepliesReadAndWriteBackKeyForKey)
 TEST(StatisticsRecords, DefaultsOfTheOptionalParts)
 {
     for (const char *rhythm : {"", R"(, "rhythm": null)", R"(, "rhythm": [])"}) {
-        const auto p = fromJson<TimePatternsData>(Json::parse(
+        const auto p = readBoth<TimePatternsData>(Json::parse(
             "{" + kPeriod + R"(, "hourly": [], "daily": [])" + rhythm + "}"));
         EXPECT_TRUE(p.rhythm.isEmpty()) << rhythm;
         EXPECT_EQ(p.mostProductiveHour, std::nullopt);
-        EXPECT_EQ(p, fromJson<TimePatternsData>(Json::parse(
+        EXPECT_EQ(p, readBoth<TimePatternsData>(Json::parse(
                          "{" + kPeriod + R"(, "hourly": [], "daily": [], "rhythm": []})")));
     }
-    const auto s = fromJson<StreaksData>(Json::parse(
+    const auto s = readBoth<StreaksData>(Json::parse(
         R"({"daily_completion": {"current": 0, "longest": 2}, "best_day_date": null})"));
     EXPECT_EQ(s.bestDayCount, 0);
     EXPECT_EQ(s.bestDayDate, std::nullopt);
@@ -96,7 +98,7 @@ TEST(StatisticsRecords, YearlySummaryReadRules)
     Json object = Json::parse(kYearly);
     object["year"] = 2024.0;
     object["total_ai_interactions"] = 75.9;
-    const auto y = fromJson<YearlySummaryData>(object);
+    const auto y = readBoth<YearlySummaryData>(object);
     EXPECT_EQ(y.year, 2024);
     EXPECT_EQ(y.totalAiInteractions, 75);
 
@@ -117,12 +119,12 @@ TEST(StatisticsRecords, YearlySummaryReadRules)
             bad.erase(c.key);
         else
             bad[c.key] = c.value;
-        EXPECT_FALSE(tryFromJson<YearlySummaryData>(bad)) << c.key << " " << c.value.dump();
+        EXPECT_FALSE(tryReadBoth<YearlySummaryData>(bad)) << c.key << " " << c.value.dump();
     }
     for (const char *text : {"best_month", "best_day", "most_productive_hour", "most_productive_day"}) {
         Json missing = Json::parse(kYearly);
         missing.erase(text);
-        EXPECT_TRUE(tryFromJson<YearlySummaryData>(missing)) << text;
+        EXPECT_TRUE(tryReadBoth<YearlySummaryData>(missing)) << text;
     }
 }
 
@@ -143,22 +145,22 @@ TEST(StatisticsRecords, RequiredCountsAndNestedRecordsFailTheReply)
              "engagement": {"active_days": 0, "pages_viewed": 0, "ai_messages_sent": 0}})"},
     };
     for (const auto &[what, text] : cases)
-        EXPECT_FALSE(tryFromJson<AnalyticsStats>(Json::parse(text))) << what;
+        EXPECT_FALSE(tryReadBoth<AnalyticsStats>(Json::parse(text))) << what;
 
-    EXPECT_FALSE(tryFromJson<StreaksData>(Json::parse(R"({"best_day_count": 2})")));
-    EXPECT_FALSE(tryFromJson<StreakInfo>(Json::parse(R"({"current": 1, "longest": null})")));
-    EXPECT_FALSE(tryFromJson<TimePatternsData>(Json::parse("{" + kPeriod + R"(, "daily": []})")))
+    EXPECT_FALSE(tryReadBoth<StreaksData>(Json::parse(R"({"best_day_count": 2})")));
+    EXPECT_FALSE(tryReadBoth<StreakInfo>(Json::parse(R"({"current": 1, "longest": null})")));
+    EXPECT_FALSE(tryReadBoth<TimePatternsData>(Json::parse("{" + kPeriod + R"(, "daily": []})")))
         << "hourly is required";
-    EXPECT_FALSE(tryFromJson<TaskHistoryData>(Json::parse(R"({"data": [{"date": "2024-03-10",
+    EXPECT_FALSE(tryReadBoth<TaskHistoryData>(Json::parse(R"({"data": [{"date": "2024-03-10",
         "created": 1}]})"))) << "one point without completed fails the series";
     Json project = Json::parse(kProjectFigures);
     project["is_neglected"] = nullptr;
-    EXPECT_FALSE(tryFromJson<ProjectAnalyticsSummary>(project));
+    EXPECT_FALSE(tryReadBoth<ProjectAnalyticsSummary>(project));
 }
 
 TEST(StatisticsRecords, PrintedFormSpotCheck)
 {
-    const auto y = fromJson<YearlySummaryData>(Json::parse(kYearly));
+    const auto y = readBoth<YearlySummaryData>(Json::parse(kYearly));
     const QString printed = toString(y);
     EXPECT_TRUE(printed.startsWith(QStringLiteral(
         "YearlySummaryData(year: 2024, totalTasksCompleted: 310, totalTasksCreated: 400, "
@@ -189,12 +191,12 @@ TEST(GamificationRecords, ProgressReadsAndWritesBack)
 
     Json bad = Json::parse(progress);
     bad["stats"].erase("on_time_rate");
-    EXPECT_FALSE(tryFromJson<GamificationProgress>(bad));
+    EXPECT_FALSE(tryReadBoth<GamificationProgress>(bad));
     bad = Json::parse(progress);
     bad["achievements"][0]["earned"] = nullptr;
-    EXPECT_FALSE(tryFromJson<GamificationProgress>(bad));
+    EXPECT_FALSE(tryReadBoth<GamificationProgress>(bad));
 
-    const auto unearned = fromJson<Achievement>(Json::parse(
+    const auto unearned = readBoth<Achievement>(Json::parse(
         R"({"key": "k", "name": "n", "description": "d", "category": "c", "icon": "crown",
             "earned": false})"));
     EXPECT_EQ(unearned.earnedAt, std::nullopt);

@@ -5,6 +5,10 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
+using record_checks::expectRequired;
+using record_checks::expectRoundTrip;
 using record_checks::keysOf;
 
 namespace {
@@ -22,34 +26,20 @@ const char *kContents = R"({"tag_id": "t1", "tag_name": "home",
 
 TEST(TagRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
-    const Json server = Json::parse(kTag);
-    const Tag tag = fromJson<Tag>(server);
+    const Tag tag = expectRoundTrip<Tag>(Json::parse(kTag));
     EXPECT_EQ(tag.totalUsageCount, 9);
-    const Json written = toJson(tag);
-    EXPECT_EQ(keysOf(written), keysOf(server));
-    EXPECT_EQ(written, server);
-    EXPECT_EQ(fromJson<Tag>(Json::parse(encode(tag))), tag);
 }
 
 TEST(TagRecord, DefaultsAndRequiredFields)
 {
-    const Tag minimal = fromJson<Tag>(Json::parse(
+    const Tag minimal = readBoth<Tag>(Json::parse(
         R"({"id": "t", "name": "x", "created_at": "2024-01-01T00:00:00Z",
             "updated_at": "2024-01-01T00:00:00Z", "usage_count": 3.9})"));
     EXPECT_EQ(minimal.color, std::nullopt);
     EXPECT_EQ(minimal.sortOrder, 0);
     EXPECT_EQ(minimal.usageCount, 3);
     EXPECT_EQ(minimal.totalUsageCount, std::nullopt);
-    for (const char *key : {"id", "name", "created_at", "updated_at"}) {
-        for (const Json &bad : {Json(nullptr), Json(42)}) {
-            Json object = Json::parse(kTag);
-            object[key] = bad;
-            EXPECT_FALSE(tryFromJson<Tag>(object)) << key;
-        }
-        Json object = Json::parse(kTag);
-        object.erase(key);
-        EXPECT_FALSE(tryFromJson<Tag>(object)) << key << " missing";
-    }
+    expectRequired<Tag>(Json::parse(kTag), {"id", "name", "created_at", "updated_at"});
 }
 
 TEST(TagRequests, CreateSendsNameAndColourNullIncludedButNoImportFields)
@@ -113,37 +103,37 @@ TEST(TagMerge, RequestAndResponse)
     reply["tag"] = Json::parse(kTag);
     reply["links_moved"] = 7;
     reply["tags_merged"] = 2;
-    const MergeTagsResponse response = fromJson<MergeTagsResponse>(reply);
+    const MergeTagsResponse response = readBoth<MergeTagsResponse>(reply);
     EXPECT_EQ(response.tag.id, QStringLiteral("t1"));
     EXPECT_EQ(response.linksMoved, 7);
     EXPECT_EQ(toJson(response), reply);
 
-    const auto counts = fromJson<MergeTagsResponse>(Json{{"tag", Json::parse(kTag)}});
+    const auto counts = readBoth<MergeTagsResponse>(Json{{"tag", Json::parse(kTag)}});
     EXPECT_EQ(counts.linksMoved, 0);
     EXPECT_EQ(counts.tagsMerged, 0);
-    EXPECT_FALSE(tryFromJson<MergeTagsResponse>(Json::parse(R"({"links_moved": 1})")));
+    EXPECT_FALSE(tryReadBoth<MergeTagsResponse>(Json::parse(R"({"links_moved": 1})")));
     Json badTag = reply;
     badTag["tag"].erase("name");
-    EXPECT_FALSE(tryFromJson<MergeTagsResponse>(badTag));
+    EXPECT_FALSE(tryReadBoth<MergeTagsResponse>(badTag));
 }
 
 TEST(TagContentsRecord, ReadsAndWritesEveryKeyInOrder)
 {
     const Json server = Json::parse(kContents);
-    const TagContents contents = fromJson<TagContents>(server);
+    const TagContents contents = readBoth<TagContents>(server);
     ASSERT_EQ(contents.tasks.size(), 2);
     EXPECT_EQ(contents.tasks[0].subtitle, QStringLiteral("Inbox"));
     EXPECT_EQ(contents.totals.value(QStringLiteral("task")), 2);
     const Json written = toJson(contents);
     EXPECT_EQ(keysOf(written), keysOf(server));
     EXPECT_EQ(written["tasks"], server["tasks"]);
-    EXPECT_EQ(fromJson<TagContents>(Json::parse(encode(contents))), contents);
+    EXPECT_EQ(readBoth<TagContents>(Json::parse(encode(contents))), contents);
 
-    const TagContents empty = fromJson<TagContents>(Json::parse(R"({"tag_id": "t", "tag_name": "x"})"));
+    const TagContents empty = readBoth<TagContents>(Json::parse(R"({"tag_id": "t", "tag_name": "x"})"));
     EXPECT_TRUE(empty.tasks.isEmpty());
     EXPECT_TRUE(empty.totals.isEmpty());
-    EXPECT_FALSE(tryFromJson<TagContents>(Json::parse(R"({"tag_name": "x"})")));
-    EXPECT_FALSE(tryFromJson<TagContents>(Json::parse(R"({"tag_id": "t"})")));
+    EXPECT_FALSE(tryReadBoth<TagContents>(Json::parse(R"({"tag_name": "x"})")));
+    EXPECT_FALSE(tryReadBoth<TagContents>(Json::parse(R"({"tag_id": "t"})")));
 }
 
 TEST(TagContentsRecord, ABadItemOrCountIsDroppedNotTheWholeContents)
@@ -153,7 +143,7 @@ TEST(TagContentsRecord, ABadItemOrCountIsDroppedNotTheWholeContents)
     server["notes"].push_back("n2");                             // not an object
     server["totals"]["note"] = "one";                            // not a number
     QString error;
-    const auto contents = tryFromJson<TagContents>(server, &error);
+    const auto contents = tryReadBoth<TagContents>(server, &error);
     ASSERT_TRUE(contents) << error.toStdString();
     EXPECT_EQ(contents->tasks.size(), 2);
     EXPECT_EQ(contents->notes.size(), 1);
@@ -164,16 +154,16 @@ TEST(TagContentsRecord, ABadItemOrCountIsDroppedNotTheWholeContents)
     for (const char *key : {"tasks", "totals"}) {
         Json bad = Json::parse(kContents);
         bad[key] = "x";
-        EXPECT_FALSE(tryFromJson<TagContents>(bad)) << key;
+        EXPECT_FALSE(tryReadBoth<TagContents>(bad)) << key;
     }
 }
 
 TEST(TagContentsRecord, TotalsInAnotherOrderAreEqualAndHashAlike)
 {
-    const TagContents a = fromJson<TagContents>(Json::parse(kContents));
+    const TagContents a = readBoth<TagContents>(Json::parse(kContents));
     Json reordered = Json::parse(kContents);
     reordered["totals"] = Json::parse(R"({"habit": 1, "note": 1, "task": 2})");
-    const TagContents b = fromJson<TagContents>(reordered);
+    const TagContents b = readBoth<TagContents>(reordered);
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
     TagContents c = a;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 using namespace models;
+using record_checks::readBoth;
+using record_checks::tryReadBoth;
 using record_checks::keysOf;
 
 namespace {
@@ -26,7 +28,7 @@ const char *kFullTask = R"({"id": "t1", "title": "Buy milk", "description": "2 l
 TEST(TaskRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 {
     const Json server = Json::parse(kFullTask);
-    const Task task = fromJson<Task>(server);
+    const Task task = readBoth<Task>(server);
     EXPECT_EQ(task.priority, TaskPriority::high);
     EXPECT_EQ(task.recurrenceMonthWeek, -1);
     EXPECT_EQ(task.updatedAt.fields().microsecond, 456);
@@ -39,7 +41,7 @@ TEST(TaskRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
 
 TEST(TaskRecord, DefaultsOfAMinimalTask)
 {
-    const Task t = fromJson<Task>(Json::parse(
+    const Task t = readBoth<Task>(Json::parse(
         R"({"id": "t", "title": "x", "created_at": "2024-01-01T00:00:00Z",
             "updated_at": "2024-01-01T00:00:00Z", "sort_order": 3.7, "has_due_time": null})"));
     EXPECT_EQ(t.priority, TaskPriority::none);
@@ -57,12 +59,12 @@ TEST(TaskRecord, RequiredFieldsMissingNullOrMistypedFailTheRead)
             Json object = Json::parse(kFullTask);
             object[key] = bad;
             QString error;
-            EXPECT_FALSE(tryFromJson<Task>(object, &error)) << key;
+            EXPECT_FALSE(tryReadBoth<Task>(object, &error)) << key;
             EXPECT_TRUE(error.startsWith(QStringLiteral("Task."))) << error.toStdString();
         }
         Json object = Json::parse(kFullTask);
         object.erase(key);
-        EXPECT_FALSE(tryFromJson<Task>(object)) << key << " missing";
+        EXPECT_FALSE(tryReadBoth<Task>(object)) << key << " missing";
     }
 }
 
@@ -71,13 +73,13 @@ TEST(TaskRecord, UnknownEnumTextsFailTheTask)
     for (const char *key : {"priority", "recurrence_frequency", "recurrence_schedule_type"}) {
         Json object = Json::parse(kFullTask);
         object[key] = "sometimes";
-        EXPECT_FALSE(tryFromJson<Task>(object)) << key;
+        EXPECT_FALSE(tryReadBoth<Task>(object)) << key;
     }
 }
 
 TEST(TaskRecord, EqualityHashAndPrintedForm)
 {
-    const Task a = fromJson<Task>(Json::parse(kFullTask));
+    const Task a = readBoth<Task>(Json::parse(kFullTask));
     Task b = a;
     EXPECT_EQ(a, b);
     EXPECT_EQ(hashRecord(a), hashRecord(b));
