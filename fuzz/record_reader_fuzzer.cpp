@@ -205,6 +205,32 @@ void compareList(std::string_view text, std::string_view member)
     }
 }
 
+// Stored collections (name -> record): what the on-demand reader reads whole is the tree's, and
+// the entry skips exactly the rows the tree reader skips.
+template<typename R>
+void compareMembers(std::string_view text)
+{
+    const auto fast = readers::onDemandMembers<R>(text);
+    QStringList treeSkipped;
+    std::optional<QList<R>> tree;
+    try {
+        tree = readers::treeMembers<R>(text, treeSkipped);
+    } catch (const RecordReadError &) {
+    }
+    if (fast && (!tree || !treeSkipped.isEmpty() || !(*fast == *tree)))
+        __builtin_trap();
+    QStringList skipped;
+    std::optional<QList<R>> entry;
+    try {
+        entry = decodeMembers<R>(text, skipped);
+    } catch (const RecordReadError &) {
+    }
+    if (entry.has_value() != tree.has_value())
+        __builtin_trap();
+    if (entry && (!(*entry == *tree) || skipped != treeSkipped))
+        __builtin_trap();
+}
+
 constexpr ListCase kLists[] = {
     {&compareList<Task>, {}},           {&compareList<Task>, "tasks"},
     {&compareList<Note>, {}},           {&compareList<Habit>, "habits"},
@@ -220,6 +246,8 @@ void compareText(std::string_view text, const std::optional<Json> &json)
     compareEntry<Habit>(text, json);
     for (const ListCase &c : kLists)
         c.compare(text, c.member);
+    compareMembers<Task>(text);
+    compareMembers<Section>(text);
 }
 
 void readStreamEvent(const Json &json)
