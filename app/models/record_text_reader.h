@@ -281,6 +281,22 @@ Reader &reader();
 // The root done, nothing but white space may follow.
 void expectEnd(od::document &doc);
 
+// One document read through `body`; none when the reader declines it.
+template<typename Body>
+auto readPadded(Reader &r, simdjson::padded_string_view text, Body &body)
+    -> std::optional<decltype(body(std::declval<od::document &>()))>
+{
+    std::optional<decltype(body(std::declval<od::document &>()))> result;
+    try {
+        od::document doc = take<od::document>(r.parser.iterate(text));
+        result = body(doc);
+        expectEnd(doc);
+    } catch (const Decline &) {
+        result.reset();
+    }
+    return result;
+}
+
 template<typename Body>
 auto withDocument(std::string_view text, Body body)
     -> std::optional<decltype(body(std::declval<od::document &>()))>
@@ -288,14 +304,7 @@ auto withDocument(std::string_view text, Body body)
     if (!readers::onDemandAvailable())
         return std::nullopt;
     Reader &r = reader();
-    std::optional<decltype(body(std::declval<od::document &>()))> result;
-    try {
-        od::document doc = take<od::document>(r.parser.iterate(r.pad(text)));
-        result = body(doc);
-        expectEnd(doc);
-    } catch (const Decline &) {
-        result.reset();
-    }
+    auto result = readPadded(r, r.pad(text), body);
     r.release(text.size());
     return result;
 }
@@ -378,15 +387,7 @@ auto withMembers(std::string_view members, Body body)
     -> std::optional<decltype(body(std::declval<od::document &>()))>
 {
     Reader &r = reader();
-    std::optional<decltype(body(std::declval<od::document &>()))> result;
-    try {
-        od::document doc = take<od::document>(r.parser.iterate(r.padObject(members)));
-        result = body(doc);
-        expectEnd(doc);
-    } catch (const Decline &) {
-        result.reset();
-    }
-    return result;
+    return readPadded(r, r.padObject(members), body);
 }
 
 template<typename R>

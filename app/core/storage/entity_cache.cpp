@@ -463,28 +463,29 @@ QCoro::Task<bool> EntityCache::loadStored(QString kind, bool keepText)
     co_return true;
 }
 
-QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
+QCoro::Task<bool> EntityCache::prepareRead(QString kind, bool keepText)
 {
     const auto guard = m_lifetime.guard();
     co_await ensureOpen();
     syncServerScope();
     loadMeta();
-    QCoro::Task<bool> loading = loadStored(kind, false);
+    QCoro::Task<bool> loading = loadStored(std::move(kind), keepText);
     const bool loaded = co_await std::move(loading);
-    if (!guard || !loaded)
+    co_return guard && loaded;
+}
+
+QCoro::Task<std::optional<CachedEntry>> EntityCache::readEntry(QString kind)
+{
+    QCoro::Task<bool> preparing = prepareRead(kind, false);
+    if (!co_await std::move(preparing))
         co_return std::nullopt;
     co_return readEntrySync(kind);
 }
 
 QCoro::Task<std::optional<StoredEntry>> EntityCache::readStored(QString kind)
 {
-    const auto guard = m_lifetime.guard();
-    co_await ensureOpen();
-    syncServerScope();
-    loadMeta();
-    QCoro::Task<bool> loading = loadStored(kind, true);
-    const bool loaded = co_await std::move(loading);
-    if (!guard || !loaded)
+    QCoro::Task<bool> preparing = prepareRead(kind, true);
+    if (!co_await std::move(preparing))
         co_return std::nullopt;
     co_return readStoredSync(kind);
 }

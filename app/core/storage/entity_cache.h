@@ -154,6 +154,9 @@ private:
     // Reads the file into memory unless the kind is there; none when there is nothing to read,
     // it did not read, or the scope changed meanwhile.
     QCoro::Task<bool> loadStored(QString kind, bool keepText);
+    // Opens, follows the scope and loads the kind; false when there is nothing to read or the
+    // cache went away meanwhile.
+    QCoro::Task<bool> prepareRead(QString kind, bool keepText);
     // The kind's rows parsed from its held text, in place; false when the text does not parse.
     bool parseHeldText(const QString &kind);
     void resetScopeState();

@@ -390,6 +390,41 @@ TEST(RecordText, AnUnreadableOptionalValueIsDroppedAndLogged)
 
 namespace {
 
+// The tree reader's reading of a stored collection: its records (none when it refuses the text)
+// and the rows it left out; and the entry's records, left-out rows and error must be the same.
+struct TreeMembers {
+    std::optional<QList<Task>> records;
+    QStringList skipped;
+};
+
+TreeMembers expectMembersReadAsTheTree(const std::string &text)
+{
+    TreeMembers tree;
+    QString treeError;
+    try {
+        tree.records = readers::treeMembers<Task>(text, tree.skipped);
+    } catch (const RecordReadError &e) {
+        treeError = e.message();
+    }
+    QStringList skipped;
+    try {
+        const QList<Task> read = decodeMembers<Task>(text, skipped);
+        EXPECT_TRUE(tree.records);
+        if (tree.records)
+            EXPECT_EQ(read, *tree.records);
+    } catch (const RecordReadError &e) {
+        EXPECT_FALSE(tree.records);
+        EXPECT_EQ(e.message(), treeError);
+    }
+    EXPECT_EQ(skipped, tree.skipped);
+    if (const auto fast = readers::onDemandMembers<Task>(text)) {
+        EXPECT_TRUE(tree.records && tree.skipped.isEmpty());
+        if (tree.records)
+            EXPECT_EQ(*fast, *tree.records);
+    }
+    return tree;
+}
+
 // Stored collections (member name -> record): the on-demand reader reads only what it can vouch
 // for whole; the entry's records and skipped rows are the tree reader's, case for case.
 TEST(RecordText, CollectionsReadAsTheTreeReadsThem)
@@ -415,29 +450,10 @@ TEST(RecordText, CollectionsReadAsTheTreeReadsThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto fast = readers::onDemandMembers<Task>(c.text);
-        EXPECT_EQ(fast.has_value(), c.vouched);
-        QStringList treeSkipped;
-        std::optional<QList<Task>> tree;
-        QString treeError;
-        try {
-            tree = readers::treeMembers<Task>(c.text, treeSkipped);
-        } catch (const RecordReadError &e) {
-            treeError = e.message();
-        }
-        ASSERT_EQ(!tree, c.fails);
-        QStringList skipped;
-        try {
-            const QList<Task> read = decodeMembers<Task>(c.text, skipped);
-            ASSERT_TRUE(tree);
-            EXPECT_EQ(read, *tree);
-            if (fast)
-                EXPECT_EQ(*fast, *tree);
-        } catch (const RecordReadError &e) {
-            EXPECT_EQ(e.message(), treeError);
-        }
-        EXPECT_EQ(skipped, treeSkipped);
-        EXPECT_EQ(int(skipped.size()), c.skipped);
+        EXPECT_EQ(readers::onDemandMembers<Task>(c.text).has_value(), c.vouched);
+        const TreeMembers tree = expectMembersReadAsTheTree(c.text);
+        EXPECT_EQ(!tree.records, c.fails);
+        EXPECT_EQ(int(tree.skipped.size()), c.skipped);
     }
 }
 
@@ -485,28 +501,7 @@ TEST(RecordText, LargeCollectionsReadInPiecesAsTheTreeReadsThem)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QStringList treeSkipped;
-        std::optional<QList<Task>> tree;
-        QString treeError;
-        try {
-            tree = readers::treeMembers<Task>(c.text, treeSkipped);
-        } catch (const RecordReadError &e) {
-            treeError = e.message();
-        }
-        QStringList skipped;
-        try {
-            const QList<Task> read = decodeMembers<Task>(c.text, skipped);
-            ASSERT_TRUE(tree);
-            EXPECT_EQ(read, *tree);
-        } catch (const RecordReadError &e) {
-            EXPECT_FALSE(tree);
-            EXPECT_EQ(e.message(), treeError);
-        }
-        EXPECT_EQ(skipped, treeSkipped);
-        if (const auto fast = readers::onDemandMembers<Task>(c.text)) {
-            ASSERT_TRUE(tree);
-            EXPECT_EQ(*fast, *tree);
-        }
+        (void)expectMembersReadAsTheTree(c.text);
     }
     EXPECT_EQ(readers::onDemandMembers<Task>(good).value_or(QList<Task>()).size(), count);
 }

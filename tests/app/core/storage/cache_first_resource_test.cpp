@@ -263,7 +263,27 @@ Json sectionRow(int i)
                 {"created_at", "2026-01-01T08:00:00.000Z"}, {"updated_at", "2026-01-02T09:30:00.000Z"}};
 }
 
-TEST_F(CacheTest, RecordSourceReadsAWarmedTextLikeItsRows)
+// An offline source of sections over the cache.
+std::shared_ptr<CacheFirstResource<models::Section>> sectionSource(std::shared_ptr<EntityCache> cache)
+{
+    return CacheFirstResource<models::Section>::create(
+        std::move(cache), [] { return false; }, "section",
+        []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+}
+
+class RecordSource : public CacheTest {
+protected:
+    // A cache of alice's, warmed up as at the start of a session.
+    std::shared_ptr<EntityCache> warmCache()
+    {
+        auto cache = makeCache();
+        cache->setScope("alice");
+        runTask(cache->warmUp());
+        return cache;
+    }
+};
+
+TEST_F(RecordSource, ReadsAWarmedTextLikeItsRows)
 {
     struct Case {
         const char *name;
@@ -294,12 +314,7 @@ TEST_F(CacheTest, RecordSourceReadsAWarmedTextLikeItsRows)
         }
         ASSERT_EQ(expected.size(), c.rows - 2) << c.name << ": " << errors.join("; ").toStdString();
 
-        auto cache = makeCache();
-        cache->setScope("alice");
-        runTask(cache->warmUp());
-        auto source = CacheFirstResource<models::Section>::create(
-            cache, [] { return false; }, "section",
-            []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+        auto source = sectionSource(warmCache());
         toolkit::log::Capture log;
         auto cached = source->readCached();
         ASSERT_TRUE(cached) << c.name;
@@ -317,15 +332,13 @@ TEST_F(CacheTest, RecordSourceReadsAWarmedTextLikeItsRows)
 }
 
 // Offline, a record source that finds only the file reads its text into records too.
-TEST_F(CacheTest, RecordSourceReadsAColdFileAndGivesEmptyForABrokenOne)
+TEST_F(RecordSource, ReadsAColdFileAndGivesEmptyForABrokenOne)
 {
     writeBytes(fileOf("alice", "section"),
                QByteArray("{\"s1\":") + QByteArray::fromStdString(sectionRow(1).dump()) + "}");
     auto cache = makeCache();
     cache->setScope("alice");
-    auto source = CacheFirstResource<models::Section>::create(
-        cache, [] { return false; }, "section",
-        []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+    auto source = sectionSource(cache);
     const QList<models::Section> read = runTask(source->load());
     ASSERT_EQ(read.size(), 1);
     EXPECT_EQ(read[0].id, "s1");
@@ -334,12 +347,8 @@ TEST_F(CacheTest, RecordSourceReadsAColdFileAndGivesEmptyForABrokenOne)
     for (const QByteArray &broken :
          {QByteArray(R"({"s1":{"id")"), QByteArray(R"({"s1":{"id":}})")}) {
         writeBytes(fileOf("alice", "section"), broken);
-        auto cold = makeCache();
-        cold->setScope("alice");
-        runTask(cold->warmUp());
-        auto brokenSource = CacheFirstResource<models::Section>::create(
-            cold, [] { return false; }, "section",
-            []() -> QCoro::Task<QList<Json>> { co_return QList<Json>(); }, "Sections");
+        auto cold = warmCache();
+        auto brokenSource = sectionSource(cold);
         toolkit::log::Capture log;
         auto cached = brokenSource->readCached();
         ASSERT_TRUE(cached) << broken.constData();
