@@ -1,8 +1,11 @@
 // Acting on tasks: painting a title field's mentions and highlights, a select-all of a long list
 // with one toggle, and the local part of a bulk complete (every task's optimistic change, before
-// any server reply). Targets: 50 µs, 1 ms and 30 ms.
+// any server reply). Targets: 50 µs, 1 ms and 30 ms. The requests of the bulk complete start on
+// a later turn of the event loop, still on the UI thread: the whole, up to the last of them
+// started, is printed beside it.
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/core/api/api_config.h"
+#include "app/core/api/http_client.h"
 #include "app/core/repositories/client_call.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
@@ -24,6 +27,7 @@
 #include <algorithm>
 #include <ctime>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -178,6 +182,7 @@ void measureBulkComplete()
 
     std::vector<double> ms;
     std::vector<double> wall;
+    std::vector<double> whole;
     for (int round = 0; round < 20; ++round) {
         std::unique_ptr<Container> window = openWindow();
         Container &c = *window;
@@ -195,6 +200,7 @@ void measureBulkComplete()
         }
         active.replaceAll(list);
         c.flush();
+        const int inFlightBefore = api::requestsInFlight();
         const double cpuStart = threadCpuMs();
         QElapsedTimer timer;
         timer.start();
@@ -207,14 +213,28 @@ void measureBulkComplete()
             std::printf("bulk complete: %lld tasks still open after the local apply\n",
                         static_cast<long long>(active.current().size()));
         ms.push_back(took);
+        // Turns of the event loop until every request is under way, stopping as soon as they
+        // are (the silent server keeps the earlier rounds' ones in flight too).
+        QElapsedTimer sending;
+        sending.start();
+        while (api::requestsInFlight() < inFlightBefore + int(ids.size()) && sending.elapsed() < 2000)
+            QCoreApplication::processEvents();
+        whole.push_back(threadCpuMs() - cpuStart);
+        if (api::requestsInFlight() < inFlightBefore + int(ids.size()))
+            std::printf("bulk complete: %d requests not started after 2 s\n",
+                        inFlightBefore + int(ids.size()) - api::requestsInFlight());
         Q_UNUSED(running);
     }
     std::sort(ms.begin(), ms.end());
     std::sort(wall.begin(), wall.end());
+    std::sort(whole.begin(), whole.end());
     // The UI thread's own time, which a loaded machine does not stretch; the wall time beside it.
     std::printf("bulk complete of 200 tasks, local apply: median %.2f ms, worst %.2f ms of the UI "
                 "thread (target < 30 ms): %s; wall median %.2f ms\n",
                 ms[ms.size() / 2], ms.back(), ms.back() < 30 ? "met" : "NOT met", wall[wall.size() / 2]);
+    std::printf("bulk complete of 200 tasks, with the 200 requests started: median %.2f ms, worst "
+                "%.2f ms of the UI thread\n",
+                whole[whole.size() / 2], whole.back());
 }
 
 } // namespace
@@ -226,5 +246,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     measureBulkComplete();
-    return 0;
+    // The silent server's requests never end, so the network threads are still at work: leave
+    // without tearing Qt down under them.
+    std::fflush(stdout);
+    std::_Exit(0);
 }

@@ -5,6 +5,7 @@
 // touches the owner, so each runs only while the owner's lifetime holds.
 
 #include "app/core/api/api_error.h"
+#include "app/core/api/wake.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -13,12 +14,32 @@
 
 #include <exception>
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace tasks {
 
 // The error record inside a failure, if it is one.
 [[nodiscard]] std::optional<api::ApiRequestError> apiRequestErrorOf(const std::exception_ptr &error);
+
+// While a hold is open, the edits' calls wait and go out on a later turn of the event loop, after
+// the repaint their local changes asked for: a bulk action's changes are published and shown
+// before its hundreds of requests are started. Calls go out in the order they came, and one that
+// comes while others wait goes behind them, so no write overtakes one made before it.
+class CallHold final {
+public:
+    CallHold();
+    ~CallHold();
+    CallHold(const CallHold &) = delete;
+    CallHold &operator=(const CallHold &) = delete;
+};
+
+namespace detail {
+// Whether a call made now has to wait its turn.
+[[nodiscard]] bool callsHeld();
+// Fired when the call's turn comes.
+void queueCall(std::shared_ptr<api::detail::Wake> turn);
+} // namespace detail
 
 // One local edit and its write.
 template<typename R>
@@ -57,6 +78,14 @@ QCoro::Task<std::optional<R>> runOptimisticEdit(toolkit::async::Lifetime::Guard 
         co_await std::move(preparing);
         if (!owner)
             co_return std::nullopt;
+    }
+    if (detail::callsHeld()) {
+        // The call does not touch the owner: it goes out even if the owner went meanwhile,
+        // as it would have without the wait.
+        auto turn = std::make_shared<api::detail::Wake>();
+        api::detail::WakeGuard turnGuard{turn};
+        detail::queueCall(turn);
+        co_await turn;
     }
     std::optional<R> answer;
     std::exception_ptr failure;

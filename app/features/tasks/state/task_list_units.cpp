@@ -205,7 +205,8 @@ void TasksNotifier::replaceAll(QList<Task> list)
 }
 
 TaskListBatch::TaskListBatch(toolkit::state::Container &container)
-    : m_active(&container.notifier(tasksProvider))
+    : m_active(&container.notifier(tasksProvider)),
+      m_recent(&container.notifier(recentlyCompletedIdsProvider))
 {
     m_active->beginBatch();
     // The completed list is not loaded for a batch.
@@ -213,6 +214,7 @@ TaskListBatch::TaskListBatch(toolkit::state::Container &container)
         m_completed = &container.notifier(completedTasksProvider);
         m_completed->beginBatch();
     }
+    m_recent->beginBatch();
 }
 
 TaskListBatch::~TaskListBatch()
@@ -220,6 +222,7 @@ TaskListBatch::~TaskListBatch()
     m_active->endBatch();
     if (m_completed)
         m_completed->endBatch();
+    m_recent->endBatch();
 }
 
 // ---- completed list ------------------------------------------------------------------------
@@ -398,24 +401,80 @@ QCoro::Task<> CompletedTasksNotifier::reload()
 
 // ---- small units ---------------------------------------------------------------------------
 
+QSet<QString> RecentlyCompletedIds::build()
+{
+    // Built again (a sign-out): the pending forgets are of the marks that went with the state.
+    m_groups.clear();
+    m_groupOf.clear();
+    return {};
+}
+
 bool RecentlyCompletedIds::markRecentlyCompleted(const QString &id)
 {
+    if (m_batchDepth > 0) {
+        if (!m_batch)
+            m_batch = state();
+        if (m_batch->contains(id))
+            return false;
+        m_batch->insert(id); // one copy of the set for the whole batch
+        m_batchIds.push_back(id);
+        return true;
+    }
     if (state().contains(id))
         return false;
     QSet<QString> next = state();
     next.insert(id);
+    const std::uint64_t group = m_nextGroup++;
+    m_groupOf.insert(id, group);
+    m_groups[group].ids = QStringList{id};
     setState(std::move(next));
     auto timer = std::make_unique<toolkit::time::Timer>();
-    timer->start(kRecentlyCompletedFor, [this, guard = lifetime(), id] {
-        if (!guard)
-            return;
-        m_timers.erase(id);
-        QSet<QString> rest = state();
-        rest.remove(id);
-        setState(std::move(rest));
+    timer->start(kRecentlyCompletedFor, [this, guard = lifetime(), group] {
+        if (guard)
+            forget(group);
     });
-    m_timers[id] = std::move(timer);
+    m_groups[group].timer = std::move(timer);
     return true;
+}
+
+void RecentlyCompletedIds::endBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0)
+        return;
+    std::optional<QSet<QString>> marked = std::exchange(m_batch, std::nullopt);
+    QStringList ids = std::exchange(m_batchIds, {});
+    if (!marked || ids.isEmpty())
+        return;
+    const std::uint64_t group = m_nextGroup++;
+    for (const QString &id : ids)
+        m_groupOf.insert(id, group);
+    Group &held = m_groups[group];
+    held.ids = std::move(ids);
+    setState(std::move(*marked));
+    held.timer = std::make_unique<toolkit::time::Timer>();
+    held.timer->start(kRecentlyCompletedFor, [this, guard = lifetime(), group] {
+        if (guard)
+            forget(group);
+    });
+}
+
+void RecentlyCompletedIds::forget(std::uint64_t group)
+{
+    const auto it = m_groups.find(group);
+    if (it == m_groups.end())
+        return;
+    const QStringList ids = std::move(it->second.ids);
+    std::unique_ptr<toolkit::time::Timer> firing = std::move(it->second.timer);
+    m_groups.erase(it);
+    QSet<QString> rest = state();
+    for (const QString &id : ids) {
+        const auto mark = m_groupOf.constFind(id);
+        if (mark == m_groupOf.constEnd() || *mark != group)
+            continue;
+        m_groupOf.erase(mark);
+        rest.remove(id);
+    }
+    setState(std::move(rest));
 }
 
 void WrittenTaskBodies::recordTaskBody(const Task &task)

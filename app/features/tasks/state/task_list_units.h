@@ -4,6 +4,7 @@
 // bodies this client wrote. Every change publishes a new list; published lists are never edited.
 
 #include "app/core/repositories/task_repository.h"
+#include "app/features/tasks/state/optimistic_update.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
 #include "toolkit/state/state.h"
@@ -114,9 +115,40 @@ private:
     std::optional<Timestamp> m_completedBefore;
 };
 
-// Keeps the active and (when it exists) the completed list from publishing until it goes: the
+// Ids completed in the last 1.5 seconds.
+class RecentlyCompletedIds final : public toolkit::state::Notifier<QSet<QString>> {
+public:
+    // False when the id is already marked; otherwise marks it for 1.5 seconds.
+    bool markRecentlyCompleted(const QString &id);
+
+    // While a batch is open the marks collect; they are published once when the last one
+    // closes and are held for 1.5 seconds from then, all under one timer.
+    void beginBatch() { ++m_batchDepth; }
+    void endBatch();
+
+protected:
+    QSet<QString> build() override;
+
+private:
+    // Forgets the ids marked together under that timer, unless marked again since.
+    void forget(std::uint64_t group);
+
+    int m_batchDepth = 0;
+    std::optional<QSet<QString>> m_batch;
+    QStringList m_batchIds;
+    std::uint64_t m_nextGroup = 1;
+    QHash<QString, std::uint64_t> m_groupOf;
+    struct Group {
+        QStringList ids;
+        std::unique_ptr<toolkit::time::Timer> timer;
+    };
+    std::map<std::uint64_t, Group> m_groups;
+};
+
+// Keeps the active and (when it exists) the completed list and the recent completions from
+// publishing until it goes, and holds the writes' calls until after that (CallHold): the
 // hundreds of optimistic changes a bulk action makes at once cost one copy of each list instead
-// of one apiece.
+// of one apiece, and are shown before any of its requests is started.
 class TaskListBatch final {
 public:
     explicit TaskListBatch(toolkit::state::Container &container);
@@ -125,21 +157,10 @@ public:
     TaskListBatch &operator=(const TaskListBatch &) = delete;
 
 private:
+    CallHold m_calls; // released last, after the lists published
     TasksNotifier *m_active = nullptr;
     CompletedTasksNotifier *m_completed = nullptr;
-};
-
-// Ids completed in the last 1.5 seconds.
-class RecentlyCompletedIds final : public toolkit::state::Notifier<QSet<QString>> {
-public:
-    // False when the id is already marked; otherwise marks it for 1.5 seconds.
-    bool markRecentlyCompleted(const QString &id);
-
-protected:
-    QSet<QString> build() override { return {}; }
-
-private:
-    std::map<QString, std::unique_ptr<toolkit::time::Timer>> m_timers;
+    RecentlyCompletedIds *m_recent = nullptr;
 };
 
 struct WrittenTaskBody {

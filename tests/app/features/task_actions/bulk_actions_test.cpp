@@ -1,8 +1,10 @@
-// The bulk actions and the skip against a real server: partial failures reported by count with
-// Undo for the ids that went through, a deleted parent and subtask restored in order, each
-// task's own day and time kept by "Set due date".
+// The bulk actions and the skip against a real server: every local change shown before the
+// requests start, partial failures reported by count with Undo for the ids that went through, a
+// deleted parent and subtask restored in order, each task's own day and time kept by "Set due
+// date".
 
 #include "app/components/feedback/state/toast_notifier.h"
+#include "app/core/api/http_client.h"
 #include "app/features/task_actions/state/bulk_runs.h"
 #include "app/features/task_actions/state/task_bulk_operations.h"
 #include "app/features/task_actions/state/task_item_actions.h"
@@ -70,6 +72,32 @@ TEST_F(BulkOnServer, CompleteWithOneGoneReportsTheCountAndUndoesOnlyTheRest)
     EXPECT_FALSE(serverTask(gone.id)) << "the gone one is not touched by the undo";
 }
 
+TEST_F(BulkOnServer, CompleteShowsEveryChangeBeforeItsRequestsStart)
+{
+    const Task a = makeServerTask("A");
+    const Task b = makeServerTask("B");
+    (void)activeTasks();
+    (void)completedTasks(); // its first load would be a request of its own
+    const QStringList ids{a.id, b.id};
+    select(ids);
+    const int before = api::requestsInFlight();
+    std::vector<int> inFlightAtPublish;
+    auto listening = window().listen(tasks::tasksProvider, [&](auto, auto) {
+        inFlightAtPublish.push_back(api::requestsInFlight());
+    });
+
+    QCoro::Task<> running = bulk().completeTasks(QStringLiteral("inbox"), ids);
+    EXPECT_EQ(inFlightAtPublish, std::vector<int>{before}) << "published once, nothing sent yet";
+    EXPECT_TRUE(tasks::tasksOf(window().read(tasks::tasksProvider)).isEmpty());
+    EXPECT_EQ(api::requestsInFlight(), before) << "the requests wait for a turn of the loop";
+
+    runTask(std::move(running));
+    EXPECT_TRUE(completedOnServer(a.id));
+    EXPECT_TRUE(completedOnServer(b.id));
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->message(), "2 tasks completed");
+}
+
 TEST_F(BulkOnServer, UndoOfARepeatingTaskTakesTheSeriesBack)
 {
     const Task series = makeServerTask("Daily", daily());
@@ -103,6 +131,9 @@ TEST_F(BulkOnServer, DeletedParentAndSubtaskComeBackParentFirstUnderTheirIdsWith
     EXPECT_EQ(toast()->message(), "2 tasks deleted") << "a subtask its parent took along counts as deleted";
     EXPECT_EQ(toast()->duration(), std::chrono::milliseconds(6000));
     EXPECT_FALSE(activeTask(child.id)) << "and does not come back as a ghost";
+    // The refresh that follows a parent's delete ends first: its list, asked before the
+    // restore, would replace the restored tasks.
+    ASSERT_TRUE(testing_support::waitUntil([] { return api::requestsInFlight() == 0; }));
 
     runTask(toast()->action().undo());
     ASSERT_TRUE(activeTask(parent.id) && activeTask(child.id)) << "both under their old ids";

@@ -131,4 +131,48 @@ TEST(OptimisticEdit, EachOutcomeOfTheWrite)
     }
 }
 
+// The writes a hold catches: their local changes are made at once, their calls only on a later
+// turn of the event loop and in the order they came; a write made after the hold ends but while
+// those still wait goes behind them, and one whose owner went meanwhile is still sent.
+TEST(OptimisticEdit, CallsHeldGoOutInOrderOnALaterTurn)
+{
+    QStringList log;
+    std::vector<QCoro::Task<std::optional<int>>> running;
+    std::optional<Lifetime> owner(std::in_place);
+    std::optional<Lifetime> leaving(std::in_place);
+    const auto start = [&](const QString &name, Lifetime &of) {
+        OptimisticEdit<int> edit;
+        edit.apply = [&log, name] { log << "apply " + name; };
+        edit.call = [&log, name]() -> QCoro::Task<int> {
+            log << "call " + name;
+            co_return 1;
+        };
+        edit.commit = [&log, name](int) -> QCoro::Task<> {
+            log << "commit " + name;
+            co_return;
+        };
+        edit.undo = [] {};
+        running.push_back(tasks::runOptimisticEdit<int>(of.guard(), std::move(edit)));
+    };
+    {
+        tasks::CallHold hold;
+        start("a", *owner);
+        start("b", *leaving);
+        EXPECT_EQ(log, (QStringList{"apply a", "apply b"}));
+    }
+    start("c", *owner);
+    leaving.reset();
+    EXPECT_EQ(log, (QStringList{"apply a", "apply b", "apply c"})) << "nothing sent before a turn";
+
+    testing_support::processEvents();
+    EXPECT_EQ(log, (QStringList{"apply a", "apply b", "apply c", "call a", "commit a", "call b",
+                                "call c", "commit c"}));
+    EXPECT_EQ(testing_support::runTask(std::move(running[1])), std::nullopt)
+        << "b's owner went: sent, its answer not shown";
+
+    log.clear();
+    start("d", *owner);
+    EXPECT_EQ(log, (QStringList{"apply d", "call d", "commit d"})) << "no hold: sent at once";
+}
+
 } // namespace
