@@ -78,6 +78,7 @@ QList<Task> TasksNotifier::current() const
 template<typename F>
 void TasksNotifier::edit(F change)
 {
+    ++m_localChanges;
     if (m_batchDepth > 0) {
         if (!m_batch)
             m_batch = tasksOf(state());
@@ -116,9 +117,14 @@ QCoro::Task<bool> TasksNotifier::fetchFresh()
 {
     auto source = ref().read(taskRepositoryProvider)->activeTasks();
     const auto guard = lifetime();
+    const std::uint64_t changesBefore = m_localChanges;
     QCoro::Task<std::optional<QList<Task>>> fetching = source->fetchAndStore();
     std::optional<QList<Task>> fetched = co_await std::move(fetching);
     if (!fetched || !guard)
+        co_return false;
+    // A task restored, added or removed here while the list was on its way: the list may not
+    // have it yet, so it does not replace the newer one (the next refresh asks again).
+    if (m_localChanges != changesBefore)
         co_return false;
     replaceIfChanged(std::move(*fetched));
     co_return true;
@@ -197,6 +203,7 @@ void TasksNotifier::remove(const QString &id)
 
 void TasksNotifier::replaceAll(QList<Task> list)
 {
+    ++m_localChanges;
     if (m_batchDepth > 0) {
         m_batch = std::move(list);
         return;

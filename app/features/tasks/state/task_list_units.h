@@ -69,6 +69,8 @@ private:
     bool m_refreshing = false;
     int m_batchDepth = 0;
     std::optional<QList<Task>> m_batch;
+    // Counts the local changes, so that a list asked for before one is not put over it.
+    std::uint64_t m_localChanges = 0;
 };
 
 // Completed tasks, newest completion first, loaded page by page.

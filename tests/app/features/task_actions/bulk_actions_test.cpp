@@ -131,9 +131,6 @@ TEST_F(BulkOnServer, DeletedParentAndSubtaskComeBackParentFirstUnderTheirIdsWith
     EXPECT_EQ(toast()->message(), "2 tasks deleted") << "a subtask its parent took along counts as deleted";
     EXPECT_EQ(toast()->duration(), std::chrono::milliseconds(6000));
     EXPECT_FALSE(activeTask(child.id)) << "and does not come back as a ghost";
-    // The refresh that follows a parent's delete ends first: its list, asked before the
-    // restore, would replace the restored tasks.
-    ASSERT_TRUE(testing_support::waitUntil([] { return api::requestsInFlight() == 0; }));
 
     runTask(toast()->action().undo());
     ASSERT_TRUE(activeTask(parent.id) && activeTask(child.id)) << "both under their old ids";

@@ -35,6 +35,25 @@ TEST_F(TaskListUnits, RefreshAsksTheServerAtMostOnceIn30Seconds)
     EXPECT_EQ(activeTitles(), (QStringList{"first", "second", "third"}));
 }
 
+// An undone delete puts tasks back while a refresh asked before it is still on its way: that
+// older list must not take them away again.
+TEST_F(TaskListUnits, AListAskedForBeforeALocalChangeDoesNotReplaceIt)
+{
+    makeServerTask("on the server");
+    EXPECT_EQ(activeTitles(), QStringList{"on the server"});
+    makeServerTask("added on the server");
+    QCoro::Task<bool> refreshing = active().refreshSilently(); // asked, not yet answered
+    Task restored;
+    restored.id = QStringLiteral("restored-1");
+    restored.title = QStringLiteral("restored");
+    active().append(restored);
+    EXPECT_FALSE(runTask(std::move(refreshing))) << "not refreshed: the list was older";
+    EXPECT_EQ(activeTitles(), (QStringList{"on the server", "restored"}));
+
+    EXPECT_TRUE(runTask(active().refreshSilently())) << "the next refresh asks again";
+    EXPECT_EQ(activeTitles(), (QStringList{"added on the server", "on the server"}));
+}
+
 TEST_F(TaskListUnits, AFailedRefreshDoesNotCountAndIsSwallowed)
 {
     makeServerTask("kept");
