@@ -4,6 +4,9 @@
 // onDemandAvailable checks the processor.
 #include "app/models/record_text_reader.h"
 
+#include <QSemaphore>
+#include <QThreadPool>
+
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -330,9 +333,26 @@ std::optional<std::vector<std::string_view>> memberLines(std::string_view text, 
     return pieces;
 }
 
+namespace {
+
+constexpr std::size_t kMaxThreads = 4;
+
+// Threads of the readers' own, kept between reads so that their parsers and buffers are ready.
+// Its work never waits on anything, so a read waiting for it cannot be stuck behind others.
+QThreadPool &readerPool()
+{
+    static QThreadPool *const pool = [] {
+        auto *p = new QThreadPool; // never destroyed: idle threads end with the process
+        p->setMaxThreadCount(int(kMaxThreads - 1));
+        return p;
+    }();
+    return *pool;
+}
+
+} // namespace
+
 void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &body)
 {
-    constexpr std::size_t kMaxThreads = 4;
     const std::size_t threads =
         std::min({std::size_t(std::max(1u, std::thread::hardware_concurrency())), kMaxThreads, n});
     std::atomic<std::size_t> next{0};
@@ -349,17 +369,14 @@ void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &bod
             }
         }
     };
-    std::vector<std::thread> workers;
-    workers.reserve(threads - 1);
-    try {
-        for (std::size_t t = 1; t < threads; ++t)
-            workers.emplace_back(work);
-    } catch (const std::system_error &) {
-        // No thread to be had: the rest is read here.
-    }
+    QSemaphore finished;
+    for (std::size_t t = 1; t < threads; ++t)
+        readerPool().start([&] {
+            work();
+            finished.release();
+        });
     work();
-    for (std::thread &worker : workers)
-        worker.join();
+    finished.acquire(int(threads - 1));
     if (failure)
         std::rethrow_exception(failure);
 }
