@@ -29,7 +29,7 @@ QString errorText(const std::exception_ptr &error)
 }
 
 // A whole-file read and decode; any failure is given back as text, never thrown across threads.
-// With `keepText`, a file the text reader can read is kept as its text, unparsed.
+// With `keepText`, a braced file is kept as its text, unparsed.
 struct Decoded {
     std::optional<Json> object;
     std::optional<QByteArray> text;
@@ -454,11 +454,8 @@ QCoro::Task<bool> EntityCache::loadStored(QString kind, bool keepText)
         m_memoryText.try_emplace(kind, std::move(*decoded.text));
         co_return true;
     }
-    if (auto held = m_memoryText.find(kind); held != m_memoryText.end()) {
-        if (!parsedText || held->second.constData() != parsedText->constData())
-            co_return true; // another read's text; the caller parses it
-        m_memoryText.erase(held);
-    }
+    // Parsed from the same file as any text another read left meanwhile: the tree stands for it.
+    m_memoryText.erase(kind);
     m_memoryCopy.emplace(kind, std::move(*decoded.object));
     co_return true;
 }
@@ -507,7 +504,9 @@ QCoro::Task<bool> EntityCache::loadKind(QString kind)
     co_await std::move(loading);
     if (!guard || !(mark() == before))
         co_return false;
-    (void)parseHeldText(kind); // a text another read left meanwhile
+    // A failed read leaves any text another read brought meanwhile: a change must not go
+    // beside it.
+    (void)parseHeldText(kind);
     co_return true;
 }
 
@@ -810,7 +809,7 @@ QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> er
             for (const auto &[kind, path] : wanted) {
                 if (!QFileInfo::exists(path))
                     continue;
-                // Kept as text where it reads: the list sources read records straight from it.
+                // Kept as text: the list sources read records straight from it.
                 Decoded decoded = readObjectFile(path, true);
                 if (decoded.object || decoded.text) // a broken file is skipped; a read reports it
                     found->emplace_back(kind, std::move(decoded));

@@ -412,35 +412,24 @@ QSet<QString> RecentlyCompletedIds::build()
 {
     // Built again (a sign-out): the pending forgets are of the marks that went with the state.
     m_groups.clear();
-    m_groupOf.clear();
     return {};
 }
 
 bool RecentlyCompletedIds::markRecentlyCompleted(const QString &id)
 {
-    if (m_batchDepth > 0) {
-        if (!m_batch)
-            m_batch = state();
-        if (m_batch->contains(id))
-            return false;
-        m_batch->insert(id); // one copy of the set for the whole batch
-        m_batchIds.push_back(id);
-        return true;
+    if (m_batchDepth == 0) {
+        // A mark of its own is a batch of one: published at once, under a timer of its own.
+        beginBatch();
+        const bool marked = markRecentlyCompleted(id);
+        endBatch();
+        return marked;
     }
-    if (state().contains(id))
+    if (!m_batch)
+        m_batch = state();
+    if (m_batch->contains(id))
         return false;
-    QSet<QString> next = state();
-    next.insert(id);
-    const std::uint64_t group = m_nextGroup++;
-    m_groupOf.insert(id, group);
-    m_groups[group].ids = QStringList{id};
-    setState(std::move(next));
-    auto timer = std::make_unique<toolkit::time::Timer>();
-    timer->start(kRecentlyCompletedFor, [this, guard = lifetime(), group] {
-        if (guard)
-            forget(group);
-    });
-    m_groups[group].timer = std::move(timer);
+    m_batch->insert(id); // one copy of the set for the whole batch
+    m_batchIds.push_back(id);
     return true;
 }
 
@@ -453,8 +442,6 @@ void RecentlyCompletedIds::endBatch()
     if (!marked || ids.isEmpty())
         return;
     const std::uint64_t group = m_nextGroup++;
-    for (const QString &id : ids)
-        m_groupOf.insert(id, group);
     Group &held = m_groups[group];
     held.ids = std::move(ids);
     setState(std::move(*marked));
@@ -473,14 +460,10 @@ void RecentlyCompletedIds::forget(std::uint64_t group)
     const QStringList ids = std::move(it->second.ids);
     std::unique_ptr<toolkit::time::Timer> firing = std::move(it->second.timer);
     m_groups.erase(it);
+    // An id is in one group only: a marked id is not marked again until it is forgotten.
     QSet<QString> rest = state();
-    for (const QString &id : ids) {
-        const auto mark = m_groupOf.constFind(id);
-        if (mark == m_groupOf.constEnd() || *mark != group)
-            continue;
-        m_groupOf.erase(mark);
+    for (const QString &id : ids)
         rest.remove(id);
-    }
     setState(std::move(rest));
 }
 

@@ -132,14 +132,13 @@ protected:
     QSet<QString> build() override;
 
 private:
-    // Forgets the ids marked together under that timer, unless marked again since.
+    // Forgets the ids marked together under that timer.
     void forget(std::uint64_t group);
 
     int m_batchDepth = 0;
     std::optional<QSet<QString>> m_batch;
     QStringList m_batchIds;
     std::uint64_t m_nextGroup = 1;
-    QHash<QString, std::uint64_t> m_groupOf;
     struct Group {
         QStringList ids;
         std::unique_ptr<toolkit::time::Timer> timer;
