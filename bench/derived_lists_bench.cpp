@@ -3,6 +3,7 @@
 // before, and the three lists read from it. Target: under 1 ms for the three together.
 #include "bench/timings.h"
 #include "app/features/task_views/state/derived_lists.h"
+#include "toolkit/memory/allocator.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,6 +125,8 @@ void printWorstCase()
 
 int main(int argc, char **argv)
 {
+    // The allocator as the program sets it up.
+    toolkit::memory::keepLargeBuffers();
     // A zone with daylight saving, so timed tasks take the real local-time path.
     ::setenv("TZ", "America/New_York", 1);
     ::tzset();

@@ -7,6 +7,7 @@
 #include "app/models/record_text.h"
 #include "app/models/task.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/memory/allocator.h"
 
 #include "bench/task_rows.h"
 
@@ -164,6 +165,8 @@ BENCHMARK(copyTasks)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char **argv)
 {
+    // The allocator as the program sets it up.
+    toolkit::memory::keepLargeBuffers();
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

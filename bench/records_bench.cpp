@@ -1,5 +1,6 @@
 // Decoding and encoding a reply of 10,000 tasks with every field set, in MB/s of JSON text.
-// Printed side by side: decodeTasks (the entry callers use: the on-demand reader), the tree
+// Printed side by side: decodeTasks (the entry callers use: the on-demand reader),
+// decodeTasksForCache (a list fetch's read: the records and the cache's collection text), the tree
 // reader's decode, the bare tree parse and the on-demand reader's own parse of the same text.
 // Target: at least 300 MB/s for decodeTasks; encodeTasks no slower than before (about 100 MB/s).
 #include "app/models/record_text.h"
@@ -83,6 +84,21 @@ void decodeTasks(benchmark::State &state)
     state.counters["reply_MB"] = double(text.size()) / 1e6;
 }
 BENCHMARK(decodeTasks)->Unit(benchmark::kMillisecond);
+
+// What a list fetch does with the reply: its records, and the collection text the cache keeps,
+// read in one pass.
+void decodeTasksForCache(benchmark::State &state)
+{
+    const std::string text = replyText();
+    for (auto _ : state) {
+        auto read = readers::onDemandListCollection<Task>(text, "tasks");
+        if (!read)
+            state.SkipWithError("the reply did not read");
+        benchmark::DoNotOptimize(read);
+    }
+    state.SetBytesProcessed(std::int64_t(state.iterations()) * std::int64_t(text.size()));
+}
+BENCHMARK(decodeTasksForCache)->Unit(benchmark::kMillisecond);
 
 // The tree reader alone: the ordered tree parsed, then each row read through fromJson.
 void decodeTasksTree(benchmark::State &state)

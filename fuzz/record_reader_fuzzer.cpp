@@ -231,7 +231,35 @@ void compareMembers(std::string_view text)
         __builtin_trap();
 }
 
+// A list read for the cache: its records are the strict list's, and its collection holds every
+// element under its id, as the cache's tree writer names and places them.
+template<typename R>
+void compareListCollection(std::string_view text, std::string_view member)
+{
+    const auto fast = readers::onDemandListCollection<R>(text, member);
+    if (!fast)
+        return;
+    try {
+        if (!(fast->records == readers::treeList<R>(text, member)))
+            __builtin_trap();
+    } catch (const RecordReadError &) {
+        __builtin_trap();
+    }
+    const auto parsed = toolkit::json::tryParse(text);
+    const auto collection = toolkit::json::tryParse(fast->collection);
+    if (!parsed || !collection)
+        __builtin_trap();
+    const Json &rows = member.empty() ? *parsed : parsed->at(std::string(member));
+    Json expected = Json::object();
+    for (const Json &row : rows)
+        expected[row.at("id").get<std::string>()] = row;
+    if (!(*collection == expected))
+        __builtin_trap();
+}
+
 constexpr ListCase kLists[] = {
+    {&compareListCollection<Task>, {}}, {&compareListCollection<Task>, "tasks"},
+    {&compareListCollection<Section>, {}},
     {&compareList<Task>, {}},           {&compareList<Task>, "tasks"},
     {&compareList<Note>, {}},           {&compareList<Habit>, "habits"},
     {&compareList<Tag>, {}},            {&compareList<Memory>, "memories"},

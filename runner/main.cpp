@@ -7,6 +7,7 @@
 #include "runner/single_instance.h"
 #include "toolkit/engine/guarded_application.h"
 #include "toolkit/log/log.h"
+#include "toolkit/memory/allocator.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +16,7 @@
 
 int main(int argc, char **argv)
 {
+    toolkit::memory::keepLargeBuffers();
     runner::SingleInstance instance;
     if (instance.acquire() == runner::SingleInstance::Role::Second) {
         // A later start opens nothing of its own: it hands over and ends, found or not.

@@ -218,7 +218,8 @@ void Read<JsonObject>::read(od::value &v, JsonObject &out)
     out = JsonObject(parseRaw(take<std::string_view>(take<od::object>(v.get_object()).raw_json())));
 }
 
-void readObjectWith(od::object object, void *record, const ObjectTable &t)
+void readObjectWith(od::object object, void *record, const ObjectTable &t,
+                    std::string_view *idToken)
 {
     constexpr std::size_t kInline = 128;
     std::array<bool, kInline> seenInline{};
@@ -236,6 +237,8 @@ void readObjectWith(od::object object, void *record, const ObjectTable &t)
     for (auto member : object) {
         od::field f = take<od::field>(std::move(member));
         const std::string_view key = take<std::string_view>(f.unescaped_key());
+        if (idToken && key == "id")
+            *idToken = f.value().raw_json_token(); // the last of repeated ids, as the tree keeps
         std::size_t index;
         if (next < t.size && t.keys[next] == key) {
             index = next;
@@ -260,6 +263,66 @@ void readObjectWith(od::object object, void *record, const ObjectTable &t)
         if (!seen(i))
             t.absents[i](record);
 }
+
+void CollectionWriter::add(std::string_view idToken, const char *start, const char *next)
+{
+    constexpr std::string_view kSpace = " \t\r\n";
+    const std::size_t idEnd = idToken.find_last_not_of(kSpace);
+    if (idEnd == std::string_view::npos || idEnd < 1 || idToken.front() != '"'
+        || idToken[idEnd] != '"')
+        decline();
+    idToken = idToken.substr(0, idEnd + 1);
+    // With an escape, two spellings could name one id.
+    if (idToken.find('\\') != std::string_view::npos || !ids.insert(idToken).second)
+        decline();
+    const char *end = next;
+    while (end > start && kSpace.find(end[-1]) != std::string_view::npos)
+        --end;
+    if (end == start || end[-1] != '}')
+        decline();
+    text += text.size() == 1 ? "\n" : ",\n";
+    text.append(idToken.data(), qsizetype(idToken.size()));
+    text += ':';
+    text.append(start, qsizetype(end - start));
+}
+
+QByteArray CollectionWriter::finish()
+{
+    if (text.size() == 1)
+        return QByteArrayLiteral("{}");
+    text += "\n}";
+    return std::move(text);
+}
+
+} // namespace text_reader
+
+std::optional<bool> readers::onDemandFlag(std::string_view text, std::string_view key)
+{
+    using namespace text_reader;
+    return withDocument(text, [key](od::document &doc) {
+        bool found = false;
+        bool flag = false;
+        for (auto m : take<od::object>(doc.get_object())) {
+            od::field f = take<od::field>(std::move(m));
+            const std::string_view name = take<std::string_view>(f.unescaped_key());
+            od::value value = f.value();
+            if (name != key) {
+                walk(value, 1);
+                continue;
+            }
+            if (found)
+                decline(); // the tree keeps the last
+            found = true;
+            if (take<od::json_type>(value.type()) == od::json_type::boolean)
+                flag = take<bool>(value.get_bool());
+            else
+                walk(value, 1);
+        }
+        return flag;
+    });
+}
+
+namespace text_reader {
 
 simdjson::padded_string_view Reader::pad(std::string_view text)
 {

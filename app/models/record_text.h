@@ -13,6 +13,7 @@
 // Both give the same record for every text; the record tests and the fuzz target hold them to it.
 
 #include "app/models/record.h"
+#include "toolkit/json/json_text.h"
 
 #include <QByteArray>
 #include <QList>
@@ -58,6 +59,14 @@ QList<R> decodeList(std::string_view text, std::string_view member = {});
 template<Record R>
 QList<R> decodeMembers(std::string_view text, QStringList &skipped);
 
+// A list reply read for the entity cache as well: its records, and the collection the cache
+// keeps of them (record id -> the record's text as it came, one member a line).
+template<typename R>
+struct ListCollection {
+    QList<R> records;
+    QByteArray collection;
+};
+
 // The two readers behind decode, apart, for the tests that hold them to the same results.
 namespace readers {
 
@@ -70,6 +79,12 @@ std::optional<QList<R>> onDemandList(std::string_view text, std::string_view mem
 // which are left out.
 template<Record R>
 std::optional<QList<R>> onDemandMembers(std::string_view text);
+// onDemandList with each element's text kept under its id. None also when an element's "id" is
+// not a plain string (none, another type, an escape in it) or is repeated: the cache's rows
+// then come from the tree, which names and merges those its own way.
+template<Record R>
+std::optional<ListCollection<R>> onDemandListCollection(std::string_view text,
+                                                        std::string_view member = {});
 
 // The ordered tree parsed, then read through fromJson.
 template<Record R>
@@ -78,6 +93,10 @@ template<Record R>
 QList<R> treeList(std::string_view text, std::string_view member = {});
 template<Record R>
 QList<R> treeMembers(std::string_view text, QStringList &skipped);
+
+// Whether the root object's member `key` is true; none when the reader does not vouch for the
+// text (not JSON, not an object, `key` repeated).
+[[nodiscard]] std::optional<bool> onDemandFlag(std::string_view text, std::string_view key);
 
 // False where the processor lacks what the on-demand reader was built for (SSE4.2 and
 // carry-less multiplication on x86-64): the tree reader then reads everything.
@@ -111,6 +130,30 @@ QList<R> decodeMembers(std::string_view text, QStringList &skipped)
     if (auto records = readers::onDemandMembers<R>(text))
         return std::move(*records);
     return readers::treeMembers<R>(text, skipped);
+}
+
+// A record from a reply body. Where its text is there and the on-demand reader vouches for it,
+// the record is read from the text and no tree is parsed; otherwise `fromTree` decides over the
+// body's tree, with the caller's own errors.
+template<Record R, typename FromTree>
+R decodeBody(const toolkit::json::JsonText &body, FromTree &&fromTree)
+{
+    if (body.isText())
+        if (auto record = readers::onDemand<R>(body.view()))
+            return std::move(*record);
+    return std::forward<FromTree>(fromTree)(body.tree());
+}
+
+// Records from the list under `member` of a reply body (the body itself when `member` is
+// empty), as decodeBody reads one.
+template<Record R, typename FromTree>
+QList<R> decodeListBody(const toolkit::json::JsonText &body, std::string_view member,
+                        FromTree &&fromTree)
+{
+    if (body.isText())
+        if (auto records = readers::onDemandList<R>(body.view(), member))
+            return std::move(*records);
+    return std::forward<FromTree>(fromTree)(body.tree());
 }
 
 namespace detail {

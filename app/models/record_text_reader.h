@@ -256,7 +256,9 @@ struct Table {
 
 // The fields of an object read through a record's table, in the table's order with a lookup
 // for keys out of order.
-void readObjectWith(od::object object, void *record, const ObjectTable &t);
+// With `idToken`, the raw token of the object's "id" value is kept there (empty when it has none).
+void readObjectWith(od::object object, void *record, const ObjectTable &t,
+                    std::string_view *idToken = nullptr);
 
 template<typename R>
 void readObject(od::object object, R &record)
@@ -321,11 +323,12 @@ QList<R> readArray(od::array array)
     return records;
 }
 
-// The members of the root object but the one named, gone through; the list under it read.
-template<typename R>
-QList<R> readMemberArray(od::document &doc, std::string_view member)
+// The members of the root object but the one named, gone through; the list under it read by
+// `readList`.
+template<typename List, typename ReadList>
+List readMemberArrayWith(od::document &doc, std::string_view member, ReadList readList)
 {
-    QList<R> records;
+    List records;
     bool found = false;
     for (auto m : take<od::object>(doc.get_object())) {
         od::field f = take<od::field>(std::move(m));
@@ -334,7 +337,7 @@ QList<R> readMemberArray(od::document &doc, std::string_view member)
             if (found)
                 decline(); // repeated: the tree reader keeps the last
             found = true;
-            records = readArray<R>(take<od::array>(f.value().get_array()));
+            records = readList(take<od::array>(f.value().get_array()));
         } else {
             walk(f.value(), 1);
         }
@@ -342,6 +345,40 @@ QList<R> readMemberArray(od::document &doc, std::string_view member)
     if (!found)
         decline();
     return records;
+}
+
+template<typename R>
+QList<R> readMemberArray(od::document &doc, std::string_view member)
+{
+    return readMemberArrayWith<QList<R>>(doc, member, readArray<R>);
+}
+
+// What a list's element adds to its collection: its id token, plain ("\"abc\""), and the text
+// from `start` to its closing brace, whose next token lies at `next`. Declines an id the
+// tree would name or merge otherwise.
+struct CollectionWriter {
+    QByteArray text = QByteArrayLiteral("{");
+    std::unordered_set<std::string_view> ids;
+    void add(std::string_view idToken, const char *start, const char *next);
+    QByteArray finish();
+};
+
+template<typename R>
+ListCollection<R> readArrayCollection(od::array array)
+{
+    ListCollection<R> out;
+    CollectionWriter writer;
+    for (auto element : array) {
+        od::value value = take<od::value>(std::move(element));
+        const char *start = take<const char *>(value.current_location());
+        R record{};
+        std::string_view idToken;
+        readObjectWith(take<od::object>(value.get_object()), &record, Table<R>::kTable, &idToken);
+        writer.add(idToken, start, take<const char *>(value.current_location()));
+        out.records.push_back(std::move(record));
+    }
+    out.collection = writer.finish();
+    return out;
 }
 
 // The values of the root object, each a record. A repeated member name is declined, as the tree
@@ -454,6 +491,18 @@ std::optional<QList<R>> readers::onDemandList(std::string_view text, std::string
 }
 
 template<Record R>
+std::optional<ListCollection<R>> readers::onDemandListCollection(std::string_view text,
+                                                                 std::string_view member)
+{
+    using namespace text_reader;
+    return withDocument(text, [member](od::document &doc) {
+        if (member.empty())
+            return readArrayCollection<R>(take<od::array>(doc.get_array()));
+        return readMemberArrayWith<ListCollection<R>>(doc, member, readArrayCollection<R>);
+    });
+}
+
+template<Record R>
 std::optional<QList<R>> readers::onDemandMembers(std::string_view text)
 {
     using namespace text_reader;
@@ -470,4 +519,6 @@ std::optional<QList<R>> readers::onDemandMembers(std::string_view text)
     template std::optional<R> models::readers::onDemand<R>(std::string_view);                      \
     template std::optional<QList<R>> models::readers::onDemandList<R>(std::string_view,            \
                                                                       std::string_view);           \
-    template std::optional<QList<R>> models::readers::onDemandMembers<R>(std::string_view)
+    template std::optional<QList<R>> models::readers::onDemandMembers<R>(std::string_view);         \
+    template std::optional<models::ListCollection<R>>                                              \
+    models::readers::onDemandListCollection<R>(std::string_view, std::string_view)

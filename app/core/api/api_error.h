@@ -3,6 +3,7 @@
 // screens show, and the JSON readers that turn replies into records.
 
 #include "app/core/api/http_types.h"
+#include "app/models/record_text.h"
 
 #include <QCoroTask>
 #include <QString>
@@ -169,6 +170,35 @@ template<typename R>
                                            context + QLatin1Char('[') + QString::number(i)
                                                + QLatin1Char(']')));
     return records;
+}
+
+// A record from a reply body through the records' one entry: read from its text where the text
+// reader vouches for it, else from its tree with decodeJsonObject's errors under `context`.
+template<models::Record R>
+[[nodiscard]] R decodeReply(const toolkit::json::JsonText &body, const QString &context)
+{
+    return models::decodeBody<R>(body, [&context](const Json &tree) {
+        return decodeJsonObject<R>(
+            tree, [](const Json &object) { return models::fromJson<R>(object); }, context);
+    });
+}
+
+// The same with the record reader's own errors.
+template<models::Record R>
+[[nodiscard]] R decodeReply(const toolkit::json::JsonText &body)
+{
+    return models::decodeBody<R>(body, [](const Json &tree) { return models::fromJson<R>(tree); });
+}
+
+// Records from a reply body that is a list, with decodeJsonList's errors under `context` where
+// the tree decides.
+template<models::Record R>
+[[nodiscard]] QList<R> decodeReplyList(const toolkit::json::JsonText &body, const QString &context)
+{
+    return models::decodeListBody<R>(body, {}, [&context](const Json &tree) {
+        return decodeJsonList<R>(context, tree,
+                                 [](const Json &object) { return models::fromJson<R>(object); });
+    });
 }
 
 } // namespace api

@@ -143,13 +143,11 @@ void watchPhases(const std::shared_ptr<Transfer> &transfer, QNetworkReply *reply
     QObject::connect(reply, &QNetworkReply::readyRead, reply, received);
 }
 
-std::shared_ptr<const Json> decodeBody(const QByteArray &raw, ResponseType type)
+toolkit::json::JsonText bodyOf(const QByteArray &raw, ResponseType type)
 {
-    if (type == ResponseType::bytes || raw.isEmpty())
-        return std::make_shared<const Json>();
-    if (auto parsed = toolkit::json::tryParse(raw))
-        return std::make_shared<const Json>(std::move(*parsed));
-    return std::make_shared<const Json>(raw.toStdString());
+    if (type == ResponseType::bytes)
+        return {};
+    return toolkit::json::JsonText(raw);
 }
 
 HttpHeaders replyHeaders(const QNetworkReply *reply)
@@ -190,7 +188,7 @@ ApiResponse responseOf(QNetworkReply *reply, const ApiRequest &request, QByteArr
     response.statusMessage =
         reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
     response.headers = replyHeaders(reply);
-    response.data = decodeBody(raw, request.responseType);
+    response.data = bodyOf(raw, request.responseType);
     response.rawBody = std::move(raw);
     response.redirects = redirects;
     response.isRedirect = !redirects.isEmpty();

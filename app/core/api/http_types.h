@@ -5,6 +5,7 @@
 #include "app/core/session/session_scope_source.h"
 #include "app/models/exceptions.h"
 #include "toolkit/json/json.h"
+#include "toolkit/json/json_text.h"
 
 #include <QByteArray>
 #include <QList>
@@ -112,9 +113,9 @@ struct ApiResponse final {
     int statusCode = 0;
     QString statusMessage;
     HttpHeaders headers;
-    // Decoded body: JSON, a text when the body is not JSON, null when empty. Shared between
-    // coalesced followers, never copied.
-    std::shared_ptr<const Json> data = std::make_shared<const Json>();
+    // The body as received; its tree (JSON, a text when the body is not JSON, null when empty) is
+    // parsed only when asked for. Shared between coalesced followers, never copied.
+    toolkit::json::JsonText data;
     QByteArray rawBody;
     bool isRedirect = false;
     QList<QUrl> redirects;
@@ -122,7 +123,7 @@ struct ApiResponse final {
     // Set for ResponseType::stream; the body is then read from here.
     std::shared_ptr<ResponseStream> stream;
 
-    [[nodiscard]] const Json &body() const { return *data; }
+    [[nodiscard]] const Json &body() const { return data.tree(); }
 };
 
 // The HTTP client's error kinds.

@@ -81,7 +81,7 @@ std::optional<HttpError> RateLimitGate::check(const ApiRequest &request)
     ApiResponse reply;
     reply.request = request;
     reply.statusCode = 429;
-    reply.data = std::make_shared<const Json>("Too many requests. Wait a moment and try again.");
+    reply.data = Json("Too many requests. Wait a moment and try again.");
     reply.headers.set(QStringLiteral("retry-after"), QString::number(seconds));
     if (const auto scope = m_scopes.constFind(*heldBy); scope != m_scopes.constEnd())
         reply.headers.set(QStringLiteral("x-ratelimit-scope"), *scope);

@@ -23,14 +23,12 @@ QCoro::Task<Area> sendForArea(std::shared_ptr<api::HttpClient> client,
                               std::optional<QString> operation)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
-    const Json reply = co_await std::move(sending);
+    QCoro::Task<JsonText> sending = sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
     // The create reply goes through the shared decoder; the update's through the reader alone.
-    const Area area = operation
-        ? api::decodeJsonObject<Area>(
-              reply, [](const Json &object) { return models::fromJson<Area>(object); }, *operation)
-        : models::fromJson<Area>(reply);
-    QCoro::Task<> caching = cacheUpsert(cache, scope, kAreaKind, area.id, reply);
+    const Area area =
+        operation ? api::decodeReply<Area>(reply, *operation) : api::decodeReply<Area>(reply);
+    QCoro::Task<> caching = cacheUpsert(cache, scope, kAreaKind, area.id, reply.tree());
     co_await std::move(caching);
     co_return area;
 }
@@ -39,7 +37,7 @@ QCoro::Task<> sendAreaDelete(std::shared_ptr<api::HttpClient> client,
                          std::shared_ptr<storage::EntityCache> cache, QString id)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending =
+    QCoro::Task<JsonText> sending =
         sendWrite(std::move(client), WriteCall{QStringLiteral("DELETE"), areaPath(id), {}});
     (void)co_await std::move(sending);
     QCoro::Task<> removing = cacheRemove(cache, scope, kAreaKind, id);
@@ -53,7 +51,7 @@ QCoro::Task<> sendAreaReorder(std::shared_ptr<api::HttpClient> client, QStringLi
         ids.push_back(id.toStdString());
     Json body = Json::object();
     body["area_ids"] = std::move(ids);
-    QCoro::Task<Json> sending = sendWrite(
+    QCoro::Task<JsonText> sending = sendWrite(
         std::move(client), WriteCall{QStringLiteral("POST"), QStringLiteral("/areas/reorder"), body});
     (void)co_await std::move(sending);
 }

@@ -21,20 +21,20 @@ QList<QPair<QString, QString>> queryParametersOf(const Json &query)
     return parameters;
 }
 
-QCoro::Task<Json> sendRequest(std::shared_ptr<api::HttpClient> client, QString method, QString path,
-                              std::optional<Json> body, api::RequestOptions options)
+QCoro::Task<JsonText> sendRequest(std::shared_ptr<api::HttpClient> client, QString method,
+                                  QString path, std::optional<Json> body,
+                                  api::RequestOptions options)
 {
     api::ApiRequest built = client->makeRequest(method, path, body, std::move(options));
     QCoro::Task<api::ApiResponse> sending = client->send(std::move(built));
     QCoro::Task<api::ApiResponse> guarded = api::guardApi(std::move(sending));
     const api::ApiResponse response = co_await std::move(guarded);
-    Json reply = response.body();
-    co_return reply;
+    co_return response.data;
 }
 
 namespace {
 
-QCoro::Task<Json> send(std::shared_ptr<api::HttpClient> client, storage::ServerRequest request)
+QCoro::Task<JsonText> send(std::shared_ptr<api::HttpClient> client, storage::ServerRequest request)
 {
     api::RequestOptions options;
     options.queryParameters = queryParametersOf(request.query);

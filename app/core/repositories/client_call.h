@@ -15,10 +15,11 @@
 namespace repositories {
 
 using toolkit::json::Json;
+using toolkit::json::JsonText;
 
-// Sends one request through the client's interceptors and gives the reply body, or throws the
-// client's error as the repositories see it.
-QCoro::Task<Json> sendRequest(std::shared_ptr<api::HttpClient> client, QString method, QString path,
+// Sends one request through the client's interceptors and gives the reply body as it came, or
+// throws the client's error as the repositories see it.
+QCoro::Task<JsonText> sendRequest(std::shared_ptr<api::HttpClient> client, QString method, QString path,
                               std::optional<Json> body, api::RequestOptions options);
 
 // A query object as URL parameters: texts as they stand, other values as JSON text

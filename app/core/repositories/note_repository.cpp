@@ -14,14 +14,13 @@ QCoro::Task<Note> sendNoteWrite(std::shared_ptr<api::HttpClient> client,
                                 QString context)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
-    const Json reply = co_await std::move(sending);
-    Note note = api::decodeJsonObject<Note>(
-        reply, [](const Json &object) { return models::fromJson<Note>(object); },
-        context);
-    QCoro::Task<> listed = cacheUpsert(cache, scope, QStringLiteral("note"), note.id, reply);
+    QCoro::Task<JsonText> sending = sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
+    Note note = api::decodeReply<Note>(reply, context);
+    QCoro::Task<> listed = cacheUpsert(cache, scope, QStringLiteral("note"), note.id, reply.tree());
     co_await std::move(listed);
-    QCoro::Task<> detailed = cacheUpsert(cache, scope, QStringLiteral("note_detail"), note.id, reply);
+    QCoro::Task<> detailed =
+        cacheUpsert(cache, scope, QStringLiteral("note_detail"), note.id, reply.tree());
     co_await std::move(detailed);
     co_return note;
 }
@@ -38,22 +37,20 @@ QCoro::Task<QList<models::EntityVersion>> NoteRepository::getNoteVersions(QStrin
 {
     storage::ServerRequest sent;
     sent.path = QStringLiteral("/notes/") + id + QStringLiteral("/versions");
-    QCoro::Task<Json> sending = call()(std::move(sent));
-    const Json reply = co_await std::move(sending);
-    co_return api::decodeJsonList<models::EntityVersion>(
-        QStringLiteral("NoteRepository.getNoteVersions"), reply,
-        [](const Json &object) { return models::fromJson<models::EntityVersion>(object); });
+    QCoro::Task<JsonText> sending = call()(std::move(sent));
+    const JsonText reply = co_await std::move(sending);
+    co_return api::decodeReplyList<models::EntityVersion>(
+        reply, QStringLiteral("NoteRepository.getNoteVersions"));
 }
 
 QCoro::Task<models::NoteVersionDetail> NoteRepository::getNoteVersion(QString id, QString versionId) const
 {
     storage::ServerRequest sent;
     sent.path = QStringLiteral("/notes/") + id + QStringLiteral("/versions/") + versionId;
-    QCoro::Task<Json> sending = call()(std::move(sent));
-    const Json reply = co_await std::move(sending);
-    co_return api::decodeJsonObject<models::NoteVersionDetail>(
-        reply, [](const Json &object) { return models::fromJson<models::NoteVersionDetail>(object); },
-        QStringLiteral("NoteRepository.getNoteVersion"));
+    QCoro::Task<JsonText> sending = call()(std::move(sent));
+    const JsonText reply = co_await std::move(sending);
+    co_return api::decodeReply<models::NoteVersionDetail>(
+        reply, QStringLiteral("NoteRepository.getNoteVersion"));
 }
 
 QCoro::Task<Note> NoteRepository::restoreNoteVersion(QString id, QString versionId) const

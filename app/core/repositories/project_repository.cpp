@@ -26,12 +26,11 @@ Json projectIdList(const QStringList &ids)
 
 // A decoder of the shared readers: a reply of the wrong shape is "could not be read" under the
 // operation's name. `checked` false reads with the record reader alone.
-Project readProject(const Json &reply, const QString &operation, bool checked)
+Project readProject(const JsonText &reply, const QString &operation, bool checked)
 {
     if (!checked)
-        return models::fromJson<Project>(reply);
-    return api::decodeJsonObject<Project>(
-        reply, [](const Json &object) { return models::fromJson<Project>(object); }, operation);
+        return api::decodeReply<Project>(reply);
+    return api::decodeReply<Project>(reply, operation);
 }
 
 QCoro::Task<Project> sendForProject(std::shared_ptr<api::HttpClient> client,
@@ -39,10 +38,10 @@ QCoro::Task<Project> sendForProject(std::shared_ptr<api::HttpClient> client,
                                     QString operation, bool checked)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
-    const Json reply = co_await std::move(sending);
+    QCoro::Task<JsonText> sending = sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
     Project project = readProject(reply, operation, checked);
-    QCoro::Task<> caching = cacheUpsert(cache, scope, kProjectKind, project.id, reply);
+    QCoro::Task<> caching = cacheUpsert(cache, scope, kProjectKind, project.id, reply.tree());
     co_await std::move(caching);
     co_return project;
 }
@@ -51,7 +50,7 @@ QCoro::Task<> sendProjectDelete(std::shared_ptr<api::HttpClient> client,
                          std::shared_ptr<storage::EntityCache> cache, QString id)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending =
+    QCoro::Task<JsonText> sending =
         sendWrite(std::move(client), WriteCall{QStringLiteral("DELETE"), projectPath(id), {}});
     (void)co_await std::move(sending);
     QCoro::Task<> removing = cacheRemove(cache, scope, kProjectKind, id);
@@ -60,7 +59,7 @@ QCoro::Task<> sendProjectDelete(std::shared_ptr<api::HttpClient> client,
 
 QCoro::Task<> sendProjectReorder(std::shared_ptr<api::HttpClient> client, WriteCall call)
 {
-    QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
+    QCoro::Task<JsonText> sending = sendWrite(std::move(client), std::move(call));
     (void)co_await std::move(sending);
 }
 

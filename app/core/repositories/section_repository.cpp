@@ -22,12 +22,11 @@ QCoro::Task<Section> sendSectionCreate(std::shared_ptr<api::HttpClient> client,
                                 std::shared_ptr<storage::EntityCache> cache, WriteCall call)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
-    const Json reply = co_await std::move(sending);
-    const Section section = api::decodeJsonObject<Section>(
-        reply, [](const Json &object) { return models::fromJson<Section>(object); },
-        QStringLiteral("SectionRepository.createSection"));
-    QCoro::Task<> caching = cacheUpsert(cache, scope, kSectionKind, section.id, reply);
+    QCoro::Task<JsonText> sending = sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
+    const Section section =
+        api::decodeReply<Section>(reply, QStringLiteral("SectionRepository.createSection"));
+    QCoro::Task<> caching = cacheUpsert(cache, scope, kSectionKind, section.id, reply.tree());
     co_await std::move(caching);
     co_return section;
 }
@@ -36,12 +35,12 @@ QCoro::Task<Section> sendSectionUpdate(std::shared_ptr<api::HttpClient> client,
                                 std::shared_ptr<storage::EntityCache> cache, WriteCall call)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending = sendWrite(std::move(client), std::move(call));
-    const Json reply = co_await std::move(sending);
-    const Section section = models::fromJson<Section>(reply);
+    QCoro::Task<JsonText> sending = sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
+    const Section section = api::decodeReply<Section>(reply);
     QCoro::Task<> caching = section.archivedAt
         ? cacheRemove(cache, scope, kSectionKind, section.id)
-        : cacheUpsert(cache, scope, kSectionKind, section.id, reply);
+        : cacheUpsert(cache, scope, kSectionKind, section.id, reply.tree());
     co_await std::move(caching);
     co_return section;
 }
@@ -50,7 +49,7 @@ QCoro::Task<> sendSectionDelete(std::shared_ptr<api::HttpClient> client,
                          std::shared_ptr<storage::EntityCache> cache, QString id)
 {
     const std::optional<session::SessionScope> scope = scopeBefore(cache);
-    QCoro::Task<Json> sending =
+    QCoro::Task<JsonText> sending =
         sendWrite(std::move(client), WriteCall{QStringLiteral("DELETE"), sectionPath(id), {}});
     (void)co_await std::move(sending);
     QCoro::Task<> removing = cacheRemove(cache, scope, kSectionKind, id);
@@ -68,7 +67,7 @@ QCoro::Task<> sendSectionReorder(std::shared_ptr<api::HttpClient> client,
     Json body = Json::object();
     body["project_id"] = projectId.toStdString();
     body["section_ids"] = std::move(ids);
-    QCoro::Task<Json> sending = sendWrite(
+    QCoro::Task<JsonText> sending = sendWrite(
         std::move(client),
         WriteCall{QStringLiteral("POST"), QStringLiteral("/sections/reorder"), body});
     (void)co_await std::move(sending);

@@ -49,13 +49,13 @@ QCoro::Task<Task> sendForTask(storage::ServerCall call, std::shared_ptr<storage:
                               ServerRequest sent, QString context, bool cacheReply)
 {
     const std::optional<session::SessionScope> scope = scopeOf(cache);
-    QCoro::Task<Json> sending = call(std::move(sent));
-    const Json reply = co_await std::move(sending);
-    Task task = readTask(reply, context);
+    QCoro::Task<JsonText> sending = call(std::move(sent));
+    const JsonText reply = co_await std::move(sending);
+    Task task = api::decodeReply<Task>(reply, context);
     if (cacheReply && cache) {
         QCoro::Task<> caching =
             task.completedAt ? cache->removeEntity(*scope, kKind, task.id)
-                             : cache->upsertEntity(*scope, kKind, task.id, reply);
+                             : cache->upsertEntity(*scope, kKind, task.id, reply.tree());
         co_await std::move(caching);
     }
     co_return task;
@@ -63,8 +63,9 @@ QCoro::Task<Task> sendForTask(storage::ServerCall call, std::shared_ptr<storage:
 
 QCoro::Task<CompletedTasksPage> fetchCompletedPage(storage::ServerCall call, ServerRequest sent)
 {
-    QCoro::Task<Json> sending = call(std::move(sent));
-    const Json reply = co_await std::move(sending);
+    QCoro::Task<JsonText> sending = call(std::move(sent));
+    const JsonText body = co_await std::move(sending);
+    const Json &reply = body.tree();
     if (!reply.is_object())
         api::throwUnreadable(QStringLiteral("TaskRepository.getCompletedTasks"),
                              QStringLiteral("expected an object"));
@@ -96,8 +97,9 @@ qint64 countOf(const Json &row, const char *key)
 
 QCoro::Task<ProjectProgressMap> fetchProjectCounts(storage::ServerCall call, ServerRequest sent)
 {
-    QCoro::Task<Json> sending = call(std::move(sent));
-    const Json reply = co_await std::move(sending);
+    QCoro::Task<JsonText> sending = call(std::move(sent));
+    const JsonText body = co_await std::move(sending);
+    const Json &reply = body.tree();
     ProjectProgressMap counts;
     const Json *rows = reply.is_object() ? toolkit::json::member(reply, "counts") : nullptr;
     if (!rows || !rows->is_array())
@@ -119,8 +121,9 @@ QCoro::Task<CompleteTaskResult> sendCompletion(storage::ServerCall call,
                                                ServerRequest sent)
 {
     const std::optional<session::SessionScope> scope = scopeOf(cache);
-    QCoro::Task<Json> sending = call(std::move(sent));
-    const Json reply = co_await std::move(sending);
+    QCoro::Task<JsonText> sending = call(std::move(sent));
+    const JsonText body = co_await std::move(sending);
+    const Json &reply = body.tree();
     if (!reply.is_object())
         api::throwUnreadable(QStringLiteral("TaskRepository.completeTask"),
                              QStringLiteral("expected an object"));
@@ -152,7 +155,7 @@ QCoro::Task<CompleteTaskResult> sendCompletion(storage::ServerCall call,
 
 QCoro::Task<> sendIgnoringReply(storage::ServerCall call, ServerRequest sent)
 {
-    QCoro::Task<Json> sending = call(std::move(sent));
+    QCoro::Task<JsonText> sending = call(std::move(sent));
     (void)co_await std::move(sending);
 }
 
@@ -160,7 +163,7 @@ QCoro::Task<> sendDelete(storage::ServerCall call, std::shared_ptr<storage::Enti
                          ServerRequest sent, QString id)
 {
     const std::optional<session::SessionScope> scope = scopeOf(cache);
-    QCoro::Task<Json> sending = call(std::move(sent));
+    QCoro::Task<JsonText> sending = call(std::move(sent));
     (void)co_await std::move(sending);
     if (cache) {
         QCoro::Task<> removing = cache->removeEntity(*scope, kKind, id);
@@ -319,28 +322,27 @@ QCoro::Task<Task> TaskRepository::restoreTaskVersion(QString id, QString version
 
 QCoro::Task<QList<models::EntityVersion>> TaskRepository::getTaskVersions(QString id) const
 {
-    QCoro::Task<Json> sending = m_call(request("GET", tasksPath(id, "/versions")));
-    const Json reply = co_await std::move(sending);
-    co_return api::decodeJsonList<models::EntityVersion>(
-        QStringLiteral("TaskRepository.getTaskVersions"), reply,
-        [](const Json &object) { return models::fromJson<models::EntityVersion>(object); });
+    QCoro::Task<JsonText> sending = m_call(request("GET", tasksPath(id, "/versions")));
+    const JsonText reply = co_await std::move(sending);
+    co_return api::decodeReplyList<models::EntityVersion>(
+        reply, QStringLiteral("TaskRepository.getTaskVersions"));
 }
 
 QCoro::Task<models::TaskVersionDetail> TaskRepository::getTaskVersion(QString id, QString versionId) const
 {
-    QCoro::Task<Json> sending = m_call(request("GET", tasksPath(id, "/versions/") + versionId));
-    const Json reply = co_await std::move(sending);
-    co_return api::decodeJsonObject<models::TaskVersionDetail>(
-        reply, [](const Json &object) { return models::fromJson<models::TaskVersionDetail>(object); },
-        QStringLiteral("TaskRepository.getTaskVersion"));
+    QCoro::Task<JsonText> sending = m_call(request("GET", tasksPath(id, "/versions/") + versionId));
+    const JsonText reply = co_await std::move(sending);
+    co_return api::decodeReply<models::TaskVersionDetail>(
+        reply, QStringLiteral("TaskRepository.getTaskVersion"));
 }
 
 QCoro::Task<ProjectProgress> TaskRepository::subtaskCounts(QString parentId) const
 {
     ServerRequest sent = request("GET", QStringLiteral("/tasks/count"));
     sent.query = Json{{"parent_id", text(parentId)}};
-    QCoro::Task<Json> sending = m_call(std::move(sent));
-    const Json reply = co_await std::move(sending);
+    QCoro::Task<JsonText> sending = m_call(std::move(sent));
+    const JsonText body = co_await std::move(sending);
+    const Json &reply = body.tree();
     if (!reply.is_object())
         api::throwUnreadable(QStringLiteral("TaskRepository.subtaskCounts"),
                              QStringLiteral("expected an object"));

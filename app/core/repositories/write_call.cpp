@@ -7,7 +7,7 @@
 
 namespace repositories {
 
-QCoro::Task<Json> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call)
+QCoro::Task<JsonText> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call)
 {
     api::RequestOptions options;
     if (call.neverOfflineQueue)

@@ -14,6 +14,7 @@
 namespace repositories {
 
 using toolkit::json::Json;
+using toolkit::json::JsonText;
 
 struct WriteCall {
     QString method;
@@ -23,7 +24,7 @@ struct WriteCall {
     bool neverOfflineQueue = false;
 };
 
-QCoro::Task<Json> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call);
+QCoro::Task<JsonText> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call);
 
 // The scope a reply is cached under: take it before the request.
 [[nodiscard]] std::optional<session::SessionScope>

@@ -5,6 +5,7 @@
 
 #include "app/core/session/session_ended.h"
 #include "app/core/storage/entity_cache.h"
+#include "app/core/storage/fetched_list.h"
 #include "app/models/record_text.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -70,7 +71,9 @@ template<typename T>
 class CacheFirstResource final : public std::enable_shared_from_this<CacheFirstResource<T>> {
 public:
     using Decoder = std::function<T(const Json &)>;
-    using Fetch = std::function<QCoro::Task<QList<Json>>()>;
+    using Fetch = std::function<QCoro::Task<FetchedList>()>;
+    // A fetch that gives rows only.
+    using RowFetch = std::function<QCoro::Task<QList<Json>>()>;
     using OnlineTest = std::function<bool()>;
 
     [[nodiscard]] static std::shared_ptr<CacheFirstResource>
@@ -81,8 +84,23 @@ public:
             new CacheFirstResource(std::move(cache), std::move(isOnline), std::move(kind),
                                    std::move(decoder), std::move(fetch), std::move(label)));
     }
-    // A list of records: rows decode through the record's field table, and a cached file's text
-    // is read straight into records.
+    [[nodiscard]] static std::shared_ptr<CacheFirstResource>
+    create(std::shared_ptr<EntityCache> cache, OnlineTest isOnline, QString kind,
+           Decoder decoder, RowFetch fetch, QString label)
+    {
+        return create(std::move(cache), std::move(isOnline), std::move(kind), std::move(decoder),
+                      fromRows(std::move(fetch)), std::move(label));
+    }
+    // A list of records: a reply's text and a cached file's text are read straight into records,
+    // and rows, where a fetch gives only those, through the record's field table.
+    [[nodiscard]] static std::shared_ptr<CacheFirstResource>
+    create(std::shared_ptr<EntityCache> cache, OnlineTest isOnline, QString kind, RowFetch fetch,
+           QString label)
+        requires models::Record<T>
+    {
+        return create(std::move(cache), std::move(isOnline), std::move(kind),
+                      fromRows(std::move(fetch)), std::move(label));
+    }
     [[nodiscard]] static std::shared_ptr<CacheFirstResource>
     create(std::shared_ptr<EntityCache> cache, OnlineTest isOnline, QString kind, Fetch fetch,
            QString label)
@@ -124,11 +142,11 @@ public:
         if (!isOnline())
             co_return std::nullopt;
         const session::SessionScope scope = m_cache->currentScope();
-        QList<Json> rows;
+        FetchedList fetched;
         std::exception_ptr failure;
         try {
-            QCoro::Task<QList<Json>> fetching = m_fetch();
-            rows = co_await std::move(fetching);
+            QCoro::Task<FetchedList> fetching = m_fetch();
+            fetched = co_await std::move(fetching);
         } catch (...) {
             failure = std::current_exception();
         }
@@ -136,6 +154,20 @@ public:
             throw self->ended(!failure); // a failed fetch had no list to drop
         if (failure)
             std::rethrow_exception(failure);
+        if (self->m_readsText && fetched.reply && fetched.reply->body.isText()) {
+            QCoro::Task<std::optional<models::ListCollection<T>>> reading =
+                readReply(std::move(*fetched.reply));
+            std::optional<models::ListCollection<T>> read = co_await std::move(reading);
+            if (!self->isCurrent(scope))
+                throw self->ended(true);
+            if (read) {
+                toolkit::async::runDetached(
+                    self->m_cache->writeEntryText(scope, self->m_kind, std::move(read->collection)),
+                    QStringLiteral("[") + self->m_label + QStringLiteral("] Cache write"));
+                co_return std::move(read->records);
+            }
+        }
+        QList<Json> rows = fetched.rows();
         toolkit::async::runDetached(self->m_cache->writeEntry(scope, self->m_kind, rows),
                                     QStringLiteral("[") + self->m_label
                                         + QStringLiteral("] Cache write"));
@@ -204,6 +236,35 @@ private:
     }
 
     [[nodiscard]] bool isOnline() const { return !m_isOnline || m_isOnline(); }
+
+    static Fetch fromRows(RowFetch fetch)
+    {
+        return [fetch = std::move(fetch)]() -> QCoro::Task<FetchedList> {
+            QCoro::Task<QList<Json>> fetching = fetch();
+            QList<Json> rows = co_await std::move(fetching);
+            co_return FetchedList(std::move(rows));
+        };
+    }
+
+    // The records of a reply read from its text, with the collection the cache keeps; none when
+    // the text reader does not vouch for it, and the tree then decides. Large replies are read
+    // on a worker.
+    static QCoro::Task<std::optional<models::ListCollection<T>>> readReply(FetchedList::Reply reply)
+    {
+        if constexpr (models::Record<T>) {
+            if (reply.body.text().size() < kBackgroundReadBytes)
+                co_return models::readers::onDemandListCollection<T>(reply.body.view(),
+                                                                     reply.member);
+            QFuture<std::optional<models::ListCollection<T>>> reading =
+                QtConcurrent::run([reply = std::move(reply)] {
+                    return models::readers::onDemandListCollection<T>(reply.body.view(),
+                                                                      reply.member);
+                });
+            co_return co_await reading;
+        } else {
+            co_return std::nullopt;
+        }
+    }
 
     static QList<T> decodeRows(const QList<Json> &rows, const Decoder &decoder,
                                QStringList &errors)

@@ -22,6 +22,8 @@ namespace {
 using toolkit::async::describeException;
 
 const QString kMetaKind = QStringLiteral("_meta");
+// Texts of this size or more are written to their files on a background worker.
+constexpr qsizetype kBackgroundWriteBytes = 256 * 1024;
 
 QString errorText(const std::exception_ptr &error)
 {
@@ -102,6 +104,24 @@ QCoro::Task<bool> writeFile(QString file, Json collection, QString kind)
         bytes = dumpCollection(collection);
     }
     const QString error = writeWholeFile(file, bytes);
+    if (!error.isEmpty()) {
+        appLog(QStringLiteral("[EntityCache] Cache write failed for ") + kind + QStringLiteral(": ")
+               + error);
+        co_return false;
+    }
+    co_return true;
+}
+
+QCoro::Task<bool> writeTextFile(QString file, QByteArray bytes, QString kind)
+{
+    QString error;
+    if (bytes.size() >= kBackgroundWriteBytes) {
+        QFuture<QString> writing =
+            QtConcurrent::run([file, bytes] { return writeWholeFile(file, bytes); });
+        error = co_await writing;
+    } else {
+        error = writeWholeFile(file, bytes);
+    }
     if (!error.isEmpty()) {
         appLog(QStringLiteral("[EntityCache] Cache write failed for ") + kind + QStringLiteral(": ")
                + error);
@@ -531,9 +551,32 @@ QCoro::Task<std::optional<Json>> EntityCache::readEntity(QString kind, QString i
 
 // ---- writing ----------------------------------------------------------------------------
 
+class EntityCache::ChangeInFlight final {
+public:
+    explicit ChangeInFlight(EntityCache &cache)
+        : m_cache(cache), m_guard(cache.m_lifetime.guard()), m_id(cache.m_nextChange++)
+    {
+        cache.m_changesInFlight.emplace(m_id, m_done);
+    }
+    ~ChangeInFlight()
+    {
+        if (m_guard)
+            m_cache.m_changesInFlight.erase(m_id);
+        m_done.complete();
+    }
+    ChangeInFlight(const ChangeInFlight &) = delete;
+    ChangeInFlight &operator=(const ChangeInFlight &) = delete;
+
+private:
+    EntityCache &m_cache;
+    toolkit::async::Lifetime::Guard m_guard;
+    std::uint64_t m_id;
+    Completion m_done;
+};
+
 QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind, QList<Json> rows)
 {
-    const auto guard = m_lifetime.guard();
+    const ChangeInFlight change(*this);
     co_await ensureOpen();
     syncServerScope();
     if (!mayWrite(scope, kind) || !m_userScope)
@@ -555,17 +598,43 @@ QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind,
     Json collection = builder.take();
     m_memoryText.erase(kind);
     m_memoryCopy[kind] = collection;
+    QCoro::Task<> replacing =
+        replaceEntry(kind, [c = std::move(collection), kind](QString path) mutable {
+            return writeFile(std::move(path), std::move(c), kind);
+        });
+    co_await std::move(replacing);
+}
+
+QCoro::Task<> EntityCache::writeEntryText(session::SessionScope scope, QString kind,
+                                          QByteArray collection)
+{
+    const ChangeInFlight change(*this);
+    co_await ensureOpen();
+    syncServerScope();
+    if (!mayWrite(scope, kind) || !m_userScope)
+        co_return;
+    loadMeta();
+    m_memoryCopy.erase(kind);
+    m_memoryText[kind] = collection;
+    QCoro::Task<> replacing =
+        replaceEntry(kind, [text = std::move(collection), kind](QString path) {
+            return writeTextFile(std::move(path), text, kind);
+        });
+    co_await std::move(replacing);
+}
+
+QCoro::Task<> EntityCache::replaceEntry(QString kind,
+                                        std::function<QCoro::Task<bool>(QString file)> action)
+{
+    const auto guard = m_lifetime.guard();
     const std::optional<QString> file = fileFor(kind);
     if (!file)
         co_return;
     m_pendingWrites.erase(kind); // the new content supersedes a scheduled write
     const Timestamp now = toolkit::time::clock().now().toLocal();
     const ScopeMark before = mark();
-    std::function<QCoro::Task<bool>()> action = [path = *file, c = std::move(collection),
-                                                  kind]() mutable {
-        return writeFile(path, std::move(c), kind);
-    };
-    QCoro::Task<bool> writing = enqueueWrite(kind, std::move(action));
+    QCoro::Task<bool> writing =
+        enqueueWrite(kind, [path = *file, action = std::move(action)] { return action(path); });
     const bool written = co_await std::move(writing);
     if (!guard || !written || !(mark() == before))
         co_return;
@@ -575,6 +644,7 @@ QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind,
 
 QCoro::Task<> EntityCache::patchEntry(session::SessionScope scope, QString kind, Json records)
 {
+    const ChangeInFlight change(*this);
     co_await ensureOpen();
     syncServerScope();
     if (!mayWrite(scope, kind) || !m_userScope || !records.is_object() || records.empty())
@@ -600,6 +670,7 @@ QCoro::Task<> EntityCache::upsertEntity(session::SessionScope scope, QString kin
 
 QCoro::Task<> EntityCache::removeEntity(session::SessionScope scope, QString kind, QString id)
 {
+    const ChangeInFlight change(*this);
     co_await ensureOpen();
     syncServerScope();
     if (!mayWrite(scope, kind) || !m_userScope)
@@ -718,6 +789,14 @@ QCoro::Task<bool> EntityCache::enqueueWrite(QString kind,
 
 QCoro::Task<> EntityCache::flush()
 {
+    const auto guard = m_lifetime.guard();
+    // Changes that started meanwhile are waited for too.
+    while (guard && !m_changesInFlight.empty()) {
+        const Completion next = m_changesInFlight.begin()->second;
+        co_await next;
+    }
+    if (!guard)
+        co_return;
     flushPendingWrites();
     std::vector<Completion> inFlight;
     for (const auto &[kind, done] : m_writesInFlight)

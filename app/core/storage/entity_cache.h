@@ -109,6 +109,9 @@ public:
     void dropUnreadable(const QString &kind, const QByteArray &text, const QString &error);
     // Writes name the scope their data was fetched (or made) under.
     QCoro::Task<> writeEntry(session::SessionScope scope, QString kind, QList<Json> rows);
+    // The same from a collection's text (record id -> record, one member a line), written as it
+    // is and held as text until something changes it.
+    QCoro::Task<> writeEntryText(session::SessionScope scope, QString kind, QByteArray collection);
     // `records` is a JSON object: record id -> record.
     QCoro::Task<> patchEntry(session::SessionScope scope, QString kind, Json records);
     QCoro::Task<> upsertEntity(session::SessionScope scope, QString kind, QString id, Json record);
@@ -163,13 +166,20 @@ private:
     void loadMeta();
     void writeMeta();
     void startWrite(const QString &kind, const QString &file, Json collection);
+    // Replaces the kind's file by what `action` writes, and stamps it once written.
+    QCoro::Task<> replaceEntry(QString kind, std::function<QCoro::Task<bool>(QString file)> action);
     QCoro::Task<bool> enqueueWrite(QString kind, std::function<QCoro::Task<bool>()> action);
     QCoro::Task<> sweepLegacy();
+    // A change from its start until it is in memory (it may wait for its collection's read):
+    // flush waits for it, so that a change made just before a close still reaches the disk.
+    class ChangeInFlight;
     QCoro::Task<> warmUpBody(std::shared_ptr<std::optional<QString>> error);
 
     Options m_options;
     std::map<QString, PendingWrite> m_pendingWrites;
     std::map<QString, Completion> m_writesInFlight;
+    std::map<std::uint64_t, Completion> m_changesInFlight;
+    std::uint64_t m_nextChange = 0;
     QString m_cacheFolder;
     bool m_isOpen = false;
     std::optional<QString> m_lastBaseUrl;

@@ -1,5 +1,7 @@
 #include "app/core/storage/list_sources.h"
 
+#include "app/models/record_text.h"
+
 namespace storage {
 namespace {
 
@@ -50,28 +52,69 @@ QString textOf(const Json *value)
     return toolkit::json::toQString(toolkit::json::dump(*value));
 }
 
-QCoro::Task<QList<Json>> fetchAll(ListSourceDefinition source, ServerCall call)
+// Where the whole list lies in a reply's text, for a shape that leaves it there unchanged.
+std::optional<std::string> listMember(const ListSourceDefinition &source, const JsonText &reply)
+{
+    if (!reply.isText())
+        return std::nullopt;
+    const QByteArray &text = reply.text();
+    qsizetype first = 0;
+    while (first < text.size() && QChar::isSpace(uchar(text[first])))
+        ++first;
+    const bool bare = first < text.size() && text[first] == '[';
+    switch (source.shape) {
+    case ReplyShape::MemberOrList:
+    case ReplyShape::Filters:
+        return bare ? std::string() : source.member;
+    case ReplyShape::BareList:
+        return std::string();
+    case ReplyShape::MemberOrEmpty:
+        return source.member;
+    case ReplyShape::PagedNotes:
+    case ReplyShape::WholeObject:
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
 {
     if (source.shape != ReplyShape::PagedNotes) {
-        QCoro::Task<Json> asking = call(ServerRequest{QStringLiteral("GET"), source.path, source.query, {}});
-        const Json reply = co_await std::move(asking);
-        QList<Json> rows = readListReply(source, reply);
+        QCoro::Task<JsonText> asking = call(ServerRequest{QStringLiteral("GET"), source.path, source.query, {}});
+        const JsonText reply = co_await std::move(asking);
         if (source.kind == QLatin1String("entity_tag_association")) {
+            QList<Json> rows = readListReply(source, reply.tree());
             for (Json &row : rows)
                 row["id"] = (textOf(toolkit::json::member(row, "entity_type")) + QLatin1Char(':')
                              + textOf(toolkit::json::member(row, "entity_id")) + QLatin1Char(':')
                              + textOf(toolkit::json::member(row, "tag_id")))
                                 .toStdString();
+            co_return FetchedList(std::move(rows));
         }
-        co_return rows;
+        FetchedList fetched;
+        fetched.rows = [source, reply] { return readListReply(source, reply.tree()); };
+        if (std::optional<std::string> member = listMember(source, reply))
+            fetched.reply = FetchedList::Reply{reply, std::move(*member)};
+        co_return fetched;
     }
     QList<Json> all;
     std::int64_t offset = 0;
     for (;;) {
         Json q = source.query;
         q["offset"] = offset;
-        QCoro::Task<Json> asking = call(ServerRequest{QStringLiteral("GET"), source.path, q, {}});
-        const Json reply = co_await std::move(asking);
+        QCoro::Task<JsonText> asking = call(ServerRequest{QStringLiteral("GET"), source.path, q, {}});
+        const JsonText body = co_await std::move(asking);
+        // A first page that says no more follow holds the whole list: it is read from its text.
+        if (offset == 0 && body.isText()) {
+            if (const std::optional<bool> more = models::readers::onDemandFlag(body.view(), "has_more");
+                more && !*more) {
+                FetchedList fetched;
+                fetched.rows = [source, body] { return readListReply(source, body.tree()); };
+                fetched.reply = FetchedList::Reply{body, source.member};
+                co_return fetched;
+            }
+        }
+        const Json &reply = body.tree();
         const QList<Json> page = readListReply(source, reply);
         all.append(page);
         const Json *more = reply.is_object() ? toolkit::json::member(reply, "has_more") : nullptr;
@@ -171,7 +214,7 @@ QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply)
     fail(source, reply);
 }
 
-std::function<QCoro::Task<QList<Json>>()> makeListFetch(ListSourceDefinition source, ServerCall call)
+std::function<QCoro::Task<FetchedList>()> makeListFetch(ListSourceDefinition source, ServerCall call)
 {
     return [source = std::move(source), call = std::move(call)]() { return fetchAll(source, call); };
 }

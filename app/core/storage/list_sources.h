@@ -22,8 +22,8 @@ struct ServerRequest {
     Json query = Json::object();
     std::optional<Json> body;
 };
-// Gives the reply body as JSON, or throws the client's error.
-using ServerCall = std::function<QCoro::Task<Json>(ServerRequest)>;
+// Gives the reply body as it came, or throws the client's error.
+using ServerCall = std::function<QCoro::Task<JsonText>(ServerRequest)>;
 
 // A reply that does not have the shape its list needs; carries the reply as its body.
 class ListReplyError final : public std::runtime_error {
@@ -68,7 +68,8 @@ struct ListSourceDefinition {
 [[nodiscard]] QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply);
 
 // The whole-list request of a source: pages the notes, adds the made-up ids of tag associations.
-[[nodiscard]] std::function<QCoro::Task<QList<Json>>()> makeListFetch(ListSourceDefinition source,
+// A list that lies whole in one reply comes with that reply, for readers of its text.
+[[nodiscard]] std::function<QCoro::Task<FetchedList>()> makeListFetch(ListSourceDefinition source,
                                                                      ServerCall call);
 
 // A source of the table over a cache, an online test and a server call.

@@ -13,10 +13,10 @@ using toolkit::state::Ref;
 
 namespace {
 
-QCoro::Task<Json> notWired(ServerRequest request)
+QCoro::Task<JsonText> notWired(ServerRequest request)
 {
     throw std::runtime_error("no server connection is wired for " + request.path.toStdString());
-    co_return Json();
+    co_return JsonText();
 }
 
 template<typename T>
@@ -49,9 +49,10 @@ std::shared_ptr<EntityCache> EntityCacheNotifier::build()
 
 QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call)
 {
-    QCoro::Task<Json> asking = call(
+    QCoro::Task<JsonText> asking = call(
         ServerRequest{QStringLiteral("POST"), QStringLiteral("/filters/defaults"), Json::object(), {}});
-    const Json reply = co_await std::move(asking);
+    const JsonText body = co_await std::move(asking);
+    const Json &reply = body.tree();
     QList<models::PinnedFilter> filters;
     if (reply.is_null())
         co_return filters;

@@ -507,3 +507,58 @@ TEST(RecordText, LargeCollectionsReadInPiecesAsTheTreeReadsThem)
 }
 
 } // namespace
+
+namespace {
+
+// A list reply read for the cache: the records are the strict list's, and the collection holds
+// each element's text under its id, as the cache's tree writer would name and place it.
+TEST(RecordText, AListReadForTheCacheKeepsEachElementsTextUnderItsId)
+{
+    // Compact, as the server writes them: the collection keeps each element's text as it stands.
+    const std::string t1 = Json::parse(kTask).dump();
+    const std::string t2 = taskWith("id", "\"t2\"");
+    Json idLast = Json::parse(taskWith("id", "\"t3\""));
+    idLast.erase("id");
+    const std::string t3 = idLast.dump().insert(idLast.dump().size() - 1, R"(,"id":"t3")");
+    struct Case {
+        const char *name;
+        std::string text;
+        std::string member;
+        bool vouched;
+    };
+    const Case cases[] = {
+        {"bare", "[" + t1 + "," + t2 + "]", "", true},
+        {"under a member", R"({"total": 2, "tasks": [)" + t1 + "," + t2 + R"(], "more": false})",
+         "tasks", true},
+        {"spaced out", "[\n  " + t1 + " ,\n  " + t2 + "  \n]\n", "", true},
+        {"id last", "[" + t3 + "," + t1 + "]", "", true},
+        {"empty", "[]", "", true},
+        {"no id", "[" + taskWith("id", "null") + "]", "", false},
+        {"a number id", "[" + taskWith("id", "7") + "]", "", false},
+        {"an escaped id", "[" + taskWith("id", R"("t\u0031")") + "]", "", false},
+        {"a repeated id", "[" + t1 + "," + t1 + "]", "", false},
+        {"a bad row", "[" + t1 + R"(, {"id": 3}])", "", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto read = readers::onDemandListCollection<Task>(c.text, c.member);
+        ASSERT_EQ(read.has_value(), c.vouched);
+        if (!read)
+            continue;
+        const QList<Task> tree = readers::treeList<Task>(c.text, c.member);
+        EXPECT_EQ(read->records, tree);
+        Json rows = Json::parse(c.text);
+        if (!c.member.empty())
+            rows = rows[c.member];
+        Json expected = Json::object();
+        for (const Json &row : rows)
+            expected[row["id"].get<std::string>()] = row;
+        EXPECT_EQ(Json::parse(read->collection.toStdString()), expected);
+        // One member a line, so that large collections read in pieces.
+        EXPECT_EQ(read->collection.count('\n'), rows.empty() ? 0 : qsizetype(rows.size()) + 1);
+        QStringList skipped;
+        EXPECT_EQ(decodeMembers<Task>(read->collection.toStdString(), skipped), tree);
+    }
+}
+
+} // namespace

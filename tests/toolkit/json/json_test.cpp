@@ -1,4 +1,5 @@
 #include "toolkit/json/json.h"
+#include "toolkit/json/json_text.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,49 @@ TEST(JsonTest, QStringListFromNonArrayThrows)
         EXPECT_THROW((void)Json::parse(text).get<QStringList>(), Json::type_error);
     }
     EXPECT_THROW((void)Json::parse("[\"a\", 1]").get<QStringList>(), Json::type_error);
+}
+
+} // namespace
+
+namespace {
+
+using toolkit::json::JsonText;
+
+// A reply body: its tree comes from its text only when asked for, shared by every copy, and
+// reads as the HTTP client always read bodies (empty is null, not JSON is the text itself).
+TEST(JsonTextTest, TheTreeIsTheTextParsedOnceWhenAskedFor)
+{
+    struct Case {
+        QByteArray text;
+        Json tree;
+    };
+    const Case cases[] = {
+        {"", Json()},
+        {R"({"b":1,"a":[true,null]})", Json::parse(R"({"b":1,"a":[true,null]})")},
+        {"Bad gateway", Json("Bad gateway")},
+        {"{\"torn\":", Json("{\"torn\":")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.toStdString());
+        const JsonText body(c.text);
+        const JsonText copy = body;
+        EXPECT_TRUE(body.isText());
+        EXPECT_EQ(body.text(), c.text);
+        EXPECT_EQ(body.tree(), c.tree);
+        EXPECT_EQ(&copy.tree(), &body.tree()); // parsed once, for every copy
+    }
+    // Key order survives the parse.
+    EXPECT_EQ(JsonText(QByteArray(R"({"b":1,"a":2})")).tree().begin().key(), "b");
+}
+
+TEST(JsonTextTest, ABodyMadeFromATreeGivesItsTextWhenAsked)
+{
+    const JsonText body(Json{{"z", 1}, {"a", "x"}});
+    EXPECT_FALSE(body.isText());
+    EXPECT_EQ(body.text(), QByteArray(R"({"z":1,"a":"x"})"));
+    EXPECT_EQ(body.view(), R"({"z":1,"a":"x"})");
+    EXPECT_TRUE(JsonText(Json()).isEmpty());
+    EXPECT_TRUE(JsonText().tree().is_null());
 }
 
 } // namespace

@@ -220,9 +220,11 @@ QCoro::Task<models::User> UserRepository::fetchCurrentUser()
 {
     auto call = api::guardApi(m_client->get(QStringLiteral("/users/me")));
     const api::ApiResponse reply = co_await std::move(call);
-    if (!reply.body().is_object())
-        failRead(QStringLiteral("User: expected an object"));
-    models::User user = models::fromJson<models::User>(reply.body());
+    models::User user = models::decodeBody<models::User>(reply.data, [](const Json &tree) {
+        if (!tree.is_object())
+            failRead(QStringLiteral("User: expected an object"));
+        return models::fromJson<models::User>(tree);
+    });
     co_return user;
 }
 
@@ -230,9 +232,11 @@ QCoro::Task<models::User> UserRepository::patchMe(Json body)
 {
     auto call = api::guardApi(m_client->patch(QStringLiteral("/users/me"), body));
     const api::ApiResponse reply = co_await std::move(call);
-    if (!reply.body().is_object())
-        failRead(QStringLiteral("User: expected an object"));
-    models::User user = models::fromJson<models::User>(reply.body());
+    models::User user = models::decodeBody<models::User>(reply.data, [](const Json &tree) {
+        if (!tree.is_object())
+            failRead(QStringLiteral("User: expected an object"));
+        return models::fromJson<models::User>(tree);
+    });
     co_return user;
 }
 

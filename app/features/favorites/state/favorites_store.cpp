@@ -52,14 +52,14 @@ QCoro::Task<QList<Favorite>> FavoriteRepository::getFavorites() const
 {
     auto call = api::guardApi(m_client->get(QStringLiteral("/favorites")));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return readList(reply.body());
+    co_return models::decodeListBody<Favorite>(reply.data, {}, readList);
 }
 
 QCoro::Task<Favorite> FavoriteRepository::addFavorite(QString entityId, FavoriteType type) const
 {
     auto call = api::guardApi(m_client->post(QStringLiteral("/favorites"), itemJson(entityId, type)));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return models::fromJson<Favorite>(reply.body());
+    co_return api::decodeReply<Favorite>(reply.data);
 }
 
 QCoro::Task<> FavoriteRepository::removeFavorite(QString entityId, FavoriteType type) const
@@ -78,7 +78,7 @@ QCoro::Task<QList<Favorite>> FavoriteRepository::reorderFavorites(QList<Favorite
     body["items"] = std::move(items);
     auto call = api::guardApi(m_client->put(QStringLiteral("/favorites/reorder"), body));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return readList(reply.body());
+    co_return models::decodeListBody<Favorite>(reply.data, {}, readList);
 }
 
 const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favoriteRepositoryProvider(

@@ -143,7 +143,7 @@ QCoro::Task<> OnboardingController::reconcile(QString userId, std::optional<bool
         const api::ApiResponse reply = co_await std::move(fetch);
         if (stale())
             co_return;
-        const bool serverDone = reply.data && serverSaysCompleted(*reply.data);
+        const bool serverDone = serverSaysCompleted(reply.body());
         if (local.value_or(false)) {
             if (!serverDone) {
                 const Json body = completedBody();

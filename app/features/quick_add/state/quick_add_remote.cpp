@@ -13,7 +13,7 @@ QCoro::Task<QList<models::SearchResult>> searchMentions(std::shared_ptr<api::Htt
                                {QStringLiteral("limit"), QString::number(limit)}};
     auto call = api::guardApi(client->get(QStringLiteral("/search/mentions"), options));
     const api::ApiResponse reply = co_await std::move(call);
-    const models::SearchResponse response = models::fromJson<models::SearchResponse>(reply.body());
+    const models::SearchResponse response = api::decodeReply<models::SearchResponse>(reply.data);
     co_return response.results;
 }
 

@@ -37,12 +37,13 @@ QCoro::Task<QList<models::Goal>> fetchGoals(std::shared_ptr<api::HttpClient> cli
 {
     auto call = api::guardApi(client->get(QStringLiteral("/goals")));
     const api::ApiResponse reply = co_await std::move(call);
-    const models::Json &body = reply.body();
-    QList<models::Goal> goals;
-    if (body.is_object() && body.contains("goals") && body["goals"].is_array())
-        for (const models::Json &goal : body["goals"])
-            goals.append(models::fromJson<models::Goal>(goal));
-    co_return goals;
+    co_return models::decodeListBody<models::Goal>(reply.data, "goals", [](const models::Json &body) {
+        QList<models::Goal> goals;
+        if (body.is_object() && body.contains("goals") && body["goals"].is_array())
+            for (const models::Json &goal : body["goals"])
+                goals.append(models::fromJson<models::Goal>(goal));
+        return goals;
+    });
 }
 
 } // namespace

@@ -11,6 +11,7 @@ namespace sidebar {
 
 namespace ts = toolkit::state;
 using toolkit::json::Json;
+using toolkit::json::JsonText;
 
 QCoro::Task<> FilterMutations::deleteFilter(QString id)
 {
@@ -31,7 +32,7 @@ QCoro::Task<> FilterMutations::deleteFilter(QString id)
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
     std::exception_ptr failure;
     try {
-        QCoro::Task<Json> sending = repositories::sendWrite(
+        QCoro::Task<JsonText> sending = repositories::sendWrite(
             client, repositories::WriteCall{QStringLiteral("DELETE"), QStringLiteral("/filters/") + id, {}});
         (void)co_await std::move(sending);
         QCoro::Task<> uncaching = repositories::cacheRemove(cache, scope, QStringLiteral("filter"), id);

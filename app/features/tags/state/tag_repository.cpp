@@ -12,6 +12,7 @@ namespace {
 
 using repositories::WriteCall;
 using toolkit::json::Json;
+using toolkit::json::JsonText;
 
 const QString kTagKind = QStringLiteral("tag");
 
@@ -19,12 +20,10 @@ QCoro::Task<Tag> sendTagCreate(std::shared_ptr<api::HttpClient> client,
                                std::shared_ptr<storage::EntityCache> cache, WriteCall call)
 {
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
-    QCoro::Task<Json> sending = repositories::sendWrite(std::move(client), std::move(call));
-    const Json reply = co_await std::move(sending);
-    Tag tag = api::decodeJsonObject<Tag>(
-        reply, [](const Json &object) { return models::fromJson<Tag>(object); },
-        QStringLiteral("TagRepository.createTag"));
-    QCoro::Task<> caching = repositories::cacheUpsert(cache, scope, kTagKind, tag.id, reply);
+    QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
+    Tag tag = api::decodeReply<Tag>(reply, QStringLiteral("TagRepository.createTag"));
+    QCoro::Task<> caching = repositories::cacheUpsert(cache, scope, kTagKind, tag.id, reply.tree());
     co_await std::move(caching);
     co_return tag;
 }
@@ -34,7 +33,7 @@ QCoro::Task<> sendEntityTags(std::shared_ptr<api::HttpClient> client, QString pa
     Json ids = Json::array();
     for (const QString &id : tagIds)
         ids.push_back(id.toStdString());
-    QCoro::Task<Json> sending = repositories::sendWrite(
+    QCoro::Task<JsonText> sending = repositories::sendWrite(
         std::move(client), WriteCall{QStringLiteral("PUT"), std::move(path), Json{{"tag_ids", ids}}});
     (void)co_await std::move(sending);
 }

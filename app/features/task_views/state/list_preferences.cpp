@@ -130,7 +130,7 @@ QCoro::Task<std::optional<Json>> fetchRemoteSidebarConfig(
         const models::AuthState after = wiring->readAuth(ref);
         if (!signedIn(after) || after.user->id != userId)
             co_return std::nullopt;
-        const Json *config = toolkit::json::member(*reply.data, "sidebar_config");
+        const Json *config = toolkit::json::member(reply.body(), "sidebar_config");
         if (!config || !config->is_object())
             co_return std::nullopt;
         Json copy = *config;

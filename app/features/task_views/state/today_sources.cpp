@@ -76,26 +76,33 @@ QList<Json> arrayOf(const Json &body, const char *member)
     return out;
 }
 
+// The records of a reply that is a list or holds one under `member`; a row that does not read is
+// left out and logged.
 template<typename R>
-QList<R> recordsOf(const Json &body, const char *member, const char *tag)
+QList<R> recordsOf(const toolkit::json::JsonText &body, const char *member, const char *tag)
 {
-    QList<R> out;
-    for (const Json &row : arrayOf(body, member)) {
-        try {
-            out.append(models::fromJson<R>(row));
-        } catch (const std::exception &error) {
-            appLog(QString::fromLatin1(tag) + QStringLiteral(": skipped an unreadable record: ")
-                   + QString::fromUtf8(error.what()));
+    const std::string_view text = body.view();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    const bool bare = first != std::string_view::npos && text[first] == '[';
+    return models::decodeListBody<R>(body, bare ? std::string_view() : member, [&](const Json &tree) {
+        QList<R> out;
+        for (const Json &row : arrayOf(tree, member)) {
+            try {
+                out.append(models::fromJson<R>(row));
+            } catch (const std::exception &error) {
+                appLog(QString::fromLatin1(tag) + QStringLiteral(": skipped an unreadable record: ")
+                       + QString::fromUtf8(error.what()));
+            }
         }
-    }
-    return out;
+        return out;
+    });
 }
 
 QCoro::Task<QList<models::Habit>> fetchHabits(std::shared_ptr<api::HttpClient> client)
 {
     auto call = api::guardApi(client->get(QStringLiteral("/habits")));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return recordsOf<models::Habit>(reply.body(), "habits", "[Habits]");
+    co_return recordsOf<models::Habit>(reply.data, "habits", "[Habits]");
 }
 
 QCoro::Task<QList<GoogleCalendarEvent>> eventsOrEmpty(ts::Ref ref, int firstDay, int days, const char *tag)
@@ -162,7 +169,7 @@ QCoro::Task<QList<models::GoogleAccount>> fetchGoogleAccounts(std::shared_ptr<ap
 {
     auto call = api::guardApi(client->get(QStringLiteral("/calendar/google/accounts")));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return recordsOf<models::GoogleAccount>(reply.body(), "accounts", "[GoogleAccounts]");
+    co_return recordsOf<models::GoogleAccount>(reply.data, "accounts", "[GoogleAccounts]");
 }
 
 QCoro::Task<QList<GoogleCalendarEvent>> fetchCalendarEvents(std::shared_ptr<api::HttpClient> client,
@@ -179,7 +186,7 @@ QCoro::Task<QList<GoogleCalendarEvent>> fetchCalendarEvents(std::shared_ptr<api:
         auto calendarCall = api::guardApi(client->get(QStringLiteral("/calendar/google/calendars"), calendarQuery));
         const api::ApiResponse calendarReply = co_await std::move(calendarCall);
         for (const models::GoogleCalendar &calendar :
-             recordsOf<models::GoogleCalendar>(calendarReply.body(), "calendars", "[GoogleCalendars]")) {
+             recordsOf<models::GoogleCalendar>(calendarReply.data, "calendars", "[GoogleCalendars]")) {
             if (!calendar.selected.value_or(true))
                 continue;
             api::RequestOptions query;
@@ -189,7 +196,7 @@ QCoro::Task<QList<GoogleCalendarEvent>> fetchCalendarEvents(std::shared_ptr<api:
             query.queryParameters.append({QStringLiteral("time_max"), to.toUtc().toIso8601()});
             auto eventCall = api::guardApi(client->get(QStringLiteral("/calendar/google/events"), query));
             const api::ApiResponse eventReply = co_await std::move(eventCall);
-            events.append(recordsOf<GoogleCalendarEvent>(eventReply.body(), "events", "[GoogleEvents]"));
+            events.append(recordsOf<GoogleCalendarEvent>(eventReply.data, "events", "[GoogleEvents]"));
         }
     }
     co_return events;
@@ -289,7 +296,7 @@ const ts::AsyncUnit<std::optional<models::Memory>> todayMemoryProvider(
         const std::shared_ptr<api::HttpClient> client = ref.watch(api::apiClientProvider);
         auto call = api::guardApi(client->get(QStringLiteral("/memories/today")));
         const api::ApiResponse reply = co_await std::move(call);
-        co_return models::fromJson<models::TodayMemoryResponse>(reply.body()).memory;
+        co_return api::decodeReply<models::TodayMemoryResponse>(reply.data).memory;
     });
 
 } // namespace task_views

@@ -132,7 +132,7 @@ QCoro::Task<> OffsetsSetting::load()
         if (!guard)
             co_return;
         const QList<qint64> value =
-            defaultReminderOffsetsFromServer(toolkit::json::member(*reply.data, kServerKey));
+            defaultReminderOffsetsFromServer(toolkit::json::member(reply.body(), kServerKey));
         if (value != state())
             setState(value);
         writeMirror(value);

@@ -16,7 +16,7 @@ api::ApiResponse reply(int status, Json body = Json(),
 {
     api::ApiResponse response;
     response.statusCode = status;
-    response.data = std::make_shared<const Json>(std::move(body));
+    response.data = std::move(body);
     for (const auto &[name, value] : headers)
         response.headers.set(name, value);
     return response;

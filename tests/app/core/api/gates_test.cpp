@@ -196,10 +196,10 @@ TEST_F(CoalescingTest, IdenticalGetsInFlightShareOneRoundTrip)
     EXPECT_EQ(hitCount(key), 3); // one shared, the skipCoalesce one, the other query
     for (int i = 1; i < 3; ++i) {
         EXPECT_EQ(replies[i].statusCode, 200);
-        EXPECT_EQ(replies[i].data.get(), replies[0].data.get()); // the same body, not a copy
+        EXPECT_EQ(&replies[i].body(), &replies[0].body()); // the same body, not a copy
         EXPECT_EQ(replies[i].request.extras.value(api::flags::coalesceLeaderKey), QVariant());
     }
-    EXPECT_NE(replies[3].data.get(), replies[0].data.get());
+    EXPECT_NE(&replies[3].body(), &replies[0].body());
 }
 
 TEST_F(CoalescingTest, FollowersOfAFailedLeaderSendTheirOwn)

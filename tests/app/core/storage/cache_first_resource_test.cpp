@@ -1,4 +1,5 @@
 #include "app/core/storage/cache_first_resource.h"
+#include "app/core/storage/list_sources.h"
 #include "tests/app/core/storage/cache_fixture.h"
 
 #include "app/models/section.h"
@@ -357,6 +358,54 @@ TEST_F(RecordSource, ReadsAColdFileAndGivesEmptyForABrokenOne)
             << broken.constData();
         // Forgotten, so that a second read does not read it again.
         EXPECT_FALSE(cold->readStoredSync("section")) << broken.constData();
+    }
+}
+
+// Online, a record source reads the reply's text straight into records and keeps that text as
+// its cache; a reply its text reader does not vouch for is read through its rows as before.
+TEST_F(RecordSource, ReadsAReplysTextAndCachesItAsItCame)
+{
+    struct Case {
+        const char *name;
+        int rows;
+        int bad = -1; // a row that does not read
+    };
+    const Case cases[] = {{"small", 20}, {"large", 3000}, {"a bad row", 20, 4}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Json reply = Json::array();
+        for (int i = 0; i < c.rows; ++i)
+            reply.push_back(sectionRow(i));
+        if (c.bad >= 0)
+            reply[std::size_t(c.bad)].erase("name");
+        const QByteArray text = toolkit::json::dumpBytes(reply);
+        QList<models::Section> expected;
+        for (const Json &r : reply)
+            if (r.contains("name"))
+                expected.push_back(models::fromJson<models::Section>(r));
+
+        auto cache = makeCache();
+        cache->setScope("alice");
+        storage::ServerCall call = [text](storage::ServerRequest) -> QCoro::Task<storage::JsonText> {
+            co_return storage::JsonText(text);
+        };
+        auto source = storage::makeListSource<models::Section>("section", cache, [] { return true; },
+                                                               std::move(call));
+        toolkit::log::Capture log;
+        EXPECT_EQ(runTask(source->load()), expected);
+        EXPECT_EQ(log.contains("[SectionRepository.sections] Skipping undecodable row: "), c.bad >= 0);
+        runTask(cache->flush());
+        const std::optional<storage::StoredEntry> stored = cache->readStoredSync("section");
+        ASSERT_TRUE(stored);
+        // The text is held only where the reply's text was read; either way a fresh cache reads
+        // the file back to every row of the reply, the bad one included.
+        EXPECT_EQ(stored->text.has_value(), c.bad < 0);
+        Json collection = Json::object();
+        for (const Json &r : reply)
+            collection[r["id"].get<std::string>()] = r;
+        EXPECT_EQ(Json::parse(readBytes(fileOf("alice", "section")).toStdString()), collection);
+        auto offline = sectionSource(warmCache());
+        EXPECT_EQ(runTask(offline->load()), expected);
     }
 }
 

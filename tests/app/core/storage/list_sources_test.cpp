@@ -105,10 +105,9 @@ struct ScriptedServer {
     std::vector<ServerRequest> requests;
     storage::ServerCall call()
     {
-        return [this](ServerRequest r) -> QCoro::Task<Json> {
+        return [this](ServerRequest r) -> QCoro::Task<storage::JsonText> {
             requests.push_back(r);
-            Json reply = replies.at(requests.size() - 1);
-            co_return reply;
+            co_return storage::JsonText(toolkit::json::dumpBytes(replies.at(requests.size() - 1)));
         };
     }
 };
@@ -135,7 +134,7 @@ TEST(ListSources, NotesArePagedUntilNoMoreOrAnEmptyPage)
     for (const Case &c : cases) {
         ScriptedServer server{c.replies, {}};
         auto fetch = storage::makeListFetch(listSourceDefinition("note"), server.call());
-        EXPECT_EQ(runTask(fetch()).size(), c.rows) << c.name;
+        EXPECT_EQ(runTask(fetch()).rows().size(), c.rows) << c.name;
         std::vector<int> offsets;
         for (const auto &r : server.requests) {
             offsets.push_back(r.query["offset"].get<int>());
@@ -153,7 +152,7 @@ TEST(ListSources, TagAssociationsGetMadeUpIds)
                                                    {"tag_id", "g1"}}})}}},
                           {}};
     auto fetch = storage::makeListFetch(listSourceDefinition("entity_tag_association"), server.call());
-    const QList<Json> rows = runTask(fetch());
+    const QList<Json> rows = runTask(fetch()).rows();
     ASSERT_EQ(rows.size(), 1);
     EXPECT_EQ(rows[0]["id"], "task:t1:g1");
 }
@@ -173,12 +172,13 @@ protected:
     }
     Json post(const char *path, Json body)
     {
-        return runTask(m_call(ServerRequest{"POST", path, Json::object(), std::move(body)}));
+        return runTask(m_call(ServerRequest{"POST", path, Json::object(), std::move(body)})).tree();
     }
     template<typename R>
     QList<R> fetchAs(const char *kind)
     {
-        const QList<Json> rows = runTask(storage::makeListFetch(listSourceDefinition(kind), m_call)());
+        const QList<Json> rows =
+            runTask(storage::makeListFetch(listSourceDefinition(kind), m_call)()).rows();
         QList<R> records;
         for (const Json &row : rows)
             records.push_back(models::fromJson<R>(row));

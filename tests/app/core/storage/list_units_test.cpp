@@ -44,14 +44,14 @@ struct Answers {
 
     storage::ServerCall call()
     {
-        return [this](ServerRequest r) -> QCoro::Task<Json> {
+        return [this](ServerRequest r) -> QCoro::Task<storage::JsonText> {
             const QString key = r.method + " " + r.path;
             asked.push_back(key);
             if (hold && key == held)
                 co_await *hold;
             if (failGets && r.method == "GET")
                 throw std::runtime_error("server down");
-            co_return replies.at(key);
+            co_return storage::JsonText(toolkit::json::dumpBytes(replies.at(key)));
         };
     }
     [[nodiscard]] int count(const QString &key) const
@@ -309,7 +309,7 @@ protected:
         const Json session = runTask(m_call(ServerRequest{
             "POST", "/auth/register", Json::object(),
             Json{{"email", "units@example.com"}, {"password", "correct-horse-9"},
-                 {"display_name", "Units"}}}));
+                 {"display_name", "Units"}}})).tree();
         *m_token = QString::fromStdString(session["access_token"].get<std::string>());
         EntityCache::Options options;
         options.appSupportFolder = m_dir.path();

@@ -26,7 +26,7 @@ inline QString queryText(const storage::Json &value)
 inline storage::ServerCall httpCall(std::shared_ptr<QNetworkAccessManager> nam, QUrl base,
                                     std::shared_ptr<QString> token, std::shared_ptr<int> count = {})
 {
-    return [nam, base, token, count](storage::ServerRequest request) -> QCoro::Task<storage::Json> {
+    return [nam, base, token, count](storage::ServerRequest request) -> QCoro::Task<storage::JsonText> {
         if (count)
             ++*count;
         QUrl url = base;
@@ -48,7 +48,7 @@ inline storage::ServerCall httpCall(std::shared_ptr<QNetworkAccessManager> nam, 
         reply->deleteLater();
         if (status < 200 || status >= 300)
             throw std::runtime_error("HTTP " + std::to_string(status) + ": " + bytes.toStdString());
-        co_return bytes.isEmpty() ? storage::Json() : storage::Json::parse(bytes.toStdString());
+        co_return storage::JsonText(bytes);
     };
 }
 

@@ -41,14 +41,14 @@ inline QString queryText(const Json &value)
 // The list sources' server call over the shared client.
 inline storage::ServerCall clientCall(api::HttpClient *client)
 {
-    return [client](storage::ServerRequest request) -> QCoro::Task<Json> {
+    return [client](storage::ServerRequest request) -> QCoro::Task<storage::JsonText> {
         api::RequestOptions options;
         for (auto it = request.query.begin(); it != request.query.end(); ++it)
             options.queryParameters.append({QString::fromStdString(it.key()), queryText(it.value())});
         QCoro::Task<api::ApiResponse> sending =
             client->send(client->makeRequest(request.method, request.path, request.body, options));
         const api::ApiResponse reply = co_await std::move(sending);
-        co_return reply.body();
+        co_return reply.data;
     };
 }
 

@@ -312,9 +312,9 @@ TEST_F(SyncServiceServer, FailedRefreshHoldsTheCursorAndRetriesTheKindsNextCycle
     const Case cases[] = {
         {"list request fails",
          [](SyncServiceServer &t) {
-             t.wire([](storage::ServerRequest) -> QCoro::Task<Json> {
+             t.wire([](storage::ServerRequest) -> QCoro::Task<storage::JsonText> {
                  throw std::runtime_error("list read failed");
-                 co_return Json();
+                 co_return storage::JsonText();
              });
          }},
         // Connectivity not known to be online: the list source does not ask the server, so

@@ -75,7 +75,7 @@ TEST_F(NoteListOnServer, TheListIsAskedForPageByPageUntilTheServerHasNoMore)
         return real(std::move(request));
     };
     const QList<Json> rows =
-        runTask(storage::makeListFetch(storage::listSourceDefinition("note"), smallPages)());
+        runTask(storage::makeListFetch(storage::listSourceDefinition("note"), smallPages)()).rows();
     EXPECT_EQ(offsets, (std::vector<qint64>{0, 2, 4}));
     QList<Note> fetched;
     for (const Json &row : rows)

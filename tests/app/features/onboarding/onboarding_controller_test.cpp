@@ -140,7 +140,7 @@ protected:
         api::HttpClient plain(options, {});
         const api::ApiResponse reply =
             testing_support::runTask(plain.get(QStringLiteral("/users/me/preferences")));
-        return *reply.data;
+        return reply.body();
     }
 
     void putServerFlag(const auth_testing::Account &who, Json sidebarConfig)

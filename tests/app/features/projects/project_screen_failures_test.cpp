@@ -30,13 +30,13 @@ using namespace projects_test;
 using feedback::ToastTone;
 
 // The server's sections answer fails while `down` holds; every other call goes through.
-QCoro::Task<Json> sectionsUnlessDown(storage::ServerCall inner, std::shared_ptr<bool> down,
+QCoro::Task<storage::JsonText> sectionsUnlessDown(storage::ServerCall inner, std::shared_ptr<bool> down,
                                      storage::ServerRequest request)
 {
     if (*down && request.method == QLatin1String("GET") && request.path == QLatin1String("/sections"))
         throw api::AppFailureError(
             api::AppFailure(api::FailureKind::server, QStringLiteral("The sections did not come"), true));
-    QCoro::Task<Json> asking = inner(std::move(request));
+    QCoro::Task<storage::JsonText> asking = inner(std::move(request));
     co_return co_await std::move(asking);
 }
 

@@ -236,7 +236,7 @@ protected:
         options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + m_account.accessToken);
         const api::ApiResponse reply =
             testing_support::runTask(client->get(QStringLiteral("/users/me/preferences"), options));
-        return (*reply.data).value("sidebar_config", Json::object());
+        return reply.body().value("sidebar_config", Json::object());
     }
     void putServerConfig(const Json &entries)
     {

@@ -256,7 +256,7 @@ protected:
                             QStringLiteral("Bearer ") + m_account.accessToken);
         const api::ApiResponse reply = testing_support::runTask(
             client->get(QStringLiteral("/users/me/preferences"), options));
-        return (*reply.data)["sidebar_config"];
+        return reply.body()["sidebar_config"];
     }
 
     void putServerConfig(const Json &config)

@@ -1,0 +1,26 @@
+#include "toolkit/memory/allocator.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace toolkit::memory {
+
+bool keepLargeBuffers()
+{
+#if defined(__GLIBC__)
+    // The largest threshold glibc accepts on 64-bit: buffers below it are reused from the heap.
+    constexpr int kMapAbove = 32 << 20;
+    // Freed memory at the heap's top is given back only beyond this.
+    constexpr int kKeepBelow = 256 << 20;
+    // Each growth of the heap asks for this much more, so a growing list does not fault in a
+    // new page at a time.
+    constexpr int kGrowBy = 16 << 20;
+    return mallopt(M_MMAP_THRESHOLD, kMapAbove) == 1 && mallopt(M_TRIM_THRESHOLD, kKeepBelow) == 1
+        && mallopt(M_TOP_PAD, kGrowBy) == 1;
+#else
+    return false;
+#endif
+}
+
+} // namespace toolkit::memory

@@ -1,0 +1,12 @@
+#pragma once
+// How the process's allocator treats large buffers. A window holds lists of thousands of
+// records and rebuilds them on every change; left to its defaults, glibc hands each large buffer
+// out as a fresh mapping and gives it back on free, so every rebuild faults its pages in again.
+
+namespace toolkit::memory {
+
+// Large buffers come from the heap and freed memory stays for reuse, up to a bound. Call once,
+// first thing in main; returns false where the allocator has no such settings.
+bool keepLargeBuffers();
+
+} // namespace toolkit::memory
