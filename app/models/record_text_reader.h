@@ -363,11 +363,13 @@ struct CollectionWriter {
     QByteArray finish();
 };
 
+// `bytes`: about the size of the text, which the collection takes again.
 template<typename R>
-ListCollection<R> readArrayCollection(od::array array)
+ListCollection<R> readArrayCollection(od::array array, std::size_t bytes)
 {
     ListCollection<R> out;
     CollectionWriter writer;
+    writer.text.reserve(qsizetype(bytes + bytes / 16 + 16));
     for (auto element : array) {
         od::value value = take<od::value>(std::move(element));
         const char *start = take<const char *>(value.current_location());
@@ -435,6 +437,13 @@ std::optional<QList<R>> readMembersInPieces(std::string_view text)
     const std::optional<std::vector<std::string_view>> pieces = memberLines(text, kPieceBytes);
     if (!pieces || pieces->size() < 2)
         return std::nullopt;
+    // The whole list is made before its pieces: its buffer then takes the memory the last read
+    // freed, before the pieces' small records break that up.
+    qsizetype lines = 0;
+    for (std::string_view piece : *pieces)
+        lines += std::count(piece.begin(), piece.end(), '\n') + 1;
+    QList<R> records;
+    records.reserve(lines);
     std::vector<std::optional<QList<R>>> read(pieces->size());
     std::vector<std::vector<std::size_t>> hashes(pieces->size());
     forEachOnThreads(pieces->size(), [&](std::size_t i) {
@@ -457,7 +466,6 @@ std::optional<QList<R>> readMembersInPieces(std::string_view text)
     std::sort(all.begin(), all.end());
     if (std::adjacent_find(all.begin(), all.end()) != all.end())
         return std::nullopt;
-    QList<R> records;
     records.reserve(count);
     for (std::optional<QList<R>> &part : read)
         records.append(std::move(*part));
@@ -495,10 +503,11 @@ std::optional<ListCollection<R>> readers::onDemandListCollection(std::string_vie
                                                                  std::string_view member)
 {
     using namespace text_reader;
-    return withDocument(text, [member](od::document &doc) {
+    return withDocument(text, [member, bytes = text.size()](od::document &doc) {
+        const auto read = [bytes](od::array array) { return readArrayCollection<R>(array, bytes); };
         if (member.empty())
-            return readArrayCollection<R>(take<od::array>(doc.get_array()));
-        return readMemberArrayWith<ListCollection<R>>(doc, member, readArrayCollection<R>);
+            return read(take<od::array>(doc.get_array()));
+        return readMemberArrayWith<ListCollection<R>>(doc, member, read);
     });
 }
 

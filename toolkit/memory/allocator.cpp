@@ -1,6 +1,6 @@
 #include "toolkit/memory/allocator.h"
 
-#if defined(__GLIBC__)
+#if __has_include(<malloc.h>)
 #include <malloc.h>
 #endif
 
@@ -8,7 +8,7 @@ namespace toolkit::memory {
 
 bool keepLargeBuffers()
 {
-#if defined(__GLIBC__)
+#if defined(M_MMAP_THRESHOLD) && defined(M_TRIM_THRESHOLD) && defined(M_TOP_PAD)
     // The largest threshold glibc accepts on 64-bit: buffers below it are reused from the heap.
     constexpr int kMapAbove = 32 << 20;
     // Freed memory at the heap's top is given back only beyond this.

@@ -6,6 +6,7 @@
 #include "app/core/session/session_ended.h"
 #include "app/core/storage/entity_cache.h"
 #include "app/core/storage/fetched_list.h"
+#include "app/core/storage/storage_workers.h"
 #include "app/models/record_text.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -256,7 +257,7 @@ private:
                 co_return models::readers::onDemandListCollection<T>(reply.body.view(),
                                                                      reply.member);
             QFuture<std::optional<models::ListCollection<T>>> reading =
-                QtConcurrent::run([reply = std::move(reply)] {
+                QtConcurrent::run(&storageWorkers(), [reply = std::move(reply)] {
                     return models::readers::onDemandListCollection<T>(reply.body.view(),
                                                                       reply.member);
                 });
@@ -357,7 +358,8 @@ private:
     static QCoro::Task<QList<T>> readTextOnWorker(std::shared_ptr<const CacheFirstResource> self,
                                                   QByteArray text)
     {
-        QFuture<TextRead> reading = QtConcurrent::run([text] { return readText(text); });
+        QFuture<TextRead> reading =
+            QtConcurrent::run(&storageWorkers(), [text] { return readText(text); });
         TextRead read = co_await reading;
         co_return self->settle(text, std::move(read));
     }

@@ -1,6 +1,7 @@
 #include "app/core/storage/entity_cache.h"
 
 #include "app/core/storage/collection_json.h"
+#include "app/core/storage/storage_workers.h"
 
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -445,7 +446,8 @@ QCoro::Task<bool> EntityCache::loadStored(QString kind, bool keepText)
         const std::optional<QString> file = fileFor(kind);
         if (!file || !QFileInfo::exists(*file))
             co_return false;
-        QFuture<std::shared_ptr<Decoded>> reading = QtConcurrent::run([path = *file, keepText] {
+        QFuture<std::shared_ptr<Decoded>> reading =
+            QtConcurrent::run(&storageWorkers(), [path = *file, keepText] {
             return std::make_shared<Decoded>(readObjectFile(path, keepText));
         });
         result = co_await reading;
@@ -883,7 +885,7 @@ QCoro::Task<> EntityCache::warmUpBody(std::shared_ptr<std::optional<QString>> er
         const ScopeMark before = mark();
         using Found = std::vector<std::pair<QString, Decoded>>;
         // A shared pointer, because a future hands out copies of its result.
-        QFuture<std::shared_ptr<Found>> reading = QtConcurrent::run([wanted] {
+        QFuture<std::shared_ptr<Found>> reading = QtConcurrent::run(&storageWorkers(), [wanted] {
             auto found = std::make_shared<Found>();
             for (const auto &[kind, path] : wanted) {
                 if (!QFileInfo::exists(path))
