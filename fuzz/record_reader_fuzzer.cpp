@@ -191,18 +191,23 @@ void compareEntry(std::string_view text, const std::optional<Json> &json)
         __builtin_trap();
 }
 
+// Records the on-demand reader vouched for are the tree reader's, which must read the text too.
 template<typename R>
-void compareList(std::string_view text, std::string_view member)
+void expectTreeList(const QList<R> &fast, std::string_view text, std::string_view member)
 {
-    const auto fast = readers::onDemandList<R>(text, member);
-    if (!fast)
-        return;
     try {
-        if (!(*fast == readers::treeList<R>(text, member)))
+        if (!(fast == readers::treeList<R>(text, member)))
             __builtin_trap();
     } catch (const RecordReadError &) {
         __builtin_trap();
     }
+}
+
+template<typename R>
+void compareList(std::string_view text, std::string_view member)
+{
+    if (const auto fast = readers::onDemandList<R>(text, member))
+        expectTreeList(*fast, text, member);
 }
 
 // Stored collections (name -> record): what the on-demand reader reads whole is the tree's, and
@@ -239,12 +244,7 @@ void compareListCollection(std::string_view text, std::string_view member)
     const auto fast = readers::onDemandListCollection<R>(text, member);
     if (!fast)
         return;
-    try {
-        if (!(fast->records == readers::treeList<R>(text, member)))
-            __builtin_trap();
-    } catch (const RecordReadError &) {
-        __builtin_trap();
-    }
+    expectTreeList(fast->records, text, member);
     const auto parsed = toolkit::json::tryParse(text);
     const auto collection = toolkit::json::tryParse(fast->collection);
     if (!parsed || !collection)

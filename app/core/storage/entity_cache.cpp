@@ -576,15 +576,23 @@ private:
     Completion m_done;
 };
 
-QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind, QList<Json> rows)
+QCoro::Task<bool> EntityCache::prepareListWrite(session::SessionScope scope, QString kind)
 {
-    const ChangeInFlight change(*this);
     co_await ensureOpen();
     syncServerScope();
     if (!mayWrite(scope, kind) || !m_userScope)
-        co_return;
+        co_return false;
     // Without this a first list write would rewrite the metadata record with its own stamp only.
     loadMeta();
+    co_return true;
+}
+
+QCoro::Task<> EntityCache::writeEntry(session::SessionScope scope, QString kind, QList<Json> rows)
+{
+    const ChangeInFlight change(*this);
+    QCoro::Task<bool> preparing = prepareListWrite(std::move(scope), kind);
+    if (!co_await std::move(preparing))
+        co_return;
     CollectionBuilder builder;
     qsizetype idless = 0;
     for (Json &row : rows) {
@@ -611,11 +619,9 @@ QCoro::Task<> EntityCache::writeEntryText(session::SessionScope scope, QString k
                                           QByteArray collection)
 {
     const ChangeInFlight change(*this);
-    co_await ensureOpen();
-    syncServerScope();
-    if (!mayWrite(scope, kind) || !m_userScope)
+    QCoro::Task<bool> preparing = prepareListWrite(std::move(scope), kind);
+    if (!co_await std::move(preparing))
         co_return;
-    loadMeta();
     m_memoryCopy.erase(kind);
     m_memoryText[kind] = collection;
     QCoro::Task<> replacing =

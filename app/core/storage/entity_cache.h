@@ -166,6 +166,8 @@ private:
     void loadMeta();
     void writeMeta();
     void startWrite(const QString &kind, const QString &file, Json collection);
+    // Opens, follows the scope and loads the stamps; false for a list write that must not go on.
+    QCoro::Task<bool> prepareListWrite(session::SessionScope scope, QString kind);
     // Replaces the kind's file by what `action` writes, and stamps it once written.
     QCoro::Task<> replaceEntry(QString kind, std::function<QCoro::Task<bool>(QString file)> action);
     QCoro::Task<bool> enqueueWrite(QString kind, std::function<QCoro::Task<bool>()> action);
