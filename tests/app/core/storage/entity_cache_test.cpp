@@ -1,4 +1,5 @@
 #include "tests/app/core/storage/cache_fixture.h"
+#include "toolkit/async/detached.h"
 
 #include "toolkit/log/log.h"
 
@@ -539,6 +540,42 @@ TEST_F(EntityCacheLifecycle, WarmedTextServesEveryReadAndChange)
     const std::optional<Json> second = runTask(cache->readEntity("task", "2"));
     ASSERT_TRUE(second);
     EXPECT_EQ((*second)["title"], "b");
+}
+
+// A change made just before a close, still waiting for its collection's text to be parsed: the
+// close's flush waits for it, so the file holds it.
+TEST_F(EntityCacheLifecycle, AFlushWaitsForChangesStillReadingTheirCollection)
+{
+    const QByteArray file = R"({"1":{"id":"1","title":"a"},"2":{"id":"2","title":"b"}})";
+    struct Case {
+        const char *name;
+        std::function<QCoro::Task<>(EntityCache &)> change;
+        QStringList ids; // on disk after the flush
+    };
+    const Case cases[] = {
+        {"upsert", [](EntityCache &c) { return c.upsertEntity(c.currentScope(), "task", "3", row("3")); },
+         {"1", "2", "3"}},
+        {"remove", [](EntityCache &c) { return c.removeEntity(c.currentScope(), "task", "1"); }, {"2"}},
+        {"list text",
+         [](EntityCache &c) {
+             return c.writeEntryText(c.currentScope(), "task", R"({"7":{"id":"7"}})");
+         },
+         {"7"}},
+    };
+    for (const Case &c : cases) {
+        writeBytes(fileOf("alice", "task"), file);
+        auto cache = makeCache();
+        cache->setScope("alice");
+        runTask(cache->warmUp());
+        ASSERT_TRUE(cache->readStoredSync("task")->text) << c.name;
+        toolkit::async::runDetached(c.change(*cache), QStringLiteral("[Test] change"));
+        runTask(cache->flush());
+        QStringList onDisk;
+        const Json written = readJson(fileOf("alice", "task"));
+        for (auto it = written.begin(); it != written.end(); ++it)
+            onDisk << QString::fromStdString(it.key());
+        EXPECT_EQ(onDisk, c.ids) << c.name;
+    }
 }
 
 // A file not yet in memory is read as its text by a reader that wants it so.
