@@ -24,6 +24,15 @@ QStringList idsOf(const std::optional<CachedEntry> &entry)
     return ids;
 }
 
+// A collection's member names, in its order.
+QStringList membersOf(const Json &collection)
+{
+    QStringList names;
+    for (auto it = collection.begin(); it != collection.end(); ++it)
+        names << QString::fromStdString(it.key());
+    return names;
+}
+
 using EntityCacheScope = CacheTest;
 
 TEST_F(EntityCacheScope, InvalidUserIdsLeaveNoScope)
@@ -527,11 +536,7 @@ TEST_F(EntityCacheLifecycle, WarmedTextServesEveryReadAndChange)
         EXPECT_FALSE(after->text) << c.name;
         EXPECT_EQ(idsOf(CachedEntry{after->rows}), c.ids) << c.name;
         runTask(cache->flush());
-        QStringList onDisk;
-        const Json written = readJson(fileOf("alice", "task"));
-        for (auto it = written.begin(); it != written.end(); ++it)
-            onDisk << QString::fromStdString(it.key());
-        EXPECT_EQ(onDisk, c.ids) << c.name;
+        EXPECT_EQ(membersOf(readJson(fileOf("alice", "task"))), c.ids) << c.name;
     }
     writeBytes(fileOf("alice", "task"), file);
     auto cache = makeCache();
@@ -570,11 +575,7 @@ TEST_F(EntityCacheLifecycle, AFlushWaitsForChangesStillReadingTheirCollection)
         ASSERT_TRUE(cache->readStoredSync("task")->text) << c.name;
         toolkit::async::runDetached(c.change(*cache), QStringLiteral("[Test] change"));
         runTask(cache->flush());
-        QStringList onDisk;
-        const Json written = readJson(fileOf("alice", "task"));
-        for (auto it = written.begin(); it != written.end(); ++it)
-            onDisk << QString::fromStdString(it.key());
-        EXPECT_EQ(onDisk, c.ids) << c.name;
+        EXPECT_EQ(membersOf(readJson(fileOf("alice", "task"))), c.ids) << c.name;
     }
 }
 
