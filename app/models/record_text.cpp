@@ -8,7 +8,6 @@
 #include <QThreadPool>
 
 #include <atomic>
-#include <memory>
 #include <cmath>
 #include <mutex>
 #include <thread>
@@ -419,38 +418,27 @@ void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &bod
 {
     const std::size_t threads =
         std::min({std::size_t(std::max(1u, std::thread::hardware_concurrency())), kMaxThreads, n});
-    // Each worker takes the same share every time, so each thread's part of the heap needs the
-    // same memory from one read to the next and reuses what the last read freed; one that is done
-    // early takes over pieces nobody has started.
-    std::unique_ptr<std::atomic<bool>[]> claimed(new std::atomic<bool>[n]);
-    for (std::size_t i = 0; i < n; ++i)
-        claimed[i] = false;
+    std::atomic<std::size_t> next{0};
     std::mutex failureLock;
     std::exception_ptr failure;
-    const auto run = [&](std::size_t i) {
-        if (claimed[i].exchange(true))
-            return;
-        try {
-            body(i);
-        } catch (...) {
-            const std::lock_guard lock(failureLock);
-            if (!failure)
-                failure = std::current_exception();
+    auto work = [&] {
+        for (std::size_t i = next++; i < n; i = next++) {
+            try {
+                body(i);
+            } catch (...) {
+                const std::lock_guard lock(failureLock);
+                if (!failure)
+                    failure = std::current_exception();
+            }
         }
-    };
-    auto work = [&](std::size_t worker) {
-        for (std::size_t i = worker; i < n; i += threads)
-            run(i);
-        for (std::size_t i = 0; i < n; ++i)
-            run(i);
     };
     QSemaphore finished;
     for (std::size_t t = 1; t < threads; ++t)
-        readerPool().start([&work, &finished, t] {
-            work(t);
+        readerPool().start([&] {
+            work();
             finished.release();
         });
-    work(0);
+    work();
     finished.acquire(int(threads - 1));
     if (failure)
         std::rethrow_exception(failure);

@@ -437,13 +437,6 @@ std::optional<QList<R>> readMembersInPieces(std::string_view text)
     const std::optional<std::vector<std::string_view>> pieces = memberLines(text, kPieceBytes);
     if (!pieces || pieces->size() < 2)
         return std::nullopt;
-    // The whole list is made before its pieces: its buffer then takes the memory the last read
-    // freed, before the pieces' small records break that up.
-    qsizetype lines = 0;
-    for (std::string_view piece : *pieces)
-        lines += std::count(piece.begin(), piece.end(), '\n') + 1;
-    QList<R> records;
-    records.reserve(lines);
     std::vector<std::optional<QList<R>>> read(pieces->size());
     std::vector<std::vector<std::size_t>> hashes(pieces->size());
     forEachOnThreads(pieces->size(), [&](std::size_t i) {
@@ -466,6 +459,7 @@ std::optional<QList<R>> readMembersInPieces(std::string_view text)
     std::sort(all.begin(), all.end());
     if (std::adjacent_find(all.begin(), all.end()) != all.end())
         return std::nullopt;
+    QList<R> records;
     records.reserve(count);
     for (std::optional<QList<R>> &part : read)
         records.append(std::move(*part));

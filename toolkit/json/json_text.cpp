@@ -56,4 +56,13 @@ bool JsonText::isText() const
     return m_d->fromText;
 }
 
+bool JsonText::opensArray() const
+{
+    if (!m_d->fromText)
+        return m_d->tree.is_array();
+    const std::string_view text = view();
+    const std::size_t first = text.find_first_not_of(" \t\r\n");
+    return first != std::string_view::npos && text[first] == '[';
+}
+
 } // namespace toolkit::json

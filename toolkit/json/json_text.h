@@ -33,6 +33,9 @@ public:
     // Made from text (not from a tree): readers of text read it where it lies.
     [[nodiscard]] bool isText() const;
     [[nodiscard]] bool isEmpty() const { return text().isEmpty(); }
+    // The body is a list at its top (a bare list rather than an object holding one), told from
+    // the text's first character without parsing it.
+    [[nodiscard]] bool opensArray() const;
 
 private:
     struct Shared;

@@ -93,26 +93,6 @@ QString writeWholeFile(const QString &path, const QByteArray &bytes)
     return {};
 }
 
-QCoro::Task<bool> writeFile(QString file, Json collection, QString kind)
-{
-    QByteArray bytes;
-    if (qsizetype(collection.size()) >= EntityCache::kBackgroundCodingRows) {
-        // Named, not temporary: GCC 12 mishandles temporaries inside co_await expressions.
-        QFuture<QByteArray> encoding = QtConcurrent::run(
-            [c = std::move(collection)] { return dumpCollection(c); });
-        bytes = co_await encoding;
-    } else {
-        bytes = dumpCollection(collection);
-    }
-    const QString error = writeWholeFile(file, bytes);
-    if (!error.isEmpty()) {
-        appLog(QStringLiteral("[EntityCache] Cache write failed for ") + kind + QStringLiteral(": ")
-               + error);
-        co_return false;
-    }
-    co_return true;
-}
-
 QCoro::Task<bool> writeTextFile(QString file, QByteArray bytes, QString kind)
 {
     QString error;
@@ -129,6 +109,21 @@ QCoro::Task<bool> writeTextFile(QString file, QByteArray bytes, QString kind)
         co_return false;
     }
     co_return true;
+}
+
+QCoro::Task<bool> writeFile(QString file, Json collection, QString kind)
+{
+    QByteArray bytes;
+    if (qsizetype(collection.size()) >= EntityCache::kBackgroundCodingRows) {
+        // Named, not temporary: GCC 12 mishandles temporaries inside co_await expressions.
+        QFuture<QByteArray> encoding = QtConcurrent::run(
+            [c = std::move(collection)] { return dumpCollection(c); });
+        bytes = co_await encoding;
+    } else {
+        bytes = dumpCollection(collection);
+    }
+    QCoro::Task<bool> writing = writeTextFile(std::move(file), std::move(bytes), std::move(kind));
+    co_return co_await writing;
 }
 
 bool validUserId(const QString &id)

@@ -57,11 +57,7 @@ std::optional<std::string> listMember(const ListSourceDefinition &source, const 
 {
     if (!reply.isText())
         return std::nullopt;
-    const QByteArray &text = reply.text();
-    qsizetype first = 0;
-    while (first < text.size() && QChar::isSpace(uchar(text[first])))
-        ++first;
-    const bool bare = first < text.size() && text[first] == '[';
+    const bool bare = reply.opensArray();
     switch (source.shape) {
     case ReplyShape::MemberOrList:
     case ReplyShape::Filters:
@@ -75,6 +71,18 @@ std::optional<std::string> listMember(const ListSourceDefinition &source, const 
         return std::nullopt;
     }
     return std::nullopt;
+}
+
+// A list whose rows are read from the reply only when asked for; with `member`, the cache keeps
+// the reply's text as it came.
+FetchedList fetchedFrom(const ListSourceDefinition &source, const JsonText &reply,
+                        std::optional<std::string> member)
+{
+    FetchedList fetched;
+    fetched.rows = [source, reply] { return readListReply(source, reply.tree()); };
+    if (member)
+        fetched.reply = FetchedList::Reply{reply, std::move(*member)};
+    return fetched;
 }
 
 QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
@@ -91,11 +99,7 @@ QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
                                 .toStdString();
             co_return FetchedList(std::move(rows));
         }
-        FetchedList fetched;
-        fetched.rows = [source, reply] { return readListReply(source, reply.tree()); };
-        if (std::optional<std::string> member = listMember(source, reply))
-            fetched.reply = FetchedList::Reply{reply, std::move(*member)};
-        co_return fetched;
+        co_return fetchedFrom(source, reply, listMember(source, reply));
     }
     QList<Json> all;
     std::int64_t offset = 0;
@@ -108,10 +112,7 @@ QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
         if (offset == 0 && body.isText()) {
             if (const std::optional<bool> more = models::readers::onDemandFlag(body.view(), "has_more");
                 more && !*more) {
-                FetchedList fetched;
-                fetched.rows = [source, body] { return readListReply(source, body.tree()); };
-                fetched.reply = FetchedList::Reply{body, source.member};
-                co_return fetched;
+                co_return fetchedFrom(source, body, source.member);
             }
         }
         const Json &reply = body.tree();

@@ -81,10 +81,8 @@ QList<Json> arrayOf(const Json &body, const char *member)
 template<typename R>
 QList<R> recordsOf(const toolkit::json::JsonText &body, const char *member, const char *tag)
 {
-    const std::string_view text = body.view();
-    const std::size_t first = text.find_first_not_of(" \t\r\n");
-    const bool bare = first != std::string_view::npos && text[first] == '[';
-    return models::decodeListBody<R>(body, bare ? std::string_view() : member, [&](const Json &tree) {
+    const std::string_view list = body.opensArray() ? std::string_view() : member;
+    return models::decodeListBody<R>(body, list, [&](const Json &tree) {
         QList<R> out;
         for (const Json &row : arrayOf(tree, member)) {
             try {
