@@ -120,13 +120,42 @@ int inboxTaskCount(const QList<Task> &tasks)
 
 namespace {
 
-bool sameDates(const Task &a, const Task &b)
-{
-    return a.id == b.id && a.dueDate == b.dueDate && a.hasDueTime == b.hasDueTime
-        && a.deadline == b.deadline;
-}
+enum PlacementFlag : quint8 {
+    hasDue = 1,
+    dueIsUtc = 2,
+    dueHasTime = 4,
+    hasDeadline = 8,
+    deadlineIsUtc = 16,
+    // The values that decide the attention day.
+    dateFlags = hasDue | dueIsUtc | dueHasTime | hasDeadline | deadlineIsUtc,
+};
 
 } // namespace
+
+DatedTaskIndex::Placement DatedTaskIndex::placementOf(const Task &task)
+{
+    Placement p;
+    quint8 flags = task.hasDueTime ? dueHasTime : 0;
+    if (task.dueDate) {
+        p.due = task.dueDate->microsecondsSinceEpoch();
+        flags |= hasDue | (task.dueDate->isUtc() ? dueIsUtc : 0);
+    }
+    if (task.deadline) {
+        p.deadline = task.deadline->microsecondsSinceEpoch();
+        flags |= hasDeadline | (task.deadline->isUtc() ? deadlineIsUtc : 0);
+    }
+    p.flags = flags;
+    p.sortOrder = task.sortOrder;
+    p.project = task.projectId ? task.projectId->constData() : nullptr;
+    p.completed = task.completedAt.has_value();
+    return p;
+}
+
+bool DatedTaskIndex::sameDates(const Placement &a, const Placement &b)
+{
+    return a.due == b.due && a.deadline == b.deadline
+        && (a.flags & dateFlags) == (b.flags & dateFlags);
+}
 
 DatedTaskIndex::DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedProjects,
                                const DatedTaskIndex *previous)
@@ -135,45 +164,58 @@ DatedTaskIndex::DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedP
 {
     const int count = int(m_tasks.size());
     const bool lend = previous && previous->m_zone == m_zone;
+    const int lent = lend ? int(previous->m_placed.size()) : 0;
     // The same list but for a few tasks: the previous order stands and only those few move.
-    const bool patch = lend && previous->m_tasks.size() == m_tasks.size()
-                    && previous->m_archived == m_archived;
+    const bool patch = lend && lent == count && previous->m_archived == m_archived;
     std::vector<int> changed;
-    m_days.resize(size_t(count));
+    m_placed.reserve(size_t(count));
     for (int i = 0; i < count; ++i) {
         const Task &task = m_tasks.at(i); // never detach: the list is shared with its unit
-        const Task *before = lend && i < int(previous->m_tasks.size()) ? &previous->m_tasks.at(i)
-                                                                         : nullptr;
-        const bool sameDays = before && sameDates(*before, task);
-        m_days[size_t(i)] = sameDays ? previous->m_days[size_t(i)] : taskAttentionDay(task);
-        if (patch && !(sameDays && before->completedAt == task.completedAt
-                       && before->projectId == task.projectId && before->sortOrder == task.sortOrder))
+        Placement p = placementOf(task);
+        const Placement *before = i < lent ? &previous->m_placed[size_t(i)] : nullptr;
+        const bool sameDays = before && sameDates(*before, p);
+        p.day = sameDays ? before->day : taskAttentionDay(task);
+        if (patch && !(sameDays && before->completed == p.completed
+                       && before->project == p.project && before->sortOrder == p.sortOrder))
             changed.push_back(i);
+        m_placed.push_back(p);
     }
     const auto listed = [&](int i) {
-        const Task &task = m_tasks.at(i);
-        return m_days[size_t(i)] && !task.completedAt && !isIdSelected(task.projectId, m_archived);
+        const Placement &p = m_placed[size_t(i)];
+        return p.day && !p.completed && !isIdSelected(m_tasks.at(i).projectId, m_archived);
     };
-    const auto entryOf = [&](int i) { return Entry{*m_days[size_t(i)], m_tasks.at(i).sortOrder, i}; };
+    const auto entryOf = [&](int i) {
+        const Placement &p = m_placed[size_t(i)];
+        return Entry{*p.day, p.sortOrder, i};
+    };
     if (patch && changed.size() <= 64) {
         std::vector<bool> moved(size_t(count), false);
         for (int i : changed)
             moved[size_t(i)] = true;
-        m_entries.reserve(previous->m_entries.size() + changed.size());
-        for (const Entry &e : previous->m_entries)
-            if (!moved[size_t(e.at)])
-                m_entries.push_back(e);
+        const auto keep = [&](const std::vector<Entry> &from, std::vector<Entry> &to) {
+            to.reserve(from.size() + changed.size());
+            for (const Entry &e : from)
+                if (!moved[size_t(e.at)])
+                    to.push_back(e);
+        };
+        keep(previous->m_entries, m_entries);
+        keep(previous->m_bySortOrder, m_bySortOrder);
         for (int i : changed)
             if (listed(i)) {
                 const Entry e = entryOf(i);
                 m_entries.insert(std::lower_bound(m_entries.begin(), m_entries.end(), e), e);
+                m_bySortOrder.insert(std::lower_bound(m_bySortOrder.begin(), m_bySortOrder.end(),
+                                                      e, &Entry::bySortOrderThenPlace),
+                                     e);
             }
         return;
     }
     for (int i = 0; i < count; ++i)
         if (listed(i))
             m_entries.push_back(entryOf(i));
+    m_bySortOrder = m_entries;
     std::sort(m_entries.begin(), m_entries.end());
+    std::sort(m_bySortOrder.begin(), m_bySortOrder.end(), &Entry::bySortOrderThenPlace);
 }
 
 std::vector<DatedTaskIndex::Entry>::const_iterator DatedTaskIndex::firstOn(const LocalDate &day) const
@@ -195,15 +237,13 @@ QList<Task> DatedTaskIndex::tasksOf(std::vector<Entry>::const_iterator from,
 QList<Task> DatedTaskIndex::today(const LocalDate &today) const
 {
     const auto todayStart = firstOn(today);
-    std::vector<Entry> overdue(m_entries.cbegin(), todayStart);
-    std::sort(overdue.begin(), overdue.end(), [](const Entry &a, const Entry &b) {
-        return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.at < b.at;
-    });
     const auto todayEnd = firstOn(today.addDays(1));
     QList<Task> out;
-    out.reserve(qsizetype(overdue.size()) + qsizetype(todayEnd - todayStart));
-    for (const Entry &e : overdue)
-        out.push_back(m_tasks.at(e.at));
+    out.reserve(qsizetype(todayEnd - m_entries.cbegin()));
+    // The overdue part in sort order: a pass over the entries already in it, not a sort.
+    for (const Entry &e : m_bySortOrder)
+        if (e.day < today)
+            out.push_back(m_tasks.at(e.at));
     for (auto it = todayStart; it != todayEnd; ++it)
         out.push_back(m_tasks.at(it->at));
     return out;

@@ -54,8 +54,9 @@ struct OpenTaskOptions {
 class DatedTaskIndex {
 public:
     DatedTaskIndex() = default;
-    // `previous` lends the day of each task that kept its place, id and dates (the zone is the
-    // same): one edit among thousands of tasks does not convert every timed due date again.
+    // `previous` lends the day of each place whose task kept its dates (the zone is the same):
+    // one edit among thousands of tasks does not convert every timed due date again. The day
+    // follows from the dates alone, so a different task at the place may take it too.
     DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedProjects,
                    const DatedTaskIndex *previous = nullptr);
 
@@ -82,17 +83,36 @@ private:
         {
             if (a.day != b.day)
                 return a.day < b.day;
+            return bySortOrderThenPlace(a, b);
+        }
+        static bool bySortOrderThenPlace(const Entry &a, const Entry &b)
+        {
             return a.sortOrder != b.sortOrder ? a.sortOrder < b.sortOrder : a.at < b.at;
         }
     };
+    // What placed the task at one place of the list, kept apart from the records: the next
+    // index compares a task with it without reading the previous list's records again.
+    struct Placement {
+        std::int64_t due = 0;
+        std::int64_t deadline = 0;
+        qint64 sortOrder = 0;
+        // The project id's text, by identity: a task that kept its project shares it.
+        const void *project = nullptr;
+        std::optional<LocalDate> day; // the attention day
+        quint8 flags = 0;             // which dates are set, and how they read
+        bool completed = false;
+    };
+    [[nodiscard]] static Placement placementOf(const Task &task);
+    [[nodiscard]] static bool sameDates(const Placement &a, const Placement &b);
     [[nodiscard]] std::vector<Entry>::const_iterator firstOn(const LocalDate &day) const;
     [[nodiscard]] QList<Task> tasksOf(std::vector<Entry>::const_iterator from,
                                       std::vector<Entry>::const_iterator to) const;
 
     QList<Task> m_tasks;
     QSet<QString> m_archived;
-    std::vector<std::optional<LocalDate>> m_days; // every task's attention day, by place
-    std::vector<Entry> m_entries;
+    std::vector<Placement> m_placed; // by place in m_tasks
+    std::vector<Entry> m_entries;     // by day, then sort order
+    std::vector<Entry> m_bySortOrder; // the same entries by sort order alone
     QByteArray m_zone;
 };
 

@@ -182,6 +182,13 @@ TEST(DerivedLists, AnIndexLentFromThePreviousListsWhatAFreshOneLists)
     for (int i = 0; i < 12; ++i)
         base << dueOn(task(QStringLiteral("t%1").arg(i), (i * 7) % 12), kToday.addDays(i % 9 - 3));
     base << dueAt(task("evening", 4), Timestamp::utc(2024, 3, 5, 22, 30)) << task("undated", 3);
+    Task shelved = dueOn(task("shelved", 6), kToday);
+    shelved.projectId = "old";
+    Task lateDeadline = task("late deadline", 8);
+    lateDeadline.deadline = Timestamp::utc(2024, 3, 5, 23, 30); // the 5th as stored, the 6th here
+    base << shelved << lateDeadline;
+    const int shelvedAt = 14;
+    const int lateDeadlineAt = 15;
 
     struct Case {
         const char *what;
@@ -197,6 +204,12 @@ TEST(DerivedLists, AnIndexLentFromThePreviousListsWhatAFreshOneLists)
         {"date removed", [](QList<Task> &l) { l[2].dueDate.reset(); }},
         {"completed", [](QList<Task> &l) { l[3].completedAt = Timestamp::utc(2024, 3, 5, 9, 0); }},
         {"moved into an archived project", [](QList<Task> &l) { l[4].projectId = "old"; }},
+        {"moved out of an archived project", [&](QList<Task> &l) { l[shelvedAt].projectId = "p"; }},
+        // Equal text held apart: the index cannot tell it is the same project without reading it.
+        {"the same project id made again",
+         [&](QList<Task> &l) { l[shelvedAt].projectId = QString::fromUtf8("old"); }},
+        {"the deadline's instant read as local time",
+         [&](QList<Task> &l) { l[lateDeadlineAt].deadline = l[lateDeadlineAt].deadline->toLocal(); }},
         {"reordered", [](QList<Task> &l) { l[5].sortOrder = -1; }},
         {"deadline earlier than due", [](QList<Task> &l) { l[6] = withDeadline(l[6], kToday.addDays(-5)); }},
         {"a date-only due becomes timed", [](QList<Task> &l) { l[7].hasDueTime = true; }},
