@@ -6,7 +6,7 @@ namespace server {
 
 namespace {
 
-void health(const Call &call)
+void reportHealth(const Call &call)
 {
     call.reply(Json{{"status", "ok"}});
 }
@@ -15,7 +15,7 @@ void health(const Call &call)
 
 void registerHealthRoutes(RouteTable &routes)
 {
-    routes.get("/health", health, Access::Anyone);
+    routes.get("/health", reportHealth, Access::Anyone);
 }
 
 } // namespace server

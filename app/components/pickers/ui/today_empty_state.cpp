@@ -16,7 +16,7 @@ namespace pickers {
 
 namespace {
 
-constexpr char32_t kAddGlyph = 0xE047;
+constexpr char32_t kAddTaskGlyph = 0xE047;
 
 // A text button with the plus glyph in front.
 class AddTaskButton final : public interaction::Pressable {
@@ -35,7 +35,7 @@ protected:
         interaction::Pressable::paintEvent(event);
         const theme::AppColors colors = theme::appColorsOf(this);
         QPainter p(this);
-        paintGlyph(p, kAddGlyph, 18, colors.accent, 12, height() / 2.0);
+        paintGlyph(p, kAddTaskGlyph, 18, colors.accent, 12, height() / 2.0);
         paintLine(p, QStringLiteral("Add task"), style().withColor(colors.accent), 36, height() / 2.0, width() - 48);
     }
 

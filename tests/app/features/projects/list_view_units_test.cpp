@@ -11,7 +11,6 @@
 
 namespace {
 
-using models::ContentTab;
 using models::Section;
 using models::TaskPriority;
 using models::TaskPriorityFilter;
@@ -111,11 +110,12 @@ TEST(ListViewUnits, ContentTab)
     const auto tab = [&c](const char *key, const char *stored) {
         return c.read(projects::contentTabProvider(QString::fromLatin1(key), QString::fromLatin1(stored)));
     };
-    EXPECT_EQ(tab("area_a", "notes"), ContentTab::notes);
-    EXPECT_EQ(tab("area_a", "tasks"), ContentTab::tasks);
-    EXPECT_EQ(tab("area_a", "anything"), ContentTab::tasks);
-    c.notifier(projects::contentTabsProvider).choose(QStringLiteral("area_a"), ContentTab::tasks);
-    EXPECT_EQ(tab("area_a", "notes"), ContentTab::tasks) << "the pick wins over the default";
+    EXPECT_EQ(tab("area_a", "notes"), models::ContentTab::notes);
+    EXPECT_EQ(tab("area_a", "tasks"), models::ContentTab::tasks);
+    EXPECT_EQ(tab("area_a", "anything"), models::ContentTab::tasks);
+    c.notifier(projects::contentTabsProvider)
+        .choose(QStringLiteral("area_a"), models::ContentTab::tasks);
+    EXPECT_EQ(tab("area_a", "notes"), models::ContentTab::tasks) << "the pick wins over the default";
 }
 
 class ProjectFindOrders : public ::testing::Test {
