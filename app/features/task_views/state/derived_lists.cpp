@@ -126,8 +126,6 @@ enum PlacementFlag : quint8 {
     dueHasTime = 4,
     hasDeadline = 8,
     deadlineIsUtc = 16,
-    // The values that decide the attention day.
-    dateFlags = hasDue | dueIsUtc | dueHasTime | hasDeadline | deadlineIsUtc,
 };
 
 } // namespace
@@ -153,8 +151,7 @@ DatedTaskIndex::Placement DatedTaskIndex::placementOf(const Task &task)
 
 bool DatedTaskIndex::sameDates(const Placement &a, const Placement &b)
 {
-    return a.due == b.due && a.deadline == b.deadline
-        && (a.flags & dateFlags) == (b.flags & dateFlags);
+    return a.due == b.due && a.deadline == b.deadline && a.flags == b.flags;
 }
 
 DatedTaskIndex::DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedProjects,
