@@ -4,6 +4,14 @@ set(VARNOSET_PCH_CORE <QtCore/QObject> <QtCore/QString> <QtCore/QList> <QtCore/Q
     <string> <vector> <variant> <nlohmann/json.hpp>)
 set(VARNOSET_PCH_WIDGETS ${VARNOSET_PCH_CORE} <QtWidgets/QWidget> <QtGui/QPainter>)
 
+# Test code compiles unoptimised: it is run once per build and its time is all in the code it
+# tests, which keeps the build's own level; unoptimised it compiles in half the time. The
+# precompiled headers of the tests are made at the same level, as clang requires.
+set(VARNOSET_TEST_OPTIMIZE -O0 CACHE STRING "The optimisation flag of the test programs")
+function(varnoset_test_code target)
+  target_compile_options(${target} PRIVATE ${VARNOSET_TEST_OPTIMIZE})
+endfunction()
+
 # Each set is compiled once, by a target of its own, and every target of that kind reuses it:
 # one of these headers costs half a minute to precompile, and there are dozens of targets.
 # Flags are the same project-wide, so GCC accepts the shared file (-Winvalid-pch says if not).
@@ -26,6 +34,8 @@ if(NOT VARNOSET_FUZZ)
   _varnoset_pch_host(varnoset_pch_test_widgets
                      LIBS Qt6::Widgets nlohmann_json::nlohmann_json GTest::gtest
                      HEADERS ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h>)
+  varnoset_test_code(varnoset_pch_test_core)
+  varnoset_test_code(varnoset_pch_test_widgets)
 endif()
 
 # varnoset_use_pch(target CORE|WIDGETS): the shared precompiled headers of that kind.
@@ -63,6 +73,7 @@ function(varnoset_add_test)
     set_target_properties(${T_NAME} PROPERTIES UNITY_BUILD OFF)
   endif()
   target_link_libraries(${T_NAME} PRIVATE test_support ${T_LIBS} GTest::gtest GTest::gmock)
+  varnoset_test_code(${T_NAME})
   if(T_PCH)
     set(kind CORE)
     if(T_WIDGETS)

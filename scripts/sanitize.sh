@@ -13,9 +13,11 @@ mkdir -p "$build_dir"
 build_dir="$(cd "$build_dir" && pwd)"
 dir="$build_dir/asan"
 if [[ ! -f "$dir/build.ninja" ]]; then
-  # -O1 and line tables only: the quickest build whose reports still name file and line.
+  # Unoptimised, with line tables only: the quickest build whose reports still name file and
+  # line. Instrumented, -O1 took more than twice the processor time to build, and the tests run
+  # little slower without it.
   CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" -DVARNOSET_SANITIZE=ON \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only" -DVARNOSET_SANITIZE=ON \
     -DVARNOSET_TEST_SERVER="$build_dir/bin/varnoset-server" >/dev/null
 fi
 cmake --build "$dir" --target sanitized_tests --parallel "$(nproc)"

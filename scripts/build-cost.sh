@@ -1,0 +1,128 @@
+#!/usr/bin/env bash
+# What the last build cost, from ninja's log: the step-seconds (each step's own time, which is its
+# processor time while the steps fit the cores) per target and in total, the ten costliest steps,
+# and the cost per thousand lines of source. Reads build/ and, when they were built, build/asan and
+# build/fuzz; give build folders to read others. --all reads every build the log remembers.
+# --touch FILE says what a change of FILE rebuilds in each folder, priced at the steps' last times
+# (the file's time is put back, so nothing is left to rebuild).
+#
+#   scripts/build-cost.sh [--all] [--top N] [--touch FILE] [build folder...]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+all=0
+top=10
+touch=""
+dirs=()
+while [[ $# -gt 0 ]]; do
+  case "$1" in
+    --all) all=1 ;;
+    --top) top="$2"; shift ;;
+    --touch) touch="$2"; shift ;;
+    *) dirs+=("$1") ;;
+  esac
+  shift
+done
+if [[ ${#dirs[@]} -eq 0 ]]; then
+  base="${VARNOSET_BUILD_DIR:-build}"
+  for d in "$base" "$base/asan" "$base/fuzz"; do
+    [[ -f "$d/.ninja_log" ]] && dirs+=("$d")
+  done
+fi
+[[ ${#dirs[@]} -gt 0 ]] || { echo "no ninja log: build first" >&2; exit 1; }
+
+# Lines of the sources the builds compile (headers included), for the cost per thousand.
+lines=$(find toolkit plugins runner app server tests bench tools fuzz \
+          \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 cat | wc -l)
+
+# touched <dir>: the outputs a change of $touch makes ninja build again, one a line.
+# The file is taken in the source tree the folder was configured from.
+touched() {
+  local src file was
+  src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt")
+  file="$src/$touch"
+  [[ -f "$file" ]] || { echo "no $file" >&2; return 0; }
+  was=$(stat -c %Y "$file")
+  touch "$file"
+  ninja -C "$1" -n -v 2>/dev/null | grep -oE '( -o | qc | rcs? )[^ ]+' | awk '{ print $2 }' || true
+  touch -d "@$was" "$file"
+}
+
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+grand=0
+for dir in "${dirs[@]}"; do
+  echo "== $dir"
+  # One step can name several outputs with the same times and command hash: count it once.
+  # A build's steps are logged as they end, so an end earlier than the last one starts a new build.
+  rebuilt=/dev/null
+  if [[ -n "$touch" ]]; then
+    rebuilt="$report.touched"
+    touched "$dir" > "$rebuilt"
+  fi
+  awk -F '\t' -v all="$all" -v top="$top" -v lines="$lines" -v touched="$touch" '
+    FILENAME != ARGV[ARGC - 1] { again[$1] = 1; next }
+    FNR == 1 { next }
+    # A build that only checked its globs (a no-op re-run) leaves the one before it the last.
+    {
+      if ($2 + 0 < lastEnd) seg++
+      lastEnd = $2 + 0
+      key = seg "\t" $1 "\t" $2 "\t" $5
+      if (key in seen) next
+      seen[key] = 1
+      if ($4 !~ /cmake\.verify_globs$/) { real[seg] = 1; lastReal = seg }
+      m++; lineSeg[m] = seg; lineStart[m] = $1; lineEnd[m] = $2; lineOut[m] = $4
+    }
+    function target(path,   m) {
+      if (match(path, /CMakeFiles\/[^\/]+\.dir\//)) {
+        m = substr(path, RSTART + 11, RLENGTH - 16)
+        return m
+      }
+      sub(/.*\//, "", path)
+      sub(/^lib/, "", path); sub(/\.(a|so)(\.[0-9.]+)?$/, "", path)
+      return path
+    }
+    END {
+      for (i = 1; i <= m; i++)
+        if (all || lineSeg[i] == lastReal) { n++; start[n] = lineStart[i]; end[n] = lineEnd[i]; out[n] = lineOut[i] }
+      if (touched != "") {
+        whole = 0; k = 0
+        for (i = 1; i <= n; i++) {
+          whole += (end[i] - start[i]) / 1000.0
+          if (out[i] in again) { k++; start[k] = start[i]; end[k] = end[i]; out[k] = out[i] }
+        }
+        printf "a change of %s rebuilds %d steps of the %d; ", touched, k, n
+        part = 0
+        for (i = 1; i <= k; i++) part += (end[i] - start[i]) / 1000.0
+        printf "%.0f of %.0f step-seconds (%.1f%%)\n", part, whole, whole ? 100 * part / whole : 0
+        n = k
+      }
+      total = 0; first = -1; last = 0
+      for (i = 1; i <= n; i++) {
+        s = (end[i] - start[i]) / 1000.0
+        total += s
+        t = target(out[i])
+        cost[t] += s; steps[t]++
+        if (first < 0 || start[i] < first) first = start[i]
+        if (end[i] > last) last = end[i]
+      }
+      printf "%d steps, %.0f step-seconds, %.0f s from first start to last end\n", n, total, (last - first) / 1000.0
+      if (lines > 0)
+        printf "%.1f step-seconds per thousand lines (%d lines)\n", total / (lines / 1000.0), lines
+      printf "\nper target (step-seconds, steps):\n"
+      cmd = "sort -t \"\t\" -k1,1nr | head -n 40"
+      for (t in cost) printf "%.1f\t%d\t%s\n", cost[t], steps[t], t | cmd
+      close(cmd)
+      printf "\nthe %d costliest steps (seconds):\n", top
+      cmd = "sort -t \"\t\" -k1,1nr | head -n " top
+      for (i = 1; i <= n; i++) printf "%.1f\t%s\n", (end[i] - start[i]) / 1000.0, out[i] | cmd
+      close(cmd)
+      printf "TOTAL\t%.0f\n", total
+    }
+  ' "$rebuilt" "$dir/.ninja_log" > "$report"
+  grep -v '^TOTAL' "$report"
+  grand=$((grand + $(awk -F '\t' '/^TOTAL/ { print $2 }' "$report")))
+  echo
+done
+if [[ ${#dirs[@]} -gt 1 ]]; then
+  echo "all builds read: $grand step-seconds"
+fi
