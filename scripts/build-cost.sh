@@ -34,21 +34,43 @@ fi
 lines=$(find toolkit plugins runner app server tests bench tools fuzz \
           \( -name '*.cpp' -o -name '*.h' \) -print0 | xargs -0 cat | wc -l)
 
-# touched <dir>: the outputs a change of $touch makes ninja build again, one a line.
-# The file is taken in the source tree the folder was configured from.
+report=$(mktemp)
+trap 'rm -f "$report" "$report".*' EXIT
+
+# touched <dir>: the outputs a change of $touch makes ninja build again, one a line: the objects
+# whose recorded headers name it, then every step that takes one of those as an input, and so on.
 touched() {
-  local src file was
+  local src file rel
   src=$(sed -n 's/^CMAKE_HOME_DIRECTORY:INTERNAL=//p' "$1/CMakeCache.txt")
   file="$src/$touch"
   [[ -f "$file" ]] || { echo "no $file" >&2; return 0; }
-  was=$(stat -c %Y "$file")
-  touch "$file"
-  ninja -C "$1" -n -v 2>/dev/null | grep -oE '( -o | qc | rcs? )[^ ]+' | awk '{ print $2 }' || true
-  touch -d "@$was" "$file"
+  rel=$(realpath --relative-to="$1" "$file")
+  ninja -C "$1" -t deps 2>/dev/null | awk -v rel="$rel" -v abs="$file" '
+    /^[^ ].*: #deps/ { sub(/: #deps.*/, ""); current = $0; next }
+    /^    / { sub(/^ +/, ""); if ($0 == rel || $0 == abs) print current }
+  ' | sort -u > "$report.objects"
+  awk '
+    FILENAME == ARGV[1] { dirty[$0] = 1; queue[++q] = $0; next }
+    /^build / {
+      line = substr($0, 7)
+      split(line, halves, ": ")
+      outs = halves[1]; sub(/ \|.*/, "", outs)
+      ins = substr(line, length(halves[1]) + 3)
+      sub(/ \|\|.*/, "", ins)
+      n = split(ins, words, " ")
+      for (w = 2; w <= n; w++) if (words[w] != "|") users[words[w]] = users[words[w]] " " outs
+    }
+    END {
+      for (h = 1; h <= q; h++) {
+        m = split(users[queue[h]], next_, " ")
+        for (k = 1; k <= m; k++) if (!(next_[k] in dirty)) { dirty[next_[k]] = 1; queue[++q] = next_[k] }
+      }
+      for (o in dirty) print o
+    }
+  ' "$report.objects" "$1/build.ninja"
+  rm -f "$report.objects"
 }
 
-report=$(mktemp)
-trap 'rm -f "$report"' EXIT
 grand=0
 for dir in "${dirs[@]}"; do
   echo "== $dir"

@@ -15,16 +15,16 @@ struct AppVersionInfo {
     qint64 rolloutPercentage = 100; // cohorts below it are offered the update
 
     static constexpr std::string_view kRecordName = "AppVersionInfo";
+    template<typename Self = AppVersionInfo>
     static constexpr auto fields()
     {
-        using R = AppVersionInfo;
         return std::tuple{
-            field("latestVersion", &R::latestVersion, kRequired),
-            field("minSupportedVersion", &R::minSupportedVersion, kRequired),
-            field("downloadUrl", &R::downloadUrl, kRequired),
-            field("sha256", &R::sha256),
-            field("notes", &R::notes),
-            field("rolloutPercentage", &R::rolloutPercentage),
+            field("latestVersion", &Self::latestVersion, kRequired),
+            field("minSupportedVersion", &Self::minSupportedVersion, kRequired),
+            field("downloadUrl", &Self::downloadUrl, kRequired),
+            field("sha256", &Self::sha256),
+            field("notes", &Self::notes),
+            field("rolloutPercentage", &Self::rolloutPercentage),
         };
     }
     friend bool operator==(const AppVersionInfo &, const AppVersionInfo &) = default;

@@ -18,20 +18,20 @@ struct Area {
     Timestamp updatedAt;
 
     static constexpr std::string_view kRecordName = "Area";
+    template<typename Self = Area>
     static constexpr auto fields()
     {
-        using R = Area;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("sortOrder", &R::sortOrder),
-            field("defaultTab", &R::defaultTab),
-            field("archivedAt", &R::archivedAt),
-            field("isSystem", &R::isSystem),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("sortOrder", &Self::sortOrder),
+            field("defaultTab", &Self::defaultTab),
+            field("archivedAt", &Self::archivedAt),
+            field("isSystem", &Self::isSystem),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
         };
     }
     friend bool operator==(const Area &, const Area &) = default;
@@ -49,19 +49,19 @@ struct AreaWithProjects {
     QList<ProjectWithSubprojects> projects;
 
     static constexpr std::string_view kRecordName = "AreaWithProjects";
+    template<typename Self = AreaWithProjects>
     static constexpr auto fields()
     {
-        using R = AreaWithProjects;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("sortOrder", &R::sortOrder),
-            field("defaultTab", &R::defaultTab),
-            field("isSystem", &R::isSystem),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("sortOrder", &Self::sortOrder),
+            field("defaultTab", &Self::defaultTab),
+            field("isSystem", &Self::isSystem),
             // One unreadable project must not hide the area and all its other projects.
-            field("projects", &R::projects, kSkipBadElements),
+            field("projects", &Self::projects, kSkipBadElements),
         };
     }
     friend bool operator==(const AreaWithProjects &, const AreaWithProjects &) = default;
@@ -76,16 +76,16 @@ struct CreateAreaRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view kRecordName = "CreateAreaRequest";
+    template<typename Self = CreateAreaRequest>
     static constexpr auto fields()
     {
-        using R = CreateAreaRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("importSource", &R::importSource, kNotWritten),
-            field("importExternalId", &R::importExternalId, kNotWritten),
+            field("id", &Self::id),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("importSource", &Self::importSource, kNotWritten),
+            field("importExternalId", &Self::importExternalId, kNotWritten),
         };
     }
     friend bool operator==(const CreateAreaRequest &, const CreateAreaRequest &) = default;
@@ -101,17 +101,17 @@ struct UpdateAreaRequest {
     std::optional<bool> archived;
 
     static constexpr std::string_view kRecordName = "UpdateAreaRequest";
+    template<typename Self = UpdateAreaRequest>
     static constexpr auto fields()
     {
-        using R = UpdateAreaRequest;
         return std::tuple{
-            field("name", &R::name, kWhenSet),
-            field("color", &R::color, kWhenSet),
-            field("icon", &R::icon, kWhenSet),
+            field("name", &Self::name, kWhenSet),
+            field("color", &Self::color, kWhenSet),
+            field("icon", &Self::icon, kWhenSet),
             // No operation sets these two; they are never sent.
-            field("sortOrder", &R::sortOrder, kNotWritten),
-            field("defaultTab", &R::defaultTab, kWhenSet),
-            field("archived", &R::archived, kNotWritten),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
+            field("defaultTab", &Self::defaultTab, kWhenSet),
+            field("archived", &Self::archived, kNotWritten),
         };
     }
     friend bool operator==(const UpdateAreaRequest &, const UpdateAreaRequest &) = default;

@@ -14,13 +14,13 @@ struct AuthResponse {
     QString refreshToken;
 
     static constexpr std::string_view kRecordName = "AuthResponse";
+    template<typename Self = AuthResponse>
     static constexpr auto fields()
     {
-        using R = AuthResponse;
         return std::tuple{
-            field("user", &R::user, kRequired),
-            field("accessToken", &R::accessToken, kRequired | kSecret),
-            field("refreshToken", &R::refreshToken, kRequired | kSecret),
+            field("user", &Self::user, kRequired),
+            field("accessToken", &Self::accessToken, kRequired | kSecret),
+            field("refreshToken", &Self::refreshToken, kRequired | kSecret),
         };
     }
     friend bool operator==(const AuthResponse &, const AuthResponse &) = default;
@@ -34,14 +34,14 @@ struct GoogleSignInResult {
     QString outcome = QStringLiteral("signed_in"); // how the sign-in ended
 
     static constexpr std::string_view kRecordName = "GoogleSignInResult";
+    template<typename Self = GoogleSignInResult>
     static constexpr auto fields()
     {
-        using R = GoogleSignInResult;
         return std::tuple{
-            field("user", &R::user, kRequired),
-            field("accessToken", &R::accessToken, kRequired | kSecret),
-            field("refreshToken", &R::refreshToken, kRequired | kSecret),
-            field("outcome", &R::outcome),
+            field("user", &Self::user, kRequired),
+            field("accessToken", &Self::accessToken, kRequired | kSecret),
+            field("refreshToken", &Self::refreshToken, kRequired | kSecret),
+            field("outcome", &Self::outcome),
         };
     }
     friend bool operator==(const GoogleSignInResult &, const GoogleSignInResult &) = default;
@@ -69,14 +69,14 @@ struct AuthState {
     [[nodiscard]] AuthState copyWith(const AuthStateChange &change) const;
 
     static constexpr std::string_view kRecordName = "AuthState";
+    template<typename Self = AuthState>
     static constexpr auto fields()
     {
-        using R = AuthState;
         return std::tuple{
-            field("status", &R::status),
-            field("user", &R::user),
-            field("accessToken", &R::accessToken, kSecret),
-            field("refreshToken", &R::refreshToken, kSecret),
+            field("status", &Self::status),
+            field("user", &Self::user),
+            field("accessToken", &Self::accessToken, kSecret),
+            field("refreshToken", &Self::refreshToken, kSecret),
         };
     }
     friend bool operator==(const AuthState &, const AuthState &) = default;

@@ -15,15 +15,15 @@ struct GoogleAccount {
     bool needsReauth = false; // Google stopped accepting the connection
 
     static constexpr std::string_view kRecordName = "GoogleAccount";
+    template<typename Self = GoogleAccount>
     static constexpr auto fields()
     {
-        using R = GoogleAccount;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("email", &R::email, kRequired),
-            field("connectedAt", &R::connectedAt, kRequired),
-            field("readOnly", &R::readOnly),
-            field("needsReauth", &R::needsReauth),
+            field("id", &Self::id, kRequired),
+            field("email", &Self::email, kRequired),
+            field("connectedAt", &Self::connectedAt, kRequired),
+            field("readOnly", &Self::readOnly),
+            field("needsReauth", &Self::needsReauth),
         };
     }
     friend bool operator==(const GoogleAccount &, const GoogleAccount &) = default;
@@ -44,22 +44,22 @@ struct GoogleCalendar {
     std::optional<QString> accountEmail;
 
     static constexpr std::string_view kRecordName = "GoogleCalendar";
+    template<typename Self = GoogleCalendar>
     static constexpr auto fields()
     {
-        using R = GoogleCalendar;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("summary", &R::summary),
-            field("description", &R::description),
-            field("timeZone", &R::timeZone),
-            field("colorId", &R::colorId),
-            field("backgroundColor", &R::backgroundColor),
-            field("foregroundColor", &R::foregroundColor),
-            field("selected", &R::selected),
-            field("accessRole", &R::accessRole),
-            field("primary", &R::primary),
-            field("accountId", &R::accountId),
-            field("accountEmail", &R::accountEmail),
+            field("id", &Self::id, kRequired),
+            field("summary", &Self::summary),
+            field("description", &Self::description),
+            field("timeZone", &Self::timeZone),
+            field("colorId", &Self::colorId),
+            field("backgroundColor", &Self::backgroundColor),
+            field("foregroundColor", &Self::foregroundColor),
+            field("selected", &Self::selected),
+            field("accessRole", &Self::accessRole),
+            field("primary", &Self::primary),
+            field("accountId", &Self::accountId),
+            field("accountEmail", &Self::accountEmail),
         };
     }
     friend bool operator==(const GoogleCalendar &, const GoogleCalendar &) = default;
@@ -73,13 +73,13 @@ struct GoogleEventDateTime {
     std::optional<QString> timeZone;
 
     static constexpr std::string_view kRecordName = "GoogleEventDateTime";
+    template<typename Self = GoogleEventDateTime>
     static constexpr auto fields()
     {
-        using R = GoogleEventDateTime;
         return std::tuple{
-            field("date", &R::date),
-            keyedField("dateTime", "dateTime", &R::dateTime),
-            keyedField("timeZone", "timeZone", &R::timeZone),
+            field("date", &Self::date),
+            keyedField("dateTime", "dateTime", &Self::dateTime),
+            keyedField("timeZone", "timeZone", &Self::timeZone),
         };
     }
     friend bool operator==(const GoogleEventDateTime &, const GoogleEventDateTime &) = default;
@@ -93,15 +93,15 @@ struct GoogleEventAttendee {
     std::optional<bool> isSelf; // the connected account itself
 
     static constexpr std::string_view kRecordName = "GoogleEventAttendee";
+    template<typename Self = GoogleEventAttendee>
     static constexpr auto fields()
     {
-        using R = GoogleEventAttendee;
         return std::tuple{
-            field("email", &R::email),
-            keyedField("displayName", "displayName", &R::displayName),
-            keyedField("responseStatus", "responseStatus", &R::responseStatus),
-            field("organizer", &R::organizer),
-            keyedField("isSelf", "self", &R::isSelf),
+            field("email", &Self::email),
+            keyedField("displayName", "displayName", &Self::displayName),
+            keyedField("responseStatus", "responseStatus", &Self::responseStatus),
+            field("organizer", &Self::organizer),
+            keyedField("isSelf", "self", &Self::isSelf),
         };
     }
     friend bool operator==(const GoogleEventAttendee &, const GoogleEventAttendee &) = default;
@@ -113,13 +113,13 @@ struct GoogleEventOrganizer {
     std::optional<bool> isSelf;
 
     static constexpr std::string_view kRecordName = "GoogleEventOrganizer";
+    template<typename Self = GoogleEventOrganizer>
     static constexpr auto fields()
     {
-        using R = GoogleEventOrganizer;
         return std::tuple{
-            field("email", &R::email),
-            keyedField("displayName", "displayName", &R::displayName),
-            keyedField("isSelf", "self", &R::isSelf),
+            field("email", &Self::email),
+            keyedField("displayName", "displayName", &Self::displayName),
+            keyedField("isSelf", "self", &Self::isSelf),
         };
     }
     friend bool operator==(const GoogleEventOrganizer &, const GoogleEventOrganizer &) = default;
@@ -149,30 +149,30 @@ struct GoogleCalendarEvent {
     bool readOnly = false;
 
     static constexpr std::string_view kRecordName = "GoogleCalendarEvent";
+    template<typename Self = GoogleCalendarEvent>
     static constexpr auto fields()
     {
-        using R = GoogleCalendarEvent;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("status", &R::status),
-            keyedField("htmlLink", "htmlLink", &R::htmlLink),
-            field("summary", &R::summary),
-            field("description", &R::description),
-            field("location", &R::location),
-            field("start", &R::start),
-            field("end", &R::end),
-            field("recurrence", &R::recurrence),
-            keyedField("recurringEventId", "recurringEventId", &R::recurringEventId),
-            field("attendees", &R::attendees),
-            field("organizer", &R::organizer),
-            field("created", &R::created),
-            field("updated", &R::updated),
-            keyedField("colorId", "colorId", &R::colorId),
-            field("transparency", &R::transparency),
-            field("visibility", &R::visibility),
-            keyedField("calendarColor", "calendarColor", &R::calendarColor),
-            keyedField("colorOverridden", "colorOverridden", &R::colorOverridden),
-            keyedField("readOnly", "readOnly", &R::readOnly),
+            field("id", &Self::id, kRequired),
+            field("status", &Self::status),
+            keyedField("htmlLink", "htmlLink", &Self::htmlLink),
+            field("summary", &Self::summary),
+            field("description", &Self::description),
+            field("location", &Self::location),
+            field("start", &Self::start),
+            field("end", &Self::end),
+            field("recurrence", &Self::recurrence),
+            keyedField("recurringEventId", "recurringEventId", &Self::recurringEventId),
+            field("attendees", &Self::attendees),
+            field("organizer", &Self::organizer),
+            field("created", &Self::created),
+            field("updated", &Self::updated),
+            keyedField("colorId", "colorId", &Self::colorId),
+            field("transparency", &Self::transparency),
+            field("visibility", &Self::visibility),
+            keyedField("calendarColor", "calendarColor", &Self::calendarColor),
+            keyedField("colorOverridden", "colorOverridden", &Self::colorOverridden),
+            keyedField("readOnly", "readOnly", &Self::readOnly),
         };
     }
     friend bool operator==(const GoogleCalendarEvent &, const GoogleCalendarEvent &) = default;
@@ -186,14 +186,14 @@ struct CalendarPreference {
     std::optional<QString> color; // replaces the calendar's own colour
 
     static constexpr std::string_view kRecordName = "CalendarPreference";
+    template<typename Self = CalendarPreference>
     static constexpr auto fields()
     {
-        using R = CalendarPreference;
         return std::tuple{
-            field("accountId", &R::accountId, kRequired),
-            field("calendarId", &R::calendarId, kRequired),
-            field("visible", &R::visible, kRequired),
-            field("color", &R::color),
+            field("accountId", &Self::accountId, kRequired),
+            field("calendarId", &Self::calendarId, kRequired),
+            field("visible", &Self::visible, kRequired),
+            field("color", &Self::color),
         };
     }
     friend bool operator==(const CalendarPreference &, const CalendarPreference &) = default;
@@ -206,14 +206,14 @@ struct DateEntity {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "DateEntity";
+    template<typename Self = DateEntity>
     static constexpr auto fields()
     {
-        using R = DateEntity;
         return std::tuple{
-            field("entityType", &R::entityType, kRequired),
-            field("entityId", &R::entityId, kRequired),
-            field("title", &R::title, kRequired),
-            field("createdAt", &R::createdAt, kRequired),
+            field("entityType", &Self::entityType, kRequired),
+            field("entityId", &Self::entityId, kRequired),
+            field("title", &Self::title, kRequired),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const DateEntity &, const DateEntity &) = default;
@@ -225,14 +225,14 @@ struct DateEntitiesResponse {
     qint64 total = 0;
 
     static constexpr std::string_view kRecordName = "DateEntitiesResponse";
+    template<typename Self = DateEntitiesResponse>
     static constexpr auto fields()
     {
-        using R = DateEntitiesResponse;
         return std::tuple{
-            field("date", &R::date, kRequired),
+            field("date", &Self::date, kRequired),
             // One unreadable item must not hide the rest of the day.
-            field("entities", &R::entities, kRequired | kSkipBadElements),
-            field("total", &R::total, kRequired),
+            field("entities", &Self::entities, kRequired | kSkipBadElements),
+            field("total", &Self::total, kRequired),
         };
     }
     friend bool operator==(const DateEntitiesResponse &, const DateEntitiesResponse &) = default;

@@ -18,14 +18,15 @@ struct ChatSession {
     Timestamp updatedAt;
 
     static constexpr std::string_view kRecordName = "ChatSession";
+    template<typename Self = ChatSession>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &ChatSession::id, kRequired),
-            field("userId", &ChatSession::userId, kRequired),
-            field("title", &ChatSession::title),
-            field("createdAt", &ChatSession::createdAt, kRequired),
-            field("updatedAt", &ChatSession::updatedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("userId", &Self::userId, kRequired),
+            field("title", &Self::title),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
         };
     }
     friend bool operator==(const ChatSession &, const ChatSession &) = default;
@@ -44,17 +45,18 @@ struct ChatMessage {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "ChatMessage";
+    template<typename Self = ChatMessage>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &ChatMessage::id, kRequired),
-            field("sessionId", &ChatMessage::sessionId, kRequired),
-            field("userId", &ChatMessage::userId, kRequired),
-            field("role", &ChatMessage::role, kRequired),
-            field("content", &ChatMessage::content, kRequired),
-            field("toolCalls", &ChatMessage::toolCalls),
-            field("toolCallId", &ChatMessage::toolCallId),
-            field("createdAt", &ChatMessage::createdAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("sessionId", &Self::sessionId, kRequired),
+            field("userId", &Self::userId, kRequired),
+            field("role", &Self::role, kRequired),
+            field("content", &Self::content, kRequired),
+            field("toolCalls", &Self::toolCalls),
+            field("toolCallId", &Self::toolCallId),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const ChatMessage &, const ChatMessage &) = default;
@@ -69,14 +71,15 @@ struct ToolCallState {
     std::optional<QString> error;
 
     static constexpr std::string_view kRecordName = "ToolCallState";
+    template<typename Self = ToolCallState>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &ToolCallState::id),
-            field("name", &ToolCallState::name),
-            field("isComplete", &ToolCallState::isComplete),
-            field("result", &ToolCallState::result),
-            field("error", &ToolCallState::error),
+            field("id", &Self::id),
+            field("name", &Self::name),
+            field("isComplete", &Self::isComplete),
+            field("result", &Self::result),
+            field("error", &Self::error),
         };
     }
     friend bool operator==(const ToolCallState &, const ToolCallState &) = default;
@@ -89,9 +92,10 @@ struct ChatStreamEvent {
         QString id; // the saved user message
         static constexpr std::string_view kType = "message_saved";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.messageSaved";
+        template<typename Self = MessageSaved>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &MessageSaved::id, kRequired)};
+            return std::tuple{field("id", &Self::id, kRequired)};
         }
         friend bool operator==(const MessageSaved &, const MessageSaved &) = default;
     };
@@ -100,10 +104,11 @@ struct ChatStreamEvent {
         QString name;
         static constexpr std::string_view kType = "tool_call_start";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.toolCallStart";
+        template<typename Self = ToolCallStart>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &ToolCallStart::id, kRequired),
-                              field("name", &ToolCallStart::name, kRequired)};
+            return std::tuple{field("id", &Self::id, kRequired),
+                              field("name", &Self::name, kRequired)};
         }
         friend bool operator==(const ToolCallStart &, const ToolCallStart &) = default;
     };
@@ -113,11 +118,12 @@ struct ChatStreamEvent {
         std::optional<JsonObject> arguments;
         static constexpr std::string_view kType = "tool_approval_required";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.toolApprovalRequired";
+        template<typename Self = ToolApprovalRequired>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &ToolApprovalRequired::id, kRequired),
-                              field("name", &ToolApprovalRequired::name, kRequired),
-                              field("arguments", &ToolApprovalRequired::arguments)};
+            return std::tuple{field("id", &Self::id, kRequired),
+                              field("name", &Self::name, kRequired),
+                              field("arguments", &Self::arguments)};
         }
         friend bool operator==(const ToolApprovalRequired &,
                                const ToolApprovalRequired &) = default;
@@ -128,11 +134,12 @@ struct ChatStreamEvent {
         std::optional<QString> error;
         static constexpr std::string_view kType = "tool_call_result";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.toolCallResult";
+        template<typename Self = ToolCallResult>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &ToolCallResult::id, kRequired),
-                              field("result", &ToolCallResult::result),
-                              field("error", &ToolCallResult::error)};
+            return std::tuple{field("id", &Self::id, kRequired),
+                              field("result", &Self::result),
+                              field("error", &Self::error)};
         }
         friend bool operator==(const ToolCallResult &, const ToolCallResult &) = default;
     };
@@ -141,10 +148,11 @@ struct ChatStreamEvent {
         qint64 maxRounds = 0;
         static constexpr std::string_view kType = "tool_limit_reached";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.toolLimitReached";
+        template<typename Self = ToolLimitReached>
         static constexpr auto fields()
         {
-            return std::tuple{field("roundsUsed", &ToolLimitReached::roundsUsed),
-                              field("maxRounds", &ToolLimitReached::maxRounds)};
+            return std::tuple{field("roundsUsed", &Self::roundsUsed),
+                              field("maxRounds", &Self::maxRounds)};
         }
         friend bool operator==(const ToolLimitReached &, const ToolLimitReached &) = default;
     };
@@ -152,9 +160,10 @@ struct ChatStreamEvent {
         QString content; // the next chunk of the reply's text
         static constexpr std::string_view kType = "content_delta";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.contentDelta";
+        template<typename Self = ContentDelta>
         static constexpr auto fields()
         {
-            return std::tuple{field("content", &ContentDelta::content, kRequired)};
+            return std::tuple{field("content", &Self::content, kRequired)};
         }
         friend bool operator==(const ContentDelta &, const ContentDelta &) = default;
     };
@@ -162,9 +171,10 @@ struct ChatStreamEvent {
         QString id; // the saved assistant message
         static constexpr std::string_view kType = "message_complete";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.messageComplete";
+        template<typename Self = MessageComplete>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &MessageComplete::id, kRequired)};
+            return std::tuple{field("id", &Self::id, kRequired)};
         }
         friend bool operator==(const MessageComplete &, const MessageComplete &) = default;
     };
@@ -172,9 +182,10 @@ struct ChatStreamEvent {
         QString message;
         static constexpr std::string_view kType = "error";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.error";
+        template<typename Self = Error>
         static constexpr auto fields()
         {
-            return std::tuple{field("message", &Error::message, kRequired)};
+            return std::tuple{field("message", &Self::message, kRequired)};
         }
         friend bool operator==(const Error &, const Error &) = default;
     };
@@ -182,9 +193,10 @@ struct ChatStreamEvent {
         QString sessionId;
         static constexpr std::string_view kType = "session_info";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.sessionInfo";
+        template<typename Self = SessionInfo>
         static constexpr auto fields()
         {
-            return std::tuple{field("sessionId", &SessionInfo::sessionId, kRequired)};
+            return std::tuple{field("sessionId", &Self::sessionId, kRequired)};
         }
         friend bool operator==(const SessionInfo &, const SessionInfo &) = default;
     };
@@ -194,11 +206,12 @@ struct ChatStreamEvent {
         double confidence = 0.0;
         static constexpr std::string_view kType = "persona_detected";
         static constexpr std::string_view kRecordName = "ChatStreamEvent.personaDetected";
+        template<typename Self = PersonaDetected>
         static constexpr auto fields()
         {
-            return std::tuple{field("name", &PersonaDetected::name, kRequired),
-                              field("slug", &PersonaDetected::slug, kRequired),
-                              field("confidence", &PersonaDetected::confidence)};
+            return std::tuple{field("name", &Self::name, kRequired),
+                              field("slug", &Self::slug, kRequired),
+                              field("confidence", &Self::confidence)};
         }
         friend bool operator==(const PersonaDetected &, const PersonaDetected &) = default;
     };

@@ -11,11 +11,12 @@ struct DateRange {
     Timestamp end;
 
     static constexpr std::string_view kRecordName = "DateRange";
+    template<typename Self = DateRange>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("start", &DateRange::start, kRequired),
-            field("end", &DateRange::end, kRequired),
+            field("start", &Self::start, kRequired),
+            field("end", &Self::end, kRequired),
         };
     }
     friend bool operator==(const DateRange &, const DateRange &) = default;

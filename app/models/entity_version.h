@@ -14,15 +14,15 @@ struct EntityVersion {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "EntityVersion";
+    template<typename Self = EntityVersion>
     static constexpr auto fields()
     {
-        using R = EntityVersion;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("version", &R::version, kRequired),
-            field("title", &R::title, kRequired),
-            field("changeSource", &R::changeSource, kRequired),
-            field("createdAt", &R::createdAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("version", &Self::version, kRequired),
+            field("title", &Self::title, kRequired),
+            field("changeSource", &Self::changeSource, kRequired),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const EntityVersion &, const EntityVersion &) = default;
@@ -37,16 +37,16 @@ struct NoteVersionDetail {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "NoteVersionDetail";
+    template<typename Self = NoteVersionDetail>
     static constexpr auto fields()
     {
-        using R = NoteVersionDetail;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("version", &R::version, kRequired),
-            field("title", &R::title, kRequired),
-            field("contentDelta", &R::contentDelta),
-            field("changeSource", &R::changeSource, kRequired),
-            field("createdAt", &R::createdAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("version", &Self::version, kRequired),
+            field("title", &Self::title, kRequired),
+            field("contentDelta", &Self::contentDelta),
+            field("changeSource", &Self::changeSource, kRequired),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const NoteVersionDetail &, const NoteVersionDetail &) = default;
@@ -64,19 +64,19 @@ struct TaskVersionDetail {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "TaskVersionDetail";
+    template<typename Self = TaskVersionDetail>
     static constexpr auto fields()
     {
-        using R = TaskVersionDetail;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("version", &R::version, kRequired),
-            field("title", &R::title, kRequired),
-            field("descriptionDelta", &R::descriptionDelta),
-            field("priority", &R::priority),
-            field("dueDate", &R::dueDate),
-            field("deadline", &R::deadline),
-            field("changeSource", &R::changeSource, kRequired),
-            field("createdAt", &R::createdAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("version", &Self::version, kRequired),
+            field("title", &Self::title, kRequired),
+            field("descriptionDelta", &Self::descriptionDelta),
+            field("priority", &Self::priority),
+            field("dueDate", &Self::dueDate),
+            field("deadline", &Self::deadline),
+            field("changeSource", &Self::changeSource, kRequired),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const TaskVersionDetail &, const TaskVersionDetail &) = default;

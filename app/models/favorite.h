@@ -14,14 +14,15 @@ struct Favorite {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "Favorite";
+    template<typename Self = Favorite>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &Favorite::id),
-            field("entityId", &Favorite::entityId, kRequired),
-            keyedField("type", "entity_type", &Favorite::type, kRequired),
-            field("sortOrder", &Favorite::sortOrder),
-            field("createdAt", &Favorite::createdAt, kRequired),
+            field("id", &Self::id),
+            field("entityId", &Self::entityId, kRequired),
+            keyedField("type", "entity_type", &Self::type, kRequired),
+            field("sortOrder", &Self::sortOrder),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const Favorite &, const Favorite &) = default;

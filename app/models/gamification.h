@@ -15,17 +15,17 @@ struct Achievement {
     std::optional<Timestamp> earnedAt;
 
     static constexpr std::string_view kRecordName = "Achievement";
+    template<typename Self = Achievement>
     static constexpr auto fields()
     {
-        using R = Achievement;
         return std::tuple{
-            field("key", &R::key, kRequired),
-            field("name", &R::name, kRequired),
-            field("description", &R::description, kRequired),
-            field("category", &R::category, kRequired),
-            field("icon", &R::icon, kRequired),
-            field("earned", &R::earned, kRequired),
-            field("earnedAt", &R::earnedAt),
+            field("key", &Self::key, kRequired),
+            field("name", &Self::name, kRequired),
+            field("description", &Self::description, kRequired),
+            field("category", &Self::category, kRequired),
+            field("icon", &Self::icon, kRequired),
+            field("earned", &Self::earned, kRequired),
+            field("earnedAt", &Self::earnedAt),
         };
     }
     friend bool operator==(const Achievement &, const Achievement &) = default;
@@ -39,15 +39,15 @@ struct GamificationStats {
     qint64 achievementsTotal = 0;
 
     static constexpr std::string_view kRecordName = "GamificationStats";
+    template<typename Self = GamificationStats>
     static constexpr auto fields()
     {
-        using R = GamificationStats;
         return std::tuple{
-            field("currentStreak", &R::currentStreak, kRequired),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
-            field("onTimeRate", &R::onTimeRate, kRequired),
-            field("achievementsEarned", &R::achievementsEarned, kRequired),
-            field("achievementsTotal", &R::achievementsTotal, kRequired),
+            field("currentStreak", &Self::currentStreak, kRequired),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
+            field("onTimeRate", &Self::onTimeRate, kRequired),
+            field("achievementsEarned", &Self::achievementsEarned, kRequired),
+            field("achievementsTotal", &Self::achievementsTotal, kRequired),
         };
     }
     friend bool operator==(const GamificationStats &, const GamificationStats &) = default;
@@ -64,18 +64,18 @@ struct GamificationProgress {
     GamificationStats stats;
 
     static constexpr std::string_view kRecordName = "GamificationProgress";
+    template<typename Self = GamificationProgress>
     static constexpr auto fields()
     {
-        using R = GamificationProgress;
         return std::tuple{
-            field("totalXp", &R::totalXp, kRequired),
-            field("level", &R::level, kRequired),
-            field("levelName", &R::levelName, kRequired),
-            field("xpForCurrentLevel", &R::xpForCurrentLevel, kRequired),
-            field("xpForNextLevel", &R::xpForNextLevel),
-            field("xpProgressInLevel", &R::xpProgressInLevel, kRequired),
-            field("achievements", &R::achievements, kRequired),
-            field("stats", &R::stats, kRequired),
+            field("totalXp", &Self::totalXp, kRequired),
+            field("level", &Self::level, kRequired),
+            field("levelName", &Self::levelName, kRequired),
+            field("xpForCurrentLevel", &Self::xpForCurrentLevel, kRequired),
+            field("xpForNextLevel", &Self::xpForNextLevel),
+            field("xpProgressInLevel", &Self::xpProgressInLevel, kRequired),
+            field("achievements", &Self::achievements, kRequired),
+            field("stats", &Self::stats, kRequired),
         };
     }
     friend bool operator==(const GamificationProgress &, const GamificationProgress &) = default;
@@ -90,16 +90,16 @@ struct XpAwardResult {
     QList<Achievement> newAchievements;
 
     static constexpr std::string_view kRecordName = "XpAwardResult";
+    template<typename Self = XpAwardResult>
     static constexpr auto fields()
     {
-        using R = XpAwardResult;
         return std::tuple{
-            field("xpEarned", &R::xpEarned, kRequired),
-            field("totalXp", &R::totalXp, kRequired),
-            field("level", &R::level, kRequired),
-            field("levelName", &R::levelName, kRequired),
-            field("leveledUp", &R::leveledUp, kRequired),
-            field("newAchievements", &R::newAchievements, kRequired),
+            field("xpEarned", &Self::xpEarned, kRequired),
+            field("totalXp", &Self::totalXp, kRequired),
+            field("level", &Self::level, kRequired),
+            field("levelName", &Self::levelName, kRequired),
+            field("leveledUp", &Self::leveledUp, kRequired),
+            field("newAchievements", &Self::newAchievements, kRequired),
         };
     }
     friend bool operator==(const XpAwardResult &, const XpAwardResult &) = default;

@@ -30,29 +30,30 @@ struct Goal {
     Timestamp updatedAt;
 
     static constexpr std::string_view kRecordName = "Goal";
+    template<typename Self = Goal>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &Goal::id, kRequired),
-            field("userId", &Goal::userId, kRequired),
-            field("title", &Goal::title, kRequired),
-            field("description", &Goal::description),
-            field("goalType", &Goal::goalType),
-            field("status", &Goal::status),
-            field("currentValue", &Goal::currentValue),
-            field("targetValue", &Goal::targetValue),
-            field("unit", &Goal::unit),
-            field("targetDate", &Goal::targetDate),
-            field("startDate", &Goal::startDate),
-            field("parentGoalId", &Goal::parentGoalId),
-            field("color", &Goal::color),
-            field("coverImageUrl", &Goal::coverImageUrl),
-            field("sortOrder", &Goal::sortOrder),
-            field("completedAt", &Goal::completedAt),
-            field("archivedAt", &Goal::archivedAt),
-            field("version", &Goal::version),
-            field("createdAt", &Goal::createdAt, kRequired),
-            field("updatedAt", &Goal::updatedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("userId", &Self::userId, kRequired),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description),
+            field("goalType", &Self::goalType),
+            field("status", &Self::status),
+            field("currentValue", &Self::currentValue),
+            field("targetValue", &Self::targetValue),
+            field("unit", &Self::unit),
+            field("targetDate", &Self::targetDate),
+            field("startDate", &Self::startDate),
+            field("parentGoalId", &Self::parentGoalId),
+            field("color", &Self::color),
+            field("coverImageUrl", &Self::coverImageUrl),
+            field("sortOrder", &Self::sortOrder),
+            field("completedAt", &Self::completedAt),
+            field("archivedAt", &Self::archivedAt),
+            field("version", &Self::version),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
         };
     }
     friend bool operator==(const Goal &, const Goal &) = default;
@@ -67,16 +68,16 @@ struct GoalProgressEntry {
     Timestamp recordedAt;
 
     static constexpr std::string_view kRecordName = "GoalProgressEntry";
+    template<typename Self = GoalProgressEntry>
     static constexpr auto fields()
     {
-        using R = GoalProgressEntry;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("goalId", &R::goalId, kRequired),
-            keyedField("usrId", "user_id", &R::usrId, kRequired),
-            field("value", &R::value, kRequired),
-            field("note", &R::note),
-            field("recordedAt", &R::recordedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("goalId", &Self::goalId, kRequired),
+            keyedField("usrId", "user_id", &Self::usrId, kRequired),
+            field("value", &Self::value, kRequired),
+            field("note", &Self::note),
+            field("recordedAt", &Self::recordedAt, kRequired),
         };
     }
     friend bool operator==(const GoalProgressEntry &, const GoalProgressEntry &) = default;
@@ -102,23 +103,23 @@ struct CreateGoalRequest {
     std::optional<QString> coverImageUrl;
 
     static constexpr std::string_view kRecordName = "CreateGoalRequest";
+    template<typename Self = CreateGoalRequest>
     static constexpr auto fields()
     {
-        using R = CreateGoalRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("title", &R::title, kRequired),
-            field("description", &R::description),
-            field("goalType", &R::goalType),
-            field("status", &R::status),
-            field("currentValue", &R::currentValue),
-            field("targetValue", &R::targetValue),
-            field("unit", &R::unit),
-            convertedField("targetDate", &R::targetDate, &writeAsLocalMidnight),
-            convertedField("startDate", &R::startDate, &writeAsLocalMidnight),
-            field("parentGoalId", &R::parentGoalId),
-            field("color", &R::color),
-            field("coverImageUrl", &R::coverImageUrl),
+            field("id", &Self::id),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description),
+            field("goalType", &Self::goalType),
+            field("status", &Self::status),
+            field("currentValue", &Self::currentValue),
+            field("targetValue", &Self::targetValue),
+            field("unit", &Self::unit),
+            convertedField("targetDate", &Self::targetDate, &writeAsLocalMidnight),
+            convertedField("startDate", &Self::startDate, &writeAsLocalMidnight),
+            field("parentGoalId", &Self::parentGoalId),
+            field("color", &Self::color),
+            field("coverImageUrl", &Self::coverImageUrl),
         };
     }
     friend bool operator==(const CreateGoalRequest &, const CreateGoalRequest &) = default;
@@ -144,24 +145,24 @@ struct UpdateGoalRequest {
 
     static constexpr std::string_view kRecordName = "UpdateGoalRequest";
     static constexpr bool kClearsLast = true;
+    template<typename Self = UpdateGoalRequest>
     static constexpr auto fields()
     {
-        using R = UpdateGoalRequest;
         return std::tuple{
-            field("title", &R::title, kWhenSet),
-            field("description", &R::description),
-            field("goalType", &R::goalType, kWhenSet),
-            field("status", &R::status, kWhenSet),
-            field("currentValue", &R::currentValue, kClearOnly),
-            field("targetValue", &R::targetValue),
-            field("unit", &R::unit),
-            convertedField("targetDate", &R::targetDate, &writeAsLocalMidnight),
-            field("startDate", &R::startDate, kClearOnly),
-            field("parentGoalId", &R::parentGoalId, kClearOnly),
-            field("color", &R::color, kClearOnly),
-            field("coverImageUrl", &R::coverImageUrl),
-            field("sortOrder", &R::sortOrder, kNotWritten),
-            field("expectedVersion", &R::expectedVersion, kWhenSet),
+            field("title", &Self::title, kWhenSet),
+            field("description", &Self::description),
+            field("goalType", &Self::goalType, kWhenSet),
+            field("status", &Self::status, kWhenSet),
+            field("currentValue", &Self::currentValue, kClearOnly),
+            field("targetValue", &Self::targetValue),
+            field("unit", &Self::unit),
+            convertedField("targetDate", &Self::targetDate, &writeAsLocalMidnight),
+            field("startDate", &Self::startDate, kClearOnly),
+            field("parentGoalId", &Self::parentGoalId, kClearOnly),
+            field("color", &Self::color, kClearOnly),
+            field("coverImageUrl", &Self::coverImageUrl),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
+            field("expectedVersion", &Self::expectedVersion, kWhenSet),
         };
     }
     friend bool operator==(const UpdateGoalRequest &, const UpdateGoalRequest &) = default;
@@ -173,11 +174,12 @@ struct GoalProgressRequest {
     std::optional<QString> note;
 
     static constexpr std::string_view kRecordName = "GoalProgressRequest";
+    template<typename Self = GoalProgressRequest>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("value", &GoalProgressRequest::value, kRequired),
-            field("note", &GoalProgressRequest::note),
+            field("value", &Self::value, kRequired),
+            field("note", &Self::note),
         };
     }
     friend bool operator==(const GoalProgressRequest &, const GoalProgressRequest &) = default;
@@ -189,11 +191,12 @@ struct GoalTaskProgress {
     qint64 total = 0;
 
     static constexpr std::string_view kRecordName = "GoalTaskProgress";
+    template<typename Self = GoalTaskProgress>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("completed", &GoalTaskProgress::completed),
-            field("total", &GoalTaskProgress::total),
+            field("completed", &Self::completed),
+            field("total", &Self::total),
         };
     }
     friend bool operator==(const GoalTaskProgress &, const GoalTaskProgress &) = default;
@@ -205,11 +208,12 @@ struct GoalTasksResponse {
     GoalTaskProgress progress;
 
     static constexpr std::string_view kRecordName = "GoalTasksResponse";
+    template<typename Self = GoalTasksResponse>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("tasks", &GoalTasksResponse::tasks, kSkipBadElements),
-            field("progress", &GoalTasksResponse::progress, kRequired),
+            field("tasks", &Self::tasks, kSkipBadElements),
+            field("progress", &Self::progress, kRequired),
         };
     }
     friend bool operator==(const GoalTasksResponse &, const GoalTasksResponse &) = default;

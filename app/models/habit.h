@@ -14,12 +14,13 @@ struct HabitReminder {
     QString remindAt; // local time of day, "09:00:00"
 
     static constexpr std::string_view kRecordName = "HabitReminder";
+    template<typename Self = HabitReminder>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &HabitReminder::id, kRequired),
-            field("habitId", &HabitReminder::habitId, kRequired),
-            field("remindAt", &HabitReminder::remindAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("habitId", &Self::habitId, kRequired),
+            field("remindAt", &Self::remindAt, kRequired),
         };
     }
     friend bool operator==(const HabitReminder &, const HabitReminder &) = default;
@@ -62,40 +63,40 @@ struct Habit {
     std::optional<QList<HabitReminder>> reminders;
 
     static constexpr std::string_view kRecordName = "Habit";
+    template<typename Self = Habit>
     static constexpr auto fields()
     {
-        using R = Habit;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("userId", &R::userId, kRequired),
-            field("title", &R::title, kRequired),
-            field("description", &R::description),
-            field("habitKind", &R::habitKind),
-            field("scheduleType", &R::scheduleType),
-            field("scheduleInterval", &R::scheduleInterval),
-            field("scheduledWeekdays", &R::scheduledWeekdays),
-            field("period", &R::period),
-            field("periodTarget", &R::periodTarget),
-            field("goalDirection", &R::goalDirection),
-            field("allowMultiplePerDay", &R::allowMultiplePerDay),
-            field("unit", &R::unit),
-            field("weekStart", &R::weekStart),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("sortOrder", &R::sortOrder),
-            field("archivedAt", &R::archivedAt),
-            field("version", &R::version),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("todayValue", &R::todayValue),
-            field("todaySkipped", &R::todaySkipped),
-            field("periodValue", &R::periodValue),
-            field("periodComplete", &R::periodComplete),
-            field("isExpectedToday", &R::isExpectedToday),
-            field("lastCheckinAt", &R::lastCheckinAt),
-            field("currentStreak", &R::currentStreak),
-            field("longestStreak", &R::longestStreak),
-            field("reminders", &R::reminders, kSkipBadElements),
+            field("id", &Self::id, kRequired),
+            field("userId", &Self::userId, kRequired),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description),
+            field("habitKind", &Self::habitKind),
+            field("scheduleType", &Self::scheduleType),
+            field("scheduleInterval", &Self::scheduleInterval),
+            field("scheduledWeekdays", &Self::scheduledWeekdays),
+            field("period", &Self::period),
+            field("periodTarget", &Self::periodTarget),
+            field("goalDirection", &Self::goalDirection),
+            field("allowMultiplePerDay", &Self::allowMultiplePerDay),
+            field("unit", &Self::unit),
+            field("weekStart", &Self::weekStart),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("sortOrder", &Self::sortOrder),
+            field("archivedAt", &Self::archivedAt),
+            field("version", &Self::version),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("todayValue", &Self::todayValue),
+            field("todaySkipped", &Self::todaySkipped),
+            field("periodValue", &Self::periodValue),
+            field("periodComplete", &Self::periodComplete),
+            field("isExpectedToday", &Self::isExpectedToday),
+            field("lastCheckinAt", &Self::lastCheckinAt),
+            field("currentStreak", &Self::currentStreak),
+            field("longestStreak", &Self::longestStreak),
+            field("reminders", &Self::reminders, kSkipBadElements),
         };
     }
     friend bool operator==(const Habit &, const Habit &) = default;
@@ -112,17 +113,17 @@ struct HabitCheckin {
     Timestamp checkedAt;
 
     static constexpr std::string_view kRecordName = "HabitCheckin";
+    template<typename Self = HabitCheckin>
     static constexpr auto fields()
     {
-        using R = HabitCheckin;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("habitId", &R::habitId, kRequired),
-            field("value", &R::value),
-            field("note", &R::note),
-            field("skipped", &R::skipped),
-            field("localDate", &R::localDate, kRequired),
-            field("checkedAt", &R::checkedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("habitId", &Self::habitId, kRequired),
+            field("value", &Self::value),
+            field("note", &Self::note),
+            field("skipped", &Self::skipped),
+            field("localDate", &Self::localDate, kRequired),
+            field("checkedAt", &Self::checkedAt, kRequired),
         };
     }
     friend bool operator==(const HabitCheckin &, const HabitCheckin &) = default;
@@ -135,12 +136,13 @@ struct HabitDaySummary {
     bool complete = false;
 
     static constexpr std::string_view kRecordName = "HabitDaySummary";
+    template<typename Self = HabitDaySummary>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("day", &HabitDaySummary::day, kRequired),
-            field("total", &HabitDaySummary::total),
-            field("complete", &HabitDaySummary::complete),
+            field("day", &Self::day, kRequired),
+            field("total", &Self::total),
+            field("complete", &Self::complete),
         };
     }
     friend bool operator==(const HabitDaySummary &, const HabitDaySummary &) = default;
@@ -151,10 +153,11 @@ struct HabitCheckinRecordsResponse {
     QList<HabitCheckin> checkins;
 
     static constexpr std::string_view kRecordName = "HabitCheckinRecordsResponse";
+    template<typename Self = HabitCheckinRecordsResponse>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("checkins", &HabitCheckinRecordsResponse::checkins, kSkipBadElements)};
+            field("checkins", &Self::checkins, kSkipBadElements)};
     }
     friend bool operator==(const HabitCheckinRecordsResponse &,
                            const HabitCheckinRecordsResponse &) = default;
@@ -164,9 +167,10 @@ struct HabitHistoryResponse {
     QList<HabitDaySummary> days;
 
     static constexpr std::string_view kRecordName = "HabitHistoryResponse";
+    template<typename Self = HabitHistoryResponse>
     static constexpr auto fields()
     {
-        return std::tuple{field("days", &HabitHistoryResponse::days, kSkipBadElements)};
+        return std::tuple{field("days", &Self::days, kSkipBadElements)};
     }
     friend bool operator==(const HabitHistoryResponse &, const HabitHistoryResponse &) = default;
 };
@@ -179,13 +183,13 @@ struct CheckinResponse {
     std::optional<XpAwardResult> gamification;
 
     static constexpr std::string_view kRecordName = "CheckinResponse";
+    template<typename Self = CheckinResponse>
     static constexpr auto fields()
     {
-        using R = CheckinResponse;
         return std::tuple{
-            field("checkin", &R::checkin, kRequired),
-            field("habit", &R::habit, kRequired),
-            field("gamification", &R::gamification, kNoneWhenBad),
+            field("checkin", &Self::checkin, kRequired),
+            field("habit", &Self::habit, kRequired),
+            field("gamification", &Self::gamification, kNoneWhenBad),
         };
     }
     friend bool operator==(const CheckinResponse &, const CheckinResponse &) = default;
@@ -210,25 +214,25 @@ struct CreateHabitRequest {
     std::optional<QString> icon;
 
     static constexpr std::string_view kRecordName = "CreateHabitRequest";
+    template<typename Self = CreateHabitRequest>
     static constexpr auto fields()
     {
-        using R = CreateHabitRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("title", &R::title, kRequired),
-            field("description", &R::description),
-            field("habitKind", &R::habitKind),
-            field("scheduleType", &R::scheduleType),
-            field("scheduleInterval", &R::scheduleInterval),
-            field("scheduledWeekdays", &R::scheduledWeekdays),
-            field("period", &R::period),
-            field("periodTarget", &R::periodTarget),
-            field("goalDirection", &R::goalDirection),
-            field("allowMultiplePerDay", &R::allowMultiplePerDay),
-            field("unit", &R::unit),
-            field("weekStart", &R::weekStart),
-            field("color", &R::color),
-            field("icon", &R::icon),
+            field("id", &Self::id),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description),
+            field("habitKind", &Self::habitKind),
+            field("scheduleType", &Self::scheduleType),
+            field("scheduleInterval", &Self::scheduleInterval),
+            field("scheduledWeekdays", &Self::scheduledWeekdays),
+            field("period", &Self::period),
+            field("periodTarget", &Self::periodTarget),
+            field("goalDirection", &Self::goalDirection),
+            field("allowMultiplePerDay", &Self::allowMultiplePerDay),
+            field("unit", &Self::unit),
+            field("weekStart", &Self::weekStart),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
         };
     }
     friend bool operator==(const CreateHabitRequest &, const CreateHabitRequest &) = default;
@@ -256,26 +260,26 @@ struct UpdateHabitRequest {
 
     static constexpr std::string_view kRecordName = "UpdateHabitRequest";
     static constexpr bool kClearsLast = true;
+    template<typename Self = UpdateHabitRequest>
     static constexpr auto fields()
     {
-        using R = UpdateHabitRequest;
         return std::tuple{
-            field("title", &R::title, kRequired),
-            field("description", &R::description, kClearOnly),
-            field("habitKind", &R::habitKind),
-            field("scheduleType", &R::scheduleType),
-            field("scheduleInterval", &R::scheduleInterval),
-            field("scheduledWeekdays", &R::scheduledWeekdays),
-            field("period", &R::period),
-            field("periodTarget", &R::periodTarget),
-            field("goalDirection", &R::goalDirection),
-            field("allowMultiplePerDay", &R::allowMultiplePerDay),
-            field("unit", &R::unit),
-            field("weekStart", &R::weekStart, kNotWritten),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("sortOrder", &R::sortOrder, kNotWritten),
-            field("expectedVersion", &R::expectedVersion),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description, kClearOnly),
+            field("habitKind", &Self::habitKind),
+            field("scheduleType", &Self::scheduleType),
+            field("scheduleInterval", &Self::scheduleInterval),
+            field("scheduledWeekdays", &Self::scheduledWeekdays),
+            field("period", &Self::period),
+            field("periodTarget", &Self::periodTarget),
+            field("goalDirection", &Self::goalDirection),
+            field("allowMultiplePerDay", &Self::allowMultiplePerDay),
+            field("unit", &Self::unit),
+            field("weekStart", &Self::weekStart, kNotWritten),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
+            field("expectedVersion", &Self::expectedVersion),
         };
     }
     friend bool operator==(const UpdateHabitRequest &, const UpdateHabitRequest &) = default;
@@ -287,11 +291,12 @@ struct CheckinRequest {
     std::optional<QString> note;
 
     static constexpr std::string_view kRecordName = "CheckinRequest";
+    template<typename Self = CheckinRequest>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("value", &CheckinRequest::value),
-            field("note", &CheckinRequest::note),
+            field("value", &Self::value),
+            field("note", &Self::note),
         };
     }
     friend bool operator==(const CheckinRequest &, const CheckinRequest &) = default;

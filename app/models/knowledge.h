@@ -28,26 +28,26 @@ struct KnowledgeEntity {
     std::optional<Timestamp> pinnedAt;
 
     static constexpr std::string_view kRecordName = "KnowledgeEntity";
+    template<typename Self = KnowledgeEntity>
     static constexpr auto fields()
     {
-        using R = KnowledgeEntity;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("userId", &R::userId, kRequired),
-            field("category", &R::category, kRequired),
-            field("entityType", &R::entityType, kRequired),
-            field("subject", &R::subject, kRequired),
-            field("content", &R::content, kRequired),
-            field("attributes", &R::attributes),
-            field("schemaVersion", &R::schemaVersion),
-            field("confidence", &R::confidence, kRequired),
-            field("mentionCount", &R::mentionCount, kRequired),
-            field("isActive", &R::isActive, kRequired),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("lastAccessedAt", &R::lastAccessedAt, kRequired),
-            field("isPinned", &R::isPinned),
-            field("pinnedAt", &R::pinnedAt),
+            field("id", &Self::id, kRequired),
+            field("userId", &Self::userId, kRequired),
+            field("category", &Self::category, kRequired),
+            field("entityType", &Self::entityType, kRequired),
+            field("subject", &Self::subject, kRequired),
+            field("content", &Self::content, kRequired),
+            field("attributes", &Self::attributes),
+            field("schemaVersion", &Self::schemaVersion),
+            field("confidence", &Self::confidence, kRequired),
+            field("mentionCount", &Self::mentionCount, kRequired),
+            field("isActive", &Self::isActive, kRequired),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("lastAccessedAt", &Self::lastAccessedAt, kRequired),
+            field("isPinned", &Self::isPinned),
+            field("pinnedAt", &Self::pinnedAt),
         };
     }
     friend bool operator==(const KnowledgeEntity &, const KnowledgeEntity &) = default;
@@ -66,20 +66,20 @@ struct KnowledgePatch {
     std::optional<Timestamp> reviewedAt;
 
     static constexpr std::string_view kRecordName = "KnowledgePatch";
+    template<typename Self = KnowledgePatch>
     static constexpr auto fields()
     {
-        using R = KnowledgePatch;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("userId", &R::userId, kRequired),
-            field("entityId", &R::entityId),
-            field("operation", &R::operation, kRequired),
-            field("proposedContent", &R::proposedContent, kRequired),
-            field("description", &R::description, kRequired),
-            field("confidence", &R::confidence, kRequired),
-            field("status", &R::status, kRequired),
-            field("createdAt", &R::createdAt, kRequired),
-            field("reviewedAt", &R::reviewedAt),
+            field("id", &Self::id, kRequired),
+            field("userId", &Self::userId, kRequired),
+            field("entityId", &Self::entityId),
+            field("operation", &Self::operation, kRequired),
+            field("proposedContent", &Self::proposedContent, kRequired),
+            field("description", &Self::description, kRequired),
+            field("confidence", &Self::confidence, kRequired),
+            field("status", &Self::status, kRequired),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("reviewedAt", &Self::reviewedAt),
         };
     }
     friend bool operator==(const KnowledgePatch &, const KnowledgePatch &) = default;
@@ -89,9 +89,10 @@ struct PatchStatsResponse {
     qint64 pendingCount = 0;
 
     static constexpr std::string_view kRecordName = "PatchStatsResponse";
+    template<typename Self = PatchStatsResponse>
     static constexpr auto fields()
     {
-        return std::tuple{field("pendingCount", &PatchStatsResponse::pendingCount, kRequired)};
+        return std::tuple{field("pendingCount", &Self::pendingCount, kRequired)};
     }
     friend bool operator==(const PatchStatsResponse &, const PatchStatsResponse &) = default;
 };
@@ -102,12 +103,13 @@ struct CoreFact {
     QString entityId; // the entity the fact comes from
 
     static constexpr std::string_view kRecordName = "CoreFact";
+    template<typename Self = CoreFact>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("category", &CoreFact::category, kRequired),
-            field("content", &CoreFact::content, kRequired),
-            field("entityId", &CoreFact::entityId, kRequired),
+            field("category", &Self::category, kRequired),
+            field("content", &Self::content, kRequired),
+            field("entityId", &Self::entityId, kRequired),
         };
     }
     friend bool operator==(const CoreFact &, const CoreFact &) = default;
@@ -118,12 +120,12 @@ struct ProfileSummaryResponse {
     QList<CoreFact> coreFacts; // an unreadable fact is dropped, not the whole summary
 
     static constexpr std::string_view kRecordName = "ProfileSummaryResponse";
+    template<typename Self = ProfileSummaryResponse>
     static constexpr auto fields()
     {
-        using R = ProfileSummaryResponse;
         return std::tuple{
-            field("summary", &R::summary, kRequired),
-            field("coreFacts", &R::coreFacts, kRequired | kSkipBadElements),
+            field("summary", &Self::summary, kRequired),
+            field("coreFacts", &Self::coreFacts, kRequired | kSkipBadElements),
         };
     }
     friend bool operator==(const ProfileSummaryResponse &,

@@ -16,17 +16,17 @@ struct EntityLink {
     Timestamp createdAt;
 
     static constexpr std::string_view kRecordName = "EntityLink";
+    template<typename Self = EntityLink>
     static constexpr auto fields()
     {
-        using R = EntityLink;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("sourceType", &R::sourceType, kRequired),
-            field("sourceId", &R::sourceId, kRequired),
-            field("targetType", &R::targetType, kRequired),
-            field("targetId", &R::targetId, kRequired),
-            field("linkType", &R::linkType),
-            field("createdAt", &R::createdAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("sourceType", &Self::sourceType, kRequired),
+            field("sourceId", &Self::sourceId, kRequired),
+            field("targetType", &Self::targetType, kRequired),
+            field("targetId", &Self::targetId, kRequired),
+            field("linkType", &Self::linkType),
+            field("createdAt", &Self::createdAt, kRequired),
         };
     }
     friend bool operator==(const EntityLink &, const EntityLink &) = default;
@@ -42,16 +42,16 @@ struct CreateLinkRequest {
     std::optional<QString> relationType; // sent as null when none
 
     static constexpr std::string_view kRecordName = "CreateLinkRequest";
+    template<typename Self = CreateLinkRequest>
     static constexpr auto fields()
     {
-        using R = CreateLinkRequest;
         return std::tuple{
-            field("sourceType", &R::sourceType, kRequired),
-            field("sourceId", &R::sourceId, kRequired),
-            field("targetType", &R::targetType, kRequired),
-            field("targetId", &R::targetId, kRequired),
-            field("linkType", &R::linkType),
-            field("relationType", &R::relationType),
+            field("sourceType", &Self::sourceType, kRequired),
+            field("sourceId", &Self::sourceId, kRequired),
+            field("targetType", &Self::targetType, kRequired),
+            field("targetId", &Self::targetId, kRequired),
+            field("linkType", &Self::linkType),
+            field("relationType", &Self::relationType),
         };
     }
     friend bool operator==(const CreateLinkRequest &, const CreateLinkRequest &) = default;
@@ -76,25 +76,25 @@ struct LinkedEntity {
     std::optional<QString> explanation;
 
     static constexpr std::string_view kRecordName = "LinkedEntity";
+    template<typename Self = LinkedEntity>
     static constexpr auto fields()
     {
-        using R = LinkedEntity;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("entityType", &R::entityType, kRequired),
-            field("entityId", &R::entityId, kRequired),
-            field("canonicalId", &R::canonicalId),
-            field("stackCount", &R::stackCount),
-            field("title", &R::title, kRequired),
-            field("linkType", &R::linkType),
-            field("contextSnippet", &R::contextSnippet),
-            field("isCompleted", &R::isCompleted),
-            field("sourceKind", &R::sourceKind),
-            field("relationType", &R::relationType),
-            field("weight", &R::weight),
-            field("relationshipState", &R::relationshipState, kRequired),
-            field("feedbackVerdict", &R::feedbackVerdict),
-            field("explanation", &R::explanation),
+            field("id", &Self::id, kRequired),
+            field("entityType", &Self::entityType, kRequired),
+            field("entityId", &Self::entityId, kRequired),
+            field("canonicalId", &Self::canonicalId),
+            field("stackCount", &Self::stackCount),
+            field("title", &Self::title, kRequired),
+            field("linkType", &Self::linkType),
+            field("contextSnippet", &Self::contextSnippet),
+            field("isCompleted", &Self::isCompleted),
+            field("sourceKind", &Self::sourceKind),
+            field("relationType", &Self::relationType),
+            field("weight", &Self::weight),
+            field("relationshipState", &Self::relationshipState, kRequired),
+            field("feedbackVerdict", &Self::feedbackVerdict),
+            field("explanation", &Self::explanation),
         };
     }
     friend bool operator==(const LinkedEntity &, const LinkedEntity &) = default;
@@ -118,24 +118,24 @@ struct Backlink {
     std::optional<QString> explanation;
 
     static constexpr std::string_view kRecordName = "Backlink";
+    template<typename Self = Backlink>
     static constexpr auto fields()
     {
-        using R = Backlink;
         return std::tuple{
-            field("linkId", &R::linkId, kRequired),
-            field("sourceType", &R::sourceType, kRequired),
-            field("sourceId", &R::sourceId, kRequired),
-            field("canonicalId", &R::canonicalId, kRequired),
-            field("stackCount", &R::stackCount, kRequired),
-            field("title", &R::title, kRequired),
-            field("linkType", &R::linkType),
-            field("snippet", &R::snippet),
-            field("relationType", &R::relationType),
-            field("sourceKind", &R::sourceKind),
-            field("relationshipState", &R::relationshipState, kRequired),
-            field("feedbackVerdict", &R::feedbackVerdict),
-            field("linkCreatedAt", &R::linkCreatedAt, kRequired),
-            field("explanation", &R::explanation),
+            field("linkId", &Self::linkId, kRequired),
+            field("sourceType", &Self::sourceType, kRequired),
+            field("sourceId", &Self::sourceId, kRequired),
+            field("canonicalId", &Self::canonicalId, kRequired),
+            field("stackCount", &Self::stackCount, kRequired),
+            field("title", &Self::title, kRequired),
+            field("linkType", &Self::linkType),
+            field("snippet", &Self::snippet),
+            field("relationType", &Self::relationType),
+            field("sourceKind", &Self::sourceKind),
+            field("relationshipState", &Self::relationshipState, kRequired),
+            field("feedbackVerdict", &Self::feedbackVerdict),
+            field("linkCreatedAt", &Self::linkCreatedAt, kRequired),
+            field("explanation", &Self::explanation),
         };
     }
     friend bool operator==(const Backlink &, const Backlink &) = default;
@@ -159,24 +159,24 @@ struct RankedEdge {
     QString explanation;
 
     static constexpr std::string_view kRecordName = "RankedEdge";
+    template<typename Self = RankedEdge>
     static constexpr auto fields()
     {
-        using R = RankedEdge;
         return std::tuple{
-            field("linkId", &R::linkId),
-            field("sourceType", &R::sourceType, kRequired),
-            field("sourceId", &R::sourceId, kRequired),
-            field("targetType", &R::targetType, kRequired),
-            field("targetId", &R::targetId, kRequired),
-            field("linkType", &R::linkType, kRequired),
-            field("relationType", &R::relationType, kRequired),
-            keyedField("sourceKindRaw", "source_kind", &R::sourceKindRaw, kRequired),
-            field("relevance", &R::relevance, kRequired),
-            keyedField("tierRaw", "tier", &R::tierRaw, kRequired),
-            keyedField("relationshipStateRaw", "relationship_state", &R::relationshipStateRaw,
+            field("linkId", &Self::linkId),
+            field("sourceType", &Self::sourceType, kRequired),
+            field("sourceId", &Self::sourceId, kRequired),
+            field("targetType", &Self::targetType, kRequired),
+            field("targetId", &Self::targetId, kRequired),
+            field("linkType", &Self::linkType, kRequired),
+            field("relationType", &Self::relationType, kRequired),
+            keyedField("sourceKindRaw", "source_kind", &Self::sourceKindRaw, kRequired),
+            field("relevance", &Self::relevance, kRequired),
+            keyedField("tierRaw", "tier", &Self::tierRaw, kRequired),
+            keyedField("relationshipStateRaw", "relationship_state", &Self::relationshipStateRaw,
                        kRequired),
-            keyedField("feedbackVerdictRaw", "feedback_verdict", &R::feedbackVerdictRaw),
-            field("explanation", &R::explanation, kRequired),
+            keyedField("feedbackVerdictRaw", "feedback_verdict", &Self::feedbackVerdictRaw),
+            field("explanation", &Self::explanation, kRequired),
         };
     }
     friend bool operator==(const RankedEdge &, const RankedEdge &) = default;

@@ -19,17 +19,17 @@ struct MemorySourceItem {
     std::optional<qint64> monthsAgo;
 
     static constexpr std::string_view kRecordName = "MemorySourceItem";
+    template<typename Self = MemorySourceItem>
     static constexpr auto fields()
     {
-        using R = MemorySourceItem;
         return std::tuple{
-            field("entityType", &R::entityType, kRequired),
-            field("entityId", &R::entityId, kRequired),
-            field("title", &R::title, kRequired),
-            field("snippet", &R::snippet, kRequired),
-            field("occurredAt", &R::occurredAt, kRequired),
-            field("yearsAgo", &R::yearsAgo),
-            field("monthsAgo", &R::monthsAgo),
+            field("entityType", &Self::entityType, kRequired),
+            field("entityId", &Self::entityId, kRequired),
+            field("title", &Self::title, kRequired),
+            field("snippet", &Self::snippet, kRequired),
+            field("occurredAt", &Self::occurredAt, kRequired),
+            field("yearsAgo", &Self::yearsAgo),
+            field("monthsAgo", &Self::monthsAgo),
         };
     }
     friend bool operator==(const MemorySourceItem &, const MemorySourceItem &) = default;
@@ -41,13 +41,13 @@ struct MemoryFeedback {
     std::optional<MemoryFeedbackReason> reason; // with a negative rating
 
     static constexpr std::string_view kRecordName = "MemoryFeedback";
+    template<typename Self = MemoryFeedback>
     static constexpr auto fields()
     {
-        using R = MemoryFeedback;
         return std::tuple{
-            field("value", &R::value, kRequired),
+            field("value", &Self::value, kRequired),
             // A reason this client does not know reads as none, not as a failed rating.
-            field("reason", &R::reason, kNoneWhenBad),
+            field("reason", &Self::reason, kNoneWhenBad),
         };
     }
     friend bool operator==(const MemoryFeedback &, const MemoryFeedback &) = default;
@@ -67,24 +67,24 @@ struct Memory {
     std::optional<MemoryFeedback> feedback; // none until rated
 
     static constexpr std::string_view kRecordName = "Memory";
+    template<typename Self = Memory>
     static constexpr auto fields()
     {
-        using R = Memory;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("localDate", &R::localDate, kRequired),
+            field("id", &Self::id, kRequired),
+            field("localDate", &Self::localDate, kRequired),
             // A tier this client does not know is the furthest back.
-            fallbackField("tier", &R::tier, 3, kRequired),
-            field("yearsAgo", &R::yearsAgo),
-            field("monthsAgo", &R::monthsAgo),
-            field("headline", &R::headline, kRequired),
-            field("body", &R::body, kRequired),
-            field("tone", &R::tone, kRequired),
-            field("hero", &R::hero, kRequired),
+            fallbackField("tier", &Self::tier, 3, kRequired),
+            field("yearsAgo", &Self::yearsAgo),
+            field("monthsAgo", &Self::monthsAgo),
+            field("headline", &Self::headline, kRequired),
+            field("body", &Self::body, kRequired),
+            field("tone", &Self::tone, kRequired),
+            field("hero", &Self::hero, kRequired),
             // One unreadable extra item must not hide the memory.
-            field("more", &R::more, kSkipBadElements),
+            field("more", &Self::more, kSkipBadElements),
             // A memory never fails to read for the sake of its rating.
-            field("feedback", &R::feedback, kNoneWhenBad),
+            field("feedback", &Self::feedback, kNoneWhenBad),
         };
     }
     friend bool operator==(const Memory &, const Memory &) = default;
@@ -95,9 +95,10 @@ struct TodayMemoryResponse {
     std::optional<Memory> memory; // none: no memory today
 
     static constexpr std::string_view kRecordName = "TodayMemoryResponse";
+    template<typename Self = TodayMemoryResponse>
     static constexpr auto fields()
     {
-        return std::tuple{field("memory", &TodayMemoryResponse::memory)};
+        return std::tuple{field("memory", &Self::memory)};
     }
     friend bool operator==(const TodayMemoryResponse &, const TodayMemoryResponse &) = default;
 };
@@ -108,13 +109,13 @@ struct MemoryHistoryResponse {
     std::optional<QString> nextCursor; // none on the last page
 
     static constexpr std::string_view kRecordName = "MemoryHistoryResponse";
+    template<typename Self = MemoryHistoryResponse>
     static constexpr auto fields()
     {
-        using R = MemoryHistoryResponse;
         return std::tuple{
             // One unreadable memory must not hide the rest of the page.
-            field("memories", &R::memories, kSkipBadElements),
-            field("nextCursor", &R::nextCursor),
+            field("memories", &Self::memories, kSkipBadElements),
+            field("nextCursor", &Self::nextCursor),
         };
     }
     friend bool operator==(const MemoryHistoryResponse &, const MemoryHistoryResponse &) = default;
@@ -126,13 +127,13 @@ struct SuppressedItem {
     std::optional<QString> title;
 
     static constexpr std::string_view kRecordName = "SuppressedItem";
+    template<typename Self = SuppressedItem>
     static constexpr auto fields()
     {
-        using R = SuppressedItem;
         return std::tuple{
-            field("entityType", &R::entityType, kRequired),
-            field("entityId", &R::entityId, kRequired),
-            field("title", &R::title),
+            field("entityType", &Self::entityType, kRequired),
+            field("entityId", &Self::entityId, kRequired),
+            field("title", &Self::title),
         };
     }
     friend bool operator==(const SuppressedItem &, const SuppressedItem &) = default;
@@ -144,11 +145,12 @@ struct HiddenDate {
     qint64 day = 1;
 
     static constexpr std::string_view kRecordName = "HiddenDate";
+    template<typename Self = HiddenDate>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("month", &HiddenDate::month, kRequired),
-            field("day", &HiddenDate::day, kRequired),
+            field("month", &Self::month, kRequired),
+            field("day", &Self::day, kRequired),
         };
     }
     friend bool operator==(const HiddenDate &, const HiddenDate &) = default;

@@ -27,25 +27,26 @@ struct Note {
     std::optional<QString> googleEventId; // the calendar event a meeting note was made from
 
     static constexpr std::string_view kRecordName = "Note";
+    template<typename Self = Note>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &Note::id, kRequired),
-            field("title", &Note::title),
-            field("content", &Note::content),
-            field("contentDelta", &Note::contentDelta),
-            field("areaId", &Note::areaId),
-            field("projectId", &Note::projectId),
-            field("isPinned", &Note::isPinned),
-            field("sortOrder", &Note::sortOrder),
-            field("createdAt", &Note::createdAt, kRequired),
-            field("updatedAt", &Note::updatedAt, kRequired),
-            field("archivedAt", &Note::archivedAt),
-            field("isDailyNote", &Note::isDailyNote),
-            field("dailyNoteDate", &Note::dailyNoteDate),
-            field("isScratchPad", &Note::isScratchPad),
-            field("version", &Note::version),
-            field("googleEventId", &Note::googleEventId),
+            field("id", &Self::id, kRequired),
+            field("title", &Self::title),
+            field("content", &Self::content),
+            field("contentDelta", &Self::contentDelta),
+            field("areaId", &Self::areaId),
+            field("projectId", &Self::projectId),
+            field("isPinned", &Self::isPinned),
+            field("sortOrder", &Self::sortOrder),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("archivedAt", &Self::archivedAt),
+            field("isDailyNote", &Self::isDailyNote),
+            field("dailyNoteDate", &Self::dailyNoteDate),
+            field("isScratchPad", &Self::isScratchPad),
+            field("version", &Self::version),
+            field("googleEventId", &Self::googleEventId),
         };
     }
     friend bool operator==(const Note &, const Note &) = default;
@@ -64,20 +65,20 @@ struct CreateNoteRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view kRecordName = "CreateNoteRequest";
+    template<typename Self = CreateNoteRequest>
     static constexpr auto fields()
     {
-        using R = CreateNoteRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("title", &R::title, kRequired),
-            field("content", &R::content),
-            field("contentDelta", &R::contentDelta),
-            field("areaId", &R::areaId),
-            field("projectId", &R::projectId),
-            field("isPinned", &R::isPinned),
-            field("googleEventId", &R::googleEventId),
-            field("importSource", &R::importSource, kNotWritten),
-            field("importExternalId", &R::importExternalId, kNotWritten),
+            field("id", &Self::id),
+            field("title", &Self::title, kRequired),
+            field("content", &Self::content),
+            field("contentDelta", &Self::contentDelta),
+            field("areaId", &Self::areaId),
+            field("projectId", &Self::projectId),
+            field("isPinned", &Self::isPinned),
+            field("googleEventId", &Self::googleEventId),
+            field("importSource", &Self::importSource, kNotWritten),
+            field("importExternalId", &Self::importExternalId, kNotWritten),
         };
     }
     friend bool operator==(const CreateNoteRequest &, const CreateNoteRequest &) = default;
@@ -98,18 +99,18 @@ struct UpdateNoteRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view kRecordName = "UpdateNoteRequest";
+    template<typename Self = UpdateNoteRequest>
     static constexpr auto fields()
     {
-        using R = UpdateNoteRequest;
         return std::tuple{
-            field("title", &R::title, kWhenSet),
-            field("contentDelta", &R::contentDelta, kWhenSet),
-            field("areaId", &R::areaId),
-            field("projectId", &R::projectId),
-            field("isPinned", &R::isPinned, kNotWritten),
-            field("sortOrder", &R::sortOrder, kNotWritten),
-            field("isDailyNote", &R::isDailyNote, kWhenSet),
-            field("expectedVersion", &R::expectedVersion, kWhenSet),
+            field("title", &Self::title, kWhenSet),
+            field("contentDelta", &Self::contentDelta, kWhenSet),
+            field("areaId", &Self::areaId),
+            field("projectId", &Self::projectId),
+            field("isPinned", &Self::isPinned, kNotWritten),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
+            field("isDailyNote", &Self::isDailyNote, kWhenSet),
+            field("expectedVersion", &Self::expectedVersion, kWhenSet),
         };
     }
     friend bool operator==(const UpdateNoteRequest &, const UpdateNoteRequest &) = default;
@@ -128,18 +129,19 @@ struct Attachment {
     QString downloadUrl;
 
     static constexpr std::string_view kRecordName = "Attachment";
+    template<typename Self = Attachment>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &Attachment::id, kRequired),
-            field("filename", &Attachment::filename, kRequired),
-            field("originalFilename", &Attachment::originalFilename, kRequired),
-            field("mimeType", &Attachment::mimeType, kRequired),
-            field("sizeBytes", &Attachment::sizeBytes, kRequired),
-            field("width", &Attachment::width),
-            field("height", &Attachment::height),
-            field("createdAt", &Attachment::createdAt, kRequired),
-            field("downloadUrl", &Attachment::downloadUrl, kRequired),
+            field("id", &Self::id, kRequired),
+            field("filename", &Self::filename, kRequired),
+            field("originalFilename", &Self::originalFilename, kRequired),
+            field("mimeType", &Self::mimeType, kRequired),
+            field("sizeBytes", &Self::sizeBytes, kRequired),
+            field("width", &Self::width),
+            field("height", &Self::height),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("downloadUrl", &Self::downloadUrl, kRequired),
         };
     }
     friend bool operator==(const Attachment &, const Attachment &) = default;

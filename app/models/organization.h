@@ -20,22 +20,22 @@ struct Organization {
     qint64 version = 1;
 
     static constexpr std::string_view kRecordName = "Organization";
+    template<typename Self = Organization>
     static constexpr auto fields()
     {
-        using R = Organization;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("domain", &R::domain),
-            field("logoUrl", &R::logoUrl),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("notes", &R::notes),
-            field("parentOrganizationId", &R::parentOrganizationId),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("archivedAt", &R::archivedAt),
-            field("version", &R::version),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("domain", &Self::domain),
+            field("logoUrl", &Self::logoUrl),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("notes", &Self::notes),
+            field("parentOrganizationId", &Self::parentOrganizationId),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("archivedAt", &Self::archivedAt),
+            field("version", &Self::version),
         };
     }
     friend bool operator==(const Organization &, const Organization &) = default;
@@ -52,18 +52,18 @@ struct CreateOrganizationRequest {
     std::optional<QString> parentOrganizationId;
 
     static constexpr std::string_view kRecordName = "CreateOrganizationRequest";
+    template<typename Self = CreateOrganizationRequest>
     static constexpr auto fields()
     {
-        using R = CreateOrganizationRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("name", &R::name, kRequired),
-            field("domain", &R::domain),
-            field("logoUrl", &R::logoUrl),
-            field("color", &R::color),
-            field("icon", &R::icon),
-            field("notes", &R::notes),
-            field("parentOrganizationId", &R::parentOrganizationId),
+            field("id", &Self::id),
+            field("name", &Self::name, kRequired),
+            field("domain", &Self::domain),
+            field("logoUrl", &Self::logoUrl),
+            field("color", &Self::color),
+            field("icon", &Self::icon),
+            field("notes", &Self::notes),
+            field("parentOrganizationId", &Self::parentOrganizationId),
         };
     }
     friend bool
@@ -84,19 +84,19 @@ struct UpdateOrganizationRequest {
     bool clearParentOrganization = false;
 
     static constexpr std::string_view kRecordName = "UpdateOrganizationRequest";
+    template<typename Self = UpdateOrganizationRequest>
     static constexpr auto fields()
     {
-        using R = UpdateOrganizationRequest;
         return std::tuple{
-            field("name", &R::name, kWhenSet),
-            field("domain", &R::domain, kWhenSet),
-            field("logoUrl", &R::logoUrl, kNotWritten), // no operation sets it
-            field("color", &R::color, kWhenSet),
-            field("icon", &R::icon, kWhenSet),
-            field("notes", &R::notes, kWhenSet),
-            field("expectedVersion", &R::expectedVersion, kWhenSet),
-            field("parentOrganizationId", &R::parentOrganizationId, kWhenSet),
-            field("clearParentOrganization", &R::clearParentOrganization),
+            field("name", &Self::name, kWhenSet),
+            field("domain", &Self::domain, kWhenSet),
+            field("logoUrl", &Self::logoUrl, kNotWritten), // no operation sets it
+            field("color", &Self::color, kWhenSet),
+            field("icon", &Self::icon, kWhenSet),
+            field("notes", &Self::notes, kWhenSet),
+            field("expectedVersion", &Self::expectedVersion, kWhenSet),
+            field("parentOrganizationId", &Self::parentOrganizationId, kWhenSet),
+            field("clearParentOrganization", &Self::clearParentOrganization),
         };
     }
     friend bool

@@ -21,22 +21,22 @@ struct Person {
     qint64 version = 1;
 
     static constexpr std::string_view kRecordName = "Person";
+    template<typename Self = Person>
     static constexpr auto fields()
     {
-        using R = Person;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("email", &R::email),
-            field("phone", &R::phone),
-            field("avatarUrl", &R::avatarUrl),
-            field("organizationId", &R::organizationId),
-            field("role", &R::role),
-            field("notes", &R::notes),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("archivedAt", &R::archivedAt),
-            field("version", &R::version),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("email", &Self::email),
+            field("phone", &Self::phone),
+            field("avatarUrl", &Self::avatarUrl),
+            field("organizationId", &Self::organizationId),
+            field("role", &Self::role),
+            field("notes", &Self::notes),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("archivedAt", &Self::archivedAt),
+            field("version", &Self::version),
         };
     }
     friend bool operator==(const Person &, const Person &) = default;
@@ -59,23 +59,23 @@ struct PersonWithOrg {
     qint64 version = 1;
 
     static constexpr std::string_view kRecordName = "PersonWithOrg";
+    template<typename Self = PersonWithOrg>
     static constexpr auto fields()
     {
-        using R = PersonWithOrg;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("email", &R::email),
-            field("phone", &R::phone),
-            field("avatarUrl", &R::avatarUrl),
-            field("organizationId", &R::organizationId),
-            field("organizationName", &R::organizationName),
-            field("role", &R::role),
-            field("notes", &R::notes),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("archivedAt", &R::archivedAt),
-            field("version", &R::version),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("email", &Self::email),
+            field("phone", &Self::phone),
+            field("avatarUrl", &Self::avatarUrl),
+            field("organizationId", &Self::organizationId),
+            field("organizationName", &Self::organizationName),
+            field("role", &Self::role),
+            field("notes", &Self::notes),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("archivedAt", &Self::archivedAt),
+            field("version", &Self::version),
         };
     }
     friend bool operator==(const PersonWithOrg &, const PersonWithOrg &) = default;
@@ -92,18 +92,18 @@ struct CreatePersonRequest {
     std::optional<QString> notes;
 
     static constexpr std::string_view kRecordName = "CreatePersonRequest";
+    template<typename Self = CreatePersonRequest>
     static constexpr auto fields()
     {
-        using R = CreatePersonRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("name", &R::name, kRequired),
-            field("email", &R::email),
-            field("phone", &R::phone),
-            field("avatarUrl", &R::avatarUrl),
-            field("organizationId", &R::organizationId),
-            field("role", &R::role),
-            field("notes", &R::notes),
+            field("id", &Self::id),
+            field("name", &Self::name, kRequired),
+            field("email", &Self::email),
+            field("phone", &Self::phone),
+            field("avatarUrl", &Self::avatarUrl),
+            field("organizationId", &Self::organizationId),
+            field("role", &Self::role),
+            field("notes", &Self::notes),
         };
     }
     friend bool operator==(const CreatePersonRequest &, const CreatePersonRequest &) = default;
@@ -121,18 +121,18 @@ struct UpdatePersonRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view kRecordName = "UpdatePersonRequest";
+    template<typename Self = UpdatePersonRequest>
     static constexpr auto fields()
     {
-        using R = UpdatePersonRequest;
         return std::tuple{
-            field("name", &R::name, kWhenSet),
-            field("email", &R::email, kWhenSet),
-            field("phone", &R::phone, kWhenSet),
-            field("avatarUrl", &R::avatarUrl, kNotWritten), // no operation sets it
-            field("organizationId", &R::organizationId, kWhenSet),
-            field("role", &R::role, kWhenSet),
-            field("notes", &R::notes, kWhenSet),
-            field("expectedVersion", &R::expectedVersion, kWhenSet),
+            field("name", &Self::name, kWhenSet),
+            field("email", &Self::email, kWhenSet),
+            field("phone", &Self::phone, kWhenSet),
+            field("avatarUrl", &Self::avatarUrl, kNotWritten), // no operation sets it
+            field("organizationId", &Self::organizationId, kWhenSet),
+            field("role", &Self::role, kWhenSet),
+            field("notes", &Self::notes, kWhenSet),
+            field("expectedVersion", &Self::expectedVersion, kWhenSet),
         };
     }
     friend bool operator==(const UpdatePersonRequest &, const UpdatePersonRequest &) = default;

@@ -22,19 +22,19 @@ struct FilterCriteria {
     std::optional<QString> titleContains;
 
     static constexpr std::string_view kRecordName = "FilterCriteria";
+    template<typename Self = FilterCriteria>
     static constexpr auto fields()
     {
-        using R = FilterCriteria;
         return std::tuple{
-            field("entityTypes", &R::entityTypes),
-            field("areaIds", &R::areaIds),
-            field("projectIds", &R::projectIds),
-            field("tagIds", &R::tagIds),
-            field("priorities", &R::priorities),
-            field("dueDatePreset", &R::dueDatePreset),
-            field("dueDateRange", &R::dueDateRange),
-            field("completionStatus", &R::completionStatus),
-            field("titleContains", &R::titleContains),
+            field("entityTypes", &Self::entityTypes),
+            field("areaIds", &Self::areaIds),
+            field("projectIds", &Self::projectIds),
+            field("tagIds", &Self::tagIds),
+            field("priorities", &Self::priorities),
+            field("dueDatePreset", &Self::dueDatePreset),
+            field("dueDateRange", &Self::dueDateRange),
+            field("completionStatus", &Self::completionStatus),
+            field("titleContains", &Self::titleContains),
         };
     }
     friend bool operator==(const FilterCriteria &, const FilterCriteria &) = default;
@@ -51,18 +51,18 @@ struct PinnedFilter {
     Timestamp updatedAt;
 
     static constexpr std::string_view kRecordName = "PinnedFilter";
+    template<typename Self = PinnedFilter>
     static constexpr auto fields()
     {
-        using R = PinnedFilter;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("isDefault", &R::isDefault),
-            field("criteria", &R::criteria, kRequired),
-            field("sortOrder", &R::sortOrder),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("isDefault", &Self::isDefault),
+            field("criteria", &Self::criteria, kRequired),
+            field("sortOrder", &Self::sortOrder),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
         };
     }
     friend bool operator==(const PinnedFilter &, const PinnedFilter &) = default;
@@ -74,13 +74,13 @@ struct CreatePinnedFilterRequest {
     FilterCriteria criteria;
 
     static constexpr std::string_view kRecordName = "CreatePinnedFilterRequest";
+    template<typename Self = CreatePinnedFilterRequest>
     static constexpr auto fields()
     {
-        using R = CreatePinnedFilterRequest;
         return std::tuple{
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("criteria", &R::criteria, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("criteria", &Self::criteria, kRequired),
         };
     }
     friend bool operator==(const CreatePinnedFilterRequest &,
@@ -94,14 +94,14 @@ struct UpdatePinnedFilterRequest {
     std::optional<qint64> sortOrder; // order changes go through the reorder call
 
     static constexpr std::string_view kRecordName = "UpdatePinnedFilterRequest";
+    template<typename Self = UpdatePinnedFilterRequest>
     static constexpr auto fields()
     {
-        using R = UpdatePinnedFilterRequest;
         return std::tuple{
-            field("name", &R::name, kRequired),
-            field("color", &R::color, kWhenSet),
-            field("criteria", &R::criteria, kRequired),
-            field("sortOrder", &R::sortOrder, kNotWritten),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color, kWhenSet),
+            field("criteria", &Self::criteria, kRequired),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
         };
     }
     friend bool operator==(const UpdatePinnedFilterRequest &,

@@ -23,22 +23,22 @@ struct Project {
     qint64 version = 1;
 
     static constexpr std::string_view kRecordName = "Project";
+    template<typename Self = Project>
     static constexpr auto fields()
     {
-        using R = Project;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("areaId", &R::areaId),
-            field("parentProjectId", &R::parentProjectId),
-            field("viewMode", &R::viewMode),
-            field("sortOrder", &R::sortOrder),
-            field("defaultTab", &R::defaultTab),
-            field("archivedAt", &R::archivedAt),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("version", &R::version),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("areaId", &Self::areaId),
+            field("parentProjectId", &Self::parentProjectId),
+            field("viewMode", &Self::viewMode),
+            field("sortOrder", &Self::sortOrder),
+            field("defaultTab", &Self::defaultTab),
+            field("archivedAt", &Self::archivedAt),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("version", &Self::version),
         };
     }
     friend bool operator==(const Project &, const Project &) = default;
@@ -56,19 +56,19 @@ struct ProjectWithSubprojects {
     QList<Project> subprojects;
 
     static constexpr std::string_view kRecordName = "ProjectWithSubprojects";
+    template<typename Self = ProjectWithSubprojects>
     static constexpr auto fields()
     {
-        using R = ProjectWithSubprojects;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("areaId", &R::areaId),
-            field("parentProjectId", &R::parentProjectId),
-            field("sortOrder", &R::sortOrder),
-            field("defaultTab", &R::defaultTab),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("areaId", &Self::areaId),
+            field("parentProjectId", &Self::parentProjectId),
+            field("sortOrder", &Self::sortOrder),
+            field("defaultTab", &Self::defaultTab),
             // One unreadable sub-project must not hide its parent and the whole area row.
-            field("subprojects", &R::subprojects, kSkipBadElements),
+            field("subprojects", &Self::subprojects, kSkipBadElements),
         };
     }
     friend bool
@@ -85,17 +85,17 @@ struct CreateProjectRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view kRecordName = "CreateProjectRequest";
+    template<typename Self = CreateProjectRequest>
     static constexpr auto fields()
     {
-        using R = CreateProjectRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("areaId", &R::areaId),
-            field("parentProjectId", &R::parentProjectId),
-            field("importSource", &R::importSource, kNotWritten),
-            field("importExternalId", &R::importExternalId, kNotWritten),
+            field("id", &Self::id),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("areaId", &Self::areaId),
+            field("parentProjectId", &Self::parentProjectId),
+            field("importSource", &Self::importSource, kNotWritten),
+            field("importExternalId", &Self::importExternalId, kNotWritten),
         };
     }
     friend bool operator==(const CreateProjectRequest &, const CreateProjectRequest &) = default;
@@ -114,20 +114,20 @@ struct UpdateProjectRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view kRecordName = "UpdateProjectRequest";
+    template<typename Self = UpdateProjectRequest>
     static constexpr auto fields()
     {
-        using R = UpdateProjectRequest;
         return std::tuple{
-            field("name", &R::name, kWhenSet),
-            field("color", &R::color, kWhenSet),
+            field("name", &Self::name, kWhenSet),
+            field("color", &Self::color, kWhenSet),
             // No operation sets these three; they are never sent.
-            field("areaId", &R::areaId, kNotWritten),
-            field("parentProjectId", &R::parentProjectId, kNotWritten),
-            field("viewMode", &R::viewMode, kWhenSet),
-            field("sortOrder", &R::sortOrder, kNotWritten),
-            field("defaultTab", &R::defaultTab, kWhenSet),
-            field("archived", &R::archived, kWhenSet),
-            field("expectedVersion", &R::expectedVersion, kWhenSet),
+            field("areaId", &Self::areaId, kNotWritten),
+            field("parentProjectId", &Self::parentProjectId, kNotWritten),
+            field("viewMode", &Self::viewMode, kWhenSet),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
+            field("defaultTab", &Self::defaultTab, kWhenSet),
+            field("archived", &Self::archived, kWhenSet),
+            field("expectedVersion", &Self::expectedVersion, kWhenSet),
         };
     }
     friend bool operator==(const UpdateProjectRequest &, const UpdateProjectRequest &) = default;

@@ -3,7 +3,11 @@
 // equality is the defaulted operator==. A record is a plain struct with
 //
 //     static constexpr std::string_view kRecordName = "Task";
-//     static constexpr auto fields() { return std::tuple{field("id", &Task::id, kRequired), ...}; }
+//     template<typename Self = Task>
+//     static constexpr auto fields() { return std::tuple{field("id", &Self::id, kRequired), ...}; }
+//
+// The table names its members through Self so that it is built only where a record is read or
+// written: a file that merely includes the record (most do) does not build its tuple.
 //
 // Field defaults are the members' initialisers; optional fields are std::optional. A field of an
 // update request that can also be cleared is a Patch: left out when kept, null when cleared.
@@ -181,10 +185,10 @@ consteval Field<R, M> fallbackField(std::string_view name, M R::*member, int fal
     return Field<R, M>{name, snakeCase(name), member, flags, fallbackPosition};
 }
 
+// Asking for fields() here would build the table wherever the concept is checked.
 template<typename R>
 concept Record = requires {
     { R::kRecordName } -> std::convertible_to<std::string_view>;
-    R::fields();
 };
 
 // ---- value codecs ---------------------------------------------------------------------------

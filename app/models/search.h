@@ -19,20 +19,20 @@ struct SearchResult {
     std::optional<QString> matchedAlias; // the alias the item matched through
 
     static constexpr std::string_view kRecordName = "SearchResult";
+    template<typename Self = SearchResult>
     static constexpr auto fields()
     {
-        using R = SearchResult;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("entityType", &R::entityType, kRequired),
-            field("name", &R::name, kRequired),
-            field("subtitle", &R::subtitle),
-            field("dueDate", &R::dueDate),
-            field("hasDueTime", &R::hasDueTime),
-            field("priority", &R::priority),
-            field("completedAt", &R::completedAt),
-            field("archived", &R::archived),
-            field("matchedAlias", &R::matchedAlias),
+            field("id", &Self::id, kRequired),
+            field("entityType", &Self::entityType, kRequired),
+            field("name", &Self::name, kRequired),
+            field("subtitle", &Self::subtitle),
+            field("dueDate", &Self::dueDate),
+            field("hasDueTime", &Self::hasDueTime),
+            field("priority", &Self::priority),
+            field("completedAt", &Self::completedAt),
+            field("archived", &Self::archived),
+            field("matchedAlias", &Self::matchedAlias),
         };
     }
     friend bool operator==(const SearchResult &, const SearchResult &) = default;
@@ -44,13 +44,13 @@ struct SearchResponse {
     bool degraded = false; // the search ran in a reduced form
 
     static constexpr std::string_view kRecordName = "SearchResponse";
+    template<typename Self = SearchResponse>
     static constexpr auto fields()
     {
-        using R = SearchResponse;
         return std::tuple{
-            field("results", &R::results, kRequired | kSkipBadElements),
-            field("query", &R::query, kRequired),
-            field("degraded", &R::degraded),
+            field("results", &Self::results, kRequired | kSkipBadElements),
+            field("query", &Self::query, kRequired),
+            field("degraded", &Self::degraded),
         };
     }
     friend bool operator==(const SearchResponse &, const SearchResponse &) = default;
@@ -69,19 +69,19 @@ struct HybridSearchResult {
     bool archived = false;
 
     static constexpr std::string_view kRecordName = "HybridSearchResult";
+    template<typename Self = HybridSearchResult>
     static constexpr auto fields()
     {
-        using R = HybridSearchResult;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("entityType", &R::entityType, kRequired),
-            field("title", &R::title, kRequired),
-            field("subtitle", &R::subtitle),
-            field("dueDate", &R::dueDate),
-            field("hasDueTime", &R::hasDueTime),
-            field("priority", &R::priority),
-            field("completedAt", &R::completedAt),
-            field("archived", &R::archived),
+            field("id", &Self::id, kRequired),
+            field("entityType", &Self::entityType, kRequired),
+            field("title", &Self::title, kRequired),
+            field("subtitle", &Self::subtitle),
+            field("dueDate", &Self::dueDate),
+            field("hasDueTime", &Self::hasDueTime),
+            field("priority", &Self::priority),
+            field("completedAt", &Self::completedAt),
+            field("archived", &Self::archived),
         };
     }
     friend bool operator==(const HybridSearchResult &, const HybridSearchResult &) = default;
@@ -96,16 +96,16 @@ struct HybridSearchResponse {
     bool degraded = false;
 
     static constexpr std::string_view kRecordName = "HybridSearchResponse";
+    template<typename Self = HybridSearchResponse>
     static constexpr auto fields()
     {
-        using R = HybridSearchResponse;
         return std::tuple{
-            field("results", &R::results, kRequired | kSkipBadElements),
-            field("query", &R::query, kRequired),
-            field("strategy", &R::strategy, kRequired),
-            field("totalKeywordMatches", &R::totalKeywordMatches, kRequired),
-            field("totalSemanticMatches", &R::totalSemanticMatches, kRequired),
-            field("degraded", &R::degraded),
+            field("results", &Self::results, kRequired | kSkipBadElements),
+            field("query", &Self::query, kRequired),
+            field("strategy", &Self::strategy, kRequired),
+            field("totalKeywordMatches", &Self::totalKeywordMatches, kRequired),
+            field("totalSemanticMatches", &Self::totalSemanticMatches, kRequired),
+            field("degraded", &Self::degraded),
         };
     }
     friend bool operator==(const HybridSearchResponse &, const HybridSearchResponse &) = default;

@@ -16,18 +16,18 @@ struct Section {
     Timestamp updatedAt;
 
     static constexpr std::string_view kRecordName = "Section";
+    template<typename Self = Section>
     static constexpr auto fields()
     {
-        using R = Section;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("projectId", &R::projectId, kRequired),
-            field("name", &R::name, kRequired),
-            field("sortOrder", &R::sortOrder),
-            field("isCollapsed", &R::isCollapsed),
-            field("archivedAt", &R::archivedAt),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("projectId", &Self::projectId, kRequired),
+            field("name", &Self::name, kRequired),
+            field("sortOrder", &Self::sortOrder),
+            field("isCollapsed", &Self::isCollapsed),
+            field("archivedAt", &Self::archivedAt),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
         };
     }
     friend bool operator==(const Section &, const Section &) = default;
@@ -41,15 +41,15 @@ struct CreateSectionRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view kRecordName = "CreateSectionRequest";
+    template<typename Self = CreateSectionRequest>
     static constexpr auto fields()
     {
-        using R = CreateSectionRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("name", &R::name, kRequired),
-            field("projectId", &R::projectId, kRequired),
-            field("importSource", &R::importSource, kNotWritten),
-            field("importExternalId", &R::importExternalId, kNotWritten),
+            field("id", &Self::id),
+            field("name", &Self::name, kRequired),
+            field("projectId", &Self::projectId, kRequired),
+            field("importSource", &Self::importSource, kNotWritten),
+            field("importExternalId", &Self::importExternalId, kNotWritten),
         };
     }
     friend bool operator==(const CreateSectionRequest &, const CreateSectionRequest &) = default;
@@ -62,13 +62,13 @@ struct UpdateSectionRequest {
     std::optional<bool> archived;
 
     static constexpr std::string_view kRecordName = "UpdateSectionRequest";
+    template<typename Self = UpdateSectionRequest>
     static constexpr auto fields()
     {
-        using R = UpdateSectionRequest;
         return std::tuple{
-            field("name", &R::name, kWhenSet),
-            field("isCollapsed", &R::isCollapsed, kWhenSet),
-            field("archived", &R::archived, kNotWritten), // no operation sets it
+            field("name", &Self::name, kWhenSet),
+            field("isCollapsed", &Self::isCollapsed, kWhenSet),
+            field("archived", &Self::archived, kNotWritten), // no operation sets it
         };
     }
     friend bool operator==(const UpdateSectionRequest &, const UpdateSectionRequest &) = default;

@@ -16,15 +16,15 @@ struct TaskStats {
     double avgPerDay = 0;
 
     static constexpr std::string_view kRecordName = "TaskStats";
+    template<typename Self = TaskStats>
     static constexpr auto fields()
     {
-        using R = TaskStats;
         return std::tuple{
-            field("created", &R::created, kRequired),
-            field("completed", &R::completed, kRequired),
-            field("completionRate", &R::completionRate, kRequired),
-            field("onTimeRate", &R::onTimeRate, kRequired),
-            field("avgPerDay", &R::avgPerDay, kRequired),
+            field("created", &Self::created, kRequired),
+            field("completed", &Self::completed, kRequired),
+            field("completionRate", &Self::completionRate, kRequired),
+            field("onTimeRate", &Self::onTimeRate, kRequired),
+            field("avgPerDay", &Self::avgPerDay, kRequired),
         };
     }
     friend bool operator==(const TaskStats &, const TaskStats &) = default;
@@ -35,11 +35,12 @@ struct NoteStats {
     qint64 updated = 0;
 
     static constexpr std::string_view kRecordName = "NoteStats";
+    template<typename Self = NoteStats>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("created", &NoteStats::created, kRequired),
-            field("updated", &NoteStats::updated, kRequired),
+            field("created", &Self::created, kRequired),
+            field("updated", &Self::updated, kRequired),
         };
     }
     friend bool operator==(const NoteStats &, const NoteStats &) = default;
@@ -51,13 +52,13 @@ struct EngagementStats {
     qint64 aiMessagesSent = 0;
 
     static constexpr std::string_view kRecordName = "EngagementStats";
+    template<typename Self = EngagementStats>
     static constexpr auto fields()
     {
-        using R = EngagementStats;
         return std::tuple{
-            field("activeDays", &R::activeDays, kRequired),
-            field("pagesViewed", &R::pagesViewed, kRequired),
-            field("aiMessagesSent", &R::aiMessagesSent, kRequired),
+            field("activeDays", &Self::activeDays, kRequired),
+            field("pagesViewed", &Self::pagesViewed, kRequired),
+            field("aiMessagesSent", &Self::aiMessagesSent, kRequired),
         };
     }
     friend bool operator==(const EngagementStats &, const EngagementStats &) = default;
@@ -70,14 +71,14 @@ struct AnalyticsStats {
     EngagementStats engagement;
 
     static constexpr std::string_view kRecordName = "AnalyticsStats";
+    template<typename Self = AnalyticsStats>
     static constexpr auto fields()
     {
-        using R = AnalyticsStats;
         return std::tuple{
-            field("period", &R::period, kRequired),
-            field("tasks", &R::tasks, kRequired),
-            field("notes", &R::notes, kRequired),
-            field("engagement", &R::engagement, kRequired),
+            field("period", &Self::period, kRequired),
+            field("tasks", &Self::tasks, kRequired),
+            field("notes", &Self::notes, kRequired),
+            field("engagement", &Self::engagement, kRequired),
         };
     }
     friend bool operator==(const AnalyticsStats &, const AnalyticsStats &) = default;
@@ -89,13 +90,13 @@ struct StreakInfo {
     std::optional<Timestamp> lastActivity;
 
     static constexpr std::string_view kRecordName = "StreakInfo";
+    template<typename Self = StreakInfo>
     static constexpr auto fields()
     {
-        using R = StreakInfo;
         return std::tuple{
-            field("current", &R::current, kRequired),
-            field("longest", &R::longest, kRequired),
-            field("lastActivity", &R::lastActivity),
+            field("current", &Self::current, kRequired),
+            field("longest", &Self::longest, kRequired),
+            field("lastActivity", &Self::lastActivity),
         };
     }
     friend bool operator==(const StreakInfo &, const StreakInfo &) = default;
@@ -107,13 +108,13 @@ struct StreaksData {
     qint64 bestDayCount = 0;
 
     static constexpr std::string_view kRecordName = "StreaksData";
+    template<typename Self = StreaksData>
     static constexpr auto fields()
     {
-        using R = StreaksData;
         return std::tuple{
-            field("dailyCompletion", &R::dailyCompletion, kRequired),
-            field("bestDayDate", &R::bestDayDate),
-            field("bestDayCount", &R::bestDayCount),
+            field("dailyCompletion", &Self::dailyCompletion, kRequired),
+            field("bestDayDate", &Self::bestDayDate),
+            field("bestDayCount", &Self::bestDayCount),
         };
     }
     friend bool operator==(const StreaksData &, const StreaksData &) = default;
@@ -125,13 +126,13 @@ struct TaskHistoryPoint {
     qint64 completed = 0;
 
     static constexpr std::string_view kRecordName = "TaskHistoryPoint";
+    template<typename Self = TaskHistoryPoint>
     static constexpr auto fields()
     {
-        using R = TaskHistoryPoint;
         return std::tuple{
-            field("date", &R::date, kRequired),
-            field("created", &R::created, kRequired),
-            field("completed", &R::completed, kRequired),
+            field("date", &Self::date, kRequired),
+            field("created", &Self::created, kRequired),
+            field("completed", &Self::completed, kRequired),
         };
     }
     friend bool operator==(const TaskHistoryPoint &, const TaskHistoryPoint &) = default;
@@ -141,9 +142,10 @@ struct TaskHistoryData {
     QList<TaskHistoryPoint> data; // one point a day
 
     static constexpr std::string_view kRecordName = "TaskHistoryData";
+    template<typename Self = TaskHistoryData>
     static constexpr auto fields()
     {
-        return std::tuple{field("data", &TaskHistoryData::data, kRequired)};
+        return std::tuple{field("data", &Self::data, kRequired)};
     }
     friend bool operator==(const TaskHistoryData &, const TaskHistoryData &) = default;
 };
@@ -154,13 +156,13 @@ struct HourlyDataPoint {
     qint64 tasksCreated = 0;
 
     static constexpr std::string_view kRecordName = "HourlyDataPoint";
+    template<typename Self = HourlyDataPoint>
     static constexpr auto fields()
     {
-        using R = HourlyDataPoint;
         return std::tuple{
-            field("hour", &R::hour, kRequired),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
-            field("tasksCreated", &R::tasksCreated, kRequired),
+            field("hour", &Self::hour, kRequired),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
+            field("tasksCreated", &Self::tasksCreated, kRequired),
         };
     }
     friend bool operator==(const HourlyDataPoint &, const HourlyDataPoint &) = default;
@@ -173,14 +175,14 @@ struct DayOfWeekDataPoint {
     qint64 tasksCreated = 0;
 
     static constexpr std::string_view kRecordName = "DayOfWeekDataPoint";
+    template<typename Self = DayOfWeekDataPoint>
     static constexpr auto fields()
     {
-        using R = DayOfWeekDataPoint;
         return std::tuple{
-            field("dayOfWeek", &R::dayOfWeek, kRequired),
-            field("dayName", &R::dayName, kRequired),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
-            field("tasksCreated", &R::tasksCreated, kRequired),
+            field("dayOfWeek", &Self::dayOfWeek, kRequired),
+            field("dayName", &Self::dayName, kRequired),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
+            field("tasksCreated", &Self::tasksCreated, kRequired),
         };
     }
     friend bool operator==(const DayOfWeekDataPoint &, const DayOfWeekDataPoint &) = default;
@@ -193,13 +195,13 @@ struct RhythmCell {
     qint64 tasksCompleted = 0;
 
     static constexpr std::string_view kRecordName = "RhythmCell";
+    template<typename Self = RhythmCell>
     static constexpr auto fields()
     {
-        using R = RhythmCell;
         return std::tuple{
-            field("dayOfWeek", &R::dayOfWeek, kRequired),
-            field("hour", &R::hour, kRequired),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
+            field("dayOfWeek", &Self::dayOfWeek, kRequired),
+            field("hour", &Self::hour, kRequired),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
         };
     }
     friend bool operator==(const RhythmCell &, const RhythmCell &) = default;
@@ -215,17 +217,17 @@ struct TimePatternsData {
     std::optional<QString> peakProductivityWindow; // the server's display text
 
     static constexpr std::string_view kRecordName = "TimePatternsData";
+    template<typename Self = TimePatternsData>
     static constexpr auto fields()
     {
-        using R = TimePatternsData;
         return std::tuple{
-            field("period", &R::period, kRequired),
-            field("hourly", &R::hourly, kRequired),
-            field("daily", &R::daily, kRequired),
-            field("rhythm", &R::rhythm),
-            field("mostProductiveHour", &R::mostProductiveHour),
-            field("mostProductiveDay", &R::mostProductiveDay),
-            field("peakProductivityWindow", &R::peakProductivityWindow),
+            field("period", &Self::period, kRequired),
+            field("hourly", &Self::hourly, kRequired),
+            field("daily", &Self::daily, kRequired),
+            field("rhythm", &Self::rhythm),
+            field("mostProductiveHour", &Self::mostProductiveHour),
+            field("mostProductiveDay", &Self::mostProductiveDay),
+            field("peakProductivityWindow", &Self::peakProductivityWindow),
         };
     }
     friend bool operator==(const TimePatternsData &, const TimePatternsData &) = default;
@@ -243,19 +245,19 @@ struct ProjectAnalyticsSummary {
     qint64 daysSinceActivity = 0;
 
     static constexpr std::string_view kRecordName = "ProjectAnalyticsSummary";
+    template<typename Self = ProjectAnalyticsSummary>
     static constexpr auto fields()
     {
-        using R = ProjectAnalyticsSummary;
         return std::tuple{
-            field("projectId", &R::projectId, kRequired),
-            field("projectName", &R::projectName, kRequired),
-            field("tasksCreated", &R::tasksCreated, kRequired),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
-            field("completionRate", &R::completionRate, kRequired),
-            field("notesCount", &R::notesCount, kRequired),
-            field("lastActivityDate", &R::lastActivityDate),
-            field("isNeglected", &R::isNeglected, kRequired),
-            field("daysSinceActivity", &R::daysSinceActivity, kRequired),
+            field("projectId", &Self::projectId, kRequired),
+            field("projectName", &Self::projectName, kRequired),
+            field("tasksCreated", &Self::tasksCreated, kRequired),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
+            field("completionRate", &Self::completionRate, kRequired),
+            field("notesCount", &Self::notesCount, kRequired),
+            field("lastActivityDate", &Self::lastActivityDate),
+            field("isNeglected", &Self::isNeglected, kRequired),
+            field("daysSinceActivity", &Self::daysSinceActivity, kRequired),
         };
     }
     friend bool operator==(const ProjectAnalyticsSummary &,
@@ -271,16 +273,16 @@ struct ProjectsAnalyticsData {
     qint64 activeProjects = 0;
 
     static constexpr std::string_view kRecordName = "ProjectsAnalyticsData";
+    template<typename Self = ProjectsAnalyticsData>
     static constexpr auto fields()
     {
-        using R = ProjectsAnalyticsData;
         return std::tuple{
-            field("period", &R::period, kRequired),
-            field("projects", &R::projects, kRequired),
-            field("topByCompletions", &R::topByCompletions, kRequired),
-            field("neglectedProjects", &R::neglectedProjects, kRequired),
-            field("totalProjects", &R::totalProjects, kRequired),
-            field("activeProjects", &R::activeProjects, kRequired),
+            field("period", &Self::period, kRequired),
+            field("projects", &Self::projects, kRequired),
+            field("topByCompletions", &Self::topByCompletions, kRequired),
+            field("neglectedProjects", &Self::neglectedProjects, kRequired),
+            field("totalProjects", &Self::totalProjects, kRequired),
+            field("activeProjects", &Self::activeProjects, kRequired),
         };
     }
     friend bool operator==(const ProjectsAnalyticsData &, const ProjectsAnalyticsData &) = default;
@@ -298,19 +300,19 @@ struct AreaAnalyticsSummary {
     qint64 daysSinceActivity = 0;
 
     static constexpr std::string_view kRecordName = "AreaAnalyticsSummary";
+    template<typename Self = AreaAnalyticsSummary>
     static constexpr auto fields()
     {
-        using R = AreaAnalyticsSummary;
         return std::tuple{
-            field("areaId", &R::areaId, kRequired),
-            field("areaName", &R::areaName, kRequired),
-            field("areaColor", &R::areaColor),
-            field("areaIcon", &R::areaIcon),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
-            field("tasksCreated", &R::tasksCreated, kRequired),
-            field("projectsCount", &R::projectsCount, kRequired),
-            field("lastActivityDate", &R::lastActivityDate),
-            field("daysSinceActivity", &R::daysSinceActivity, kRequired),
+            field("areaId", &Self::areaId, kRequired),
+            field("areaName", &Self::areaName, kRequired),
+            field("areaColor", &Self::areaColor),
+            field("areaIcon", &Self::areaIcon),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
+            field("tasksCreated", &Self::tasksCreated, kRequired),
+            field("projectsCount", &Self::projectsCount, kRequired),
+            field("lastActivityDate", &Self::lastActivityDate),
+            field("daysSinceActivity", &Self::daysSinceActivity, kRequired),
         };
     }
     friend bool operator==(const AreaAnalyticsSummary &, const AreaAnalyticsSummary &) = default;
@@ -322,13 +324,13 @@ struct AreasAnalyticsData {
     qint64 totalAreas = 0;
 
     static constexpr std::string_view kRecordName = "AreasAnalyticsData";
+    template<typename Self = AreasAnalyticsData>
     static constexpr auto fields()
     {
-        using R = AreasAnalyticsData;
         return std::tuple{
-            field("period", &R::period, kRequired),
-            field("areas", &R::areas, kRequired),
-            field("totalAreas", &R::totalAreas, kRequired),
+            field("period", &Self::period, kRequired),
+            field("areas", &Self::areas, kRequired),
+            field("totalAreas", &Self::totalAreas, kRequired),
         };
     }
     friend bool operator==(const AreasAnalyticsData &, const AreasAnalyticsData &) = default;
@@ -340,13 +342,13 @@ struct TopProjectSummary {
     qint64 tasksCompleted = 0;
 
     static constexpr std::string_view kRecordName = "TopProjectSummary";
+    template<typename Self = TopProjectSummary>
     static constexpr auto fields()
     {
-        using R = TopProjectSummary;
         return std::tuple{
-            field("projectId", &R::projectId, kRequired),
-            field("projectName", &R::projectName, kRequired),
-            field("tasksCompleted", &R::tasksCompleted, kRequired),
+            field("projectId", &Self::projectId, kRequired),
+            field("projectName", &Self::projectName, kRequired),
+            field("tasksCompleted", &Self::tasksCompleted, kRequired),
         };
     }
     friend bool operator==(const TopProjectSummary &, const TopProjectSummary &) = default;
@@ -372,26 +374,26 @@ struct YearlySummaryData {
     Timestamp computedAt;
 
     static constexpr std::string_view kRecordName = "YearlySummaryData";
+    template<typename Self = YearlySummaryData>
     static constexpr auto fields()
     {
-        using R = YearlySummaryData;
         return std::tuple{
-            field("year", &R::year, kRequired),
-            field("totalTasksCompleted", &R::totalTasksCompleted, kRequired),
-            field("totalTasksCreated", &R::totalTasksCreated, kRequired),
-            field("totalNotesCreated", &R::totalNotesCreated, kRequired),
-            field("completionRate", &R::completionRate, kRequired),
-            field("onTimeRate", &R::onTimeRate, kRequired),
-            field("bestMonth", &R::bestMonth),
-            field("bestDay", &R::bestDay),
-            field("mostProductiveHour", &R::mostProductiveHour),
-            field("mostProductiveDay", &R::mostProductiveDay),
-            field("longestCompletionStreak", &R::longestCompletionStreak, kRequired),
-            field("longestLoginStreak", &R::longestLoginStreak, kRequired),
-            field("topProjects", &R::topProjects, kRequired),
-            field("totalActiveDays", &R::totalActiveDays, kRequired),
-            field("totalAiInteractions", &R::totalAiInteractions, kRequired),
-            field("computedAt", &R::computedAt, kRequired),
+            field("year", &Self::year, kRequired),
+            field("totalTasksCompleted", &Self::totalTasksCompleted, kRequired),
+            field("totalTasksCreated", &Self::totalTasksCreated, kRequired),
+            field("totalNotesCreated", &Self::totalNotesCreated, kRequired),
+            field("completionRate", &Self::completionRate, kRequired),
+            field("onTimeRate", &Self::onTimeRate, kRequired),
+            field("bestMonth", &Self::bestMonth),
+            field("bestDay", &Self::bestDay),
+            field("mostProductiveHour", &Self::mostProductiveHour),
+            field("mostProductiveDay", &Self::mostProductiveDay),
+            field("longestCompletionStreak", &Self::longestCompletionStreak, kRequired),
+            field("longestLoginStreak", &Self::longestLoginStreak, kRequired),
+            field("topProjects", &Self::topProjects, kRequired),
+            field("totalActiveDays", &Self::totalActiveDays, kRequired),
+            field("totalAiInteractions", &Self::totalAiInteractions, kRequired),
+            field("computedAt", &Self::computedAt, kRequired),
         };
     }
     friend bool operator==(const YearlySummaryData &, const YearlySummaryData &) = default;

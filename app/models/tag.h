@@ -16,17 +16,18 @@ struct Tag {
     Timestamp updatedAt;
 
     static constexpr std::string_view kRecordName = "Tag";
+    template<typename Self = Tag>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &Tag::id, kRequired),
-            field("name", &Tag::name, kRequired),
-            field("color", &Tag::color),
-            field("sortOrder", &Tag::sortOrder),
-            field("usageCount", &Tag::usageCount),
-            field("totalUsageCount", &Tag::totalUsageCount),
-            field("createdAt", &Tag::createdAt, kRequired),
-            field("updatedAt", &Tag::updatedAt, kRequired),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("sortOrder", &Self::sortOrder),
+            field("usageCount", &Self::usageCount),
+            field("totalUsageCount", &Self::totalUsageCount),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
         };
     }
     friend bool operator==(const Tag &, const Tag &) = default;
@@ -39,13 +40,13 @@ struct EntityTagAssociation {
     QString tagId;
 
     static constexpr std::string_view kRecordName = "EntityTagAssociation";
+    template<typename Self = EntityTagAssociation>
     static constexpr auto fields()
     {
-        using R = EntityTagAssociation;
         return std::tuple{
-            field("entityType", &R::entityType, kRequired),
-            field("entityId", &R::entityId, kRequired),
-            field("tagId", &R::tagId, kRequired),
+            field("entityType", &Self::entityType, kRequired),
+            field("entityId", &Self::entityId, kRequired),
+            field("tagId", &Self::tagId, kRequired),
         };
     }
     friend bool operator==(const EntityTagAssociation &, const EntityTagAssociation &) = default;
@@ -59,15 +60,15 @@ struct CreateTagRequest {
     std::optional<QString> importExternalId;
 
     static constexpr std::string_view kRecordName = "CreateTagRequest";
+    template<typename Self = CreateTagRequest>
     static constexpr auto fields()
     {
-        using R = CreateTagRequest;
         return std::tuple{
-            field("id", &R::id, kWhenSet),
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("importSource", &R::importSource, kNotWritten),
-            field("importExternalId", &R::importExternalId, kNotWritten),
+            field("id", &Self::id, kWhenSet),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("importSource", &Self::importSource, kNotWritten),
+            field("importExternalId", &Self::importExternalId, kNotWritten),
         };
     }
     friend bool operator==(const CreateTagRequest &, const CreateTagRequest &) = default;
@@ -80,13 +81,13 @@ struct UpdateTagRequest {
     std::optional<qint64> sortOrder; // order changes go through the reorder call
 
     static constexpr std::string_view kRecordName = "UpdateTagRequest";
+    template<typename Self = UpdateTagRequest>
     static constexpr auto fields()
     {
-        using R = UpdateTagRequest;
         return std::tuple{
-            field("name", &R::name, kRequired),
-            field("color", &R::color),
-            field("sortOrder", &R::sortOrder, kNotWritten),
+            field("name", &Self::name, kRequired),
+            field("color", &Self::color),
+            field("sortOrder", &Self::sortOrder, kNotWritten),
         };
     }
     friend bool operator==(const UpdateTagRequest &, const UpdateTagRequest &) = default;
@@ -96,9 +97,10 @@ struct MergeTagsRequest {
     QList<QString> sourceTagIds; // the tags that disappear into the target
 
     static constexpr std::string_view kRecordName = "MergeTagsRequest";
+    template<typename Self = MergeTagsRequest>
     static constexpr auto fields()
     {
-        return std::tuple{field("sourceTagIds", &MergeTagsRequest::sourceTagIds)};
+        return std::tuple{field("sourceTagIds", &Self::sourceTagIds)};
     }
     friend bool operator==(const MergeTagsRequest &, const MergeTagsRequest &) = default;
 };
@@ -109,13 +111,13 @@ struct MergeTagsResponse {
     qint64 tagsMerged = 0;
 
     static constexpr std::string_view kRecordName = "MergeTagsResponse";
+    template<typename Self = MergeTagsResponse>
     static constexpr auto fields()
     {
-        using R = MergeTagsResponse;
         return std::tuple{
-            field("tag", &R::tag, kRequired),
-            field("linksMoved", &R::linksMoved),
-            field("tagsMerged", &R::tagsMerged),
+            field("tag", &Self::tag, kRequired),
+            field("linksMoved", &Self::linksMoved),
+            field("tagsMerged", &Self::tagsMerged),
         };
     }
     friend bool operator==(const MergeTagsResponse &, const MergeTagsResponse &) = default;
@@ -127,12 +129,13 @@ struct TagContentItem {
     std::optional<QString> subtitle;
 
     static constexpr std::string_view kRecordName = "TagContentItem";
+    template<typename Self = TagContentItem>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &TagContentItem::id, kRequired),
-            field("name", &TagContentItem::name, kRequired),
-            field("subtitle", &TagContentItem::subtitle),
+            field("id", &Self::id, kRequired),
+            field("name", &Self::name, kRequired),
+            field("subtitle", &Self::subtitle),
         };
     }
     friend bool operator==(const TagContentItem &, const TagContentItem &) = default;
@@ -156,21 +159,21 @@ struct TagContents {
     QMap<QString, qint64> totals;
 
     static constexpr std::string_view kRecordName = "TagContents";
+    template<typename Self = TagContents>
     static constexpr auto fields()
     {
-        using R = TagContents;
         return std::tuple{
-            field("tagId", &R::tagId, kRequired),
-            field("tagName", &R::tagName, kRequired),
-            field("tasks", &R::tasks, kSkipBadElements),
-            field("notes", &R::notes, kSkipBadElements),
-            field("people", &R::people, kSkipBadElements),
-            field("organizations", &R::organizations, kSkipBadElements),
-            field("projects", &R::projects, kSkipBadElements),
-            field("goals", &R::goals, kSkipBadElements),
-            field("areas", &R::areas, kSkipBadElements),
-            field("habits", &R::habits, kSkipBadElements),
-            field("totals", &R::totals, kSkipBadElements),
+            field("tagId", &Self::tagId, kRequired),
+            field("tagName", &Self::tagName, kRequired),
+            field("tasks", &Self::tasks, kSkipBadElements),
+            field("notes", &Self::notes, kSkipBadElements),
+            field("people", &Self::people, kSkipBadElements),
+            field("organizations", &Self::organizations, kSkipBadElements),
+            field("projects", &Self::projects, kSkipBadElements),
+            field("goals", &Self::goals, kSkipBadElements),
+            field("areas", &Self::areas, kSkipBadElements),
+            field("habits", &Self::habits, kSkipBadElements),
+            field("totals", &Self::totals, kSkipBadElements),
         };
     }
     friend bool operator==(const TagContents &, const TagContents &) = default;

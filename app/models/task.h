@@ -47,43 +47,44 @@ struct Task {
     qint64 version = 1;
 
     static constexpr std::string_view kRecordName = "Task";
+    template<typename Self = Task>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("id", &Task::id, kRequired),
-            field("title", &Task::title, kRequired),
-            field("description", &Task::description),
-            field("descriptionDelta", &Task::descriptionDelta),
-            field("dueDate", &Task::dueDate),
-            field("hasDueTime", &Task::hasDueTime),
-            field("durationMinutes", &Task::durationMinutes),
-            field("startDate", &Task::startDate),
-            field("priority", &Task::priority),
-            field("areaId", &Task::areaId),
-            field("projectId", &Task::projectId),
-            field("sectionId", &Task::sectionId),
-            field("sortOrder", &Task::sortOrder),
-            field("createdAt", &Task::createdAt, kRequired),
-            field("updatedAt", &Task::updatedAt, kRequired),
-            field("completedAt", &Task::completedAt),
-            field("reminderOffsets", &Task::reminderOffsets),
-            field("isRecurring", &Task::isRecurring),
-            field("recurrenceFrequency", &Task::recurrenceFrequency),
-            field("recurrenceInterval", &Task::recurrenceInterval),
-            field("recurrenceScheduleType", &Task::recurrenceScheduleType),
-            field("recurrenceWeekdays", &Task::recurrenceWeekdays),
-            field("recurrenceMonthDay", &Task::recurrenceMonthDay),
-            field("recurrenceMonthWeek", &Task::recurrenceMonthWeek),
-            field("recurrenceEndDate", &Task::recurrenceEndDate),
-            field("recurrenceEndCount", &Task::recurrenceEndCount),
-            field("recurrenceCompletedCount", &Task::recurrenceCompletedCount),
-            field("recurrenceSkippedCount", &Task::recurrenceSkippedCount),
-            field("originalDueDate", &Task::originalDueDate),
-            field("recurringParentId", &Task::recurringParentId),
-            field("deadline", &Task::deadline),
-            field("parentId", &Task::parentId),
-            field("goalId", &Task::goalId),
-            field("version", &Task::version),
+            field("id", &Self::id, kRequired),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description),
+            field("descriptionDelta", &Self::descriptionDelta),
+            field("dueDate", &Self::dueDate),
+            field("hasDueTime", &Self::hasDueTime),
+            field("durationMinutes", &Self::durationMinutes),
+            field("startDate", &Self::startDate),
+            field("priority", &Self::priority),
+            field("areaId", &Self::areaId),
+            field("projectId", &Self::projectId),
+            field("sectionId", &Self::sectionId),
+            field("sortOrder", &Self::sortOrder),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("completedAt", &Self::completedAt),
+            field("reminderOffsets", &Self::reminderOffsets),
+            field("isRecurring", &Self::isRecurring),
+            field("recurrenceFrequency", &Self::recurrenceFrequency),
+            field("recurrenceInterval", &Self::recurrenceInterval),
+            field("recurrenceScheduleType", &Self::recurrenceScheduleType),
+            field("recurrenceWeekdays", &Self::recurrenceWeekdays),
+            field("recurrenceMonthDay", &Self::recurrenceMonthDay),
+            field("recurrenceMonthWeek", &Self::recurrenceMonthWeek),
+            field("recurrenceEndDate", &Self::recurrenceEndDate),
+            field("recurrenceEndCount", &Self::recurrenceEndCount),
+            field("recurrenceCompletedCount", &Self::recurrenceCompletedCount),
+            field("recurrenceSkippedCount", &Self::recurrenceSkippedCount),
+            field("originalDueDate", &Self::originalDueDate),
+            field("recurringParentId", &Self::recurringParentId),
+            field("deadline", &Self::deadline),
+            field("parentId", &Self::parentId),
+            field("goalId", &Self::goalId),
+            field("version", &Self::version),
         };
     }
     friend bool operator==(const Task &, const Task &) = default;
@@ -105,17 +106,18 @@ struct SetRecurrenceRequest {
     std::optional<qint64> endCount;
 
     static constexpr std::string_view kRecordName = "SetRecurrenceRequest";
+    template<typename Self = SetRecurrenceRequest>
     static constexpr auto fields()
     {
         return std::tuple{
-            field("frequency", &SetRecurrenceRequest::frequency, kRequired),
-            field("interval", &SetRecurrenceRequest::interval, kRequired),
-            field("scheduleType", &SetRecurrenceRequest::scheduleType, kRequired),
-            field("weekdays", &SetRecurrenceRequest::weekdays),
-            field("monthDay", &SetRecurrenceRequest::monthDay),
-            field("monthWeek", &SetRecurrenceRequest::monthWeek, kWhenSet),
-            field("endDate", &SetRecurrenceRequest::endDate),
-            field("endCount", &SetRecurrenceRequest::endCount),
+            field("frequency", &Self::frequency, kRequired),
+            field("interval", &Self::interval, kRequired),
+            field("scheduleType", &Self::scheduleType, kRequired),
+            field("weekdays", &Self::weekdays),
+            field("monthDay", &Self::monthDay),
+            field("monthWeek", &Self::monthWeek, kWhenSet),
+            field("endDate", &Self::endDate),
+            field("endCount", &Self::endCount),
         };
     }
     friend bool operator==(const SetRecurrenceRequest &, const SetRecurrenceRequest &) = default;
@@ -145,31 +147,31 @@ struct CreateTaskRequest {
     std::optional<QList<QString>> tagNames;
 
     static constexpr std::string_view kRecordName = "CreateTaskRequest";
+    template<typename Self = CreateTaskRequest>
     static constexpr auto fields()
     {
-        using R = CreateTaskRequest;
         return std::tuple{
-            field("id", &R::id),
-            field("title", &R::title, kRequired),
-            field("description", &R::description),
-            field("descriptionDelta", &R::descriptionDelta),
-            field("dueDate", &R::dueDate),
-            field("hasDueTime", &R::hasDueTime),
-            field("durationMinutes", &R::durationMinutes),
-            field("startDate", &R::startDate),
-            field("priority", &R::priority),
-            field("areaId", &R::areaId),
-            field("projectId", &R::projectId),
-            field("sectionId", &R::sectionId),
-            field("reminderOffsets", &R::reminderOffsets),
-            convertedField("deadline", &R::deadline, &writeAsUtcMidnight),
-            field("parentId", &R::parentId),
-            field("goalId", &R::goalId),
-            field("recurrence", &R::recurrence),
-            field("importSource", &R::importSource, kNotWritten),
-            field("importExternalId", &R::importExternalId, kNotWritten),
-            field("completedAt", &R::completedAt, kWhenSet),
-            field("tagNames", &R::tagNames, kWhenSet),
+            field("id", &Self::id),
+            field("title", &Self::title, kRequired),
+            field("description", &Self::description),
+            field("descriptionDelta", &Self::descriptionDelta),
+            field("dueDate", &Self::dueDate),
+            field("hasDueTime", &Self::hasDueTime),
+            field("durationMinutes", &Self::durationMinutes),
+            field("startDate", &Self::startDate),
+            field("priority", &Self::priority),
+            field("areaId", &Self::areaId),
+            field("projectId", &Self::projectId),
+            field("sectionId", &Self::sectionId),
+            field("reminderOffsets", &Self::reminderOffsets),
+            convertedField("deadline", &Self::deadline, &writeAsUtcMidnight),
+            field("parentId", &Self::parentId),
+            field("goalId", &Self::goalId),
+            field("recurrence", &Self::recurrence),
+            field("importSource", &Self::importSource, kNotWritten),
+            field("importExternalId", &Self::importExternalId, kNotWritten),
+            field("completedAt", &Self::completedAt, kWhenSet),
+            field("tagNames", &Self::tagNames, kWhenSet),
         };
     }
     friend bool operator==(const CreateTaskRequest &, const CreateTaskRequest &) = default;
@@ -196,29 +198,30 @@ struct UpdateTaskRequest {
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view kRecordName = "UpdateTaskRequest";
+    template<typename Self = UpdateTaskRequest>
     static constexpr auto fields()
     {
-        using R = UpdateTaskRequest;
         return std::tuple{
-            field("title", &R::title, kWhenSet),
-            field("description", &R::description),
-            field("descriptionDelta", &R::descriptionDelta),
-            field("dueDate", &R::dueDate),
-            field("hasDueTime", &R::hasDueTime, kWhenSet),
-            field("durationMinutes", &R::durationMinutes).clearedWith<&R::dueDate>(kLeaderCleared),
-            field("startDate", &R::startDate, kNotWritten),
-            field("priority", &R::priority, kWhenSet),
-            field("areaId", &R::areaId),
-            field("projectId", &R::projectId),
+            field("title", &Self::title, kWhenSet),
+            field("description", &Self::description),
+            field("descriptionDelta", &Self::descriptionDelta),
+            field("dueDate", &Self::dueDate),
+            field("hasDueTime", &Self::hasDueTime, kWhenSet),
+            field("durationMinutes", &Self::durationMinutes)
+                .template clearedWith<&Self::dueDate>(kLeaderCleared),
+            field("startDate", &Self::startDate, kNotWritten),
+            field("priority", &Self::priority, kWhenSet),
+            field("areaId", &Self::areaId),
+            field("projectId", &Self::projectId),
             // A task that changes project leaves its section.
-            field("sectionId", &R::sectionId)
-                .clearedWith<&R::projectId>(kLeaderCleared | kLeaderSet),
-            field("sortOrder", &R::sortOrder, kWhenSet),
-            field("reminderOffsets", &R::reminderOffsets, kWhenSet),
-            convertedField("deadline", &R::deadline, &writeAsUtcMidnight),
-            field("parentId", &R::parentId, kNotWritten),
-            field("goalId", &R::goalId),
-            field("expectedVersion", &R::expectedVersion, kWhenSet),
+            field("sectionId", &Self::sectionId)
+                .template clearedWith<&Self::projectId>(kLeaderCleared | kLeaderSet),
+            field("sortOrder", &Self::sortOrder, kWhenSet),
+            field("reminderOffsets", &Self::reminderOffsets, kWhenSet),
+            convertedField("deadline", &Self::deadline, &writeAsUtcMidnight),
+            field("parentId", &Self::parentId, kNotWritten),
+            field("goalId", &Self::goalId),
+            field("expectedVersion", &Self::expectedVersion, kWhenSet),
         };
     }
     friend bool operator==(const UpdateTaskRequest &, const UpdateTaskRequest &) = default;

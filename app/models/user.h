@@ -24,25 +24,25 @@ struct User {
     std::optional<Timestamp> lastLoginAt;
 
     static constexpr std::string_view kRecordName = "User";
+    template<typename Self = User>
     static constexpr auto fields()
     {
-        using R = User;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("email", &R::email, kRequired),
-            field("displayName", &R::displayName, kRequired),
-            field("avatarUrl", &R::avatarUrl),
-            field("timezone", &R::timezone, kRequired),
-            field("emailVerified", &R::emailVerified),
-            field("hasPassword", &R::hasPassword),
-            field("aiIncludeTasks", &R::aiIncludeTasks),
-            field("aiIncludeNotes", &R::aiIncludeNotes),
-            field("aiIncludeKnowledge", &R::aiIncludeKnowledge),
-            field("aiIncludePeople", &R::aiIncludePeople),
-            field("aiIncludeCalendar", &R::aiIncludeCalendar),
-            field("createdAt", &R::createdAt, kRequired),
-            field("updatedAt", &R::updatedAt, kRequired),
-            field("lastLoginAt", &R::lastLoginAt),
+            field("id", &Self::id, kRequired),
+            field("email", &Self::email, kRequired),
+            field("displayName", &Self::displayName, kRequired),
+            field("avatarUrl", &Self::avatarUrl),
+            field("timezone", &Self::timezone, kRequired),
+            field("emailVerified", &Self::emailVerified),
+            field("hasPassword", &Self::hasPassword),
+            field("aiIncludeTasks", &Self::aiIncludeTasks),
+            field("aiIncludeNotes", &Self::aiIncludeNotes),
+            field("aiIncludeKnowledge", &Self::aiIncludeKnowledge),
+            field("aiIncludePeople", &Self::aiIncludePeople),
+            field("aiIncludeCalendar", &Self::aiIncludeCalendar),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("updatedAt", &Self::updatedAt, kRequired),
+            field("lastLoginAt", &Self::lastLoginAt),
         };
     }
     friend bool operator==(const User &, const User &) = default;
@@ -59,17 +59,17 @@ struct SessionSummary {
     bool isCurrent = false; // the session of this device
 
     static constexpr std::string_view kRecordName = "SessionSummary";
+    template<typename Self = SessionSummary>
     static constexpr auto fields()
     {
-        using R = SessionSummary;
         return std::tuple{
-            field("id", &R::id, kRequired),
-            field("userAgent", &R::userAgent),
-            field("ipAddress", &R::ipAddress),
-            field("createdAt", &R::createdAt, kRequired),
-            field("lastUsedAt", &R::lastUsedAt),
-            field("expiresAt", &R::expiresAt, kRequired),
-            field("isCurrent", &R::isCurrent),
+            field("id", &Self::id, kRequired),
+            field("userAgent", &Self::userAgent),
+            field("ipAddress", &Self::ipAddress),
+            field("createdAt", &Self::createdAt, kRequired),
+            field("lastUsedAt", &Self::lastUsedAt),
+            field("expiresAt", &Self::expiresAt, kRequired),
+            field("isCurrent", &Self::isCurrent),
         };
     }
     friend bool operator==(const SessionSummary &, const SessionSummary &) = default;

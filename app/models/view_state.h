@@ -25,21 +25,21 @@ struct GoalCelebration {
     bool leveledUp = false;
 
     static constexpr std::string_view kRecordName = "GoalCelebration";
+    template<typename Self = GoalCelebration>
     static constexpr auto fields()
     {
-        using R = GoalCelebration;
         return std::tuple{
-            field("goalId", &R::goalId),
-            field("goalTitle", &R::goalTitle),
-            field("goalType", &R::goalType),
-            field("targetValue", &R::targetValue),
-            field("currentValue", &R::currentValue),
-            field("unit", &R::unit),
-            field("targetDate", &R::targetDate),
-            field("startDate", &R::startDate),
-            field("completedAt", &R::completedAt),
-            field("xpEarned", &R::xpEarned),
-            field("leveledUp", &R::leveledUp),
+            field("goalId", &Self::goalId),
+            field("goalTitle", &Self::goalTitle),
+            field("goalType", &Self::goalType),
+            field("targetValue", &Self::targetValue),
+            field("currentValue", &Self::currentValue),
+            field("unit", &Self::unit),
+            field("targetDate", &Self::targetDate),
+            field("startDate", &Self::startDate),
+            field("completedAt", &Self::completedAt),
+            field("xpEarned", &Self::xpEarned),
+            field("leveledUp", &Self::leveledUp),
         };
     }
     friend bool operator==(const GoalCelebration &, const GoalCelebration &) = default;
@@ -52,13 +52,13 @@ struct MemoriesHistoryState {
     bool loadingMore = false;
 
     static constexpr std::string_view kRecordName = "MemoriesHistoryState";
+    template<typename Self = MemoriesHistoryState>
     static constexpr auto fields()
     {
-        using R = MemoriesHistoryState;
         return std::tuple{
-            field("items", &R::items),
-            field("nextCursor", &R::nextCursor),
-            field("loadingMore", &R::loadingMore),
+            field("items", &Self::items),
+            field("nextCursor", &Self::nextCursor),
+            field("loadingMore", &Self::loadingMore),
         };
     }
     friend bool operator==(const MemoriesHistoryState &, const MemoriesHistoryState &) = default;
@@ -69,12 +69,12 @@ struct OnboardingState {
     std::optional<QString> forUserId; // the user the flag belongs to
 
     static constexpr std::string_view kRecordName = "OnboardingState";
+    template<typename Self = OnboardingState>
     static constexpr auto fields()
     {
-        using R = OnboardingState;
         return std::tuple{
-            field("completed", &R::completed),
-            field("forUserId", &R::forUserId),
+            field("completed", &Self::completed),
+            field("forUserId", &Self::forUserId),
         };
     }
     friend bool operator==(const OnboardingState &, const OnboardingState &) = default;
@@ -88,14 +88,14 @@ struct InScreenFindState {
     qint64 matchCount = 0;
 
     static constexpr std::string_view kRecordName = "InScreenFindState";
+    template<typename Self = InScreenFindState>
     static constexpr auto fields()
     {
-        using R = InScreenFindState;
         return std::tuple{
-            field("isOpen", &R::isOpen),
-            field("query", &R::query),
-            field("currentMatchIndex", &R::currentMatchIndex),
-            field("matchCount", &R::matchCount),
+            field("isOpen", &Self::isOpen),
+            field("query", &Self::query),
+            field("currentMatchIndex", &Self::currentMatchIndex),
+            field("matchCount", &Self::matchCount),
         };
     }
     friend bool operator==(const InScreenFindState &, const InScreenFindState &) = default;
