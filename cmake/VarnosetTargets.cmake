@@ -33,7 +33,10 @@ if(NOT VARNOSET_FUZZ)
                      HEADERS ${VARNOSET_PCH_CORE} <gtest/gtest.h>)
   _varnoset_pch_host(varnoset_pch_test_widgets
                      LIBS Qt6::Widgets nlohmann_json::nlohmann_json GTest::gtest
-                     HEADERS ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h>)
+                     HEADERS ${VARNOSET_PCH_WIDGETS} <gtest/gtest.h> <QtTest/QTest>)
+  # Qt Test's headers without its definitions: one of them names each test's own folder.
+  target_include_directories(varnoset_pch_test_widgets PRIVATE
+                             $<TARGET_PROPERTY:Qt6::Test,INTERFACE_INCLUDE_DIRECTORIES>)
   varnoset_test_code(varnoset_pch_test_core)
   varnoset_test_code(varnoset_pch_test_widgets)
 endif()

@@ -16,7 +16,9 @@ export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_fil
 export CCACHE_BASEDIR="${CCACHE_BASEDIR:-$PWD}"
 dir="${VARNOSET_BUILD_DIR:-build}/fuzz"
 if [[ ! -f "$dir/build.ninja" ]]; then
-  CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNOSET_FUZZ=ON >/dev/null
+  # Optimised, for the inputs a second; line tables are all a report needs to name file and line.
+  CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DVARNOSET_FUZZ=ON >/dev/null
 fi
 cmake --build "$dir" --parallel "$(nproc)"
 [[ "$seconds" == "build" ]] && exit 0
