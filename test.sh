@@ -7,14 +7,20 @@ cd "$(dirname "$0")"
 scripts/ensure-deps.sh
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 mkdir -p "$build_dir"
-# The sanitizer and fuzz builds run beside the main build, at low priority: they take the cores
-# its last, long steps leave idle.
-setsid nice -n 10 scripts/sanitize.sh build >"$build_dir/asan-build.log" 2>&1 &
+scripts/build.sh
+# Then the sanitizer and fuzz builds share the cores, at low priority, while the suite runs: it
+# waits on its server far more than it computes. More jobs than cores would cost processor time
+# (every step runs slower) and save no wall time.
+cores=$(nproc)
+fuzz_jobs=$(( cores >= 4 ? cores / 4 : 1 ))
+asan_jobs=$(( cores > fuzz_jobs ? cores - fuzz_jobs : 1 ))
+setsid nice -n 10 env VARNOSET_JOBS="$asan_jobs" scripts/sanitize.sh build \
+  >"$build_dir/asan-build.log" 2>&1 &
 asan_build=$!
-setsid nice -n 10 scripts/fuzz.sh build >"$build_dir/fuzz-build.log" 2>&1 &
+setsid nice -n 10 env VARNOSET_JOBS="$fuzz_jobs" scripts/fuzz.sh build \
+  >"$build_dir/fuzz-build.log" 2>&1 &
 fuzz_build=$!
 trap 'kill -- -"$asan_build" -"$fuzz_build" 2>/dev/null || true' EXIT
-scripts/build.sh
 failed=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" \
   --timeout 120 "$@" || failed=1

@@ -104,8 +104,12 @@ for dir in "${dirs[@]}"; do
       return path
     }
     END {
+      # A change is priced at the latest time of each step, whichever build last ran it.
+      for (i = 1; i <= m; i++) latest[lineOut[i]] = i
       for (i = 1; i <= m; i++)
-        if (all || lineSeg[i] == lastReal) { n++; start[n] = lineStart[i]; end[n] = lineEnd[i]; out[n] = lineOut[i] }
+        if (touched != "" ? latest[lineOut[i]] == i : all || lineSeg[i] == lastReal) {
+          n++; start[n] = lineStart[i]; end[n] = lineEnd[i]; out[n] = lineOut[i]
+        }
       if (touched != "") {
         whole = 0; k = 0
         for (i = 1; i <= n; i++) {

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang and runs each for the given number of seconds (default 20),
-# all at once. `scripts/fuzz.sh build` only builds them.
+# all at once. `scripts/fuzz.sh build` only builds them; VARNOSET_JOBS caps the build's jobs.
 # The seed is fixed (VARNOSET_FUZZ_SEED, default 1) so that a test run is repeatable; set it to 0
 # for a fresh random search. Skipped when clang is not installed.
 set -euo pipefail
@@ -20,7 +20,7 @@ if [[ ! -f "$dir/build.ninja" ]]; then
   CXX=clang++ cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -gline-tables-only -DNDEBUG" -DVARNOSET_FUZZ=ON >/dev/null
 fi
-cmake --build "$dir" --parallel "$(nproc)"
+cmake --build "$dir" --parallel "${VARNOSET_JOBS:-$(nproc)}"
 [[ "$seconds" == "build" ]] && exit 0
 
 # run <target> <seed corpus folder>: each target keeps its own working corpus and log.

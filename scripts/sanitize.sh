@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The state, core and feature tests under the address and undefined-behaviour sanitizers, in a
 # clang build of their own (build/asan). `scripts/sanitize.sh build` only builds them; otherwise
-# they run through ctest, extra arguments going to ctest. Their server is the main build's
-# (build/bin/varnoset-server): it is not what these tests check, and it costs minutes to build.
+# they run through ctest, extra arguments going to ctest; VARNOSET_JOBS caps the build's jobs.
+# Their server is the main build's (build/bin/varnoset-server): it is not what these tests check,
+# and it costs minutes to build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 export CCACHE_SLOPPINESS="pch_defines,time_macros,include_file_mtime,include_file_ctime"
@@ -20,7 +21,7 @@ if [[ ! -f "$dir/build.ninja" ]]; then
     -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O0 -gline-tables-only" -DVARNOSET_SANITIZE=ON \
     -DVARNOSET_TEST_SERVER="$build_dir/bin/varnoset-server" >/dev/null
 fi
-cmake --build "$dir" --target sanitized_tests --parallel "$(nproc)"
+cmake --build "$dir" --target sanitized_tests --parallel "${VARNOSET_JOBS:-$(nproc)}"
 [[ "${1:-}" == "build" ]] && exit 0
 
 export QT_QPA_PLATFORM=offscreen

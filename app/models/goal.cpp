@@ -6,7 +6,6 @@ MODELS_DEFINE_RECORD(models::CreateGoalRequest);
 MODELS_DEFINE_RECORD(models::UpdateGoalRequest);
 MODELS_DEFINE_RECORD(models::GoalProgressRequest);
 MODELS_DEFINE_RECORD(models::GoalTaskProgress);
-MODELS_DEFINE_RECORD(models::GoalTasksResponse);
 
 namespace models {
 

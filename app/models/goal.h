@@ -3,7 +3,6 @@
 // lists a goal's linked tasks.
 
 #include "app/models/record.h"
-#include "app/models/task.h"
 
 namespace models {
 
@@ -202,23 +201,6 @@ struct GoalTaskProgress {
     friend bool operator==(const GoalTaskProgress &, const GoalTaskProgress &) = default;
 };
 
-// A goal's linked tasks. One unreadable task is dropped rather than hiding all of them.
-struct GoalTasksResponse {
-    QList<Task> tasks;
-    GoalTaskProgress progress;
-
-    static constexpr std::string_view kRecordName = "GoalTasksResponse";
-    template<typename Self = GoalTasksResponse>
-    static constexpr auto fields()
-    {
-        return std::tuple{
-            field("tasks", &Self::tasks, kSkipBadElements),
-            field("progress", &Self::progress, kRequired),
-        };
-    }
-    friend bool operator==(const GoalTasksResponse &, const GoalTasksResponse &) = default;
-};
-
 } // namespace models
 
 MODELS_DECLARE_RECORD(models::Goal);
@@ -227,7 +209,6 @@ MODELS_DECLARE_RECORD(models::CreateGoalRequest);
 MODELS_DECLARE_RECORD(models::UpdateGoalRequest);
 MODELS_DECLARE_RECORD(models::GoalProgressRequest);
 MODELS_DECLARE_RECORD(models::GoalTaskProgress);
-MODELS_DECLARE_RECORD(models::GoalTasksResponse);
 
 namespace models {
 

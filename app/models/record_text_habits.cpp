@@ -3,6 +3,7 @@
 
 #include "app/models/gamification.h"
 #include "app/models/goal.h"
+#include "app/models/goal_tasks.h"
 #include "app/models/habit.h"
 
 using namespace models;

@@ -128,14 +128,6 @@ std::size_t qHash(const CountsByKey &counts, std::size_t seed)
     return combine(seed, counts.counts);
 }
 
-std::size_t qHash(const TaskListSnapshot &snapshot, std::size_t seed)
-{
-    std::size_t h = hashCombine(seed, 0x7a);
-    for (const Task &task : snapshot.tasks)
-        h = hashCombine(h, qHash(task.id));
-    return h;
-}
-
 std::size_t qHash(const IdSetValue &value, std::size_t seed)
 {
     return combine(seed, value.ids);

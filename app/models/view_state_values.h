@@ -4,7 +4,6 @@
 
 #include "app/models/pinned_filter.h"
 #include "app/models/record.h"
-#include "app/models/task.h"
 
 #include <QTime>
 
@@ -204,14 +203,6 @@ struct CountsByKey {
 };
 std::size_t qHash(const CountsByKey &counts, std::size_t seed = 0);
 
-// Tasks compared position by position, each by its record equality.
-struct TaskListSnapshot {
-    QList<Task> tasks;
-
-    friend bool operator==(const TaskListSnapshot &, const TaskListSnapshot &) = default;
-};
-// The hash of the tasks' ids in order: cheap, and equal snapshots hold the same ids.
-std::size_t qHash(const TaskListSnapshot &snapshot, std::size_t seed = 0);
 
 struct IdSetValue {
     QSet<QString> ids;

@@ -1,4 +1,5 @@
 #include "app/models/goal.h"
+#include "app/models/goal_tasks.h"
 
 #include "tests/app/models/record_checks.h"
 

@@ -1,3 +1,4 @@
+#include "app/models/task_list_snapshot.h"
 #include "app/models/view_state.h"
 #include "app/models/view_state_values.h"
 

@@ -1,0 +1,3 @@
+#include "app/models/goal_tasks.h"
+
+MODELS_DEFINE_RECORD(models::GoalTasksResponse);
