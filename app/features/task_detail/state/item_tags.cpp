@@ -1,6 +1,7 @@
 #include "app/features/task_detail/state/item_tags.h"
 
 #include "app/core/api/api_error.h"
+#include "app/models/record.h"
 
 namespace task_detail {
 
@@ -8,13 +9,18 @@ using toolkit::json::Json;
 
 QCoro::Task<QStringList> fetchTaskTagIds(std::shared_ptr<api::HttpClient> client, QString taskId)
 {
-    auto call = api::guardApi(client->get(QStringLiteral("/tags/associations")));
+    // The ids are sent back whole with one more, so the read must begin after the last write:
+    // an older read still out would drop what was set since.
+    api::RequestOptions options;
+    options.extras.insert(api::flags::skipCoalesce, true);
+    auto call = api::guardApi(client->get(QStringLiteral("/tags/associations"), std::move(options)));
     const api::ApiResponse reply = co_await std::move(call);
     QStringList ids;
     const Json &body = reply.body();
     const Json *list = body.is_object() ? toolkit::json::member(body, "associations") : nullptr;
+    // Read as none, such a reply would have the write drop every tag the task has.
     if (!list || !list->is_array())
-        co_return ids;
+        throw models::RecordReadError(QStringLiteral("The reply holds no list of tag associations."));
     const std::string wanted = taskId.toStdString();
     for (const Json &row : *list) {
         if (!row.is_object())

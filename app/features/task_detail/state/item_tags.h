@@ -13,8 +13,9 @@
 
 namespace task_detail {
 
-// GET "/tags/associations": the tag ids of ("task", id), in the order they were set. Throws
-// what the client throws.
+// GET "/tags/associations", never shared with a read already out: the tag ids of ("task", id),
+// in the order they were set. Throws what the client throws, and models::RecordReadError for a
+// reply without the list.
 QCoro::Task<QStringList> fetchTaskTagIds(std::shared_ptr<api::HttpClient> client, QString taskId);
 
 } // namespace task_detail

@@ -190,6 +190,50 @@ TEST_F(ActionsOnServer, ATagFromTheTitleIsAddedToTheTagsTheServerHolds)
     EXPECT_EQ(tagIdsOnServer(task.id).size(), 2) << "a tag the task has is not sent again";
 }
 
+TEST_F(ActionsOnServer, ATagAddedWhileAnOlderReadOfTheTagsIsStillOutKeepsTheTagsSetSince)
+{
+    const QString home = makeTag("home");
+    const QString urgent = makeTag("urgent");
+    const Task task = makeServerTask("Fix the sink");
+    (void)activeTasks();
+    // A read of every association, answered before "home" is set and held back by the server.
+    testRoute("/_test/hold", Json{{"key", "older"}, {"method", "GET"}, {"path", "/tags/associations"}});
+    QCoro::Task<api::ApiResponse> older =
+        window().read(api::apiClientProvider)->get(QStringLiteral("/tags/associations"));
+    ASSERT_TRUE(waitUntil([&] { return send("GET", "/_test/hold?key=older")["caught"] == Json(true); }));
+    send("PUT", "/tags/task/" + task.id, Json{{"tag_ids", {text(home)}}});
+
+    models::Tag picked;
+    picked.id = urgent;
+    picked.name = "urgent";
+    QCoro::Task<> picking =
+        task_detail::applyTagPickerResult(screenOf(DetailForm::page), window(), shownTask(task.id), picked);
+    testRoute("/_test/release", Json{{"key", "older"}});
+    runTask(std::move(picking));
+    (void)runTask(std::move(older));
+    QStringList ids = tagIdsOnServer(task.id);
+    ids.sort();
+    QStringList expected{home, urgent};
+    expected.sort();
+    EXPECT_EQ(ids, expected);
+}
+
+TEST_F(ActionsOnServer, ATagIsNotAddedOverTagsThatCouldNotBeRead)
+{
+    const QString home = makeTag("home");
+    const QString urgent = makeTag("urgent");
+    const Task task = makeServerTask("Fix the sink");
+    send("PUT", "/tags/task/" + task.id, Json{{"tag_ids", {text(home)}}});
+    (void)activeTasks();
+    // A reply without the list of associations says nothing of the task's tags.
+    refuseNext("GET", "/tags/associations", 200);
+    models::Tag picked;
+    picked.id = urgent;
+    picked.name = "urgent";
+    runTask(task_detail::applyTagPickerResult(screenOf(DetailForm::page), window(), shownTask(task.id), picked));
+    EXPECT_EQ(tagIdsOnServer(task.id), QStringList{home});
+}
+
 TEST_F(ActionsOnServer, APageWriteThatFailsIsRolledBackWithoutLeavingTheHandler)
 {
     const Task task = makeServerTask("Plain");
