@@ -13,6 +13,7 @@
 #include "app/models/favorite.h"
 #include "app/models/gamification.h"
 #include "app/models/goal.h"
+#include "app/models/goal_tasks.h"
 #include "app/models/habit.h"
 #include "app/models/knowledge.h"
 #include "app/models/link.h"

@@ -48,6 +48,19 @@ protected:
     {
         return runTask(task_detail::fetchTaskTagIds(window().read(api::apiClientProvider), id));
     }
+    QStringList sortedTagIdsOnServer(const QString &id)
+    {
+        QStringList ids = tagIdsOnServer(id);
+        ids.sort();
+        return ids;
+    }
+    static models::Tag existingTag(const QString &id, const QString &name)
+    {
+        models::Tag tag;
+        tag.id = id;
+        tag.name = name;
+        return tag;
+    }
     QString makeTag(const char *name)
     {
         const QString id = tasks_test::newId();
@@ -162,11 +175,9 @@ TEST_F(ActionsOnServer, UndoOfADeleteBringsTheTaskBackWithItsTags)
         if (t.title == task.title)
             restored = t;
     ASSERT_TRUE(restored);
-    QStringList ids = tagIdsOnServer(restored->id);
-    ids.sort();
     QStringList expected{home, calls};
     expected.sort();
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(sortedTagIdsOnServer(restored->id), expected);
 }
 
 TEST_F(ActionsOnServer, ATagFromTheTitleIsAddedToTheTagsTheServerHolds)
@@ -203,19 +214,14 @@ TEST_F(ActionsOnServer, ATagAddedWhileAnOlderReadOfTheTagsIsStillOutKeepsTheTags
     ASSERT_TRUE(waitUntil([&] { return send("GET", "/_test/hold?key=older")["caught"] == Json(true); }));
     send("PUT", "/tags/task/" + task.id, Json{{"tag_ids", {text(home)}}});
 
-    models::Tag picked;
-    picked.id = urgent;
-    picked.name = "urgent";
-    QCoro::Task<> picking =
-        task_detail::applyTagPickerResult(screenOf(DetailForm::page), window(), shownTask(task.id), picked);
+    QCoro::Task<> picking = task_detail::applyTagPickerResult(screenOf(DetailForm::page), window(),
+                                                              shownTask(task.id), existingTag(urgent, "urgent"));
     testRoute("/_test/release", Json{{"key", "older"}});
     runTask(std::move(picking));
     (void)runTask(std::move(older));
-    QStringList ids = tagIdsOnServer(task.id);
-    ids.sort();
     QStringList expected{home, urgent};
     expected.sort();
-    EXPECT_EQ(ids, expected);
+    EXPECT_EQ(sortedTagIdsOnServer(task.id), expected);
 }
 
 TEST_F(ActionsOnServer, ATagIsNotAddedOverTagsThatCouldNotBeRead)
@@ -227,10 +233,8 @@ TEST_F(ActionsOnServer, ATagIsNotAddedOverTagsThatCouldNotBeRead)
     (void)activeTasks();
     // A reply without the list of associations says nothing of the task's tags.
     refuseNext("GET", "/tags/associations", 200);
-    models::Tag picked;
-    picked.id = urgent;
-    picked.name = "urgent";
-    runTask(task_detail::applyTagPickerResult(screenOf(DetailForm::page), window(), shownTask(task.id), picked));
+    runTask(task_detail::applyTagPickerResult(screenOf(DetailForm::page), window(), shownTask(task.id),
+                                              existingTag(urgent, "urgent")));
     EXPECT_EQ(tagIdsOnServer(task.id), QStringList{home});
 }
 
