@@ -3,8 +3,8 @@
 # processor time while the steps fit the cores) per target and in total, the ten costliest steps,
 # and the cost per thousand lines of source. Reads build/ and, when they were built, build/asan and
 # build/fuzz; give build folders to read others. --all reads every build the log remembers.
-# --touch FILE says what a change of FILE rebuilds in each folder, priced at the steps' last times
-# (the file's time is put back, so nothing is left to rebuild).
+# --touch FILE says what a change of FILE would rebuild in each folder, from ninja's recorded
+# headers and its build graph (nothing is touched), priced at the steps' last times.
 #
 #   scripts/build-cost.sh [--all] [--top N] [--touch FILE] [build folder...]
 set -euo pipefail
@@ -91,14 +91,12 @@ for dir in "${dirs[@]}"; do
       key = seg "\t" $1 "\t" $2 "\t" $5
       if (key in seen) next
       seen[key] = 1
-      if ($4 !~ /cmake\.verify_globs$/) { real[seg] = 1; lastReal = seg }
+      if ($4 !~ /cmake\.verify_globs$/) lastReal = seg
       m++; lineSeg[m] = seg; lineStart[m] = $1; lineEnd[m] = $2; lineOut[m] = $4
     }
-    function target(path,   m) {
-      if (match(path, /CMakeFiles\/[^\/]+\.dir\//)) {
-        m = substr(path, RSTART + 11, RLENGTH - 16)
-        return m
-      }
+    function target(path) {
+      if (match(path, /CMakeFiles\/[^\/]+\.dir\//))
+        return substr(path, RSTART + 11, RLENGTH - 16)
       sub(/.*\//, "", path)
       sub(/^lib/, "", path); sub(/\.(a|so)(\.[0-9.]+)?$/, "", path)
       return path

@@ -203,7 +203,6 @@ struct CountsByKey {
 };
 std::size_t qHash(const CountsByKey &counts, std::size_t seed = 0);
 
-
 struct IdSetValue {
     QSet<QString> ids;
 
