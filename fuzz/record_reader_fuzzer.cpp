@@ -140,13 +140,11 @@ bool names(const std::vector<std::string_view> &keys)
     bool all = true;
     bool any = false;
     static constexpr auto fields = R::fields();
-    std::apply(
-        [&](const auto &...f) {
-            ((f.has(kRequired) ? (anyRequired = true, all = all && has(f.key.view()))
-                               : (any = any || has(f.key.view()))),
-             ...);
-        },
-        fields);
+    fields.apply([&](const auto &...f) {
+        ((f.has(kRequired) ? (anyRequired = true, all = all && has(f.key.view()))
+                           : (any = any || has(f.key.view()))),
+         ...);
+    });
     return anyRequired ? all : any;
 }
 

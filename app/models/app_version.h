@@ -18,7 +18,7 @@ struct AppVersionInfo {
     template<typename Self = AppVersionInfo>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("latestVersion", &Self::latestVersion, kRequired),
             field("minSupportedVersion", &Self::minSupportedVersion, kRequired),
             field("downloadUrl", &Self::downloadUrl, kRequired),

@@ -21,7 +21,7 @@ struct Area {
     template<typename Self = Area>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -52,7 +52,7 @@ struct AreaWithProjects {
     template<typename Self = AreaWithProjects>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -79,7 +79,7 @@ struct CreateAreaRequest {
     template<typename Self = CreateAreaRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -104,7 +104,7 @@ struct UpdateAreaRequest {
     template<typename Self = UpdateAreaRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kWhenSet),
             field("color", &Self::color, kWhenSet),
             field("icon", &Self::icon, kWhenSet),

@@ -17,7 +17,7 @@ struct AuthResponse {
     template<typename Self = AuthResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("user", &Self::user, kRequired),
             field("accessToken", &Self::accessToken, kRequired | kSecret),
             field("refreshToken", &Self::refreshToken, kRequired | kSecret),
@@ -37,7 +37,7 @@ struct GoogleSignInResult {
     template<typename Self = GoogleSignInResult>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("user", &Self::user, kRequired),
             field("accessToken", &Self::accessToken, kRequired | kSecret),
             field("refreshToken", &Self::refreshToken, kRequired | kSecret),
@@ -72,7 +72,7 @@ struct AuthState {
     template<typename Self = AuthState>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("status", &Self::status),
             field("user", &Self::user),
             field("accessToken", &Self::accessToken, kSecret),

@@ -18,7 +18,7 @@ struct GoogleAccount {
     template<typename Self = GoogleAccount>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("email", &Self::email, kRequired),
             field("connectedAt", &Self::connectedAt, kRequired),
@@ -47,7 +47,7 @@ struct GoogleCalendar {
     template<typename Self = GoogleCalendar>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("summary", &Self::summary),
             field("description", &Self::description),
@@ -76,7 +76,7 @@ struct GoogleEventDateTime {
     template<typename Self = GoogleEventDateTime>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("date", &Self::date),
             keyedField("dateTime", "dateTime", &Self::dateTime),
             keyedField("timeZone", "timeZone", &Self::timeZone),
@@ -96,7 +96,7 @@ struct GoogleEventAttendee {
     template<typename Self = GoogleEventAttendee>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("email", &Self::email),
             keyedField("displayName", "displayName", &Self::displayName),
             keyedField("responseStatus", "responseStatus", &Self::responseStatus),
@@ -116,7 +116,7 @@ struct GoogleEventOrganizer {
     template<typename Self = GoogleEventOrganizer>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("email", &Self::email),
             keyedField("displayName", "displayName", &Self::displayName),
             keyedField("isSelf", "self", &Self::isSelf),
@@ -152,7 +152,7 @@ struct GoogleCalendarEvent {
     template<typename Self = GoogleCalendarEvent>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("status", &Self::status),
             keyedField("htmlLink", "htmlLink", &Self::htmlLink),
@@ -189,7 +189,7 @@ struct CalendarPreference {
     template<typename Self = CalendarPreference>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("accountId", &Self::accountId, kRequired),
             field("calendarId", &Self::calendarId, kRequired),
             field("visible", &Self::visible, kRequired),
@@ -209,7 +209,7 @@ struct DateEntity {
     template<typename Self = DateEntity>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("entityType", &Self::entityType, kRequired),
             field("entityId", &Self::entityId, kRequired),
             field("title", &Self::title, kRequired),
@@ -228,7 +228,7 @@ struct DateEntitiesResponse {
     template<typename Self = DateEntitiesResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("date", &Self::date, kRequired),
             // One unreadable item must not hide the rest of the day.
             field("entities", &Self::entities, kRequired | kSkipBadElements),

@@ -21,7 +21,7 @@ struct ChatSession {
     template<typename Self = ChatSession>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("userId", &Self::userId, kRequired),
             field("title", &Self::title),
@@ -48,7 +48,7 @@ struct ChatMessage {
     template<typename Self = ChatMessage>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("sessionId", &Self::sessionId, kRequired),
             field("userId", &Self::userId, kRequired),
@@ -74,7 +74,7 @@ struct ToolCallState {
     template<typename Self = ToolCallState>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("name", &Self::name),
             field("isComplete", &Self::isComplete),
@@ -95,7 +95,7 @@ struct ChatStreamEvent {
         template<typename Self = MessageSaved>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &Self::id, kRequired)};
+            return FieldTable{field("id", &Self::id, kRequired)};
         }
         friend bool operator==(const MessageSaved &, const MessageSaved &) = default;
     };
@@ -107,7 +107,7 @@ struct ChatStreamEvent {
         template<typename Self = ToolCallStart>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &Self::id, kRequired),
+            return FieldTable{field("id", &Self::id, kRequired),
                               field("name", &Self::name, kRequired)};
         }
         friend bool operator==(const ToolCallStart &, const ToolCallStart &) = default;
@@ -121,7 +121,7 @@ struct ChatStreamEvent {
         template<typename Self = ToolApprovalRequired>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &Self::id, kRequired),
+            return FieldTable{field("id", &Self::id, kRequired),
                               field("name", &Self::name, kRequired),
                               field("arguments", &Self::arguments)};
         }
@@ -137,7 +137,7 @@ struct ChatStreamEvent {
         template<typename Self = ToolCallResult>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &Self::id, kRequired),
+            return FieldTable{field("id", &Self::id, kRequired),
                               field("result", &Self::result),
                               field("error", &Self::error)};
         }
@@ -151,7 +151,7 @@ struct ChatStreamEvent {
         template<typename Self = ToolLimitReached>
         static constexpr auto fields()
         {
-            return std::tuple{field("roundsUsed", &Self::roundsUsed),
+            return FieldTable{field("roundsUsed", &Self::roundsUsed),
                               field("maxRounds", &Self::maxRounds)};
         }
         friend bool operator==(const ToolLimitReached &, const ToolLimitReached &) = default;
@@ -163,7 +163,7 @@ struct ChatStreamEvent {
         template<typename Self = ContentDelta>
         static constexpr auto fields()
         {
-            return std::tuple{field("content", &Self::content, kRequired)};
+            return FieldTable{field("content", &Self::content, kRequired)};
         }
         friend bool operator==(const ContentDelta &, const ContentDelta &) = default;
     };
@@ -174,7 +174,7 @@ struct ChatStreamEvent {
         template<typename Self = MessageComplete>
         static constexpr auto fields()
         {
-            return std::tuple{field("id", &Self::id, kRequired)};
+            return FieldTable{field("id", &Self::id, kRequired)};
         }
         friend bool operator==(const MessageComplete &, const MessageComplete &) = default;
     };
@@ -185,7 +185,7 @@ struct ChatStreamEvent {
         template<typename Self = Error>
         static constexpr auto fields()
         {
-            return std::tuple{field("message", &Self::message, kRequired)};
+            return FieldTable{field("message", &Self::message, kRequired)};
         }
         friend bool operator==(const Error &, const Error &) = default;
     };
@@ -196,7 +196,7 @@ struct ChatStreamEvent {
         template<typename Self = SessionInfo>
         static constexpr auto fields()
         {
-            return std::tuple{field("sessionId", &Self::sessionId, kRequired)};
+            return FieldTable{field("sessionId", &Self::sessionId, kRequired)};
         }
         friend bool operator==(const SessionInfo &, const SessionInfo &) = default;
     };
@@ -209,7 +209,7 @@ struct ChatStreamEvent {
         template<typename Self = PersonaDetected>
         static constexpr auto fields()
         {
-            return std::tuple{field("name", &Self::name, kRequired),
+            return FieldTable{field("name", &Self::name, kRequired),
                               field("slug", &Self::slug, kRequired),
                               field("confidence", &Self::confidence)};
         }

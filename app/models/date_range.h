@@ -14,7 +14,7 @@ struct DateRange {
     template<typename Self = DateRange>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("start", &Self::start, kRequired),
             field("end", &Self::end, kRequired),
         };

@@ -17,7 +17,7 @@ struct EntityVersion {
     template<typename Self = EntityVersion>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("version", &Self::version, kRequired),
             field("title", &Self::title, kRequired),
@@ -40,7 +40,7 @@ struct NoteVersionDetail {
     template<typename Self = NoteVersionDetail>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("version", &Self::version, kRequired),
             field("title", &Self::title, kRequired),
@@ -67,7 +67,7 @@ struct TaskVersionDetail {
     template<typename Self = TaskVersionDetail>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("version", &Self::version, kRequired),
             field("title", &Self::title, kRequired),

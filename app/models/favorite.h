@@ -17,7 +17,7 @@ struct Favorite {
     template<typename Self = Favorite>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("entityId", &Self::entityId, kRequired),
             keyedField("type", "entity_type", &Self::type, kRequired),

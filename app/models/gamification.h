@@ -18,7 +18,7 @@ struct Achievement {
     template<typename Self = Achievement>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("key", &Self::key, kRequired),
             field("name", &Self::name, kRequired),
             field("description", &Self::description, kRequired),
@@ -42,7 +42,7 @@ struct GamificationStats {
     template<typename Self = GamificationStats>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("currentStreak", &Self::currentStreak, kRequired),
             field("tasksCompleted", &Self::tasksCompleted, kRequired),
             field("onTimeRate", &Self::onTimeRate, kRequired),
@@ -67,7 +67,7 @@ struct GamificationProgress {
     template<typename Self = GamificationProgress>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("totalXp", &Self::totalXp, kRequired),
             field("level", &Self::level, kRequired),
             field("levelName", &Self::levelName, kRequired),
@@ -93,7 +93,7 @@ struct XpAwardResult {
     template<typename Self = XpAwardResult>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("xpEarned", &Self::xpEarned, kRequired),
             field("totalXp", &Self::totalXp, kRequired),
             field("level", &Self::level, kRequired),

@@ -32,7 +32,7 @@ struct Goal {
     template<typename Self = Goal>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("userId", &Self::userId, kRequired),
             field("title", &Self::title, kRequired),
@@ -70,7 +70,7 @@ struct GoalProgressEntry {
     template<typename Self = GoalProgressEntry>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("goalId", &Self::goalId, kRequired),
             keyedField("usrId", "user_id", &Self::usrId, kRequired),
@@ -105,7 +105,7 @@ struct CreateGoalRequest {
     template<typename Self = CreateGoalRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("title", &Self::title, kRequired),
             field("description", &Self::description),
@@ -147,7 +147,7 @@ struct UpdateGoalRequest {
     template<typename Self = UpdateGoalRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("title", &Self::title, kWhenSet),
             field("description", &Self::description),
             field("goalType", &Self::goalType, kWhenSet),
@@ -176,7 +176,7 @@ struct GoalProgressRequest {
     template<typename Self = GoalProgressRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("value", &Self::value, kRequired),
             field("note", &Self::note),
         };
@@ -193,7 +193,7 @@ struct GoalTaskProgress {
     template<typename Self = GoalTaskProgress>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("completed", &Self::completed),
             field("total", &Self::total),
         };

@@ -16,7 +16,7 @@ struct GoalTasksResponse {
     template<typename Self = GoalTasksResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("tasks", &Self::tasks, kSkipBadElements),
             field("progress", &Self::progress, kRequired),
         };

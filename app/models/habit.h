@@ -17,7 +17,7 @@ struct HabitReminder {
     template<typename Self = HabitReminder>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("habitId", &Self::habitId, kRequired),
             field("remindAt", &Self::remindAt, kRequired),
@@ -66,7 +66,7 @@ struct Habit {
     template<typename Self = Habit>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("userId", &Self::userId, kRequired),
             field("title", &Self::title, kRequired),
@@ -116,7 +116,7 @@ struct HabitCheckin {
     template<typename Self = HabitCheckin>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("habitId", &Self::habitId, kRequired),
             field("value", &Self::value),
@@ -139,7 +139,7 @@ struct HabitDaySummary {
     template<typename Self = HabitDaySummary>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("day", &Self::day, kRequired),
             field("total", &Self::total),
             field("complete", &Self::complete),
@@ -156,7 +156,7 @@ struct HabitCheckinRecordsResponse {
     template<typename Self = HabitCheckinRecordsResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("checkins", &Self::checkins, kSkipBadElements)};
     }
     friend bool operator==(const HabitCheckinRecordsResponse &,
@@ -170,7 +170,7 @@ struct HabitHistoryResponse {
     template<typename Self = HabitHistoryResponse>
     static constexpr auto fields()
     {
-        return std::tuple{field("days", &Self::days, kSkipBadElements)};
+        return FieldTable{field("days", &Self::days, kSkipBadElements)};
     }
     friend bool operator==(const HabitHistoryResponse &, const HabitHistoryResponse &) = default;
 };
@@ -186,7 +186,7 @@ struct CheckinResponse {
     template<typename Self = CheckinResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("checkin", &Self::checkin, kRequired),
             field("habit", &Self::habit, kRequired),
             field("gamification", &Self::gamification, kNoneWhenBad),
@@ -217,7 +217,7 @@ struct CreateHabitRequest {
     template<typename Self = CreateHabitRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("title", &Self::title, kRequired),
             field("description", &Self::description),
@@ -263,7 +263,7 @@ struct UpdateHabitRequest {
     template<typename Self = UpdateHabitRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("title", &Self::title, kRequired),
             field("description", &Self::description, kClearOnly),
             field("habitKind", &Self::habitKind),
@@ -294,7 +294,7 @@ struct CheckinRequest {
     template<typename Self = CheckinRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("value", &Self::value),
             field("note", &Self::note),
         };

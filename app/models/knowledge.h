@@ -31,7 +31,7 @@ struct KnowledgeEntity {
     template<typename Self = KnowledgeEntity>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("userId", &Self::userId, kRequired),
             field("category", &Self::category, kRequired),
@@ -69,7 +69,7 @@ struct KnowledgePatch {
     template<typename Self = KnowledgePatch>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("userId", &Self::userId, kRequired),
             field("entityId", &Self::entityId),
@@ -92,7 +92,7 @@ struct PatchStatsResponse {
     template<typename Self = PatchStatsResponse>
     static constexpr auto fields()
     {
-        return std::tuple{field("pendingCount", &Self::pendingCount, kRequired)};
+        return FieldTable{field("pendingCount", &Self::pendingCount, kRequired)};
     }
     friend bool operator==(const PatchStatsResponse &, const PatchStatsResponse &) = default;
 };
@@ -106,7 +106,7 @@ struct CoreFact {
     template<typename Self = CoreFact>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("category", &Self::category, kRequired),
             field("content", &Self::content, kRequired),
             field("entityId", &Self::entityId, kRequired),
@@ -123,7 +123,7 @@ struct ProfileSummaryResponse {
     template<typename Self = ProfileSummaryResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("summary", &Self::summary, kRequired),
             field("coreFacts", &Self::coreFacts, kRequired | kSkipBadElements),
         };

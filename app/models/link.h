@@ -19,7 +19,7 @@ struct EntityLink {
     template<typename Self = EntityLink>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("sourceType", &Self::sourceType, kRequired),
             field("sourceId", &Self::sourceId, kRequired),
@@ -45,7 +45,7 @@ struct CreateLinkRequest {
     template<typename Self = CreateLinkRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("sourceType", &Self::sourceType, kRequired),
             field("sourceId", &Self::sourceId, kRequired),
             field("targetType", &Self::targetType, kRequired),
@@ -79,7 +79,7 @@ struct LinkedEntity {
     template<typename Self = LinkedEntity>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("entityType", &Self::entityType, kRequired),
             field("entityId", &Self::entityId, kRequired),
@@ -121,7 +121,7 @@ struct Backlink {
     template<typename Self = Backlink>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("linkId", &Self::linkId, kRequired),
             field("sourceType", &Self::sourceType, kRequired),
             field("sourceId", &Self::sourceId, kRequired),
@@ -162,7 +162,7 @@ struct RankedEdge {
     template<typename Self = RankedEdge>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("linkId", &Self::linkId),
             field("sourceType", &Self::sourceType, kRequired),
             field("sourceId", &Self::sourceId, kRequired),

@@ -22,7 +22,7 @@ struct MemorySourceItem {
     template<typename Self = MemorySourceItem>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("entityType", &Self::entityType, kRequired),
             field("entityId", &Self::entityId, kRequired),
             field("title", &Self::title, kRequired),
@@ -44,7 +44,7 @@ struct MemoryFeedback {
     template<typename Self = MemoryFeedback>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("value", &Self::value, kRequired),
             // A reason this client does not know reads as none, not as a failed rating.
             field("reason", &Self::reason, kNoneWhenBad),
@@ -70,7 +70,7 @@ struct Memory {
     template<typename Self = Memory>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("localDate", &Self::localDate, kRequired),
             // A tier this client does not know is the furthest back.
@@ -98,7 +98,7 @@ struct TodayMemoryResponse {
     template<typename Self = TodayMemoryResponse>
     static constexpr auto fields()
     {
-        return std::tuple{field("memory", &Self::memory)};
+        return FieldTable{field("memory", &Self::memory)};
     }
     friend bool operator==(const TodayMemoryResponse &, const TodayMemoryResponse &) = default;
 };
@@ -112,7 +112,7 @@ struct MemoryHistoryResponse {
     template<typename Self = MemoryHistoryResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             // One unreadable memory must not hide the rest of the page.
             field("memories", &Self::memories, kSkipBadElements),
             field("nextCursor", &Self::nextCursor),
@@ -130,7 +130,7 @@ struct SuppressedItem {
     template<typename Self = SuppressedItem>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("entityType", &Self::entityType, kRequired),
             field("entityId", &Self::entityId, kRequired),
             field("title", &Self::title),
@@ -148,7 +148,7 @@ struct HiddenDate {
     template<typename Self = HiddenDate>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("month", &Self::month, kRequired),
             field("day", &Self::day, kRequired),
         };

@@ -30,7 +30,7 @@ struct Note {
     template<typename Self = Note>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("title", &Self::title),
             field("content", &Self::content),
@@ -68,7 +68,7 @@ struct CreateNoteRequest {
     template<typename Self = CreateNoteRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("title", &Self::title, kRequired),
             field("content", &Self::content),
@@ -102,7 +102,7 @@ struct UpdateNoteRequest {
     template<typename Self = UpdateNoteRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("title", &Self::title, kWhenSet),
             field("contentDelta", &Self::contentDelta, kWhenSet),
             field("areaId", &Self::areaId),
@@ -132,7 +132,7 @@ struct Attachment {
     template<typename Self = Attachment>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("filename", &Self::filename, kRequired),
             field("originalFilename", &Self::originalFilename, kRequired),

@@ -23,7 +23,7 @@ struct Organization {
     template<typename Self = Organization>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("domain", &Self::domain),
@@ -55,7 +55,7 @@ struct CreateOrganizationRequest {
     template<typename Self = CreateOrganizationRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("name", &Self::name, kRequired),
             field("domain", &Self::domain),
@@ -87,7 +87,7 @@ struct UpdateOrganizationRequest {
     template<typename Self = UpdateOrganizationRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kWhenSet),
             field("domain", &Self::domain, kWhenSet),
             field("logoUrl", &Self::logoUrl, kNotWritten), // no operation sets it

@@ -24,7 +24,7 @@ struct Person {
     template<typename Self = Person>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("email", &Self::email),
@@ -62,7 +62,7 @@ struct PersonWithOrg {
     template<typename Self = PersonWithOrg>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("email", &Self::email),
@@ -95,7 +95,7 @@ struct CreatePersonRequest {
     template<typename Self = CreatePersonRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("name", &Self::name, kRequired),
             field("email", &Self::email),
@@ -124,7 +124,7 @@ struct UpdatePersonRequest {
     template<typename Self = UpdatePersonRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kWhenSet),
             field("email", &Self::email, kWhenSet),
             field("phone", &Self::phone, kWhenSet),

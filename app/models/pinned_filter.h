@@ -25,7 +25,7 @@ struct FilterCriteria {
     template<typename Self = FilterCriteria>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("entityTypes", &Self::entityTypes),
             field("areaIds", &Self::areaIds),
             field("projectIds", &Self::projectIds),
@@ -54,7 +54,7 @@ struct PinnedFilter {
     template<typename Self = PinnedFilter>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -77,7 +77,7 @@ struct CreatePinnedFilterRequest {
     template<typename Self = CreatePinnedFilterRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
             field("criteria", &Self::criteria, kRequired),
@@ -97,7 +97,7 @@ struct UpdatePinnedFilterRequest {
     template<typename Self = UpdatePinnedFilterRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kRequired),
             field("color", &Self::color, kWhenSet),
             field("criteria", &Self::criteria, kRequired),

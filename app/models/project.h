@@ -26,7 +26,7 @@ struct Project {
     template<typename Self = Project>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -59,7 +59,7 @@ struct ProjectWithSubprojects {
     template<typename Self = ProjectWithSubprojects>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -88,7 +88,7 @@ struct CreateProjectRequest {
     template<typename Self = CreateProjectRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -117,7 +117,7 @@ struct UpdateProjectRequest {
     template<typename Self = UpdateProjectRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kWhenSet),
             field("color", &Self::color, kWhenSet),
             // No operation sets these three; they are never sent.

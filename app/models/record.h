@@ -4,7 +4,7 @@
 //
 //     static constexpr std::string_view kRecordName = "Task";
 //     template<typename Self = Task>
-//     static constexpr auto fields() { return std::tuple{field("id", &Self::id, kRequired), ...}; }
+//     static constexpr auto fields() { return FieldTable{field("id", &Self::id, kRequired), ...}; }
 //
 // The table names its members through Self so that it is built only where a record is read or
 // written: a file that merely includes the record (most do) does not build its tuple.
@@ -31,9 +31,9 @@
 #include <optional>
 #include <stdexcept>
 #include <string_view>
-#include <tuple>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 namespace models {
 
@@ -183,6 +183,50 @@ consteval Field<R, M> fallbackField(std::string_view name, M R::*member, int fal
                                     unsigned flags = 0)
 {
     return Field<R, M>{name, snakeCase(name), member, flags, fallbackPosition};
+}
+
+// A record's fields, each at its position. Not a std::tuple: its constrained constructors cost
+// seconds of every file that builds the tables, and these need none of them.
+namespace detail {
+
+template<std::size_t I, typename F>
+struct FieldSlot {
+    F field;
+};
+
+template<typename Positions, typename... F>
+struct FieldSlots;
+
+template<std::size_t... I, typename... F>
+struct FieldSlots<std::index_sequence<I...>, F...> : FieldSlot<I, F>... {
+    constexpr explicit FieldSlots(F... fields) : FieldSlot<I, F>{fields}... {}
+
+    // fn(field...) over every field in order.
+    template<typename Fn>
+    constexpr decltype(auto) apply(Fn &&fn) const
+    {
+        return std::forward<Fn>(fn)(static_cast<const FieldSlot<I, F> &>(*this).field...);
+    }
+};
+
+} // namespace detail
+
+template<typename... F>
+struct FieldTable : detail::FieldSlots<std::index_sequence_for<F...>, F...> {
+    static constexpr std::size_t size = sizeof...(F);
+    constexpr explicit FieldTable(F... fields)
+        : detail::FieldSlots<std::index_sequence_for<F...>, F...>(fields...)
+    {
+    }
+};
+template<typename... F>
+FieldTable(F...) -> FieldTable<F...>;
+
+// The field at position I.
+template<std::size_t I, typename F>
+constexpr const F &fieldAt(const detail::FieldSlot<I, F> &slot)
+{
+    return slot.field;
 }
 
 // Asking for fields() here would build the table wherever the concept is checked.
@@ -528,7 +572,7 @@ struct IsOptional<std::optional<T>> : std::true_type {};
 template<typename R>
 constexpr std::size_t fieldCount()
 {
-    return std::tuple_size_v<decltype(R::fields())>;
+    return decltype(R::fields())::size;
 }
 
 // Key to field position, built once per record type.
@@ -539,7 +583,7 @@ const std::unordered_map<std::string_view, int> &keyIndex()
         std::unordered_map<std::string_view, int> map;
         static constexpr auto fs = R::fields();
         int i = 0;
-        std::apply([&](const auto &...f) { ((map.emplace(f.key.view(), i++)), ...); }, fs);
+        fs.apply([&](const auto &...f) { ((map.emplace(f.key.view(), i++)), ...); });
         return map;
     }();
     return index;
@@ -556,47 +600,57 @@ QString missingEnumMessage()
            + enumWireNames<E>().join(QStringLiteral(", "));
 }
 
-template<typename R, typename M>
-void readField(R &record, const Field<R, M> &f, const Json *value)
+// Reads one member by its type, not by field: every field of that type, in every record, shares
+// one copy (a copy per field made the record files the slowest of the build, for no faster a
+// read).
+template<typename M>
+[[gnu::noinline]] void readMember(M &member, const Json *value, const ReadContext &ctx,
+                                  unsigned flags)
 {
-    const ReadContext ctx{R::kRecordName, f.name, f.fallback, f.has(kSkipBadElements)};
     if constexpr (IsPatch<M>::value) {
         // Absent keeps, null clears: the two differ here as they do nowhere else.
         if (!value) {
-            record.*f.member = M();
+            member = M();
         } else if (value->is_null()) {
-            record.*f.member = cleared;
+            member = cleared;
         } else {
             typename M::value_type v{};
             Codec<typename M::value_type>::read(*value, v, ctx);
-            record.*f.member = M(std::move(v));
+            member = M(std::move(v));
         }
     } else if (!value || value->is_null()) {
-        if (f.has(kRequired)) {
+        if ((flags & kRequired) != 0) {
             if constexpr (std::is_enum_v<M>)
                 failValue(ctx, missingEnumMessage<M>());
             else
-                failMissing(R::kRecordName, f.name);
+                failMissing(ctx.record, ctx.field);
         }
         if constexpr (IsOptional<M>::value)
-            record.*f.member = std::nullopt;
+            member = std::nullopt;
     } else if constexpr (IsOptional<M>::value) {
         typename M::value_type v{};
-        if (f.has(kNoneWhenBad)) {
+        if ((flags & kNoneWhenBad) != 0) {
             try {
                 Codec<typename M::value_type>::read(*value, v, ctx);
             } catch (const RecordReadError &e) {
                 logDroppedValue(ctx, e.message());
-                record.*f.member = std::nullopt;
+                member = std::nullopt;
                 return;
             }
         } else {
             Codec<typename M::value_type>::read(*value, v, ctx);
         }
-        record.*f.member = std::move(v);
+        member = std::move(v);
     } else {
-        Codec<M>::read(*value, record.*f.member, ctx);
+        Codec<M>::read(*value, member, ctx);
     }
+}
+
+template<typename R, typename M>
+void readField(R &record, const Field<R, M> &f, const Json *value)
+{
+    readMember(record.*f.member, value,
+               ReadContext{R::kRecordName, f.name, f.fallback, f.has(kSkipBadElements)}, f.flags);
 }
 
 template<typename M>
@@ -609,7 +663,7 @@ Json writeValue(const M &value)
 }
 
 template<typename M>
-QString printValue(const M &value)
+[[gnu::noinline]] QString printValue(const M &value)
 {
     if constexpr (IsPatch<M>::value) {
         if (value.isKept())
@@ -624,7 +678,7 @@ QString printValue(const M &value)
 }
 
 template<typename M>
-std::size_t hashValue(const M &value)
+[[gnu::noinline]] std::size_t hashValue(const M &value)
 {
     if constexpr (IsPatch<M>::value) {
         if (value.isKept())
@@ -636,6 +690,18 @@ std::size_t hashValue(const M &value)
         return value ? hashCombine(1, Codec<typename M::value_type>::hash(*value)) : 0;
     else
         return Codec<M>::hash(value);
+}
+
+// "name: value" after a ", " when not the first; a secret (`value` null) as "<redacted>".
+template<typename M>
+[[gnu::noinline]] void appendPrinted(QString &text, bool &first, std::string_view name,
+                                     const M *value)
+{
+    if (!first)
+        text += QStringLiteral(", ");
+    first = false;
+    text += QString::fromLatin1(name.data(), qsizetype(name.size())) + QStringLiteral(": ")
+            + (value ? printValue(*value) : QStringLiteral("<redacted>"));
 }
 
 // Appends without the ordered map's search for an existing key: field keys are unique.
@@ -665,7 +731,7 @@ R fromJson(const Json &json)
     R record{};
     static constexpr auto fs = R::fields();
     std::size_t i = 0;
-    std::apply([&](const auto &...f) { (detail::readField(record, f, found[i++]), ...); }, fs);
+    fs.apply([&](const auto &...f) { (detail::readField(record, f, found[i++]), ...); });
     return record;
 }
 
@@ -695,31 +761,38 @@ constexpr bool clearsLast()
 
 enum class WritePass { all, values, clears };
 
+// Writes one member by its type (see readMember); `clearedByLeader`: a kept patch its leading
+// field's change clears.
+template<typename M>
+[[gnu::noinline]] void writeMember(Json &json, std::string_view key, const M &value,
+                                   unsigned flags, bool clearedByLeader, WritePass pass,
+                                   Json (*writer)(const typename WriterArg<M>::type &))
+{
+    if constexpr (IsPatch<M>::value) {
+        if (value.isCleared() || (value.isKept() && clearedByLeader)) {
+            if (pass != WritePass::values)
+                append(json, key, nullptr);
+        } else if (pass != WritePass::clears && value.isSet() && (flags & kClearOnly) == 0) {
+            append(json, key,
+                   writer ? writer(value.value())
+                          : Codec<typename M::value_type>::write(*value.value()));
+        }
+    } else if (pass != WritePass::clears) {
+        if constexpr (IsOptional<M>::value) {
+            if ((flags & kWhenSet) != 0 && !value)
+                return;
+        }
+        append(json, key, writer ? writer(value) : writeValue(value));
+    }
+}
+
 template<typename R, typename M>
 void writeField(Json &json, const R &record, const Field<R, M> &f, WritePass pass)
 {
     if (f.has(kNotWritten))
         return;
-    const M &value = record.*f.member;
-    if constexpr (IsPatch<M>::value) {
-        const bool isNull = value.isCleared()
-                            || (value.isKept() && f.leader
-                                && (f.leader(record) & f.clearedWhen) != 0);
-        if (isNull) {
-            if (pass != WritePass::values)
-                append(json, f.key.view(), nullptr);
-        } else if (pass != WritePass::clears && value.isSet() && !f.has(kClearOnly)) {
-            append(json, f.key.view(),
-                   f.writer ? f.writer(value.value())
-                            : Codec<typename M::value_type>::write(*value.value()));
-        }
-    } else if (pass != WritePass::clears) {
-        if constexpr (IsOptional<M>::value) {
-            if (f.has(kWhenSet) && !value)
-                return;
-        }
-        append(json, f.key.view(), f.writer ? f.writer(value) : writeValue(value));
-    }
+    const bool clearedByLeader = f.leader && (f.leader(record) & f.clearedWhen) != 0;
+    writeMember(json, f.key.view(), record.*f.member, f.flags, clearedByLeader, pass, f.writer);
 }
 
 } // namespace detail
@@ -734,7 +807,7 @@ Json toJson(const R &record)
     json.get_ref<Json::object_t &>().reserve(detail::fieldCount<R>());
     static constexpr auto fs = R::fields();
     const auto write = [&](detail::WritePass pass) {
-        std::apply([&](const auto &...f) { (detail::writeField(json, record, f, pass), ...); }, fs);
+        fs.apply([&](const auto &...f) { (detail::writeField(json, record, f, pass), ...); });
     };
     if constexpr (detail::clearsLast<R>()) {
         write(detail::WritePass::values);
@@ -753,17 +826,10 @@ QString toString(const R &record)
                    + QLatin1Char('(');
     bool first = true;
     static constexpr auto fs = R::fields();
-    std::apply(
-        [&](const auto &...f) {
-            ((text += (first ? QString() : QStringLiteral(", "))
-                      + QString::fromLatin1(f.name.data(), qsizetype(f.name.size()))
-                      + QStringLiteral(": ")
-                      + (f.has(kSecret) ? QStringLiteral("<redacted>")
-                                        : detail::printValue(record.*f.member)),
-              first = false),
-             ...);
-        },
-        fs);
+    fs.apply([&](const auto &...f) {
+        (detail::appendPrinted(text, first, f.name, f.has(kSecret) ? nullptr : &(record.*f.member)),
+         ...);
+    });
     return text + QLatin1Char(')');
 }
 
@@ -772,9 +838,9 @@ std::size_t hashRecord(const R &record)
 {
     std::size_t seed = qHash(QLatin1String(R::kRecordName.data(), qsizetype(R::kRecordName.size())));
     static constexpr auto fs = R::fields();
-    std::apply([&](const auto &...f) {
+    fs.apply([&](const auto &...f) {
         ((seed = hashCombine(seed, detail::hashValue(record.*f.member))), ...);
-    }, fs);
+    });
     return seed;
 }
 

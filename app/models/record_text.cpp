@@ -1,5 +1,5 @@
 // The parts of the on-demand reader (record_text_reader.h) that do not depend on a record type:
-// values no field reads, the scalar and free values, the object walk over a field table, the
+// values no field reads, the scalar and free values, the walks over objects, arrays and members, the
 // per-thread parser. Built for SSE4.2 on x86-64 (like every record_text*.cpp);
 // onDemandAvailable checks the processor.
 #include "app/models/record_text_reader.h"
@@ -442,6 +442,119 @@ void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &bod
     finished.acquire(int(threads - 1));
     if (failure)
         std::rethrow_exception(failure);
+}
+
+bool readPadded(Reader &r, simdjson::padded_string_view text, Callback<void(od::document &)> body)
+{
+    try {
+        od::document doc = take<od::document>(r.parser.iterate(text));
+        body(doc);
+        expectEnd(doc);
+        return true;
+    } catch (const Decline &) {
+        return false;
+    }
+}
+
+bool readText(std::string_view text, Callback<void(od::document &)> body)
+{
+    if (!readers::onDemandAvailable())
+        return false;
+    Reader &r = reader();
+    const bool read = readPadded(r, r.pad(text), body);
+    r.release(text.size());
+    return read;
+}
+
+void readArrayInto(od::array array, const ObjectTable &t, Emplace emplace)
+{
+    for (auto element : array)
+        readObjectWith(take<od::object>(take<od::value>(std::move(element)).get_object()),
+                       emplace(), t);
+}
+
+void readMemberArrayInto(od::document &doc, std::string_view member,
+                         Callback<void(od::array)> readList)
+{
+    bool found = false;
+    for (auto m : take<od::object>(doc.get_object())) {
+        od::field f = take<od::field>(std::move(m));
+        const std::string_view key = take<std::string_view>(f.unescaped_key());
+        if (key == member) {
+            if (found)
+                decline(); // repeated: the tree reader keeps the last
+            found = true;
+            readList(take<od::array>(f.value().get_array()));
+        } else {
+            walk(f.value(), 1);
+        }
+    }
+    if (!found)
+        decline();
+}
+
+QByteArray readArrayCollectionInto(od::array array, std::size_t bytes, const ObjectTable &t,
+                                   Emplace emplace)
+{
+    CollectionWriter writer;
+    writer.text.reserve(qsizetype(bytes + bytes / 16 + 16));
+    for (auto element : array) {
+        od::value value = take<od::value>(std::move(element));
+        const char *start = take<const char *>(value.current_location());
+        std::string_view idToken;
+        readObjectWith(take<od::object>(value.get_object()), emplace(), t, &idToken);
+        writer.add(idToken, start, take<const char *>(value.current_location()));
+    }
+    return writer.finish();
+}
+
+void readMembersInto(od::object object, const ObjectTable &t, Emplace emplace,
+                     std::vector<std::size_t> *keyHashes)
+{
+    std::unordered_set<std::string_view> seen;
+    for (auto m : object) {
+        od::field f = take<od::field>(std::move(m));
+        // Unescaped keys stay in the parser's buffer until the next document.
+        const std::string_view key = take<std::string_view>(f.unescaped_key());
+        if (keyHashes)
+            keyHashes->push_back(std::hash<std::string_view>{}(key));
+        else if (!seen.insert(key).second)
+            decline();
+        readObjectWith(take<od::object>(f.value().get_object()), emplace(), t);
+    }
+}
+
+bool readMembersInPiecesWith(std::string_view text, const ObjectTable &t,
+                             Callback<void(std::size_t)> pieces,
+                             Callback<void(std::size_t, qsizetype)> reserve,
+                             Callback<void *(std::size_t)> emplaceAt)
+{
+    if (text.size() < 2 * kPieceBytes || !readers::onDemandAvailable())
+        return false;
+    const std::optional<std::vector<std::string_view>> cut = memberLines(text, kPieceBytes);
+    if (!cut || cut->size() < 2)
+        return false;
+    pieces(cut->size());
+    std::vector<char> read(cut->size(), 0);
+    std::vector<std::vector<std::size_t>> hashes(cut->size());
+    forEachOnThreads(cut->size(), [&](std::size_t i) {
+        const std::string_view piece = (*cut)[i];
+        Reader &r = reader();
+        read[i] = readPadded(r, r.padObject(piece), [&](od::document &doc) {
+            // One member a line: the line ends count the members.
+            reserve(i, qsizetype(std::count(piece.begin(), piece.end(), '\n') + 1));
+            readMembersInto(take<od::object>(doc.get_object()), t, [&] { return emplaceAt(i); },
+                            &hashes[i]);
+        });
+    });
+    if (std::find(read.begin(), read.end(), 0) != read.end())
+        return false;
+    std::vector<std::size_t> all;
+    for (const std::vector<std::size_t> &h : hashes)
+        all.insert(all.end(), h.begin(), h.end());
+    // Two equal hashes may be one name twice: the whole text decides then.
+    std::sort(all.begin(), all.end());
+    return std::adjacent_find(all.begin(), all.end()) == all.end();
 }
 
 } // namespace text_reader

@@ -168,52 +168,63 @@ struct Read<R, std::enable_if_t<Record<R>>> {
 template<typename R>
 inline constexpr auto kFields = R::fields();
 
-template<typename R, std::size_t I>
-void readFieldAt(void *target, od::value &v)
+// A field read and a field found absent, by the type of its member rather than by field: every
+// field of that type, in every record, shares one copy (a copy per field made these files the
+// slowest of the build, for no faster a reader).
+template<typename M>
+[[gnu::noinline]] void readMember(od::value &v, M &member, bool required, int fallback)
 {
-    R &record = *static_cast<R *>(target);
-    constexpr auto f = std::get<I>(kFields<R>);
-    using M = typename decltype(f)::Member;
     const bool isNull = take<bool>(v.is_null());
     if constexpr (detail::IsPatch<M>::value) {
         if (isNull) {
-            record.*f.member = cleared;
+            member = cleared;
         } else {
             typename M::value_type value{};
-            g_enumFallback = f.fallback;
+            g_enumFallback = fallback;
             Read<typename M::value_type>::read(v, value);
-            record.*f.member = M(std::move(value));
+            member = M(std::move(value));
         }
     } else if (isNull) {
-        if (f.has(kRequired))
+        if (required)
             decline();
         if constexpr (detail::IsOptional<M>::value)
-            record.*f.member = std::nullopt;
+            member = std::nullopt;
     } else if constexpr (detail::IsOptional<M>::value) {
         typename M::value_type value{};
-        g_enumFallback = f.fallback;
+        g_enumFallback = fallback;
         Read<typename M::value_type>::read(v, value);
-        record.*f.member = std::move(value);
+        member = std::move(value);
     } else {
-        g_enumFallback = f.fallback;
-        Read<M>::read(v, record.*f.member);
+        g_enumFallback = fallback;
+        Read<M>::read(v, member);
     }
+}
+
+template<typename M>
+[[gnu::noinline]] void absentMember(M &member, bool required)
+{
+    if constexpr (detail::IsPatch<M>::value) {
+        member = M();
+    } else {
+        if (required)
+            decline();
+        if constexpr (detail::IsOptional<M>::value)
+            member = std::nullopt;
+    }
+}
+
+template<typename R, std::size_t I>
+void readFieldAt(void *target, od::value &v)
+{
+    constexpr auto f = fieldAt<I>(kFields<R>);
+    readMember(v, static_cast<R *>(target)->*f.member, f.has(kRequired), f.fallback);
 }
 
 template<typename R, std::size_t I>
 void absentAt(void *target)
 {
-    R &record = *static_cast<R *>(target);
-    constexpr auto f = std::get<I>(kFields<R>);
-    using M = typename decltype(f)::Member;
-    if constexpr (detail::IsPatch<M>::value) {
-        record.*f.member = M();
-    } else {
-        if (f.has(kRequired))
-            decline();
-        if constexpr (detail::IsOptional<M>::value)
-            record.*f.member = std::nullopt;
-    }
+    constexpr auto f = fieldAt<I>(kFields<R>);
+    absentMember(static_cast<R *>(target)->*f.member, f.has(kRequired));
 }
 
 // What the object walk needs of a record type, without its type: one walk serves every record.
@@ -244,7 +255,7 @@ struct Table {
     template<std::size_t... I>
     static constexpr std::array<std::string_view, N> keys(std::index_sequence<I...>)
     {
-        return {std::get<I>(kFields<R>).key.view()...};
+        return {fieldAt<I>(kFields<R>).key.view()...};
     }
 
     static constexpr auto kReads = reads(std::make_index_sequence<N>());
@@ -266,6 +277,40 @@ void readObject(od::object object, R &record)
     readObjectWith(object, &record, Table<R>::kTable);
 }
 
+// A callable passed down without its type, for the length of one call: the walks below are
+// built once, not once per record type and entry point.
+template<typename Signature>
+class Callback;
+
+template<typename Ret, typename... Args>
+class Callback<Ret(Args...)> {
+public:
+    template<typename F>
+        requires(!std::is_same_v<std::decay_t<F>, Callback>)
+    Callback(F &&f) // NOLINT(google-explicit-constructor): passed as a plain lambda
+        : m_object(const_cast<void *>(static_cast<const void *>(&f))),
+          m_call([](void *object, Args... args) -> Ret {
+              return (*static_cast<std::remove_reference_t<F> *>(object))(
+                  std::forward<Args>(args)...);
+          })
+    {
+    }
+    Ret operator()(Args... args) const { return m_call(m_object, std::forward<Args>(args)...); }
+
+private:
+    void *m_object;
+    Ret (*m_call)(void *, Args...);
+};
+
+// Where the next element of a list is read: a fresh record appended, by address.
+using Emplace = Callback<void *()>;
+
+template<typename R>
+auto emplaceInto(QList<R> &records)
+{
+    return [&records]() -> void * { return &records.emplaceBack(); };
+}
+
 // One parser per thread, and the text copied once into padded memory the parser may overread.
 struct Reader {
     od::parser parser;
@@ -283,74 +328,37 @@ Reader &reader();
 // The root done, nothing but white space may follow.
 void expectEnd(od::document &doc);
 
-// One document read through `body`; none when the reader declines it.
-template<typename Body>
-auto readPadded(Reader &r, simdjson::padded_string_view text, Body &body)
-    -> std::optional<decltype(body(std::declval<od::document &>()))>
-{
-    std::optional<decltype(body(std::declval<od::document &>()))> result;
-    try {
-        od::document doc = take<od::document>(r.parser.iterate(text));
-        result = body(doc);
-        expectEnd(doc);
-    } catch (const Decline &) {
-        result.reset();
-    }
-    return result;
-}
+// One document read through `body`, to its end; false when the reader declines it.
+bool readPadded(Reader &r, simdjson::padded_string_view text, Callback<void(od::document &)> body);
+
+// The text read as one document through `body`; false when the reader declines it or is not
+// available on this processor.
+bool readText(std::string_view text, Callback<void(od::document &)> body);
 
 template<typename Body>
 auto withDocument(std::string_view text, Body body)
     -> std::optional<decltype(body(std::declval<od::document &>()))>
 {
-    if (!readers::onDemandAvailable())
-        return std::nullopt;
-    Reader &r = reader();
-    auto result = readPadded(r, r.pad(text), body);
-    r.release(text.size());
+    std::optional<decltype(body(std::declval<od::document &>()))> result;
+    if (!readText(text, [&](od::document &doc) { result = body(doc); }))
+        result.reset();
     return result;
 }
+
+// Each object of the array read into a record `emplace` appends.
+void readArrayInto(od::array array, const ObjectTable &t, Emplace emplace);
+
+// The members of the root object but the one named, gone through; the array under it given to
+// `readList`. Declines when the member is absent or repeated.
+void readMemberArrayInto(od::document &doc, std::string_view member,
+                         Callback<void(od::array)> readList);
 
 template<typename R>
 QList<R> readArray(od::array array)
 {
     QList<R> records;
-    for (auto element : array) {
-        R record{};
-        readObject(take<od::object>(take<od::value>(std::move(element)).get_object()), record);
-        records.push_back(std::move(record));
-    }
+    readArrayInto(array, Table<R>::kTable, emplaceInto(records));
     return records;
-}
-
-// The members of the root object but the one named, gone through; the list under it read by
-// `readList`.
-template<typename List, typename ReadList>
-List readMemberArrayWith(od::document &doc, std::string_view member, ReadList readList)
-{
-    List records;
-    bool found = false;
-    for (auto m : take<od::object>(doc.get_object())) {
-        od::field f = take<od::field>(std::move(m));
-        const std::string_view key = take<std::string_view>(f.unescaped_key());
-        if (key == member) {
-            if (found)
-                decline(); // repeated: the tree reader keeps the last
-            found = true;
-            records = readList(take<od::array>(f.value().get_array()));
-        } else {
-            walk(f.value(), 1);
-        }
-    }
-    if (!found)
-        decline();
-    return records;
-}
-
-template<typename R>
-QList<R> readMemberArray(od::document &doc, std::string_view member)
-{
-    return readMemberArrayWith<QList<R>>(doc, member, readArray<R>);
 }
 
 // What a list's element adds to its collection: its id token, plain ("\"abc\""), and the text
@@ -363,48 +371,31 @@ struct CollectionWriter {
     QByteArray finish();
 };
 
+// The array's objects read as records and written, by id, into one collection text.
 // `bytes`: about the size of the text, which the collection takes again.
+QByteArray readArrayCollectionInto(od::array array, std::size_t bytes, const ObjectTable &t,
+                                   Emplace emplace);
+
 template<typename R>
 ListCollection<R> readArrayCollection(od::array array, std::size_t bytes)
 {
     ListCollection<R> out;
-    CollectionWriter writer;
-    writer.text.reserve(qsizetype(bytes + bytes / 16 + 16));
-    for (auto element : array) {
-        od::value value = take<od::value>(std::move(element));
-        const char *start = take<const char *>(value.current_location());
-        R record{};
-        std::string_view idToken;
-        readObjectWith(take<od::object>(value.get_object()), &record, Table<R>::kTable, &idToken);
-        writer.add(idToken, start, take<const char *>(value.current_location()));
-        out.records.push_back(std::move(record));
-    }
-    out.collection = writer.finish();
+    out.collection = readArrayCollectionInto(array, bytes, Table<R>::kTable,
+                                             emplaceInto(out.records));
     return out;
 }
 
 // The values of the root object, each a record. A repeated member name is declined, as the tree
 // keeps only one of them; with `keyHashes` the names' hashes are given instead, for a check
 // across pieces.
+void readMembersInto(od::object object, const ObjectTable &t, Emplace emplace,
+                     std::vector<std::size_t> *keyHashes = nullptr);
+
 template<typename R>
-QList<R> readMembers(od::object object, std::vector<std::size_t> *keyHashes = nullptr,
-                     qsizetype expected = 0)
+QList<R> readMembers(od::object object)
 {
     QList<R> records;
-    records.reserve(expected);
-    std::unordered_set<std::string_view> seen;
-    for (auto m : object) {
-        od::field f = take<od::field>(std::move(m));
-        // Unescaped keys stay in the parser's buffer until the next document.
-        const std::string_view key = take<std::string_view>(f.unescaped_key());
-        if (keyHashes)
-            keyHashes->push_back(std::hash<std::string_view>{}(key));
-        else if (!seen.insert(key).second)
-            decline();
-        R record{};
-        readObject(take<od::object>(f.value().get_object()), record);
-        records.push_back(std::move(record));
-    }
+    readMembersInto(object, Table<R>::kTable, emplaceInto(records));
     return records;
 }
 
@@ -420,49 +411,32 @@ void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &bod
 // Collections this large, written one member a line, are read in pieces on several threads.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
 
-// A piece of an object's members read as the object of only those members.
-template<typename Body>
-auto withMembers(std::string_view members, Body body)
-    -> std::optional<decltype(body(std::declval<od::document &>()))>
-{
-    Reader &r = reader();
-    return readPadded(r, r.padObject(members), body);
-}
+// A large text of members read in pieces on several threads: `pieces(n)` once, then for each
+// piece i, on any thread, `reserve(i, members)` and `emplaceAt(i)` for each of its records. False
+// when the text is not so written, a piece does not read, or two pieces may hold one name: then
+// the whole text decides.
+bool readMembersInPiecesWith(std::string_view text, const ObjectTable &t,
+                             Callback<void(std::size_t)> pieces,
+                             Callback<void(std::size_t, qsizetype)> reserve,
+                             Callback<void *(std::size_t)> emplaceAt);
 
 template<typename R>
 std::optional<QList<R>> readMembersInPieces(std::string_view text)
 {
-    if (text.size() < 2 * kPieceBytes || !readers::onDemandAvailable())
+    std::vector<QList<R>> parts;
+    const bool read = readMembersInPiecesWith(
+        text, Table<R>::kTable, [&parts](std::size_t n) { parts.resize(n); },
+        [&parts](std::size_t i, qsizetype n) { parts[i].reserve(n); },
+        [&parts](std::size_t i) -> void * { return &parts[i].emplaceBack(); });
+    if (!read)
         return std::nullopt;
-    const std::optional<std::vector<std::string_view>> pieces = memberLines(text, kPieceBytes);
-    if (!pieces || pieces->size() < 2)
-        return std::nullopt;
-    std::vector<std::optional<QList<R>>> read(pieces->size());
-    std::vector<std::vector<std::size_t>> hashes(pieces->size());
-    forEachOnThreads(pieces->size(), [&](std::size_t i) {
-        read[i] = withMembers((*pieces)[i], [&](od::document &doc) {
-            // One member a line: the line ends count the members.
-            const std::string_view piece = (*pieces)[i];
-            const auto lines = std::count(piece.begin(), piece.end(), '\n');
-            return readMembers<R>(take<od::object>(doc.get_object()), &hashes[i], lines + 1);
-        });
-    });
-    std::vector<std::size_t> all;
     qsizetype count = 0;
-    for (std::size_t i = 0; i < read.size(); ++i) {
-        if (!read[i])
-            return std::nullopt;
-        count += read[i]->size();
-        all.insert(all.end(), hashes[i].begin(), hashes[i].end());
-    }
-    // Two equal hashes may be one name twice: the whole text decides then.
-    std::sort(all.begin(), all.end());
-    if (std::adjacent_find(all.begin(), all.end()) != all.end())
-        return std::nullopt;
+    for (const QList<R> &part : parts)
+        count += part.size();
     QList<R> records;
     records.reserve(count);
-    for (std::optional<QList<R>> &part : read)
-        records.append(std::move(*part));
+    for (QList<R> &part : parts)
+        records.append(std::move(part));
     return records;
 }
 
@@ -488,7 +462,10 @@ std::optional<QList<R>> readers::onDemandList(std::string_view text, std::string
     return withDocument(text, [member](od::document &doc) {
         if (member.empty())
             return readArray<R>(take<od::array>(doc.get_array()));
-        return readMemberArray<R>(doc, member);
+        QList<R> records;
+        readMemberArrayInto(doc, member,
+                            [&records](od::array array) { records = readArray<R>(array); });
+        return records;
     });
 }
 
@@ -498,10 +475,13 @@ std::optional<ListCollection<R>> readers::onDemandListCollection(std::string_vie
 {
     using namespace text_reader;
     return withDocument(text, [member, bytes = text.size()](od::document &doc) {
-        const auto read = [bytes](od::array array) { return readArrayCollection<R>(array, bytes); };
         if (member.empty())
-            return read(take<od::array>(doc.get_array()));
-        return readMemberArrayWith<ListCollection<R>>(doc, member, read);
+            return readArrayCollection<R>(take<od::array>(doc.get_array()), bytes);
+        ListCollection<R> out;
+        readMemberArrayInto(doc, member, [&out, bytes](od::array array) {
+            out = readArrayCollection<R>(array, bytes);
+        });
+        return out;
     });
 }
 

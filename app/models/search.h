@@ -22,7 +22,7 @@ struct SearchResult {
     template<typename Self = SearchResult>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("entityType", &Self::entityType, kRequired),
             field("name", &Self::name, kRequired),
@@ -47,7 +47,7 @@ struct SearchResponse {
     template<typename Self = SearchResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("results", &Self::results, kRequired | kSkipBadElements),
             field("query", &Self::query, kRequired),
             field("degraded", &Self::degraded),
@@ -72,7 +72,7 @@ struct HybridSearchResult {
     template<typename Self = HybridSearchResult>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("entityType", &Self::entityType, kRequired),
             field("title", &Self::title, kRequired),
@@ -99,7 +99,7 @@ struct HybridSearchResponse {
     template<typename Self = HybridSearchResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("results", &Self::results, kRequired | kSkipBadElements),
             field("query", &Self::query, kRequired),
             field("strategy", &Self::strategy, kRequired),

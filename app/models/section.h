@@ -19,7 +19,7 @@ struct Section {
     template<typename Self = Section>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("projectId", &Self::projectId, kRequired),
             field("name", &Self::name, kRequired),
@@ -44,7 +44,7 @@ struct CreateSectionRequest {
     template<typename Self = CreateSectionRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("name", &Self::name, kRequired),
             field("projectId", &Self::projectId, kRequired),
@@ -65,7 +65,7 @@ struct UpdateSectionRequest {
     template<typename Self = UpdateSectionRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kWhenSet),
             field("isCollapsed", &Self::isCollapsed, kWhenSet),
             field("archived", &Self::archived, kNotWritten), // no operation sets it

@@ -19,7 +19,7 @@ struct TaskStats {
     template<typename Self = TaskStats>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("created", &Self::created, kRequired),
             field("completed", &Self::completed, kRequired),
             field("completionRate", &Self::completionRate, kRequired),
@@ -38,7 +38,7 @@ struct NoteStats {
     template<typename Self = NoteStats>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("created", &Self::created, kRequired),
             field("updated", &Self::updated, kRequired),
         };
@@ -55,7 +55,7 @@ struct EngagementStats {
     template<typename Self = EngagementStats>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("activeDays", &Self::activeDays, kRequired),
             field("pagesViewed", &Self::pagesViewed, kRequired),
             field("aiMessagesSent", &Self::aiMessagesSent, kRequired),
@@ -74,7 +74,7 @@ struct AnalyticsStats {
     template<typename Self = AnalyticsStats>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("period", &Self::period, kRequired),
             field("tasks", &Self::tasks, kRequired),
             field("notes", &Self::notes, kRequired),
@@ -93,7 +93,7 @@ struct StreakInfo {
     template<typename Self = StreakInfo>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("current", &Self::current, kRequired),
             field("longest", &Self::longest, kRequired),
             field("lastActivity", &Self::lastActivity),
@@ -111,7 +111,7 @@ struct StreaksData {
     template<typename Self = StreaksData>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("dailyCompletion", &Self::dailyCompletion, kRequired),
             field("bestDayDate", &Self::bestDayDate),
             field("bestDayCount", &Self::bestDayCount),
@@ -129,7 +129,7 @@ struct TaskHistoryPoint {
     template<typename Self = TaskHistoryPoint>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("date", &Self::date, kRequired),
             field("created", &Self::created, kRequired),
             field("completed", &Self::completed, kRequired),
@@ -145,7 +145,7 @@ struct TaskHistoryData {
     template<typename Self = TaskHistoryData>
     static constexpr auto fields()
     {
-        return std::tuple{field("data", &Self::data, kRequired)};
+        return FieldTable{field("data", &Self::data, kRequired)};
     }
     friend bool operator==(const TaskHistoryData &, const TaskHistoryData &) = default;
 };
@@ -159,7 +159,7 @@ struct HourlyDataPoint {
     template<typename Self = HourlyDataPoint>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("hour", &Self::hour, kRequired),
             field("tasksCompleted", &Self::tasksCompleted, kRequired),
             field("tasksCreated", &Self::tasksCreated, kRequired),
@@ -178,7 +178,7 @@ struct DayOfWeekDataPoint {
     template<typename Self = DayOfWeekDataPoint>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("dayOfWeek", &Self::dayOfWeek, kRequired),
             field("dayName", &Self::dayName, kRequired),
             field("tasksCompleted", &Self::tasksCompleted, kRequired),
@@ -198,7 +198,7 @@ struct RhythmCell {
     template<typename Self = RhythmCell>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("dayOfWeek", &Self::dayOfWeek, kRequired),
             field("hour", &Self::hour, kRequired),
             field("tasksCompleted", &Self::tasksCompleted, kRequired),
@@ -220,7 +220,7 @@ struct TimePatternsData {
     template<typename Self = TimePatternsData>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("period", &Self::period, kRequired),
             field("hourly", &Self::hourly, kRequired),
             field("daily", &Self::daily, kRequired),
@@ -248,7 +248,7 @@ struct ProjectAnalyticsSummary {
     template<typename Self = ProjectAnalyticsSummary>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("projectId", &Self::projectId, kRequired),
             field("projectName", &Self::projectName, kRequired),
             field("tasksCreated", &Self::tasksCreated, kRequired),
@@ -276,7 +276,7 @@ struct ProjectsAnalyticsData {
     template<typename Self = ProjectsAnalyticsData>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("period", &Self::period, kRequired),
             field("projects", &Self::projects, kRequired),
             field("topByCompletions", &Self::topByCompletions, kRequired),
@@ -303,7 +303,7 @@ struct AreaAnalyticsSummary {
     template<typename Self = AreaAnalyticsSummary>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("areaId", &Self::areaId, kRequired),
             field("areaName", &Self::areaName, kRequired),
             field("areaColor", &Self::areaColor),
@@ -327,7 +327,7 @@ struct AreasAnalyticsData {
     template<typename Self = AreasAnalyticsData>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("period", &Self::period, kRequired),
             field("areas", &Self::areas, kRequired),
             field("totalAreas", &Self::totalAreas, kRequired),
@@ -345,7 +345,7 @@ struct TopProjectSummary {
     template<typename Self = TopProjectSummary>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("projectId", &Self::projectId, kRequired),
             field("projectName", &Self::projectName, kRequired),
             field("tasksCompleted", &Self::tasksCompleted, kRequired),
@@ -377,7 +377,7 @@ struct YearlySummaryData {
     template<typename Self = YearlySummaryData>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("year", &Self::year, kRequired),
             field("totalTasksCompleted", &Self::totalTasksCompleted, kRequired),
             field("totalTasksCreated", &Self::totalTasksCreated, kRequired),

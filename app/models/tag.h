@@ -19,7 +19,7 @@ struct Tag {
     template<typename Self = Tag>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -43,7 +43,7 @@ struct EntityTagAssociation {
     template<typename Self = EntityTagAssociation>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("entityType", &Self::entityType, kRequired),
             field("entityId", &Self::entityId, kRequired),
             field("tagId", &Self::tagId, kRequired),
@@ -63,7 +63,7 @@ struct CreateTagRequest {
     template<typename Self = CreateTagRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kWhenSet),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
@@ -84,7 +84,7 @@ struct UpdateTagRequest {
     template<typename Self = UpdateTagRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
             field("sortOrder", &Self::sortOrder, kNotWritten),
@@ -100,7 +100,7 @@ struct MergeTagsRequest {
     template<typename Self = MergeTagsRequest>
     static constexpr auto fields()
     {
-        return std::tuple{field("sourceTagIds", &Self::sourceTagIds)};
+        return FieldTable{field("sourceTagIds", &Self::sourceTagIds)};
     }
     friend bool operator==(const MergeTagsRequest &, const MergeTagsRequest &) = default;
 };
@@ -114,7 +114,7 @@ struct MergeTagsResponse {
     template<typename Self = MergeTagsResponse>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("tag", &Self::tag, kRequired),
             field("linksMoved", &Self::linksMoved),
             field("tagsMerged", &Self::tagsMerged),
@@ -132,7 +132,7 @@ struct TagContentItem {
     template<typename Self = TagContentItem>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("name", &Self::name, kRequired),
             field("subtitle", &Self::subtitle),
@@ -162,7 +162,7 @@ struct TagContents {
     template<typename Self = TagContents>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("tagId", &Self::tagId, kRequired),
             field("tagName", &Self::tagName, kRequired),
             field("tasks", &Self::tasks, kSkipBadElements),

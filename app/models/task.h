@@ -50,7 +50,7 @@ struct Task {
     template<typename Self = Task>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("title", &Self::title, kRequired),
             field("description", &Self::description),
@@ -109,7 +109,7 @@ struct SetRecurrenceRequest {
     template<typename Self = SetRecurrenceRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("frequency", &Self::frequency, kRequired),
             field("interval", &Self::interval, kRequired),
             field("scheduleType", &Self::scheduleType, kRequired),
@@ -150,7 +150,7 @@ struct CreateTaskRequest {
     template<typename Self = CreateTaskRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id),
             field("title", &Self::title, kRequired),
             field("description", &Self::description),
@@ -201,7 +201,7 @@ struct UpdateTaskRequest {
     template<typename Self = UpdateTaskRequest>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("title", &Self::title, kWhenSet),
             field("description", &Self::description),
             field("descriptionDelta", &Self::descriptionDelta),

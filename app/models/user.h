@@ -27,7 +27,7 @@ struct User {
     template<typename Self = User>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("email", &Self::email, kRequired),
             field("displayName", &Self::displayName, kRequired),
@@ -62,7 +62,7 @@ struct SessionSummary {
     template<typename Self = SessionSummary>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("id", &Self::id, kRequired),
             field("userAgent", &Self::userAgent),
             field("ipAddress", &Self::ipAddress),

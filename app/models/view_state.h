@@ -28,7 +28,7 @@ struct GoalCelebration {
     template<typename Self = GoalCelebration>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("goalId", &Self::goalId),
             field("goalTitle", &Self::goalTitle),
             field("goalType", &Self::goalType),
@@ -55,7 +55,7 @@ struct MemoriesHistoryState {
     template<typename Self = MemoriesHistoryState>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("items", &Self::items),
             field("nextCursor", &Self::nextCursor),
             field("loadingMore", &Self::loadingMore),
@@ -72,7 +72,7 @@ struct OnboardingState {
     template<typename Self = OnboardingState>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("completed", &Self::completed),
             field("forUserId", &Self::forUserId),
         };
@@ -91,7 +91,7 @@ struct InScreenFindState {
     template<typename Self = InScreenFindState>
     static constexpr auto fields()
     {
-        return std::tuple{
+        return FieldTable{
             field("isOpen", &Self::isOpen),
             field("query", &Self::query),
             field("currentMatchIndex", &Self::currentMatchIndex),

@@ -28,7 +28,7 @@ struct Sample {
     static constexpr std::string_view kRecordName = "Sample";
     static constexpr auto fields()
     {
-        return std::tuple{field("id", &Sample::id, kRequired), field("note", &Sample::note),
+        return FieldTable{field("id", &Sample::id, kRequired), field("note", &Sample::note),
                           field("count", &Sample::count), field("ratio", &Sample::ratio),
                           field("flag", &Sample::flag), field("at", &Sample::at),
                           field("priority", &Sample::priority), field("numbers", &Sample::numbers),
@@ -58,7 +58,7 @@ struct SampleChange {
     static constexpr auto fields()
     {
         using R = SampleChange;
-        return std::tuple{
+        return FieldTable{
             field("title", &R::title, kWhenSet),
             field("note", &R::note),
             field("count", &R::count),
@@ -85,7 +85,7 @@ struct SampleClearsLast {
     static constexpr auto fields()
     {
         using R = SampleClearsLast;
-        return std::tuple{field("first", &R::first), field("always", &R::always),
+        return FieldTable{field("first", &R::first), field("always", &R::always),
                           field("second", &R::second), field("third", &R::third)};
     }
     friend bool operator==(const SampleClearsLast &, const SampleClearsLast &) = default;
