@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -128,14 +129,16 @@ template<typename R>
 constexpr bool kAlwaysRead = std::is_same_v<R, Task> || std::is_same_v<R, Note>
                              || std::is_same_v<R, Habit> || std::is_same_v<R, FilterCriteria>;
 
+// The keys of one input, looked up by hash: a search with string comparisons for every field of
+// every record took a third of each run.
+using KeySet = std::unordered_set<std::string_view>;
+
 // The text names the record: every key it requires, or for a record that requires none, any of
-// its keys. `keys` sorted.
+// its keys.
 template<typename R>
-bool names(const std::vector<std::string_view> &keys)
+bool names(const KeySet &keys)
 {
-    const auto has = [&](std::string_view key) {
-        return std::binary_search(keys.begin(), keys.end(), key);
-    };
+    const auto has = [&](std::string_view key) { return keys.contains(key); };
     bool anyRequired = false;
     bool all = true;
     bool any = false;
@@ -150,8 +153,7 @@ bool names(const std::vector<std::string_view> &keys)
 
 // `json`: the tree parser's reading of `text`, none when it is not JSON.
 template<typename R>
-void compareReaders(std::string_view text, const std::optional<Json> &json,
-                    const std::vector<std::string_view> &keys)
+void compareReaders(std::string_view text, const std::optional<Json> &json, const KeySet &keys)
 {
     if constexpr (!kAlwaysRead<R>) {
         if (!names<R>(keys))
@@ -174,19 +176,27 @@ void compareReaders(std::string_view text, const std::optional<Json> &json,
 template<typename... R>
 void compareAll(Types<R...>, std::string_view text, const std::optional<Json> &json)
 {
-    std::vector<std::string_view> keys = keysIn(text);
-    std::sort(keys.begin(), keys.end());
+    const std::vector<std::string_view> found = keysIn(text);
+    const KeySet keys(found.begin(), found.end());
     (compareReaders<R>(text, json, keys), ...);
 }
 
-// The entry gives the tree reader's answer whenever the on-demand reader declines.
+// The entry gives the tree reader's answer whenever the on-demand reader declines. Text that is
+// not JSON only the on-demand reader is asked about: the tree readers parse it as `json` was
+// parsed, and most inputs are such text.
 template<typename R>
 void compareEntry(std::string_view text, const std::optional<Json> &json)
 {
+    const bool fast = readers::onDemand<R>(text).has_value();
+    if (!json) {
+        if (fast)
+            __builtin_trap();
+        return;
+    }
     std::optional<R> tree;
-    if (json && json->is_object())
+    if (json->is_object())
         tree = tryFromJson<R>(*json);
-    if (!readers::onDemand<R>(text) && tree != tryDecode<R>(text))
+    if (!fast && tree != tryDecode<R>(text))
         __builtin_trap();
 }
 
@@ -212,9 +222,14 @@ void compareList(std::string_view text, std::string_view member)
 // Stored collections (name -> record): what the on-demand reader reads whole is the tree's, and
 // the entry skips exactly the rows the tree reader skips.
 template<typename R>
-void compareMembers(std::string_view text)
+void compareMembers(std::string_view text, const std::optional<Json> &json)
 {
     const auto fast = readers::onDemandMembers<R>(text);
+    if (!json) {
+        if (fast)
+            __builtin_trap();
+        return;
+    }
     QStringList treeSkipped;
     std::optional<QList<R>> tree;
     try {
@@ -273,8 +288,8 @@ void compareText(std::string_view text, const std::optional<Json> &json)
     compareEntry<Habit>(text, json);
     for (const ListCase &c : kLists)
         c.compare(text, c.member);
-    compareMembers<Task>(text);
-    compareMembers<Section>(text);
+    compareMembers<Task>(text, json);
+    compareMembers<Section>(text, json);
 }
 
 void readStreamEvent(const Json &json)

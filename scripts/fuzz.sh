@@ -23,22 +23,26 @@ fi
 cmake --build "$dir" --parallel "${VARNOSET_JOBS:-$(nproc)}"
 [[ "$seconds" == "build" ]] && exit 0
 
-# run <target> <seed corpus folder>: each target keeps its own working corpus and log.
+# run <target> <seed corpus folder> [options]: each target keeps its own working corpus and log.
 run() {
   local target="$1" seeds="$2"
+  shift 2
   mkdir -p "$dir/corpus/$target"
   UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$dir/bin/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
-    -print_final_stats=1 "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
+    -print_final_stats=1 "$@" "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
 }
 targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer)
 names=("the record readers" "the realtime stream parser" "the offline queue reader"
        "the quick-add title parser")
 seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add)
+# The record readers cover so much code that the default scheduler's bookkeeping of its features
+# took most of each run: plain scheduling runs several times as many inputs.
+options=("-entropic=0" "" "" "")
 pids=()
 for i in "${!targets[@]}"; do
   echo "Fuzzing ${names[$i]} for ${seconds}s"
-  run "${targets[$i]}" "${seeds[$i]}" &
+  run "${targets[$i]}" "${seeds[$i]}" ${options[$i]} &
   pids+=($!)
 done
 failed=0
