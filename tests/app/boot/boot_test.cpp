@@ -255,15 +255,20 @@ TEST_F(BootTest, TheInstallerMarkerSwitchesLaunchAtStartupOnOnce)
         << text.toStdString();
 }
 
+// The marker stays, so applying it anyway would switch launch at start-up back on at every
+// start, whatever the user chose since.
 TEST_F(BootTest, AMarkerThatCannotBeDeletedIsLoggedAndTheBootGoesOn)
 {
     // A folder under the marker's name cannot be removed as a file.
     QDir(programFolder()).mkpath(QStringLiteral("install-autostart.flag/inside"));
+    m_prefs->setBool(QString::fromLatin1(kLaunchAtStartupKey), false);
     toolkit::log::Capture log;
     boot(environment());
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] installer autostart marker failed: ")));
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] desktopServices done")));
     EXPECT_NE(mainWindowRoot(m_host.engine()), nullptr);
+    EXPECT_EQ(m_prefs->getBool(QString::fromLatin1(kLaunchAtStartupKey)), false);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("autostart/varnoset.desktop"))));
 }
 
 // Which window this engine is cannot be told: neither boot runs, and the window says so.
