@@ -1,10 +1,13 @@
 // Arbitrary bytes as a typed task title. The first byte picks the options and the clock; the
-// parse must never crash or trip a sanitizer, every token must lie inside the text, and the
-// merge into the chips and the request build must take whatever the parse gives.
+// parse must never crash or trip a sanitizer, every token must lie inside the text, a range must
+// not end before its start nor a deadline read from one fall before the due day, and the merge
+// into the chips and the request build must take whatever the parse gives.
 #include "app/features/quick_add/core/capture_rules.h"
 #include "app/features/quick_add/core/task_request_build.h"
+#include "app/features/quick_add/core/title_date_parser.h"
 #include "app/features/quick_add/core/title_parsing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 
@@ -36,6 +39,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     for (const LocalDateTime &d : parse.dates)
         if (!d.date.isValid())
             std::abort();
+
+    const WordScan scan(title);
+    DateResults results;
+    parseTitleDates(scan, 0, int(title.size()), now, options, results);
+    for (const DateResult &result : results) {
+        if (!result.end)
+            continue;
+        const int start = std::clamp(result.index, 0, int(title.size()));
+        const int end = std::clamp(start + result.length, 0, int(title.size()));
+        const DateCandidate range = readDateCandidate(scan, result, start, end, now, options, false);
+        if (range.rangeEnd && range.rangeEnd->date < range.token.value->date)
+            std::abort();
+    }
+    // Without a deadline phrase the deadline is the end of the day's range.
+    bool deadlinePhrase = false;
+    for (const NaturalLanguageToken &t : parse.tokens)
+        deadlinePhrase = deadlinePhrase || t.type == NaturalLanguageTokenType::deadline;
+    if (parse.deadline && !deadlinePhrase && (!parse.date || *parse.deadline < parse.date->date))
+        std::abort();
 
     const ComposerChips chips = applyParsedTitle(parse, ComposerChips{}, {}, now);
     TaskValues values = taskValuesOf(title, parse, chips);

@@ -220,6 +220,17 @@ QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment e
     services::setOutsideLinkHandler(services::openUrlText);
     std::function<void()> onMounted = environment.onMounted;
     const QPointer<toolkit::engine::BinaryMessenger> engineAlive(engine->messenger());
+    const auto failStart = [&](const std::exception_ptr &error) {
+        const QString stack = toolkit::async::stackOf(error, toolkit::async::captureStackTrace());
+        appLog(QStringLiteral("[BOOT] FATAL: ") + describeException(error) + QLatin1Char('\n')
+               + stack);
+        crash::captureException(error, stack);
+        if (!engineAlive)
+            return;
+        showFatalStartPage(engine);
+        if (onMounted)
+            onMounted();
+    };
     // Only window 0 of the multi-window layer runs the main boot: another window that did would
     // be a second writer of the cache and the offline queue.
     const secondary_windows::WindowRole role = co_await secondary_windows::probeWindowRole(engine);
@@ -227,21 +238,16 @@ QCoro::Task<> bootApplication(toolkit::engine::Engine *engine, BootEnvironment e
         co_await secondary_windows::bootSecondaryWindow(role.record);
         co_return;
     }
-    if (role.kind == secondary_windows::WindowRoleKind::broken)
+    if (role.kind == secondary_windows::WindowRoleKind::broken) {
+        // Neither boot may run, but a window that stays must not stay blank.
+        if (role.error)
+            failStart(role.error);
         co_return;
+    }
     try {
         co_await bootMainWindow(engine, std::move(environment));
     } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        const QString stack = toolkit::async::stackOf(error, toolkit::async::captureStackTrace());
-        appLog(QStringLiteral("[BOOT] FATAL: ") + describeException(error) + QLatin1Char('\n')
-               + stack);
-        crash::captureException(error, stack);
-        if (!engineAlive)
-            co_return;
-        showFatalStartPage(engine);
-        if (onMounted)
-            onMounted();
+        failStart(std::current_exception());
     }
 }
 

@@ -96,15 +96,15 @@ QCoro::Task<> applyInstallerAutostart(PreferenceStore &prefs, platform::LaunchAt
         const QString marker = QDir(programFolder).filePath(QString::fromLatin1(kInstallerMarker));
         if (!QFileInfo::exists(marker))
             co_return;
-        // Switched on first: the marker goes only once that worked, so a failure is tried
-        // again at the next start.
-        launch.enable();
-        prefs.setBool(QString::fromLatin1(kLaunchAtStartupKey), true);
+        // Deleted first: a marker that stays would switch launch at start-up on again at every
+        // start, over whatever the user chose since. A failure after the deletion is not retried.
         QFile file(marker);
         if (!file.remove())
             throw std::runtime_error(QStringLiteral("cannot delete %1: %2")
                                          .arg(marker, file.errorString())
                                          .toStdString());
+        launch.enable();
+        prefs.setBool(QString::fromLatin1(kLaunchAtStartupKey), true);
         appLog(QStringLiteral("[BOOT] applied installer launch-at-startup"));
     } catch (...) {
         appLog(QStringLiteral("[BOOT] installer autostart marker failed: ")

@@ -6,10 +6,13 @@
 #include "app/core/platform/launch_at_startup.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "plugins/multi_window/multi_window_channels.h"
 #include "runner/host_window.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/async/uncaught_error.h"
+#include "toolkit/engine/engine.h"
+#include "toolkit/engine/method_channel.h"
 #include "toolkit/log/log.h"
 #include "toolkit/prefs/preference_store.h"
 
@@ -252,15 +255,42 @@ TEST_F(BootTest, TheInstallerMarkerSwitchesLaunchAtStartupOnOnce)
         << text.toStdString();
 }
 
+// The marker stays, so applying it anyway would switch launch at start-up back on at every
+// start, whatever the user chose since.
 TEST_F(BootTest, AMarkerThatCannotBeDeletedIsLoggedAndTheBootGoesOn)
 {
     // A folder under the marker's name cannot be removed as a file.
     QDir(programFolder()).mkpath(QStringLiteral("install-autostart.flag/inside"));
+    m_prefs->setBool(QString::fromLatin1(kLaunchAtStartupKey), false);
     toolkit::log::Capture log;
     boot(environment());
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] installer autostart marker failed: ")));
     EXPECT_TRUE(log.contains(QStringLiteral("[BOOT] desktopServices done")));
     EXPECT_NE(mainWindowRoot(m_host.engine()), nullptr);
+    EXPECT_EQ(m_prefs->getBool(QString::fromLatin1(kLaunchAtStartupKey)), false);
+    EXPECT_FALSE(QFile::exists(m_dir.filePath(QStringLiteral("autostart/varnoset.desktop"))));
+}
+
+// Which window this engine is cannot be told: neither boot runs, and the window says so.
+TEST_F(BootTest, AWindowDefinitionThatCannotBeReadEndsInTheFatalPage)
+{
+    toolkit::engine::MethodChannel windows(m_host.engine()->messenger(),
+                                           QString::fromLatin1(plugins::multi_window::kChannel));
+    windows.setMethodCallHandler([](const toolkit::engine::MethodCall &, toolkit::engine::MethodResult result) {
+        result.success(toolkit::engine::EncodableValue());
+    });
+    toolkit::log::Capture log;
+    boot(environment());
+
+    EXPECT_TRUE(log.contains(QStringLiteral("[SEC] probe failed: ")));
+    const QStringList fatal = bootLines(log).filter(QStringLiteral("[BOOT] FATAL: "));
+    ASSERT_EQ(fatal.size(), 1);
+    EXPECT_TRUE(fatal.front().startsWith(QStringLiteral("[BOOT] FATAL: Failed to get window definition\n")))
+        << fatal.front().toStdString();
+    EXPECT_FALSE(log.contains(QStringLiteral("[BOOT] ApiConfig.initialize\u2026")));
+    EXPECT_NE(m_host.findChild<FatalStartPage *>(), nullptr);
+    EXPECT_EQ(mainWindowRoot(m_host.engine()), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return m_host.isVisible(); }));
 }
 
 TEST(BootStepsTest, HotkeyPresetsFallBackToTheFirst)

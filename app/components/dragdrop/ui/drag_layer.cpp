@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTimer>
 #include <QTouchEvent>
 
 namespace dragdrop {
@@ -74,8 +75,10 @@ void DragLayer::begin(toolkit::state::Container &container, Payload payload, QPo
         show();
         // Offscreen and minimal platforms cannot grab (tests deliver to widgets directly).
         const QString platform = QGuiApplication::platformName();
-        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal"))
+        if (platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
             grabMouse();
+            m_grabbed = true;
+        }
     }
     if (picture && !picture->pixmap.isNull()) {
         m_hotSpot = picture->hotSpot;
@@ -202,6 +205,7 @@ void DragLayer::finish()
     qApp->removeEventFilter(this);
     if (QWidget::mouseGrabber() == this)
         releaseMouse();
+    m_grabbed = false;
     m_card->hide();
     m_card->clear();
     hide();
@@ -212,17 +216,43 @@ void DragLayer::finish()
     m_container = nullptr;
 }
 
+bool DragLayer::grabLost() const
+{
+    return m_grabbed && QWidget::mouseGrabber() != this;
+}
+
 bool DragLayer::eventFilter(QObject *watched, QEvent *event)
 {
     if (!watched->isWidgetType())
         return false;
     switch (event->type()) {
     case QEvent::MouseMove:
-        moveTo(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        if (grabLost())
+            cancel();
+        else
+            moveTo(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
         return false;
     case QEvent::MouseButtonRelease:
         // A release reaches every widget up the chain: the first delivery ends the drag.
-        release(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        if (grabLost())
+            cancel();
+        else
+            release(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+        return false;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // The drag's button is held all along: a press means its release went where this layer
+        // never saw it. The press itself goes on to its widget.
+        cancel();
+        return false;
+    case QEvent::WindowDeactivate:
+        // A dialog or another window took the focus; the release may never come. Cancelled a
+        // turn later: the window may be closing, with no room for the picture to fly back in.
+        if (watched == m_window)
+            QTimer::singleShot(0, this, [this, session = m_session] {
+                if (m_payload && m_session == session)
+                    cancel();
+            });
         return false;
     case QEvent::TouchUpdate:
     case QEvent::TouchEnd: {

@@ -2,7 +2,9 @@
 // The window's in-window drag (no modal QDrag loop): while a payload follows the pointer, the
 // layer lies over the window, grabs the mouse, draws the lifted card at the pointer and tells
 // the receiver under the pointer that the payload comes and goes; a release over an accepting
-// receiver drops there, Escape cancels. The drag session unit is set meanwhile.
+// receiver drops there, Escape cancels. A drag whose release may have gone elsewhere (the window
+// lost the focus, another widget took the grab, a button was pressed) is cancelled rather than
+// dropped at the next release. The drag session unit is set meanwhile.
 
 #include "app/components/dragdrop/state/drag_session.h"
 #include "app/components/dragdrop/ui/drop_receiver.h"
@@ -62,6 +64,7 @@ private:
     void setHovered(DropReceiver *receiver, std::optional<DropHit> hit);
     void placeCard(QPoint globalPos);
     void finish();
+    [[nodiscard]] bool grabLost() const;
 
     QPointer<QWidget> m_window;
     toolkit::state::Container *m_container = nullptr;
@@ -72,6 +75,7 @@ private:
     std::optional<QPoint> m_last;
     DragFeedbackCard *m_card = nullptr;
     QPoint m_hotSpot;
+    bool m_grabbed = false;
     std::function<void(QPoint)> m_missed;
 };
 

@@ -130,11 +130,11 @@ QCoro::Task<> ImageViewer::load()
     }
     if (!guard)
         co_return;
-    const QImage image = failed ? QImage() : QImage::fromData(bytes);
-    if (image.isNull())
+    const std::optional<QImage> image = failed ? std::nullopt : decodeImage(bytes);
+    if (!image)
         showFailure();
     else
-        showImage(image);
+        showImage(*image);
 }
 
 void ImageViewer::showImage(const QImage &image)

@@ -2,8 +2,8 @@
 // One image over the whole window to look at closely: fitted whole ("contain"), then panned and
 // zoomed with the pointer (wheel or pinch, up to eight times the fitted size). Any tap closes the
 // viewer, on the image or beside it; a drag or a zoom does not. The image is fetched with the
-// caller's headers (image_fetch.h says where a token may go); a placeholder shows when it takes
-// longer than 150 ms, and a failure says so on a pill.
+// caller's headers (image_fetch.h says where a token may go and what is read); a placeholder
+// shows when it takes longer than 150 ms, and a failure says so on a pill.
 
 #include "app/core/api/http_client.h"
 #include "toolkit/async/lifetime.h"

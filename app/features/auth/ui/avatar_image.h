@@ -1,7 +1,9 @@
 #pragma once
-// The profile photo: its address comes from the user, so only http and https are fetched, at
-// most 5 MB, and decoded under an allocation limit. Anything else gives no image (the initials).
+// The profile photo: its address comes from the user, so it is fetched like any other image
+// (image_fetch.h): only http and https, at most 5 MB, decoded under an allocation limit.
+// Anything else gives no image (the initials).
 
+#include "app/components/image_viewer/state/image_fetch.h"
 #include "app/core/api/http_client.h"
 
 #include <QByteArray>
@@ -14,9 +16,9 @@
 
 namespace auth {
 
-inline constexpr qsizetype kAvatarMaxBytes = 5 * 1024 * 1024;
+inline constexpr qsizetype kAvatarMaxBytes = image_viewer::kImageMaxBytes;
 // Megabytes a decoded photo may take.
-inline constexpr int kAvatarAllocationLimitMb = 64;
+inline constexpr int kAvatarAllocationLimitMb = image_viewer::kImageAllocationLimitMb;
 
 [[nodiscard]] bool isFetchableAvatarUrl(const QString &url);
 // None for more than 5 MB, an unknown format or an image over the allocation limit.

@@ -458,8 +458,17 @@ DateCandidate readDateCandidate(const WordScan &title, const DateResult &result,
     candidate.token.value = value;
     candidate.token.hasTime = hasTime;
     candidate.isExplicit = weeks.has_value() || components.knowsDateField() || value.date != now.date;
-    if (result.end)
-        candidate.rangeEnd = impliedFutureDate(*result.end, result.end->value, value.date, !relative);
+    if (result.end) {
+        // The end follows the day the start settled on: a clock time alone lies on that day
+        // ("jan 30 9am to 5pm" moved to next year), a weekday is the first on or after it ("next
+        // mon to fri"). An end still before the start ends nothing.
+        const LocalDateTime rangeEnd =
+            result.end->knowsDateField()
+                ? impliedFutureDate(*result.end, result.end->value, value.date)
+                : result.end->value.onDay(value.date);
+        if (rangeEnd.date >= value.date)
+            candidate.rangeEnd = rangeEnd;
+    }
     return candidate;
 }
 

@@ -59,7 +59,7 @@ QCoro::Task<WindowRole> probeWindowRole(toolkit::engine::BinaryMessenger *messen
     if (!definition) {
         // Which window this is cannot be told, so neither boot may run.
         secLog(QStringLiteral("probe failed: ") + errorWithStack(failure));
-        co_return WindowRole{WindowRoleKind::broken, {}};
+        co_return WindowRole{WindowRoleKind::broken, {}, failure};
     }
     const SecondaryBootRecord record = recordOf(*definition, messenger, engine);
     if (record.windowId == platform::kMainWindowId)

@@ -11,6 +11,7 @@
 #include <QCoroTask>
 #include <QPointer>
 
+#include <exception>
 #include <optional>
 
 namespace toolkit::engine {
@@ -48,13 +49,15 @@ enum class WindowRoleKind {
     main,
     // The record goes to bootSecondaryWindow.
     secondary,
-    // Logged "[SEC] probe failed: ", and a created window closed: nothing runs here.
+    // Logged "[SEC] probe failed: ": nothing runs here. A created window was closed; a window
+    // whose definition could not be read stays, with the failure in `error`.
     broken,
 };
 
 struct WindowRole {
     WindowRoleKind kind = WindowRoleKind::main;
     SecondaryBootRecord record;
+    std::exception_ptr error;
 };
 
 // The boot asks this first, before anything of either boot.

@@ -4,7 +4,8 @@
 //   const WindowRole role = co_await secondary_windows::probeWindowRole(engine);
 //   main      -> the main window's boot
 //   secondary -> co_await secondary_windows::bootSecondaryWindow(role.record)
-//   broken    -> nothing (it was logged, and a created window closed)
+//   broken    -> nothing (it was logged, and a created window closed), or with `error` set
+//                the fatal-start page in the window that stays
 //
 // The window's state (its container, services and screen) lives as long as its view.
 

@@ -5,11 +5,14 @@
 #include "app/components/dragdrop/ui/drop_target_area.h"
 #include "app/components/dragdrop/ui/row_drop_slots.h"
 #include "tests/app/components/dragdrop/dragdrop_support.h"
+#include "tests/support/event_loop.h"
 
 #include "toolkit/router/motion.h"
 
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -189,6 +192,55 @@ TEST(DropLayer, AReceiverRemovedWhileHoveredIsNotCalledAgain)
     dragdrop_test::releaseAt(stage.window.get(), at);
     EXPECT_EQ(drops, 0);
     EXPECT_FALSE(stage.layer()->isDragging());
+}
+
+// A drag whose release never arrived (another window took the focus, or the release went where
+// the layer never saw it) must not drop at whatever comes next.
+TEST(DragLayer, AStaleDragEndsWithoutADrop)
+{
+    struct Case {
+        const char *name;
+        std::function<void(QWidget *area, QPoint at)> lose;
+    };
+    const Case cases[] = {
+        {"another window is activated",
+         [](QWidget *, QPoint) {
+             QWidget other;
+             other.setGeometry(600, 0, 200, 200);
+             other.show();
+             other.activateWindow();
+             EXPECT_TRUE(QTest::qWaitForWindowActive(&other));
+         }},
+        {"the next click",
+         [](QWidget *area, QPoint at) {
+             dragdrop_test::pressAt(area, at);
+             dragdrop_test::releaseAt(area, at);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        dragdrop_test::Stage stage;
+        auto *area = new QWidget(stage.window.get());
+        area->setGeometry(0, 0, 200, 200);
+        int drops = 0;
+        new dragdrop::DropTargetArea(
+            area, [](const Payload &) -> std::optional<Change> { return Change(1); },
+            [&drops](const Payload &, const Change &) { ++drops; });
+        stage.show();
+        stage.window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(stage.window.get()));
+        stage.layer()->begin(stage.container, Payload(0));
+        const QPoint at = area->mapToGlobal(QPoint(10, 10));
+        dragdrop_test::dragTo(area, at);
+        ASSERT_NE(stage.layer()->hoveredReceiver(), nullptr);
+
+        c.lose(area, at);
+        EXPECT_TRUE(testing_support::waitUntil([&] { return !stage.layer()->isDragging(); }));
+        EXPECT_FALSE(stage.container.read(dragdrop::isDraggingProvider));
+        dragdrop_test::pressAt(area, at);
+        dragdrop_test::releaseAt(area, at);
+        EXPECT_EQ(drops, 0);
+    }
 }
 
 } // namespace

@@ -11,8 +11,10 @@
 #include "toolkit/state/container.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QWheelEvent>
 #include <httplib.h>
 
@@ -58,6 +60,12 @@ public:
                 return;
             }
             response.set_content(png, "image/png");
+        });
+        // Past the cap by the padding after a small image.
+        const std::string big = (pngOf({8, 8}) + QByteArray(image_viewer::kImageMaxBytes, '\0')).toStdString();
+        m_server.Get("/big.png", [this, big](const httplib::Request &request, httplib::Response &response) {
+            note(request);
+            response.set_content(big, "image/png");
         });
         m_server.Get("/elsewhere", [this](const httplib::Request &request, httplib::Response &response) {
             note(request);
@@ -170,6 +178,37 @@ TEST(ImageFetch, OnlyTheApiServerReceivesTheBearer)
         EXPECT_EQ(header, QString());
 }
 
+// Image addresses come from note content: anything but the web is refused before a request is
+// made (a file, a resource or inline data would be read whole), and no more than the cap is read.
+TEST(ImageFetch, OnlyHttpAndHttpsAreFetchedAndNoMoreThanTheCap)
+{
+    ImageHost host;
+    const auto client = clientOf(host.base());
+    QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("a.png"));
+    QFile written(file);
+    ASSERT_TRUE(written.open(QIODevice::WriteOnly));
+    written.write(pngOf({8, 8}));
+    written.close();
+
+    const QString refused[] = {
+        QUrl::fromLocalFile(file).toString(),
+        QStringLiteral("file://localhost") + file,
+        QStringLiteral("data:image/png;base64,") + QString::fromLatin1(pngOf({8, 8}).toBase64()),
+        QStringLiteral("qrc:/image.png"),
+        QStringLiteral("ftp://127.0.0.1/image.png"),
+    };
+    for (const QString &url : refused)
+        EXPECT_THROW((void)testing_support::runTask(image_viewer::fetchImageBytes(client, url, {})),
+                     std::invalid_argument)
+            << url.left(60).toStdString();
+    EXPECT_THROW((void)testing_support::runTask(
+                     image_viewer::fetchImageBytes(client, host.base() + "/big.png", {})),
+                 std::exception);
+    EXPECT_FALSE(QImage::fromData(testing_support::runTask(
+                                      image_viewer::fetchImageBytes(client, host.base() + "/image.png", {})))
+                     .isNull());
+}
 
 } // namespace
 
@@ -263,6 +302,25 @@ TEST(ImagePlaceholder, ShowsOnlyWhenTheImageTakesLongerThan150Ms)
             [&] { return viewer.state() == image_viewer::ImageViewer::State::loaded; }));
         EXPECT_FALSE(viewer.placeholderShown());
     }
+}
+
+// Small as a file, 81 MB once decoded: over the allocation limit, so never allocated.
+TEST(ImageDecode, AnImageOverTheAllocationLimitShowsThePill)
+{
+    QImage huge(4500, 4500, QImage::Format_RGB32);
+    huge.fill(Qt::black);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(huge.save(&buffer, "PNG"));
+    huge = QImage();
+    ASSERT_LT(png.size(), image_viewer::kImageMaxBytes);
+
+    image_viewer::ImageViewer viewer({"x", {}, std::nullopt}, instantLoader(png));
+    viewer.resize(800, 600);
+    ASSERT_TRUE(testing_support::waitUntil(
+        [&] { return viewer.state() != image_viewer::ImageViewer::State::loading; }));
+    EXPECT_EQ(viewer.state(), image_viewer::ImageViewer::State::failed);
 }
 
 TEST(ImageCaption, ALongCaptionIsCutToTwoLines)

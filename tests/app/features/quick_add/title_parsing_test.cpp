@@ -112,6 +112,27 @@ TEST(ParseTaskTitle, ReadsDatesAndTimes)
     });
 }
 
+// A range's end is read from the day its start settles on, also when that day moved to next
+// year: a clock time lies on it, a weekday follows it. The end is the deadline, never before the
+// start.
+TEST(ParseTaskTitle, ARangeEndsOnOrAfterTheDayItStarts)
+{
+    expectCases({
+        {"Workshop jan 30 9am to 5pm", "'Workshop' | on 2027-01-30 at 09:00 | by 2027-01-30"},
+        {"Workshop Mar 5 2pm - 4pm", "'Workshop' | on 2027-03-05 at 14:00 | by 2027-03-05"},
+        {"Workshop 3/5 9am to 5pm", "'Workshop' | on 2027-03-05 at 09:00 | by 2027-03-05"},
+        // Read day first by the dotted-date refiner after the range was joined.
+        {"Workshop 5.3 9am to 5pm", "'Workshop' | on 2027-03-05 at 09:00 | by 2027-03-05"},
+        {"Workshop mar 20 9am to 5pm", "'Workshop' | on 2026-03-20 at 09:00 | by 2026-03-20"},
+        {"Conference next mon to fri", "'Conference' | on 2026-03-16 | by 2026-03-20"},
+        {"Trip tomorrow to yesterday", "'Trip' | on 2026-03-12"},
+    });
+    NaturalLanguageOptions dayFirst;
+    dayFirst.dayFirst = true;
+    expectCases({{"Workshop 5/3 9am to 5pm", "'Workshop' | on 2027-03-05 at 09:00 | by 2027-03-05"}},
+                kNow, dayFirst);
+}
+
 TEST(ParseTaskTitle, ReadsRepeatRules)
 {
     expectCases({
