@@ -244,13 +244,19 @@ QCoro::Task<std::optional<Task>> TaskMutations::writeRecurrence(QString id,
 
 QCoro::Task<> TaskMutations::completeTask(QString id)
 {
+    QCoro::Task<bool> completing = completeTaskIfFound(std::move(id));
+    (void)co_await std::move(completing);
+}
+
+QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
+{
     const auto guard = lifetime();
     if (!ref().notifier(recentlyCompletedIdsProvider).markRecentlyCompleted(id))
-        co_return;
+        co_return true;
     QCoro::Task<std::optional<Task>> finding = shownOrFound(firstWithId(active().current(), id), id);
     const std::optional<Task> task = co_await std::move(finding);
     if (!task || !guard)
-        co_return;
+        co_return false;
     const Task before = *task;
     Task done = before;
     done.completedAt = now();
@@ -276,6 +282,7 @@ QCoro::Task<> TaskMutations::completeTask(QString id)
     QCoro::Task<std::optional<repositories::CompleteTaskResult>> running =
         runOptimisticEdit<repositories::CompleteTaskResult>(guard, std::move(edit));
     (void)co_await std::move(running);
+    co_return true;
 }
 
 QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTaskResult result)

@@ -30,6 +30,9 @@ public:
     // found.
     QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
     QCoro::Task<> completeTask(QString id);
+    // completeTask, false when it completed nothing: the task is in no list and the server does
+    // not have it. A second completion within 1.5 s counts as the first one's.
+    QCoro::Task<bool> completeTaskIfFound(QString id);
     QCoro::Task<> uncompleteTask(QString id);
     QCoro::Task<> unAdvanceTask(QString seriesId);
     QCoro::Task<> deleteTask(QString id);
