@@ -4,6 +4,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "toolkit/async/detached.h"
 
@@ -573,6 +574,9 @@ void TaskMutations::refreshCounts(const std::optional<Task> &before, const std::
     for (const QString &parent : parentsTouched(before, after))
         if (container.exists(parentTaskCountsProvider(parent)))
             container.invalidate(parentTaskCountsProvider(parent));
+    const auto inProject = [](const std::optional<Task> &task) { return task && task->projectId; };
+    if (inProject(before) || inProject(after))
+        refreshProjectCounts(container);
 }
 
 // ---- reminders -----------------------------------------------------------------------------
