@@ -361,7 +361,14 @@ QCoro::Task<> TaskRepository::uncacheTask(QString id) const
 
 QCoro::Task<ProjectProgressMap> TaskRepository::projectTaskCounts() const
 {
-    return fetchProjectCounts(m_call, request("GET", QStringLiteral("/tasks/counts/projects")));
+    // Asked for again once a write landed: a read still out from before it would answer for it.
+    const storage::ServerCall unshared = [client = client()](ServerRequest sent) {
+        api::RequestOptions options;
+        options.extras.insert(api::flags::skipCoalesce, true);
+        return sendRequest(client, std::move(sent.method), std::move(sent.path), std::move(sent.body),
+                           std::move(options));
+    };
+    return fetchProjectCounts(unshared, request("GET", QStringLiteral("/tasks/counts/projects")));
 }
 
 } // namespace repositories

@@ -4,7 +4,6 @@
 #include "app/core/storage/list_units.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
-#include "app/features/tasks/state/task_list_units.h"
 #include "app/models/habit.h"
 
 namespace navigation {
@@ -139,55 +138,6 @@ const ComputedUnit<CountsByKey> peopleCountByOrganizationProvider =
                        [](const models::PersonWithOrg &person) -> const std::optional<QString> & {
                            return person.organizationId;
                        });
-    });
-
-CountsByKey projectTally(const QList<models::Task> &tasks)
-{
-    CountsByKey tally;
-    for (const models::Task &task : tasks)
-        if (task.projectId && !task.projectId->isEmpty() && !task.parentId)
-            ++tally.counts[*task.projectId];
-    return tally;
-}
-
-ProjectProgressMap combineProgress(const CountsByKey &open, const CountsByKey &done)
-{
-    ProjectProgressMap progress;
-    for (auto it = open.counts.cbegin(); it != open.counts.cend(); ++it)
-        progress.insert(it.key(), ProjectProgress{0, it.value()});
-    for (auto it = done.counts.cbegin(); it != done.counts.cend(); ++it) {
-        ProjectProgress &entry = progress[it.key()];
-        entry.done += it.value();
-        entry.total += it.value();
-    }
-    return progress;
-}
-
-const ComputedUnit<CountsByKey> projectTaskCountsProvider =
-    tallyUnit("projectTaskCountsProvider", [](Ref ref) {
-        return projectTally(listOrEmpty(ref.watch(tasks::tasksProvider)));
-    });
-
-const ComputedUnit<CountsByKey> completedProjectTallyProvider =
-    tallyUnit("_completedProjectTallyProvider", [](Ref ref) {
-        return projectTally(listOrEmpty(ref.watch(tasks::completedTasksProvider)));
-    });
-
-const ComputedUnit<ProjectProgressMap> projectTaskProgressProvider(
-    QStringLiteral("projectTaskProgressProvider"), Life::Dropped, [](Ref ref) {
-        return combineProgress(ref.watch(projectTaskCountsProvider),
-                               ref.watch(completedProjectTallyProvider));
-    });
-
-const ts::AsyncUnit<ProjectProgressMap> allProjectCountsProvider(
-    QStringLiteral("allProjectCountsProvider"), Life::Dropped,
-    [](Ref ref) -> QCoro::Task<ProjectProgressMap> {
-        // A finished, reopened or moved task changes some tally: the server's numbers are
-        // asked for again then, and the previous ones stay shown meanwhile.
-        (void)ref.watch(projectTaskProgressProvider);
-        const std::shared_ptr<repositories::TaskRepository> repository =
-            ref.watch(repositories::taskRepositoryProvider);
-        return repository->projectTaskCounts();
     });
 
 ProjectProgressMap drawerProjectProgress(const ts::AsyncValue<ProjectProgressMap> &server,

@@ -9,6 +9,7 @@
 
 #include "app/core/repositories/task_repository.h"
 #include "app/features/navigation/state/nav_destinations.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/models/enums/nav_count_kind.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
@@ -45,23 +46,20 @@ extern const toolkit::state::ComputedUnit<int> completedTodayCountProvider;
 extern const toolkit::state::ComputedUnit<CountsByKey> projectNoteCountsProvider;
 extern const toolkit::state::ComputedUnit<CountsByKey> areaNoteCountsProvider;
 extern const toolkit::state::ComputedUnit<CountsByKey> peopleCountByOrganizationProvider;
-// Open top-level tasks per project.
-extern const toolkit::state::ComputedUnit<CountsByKey> projectTaskCountsProvider;
-// Finished top-level tasks per project, over the loaded pages of the completed list.
-extern const toolkit::state::ComputedUnit<CountsByKey> completedProjectTallyProvider;
-// The two tallies together: finished and all top-level tasks per project.
-extern const toolkit::state::ComputedUnit<ProjectProgressMap> projectTaskProgressProvider;
-// The server's own counts of every project; fetched again whenever a local tally changed.
-extern const toolkit::state::AsyncUnit<ProjectProgressMap> allProjectCountsProvider;
+// The project tallies and the server's counts of every project belong to the task state, whose
+// writes ask for the counts again.
+using tasks::allProjectCountsProvider;
+using tasks::completedProjectTallyProvider;
+using tasks::projectTaskCountsProvider;
+using tasks::projectTaskProgressProvider;
 
 // The drawer's progress: the server's counts once they have a value, else the local tallies
 // (which see only the loaded pages of finished tasks).
 [[nodiscard]] ProjectProgressMap drawerProjectProgress(
     const toolkit::state::AsyncValue<ProjectProgressMap> &server, const ProjectProgressMap &local);
 
-// Pure tallies, one pass each.
-[[nodiscard]] CountsByKey projectTally(const QList<models::Task> &tasks);
-[[nodiscard]] ProjectProgressMap combineProgress(const CountsByKey &open, const CountsByKey &done);
+using tasks::combineProgress;
+using tasks::projectTally;
 
 // Reads a unit for the badge rule: a build's watch or a view's read.
 using CountReader = std::function<int(const toolkit::state::ComputedUnit<int> &)>;

@@ -79,7 +79,11 @@ QCoro::Task<> TaskBulkOperations::completeTasks(QString listKey, QStringList ids
             repeating.insert(id);
     tasks::TaskMutations &mutations = ref().notifier(taskMutationsProvider);
     QCoro::Task<QSet<QString>> running = startEach(
-        ref().container(), ids, QStringLiteral("complete"), [&mutations](QString id) { return mutations.completeTask(id); });
+        ref().container(), ids, QStringLiteral("complete"), [&mutations](QString id) -> QCoro::Task<> {
+            QCoro::Task<bool> completing = mutations.completeTaskIfFound(id);
+            if (!co_await std::move(completing))
+                notLoaded(id);
+        });
     const QSet<QString> failed = co_await std::move(running);
     if (!guard)
         co_return;

@@ -85,7 +85,6 @@ QCoro::Task<> toggleTaskCompletion(TaskRowHandle row, Container &container)
     const QString id = row.task.id;
     if (row.completing() || container.read(tasks::recentlyCompletedIdsProvider).contains(id))
         co_return;
-    playCompletionFeedback();
     TaskItemActions &actions = container.notifier(taskItemActionsProvider);
     const auto guard = actions.lifetime();
     auto toasts = container.notifier(currentToastProvider).shared_from_this();
@@ -103,6 +102,8 @@ QCoro::Task<> toggleTaskCompletion(TaskRowHandle row, Container &container)
             co_return;
         withSubtasks = *choice == ParentCompletionChoice::all;
     }
+    // Only once it is sure to complete: a cancelled prompt completes nothing.
+    playCompletionFeedback();
 
     if (row.setCompleting)
         row.setCompleting();

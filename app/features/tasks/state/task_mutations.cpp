@@ -4,6 +4,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "toolkit/async/detached.h"
 
@@ -244,13 +245,19 @@ QCoro::Task<std::optional<Task>> TaskMutations::writeRecurrence(QString id,
 
 QCoro::Task<> TaskMutations::completeTask(QString id)
 {
+    QCoro::Task<bool> completing = completeTaskIfFound(std::move(id));
+    (void)co_await std::move(completing);
+}
+
+QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
+{
     const auto guard = lifetime();
     if (!ref().notifier(recentlyCompletedIdsProvider).markRecentlyCompleted(id))
-        co_return;
+        co_return true;
     QCoro::Task<std::optional<Task>> finding = shownOrFound(firstWithId(active().current(), id), id);
     const std::optional<Task> task = co_await std::move(finding);
     if (!task || !guard)
-        co_return;
+        co_return false;
     const Task before = *task;
     Task done = before;
     done.completedAt = now();
@@ -276,6 +283,7 @@ QCoro::Task<> TaskMutations::completeTask(QString id)
     QCoro::Task<std::optional<repositories::CompleteTaskResult>> running =
         runOptimisticEdit<repositories::CompleteTaskResult>(guard, std::move(edit));
     (void)co_await std::move(running);
+    co_return true;
 }
 
 QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTaskResult result)
@@ -566,6 +574,9 @@ void TaskMutations::refreshCounts(const std::optional<Task> &before, const std::
     for (const QString &parent : parentsTouched(before, after))
         if (container.exists(parentTaskCountsProvider(parent)))
             container.invalidate(parentTaskCountsProvider(parent));
+    const auto inProject = [](const std::optional<Task> &task) { return task && task->projectId; };
+    if (inProject(before) || inProject(after))
+        refreshProjectCounts(container);
 }
 
 // ---- reminders -----------------------------------------------------------------------------

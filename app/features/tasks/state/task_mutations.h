@@ -30,6 +30,9 @@ public:
     // found.
     QCoro::Task<std::optional<Task>> updateTask(QString id, UpdateTaskRequest request);
     QCoro::Task<> completeTask(QString id);
+    // completeTask, false when it completed nothing: the task is in no list and the server does
+    // not have it. A second completion within 1.5 s counts as the first one's.
+    QCoro::Task<bool> completeTaskIfFound(QString id);
     QCoro::Task<> uncompleteTask(QString id);
     QCoro::Task<> unAdvanceTask(QString seriesId);
     QCoro::Task<> deleteTask(QString id);
@@ -78,7 +81,8 @@ private:
     QCoro::Task<> commitComplete(QString id, repositories::CompleteTaskResult result);
     // The server's view of the children of a deleted task.
     QCoro::Task<> refreshAfterDelete();
-    // The server's subtask counts of the parents a write changed are fetched again.
+    // Called once a write landed: the server's subtask counts of the parents it changed, and its
+    // project counts when it touched a project, are fetched again.
     void refreshCounts(const std::optional<Task> &before, const std::optional<Task> &after);
     // Keeps a queued write in the entity cache until the replay reaches the server.
     void rememberOffline(const Task &task) const;

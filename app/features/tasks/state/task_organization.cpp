@@ -4,6 +4,7 @@
 #include "app/components/dates/state/day_labels.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/task_mutations.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
@@ -314,14 +315,19 @@ QCoro::Task<> TaskOrganization::applyMoves(QList<Task> ordered, Placement placem
             records.push_back(child);
         }
 
+    const bool changesProjects =
+        placement && std::any_of(ordered.cbegin(), ordered.cend(), [&target](const Task &t) { return t.projectId != target; });
     OptimisticEdit<bool> edit;
     edit.apply = [this, records] {
         for (const Task &record : records)
             active().replaceTask(record);
     };
     edit.call = [repo, cache, ids, placement] { return sendReorder(repo, cache, ids, placement); };
-    // No count units are held on this side yet, so nothing needs to recompute after a move.
-    edit.commit = [](bool) -> QCoro::Task<> { co_return; };
+    edit.commit = [this, changesProjects](bool) -> QCoro::Task<> {
+        if (changesProjects)
+            refreshProjectCounts(ref().container());
+        co_return;
+    };
     // Only this move is undone: a task that another write changed meanwhile keeps that change.
     edit.undo = [this, records, snapshot] {
         const QList<Task> shown = active().current();
@@ -346,8 +352,10 @@ QCoro::Task<std::optional<Task>> TaskOrganization::updatePlace(Task before, Task
     OptimisticEdit<Task> edit;
     edit.apply = [replace, local] { replace(local); };
     edit.call = [repo, id, request] { return repo->updateTask(id, request); };
-    edit.commit = [replace](Task server) -> QCoro::Task<> {
+    edit.commit = [this, replace, before](Task server) -> QCoro::Task<> {
         replace(server);
+        if (server.projectId != before.projectId)
+            refreshProjectCounts(ref().container());
         co_return;
     };
     // Kept in the cache like every queued write, so that a restart before the replay shows it.

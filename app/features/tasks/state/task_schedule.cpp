@@ -56,6 +56,20 @@ bool dateChanged(const Task &task, const schedule::ScheduleChange &change)
     return change.durationMinutes != task.durationMinutes;
 }
 
+// The end date is a day: the task keeps UTC midnight of it, the picker local midnight.
+bool sameRule(SetRecurrenceRequest rule, const std::optional<SetRecurrenceRequest> &own)
+{
+    if (!own)
+        return false;
+    const auto day = [](const std::optional<toolkit::time::Timestamp> &t) {
+        return t ? std::optional(toolkit::time::LocalDate::of(*t)) : std::nullopt;
+    };
+    if (day(rule.endDate) != day(own->endDate))
+        return false;
+    rule.endDate = own->endDate;
+    return rule == *own;
+}
+
 } // namespace
 
 ScheduleSave scheduleSaveFor(const Task &task, const schedule::ScheduleChange &change, bool onlyChangedRule)
@@ -92,7 +106,7 @@ ScheduleSave scheduleSaveFor(const Task &task, const schedule::ScheduleChange &c
         save.update = update;
     }
     if (change.recurrence) {
-        if (onlyChangedRule && change.recurrence == taskRecurrenceRequest(task))
+        if (onlyChangedRule && sameRule(*change.recurrence, taskRecurrenceRequest(task)))
             return save;
         save.rule = ScheduleSave::Rule::set;
         save.request = change.recurrence;

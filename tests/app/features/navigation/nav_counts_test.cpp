@@ -5,6 +5,7 @@
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_organization.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,12 @@ models::Note note(const QString &id, std::optional<QString> projectId, std::opti
 // The signed-in window's task lists, which the tests set directly.
 class CountsTest : public tasks_test::TasksOnServer {
 protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options;
+        options.environment = {{"VARNOSET_SERVER_TEST_ROUTES", "1"}};
+        return options;
+    }
     void SetUp() override
     {
         TasksOnServer::SetUp();
@@ -60,6 +67,20 @@ protected:
     {
         active().replaceAll(std::move(list));
         window().flush();
+    }
+    // The server's counts of the project once no fetch of them is out.
+    std::optional<ProjectProgress> settledCounts(const QString &project)
+    {
+        const ts::AsyncValue<ProjectProgressMap> value = window().read(allProjectCountsProvider);
+        if (!value.isData())
+            return std::nullopt;
+        return value.valueOrNull()->value(project);
+    }
+    QString newProject()
+    {
+        const QString id = tasks_test::newId();
+        send("POST", "/projects", Json{{"id", tasks_test::text(id)}, {"name", "Launch"}});
+        return id;
     }
     void addDone(const QList<Task> &list)
     {
@@ -187,6 +208,81 @@ TEST_F(CountsTest, TheServersCountsOfEveryProjectReadIntoTheProgressMap)
         [](const ts::AsyncValue<ProjectProgressMap> *, const ts::AsyncValue<ProjectProgressMap> &) {}, false);
     ASSERT_TRUE(testing_support::waitUntil([&] { return c.read(allProjectCountsProvider).isData(); }));
     EXPECT_EQ(drawerProjectProgress(c.read(allProjectCountsProvider), {}), counts);
+}
+
+TEST_F(CountsTest, TheServersCountsAreAskedForAgainOnceAWriteLanded)
+{
+    ts::Container &c = window();
+    const ts::Subscription watching = c.listen(
+        allProjectCountsProvider,
+        [](const ts::AsyncValue<ProjectProgressMap> *, const ts::AsyncValue<ProjectProgressMap> &) {}, false);
+    const QString areaId = tasks_test::newId();
+    send("POST", "/areas", Json{{"id", tasks_test::text(areaId)}, {"name", "Home"}});
+    tasks::TaskOrganization &organization = c.notifier(tasks::taskOrganizationProvider);
+
+    struct Case {
+        const char *name;
+        bool startsDone;
+        std::function<QCoro::Task<>(const Task &, const QString &otherProject)> write;
+        ProjectProgress inProject;
+        ProjectProgress inOther;
+    };
+    const Case cases[] = {
+        {"complete", false, [this](const Task &t, const QString &) { return mutations().completeTask(t.id); },
+         {1, 2}, {0, 0}},
+        {"reopen", true, [this](const Task &t, const QString &) { return mutations().uncompleteTask(t.id); },
+         {0, 2}, {0, 0}},
+        {"move to another project", false,
+         [&organization](const Task &t, const QString &other) {
+             return organization.moveTasksToProject({t}, other);
+         },
+         {0, 1}, {0, 1}},
+        {"move to an area", false,
+         [&organization, areaId](const Task &t, const QString &) { return organization.moveToArea(t, areaId); },
+         {0, 1}, {0, 0}},
+    };
+    for (const Case &testCase : cases) {
+        SCOPED_TRACE(testCase.name);
+        const QString project = newProject();
+        const QString other = newProject();
+        const Task moved = makeServerTask("Moved", Json{{"project_id", tasks_test::text(project)}});
+        (void)makeServerTask("Stays", Json{{"project_id", tasks_test::text(project)}});
+        if (testCase.startsDone)
+            send("POST", "/tasks/" + moved.id + "/complete", Json::object());
+        (void)tasks_test::runTask(active().refreshSilently());
+        (void)tasks_test::runTask(completed().refreshSilently());
+        const ProjectProgress before{testCase.startsDone ? 1 : 0, 2};
+        ASSERT_TRUE(tasks_test::waitUntil([&] { return settledCounts(project) == before; }));
+        const Task shown = *tasks::firstWithId(
+            testCase.startsDone ? tasks::tasksOf(c.read(tasks::completedTasksProvider)) : active().current(), moved.id);
+
+        tasks_test::runTask(testCase.write(shown, other));
+        EXPECT_TRUE(tasks_test::waitUntil([&] {
+            return settledCounts(project) == testCase.inProject && settledCounts(other) == testCase.inOther;
+        }));
+    }
+}
+
+TEST_F(CountsTest, AReadOfTheCountsFromBeforeAWriteDoesNotAnswerForIt)
+{
+    ts::Container &c = window();
+    const ts::Subscription watching = c.listen(
+        allProjectCountsProvider,
+        [](const ts::AsyncValue<ProjectProgressMap> *, const ts::AsyncValue<ProjectProgressMap> &) {}, false);
+    const QString project = newProject();
+    const Task a = makeServerTask("a", Json{{"project_id", tasks_test::text(project)}});
+    (void)tasks_test::runTask(active().refreshSilently());
+    ASSERT_TRUE(tasks_test::waitUntil([&] { return settledCounts(project) == ProjectProgress{0, 1}; }));
+    // Answered before the write and held back by the server.
+    send("POST", "/_test/hold", Json{{"key", "older"}, {"method", "GET"}, {"path", "/tasks/counts/projects"}});
+    QCoro::Task<api::ApiResponse> older =
+        c.read(api::apiClientProvider)->get(QStringLiteral("/tasks/counts/projects"));
+    ASSERT_TRUE(tasks_test::waitUntil([&] { return send("GET", "/_test/hold?key=older")["caught"] == Json(true); }));
+
+    tasks_test::runTask(mutations().completeTask(a.id));
+    EXPECT_TRUE(tasks_test::waitUntil([&] { return settledCounts(project) == ProjectProgress{1, 1}; }));
+    send("POST", "/_test/release", Json{{"key", "older"}});
+    (void)tasks_test::runTask(std::move(older));
 }
 
 TEST(DrawerProgress, TheServersCountsWinOnceLoaded)

@@ -72,6 +72,31 @@ TEST_F(BulkOnServer, CompleteWithOneGoneReportsTheCountAndUndoesOnlyTheRest)
     EXPECT_FALSE(serverTask(gone.id)) << "the gone one is not touched by the undo";
 }
 
+TEST_F(BulkOnServer, CompleteCountsATaskItCouldNotFindAsNotCompleted)
+{
+    const Task a = makeServerTask("A");
+    (void)activeTasks();
+    // Ids in no list and not on the server.
+    struct Case {
+        QStringList ids;
+        const char *message;
+        feedback::ToastTone tone;
+    };
+    const Case cases[] = {
+        {{a.id, tasks_test::newId()}, "1 of 2 tasks completed", feedback::ToastTone::success},
+        {{tasks_test::newId()}, "Could not complete the task. Try again.", feedback::ToastTone::error},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.message);
+        select(c.ids);
+        runTask(bulk().completeTasks(QStringLiteral("inbox"), c.ids));
+        ASSERT_TRUE(toast());
+        EXPECT_EQ(toast()->message(), c.message);
+        EXPECT_EQ(toast()->tone(), c.tone);
+    }
+    EXPECT_TRUE(completedOnServer(a.id));
+}
+
 TEST_F(BulkOnServer, CompleteShowsEveryChangeBeforeItsRequestsStart)
 {
     const Task a = makeServerTask("A");

@@ -216,6 +216,32 @@ TEST_F(RowOnServer, OpenSubtasksAskFirst)
     EXPECT_FALSE(completedOnServer(two.id));
 }
 
+TEST_F(RowOnServer, TheCompletionFeedbackWaitsForThePromptsAnswer)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    RecordedSounds sounds;
+    const Task parent = makeServerTask("Parent");
+    (void)makeServerTask("One", Json{{"parent_id", text(parent.id)}});
+    (void)activeTasks();
+
+    QCoro::Task<> cancelled = task_actions::toggleTaskCompletion(m_row.handle(parent), window());
+    ASSERT_TRUE(waitUntil([&] { return buttonNamed(m_host.get(), "Cancel") != nullptr; }));
+    EXPECT_EQ(sounds.impacts, 0) << "nothing while the prompt asks";
+    clickWhenShown("Cancel");
+    runTask(std::move(cancelled));
+    for (int turn = 0; turn < 3; ++turn)
+        testing_support::processEvents();
+    EXPECT_TRUE(sounds.plays.isEmpty()) << "a cancelled completion plays nothing";
+    EXPECT_EQ(sounds.impacts, 0);
+
+    QCoro::Task<> completing = task_actions::toggleTaskCompletion(m_row.handle(parent), window());
+    clickWhenShown("Complete anyway");
+    runTask(std::move(completing));
+    EXPECT_TRUE(waitUntil([&] { return !sounds.plays.isEmpty(); }));
+    EXPECT_EQ(sounds.plays, QStringList{QStringLiteral("assets/sounds/bubble_button.wav")});
+    EXPECT_EQ(sounds.impacts, 1);
+}
+
 TEST_F(RowOnServer, CompleteAllTakesTheSubtasksAlong)
 {
     toolkit::motion::ReducedMotionScope still(true);

@@ -132,6 +132,39 @@ TEST(ScheduleSave, WritesOnlyWhatChanged)
     }
 }
 
+TEST(ScheduleSave, OnTheTaskPageARuleWithTheSameEndDayIsNotSentAgain)
+{
+    Task ending = weekly(allDayTask());
+    ending.recurrenceEndDate = Timestamp::utc(2026, 3, 31); // as the server keeps it
+    struct Case {
+        const char *name;
+        std::function<void(ScheduleChange &)> edit;
+        ScheduleSave::Rule rule;
+    };
+    const Case cases[] = {
+        {"unchanged", [](ScheduleChange &) {}, ScheduleSave::Rule::keep},
+        {"a day later", [](ScheduleChange &c) { c.recurrence->endDate = LocalDate(2026, 4, 1).toLocalMidnight(); },
+         ScheduleSave::Rule::set},
+        {"no end", [](ScheduleChange &c) { c.recurrence->endDate.reset(); }, ScheduleSave::Rule::set},
+    };
+    // West and east of Greenwich: local midnight falls on either side of UTC midnight.
+    for (const char *zoneName : {"America/New_York", "Europe/Helsinki"}) {
+        ZoneGuard zone(zoneName);
+        services::TimezoneService::instance().resetForTesting();
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(zoneName) + ", " + c.name);
+            ScheduleChange change = unchangedOf(ending);
+            ASSERT_TRUE(change.recurrence);
+            c.edit(change);
+            const ScheduleSave save = tasks::scheduleSaveFor(ending, change, true);
+            EXPECT_EQ(save.rule, c.rule);
+            EXPECT_FALSE(save.update);
+            if (c.rule == ScheduleSave::Rule::set)
+                EXPECT_EQ(save.request, change.recurrence);
+        }
+    }
+}
+
 TEST(DefaultReminderOffsets, ReadsTheServersListAsWholeMinutes)
 {
     const Json list = Json::array({5.7, 30});
