@@ -13,6 +13,7 @@ namespace {
 
 const QString kTagText = QString::fromLatin1(BottomBarConfigNotifier::kTag);
 const QString kOrderKey = QStringLiteral("enabled_order");
+const std::string kOrderEntry = "bottombar_order";
 
 QString errorText(const std::exception &error)
 {
@@ -108,7 +109,10 @@ BottomBarConfig BottomBarConfigNotifier::build()
     m_prefix.reset();
     if (scope.userId && !scope.userId->isEmpty())
         m_prefix = QStringLiteral("bottom_bar_cfg_u_") + *scope.userId + QLatin1Char('_');
+    const bool sendWaiting = m_mirror.enter(task_views::mirrorScopeOf(scope));
     toolkit::async::runDetached(applyServerOrder(), kTagText);
+    if (sendWaiting)
+        toolkit::async::runDetached(m_mirror.sendWaiting(lifetime()), kTagText);
     return loadLocal();
 }
 
@@ -155,12 +159,12 @@ QCoro::Task<> BottomBarConfigNotifier::applyServerOrder()
     const ts::Ref handle = ref();
     // Ends at a rebuild (another user): an answer given after it is stale.
     const auto asking = handle.lifetime();
-    const quint64 changesBefore = m_changes;
-    auto fetch = task_views::fetchRemoteSidebarConfig(handle, m_wiring, kTagText);
-    const std::optional<Json> config = co_await std::move(fetch);
-    if (!config || !asking || m_changes != changesBefore)
+    auto reading =
+        m_mirror.read(asking, task_views::fetchRemoteSidebarConfig(handle, m_wiring, kTagText));
+    const std::optional<Json> config = co_await std::move(reading);
+    if (!config || !asking)
         co_return;
-    const Json *names = toolkit::json::member(*config, "bottombar_order");
+    const Json *names = toolkit::json::member(*config, kOrderEntry);
     if (!names)
         co_return;
     if (const std::optional<QList<NavDestinationId>> order = parseBottomBarSlots(*names)) {
@@ -172,26 +176,31 @@ QCoro::Task<> BottomBarConfigNotifier::applyServerOrder()
 QCoro::Task<bool> BottomBarConfigNotifier::setSlots(QList<NavDestinationId> order)
 {
     const std::shared_ptr<BottomBarConfigNotifier> self = shared_from_this();
-    const BottomBarConfig previous = state();
-    const std::optional<QString> prefix = m_prefix;
-    ++m_changes;
-    setState({order});
-    saveLocal(order);
+    Json changes = Json::object();
+    changes[kOrderEntry] = bottomBarNames(order);
+    auto writing = m_mirror.write(lifetime(), std::move(changes));
+    co_return co_await std::move(writing);
+}
 
-    const ts::Ref handle = ref();
-    const auto alive = lifetime();
-    Json entries = Json::object();
-    entries["bottombar_order"] = bottomBarNames(order);
-    auto push = task_views::pushSidebarConfig(handle, m_wiring, std::move(entries), kTagText);
-    const bool saved = co_await std::move(push);
-    if (saved || !alive)
-        co_return saved;
-    // Only the refused list goes back: a later change may have reached the server since.
-    if (m_prefix == prefix && state().enabledOrder == order) {
-        setState(previous);
-        saveLocal(previous.enabledOrder);
-    }
-    co_return false;
+storage::MirroredConfig::Hooks BottomBarConfigNotifier::mirrorHooks()
+{
+    storage::MirroredConfig::Hooks hooks;
+    hooks.shown = [this] {
+        Json entries = Json::object();
+        entries[kOrderEntry] = bottomBarNames(state().enabledOrder);
+        return entries;
+    };
+    hooks.show = [this](const Json &entries, const Json &) {
+        const Json *names = toolkit::json::member(entries, kOrderEntry);
+        const std::optional<QList<NavDestinationId>> order = names ? parseBottomBarSlots(*names) : std::nullopt;
+        const BottomBarConfig next = order ? BottomBarConfig{*order} : BottomBarConfig::defaults();
+        setState(next);
+        saveLocal(next.enabledOrder);
+    };
+    hooks.push = [this](Json entries) {
+        return task_views::pushSidebarConfig(ref(), m_wiring, std::move(entries), kTagText);
+    };
+    return hooks;
 }
 
 namespace {

@@ -75,11 +75,13 @@ private:
     QCoro::Task<> applyServerOrder();
     void saveLocal(const QList<NavDestinationId> &order);
     [[nodiscard]] toolkit::prefs::PreferenceStore *store();
+    [[nodiscard]] storage::MirroredConfig::Hooks mirrorHooks();
 
     std::shared_ptr<const task_views::ListPreferencesWiring> m_wiring;
     std::optional<QString> m_prefix;
-    // Counts local changes, so a server order fetched before one does not undo it.
-    quint64 m_changes = 0;
+    // A server order fetched before a local change does not undo it; a change made while the
+    // sign-in is being restored is sent once it proves the same user.
+    storage::MirroredConfig m_mirror{mirrorHooks()};
 };
 
 // Kept once read.

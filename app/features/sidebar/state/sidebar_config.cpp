@@ -14,7 +14,6 @@ namespace {
 
 const QString kTagText = QString::fromLatin1(SidebarConfigNotifier::kTag);
 const QString kConfigKey = QStringLiteral("config");
-const QString kPendingKey = QStringLiteral("pending");
 
 QString errorText(const std::exception &error)
 {
@@ -43,17 +42,6 @@ Json nodesJson(const QSet<QString> &nodes)
     for (const QString &id : sortedNodes(nodes))
         list.push_back(id.toStdString());
     return list;
-}
-
-// The object's members, `over` taking precedence.
-Json merged(Json base, const Json &over)
-{
-    if (!base.is_object())
-        base = Json::object();
-    if (over.is_object())
-        for (const auto &[key, value] : over.items())
-            base[key] = value;
-    return base;
 }
 
 std::optional<Json> parseObject(const QString &text)
@@ -155,14 +143,10 @@ SidebarConfig SidebarConfigNotifier::build()
     m_prefix.reset();
     if (scope.userId && !scope.userId->isEmpty())
         m_prefix = QStringLiteral("sidebar_cfg_u_") + *scope.userId + QLatin1Char('_');
-    m_touched.clear();
-    // Entries not sent yet stay over whatever the server read brings.
-    const Json pending = pendingEntries();
-    for (const auto &[key, value] : pending.items())
-        m_touched.insert(QString::fromStdString(key));
+    const bool sendWaiting = m_mirror.enter(task_views::mirrorScopeOf(scope));
     toolkit::async::runDetached(loadRemote(), kTagText);
-    if (scope.status == models::AuthStatus::authenticated)
-        toolkit::async::runDetached(sendPending(), kTagText);
+    if (sendWaiting)
+        toolkit::async::runDetached(m_mirror.sendWaiting(lifetime()), kTagText);
     return loadLocal();
 }
 
@@ -198,118 +182,42 @@ void SidebarConfigNotifier::saveLocal(const SidebarConfig &config)
     }
 }
 
-Json SidebarConfigNotifier::pendingEntries()
-{
-    try {
-        if (PreferenceStore *prefs = store())
-            if (const auto text = toolkit::prefs::ignoringMistyped([&] { return prefs->getString(*m_prefix + kPendingKey); }))
-                if (std::optional<Json> entries = parseObject(*text))
-                    return std::move(*entries);
-    } catch (const std::exception &error) {
-        appLog(kTagText + QStringLiteral(": local cache parse failed: ") + errorText(error));
-    }
-    return Json::object();
-}
-
-void SidebarConfigNotifier::storePending(const Json &changes)
-{
-    try {
-        if (PreferenceStore *prefs = store())
-            prefs->setString(*m_prefix + kPendingKey, QString::fromStdString(merged(pendingEntries(), changes).dump()));
-    } catch (const std::exception &error) {
-        appLog(kTagText + QStringLiteral(": cache write failed: ") + errorText(error));
-    }
-}
-
-QCoro::Task<> SidebarConfigNotifier::sendPending()
-{
-    const std::shared_ptr<SidebarConfigNotifier> self = shared_from_this();
-    const ts::Ref handle = ref();
-    const auto asking = handle.lifetime();
-    const Json pending = pendingEntries();
-    if (pending.empty())
-        co_return;
-    auto push = task_views::pushSidebarConfig(handle, m_wiring, pending, kTagText);
-    const bool sent = co_await std::move(push);
-    if (!sent || !asking)
-        co_return;
-    // Entries stored meanwhile stay for the next chance.
-    Json left = pendingEntries();
-    for (const auto &[key, value] : pending.items())
-        if (left.contains(key) && left[key] == value)
-            left.erase(key);
-    try {
-        if (PreferenceStore *prefs = store()) {
-            if (left.empty())
-                prefs->remove(*m_prefix + kPendingKey);
-            else
-                prefs->setString(*m_prefix + kPendingKey, QString::fromStdString(left.dump()));
-        }
-    } catch (const std::exception &error) {
-        appLog(kTagText + QStringLiteral(": cache write failed: ") + errorText(error));
-    }
-}
-
 QCoro::Task<> SidebarConfigNotifier::loadRemote()
 {
     const std::shared_ptr<SidebarConfigNotifier> self = shared_from_this();
     const ts::Ref handle = ref();
     // Ends at a rebuild (another user): an answer given after it is stale.
     const auto asking = handle.lifetime();
-    auto fetch = task_views::fetchRemoteSidebarConfig(handle, m_wiring, kTagText);
-    const std::optional<Json> remote = co_await std::move(fetch);
+    auto reading =
+        m_mirror.read(asking, task_views::fetchRemoteSidebarConfig(handle, m_wiring, kTagText));
+    const std::optional<Json> remote = co_await std::move(reading);
     if (!remote || !asking)
         co_return;
-    // What changed here since the read began, and what still waits to be sent, stays.
-    const Json local = state().toMap();
-    Json map = *remote;
-    for (const QString &key : std::as_const(m_touched))
-        if (const Json *value = toolkit::json::member(local, key.toStdString()))
-            map[key.toStdString()] = *value;
-    map = merged(std::move(map), pendingEntries());
-    const SidebarConfig next = SidebarConfig::fromMap(map);
+    const SidebarConfig next = SidebarConfig::fromMap(*remote);
     setState(next);
     saveLocal(next);
 }
 
-QCoro::Task<bool> SidebarConfigNotifier::update(SidebarConfig next, Json changes)
+QCoro::Task<bool> SidebarConfigNotifier::update(Json changes)
 {
     const std::shared_ptr<SidebarConfigNotifier> self = shared_from_this();
-    const Json previous = state().toMap();
-    const std::optional<QString> previousPrefix = m_prefix;
-    for (const auto &[key, value] : changes.items())
-        m_touched.insert(QString::fromStdString(key));
-    setState(next);
-    saveLocal(next);
+    auto writing = m_mirror.write(lifetime(), std::move(changes));
+    co_return co_await std::move(writing);
+}
 
-    const ts::Ref handle = ref();
-    const auto alive = lifetime();
-    // Not proven yet: kept for the moment the sign-in is.
-    if (m_prefix && m_wiring->readAuth(handle).status == models::AuthStatus::unknown) {
-        storePending(changes);
-        co_return true;
-    }
-    auto push = task_views::pushSidebarConfig(handle, m_wiring, changes, kTagText);
-    const bool saved = co_await std::move(push);
-    if (saved || !alive || m_prefix != previousPrefix)
-        co_return saved;
-    // Only this change's entries go back, and only where nothing later has replaced them.
-    Json now = state().toMap();
-    bool restored = false;
-    for (const auto &[key, value] : changes.items()) {
-        const Json *shown = toolkit::json::member(now, key);
-        const Json *before = toolkit::json::member(previous, key);
-        if (shown && before && *shown == value) {
-            now[key] = *before;
-            restored = true;
-        }
-    }
-    if (restored) {
-        const SidebarConfig back = SidebarConfig::fromMap(now);
-        setState(back);
-        saveLocal(back);
-    }
-    co_return false;
+storage::MirroredConfig::Hooks SidebarConfigNotifier::mirrorHooks()
+{
+    storage::MirroredConfig::Hooks hooks;
+    hooks.shown = [this] { return state().toMap(); };
+    hooks.show = [this](const Json &entries, const Json &) {
+        const SidebarConfig next = SidebarConfig::fromMap(entries);
+        setState(next);
+        saveLocal(next);
+    };
+    hooks.push = [this](Json entries) {
+        return task_views::pushSidebarConfig(ref(), m_wiring, std::move(entries), kTagText);
+    };
+    return hooks;
 }
 
 QCoro::Task<bool> SidebarConfigNotifier::setSectionCollapsed(SidebarSection section, bool collapsed)
@@ -317,11 +225,9 @@ QCoro::Task<bool> SidebarConfigNotifier::setSectionCollapsed(SidebarSection sect
     const SidebarConfig &current = state();
     if (current.sections.contains(section) && current.sections.value(section) == collapsed)
         co_return true;
-    SidebarConfig next = current;
-    next.sections.insert(section, collapsed);
     Json changes = Json::object();
     changes[sectionKey(section).toStdString()] = collapsed;
-    auto updating = update(std::move(next), std::move(changes));
+    auto updating = update(std::move(changes));
     co_return co_await std::move(updating);
 }
 
@@ -330,32 +236,28 @@ QCoro::Task<bool> SidebarConfigNotifier::setNodeCollapsed(QString id, bool colla
     const SidebarConfig &current = state();
     if (current.isNodeCollapsed(id) == collapsed)
         co_return true;
-    SidebarConfig next = current;
+    QSet<QString> nodes = current.collapsedNodes;
     if (collapsed)
-        next.collapsedNodes.insert(id);
+        nodes.insert(id);
     else
-        next.collapsedNodes.remove(id);
+        nodes.remove(id);
     Json changes = Json::object();
-    changes[kCollapsedNodesKey] = nodesJson(next.collapsedNodes);
-    auto updating = update(std::move(next), std::move(changes));
+    changes[kCollapsedNodesKey] = nodesJson(nodes);
+    auto updating = update(std::move(changes));
     co_return co_await std::move(updating);
 }
 
 QCoro::Task<bool> SidebarConfigNotifier::toggleItemVisible(SidebarItem item)
 {
-    SidebarConfig next = state();
-    const bool shown = !next.isItemVisible(item);
-    next.items.insert(item, shown);
     Json changes = Json::object();
-    changes[itemKey(item).toStdString()] = shown;
-    auto updating = update(std::move(next), std::move(changes));
+    changes[itemKey(item).toStdString()] = !state().isItemVisible(item);
+    auto updating = update(std::move(changes));
     co_return co_await std::move(updating);
 }
 
 QCoro::Task<bool> SidebarConfigNotifier::reset()
 {
-    const SidebarConfig defaults = SidebarConfig::defaults();
-    auto updating = update(defaults, defaults.toMap());
+    auto updating = update(SidebarConfig::defaults().toMap());
     co_return co_await std::move(updating);
 }
 

@@ -54,20 +54,18 @@ struct SidebarConfig {
 };
 
 // The configuration of the user whose settings apply (the last signed-in user while the sign-in
-// is being restored; the defaults, in memory only, without anyone).
-//
-// A server read that ends after a local change keeps the entries changed since it began. A
-// refused change takes back only its own entries, and only where they still hold its values. A
-// change made while the sign-in is still being restored is kept as pending and sent once the
-// user is signed in.
+// is being restored; the defaults, in memory only, without anyone), a storage::MirroredConfig:
+// a server read keeps what changed here since it began, a refusal takes back only the change's
+// own entries, and a change made while the sign-in is being restored is sent once it proves
+// the same user (and dropped otherwise).
 class SidebarConfigNotifier final : public toolkit::state::Notifier<SidebarConfig>,
                                     public std::enable_shared_from_this<SidebarConfigNotifier> {
 public:
     static constexpr const char *kTag = "SidebarConfig";
 
-    // The one way the configuration changes: `changes` are exactly the map entries that differ
-    // and are sent as they stand. True when the change stands.
-    QCoro::Task<bool> update(SidebarConfig next, Json changes);
+    // The one way the configuration changes: `changes` are map entries, shown over the current
+    // configuration and sent as they stand. True when the change stands.
+    QCoro::Task<bool> update(Json changes);
     QCoro::Task<bool> setSectionCollapsed(SidebarSection section, bool collapsed);
     // Sends the whole new list of folded nodes.
     QCoro::Task<bool> setNodeCollapsed(QString id, bool collapsed);
@@ -79,22 +77,20 @@ public:
     QCoro::Task<> loadRemote();
     // "sidebar_cfg_u_<id>_", or none without a user.
     [[nodiscard]] const std::optional<QString> &prefix() const { return m_prefix; }
-    // Entries stored while the sign-in was being restored, not sent yet.
-    [[nodiscard]] Json pendingEntries();
+    // Entries changed while the sign-in was being restored, not sent yet.
+    [[nodiscard]] Json pendingEntries() const { return m_mirror.waiting(); }
 
 protected:
     SidebarConfig build() override;
 
 private:
     void saveLocal(const SidebarConfig &config);
-    void storePending(const Json &changes);
-    QCoro::Task<> sendPending();
     [[nodiscard]] toolkit::prefs::PreferenceStore *store();
+    [[nodiscard]] storage::MirroredConfig::Hooks mirrorHooks();
 
     std::shared_ptr<const task_views::ListPreferencesWiring> m_wiring;
     std::optional<QString> m_prefix;
-    // Keys changed locally since the running server read began.
-    QSet<QString> m_touched;
+    storage::MirroredConfig m_mirror{mirrorHooks()};
 };
 
 extern const toolkit::state::NotifierUnit<SidebarConfigNotifier> sidebarConfigProvider;

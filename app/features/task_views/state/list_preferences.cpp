@@ -41,6 +41,26 @@ std::optional<PreferenceValue> preferenceValueOf(const Json &value)
     return std::nullopt;
 }
 
+std::string serverKey(const QString &key)
+{
+    return (QString::fromLatin1(ListPreferences::kServerPrefix) + key).toStdString();
+}
+
+// The entries under "list_" whose value is a text or a boolean, by key without it.
+ListPreferenceMap valuesOf(const Json &config)
+{
+    const QString serverPrefix = QString::fromLatin1(ListPreferences::kServerPrefix);
+    ListPreferenceMap values;
+    for (const auto &[key, value] : config.items()) {
+        const QString name = QString::fromStdString(key);
+        if (!name.startsWith(serverPrefix))
+            continue;
+        if (std::optional<PreferenceValue> entry = preferenceValueOf(value))
+            values.insert_or_assign(name.mid(serverPrefix.size()), std::move(*entry));
+    }
+    return values;
+}
+
 std::optional<PreferenceValue> storedValue(const PreferenceStore &store, const QString &key)
 {
     if (const auto text = toolkit::prefs::ignoringMistyped([&] { return store.getString(key); }))
@@ -60,6 +80,15 @@ const toolkit::state::ComputedUnit<PreferenceScope> preferenceScopeProvider(
         scope.userId = resolvePreferenceUserId(ref, *wiring);
         return scope;
     });
+
+storage::MirrorScope mirrorScopeOf(const PreferenceScope &scope)
+{
+    storage::MirrorScope mirror;
+    if (scope.userId && !scope.userId->isEmpty())
+        mirror.user = scope.userId;
+    mirror.proven = scope.status == models::AuthStatus::authenticated;
+    return mirror;
+}
 
 // ---- wiring -----------------------------------------------------------------------------
 
@@ -175,7 +204,10 @@ ListPreferenceMap ListPreferences::build()
     m_prefix.reset();
     if (scope.userId && !scope.userId->isEmpty())
         m_prefix = QStringLiteral("list_pref_u_") + *scope.userId + QLatin1Char('_');
+    const bool sendWaiting = m_mirror.enter(mirrorScopeOf(scope));
     toolkit::async::runDetached(fetchFromServer(), kTag);
+    if (sendWaiting)
+        toolkit::async::runDetached(m_mirror.sendWaiting(lifetime()), kTag);
     return readLocal();
 }
 
@@ -214,19 +246,11 @@ QCoro::Task<> ListPreferences::fetchFromServer()
     // Ends at a rebuild (another user): an answer given after it is stale.
     const auto asking = handle.lifetime();
     try {
-        auto fetch = fetchRemoteSidebarConfig(handle, m_wiring, kTag);
-        const std::optional<Json> config = co_await std::move(fetch);
+        auto reading = m_mirror.read(asking, fetchRemoteSidebarConfig(handle, m_wiring, kTag));
+        const std::optional<Json> config = co_await std::move(reading);
         if (!config || !asking)
             co_return;
-        const QString serverPrefix = QString::fromLatin1(kServerPrefix);
-        ListPreferenceMap values;
-        for (const auto &[key, value] : config->items()) {
-            const QString name = QString::fromStdString(key);
-            if (!name.startsWith(serverPrefix))
-                continue;
-            if (std::optional<PreferenceValue> entry = preferenceValueOf(value))
-                values.insert_or_assign(name.mid(serverPrefix.size()), std::move(*entry));
-        }
+        const ListPreferenceMap values = valuesOf(*config);
         setState(values);
         writeAllLocal(values);
     } catch (const std::exception &error) {
@@ -279,58 +303,41 @@ QCoro::Task<> ListPreferences::set(QString key, PreferenceValue value)
 QCoro::Task<bool> ListPreferences::setAll(PreferenceEntries entries)
 {
     const std::shared_ptr<ListPreferences> self = shared_from_this();
-    const ListPreferenceMap previous = state();
-    PreferenceEntries changed;
-    for (auto &[key, value] : entries) {
-        const auto it = previous.find(key);
-        const bool same = value ? (it != previous.end() && it->second == *value)
-                                : it == previous.end();
+    const auto alive = lifetime();
+    const ListPreferenceMap &current = state();
+    Json changes = Json::object();
+    for (const auto &[key, value] : entries) {
+        const auto it = current.find(key);
+        const bool same = value ? (it != current.end() && it->second == *value)
+                                : it == current.end();
         if (!same)
-            changed.emplace_back(key, value);
+            changes[serverKey(key)] = value ? toJson(*value) : Json(nullptr);
     }
-    if (changed.empty())
+    if (changes.empty())
         co_return true;
+    auto writing = m_mirror.write(alive, std::move(changes));
+    co_return co_await std::move(writing);
+}
 
-    ListPreferenceMap next = previous;
-    Json body = Json::object();
-    for (const auto &[key, value] : changed) {
-        if (value)
-            next.insert_or_assign(key, *value);
-        else
-            next.erase(key);
-        body[(QString::fromLatin1(kServerPrefix) + key).toStdString()] =
-            value ? toJson(*value) : Json(nullptr);
-    }
-    setState(next);
-    for (const auto &[key, value] : changed)
-        writeLocal(key, value);
-
-    const Ref handle = ref();
-    const auto asking = handle.lifetime();
-    auto push = pushSidebarConfig(handle, m_wiring, std::move(body), kTag);
-    const bool verdict = co_await std::move(push);
-    if (verdict || !asking)
-        co_return verdict;
-    // Only this write's keys go back, and only those still holding this write's value: a later
-    // choice of the same key (whose own write may still be on its way) is never undone here.
-    ListPreferenceMap restored = state();
-    for (const auto &[key, value] : changed) {
-        const auto shown = restored.find(key);
-        const bool stillOurs = value ? (shown != restored.end() && shown->second == *value)
-                                     : shown == restored.end();
-        if (!stillOurs)
-            continue;
-        const auto old = previous.find(key);
-        if (old == previous.end()) {
-            restored.erase(key);
-            writeLocal(key, std::nullopt);
-        } else {
-            restored.insert_or_assign(key, old->second);
-            writeLocal(key, old->second);
-        }
-    }
-    setState(restored);
-    co_return false;
+storage::MirroredConfig::Hooks ListPreferences::mirrorHooks()
+{
+    storage::MirroredConfig::Hooks hooks;
+    hooks.shown = [this] {
+        Json entries = Json::object();
+        for (const auto &[key, value] : state())
+            entries[serverKey(key)] = toJson(value);
+        return entries;
+    };
+    hooks.show = [this](const Json &entries, const Json &changes) {
+        setState(valuesOf(entries));
+        const qsizetype skip = QString::fromLatin1(kServerPrefix).size();
+        for (const auto &[key, value] : changes.items())
+            writeLocal(QString::fromStdString(key).mid(skip), preferenceValueOf(value));
+    };
+    hooks.push = [this](Json entries) {
+        return pushSidebarConfig(ref(), m_wiring, std::move(entries), kTag);
+    };
+    return hooks;
 }
 
 const toolkit::state::NotifierUnit<ListPreferences>

@@ -1,9 +1,11 @@
 #pragma once
 // Per-user view settings of the lists and screens (layout, sort, priority filter, show
 // completed, and a few single settings): held in one map, mirrored in the local preference
-// store under a per-user prefix, and kept on the server inside "sidebar_config".
+// store under a per-user prefix, and kept on the server inside "sidebar_config" (a
+// storage::MirroredConfig, as the sidebar's and the bottom bar's entries beside them).
 
 #include "app/core/api/http_client.h"
+#include "app/core/storage/mirrored_config.h"
 #include "app/models/auth.h"
 #include "app/models/enum_traits.h"
 #include "app/models/enums/goal_sort_option.h"
@@ -95,6 +97,8 @@ struct PreferenceScope {
     friend bool operator==(const PreferenceScope &, const PreferenceScope &) = default;
 };
 extern const toolkit::state::ComputedUnit<PreferenceScope> preferenceScopeProvider;
+// The user a unit mirrored per user holds, proven once signed in.
+[[nodiscard]] storage::MirrorScope mirrorScopeOf(const PreferenceScope &scope);
 
 // ---- the preferences unit ---------------------------------------------------------------
 
@@ -106,7 +110,7 @@ public:
     // One entry; waits for setAll and ignores its verdict.
     QCoro::Task<> set(QString key, PreferenceValue value);
     // True when the server accepted the change or nothing needed sending; false when it refused
-    // and the change was rolled back.
+    // and the change was rolled back. A server read that began before it keeps it.
     QCoro::Task<bool> setAll(PreferenceEntries entries);
 
     [[nodiscard]] ListPreferenceMap readLocal();
@@ -122,9 +126,11 @@ protected:
 private:
     void writeLocal(const QString &key, const std::optional<PreferenceValue> &value);
     [[nodiscard]] toolkit::prefs::PreferenceStore *store();
+    [[nodiscard]] storage::MirroredConfig::Hooks mirrorHooks();
 
     std::shared_ptr<const ListPreferencesWiring> m_wiring;
     std::optional<QString> m_prefix;
+    storage::MirroredConfig m_mirror{mirrorHooks()};
 };
 
 extern const toolkit::state::NotifierUnit<ListPreferences> listPreferencesProvider;

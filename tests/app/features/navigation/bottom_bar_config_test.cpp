@@ -97,11 +97,12 @@ protected:
 };
 const ts::NotifierUnit<TestAuth> testAuthProvider(QStringLiteral("bottomBarTestAuth"), ts::Life::Kept);
 
-// Counts the requests; holds the next write until released and then refuses it.
+// Counts the requests and their answers; holds the next write until released and then refuses it.
 class Probe final : public api::Interceptor {
 public:
     int requests = 0;
     int writes = 0;
+    int answers = 0;
     bool refuseWrites = false;
     bool holdNextWrite = false;
     bool holdNextReadReply = false;
@@ -131,6 +132,7 @@ public:
             const std::shared_ptr<Gate> gate = held;
             co_await *gate;
         }
+        ++answers;
         co_return api::ReplyStep::next(response);
     }
 
@@ -379,6 +381,26 @@ TEST_F(BottomBarServerTest, AServerOrderFetchedBeforeALocalChangeDoesNotUndoIt)
     m_probe->release();
     for (int i = 0; i < 20; ++i)
         testing_support::processEvents();
+    EXPECT_EQ(order(*c), (Order{D::calendar, D::today}));
+    EXPECT_EQ(serverConfig(m_account)["bottombar_order"], Json::parse(R"(["calendar","today"])"));
+}
+
+TEST_F(BottomBarServerTest, AChangeWhileTheSignInIsRestoredIsSentOnceItIsProven)
+{
+    putServerConfig(m_account, {{"bottombar_order", {"goals", "habits"}}});
+    m_store->setString(QString::fromLatin1(task_views::kLastActiveUserIdKey), m_account.user.id);
+    const AuthState proven = m_auth;
+    m_auth = AuthState{AuthStatus::unknown};
+    auto c = container();
+    EXPECT_TRUE(testing_support::runTask(bar(*c).setSlots({D::calendar, D::today})));
+    EXPECT_EQ(m_probe->requests, 0);
+
+    c->notifier(testAuthProvider).set(proven);
+    c->flush();
+    (void)c->read(bottomBarConfigProvider);
+    // The read and the write have both been answered.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_probe->answers == 2; }));
+    testing_support::processEvents();
     EXPECT_EQ(order(*c), (Order{D::calendar, D::today}));
     EXPECT_EQ(serverConfig(m_account)["bottombar_order"], Json::parse(R"(["calendar","today"])"));
 }

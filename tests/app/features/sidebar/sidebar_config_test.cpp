@@ -1,7 +1,7 @@
 // The sidebar's configuration: the tolerant map reader, the per-user mirror, what each change
 // sends to the server's "sidebar_config" and when it sends nothing, rollback and offline, and the
-// three faults of the reads and writes (a late server read, a change before the sign-in is proven,
-// two quick changes of which the first is refused).
+// faults of the reads and writes (a late server read, a change before the sign-in is proven and
+// one whose sign-in ends otherwise, two quick changes of which the first is refused).
 #include "app/core/api/interceptor.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "tests/app/features/auth/auth_test_support.h"
@@ -374,6 +374,73 @@ TEST_F(SidebarConfigServerTest, AChangeBeforeTheSignInIsProvenIsSentOnceItIs)
     EXPECT_EQ(m_probe->writes.size(), 1);
     EXPECT_EQ(serverConfig()["collapsed_nodes"], Json::parse(R"(["area-1"])"));
     EXPECT_TRUE(value(*c).isNodeCollapsed(QStringLiteral("area-1"))) << "the server's older copy does not undo it";
+}
+
+TEST_F(SidebarConfigServerTest, AWaitingChangeTheServerRefusesOnceTheSignInIsProvenIsTakenBack)
+{
+    m_store->setString(QString::fromLatin1(task_views::kLastActiveUserIdKey), m_account.user.id);
+    const AuthState proven = m_auth;
+    m_auth = AuthState{AuthStatus::unknown};
+    auto c = container();
+    ASSERT_TRUE(testing_support::runTask(config(*c).setSectionCollapsed(SidebarSection::areas, true)));
+
+    m_probe->refuseWrites = true;
+    c->notifier(testAuthProvider).set(proven);
+    c->flush();
+    (void)c->read(sidebarConfigProvider);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !m_probe->writes.isEmpty(); }));
+    EXPECT_TRUE(testing_support::waitUntil([&] { return !value(*c).isSectionCollapsed(SidebarSection::areas); }));
+    settle();
+    EXPECT_FALSE(value(*c).isSectionCollapsed(SidebarSection::areas));
+    EXPECT_EQ((*mirror(m_account.user.id))["section_areas"], false);
+    EXPECT_TRUE(config(*c).pendingEntries().empty()) << "not sent again";
+}
+
+TEST_F(SidebarConfigServerTest, AChangeWaitingForASignInThatEndsOtherwiseIsNeverSent)
+{
+    const auth_testing::Account other =
+        auth_testing::registerAndLogin(server().baseUrl(), QStringLiteral("side-other@example.test"));
+    const AuthState account = m_auth;
+    struct Case {
+        const char *name;
+        // How the restored sign-in ends instead of proving the last user.
+        std::function<void()> restoreEnds;
+    };
+    const Case cases[] = {
+        {"signed out", [&] { m_auth = AuthState{AuthStatus::unauthenticated}; }},
+        {"another user", [&] {
+             m_auth = signedIn(other);
+             useServer(server().baseUrlText(), other.accessToken);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_store = std::make_unique<PreferenceStore>(m_dir.filePath(QString::fromLatin1(c.name) + ".json"));
+        m_probe = std::make_shared<Probe>();
+        useServer(server().baseUrlText(), m_account.accessToken);
+        m_store->setString(QString::fromLatin1(task_views::kLastActiveUserIdKey), m_account.user.id);
+        m_auth = AuthState{AuthStatus::unknown};
+        auto window = container();
+        ASSERT_TRUE(testing_support::runTask(config(*window).setSectionCollapsed(SidebarSection::views, true)));
+
+        c.restoreEnds();
+        window->notifier(testAuthProvider).set(m_auth);
+        window->flush();
+        (void)window->read(sidebarConfigProvider);
+        settle();
+        // Another device chooses meanwhile; then the user signs in.
+        putServerConfig({{"section_views", false}, {"item_graph", true}});
+        m_auth = account;
+        useServer(server().baseUrlText(), m_account.accessToken);
+        window->notifier(testAuthProvider).set(m_auth);
+        window->flush();
+        (void)window->read(sidebarConfigProvider);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return value(*window).isItemVisible(SidebarItem::graph); }));
+        settle();
+        EXPECT_TRUE(m_probe->writes.isEmpty());
+        EXPECT_FALSE(value(*window).isSectionCollapsed(SidebarSection::views)) << "the server's newer choice";
+        EXPECT_EQ(serverConfig()["section_views"], false);
+    }
 }
 
 // ---- offline, through the window's own client and queue ----------------------------------------

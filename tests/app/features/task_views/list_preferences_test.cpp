@@ -10,6 +10,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <coroutine>
+
 using namespace task_views;
 using models::AuthState;
 using models::AuthStatus;
@@ -30,7 +32,8 @@ protected:
 const toolkit::state::NotifierUnit<TestAuth> testAuthProvider(QStringLiteral("testAuthProvider"),
                                                               toolkit::state::Life::Kept);
 
-// Counts the requests that reach the chain; can answer writes as queued offline.
+// Counts the requests that reach the chain; can answer writes as queued offline and hold the
+// next read's reply until released.
 class RequestProbe final : public api::Interceptor {
 public:
     int requests = 0;
@@ -38,9 +41,33 @@ public:
     bool queueWritesOffline = false;
     // The first write fails, a moment late, as a dropped connection does.
     bool failFirstWriteLate = false;
+    bool holdNextReadReply = false;
+
+    struct Gate {
+        std::coroutine_handle<> waiter;
+        bool open = false;
+        bool await_ready() const { return open; }
+        void await_suspend(std::coroutine_handle<> handle) { waiter = handle; }
+        void await_resume() const {}
+    };
+    std::shared_ptr<Gate> held;
+
+    void release()
+    {
+        if (!held)
+            return;
+        held->open = true;
+        if (auto waiter = std::exchange(held->waiter, {}))
+            waiter.resume();
+    }
 
     QCoro::Task<api::ReplyStep> onResponse(api::ApiResponse response) override
     {
+        if (response.request.method == QLatin1String("GET") && std::exchange(holdNextReadReply, false)) {
+            held = std::make_shared<Gate>();
+            const std::shared_ptr<Gate> gate = held;
+            co_await *gate;
+        }
         ++responses;
         co_return api::ReplyStep::next(response);
     }
@@ -360,6 +387,45 @@ TEST_F(ListPreferencesServerTest, AFailedWriteLeavesALaterChoiceOfTheSameKey)
     EXPECT_FALSE(state.contains(QStringLiteral("show_completed_inbox")));
     EXPECT_EQ(m_local.m_store->getString(prefix + QStringLiteral("task_sort_inbox")),
               QStringLiteral("alphabetical"));
+    EXPECT_EQ(serverConfig().value("list_task_sort_inbox", ""), "alphabetical");
+}
+
+TEST_F(ListPreferencesServerTest, AStartUpReadEndingAfterALocalChangeKeepsTheChange)
+{
+    const QString prefix = QStringLiteral("list_pref_u_") + m_account.user.id + QLatin1Char('_');
+    putServerConfig({{"list_task_sort_inbox", "dueDate"}, {"list_show_completed_today", true}});
+    m_local.m_probe->holdNextReadReply = true;
+    auto c = m_local.container(server().baseUrlText(), m_account.accessToken);
+    (void)c->read(listPreferencesProvider);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_local.m_probe->held != nullptr; }));
+    EXPECT_TRUE(Harness::setAll(*c, {{"task_sort_inbox", PreferenceValue(QStringLiteral("alphabetical"))}}));
+    // The start-up read, older than the change, answers now.
+    m_local.m_probe->release();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return c->read(showCompletedProvider).contains(QStringLiteral("today")); }))
+        << "the server's other entries arrive";
+    EXPECT_EQ(taskSortFor(c->read(taskSortsProvider), QStringLiteral("inbox")), TaskSortOption::alphabetical)
+        << "the local change stays";
+    EXPECT_EQ(m_local.m_store->getString(prefix + QStringLiteral("task_sort_inbox")), QStringLiteral("alphabetical"));
+    EXPECT_EQ(serverConfig().value("list_task_sort_inbox", ""), "alphabetical");
+}
+
+TEST_F(ListPreferencesServerTest, AChangeWhileTheSignInIsRestoredIsSentOnceItIsProven)
+{
+    putServerConfig({{"list_task_sort_inbox", "dueDate"}});
+    m_local.m_store->setString(QString::fromLatin1(kLastActiveUserIdKey), m_account.user.id);
+    const AuthState proven = m_local.m_auth;
+    m_local.m_auth = AuthState{AuthStatus::unknown};
+    auto c = m_local.container(server().baseUrlText(), m_account.accessToken);
+    EXPECT_TRUE(Harness::setAll(*c, {{"task_sort_inbox", PreferenceValue(QStringLiteral("alphabetical"))}}));
+    EXPECT_EQ(m_local.m_probe->requests, 0) << "nothing can be sent yet";
+
+    c->notifier(testAuthProvider).set(proven);
+    c->flush();
+    (void)c->read(listPreferencesProvider);
+    // The read and the write have both been answered.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_local.m_probe->responses == 2; }));
+    testing_support::processEvents();
+    EXPECT_EQ(taskSortFor(c->read(taskSortsProvider), QStringLiteral("inbox")), TaskSortOption::alphabetical);
     EXPECT_EQ(serverConfig().value("list_task_sort_inbox", ""), "alphabetical");
 }
 
