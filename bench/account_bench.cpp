@@ -113,7 +113,8 @@ public:
         environment.insert(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum"));
         environment.insert(QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"), QStringLiteral("100000"));
         m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/varnoset-server"));
+        m_process.setProgram(QCoreApplication::applicationDirPath()
+                             + QStringLiteral("/../bin/varnoset-server"));
         m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
                                 m_data.path()});
         m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -155,7 +156,8 @@ bool addAccountWithSessions(int port)
                                   "Varnoset/1.0 (Qt; linux)"};
     for (int i = 0; i < kSessions - 2; ++i) {
         const httplib::Headers headers = {{"User-Agent", agents[i % 2]}};
-        const auto login = http.Post("/auth/login", headers, toolkit::json::dump(credentials), "application/json");
+        const auto login =
+            http.Post("/auth/login", headers, toolkit::json::dump(credentials), "application/json");
         if (!login || login->status != 200)
             return false;
     }
@@ -173,8 +175,8 @@ struct SignedInClient {
     {
         prefs = toolkit::prefs::PreferenceStore::open(folder.filePath(QStringLiteral("prefs.json")));
         auth::AuthEnvironment env;
-        env.secureStore =
-            std::make_shared<auth::PrivateFileSecureStore>(folder.filePath(QStringLiteral("secure_session.json")));
+        env.secureStore = std::make_shared<auth::PrivateFileSecureStore>(
+            folder.filePath(QStringLiteral("secure_session.json")));
         env.baseUrl = [base] { return base; };
         env.legacyBaseUrl = QString();
         container.notifier(auth::authEnvironmentProvider).set(std::move(env));
@@ -295,7 +297,8 @@ void printSessionsScreen()
     for (int round = 0; round < 20; ++round) {
         QElapsedTimer timer;
         timer.start();
-        const auto sessions = runToEnd(client.container.notifier(auth::accountActionsProvider).listSessions());
+        const auto sessions =
+            runToEnd(client.container.notifier(auth::accountActionsProvider).listSessions());
         fetched.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (!sessions || sessions->size() != kSessions) {
             std::printf("sessions screen: the fetch gave %lld sessions\n",
