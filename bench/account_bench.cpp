@@ -15,6 +15,7 @@
 #include "app/features/auth/state/session_api_client.h"
 #include "app/features/auth/ui/profile_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
+#include "bench/local_server.h"
 #include "bench/timings.h"
 #include "bench/widget_bench.h"
 #include "toolkit/async/detached.h"
@@ -27,7 +28,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -102,44 +102,6 @@ std::optional<T> runToEnd(QCoro::Task<T> task)
         loop.exec();
     return value;
 }
-
-// The real server on a free loopback port with an empty data folder, ended with the object.
-// Cheap password hashes and no sign-in limit, so that one account can gather its sessions.
-class LocalServer final {
-public:
-    bool start()
-    {
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum"));
-        environment.insert(QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"), QStringLiteral("100000"));
-        m_process.setProcessEnvironment(environment);
-        m_process.setProgram(QCoreApplication::applicationDirPath()
-                             + QStringLiteral("/../bin/varnoset-server"));
-        m_process.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
-                                m_data.path()});
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start();
-        if (!m_process.waitForStarted(5000) || !m_process.waitForReadyRead(10000))
-            return false;
-        const QByteArray line = m_process.readLine().trimmed(); // "listening on http://H:N"
-        m_base = QString::fromLatin1(line.mid(line.indexOf("http")));
-        m_port = line.mid(line.lastIndexOf(':') + 1).toInt();
-        return m_port > 0;
-    }
-    ~LocalServer()
-    {
-        m_process.terminate();
-        m_process.waitForFinished(5000);
-    }
-    [[nodiscard]] const QString &base() const { return m_base; }
-    [[nodiscard]] int port() const { return m_port; }
-
-private:
-    QTemporaryDir m_data;
-    QProcess m_process;
-    QString m_base;
-    int m_port = 0;
-};
 
 // The account and all its sessions but the one this client signs in with, from other devices.
 bool addAccountWithSessions(int port)
@@ -236,8 +198,11 @@ private:
 
 void printSessionsScreen()
 {
-    LocalServer server;
-    if (!server.start() || !addAccountWithSessions(server.port())) {
+    // Cheap password hashes and no sign-in limit, so that one account can gather its sessions.
+    bench::LocalServer server;
+    if (!server.start({{QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum")},
+                       {QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"), QStringLiteral("100000")}})
+        || !addAccountWithSessions(server.port())) {
         std::printf("sessions screen: no varnoset-server with the account's sessions\n");
         return;
     }

@@ -10,8 +10,8 @@
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "bench/local_server.h"
+
 
 #include <algorithm>
 #include <cstdio>
@@ -74,19 +74,12 @@ int main(int argc, char **argv)
     const int requests = argc > 1 ? std::max(1, std::atoi(argv[1])) : 300;
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 9;
 
-    QTemporaryDir data;
-    QProcess server;
-    server.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/varnoset-server"));
-    server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
-                         data.path()});
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start();
-    if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
+    bench::LocalServer server;
+    if (!server.start()) {
         std::fprintf(stderr, "varnoset-server did not start\n");
         return 1;
     }
-    const QByteArray line = server.readLine().trimmed(); // "listening on http://H:N"
-    const QString base = QString::fromLatin1(line.mid(line.indexOf("http")));
+    const QString base = server.base();
     const QString path = QStringLiteral("/health");
     const QUrl url(base + path);
 
@@ -110,7 +103,5 @@ int main(int argc, char **argv)
     std::printf("shared client GET (interceptor chain): %.1f us\n", chainMedian);
     std::printf("ratio: %.3f (target <= 1.2)\n", chainMedian / bareMedian);
 
-    server.terminate();
-    server.waitForFinished(5000);
     return 0;
 }

@@ -4,8 +4,8 @@
 //
 //   build/bench/server_load [seconds per scenario, default 3] [client threads, default 8]
 #include <QCoreApplication>
-#include <QProcess>
-#include <QTemporaryDir>
+#include "bench/local_server.h"
+
 #include <QUuid>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -89,19 +89,12 @@ int main(int argc, char **argv)
     const double seconds = argc > 1 ? std::atof(argv[1]) : 3.0;
     const int threads = argc > 2 ? std::atoi(argv[2]) : 8;
 
-    QTemporaryDir data;
-    QProcess server;
-    server.setProgram(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/varnoset-server"));
-    server.setArguments({QStringLiteral("--port"), QStringLiteral("0"), QStringLiteral("--data-dir"),
-                         data.path()});
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start();
-    if (!server.waitForStarted(5000) || !server.waitForReadyRead(10000)) {
+    bench::LocalServer server;
+    if (!server.start()) {
         std::fprintf(stderr, "varnoset-server did not start\n");
         return 1;
     }
-    const QByteArray line = server.readLine().trimmed(); // "listening on http://H:N"
-    const int port = line.mid(line.lastIndexOf(':') + 1).toInt();
+    const int port = server.port();
     const std::string host = "127.0.0.1";
 
     httplib::Client setup(host, port);
@@ -150,7 +143,5 @@ int main(int argc, char **argv)
     print("GET /tasks/{id}", reads);
     print("POST /tasks", writes);
 
-    server.terminate();
-    server.waitForFinished(5000);
     return 0;
 }
