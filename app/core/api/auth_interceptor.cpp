@@ -74,6 +74,9 @@ QCoro::Task<RequestStep> AuthInterceptor::onRequest(ApiRequest request)
 {
     if (!m_tokens || isAuthExemptPath(request.path))
         co_return RequestStep::next(std::move(request));
+    // Made or held up after its window closed: the token source reads that window's state.
+    if (request.sessionEnded())
+        co_return RequestStep::fail(refusedForEndedSession(request, "request"));
     auto tokens = m_tokens;
     try {
         const std::optional<QString> access = tokens->accessToken();

@@ -2,6 +2,7 @@
 // The application's side of the window-management plug-in: one client per engine, since the
 // plug-in answers for that engine's own top-level window and sends its events there.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/engine/binary_messenger.h"
 #include "toolkit/engine/method_channel.h"
 
@@ -50,6 +51,8 @@ public:
     // Whether `client` still exists: a client goes with its engine, and whoever kept a pointer
     // past that (a timer of the process's window listener) must not call it.
     [[nodiscard]] static bool isLive(const WindowManager *client);
+    // Dead once this client is gone: work that calls it again after a co_await takes it first.
+    [[nodiscard]] toolkit::async::Lifetime::Guard lifetime() const { return m_lifetime.guard(); }
     WindowManager(const WindowManager &) = delete;
     WindowManager &operator=(const WindowManager &) = delete;
 
@@ -114,6 +117,7 @@ private:
     toolkit::engine::MethodChannel m_events;
     std::vector<std::pair<int, Listener>> m_listeners;
     int m_nextId = 1;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 [[nodiscard]] QString resizeEdgeName(ResizeEdge edge);

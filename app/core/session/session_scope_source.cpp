@@ -41,4 +41,11 @@ void SessionScopeSource::endSession()
     ++m_generation;
 }
 
+void SessionScopeSource::close()
+{
+    m_closed = true;
+    m_userId.clear();
+    ++m_generation;
+}
+
 } // namespace session

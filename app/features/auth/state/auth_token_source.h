@@ -9,7 +9,9 @@ namespace auth {
 
 class AuthTokenSource final : public api::AccessTokenSource {
 public:
-    // The container must outlive this source (both belong to the same window).
+    // The client's requests may keep this source past the window's container; the interceptor
+    // calls it only for a request whose session scope is current, and the scope is closed when
+    // the container goes.
     explicit AuthTokenSource(toolkit::state::Container &container) : m_container(container) {}
 
     [[nodiscard]] std::optional<QString> accessToken() const override;

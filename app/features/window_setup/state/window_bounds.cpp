@@ -66,9 +66,14 @@ QCoro::Task<> saveWindowBounds(MainWindowEnvironment environment)
 {
     try {
         platform::WindowManager &windows = *environment.windows;
+        // The window's client may go with its engine while a call waits for its answer: it is
+        // called again only while it lives. Bounds it answered are still stored.
+        const auto window = windows.lifetime();
         const bool maximized = co_await windows.isMaximized();
+        if (!window || maximized)
+            co_return;
         const bool minimized = co_await windows.isMinimized();
-        if (maximized || minimized)
+        if (!window || minimized)
             co_return;
         const QRectF bounds = co_await windows.getBounds();
         toolkit::prefs::PreferenceStore &preferences = *environment.preferences;

@@ -2,6 +2,7 @@
 // server, answering the session bridge) creates windows through the real multi-window plug-in,
 // and each new engine runs the probe and the secondary boot, as the application's entry does.
 
+#include "app/core/api/api_client_units.h"
 #include "app/core/api/api_config.h"
 #include "app/core/api/circuit_breaker.h"
 #include "app/core/platform/multi_window.h"
@@ -17,6 +18,7 @@
 #include "app/features/secondary_windows/ui/secondary_window_boot.h"
 #include "plugins/multi_window/multi_window_plugin.h"
 #include "plugins/window/window_plugin.h"
+#include "tests/app/core/api/api_test_support.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
@@ -33,6 +35,7 @@
 #include <QPointer>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUuid>
 #include <gtest/gtest.h>
 
 namespace {
@@ -369,6 +372,76 @@ TEST_F(SecondaryWindowBootTest, TheMainWindowsSignOutClosesTheSecondaryWindows)
     runTask(m_main.notifier(auth::authStateProvider).logout());
 
     EXPECT_TRUE(waitUntil([&] { return window.isNull(); }));
+}
+
+// The same windows against a server with its test routes, whose replies a test can hold back.
+class SecondaryWindowRequestTest : public SecondaryWindowBootTest {
+protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options;
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"),
+                                   QStringLiteral("1"));
+        return options;
+    }
+
+    int hitCount(const QString &key)
+    {
+        api::HttpClient bare(api::BaseOptions{server().baseUrlText(), {}, {}, {}, {}});
+        const api::ApiResponse hits = runTask(bare.get(QStringLiteral("/_test/hits?key=") + key));
+        return hits.body()["hits"].get<int>();
+    }
+};
+
+TEST_F(SecondaryWindowRequestTest, RequestsOfAClosedWindowEndWithItsSessionAndTouchNothingOfIt)
+{
+    const Account ada = auth_testing::registerAndLogin(server().baseUrl(),
+                                                       QStringLiteral("ada@example.test"));
+    setUpMain(ada);
+    struct Case {
+        const char *name;
+        bool sentBeforeTheClose; // then answered 401 once the window has gone
+        int hits;
+        const char *logged;
+    };
+    const Case cases[] = {
+        {"a 401 landing after the close", true, 1,
+         "[Session] reply of an ended session dropped: GET /_test/respond"},
+        {"a request made after the close", false, 0,
+         "[Session] request of an ended session refused: GET /_test/respond"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::WindowId id = openScratchPad();
+        ASSERT_GT(id, 0);
+        QPointer<QWidget> window(windowOf(id));
+        // Kept past the window, as a running save keeps the repository it writes through.
+        const std::shared_ptr<api::HttpClient> client =
+            appOf(id)->container().read(api::apiClientProvider);
+        const QString key = QUuid::createUuid().toString(QUuid::Id128);
+        const QString path = QStringLiteral("/_test/respond?status=401&key=") + key;
+        std::optional<api_test::HeldReply> held;
+        std::optional<QCoro::Task<api::ApiResponse>> asking;
+        if (c.sentBeforeTheClose) {
+            held.emplace(server().baseUrlText(), "GET", "/_test/respond");
+            asking.emplace(client->get(path));
+            ASSERT_TRUE(held->waitUntilCaught());
+        }
+
+        runTask(closeAllSecondaryWindows(m_windows));
+        ASSERT_TRUE(waitUntil([&] { return window.isNull(); }));
+
+        toolkit::log::Capture log;
+        if (held)
+            held->release();
+        else
+            asking.emplace(client->get(path));
+        const api::HttpError error = api_test::expectHttpError(std::move(*asking));
+        EXPECT_TRUE(error.isSessionEnded()) << error.toString().toStdString();
+        EXPECT_TRUE(log.contains(QString::fromUtf8(c.logged)))
+            << log.lines().join('\n').toStdString();
+        EXPECT_EQ(hitCount(key), c.hits);
+    }
 }
 
 } // namespace

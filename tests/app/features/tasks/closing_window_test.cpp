@@ -85,7 +85,16 @@ TEST_F(ClosingTheWindow, WhileATaskWriteWaitsForTheServer)
         ASSERT_TRUE(activeTask(t.id));
         QCoro::Task<> writing = c.write(t);
         m_window.reset(); // the write waits for the server's answer
-        runTask(std::move(writing));
+        // The window's session ended with it: the answer is dropped, and the write's caller
+        // hears so, as after a sign-out.
+        QString failure;
+        try {
+            runTask(std::move(writing));
+        } catch (const api::ApiRequestError &error) {
+            failure = error.message();
+        }
+        EXPECT_TRUE(failure.startsWith(QStringLiteral("Its session has ended: ")))
+            << failure.toStdString();
         EXPECT_TRUE(c.landed(serverTask(t.id))) << "the write still reached the server";
     }
 }

@@ -100,6 +100,20 @@ TEST_F(WindowBoundsTest, SaveWritesTheBoundsOfANormalWindowOnly)
     }
 }
 
+TEST_F(WindowBoundsTest, SaveCallsNoWindowClientThatWentWhileItWaited)
+{
+    window->setGeometry(30, 40, 820, 610);
+    window->show();
+    // A client of its own, so that it can go while the messenger and the window stay.
+    auto going = std::make_unique<platform::WindowManager>(&messenger);
+    MainWindowEnvironment env = environment();
+    env.windows = going.get();
+    QCoro::Task<> saving = saveWindowBounds(env);
+    going.reset();
+    runTask(std::move(saving));
+    EXPECT_TRUE(preferences.keys().isEmpty());
+}
+
 TEST_F(WindowBoundsTest, WriteFailuresAreLogged)
 {
     // A store whose folder is a file: every write fails.
