@@ -11,6 +11,7 @@ ServerContext::ServerContext(const ServerOptions &serverOptions)
     , database(serverOptions.dataDir + QStringLiteral("/varnoset.db"))
     , tokens(serverOptions.dataDir, serverOptions.accessTtlSeconds)
     , authLimiter(serverOptions.authRateLimit, serverOptions.authRateWindowSeconds)
+    , mailLimiter(kMailsPerHour, 3600)
     , outbox(serverOptions.dataDir)
 {
     purgeOldIdempotencyKeys(database, nowMilliseconds());

@@ -1,6 +1,6 @@
 #pragma once
-// What the routes share: options, the store, the token keys, the sign-in rate limit and the
-// mail outbox.
+// What the routes share: options, the store, the token keys, the sign-in and mail rate limits
+// and the mail outbox.
 
 #include "server/auth/rate_limiter.h"
 #include "server/auth/token_service.h"
@@ -14,6 +14,10 @@
 
 namespace server {
 
+// Mails one address or one account may be sent an hour (reset links, deletion codes): enough to
+// ask again, too few to fill a mailbox.
+inline constexpr int kMailsPerHour = 5;
+
 struct ServerContext final {
     // Opens the store in the data folder and loads (or makes) the token secret; throws
     // std::exception with a reason on failure.
@@ -26,6 +30,7 @@ struct ServerContext final {
     Database database;
     TokenService tokens;
     RateLimiter authLimiter;
+    RateLimiter mailLimiter; // keys "email:<address>" and "user:<id>"
     ChangeHub changes;
     Outbox outbox;
     // "http://H:N" once the server has bound its port; links in mails start with it.

@@ -20,21 +20,33 @@ void decline()
     throw Decline{};
 }
 
-void walk(od::value value, int depth)
+namespace {
+
+// What the tree parser refuses: nesting deeper than the JSON limit, the document's root being
+// level 1.
+void declineTooDeep(od::value &container)
 {
-    if (depth > kMaxWalkDepth)
+    if (container.current_depth() > toolkit::json::kMaxDepth)
         decline();
+}
+
+} // namespace
+
+void walk(od::value value)
+{
     switch (take<od::json_type>(value.type())) {
     case od::json_type::object:
+        declineTooDeep(value);
         for (auto member : take<od::object>(value.get_object())) {
             od::field f = take<od::field>(std::move(member));
             (void)take<std::string_view>(f.unescaped_key());
-            walk(f.value(), depth + 1);
+            walk(f.value());
         }
         break;
     case od::json_type::array:
+        declineTooDeep(value);
         for (auto element : take<od::array>(value.get_array()))
-            walk(take<od::value>(std::move(element)), depth + 1);
+            walk(take<od::value>(std::move(element)));
         break;
     case od::json_type::string: (void)take<std::string_view>(value.get_string()); break;
     case od::json_type::number: (void)take<od::number>(value.get_number()); break;
@@ -161,21 +173,35 @@ void Read<LocalDateTime>::read(od::value &v, LocalDateTime &out)
 
 namespace {
 
-// The text of an object or a list parsed into the ordered tree, so its key order is kept.
-Json parseRaw(std::string_view raw)
+// The text of an object or a list parsed into the ordered tree, so its key order is kept. The
+// JSON limit counts from the document's root, where the value stands at level `depth`.
+Json parseRaw(std::string_view raw, int depth)
 {
-    auto json = Json::parse(raw.begin(), raw.end(), nullptr, false);
-    if (json.is_discarded())
+    std::optional<Json> json =
+        toolkit::json::tryParse(raw, nullptr, toolkit::json::kMaxDepth - depth + 1);
+    if (!json)
         decline();
-    return json;
+    return std::move(*json);
+}
+
+Json parseObject(od::value &v)
+{
+    const int depth = v.current_depth();
+    return parseRaw(take<std::string_view>(take<od::object>(v.get_object()).raw_json()), depth);
+}
+
+Json parseArray(od::value &v)
+{
+    const int depth = v.current_depth();
+    return parseRaw(take<std::string_view>(take<od::array>(v.get_array()).raw_json()), depth);
 }
 
 // A free value: containers through their own text, scalars typed as the tree parser types them.
 [[gnu::noinline]] Json freeValue(od::value &v)
 {
     switch (take<od::json_type>(v.type())) {
-    case od::json_type::object: return parseRaw(take<std::string_view>(take<od::object>(v.get_object()).raw_json()));
-    case od::json_type::array: return parseRaw(take<std::string_view>(take<od::array>(v.get_array()).raw_json()));
+    case od::json_type::object: return parseObject(v);
+    case od::json_type::array: return parseArray(v);
     case od::json_type::string: {
         const std::string_view s = take<std::string_view>(v.get_string());
         return Json(std::string(s));
@@ -215,7 +241,7 @@ void Read<JsonValue>::read(od::value &v, JsonValue &out)
 
 void Read<JsonObject>::read(od::value &v, JsonObject &out)
 {
-    out = JsonObject(parseRaw(take<std::string_view>(take<od::object>(v.get_object()).raw_json())));
+    out = JsonObject(parseObject(v));
 }
 
 void readObjectWith(od::object object, void *record, const ObjectTable &t,
@@ -246,7 +272,7 @@ void readObjectWith(od::object object, void *record, const ObjectTable &t,
             const auto &lookup = t.index();
             auto hit = lookup.find(key);
             if (hit == lookup.end()) {
-                walk(f.value(), 1);
+                walk(f.value());
                 continue;
             }
             index = std::size_t(hit->second);
@@ -307,7 +333,7 @@ std::optional<bool> readers::onDemandFlag(std::string_view text, std::string_vie
             const std::string_view name = take<std::string_view>(f.unescaped_key());
             od::value value = f.value();
             if (name != key) {
-                walk(value, 1);
+                walk(value);
                 continue;
             }
             if (found)
@@ -316,7 +342,7 @@ std::optional<bool> readers::onDemandFlag(std::string_view text, std::string_vie
             if (take<od::json_type>(value.type()) == od::json_type::boolean)
                 flag = take<bool>(value.get_bool());
             else
-                walk(value, 1);
+                walk(value);
         }
         return flag;
     });
@@ -486,7 +512,7 @@ void readMemberArrayInto(od::document &doc, std::string_view member,
             found = true;
             readList(take<od::array>(f.value().get_array()));
         } else {
-            walk(f.value(), 1);
+            walk(f.value());
         }
     }
     if (!found)
@@ -563,7 +589,7 @@ bool readers::parseOnly(std::string_view text)
 {
     using namespace text_reader;
     return withDocument(text, [](od::document &doc) {
-               walk(take<od::value>(doc.get_value()), 0);
+               walk(take<od::value>(doc.get_value()));
                return true;
            })
         .value_or(false);

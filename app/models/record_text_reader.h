@@ -43,12 +43,9 @@ T take(Result &&result)
     return value;
 }
 
-// Deeper than any record goes; deeper free values are left to the tree reader.
-inline constexpr int kMaxWalkDepth = 512;
-
 // A value no field reads, gone through so that the text is valid JSON wherever the tree
-// parser would look.
-void walk(od::value value, int depth);
+// parser would look (nested no deeper than it accepts).
+void walk(od::value value);
 
 inline QString utf8(std::string_view s)
 {

@@ -176,10 +176,20 @@ void forgotPassword(const Call &call)
     if (normalized.empty())
         refuseField("email", "is required.");
     const std::int64_t now = nowMilliseconds();
+    // Counted for every address alike, and answered as if mailed: neither tells whether the
+    // account exists.
+    const bool limited =
+        call.context.mailLimiter.attempt({"email:" + normalized}, now).has_value();
+    if (limited)
+        std::fputs("varnoset-server: password reset mail not sent: the address's hourly limit is "
+                   "reached\n",
+                   stderr);
     const std::optional<std::string> token = call.transaction([&](Database &database) {
         Statement insert(database, "INSERT INTO password_reset_requests (email, user_id, created_at) "
                                    "VALUES (?, (SELECT id FROM users WHERE email = ?), ?)");
         insert.bind(1, normalized.substr(0, 254)).bind(2, normalized).bind(3, now).run();
+        if (limited)
+            return std::optional<std::string>();
         Statement account(database, "SELECT id FROM users WHERE email = ?");
         account.bind(1, normalized);
         if (!account.step())

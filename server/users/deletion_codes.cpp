@@ -32,9 +32,21 @@ void storeDeletionCode(Database &database, const std::string &userId, std::strin
                     "INSERT INTO deletion_codes (user_id, code_hash, expires_at, tries_left) "
                     "VALUES (?, ?, ?, ?) ON CONFLICT(user_id) DO UPDATE SET "
                     "code_hash = excluded.code_hash, expires_at = excluded.expires_at, "
-                    "tries_left = excluded.tries_left");
+                    "tries_left = CASE WHEN expires_at > ? THEN tries_left "
+                    "ELSE excluded.tries_left END");
     store.bind(1, userId).bind(2, codeHash(userId, code)).bind(3, nowMs + kDeletionCodeLifetimeMs)
-        .bind(4, kDeletionCodeTries).run();
+        .bind(4, kDeletionCodeTries).bind(5, nowMs).run();
+}
+
+std::optional<std::int64_t> spentDeletionCodeExpiry(Database &database, const std::string &userId,
+                                                    std::int64_t nowMs)
+{
+    Statement query(database, "SELECT expires_at FROM deletion_codes WHERE user_id = ? "
+                              "AND tries_left <= 0 AND expires_at > ?");
+    query.bind(1, userId).bind(2, nowMs);
+    if (!query.step())
+        return std::nullopt;
+    return query.int64(0);
 }
 
 bool consumeDeletionCode(Database &database, const std::string &userId, std::string_view code,
@@ -56,10 +68,11 @@ bool consumeDeletionCode(Database &database, const std::string &userId, std::str
         spend.bind(1, userId).run();
         return true;
     }
-    if (expiresAt <= nowMs || triesLeft <= 1) {
+    if (expiresAt <= nowMs) {
         Statement spend(database, "DELETE FROM deletion_codes WHERE user_id = ?");
         spend.bind(1, userId).run();
-    } else {
+    } else if (triesLeft > 0) {
+        // Kept at none left until it expires, so that a new code cannot bring the tries back.
         Statement costTry(database,
                           "UPDATE deletion_codes SET tries_left = tries_left - 1 WHERE user_id = ?");
         costTry.bind(1, userId).run();

@@ -343,18 +343,35 @@ void sendDeletionCodeMail(const Call &call, const std::string &email, const std:
     call.context.outbox.send(mail);
 }
 
-// Only an account without a password gets a code; the mail goes to the outbox.
+// 429 with why and "Try again in N minutes.", the wait also in "retry-after".
+[[noreturn]] void refuseCodeFor(const Call &call, const std::string &why, std::int64_t waitSeconds)
+{
+    const std::int64_t minutes = std::max<std::int64_t>(1, (waitSeconds + 59) / 60);
+    call.response.set_header("retry-after", std::to_string(waitSeconds));
+    throw RouteError{429, why + " Try again in " + std::to_string(minutes)
+                              + (minutes == 1 ? " minute." : " minutes.")};
+}
+
+// Only an account without a password gets a code; the mail goes to the outbox. Each code is a
+// mail, so an account gets a few an hour; and none while its spent code blocks new tries.
 void sendDeletionCode(const Call &call)
 {
     std::optional<std::string> email;
     const std::string code = newDeletionCode();
+    const std::int64_t now = nowMilliseconds();
     call.transaction([&](Database &database) {
         Statement query(database, "SELECT email, password_hash FROM users WHERE id = ?");
         query.bind(1, call.userId);
         if (!query.step() || !query.isNull(1))
             return;
+        if (const std::optional<std::int64_t> until =
+                spentDeletionCodeExpiry(database, call.userId, now))
+            refuseCodeFor(call, "Too many wrong codes.", (*until - now + 999) / 1000);
+        if (const std::optional<int> wait =
+                call.context.mailLimiter.attempt({"user:" + call.userId}, now))
+            refuseCodeFor(call, "Too many codes were sent.", *wait);
         email = query.text(0);
-        storeDeletionCode(database, call.userId, code, nowMilliseconds());
+        storeDeletionCode(database, call.userId, code, now);
     });
     if (!email) {
         call.reply(Json{{"sent", false}});

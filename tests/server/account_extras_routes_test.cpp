@@ -2,6 +2,7 @@
 // the deletion codes' store rules, the all-time statistics and the knowledge list.
 #include "tests/server/account_client.h"
 
+#include "server/server_context.h"
 #include "server/store/database.h"
 #include "server/users/deletion_codes.h"
 #include "tests/support/outbox_reader.h"
@@ -166,29 +167,97 @@ TEST_F(AccountExtrasRoutesTest, PasswordAccountIsSentNoCodeAndMayNotUseOne)
     EXPECT_EQ(call(ann, "GET", "/users/me").status, 200);
 }
 
-// The store's rules directly: a server has no clock to move on by 15 minutes.
-TEST(DeletionCodes, AreGoodOnceUntilExpiryAndFiveWrongTriesSpendThem)
+// Each code is a mail: an account is sent a few an hour. A refusal says why, for the dialog to
+// show, and leaves the last code good.
+TEST_F(AccountExtrasRoutesTest, CodesPastTheHourlyLimitAreRefusedAndTheLastOneStaysGood)
 {
-    QTemporaryDir folder;
-    Database database(folder.filePath("varnoset.db"));
-    database.transaction([&] {
-        Statement user(database, "INSERT INTO users (id, email, display_name, created_at, "
-                                 "updated_at) VALUES ('u1', 'u@example.com', 'U', 0, 0)");
-        user.run();
-        return 0;
-    });
-    const auto store = [&](const std::string &code, std::int64_t now) {
-        database.transaction([&] {
-            server::storeDeletionCode(database, "u1", code, now);
+    const Account gia = googleAccount("gia@example.com");
+    for (int i = 0; i < server::kMailsPerHour; ++i)
+        ASSERT_EQ(call(gia, "POST", "/users/me/delete/code").body, Json({{"sent", true}}));
+    const std::string last = testing_support::latestOutboxSecret(server(), "gia@example.com",
+                                                                 "account_deletion_code")
+                                 .toStdString();
+
+    const Reply refused = call(gia, "POST", "/users/me/delete/code");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body, message("Too many codes were sent. Try again in 60 minutes."));
+    const auto retry = refused.headers.find("retry-after");
+    ASSERT_NE(retry, refused.headers.end());
+    EXPECT_GT(std::stoi(retry->second), 3500);
+    EXPECT_EQ(testing_support::outboxMails(server(), "gia@example.com").size(),
+              std::size_t(server::kMailsPerHour));
+
+    EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", last}}).status, 204);
+}
+
+// A new code comes without new tries: five wrong ones in all spend it, and no code is sent that
+// could not be used.
+TEST_F(AccountExtrasRoutesTest, ANewCodeKeepsTheTriesLeft)
+{
+    const Account gia = googleAccount("gia@example.com");
+    const auto newCode = [&] {
+        EXPECT_EQ(call(gia, "POST", "/users/me/delete/code").body, Json({{"sent", true}}));
+        return testing_support::latestOutboxSecret(server(), "gia@example.com",
+                                                   "account_deletion_code")
+            .toStdString();
+    };
+    const auto wrongFor = [](const std::string &code) {
+        return code == "000000" ? "111111" : "000000";
+    };
+    const std::string first = newCode();
+    for (int i = 1; i < server::kDeletionCodeTries; ++i)
+        EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", wrongFor(first)}}).body,
+                  message(kWrongCode));
+    const std::string second = newCode();
+    EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", wrongFor(second)}}).body,
+              message(kWrongCode));
+    EXPECT_EQ(call(gia, "DELETE", "/users/me", Json{{"code", second}}).body, message(kWrongCode));
+    EXPECT_EQ(call(gia, "GET", "/users/me").status, 200);
+
+    const Reply refused = call(gia, "POST", "/users/me/delete/code");
+    EXPECT_EQ(refused.status, 429);
+    EXPECT_EQ(refused.body, message("Too many wrong codes. Try again in 15 minutes."));
+    EXPECT_EQ(testing_support::outboxMails(server(), "gia@example.com").size(), 2u);
+}
+
+// The store's rules directly: a server has no clock to move on by 15 minutes.
+class DeletionCodes : public ::testing::Test {
+protected:
+    DeletionCodes() : m_database(m_folder.filePath("varnoset.db"))
+    {
+        m_database.transaction([&] {
+            Statement user(m_database, "INSERT INTO users (id, email, display_name, created_at, "
+                                       "updated_at) VALUES ('u1', 'u@example.com', 'U', 0, 0)");
+            user.run();
             return 0;
         });
-    };
-    const auto consume = [&](const std::string &code, std::int64_t now) {
-        return database.transaction(
-            [&] { return server::consumeDeletionCode(database, "u1", code, now); });
-    };
-    const std::int64_t t0 = 1'000'000;
+    }
 
+    void store(const std::string &code, std::int64_t now)
+    {
+        m_database.transaction([&] {
+            server::storeDeletionCode(m_database, "u1", code, now);
+            return 0;
+        });
+    }
+    bool consume(const std::string &code, std::int64_t now)
+    {
+        return m_database.transaction(
+            [&] { return server::consumeDeletionCode(m_database, "u1", code, now); });
+    }
+    std::optional<std::int64_t> spentUntil(std::int64_t now)
+    {
+        return m_database.transaction(
+            [&] { return server::spentDeletionCodeExpiry(m_database, "u1", now); });
+    }
+
+    QTemporaryDir m_folder;
+    Database m_database;
+    const std::int64_t t0 = 1'000'000;
+};
+
+TEST_F(DeletionCodes, AreGoodOnceUntilExpiryAndFiveWrongTriesSpendThem)
+{
     store("123456", t0);
     EXPECT_FALSE(consume("654321", t0));
     EXPECT_TRUE(consume("123456", t0 + 1000));
@@ -215,6 +284,28 @@ TEST(DeletionCodes, AreGoodOnceUntilExpiryAndFiveWrongTriesSpendThem)
         codes.insert(code);
     }
     EXPECT_GT(codes.size(), 40u);
+}
+
+// Asking again must buy no new guesses: a code asked for while the last one is good carries its
+// tries over, and a spent code blocks new ones until its 15 minutes are over.
+TEST_F(DeletionCodes, TriesCarryOverToACodeAskedForWithinTheLastOnesFifteenMinutes)
+{
+    const std::int64_t t1 = t0 + 60'000;
+    store("111111", t0);
+    for (int i = 1; i < server::kDeletionCodeTries; ++i)
+        EXPECT_FALSE(consume("000000", t0));
+    store("222222", t1);
+    EXPECT_EQ(spentUntil(t1), std::nullopt) << "one try is left";
+    EXPECT_FALSE(consume("000000", t1));
+    EXPECT_FALSE(consume("222222", t1)) << "the new code had only the last try";
+    EXPECT_EQ(spentUntil(t1), t1 + server::kDeletionCodeLifetimeMs);
+
+    const std::int64_t t2 = t1 + server::kDeletionCodeLifetimeMs;
+    EXPECT_EQ(spentUntil(t2), std::nullopt);
+    store("333333", t2);
+    for (int i = 1; i < server::kDeletionCodeTries; ++i)
+        EXPECT_FALSE(consume("000000", t2));
+    EXPECT_TRUE(consume("333333", t2)) << "a code after the 15 minutes has all its tries";
 }
 
 Json taskBody(const std::string &id, const std::string &title, Json extra = Json::object())

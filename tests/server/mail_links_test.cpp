@@ -1,5 +1,6 @@
 // The links the server mails: password reset, address verification (also after an e-mail
 // change), and the one-use verify route they lead to; the site's two legal pages.
+#include "server/server_context.h"
 #include "server/store/database.h"
 #include "tests/server/account_client.h"
 #include "tests/support/outbox_reader.h"
@@ -72,6 +73,30 @@ TEST_F(MailLinksTest, ForgotPasswordMailsAResetLinkOnlyToAnExistingAccount)
     const QString log = server().stderrText();
     EXPECT_TRUE(log.contains(QStringLiteral("mail \"password_reset\" to ann@example.com"))) << log.toStdString();
     EXPECT_FALSE(log.contains(QString::fromStdString(secret)));
+}
+
+// A link for every request would let anyone fill a mailbox: an address is mailed a few an hour.
+// Past that the answer stays the same, so it still tells nobody whether the account exists.
+TEST_F(MailLinksTest, ResetLinksToOneAddressAreLimitedWithoutTellingWhetherItHasAnAccount)
+{
+    for (int i = 0; i < server::kMailsPerHour + 2; ++i) {
+        for (const char *email : {"ann@example.com", "ANN@example.com", "nobody@example.com"}) {
+            SCOPED_TRACE(std::to_string(i) + " " + email);
+            const Reply reply =
+                sendJson(*m_client, "POST", "/auth/forgot-password", Json{{"email", email}});
+            EXPECT_EQ(reply.status, 200);
+            EXPECT_EQ(reply.body, message("If the account exists, we sent a link."));
+        }
+    }
+    EXPECT_EQ(outboxMails(server(), QStringLiteral("ann@example.com")).size(),
+              std::size_t(server::kMailsPerHour));
+
+    // Each address has a count of its own.
+    signUp(*m_client, "cy@example.com");
+    EXPECT_EQ(sendJson(*m_client, "POST", "/auth/forgot-password", Json{{"email", "cy@example.com"}})
+                  .status,
+              200);
+    EXPECT_EQ(outboxMails(server(), QStringLiteral("cy@example.com")).size(), 1u);
 }
 
 TEST_F(MailLinksTest, AVerificationLinkVerifiesTheAddressOnceWithin24Hours)

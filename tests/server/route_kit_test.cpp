@@ -134,5 +134,75 @@ TEST_F(RouteKitTest, EveryJsonBodyMustBeAnObject)
     }
 }
 
+// Copying or printing a tree recurses once per level: a body nested 100,000 deep (200 KB) would
+// end the server. Every route that reads a body refuses it at the parse, and the server lives on.
+class DeepBodyTest : public RouteKitTest {
+protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options = RouteKitTest::serverOptions();
+        options.environment.insert("VARNOSET_SERVER_GOOGLE_STAND_IN", "1");
+        return options;
+    }
+};
+
+TEST_F(DeepBodyTest, ABodyNestedTooDeeplyIsRefusedOnEveryRouteThatReadsOne)
+{
+    const std::string id = newUuid();
+    struct Case {
+        const char *method;
+        std::string path;
+        int status;
+    };
+    const Case cases[] = {
+        {"POST", "/auth/register", 400},
+        {"POST", "/auth/login", 400},
+        {"POST", "/auth/refresh", 400},
+        {"POST", "/auth/logout", 204}, // signing out always succeeds
+        {"POST", "/auth/forgot-password", 400},
+        {"POST", "/auth/google/start", 400},
+        {"POST", "/auth/google/complete", 400},
+        {"PATCH", "/users/me", 400},
+        {"DELETE", "/users/me", 400},
+        {"POST", "/users/me/password", 400},
+        {"POST", "/users/me/email", 400},
+        {"PUT", "/users/me/preferences", 400},
+        {"POST", "/tasks", 400},
+        {"POST", "/tasks/reorder", 400},
+        {"PUT", "/tasks/" + id, 400},
+        {"POST", "/tasks/" + id + "/complete", 400},
+        {"PUT", "/tasks/" + id + "/recurrence", 400},
+        {"POST", "/notes", 400},
+        {"POST", "/areas", 400},
+        {"POST", "/areas/reorder", 400},
+        {"PUT", "/areas/" + id, 400},
+        {"POST", "/projects", 400},
+        {"POST", "/projects/reorder", 400},
+        {"PUT", "/projects/" + id, 400},
+        {"POST", "/sections", 400},
+        {"POST", "/sections/reorder", 400},
+        {"PUT", "/sections/" + id, 400},
+        {"POST", "/favorites", 400},
+        {"PUT", "/favorites/reorder", 400},
+        {"POST", "/tags", 400},
+        {"PUT", "/tags/task/" + id, 400},
+    };
+    constexpr std::size_t depth = 100000;
+    const std::string deep =
+        R"({"sidebar_config": {}, "a": )" + std::string(depth, '[') + std::string(depth, ']') + "}";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.method) + " " + c.path);
+        const Reply reply = send(*m_client, c.method, c.path, deep, m_ann.auth());
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+        if (c.status == 400)
+            EXPECT_EQ(reply.body,
+                      message("Request body is not valid JSON: nested deeper than 512 levels"));
+        ASSERT_EQ(send(*m_client, "GET", "/health").status, 200)
+            << server().stderrText().toStdString();
+    }
+    // Nothing was written: Ann's account and preferences are as they were.
+    EXPECT_EQ(call("GET", "/users/me/preferences").body, Json({{"sidebar_config", Json::object()}}));
+}
+
 } // namespace
 } // namespace server_tests

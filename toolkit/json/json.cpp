@@ -2,10 +2,62 @@
 
 namespace toolkit::json {
 
-std::optional<Json> tryParse(std::string_view text, QString *error)
+namespace {
+
+// The parser's own tree builder, stopped at the first array or object deeper than the limit.
+class DepthLimitedBuilder final {
+public:
+    DepthLimitedBuilder(Json &result, int maxDepth) : m_builder(result), m_maxDepth(maxDepth) {}
+
+    bool null() { return m_builder.null(); }
+    bool boolean(bool value) { return m_builder.boolean(value); }
+    bool number_integer(Json::number_integer_t value) { return m_builder.number_integer(value); }
+    bool number_unsigned(Json::number_unsigned_t value) { return m_builder.number_unsigned(value); }
+    bool number_float(Json::number_float_t value, const Json::string_t &text)
+    {
+        return m_builder.number_float(value, text);
+    }
+    bool string(Json::string_t &value) { return m_builder.string(value); }
+    bool binary(Json::binary_t &value) { return m_builder.binary(value); }
+    bool start_object(std::size_t size) { return enter() && m_builder.start_object(size); }
+    bool key(Json::string_t &value) { return m_builder.key(value); }
+    bool end_object()
+    {
+        --m_depth;
+        return m_builder.end_object();
+    }
+    bool start_array(std::size_t size) { return enter() && m_builder.start_array(size); }
+    bool end_array()
+    {
+        --m_depth;
+        return m_builder.end_array();
+    }
+    template<typename Exception>
+    bool parse_error(std::size_t position, const std::string &token, const Exception &error)
+    {
+        return m_builder.parse_error(position, token, error); // throws it
+    }
+
+private:
+    bool enter() { return ++m_depth <= m_maxDepth; }
+
+    nlohmann::detail::json_sax_dom_parser<Json> m_builder;
+    int m_maxDepth;
+    int m_depth = 0;
+};
+
+} // namespace
+
+std::optional<Json> tryParse(std::string_view text, QString *error, int maxDepth)
 {
     try {
-        return Json::parse(text.begin(), text.end());
+        Json result;
+        DepthLimitedBuilder builder(result, maxDepth);
+        if (Json::sax_parse(text.begin(), text.end(), &builder))
+            return result;
+        if (error)
+            *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
+        return std::nullopt;
     } catch (const Json::exception &e) {
         if (error)
             *error = QString::fromUtf8(e.what());
@@ -13,9 +65,9 @@ std::optional<Json> tryParse(std::string_view text, QString *error)
     }
 }
 
-std::optional<Json> tryParse(const QByteArray &text, QString *error)
+std::optional<Json> tryParse(const QByteArray &text, QString *error, int maxDepth)
 {
-    return tryParse(std::string_view(text.constData(), size_t(text.size())), error);
+    return tryParse(std::string_view(text.constData(), size_t(text.size())), error, maxDepth);
 }
 
 std::string dump(const Json &value, int indent)

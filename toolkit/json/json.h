@@ -15,9 +15,17 @@ namespace toolkit::json {
 
 using Json = nlohmann::ordered_json;
 
-// Parses text; on failure returns none and, when asked, the parser's message.
-[[nodiscard]] std::optional<Json> tryParse(std::string_view text, QString *error = nullptr);
-[[nodiscard]] std::optional<Json> tryParse(const QByteArray &text, QString *error = nullptr);
+// The deepest nesting of arrays and objects a parse accepts, the outermost counting 1. Copying,
+// printing and comparing a tree recurse once per level: deeper text is refused here rather than
+// left to overflow the stack of whoever holds its tree.
+inline constexpr int kMaxDepth = 512;
+
+// Parses text; on failure (nesting deeper than maxDepth included) returns none and, when asked,
+// the parser's message.
+[[nodiscard]] std::optional<Json> tryParse(std::string_view text, QString *error = nullptr,
+                                           int maxDepth = kMaxDepth);
+[[nodiscard]] std::optional<Json> tryParse(const QByteArray &text, QString *error = nullptr,
+                                           int maxDepth = kMaxDepth);
 
 // Compact text by default; invalid UTF-8 in strings is replaced rather than thrown on.
 [[nodiscard]] std::string dump(const Json &value, int indent = -1);

@@ -159,8 +159,9 @@ AppFailure AppFailure::fromApiRequestError(const ApiRequestError &error)
         if (error.message() == QLatin1String("OFFLINE_QUEUED"))
             return AppFailure(FailureKind::offlineSaved,
                               QStringLiteral("Saved offline. Will sync when connected."), true);
+        // Cancelled, refused by the open circuit, unreadable, unexpected: not a lost connection.
         if (!error.isNetworkError())
-            return AppFailure(FailureKind::network, error.message(), true);
+            return AppFailure(FailureKind::unknown, error.message(), true);
         if (error.message().contains(QLatin1String("timed out")))
             return AppFailure(FailureKind::network,
                               QStringLiteral("The server took too long to answer. Try again."),

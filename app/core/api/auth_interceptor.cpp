@@ -3,6 +3,7 @@
 #include "app/core/api/access_token_source.h"
 #include "app/core/api/api_config.h"
 #include "app/core/api/http_client.h"
+#include "app/core/api/same_origin.h"
 #include "toolkit/log/log.h"
 
 namespace api {
@@ -25,6 +26,17 @@ HttpError refusedForEndedSession(const ApiRequest &request, const char *what)
     appLog(QStringLiteral("[Session] ") + QLatin1String(what)
            + QStringLiteral(" of an ended session refused: ") + request.describe());
     return HttpError::sessionEnded(request);
+}
+
+// The token is the API's own: a request for an absolute address elsewhere goes without it. A
+// path goes to the base URL.
+bool goesToTheApi(const ApiRequest &request)
+{
+    const QUrl target = request.uri();
+    if (target.scheme().isEmpty())
+        return true;
+    return isSameOrigin(target,
+                        QUrl(request.baseUrl.isEmpty() ? ApiConfig::baseUrl() : request.baseUrl));
 }
 
 } // namespace
@@ -72,7 +84,7 @@ HttpClient &AuthInterceptor::bareClient(const ApiRequest &request)
 
 QCoro::Task<RequestStep> AuthInterceptor::onRequest(ApiRequest request)
 {
-    if (!m_tokens || isAuthExemptPath(request.path))
+    if (!m_tokens || isAuthExemptPath(request.path) || !goesToTheApi(request))
         co_return RequestStep::next(std::move(request));
     // Made or held up after its window closed: the token source reads that window's state.
     if (request.sessionEnded())
@@ -108,7 +120,8 @@ QCoro::Task<RequestStep> AuthInterceptor::onRequest(ApiRequest request)
 
 QCoro::Task<ErrorStep> AuthInterceptor::onError(HttpError error)
 {
-    if (!m_tokens || error.statusCode() != 401)
+    // Another origin's 401 says nothing about the session.
+    if (!m_tokens || error.statusCode() != 401 || !goesToTheApi(error.request()))
         co_return ErrorStep::next(std::move(error));
     // Neither its refresh nor its sign-out may touch the session that is current now.
     if (error.request().sessionEnded())

@@ -1,6 +1,6 @@
 #pragma once
-// Puts the access token on every request, refreshes it first when it is about to expire, and on
-// a 401 refreshes once and re-sends once on a bare client. A request whose session ended while
+// Puts the access token on every request for the API's origin, refreshes it first when it is
+// about to expire, and on a 401 refreshes once and re-sends once on a bare client. A request whose session ended while
 // it waited gets no token, no refresh and no re-send: the tokens now are another session's.
 
 #include "app/core/api/interceptor.h"

@@ -95,6 +95,8 @@ TEST(RecordText, TheOnDemandReaderReadsWhatTheTreeReaderReadsToTheSameRecord)
         {"a date alone", taskWith("due_date", "\"2024-03-14\"")},
         {"white space around", "  \n" + kTask + "\n\t "},
         {"deep nesting under an unknown key", taskWith("extra", nested(100))},
+        {"nesting at the JSON limit under an unknown key",
+         taskWith("extra", nested(toolkit::json::kMaxDepth - 1))},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
@@ -129,7 +131,9 @@ TEST(RecordText, BadTextGivesTheTreeReadersError)
         {"a number with a leading zero", taskWith("sort_order", "04"), false},
         {"a bad literal under an unknown key", taskWith("extra", "tru"), false},
         {"a bad number under an unknown key", taskWith("extra", "[1, 01]"), false},
-        {"10,000-deep nesting under an unknown key", taskWith("extra", nested(10000)), true},
+        {"nesting one past the JSON limit under an unknown key",
+         taskWith("extra", nested(toolkit::json::kMaxDepth)), false},
+        {"10,000-deep nesting under an unknown key", taskWith("extra", nested(10000)), false},
         {"10,000-deep nesting in a text field", taskWith("title", nested(10000)), false},
         {"a required field null", taskWith("title", "null"), false},
         {"a required field missing", R"({"id": "t1"})", false},
@@ -351,21 +355,39 @@ TEST(RecordText, BadListTextGivesTheTreeReadersError)
     }
 }
 
-// A free object nested 10,000 deep is kept by both readers alike (it is stored and sent as it
-// came), without a crash.
-TEST(RecordText, ADeeplyNestedFreeObjectReadsAlike)
+// A free object is held to the JSON limit counted from the root of the text, by both readers
+// alike: printing, hashing and comparing it recurse once per level.
+TEST(RecordText, AFreeObjectNestedPastTheJsonLimitIsRefusedByBothReaders)
 {
-    const std::string text = R"({"id": "k1", "user_id": "u1", "category": "work",
-        "entity_type": "fact", "subject": "s", "content": "c",
-        "attributes": {"deep": )" + nested(10000) + R"(},
-        "confidence": 0.9, "mention_count": 2, "is_active": true,
-        "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z",
-        "last_accessed_at": "2024-03-01T10:00:00Z"})";
-    expectReadersAgree<KnowledgeEntity>(text, false);
-    QString error;
-    EXPECT_EQ(bool(tryDecode<KnowledgeEntity>(text, &error)),
-              bool(tryFromJson<KnowledgeEntity>(Json::parse(text))))
-        << error.toStdString();
+    const auto entityWith = [](const std::string &attributes) {
+        return R"({"id": "k1", "user_id": "u1", "category": "work",
+            "entity_type": "fact", "subject": "s", "content": "c",
+            "attributes": )" + attributes + R"(,
+            "confidence": 0.9, "mention_count": 2, "is_active": true,
+            "created_at": "2024-03-01T10:00:00Z", "updated_at": "2024-03-01T10:00:00Z",
+            "last_accessed_at": "2024-03-01T10:00:00Z"})";
+    };
+    // The root is level 1 and the attributes level 2: the list under "deep" starts at level 3.
+    const int fits = toolkit::json::kMaxDepth - 2;
+    const struct {
+        const char *what;
+        std::string text;
+        bool reads;
+    } cases[] = {
+        {"at the limit", entityWith(R"({"deep": )" + nested(fits) + "}"), true},
+        // On its own the object would be at the limit.
+        {"one past it", entityWith(R"({"deep": )" + nested(fits + 1) + "}"), false},
+        {"100,000 deep", entityWith(R"({"deep": )" + nested(100000) + "}"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        expectReadersAgree<KnowledgeEntity>(c.text, c.reads);
+        QString error;
+        const std::optional<KnowledgeEntity> entity = tryDecode<KnowledgeEntity>(c.text, &error);
+        EXPECT_EQ(bool(entity), c.reads) << error.toStdString();
+        if (!c.reads)
+            EXPECT_EQ(error, QStringLiteral("nested deeper than 512 levels"));
+    }
 }
 
 // An optional value that reads as none when bad: dropped and logged through the entry exactly

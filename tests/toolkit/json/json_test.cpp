@@ -43,6 +43,49 @@ TEST(JsonTest, TryParseOfInvalidTextReturnsNoneWithMessage)
     EXPECT_TRUE(error.isEmpty());
 }
 
+// Copying, printing and comparing a tree recurse once per level: text nested deeper than the
+// limit is refused by the parse, whatever else it holds, and says why.
+TEST(JsonTest, TryParseRefusesNestingDeeperThanTheLimit)
+{
+    const auto arrays = [](int depth) {
+        return std::string(std::size_t(depth), '[') + std::string(std::size_t(depth), ']');
+    };
+    const auto objects = [](int depth) {
+        std::string text;
+        for (int i = 1; i < depth; ++i)
+            text += R"({"a":)";
+        return text + "{}" + std::string(std::size_t(depth - 1), '}');
+    };
+    const int limit = toolkit::json::kMaxDepth;
+    ASSERT_EQ(limit, 512);
+    const struct {
+        const char *what;
+        std::string text;
+        bool parses;
+    } cases[] = {
+        {"arrays at the limit", arrays(limit), true},
+        {"arrays one past it", arrays(limit + 1), false},
+        {"objects at the limit", objects(limit), true},
+        {"objects one past it", objects(limit + 1), false},
+        {"siblings each at the limit", "[" + arrays(limit - 1) + "," + arrays(limit - 1) + "]", true},
+        {"100,000 deep", arrays(100000), false},
+        {"100,000 deep and never closed", std::string(100000, '['), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const std::optional<Json> parsed = toolkit::json::tryParse(c.text, &error);
+        EXPECT_EQ(parsed.has_value(), c.parses);
+        EXPECT_EQ(error, c.parses ? QString() : QStringLiteral("nested deeper than 512 levels"));
+        EXPECT_EQ(toolkit::json::tryParse(QByteArray::fromStdString(c.text)).has_value(), c.parses);
+    }
+    // A caller may ask for less.
+    QString error;
+    EXPECT_TRUE(toolkit::json::tryParse(arrays(3), nullptr, 3));
+    EXPECT_FALSE(toolkit::json::tryParse(arrays(3), &error, 2));
+    EXPECT_EQ(error, QStringLiteral("nested deeper than 2 levels"));
+}
+
 TEST(JsonTest, DumpKeepsKeyOrder)
 {
     const std::string text = R"({"zeta":1,"alpha":{"y":2,"b":3},"mid":[{"z":0,"a":0}]})";

@@ -1,27 +1,11 @@
 #include "app/components/image_viewer/state/image_fetch.h"
 
+#include "app/core/api/same_origin.h"
+
 #include <QBuffer>
 #include <QImageReader>
 
 namespace image_viewer {
-
-namespace {
-
-int portOf(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.port(scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1);
-}
-
-} // namespace
-
-bool isSameOrigin(const QUrl &a, const QUrl &b)
-{
-    if (!a.isValid() || !b.isValid() || a.host().isEmpty())
-        return false;
-    return a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
-        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && portOf(a) == portOf(b);
-}
 
 bool isFetchableImageUrl(const QString &url)
 {
@@ -34,7 +18,7 @@ bool isFetchableImageUrl(const QString &url)
 api::HttpHeaders imageRequestHeaders(const QUrl &image, const api::HttpHeaders &headers,
                                      const QString &apiBaseUrl)
 {
-    if (isSameOrigin(image, QUrl(apiBaseUrl)))
+    if (api::isSameOrigin(image, QUrl(apiBaseUrl)))
         return headers;
     api::HttpHeaders kept = headers;
     kept.remove(QStringLiteral("Authorization"));
@@ -54,7 +38,7 @@ QCoro::Task<QByteArray> fetchImageBytes(std::shared_ptr<api::HttpClient> client,
     api::ApiRequest request = client->makeRequest(QStringLiteral("GET"), address.toString(),
                                                   std::nullopt, std::move(options));
     // The base options' headers come from the client; a foreign address gets none of its secrets.
-    if (!isSameOrigin(address, QUrl(client->options().baseUrl))) {
+    if (!api::isSameOrigin(address, QUrl(client->options().baseUrl))) {
         request.headers.remove(QStringLiteral("Authorization"));
         request.headers.remove(QStringLiteral("Cookie"));
     }

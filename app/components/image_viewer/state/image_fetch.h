@@ -29,9 +29,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// Same scheme, host and port (the scheme's default port when none is written).
-[[nodiscard]] bool isSameOrigin(const QUrl &a, const QUrl &b);
-
 // An absolute http or https address with a host.
 [[nodiscard]] bool isFetchableImageUrl(const QString &url);
 
@@ -41,10 +38,10 @@ public:
                                                    const api::HttpHeaders &headers,
                                                    const QString &apiBaseUrl);
 
-// GET of the image's bytes through the client, past its interceptors: the chain would put the
-// session's token on any address. Read chunk by chunk and cut off past kImageMaxBytes
-// (ImageTooLarge). Throws std::invalid_argument, reading nothing, for an address that
-// isFetchableImageUrl refuses, and api::HttpError when the request fails or is refused.
+// GET of the image's bytes through the client, past its interceptors. Read chunk by chunk and
+// cut off past kImageMaxBytes (ImageTooLarge). Throws std::invalid_argument, reading nothing,
+// for an address that isFetchableImageUrl refuses, and api::HttpError when the request fails or
+// is refused.
 QCoro::Task<QByteArray> fetchImageBytes(std::shared_ptr<api::HttpClient> client, QString url,
                                         api::HttpHeaders headers);
 

@@ -6,6 +6,7 @@
 #include "app/components/image_viewer/ui/pan_zoom_view.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/api/api_client_units.h"
+#include "app/core/api/same_origin.h"
 #include "tests/app/components/overlay/overlay_fixture.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/state/container.h"
@@ -147,7 +148,7 @@ TEST(ImageOrigin, TheTokenStaysOnTheApiOrigin)
         EXPECT_EQ(sent.contains(QStringLiteral("Cookie")), c.keepsToken) << c.image;
         EXPECT_TRUE(sent.contains(QStringLiteral("Accept"))) << c.image;
     }
-    EXPECT_TRUE(image_viewer::isSameOrigin(QUrl("https://api.example.com/a"), QUrl("https://API.example.com:443")));
+    EXPECT_TRUE(api::isSameOrigin(QUrl("https://api.example.com/a"), QUrl("https://API.example.com:443")));
 }
 
 TEST(ImageFetch, OnlyTheApiServerReceivesTheBearer)

@@ -89,18 +89,18 @@ INSTANTIATE_TEST_SUITE_P(
                               circuitOpen),
                     "This feature is temporarily unavailable. It should recover in about 30 "
                     "seconds.",
-                    FailureKind::network,
+                    FailureKind::unknown,
                     "This feature is temporarily unavailable. It should recover in about 30 "
                     "seconds.",
                     true},
         FailureCase{"cancelWithReason",
                     HttpError(HttpErrorKind::cancel, api::ApiRequest(), "aborted"), "aborted",
-                    FailureKind::network, "aborted", true},
+                    FailureKind::unknown, "aborted", true},
         FailureCase{"cancelBare", HttpError(HttpErrorKind::cancel, api::ApiRequest()),
-                    "Request was cancelled.", FailureKind::network, "Request was cancelled.", true},
+                    "Request was cancelled.", FailureKind::unknown, "Request was cancelled.", true},
         FailureCase{"badCertificate",
                     HttpError(HttpErrorKind::badCertificate, api::ApiRequest(), "x"),
-                    "An unexpected error occurred.", FailureKind::network,
+                    "An unexpected error occurred.", FailureKind::unknown,
                     "An unexpected error occurred.", true},
         FailureCase{"offlineQueued", HttpError::offlineQueued(api::ApiRequest()),
                     "OFFLINE_QUEUED", FailureKind::offlineSaved,
@@ -169,6 +169,17 @@ TEST(ApiRequestErrorTest, OfflineQueuedIsRecognisedOnlyByItsExactMessage)
     EXPECT_FALSE(api::isOfflineQueuedError(
         std::make_exception_ptr(ApiRequestError::unreadable(QStringLiteral("OFFLINE_QUEUED")))));
     EXPECT_FALSE(api::isOfflineQueuedError(std::make_exception_ptr(std::runtime_error("x"))));
+}
+
+// Only a time-out or a connection error is a lost connection: a record without a status that is
+// neither (a reply that could not be read, say) is the unknown kind, with its own message.
+TEST(AppFailureTest, AnUnreadableReplyIsUnknown)
+{
+    const AppFailure failure =
+        AppFailure::fromApiRequestError(ApiRequestError::unreadable(QStringLiteral("ctx: bad")));
+    EXPECT_EQ(failure.kind(), FailureKind::unknown);
+    EXPECT_EQ(failure.message(), QStringLiteral("The server response could not be read."));
+    EXPECT_TRUE(failure.retryable());
 }
 
 TEST(AppFailureTest, AnythingElseIsUnknown)

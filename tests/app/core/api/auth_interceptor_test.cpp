@@ -127,6 +127,41 @@ TEST_F(AuthInterceptorTest, TransientRefreshKeepsTheSessionAndMarksTheError)
     EXPECT_EQ(tokens->refresh, session.refreshToken);
 }
 
+// The token is the API's: a request for an absolute address on another origin goes without it,
+// and that origin's 401 neither refreshes the session nor signs it out. The other origin here is
+// the same server under another host name.
+TEST_F(AuthInterceptorTest, TheTokenGoesOnlyToTheApisOrigin)
+{
+    const Session session = registerAndLogin(baseUrl());
+    auto tokens = signedIn(session);
+    auto client = sharedClient(tokens);
+    const QString port = QString::number(s_server->port());
+    const QString elsewhere = QStringLiteral("http://localhost:") + port;
+    const struct {
+        const char *what;
+        QString origin;
+        QString authorization;
+    } cases[] = {
+        {"the API's origin written out", QStringLiteral("http://127.0.0.1:") + port,
+         QStringLiteral("Bearer ") + session.accessToken},
+        {"another host", elsewhere, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString key = uniqueKey();
+        runTask(client->get(c.origin + respondPath(key)));
+        EXPECT_EQ(authorizationSeen(hits(key)), c.authorization);
+    }
+
+    const QString refused = uniqueKey();
+    const HttpError error = expectHttpError(
+        client->get(elsewhere + respondPath(refused, QStringLiteral("status=401"))));
+    EXPECT_EQ(error.statusCode(), 401);
+    EXPECT_EQ(hits(refused)["authorizations"], Json::array({""}));
+    EXPECT_EQ(tokens->refreshCalls, 0);
+    EXPECT_EQ(tokens->logoutCalls, 0);
+}
+
 class ShortLivedTokenTest : public AuthInterceptorTest {
 protected:
     static void SetUpTestSuite()
