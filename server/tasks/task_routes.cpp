@@ -1,5 +1,6 @@
 #include "server/tasks/task_routes.h"
 
+#include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
@@ -75,6 +76,26 @@ TaskRecord requireTask(Database &database, const std::string &userId, const std:
     if (!task)
         throw RouteError{404, "Not found"};
     return std::move(*task);
+}
+
+// The references a create or update body names must be the caller's own, and a section must lie
+// in the task's project: a task filed under anything else shows in no list.
+void requireOwnedReferences(const WriteScope &write, const TaskRecord &task, const Json &body)
+{
+    const auto named = [&](const char *key) {
+        const Json *value = toolkit::json::member(body, key);
+        return value && !value->is_null();
+    };
+    if (named("area_id"))
+        requireOwned(write, "area", *task.areaId, unknownReference("area_id", "area"));
+    if (named("project_id"))
+        requireOwned(write, "project", *task.projectId, unknownReference("project_id", "project"));
+    if (named("section_id"))
+        requireOwnedSection(
+            write, *task.sectionId, task.projectId,
+            RouteError{422, "section_id does not name a section of the task's project."});
+    if (named("goal_id"))
+        requireOwned(write, "goal", *task.goalId, unknownReference("goal_id", "goal"));
 }
 
 bool hasIncompleteSubtasks(Database &database, const std::string &userId, const std::string &taskId)
@@ -156,8 +177,10 @@ void createTask(const Call &call)
         // A replayed create answers with what the first one made.
         if (const std::optional<TaskRecord> existing = findTask(write.database, write.userId, task.id))
             return std::pair<int, Json>{200, taskJson(*existing)};
-        if (task.parentId && !findTask(write.database, write.userId, *task.parentId))
-            throw RouteError{400, "parent_id does not name a task."};
+        if (task.parentId)
+            requireOwned(write.scope, "task", *task.parentId,
+                         RouteError{400, "parent_id does not name a task."});
+        requireOwnedReferences(write.scope, task, body.json());
         task.createdAt = write.now;
         write.saveEdit(task);
         if (tagNames) {
@@ -190,6 +213,7 @@ void updateTask(const Call &call)
             throw RouteError{409, conflictMessage};
         for (const auto &[key, value] : body.json().items())
             applyTaskField(task, key, value);
+        requireOwnedReferences(write.scope, task, body.json());
         ++task.version;
         write.saveEdit(task);
         return taskJson(task);
@@ -410,6 +434,9 @@ void reorderTasks(const Call &call)
     const TextUpdate project = body.uuidUpdate("project_id");
     const std::optional<std::string> &projectId = project.value;
     writeTasks(call, [&](TaskWrite &write) {
+        if (projectId)
+            requireOwned(write.scope, "project", *projectId,
+                         unknownReference("project_id", "project"));
         // Tasks the caller does not have (deleted meanwhile) keep their place in the count.
         std::vector<std::optional<TaskRecord>> tasks;
         for (const std::string &id : taskIds)

@@ -89,6 +89,15 @@ protected:
 
     Json get(const std::string &id) { return call("GET", "/tasks/" + id).body; }
 
+    // One of the caller's projects, sections or areas (by its path), for tasks to be filed under.
+    std::string made(const std::string &path, Json body, const Account *as = nullptr)
+    {
+        body["id"] = uuid();
+        const Reply reply = call("POST", path, body, as);
+        EXPECT_EQ(reply.status, 201) << path << ": " << reply.body;
+        return body["id"];
+    }
+
 };
 
 TEST_F(TaskRoutesTest, EveryRouteNeedsAValidAccessToken)
@@ -221,7 +230,7 @@ TEST_F(TaskRoutesTest, UpdateChangesOnlyTheGivenKeysAndChecksTheVersion)
                                            {"due_date", "2024-05-01T08:00:00Z"},
                                            {"has_due_time", true}});
     const std::string path = "/tasks/" + task["id"].get<std::string>();
-    const std::string project = uuid();
+    const std::string project = made("/projects", Json{{"name", "Plan"}});
 
     Reply reply = call("PUT", path, Json{{"title", "Final"}, {"expected_version", 1}});
     ASSERT_EQ(reply.status, 200) << reply.body;
@@ -365,7 +374,8 @@ TEST_F(TaskRoutesTest, AnotherUsersTaskIsNotFound)
     EXPECT_EQ(call("GET", "/tasks?status=active", nullptr, &bob).body["tasks"], Json::array());
     EXPECT_EQ(call("GET", "/tasks/count?parent_id=" + id, nullptr, &bob).body["total"], 0);
     // Reordering someone else's task leaves it alone.
-    EXPECT_EQ(call("POST", "/tasks/reorder", Json{{"task_ids", Json{id}}, {"project_id", uuid()}},
+    const std::string bobsProject = made("/projects", Json{{"name", "Bob's"}}, &bob);
+    EXPECT_EQ(call("POST", "/tasks/reorder", Json{{"task_ids", Json{id}}, {"project_id", bobsProject}},
                    &bob).status,
               204);
     EXPECT_EQ(get(id), task);
@@ -664,8 +674,14 @@ TEST_F(TaskRoutesTest, RecurrenceCanBeSetAndRemoved)
 
 TEST_F(TaskRoutesTest, ReorderIntoAProjectBumpsVersionsAsTheClientGuesses)
 {
-    const std::string oldProject = uuid(), newProject = uuid(), section = uuid(), area = uuid();
-    const Json parent = create("Parent", Json{{"project_id", oldProject}, {"section_id", section}});
+    const std::string oldProject = made("/projects", Json{{"name", "Old"}});
+    const std::string newProject = made("/projects", Json{{"name", "New"}});
+    const std::string oldSection =
+        made("/sections", Json{{"name", "Then"}, {"project_id", oldProject}});
+    const std::string section =
+        made("/sections", Json{{"name", "Now"}, {"project_id", newProject}});
+    const std::string area = made("/areas", Json{{"name", "Home"}});
+    const Json parent = create("Parent", Json{{"project_id", oldProject}, {"section_id", oldSection}});
     const Json listedChild = create("Listed child", Json{{"parent_id", parent["id"]},
                                                          {"project_id", oldProject}});
     const Json otherChild = create("Other child", Json{{"parent_id", parent["id"]}});
@@ -722,7 +738,8 @@ TEST_F(TaskRoutesTest, ReorderWithoutAProjectHandsOutTheirOwnSortValuesInListOrd
 
 TEST_F(TaskRoutesTest, CountsByProjectAndByParent)
 {
-    const std::string p1 = uuid(), p2 = uuid();
+    const std::string p1 = made("/projects", Json{{"name", "One"}});
+    const std::string p2 = made("/projects", Json{{"name", "Two"}});
     const Json parent = create("one", Json{{"project_id", p1}});
     create("two", Json{{"project_id", p1}, {"completed_at", "2024-01-01T00:00:00Z"}});
     create("three", Json{{"project_id", p2}});

@@ -172,7 +172,8 @@ TEST_F(TaskListsOnServer, FavouritesAddToggleReorderAndRemove)
     favorites::FavoritesNotifier &store = window().notifier(favorites::favoritesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(favorites::favoritesProvider).isData(); }));
     const QString p = newId();
-    const QString t = newId();
+    (void)send("POST", QStringLiteral("/projects"), Json{{"id", text(p)}, {"name", "Plan"}});
+    const QString t = makeServerTask(QStringLiteral("Call the plumber")).id;
     runTask(store.add(p, models::FavoriteType::project));
     EXPECT_EQ(store.current().first().sortOrder, 1000);
     EXPECT_TRUE(store.current().first().id) << "the server's record replaced the local one";
