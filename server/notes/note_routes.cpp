@@ -16,7 +16,6 @@ namespace server {
 namespace {
 
 constexpr std::int64_t defaultPageSize = 100;
-constexpr std::int64_t maximumPageSize = 10000;
 
 void listNotes(const Call &call)
 {
@@ -28,8 +27,8 @@ void listNotes(const Call &call)
             throw RouteError{400, "archived must be true or false."};
         archived = value == "true";
     }
-    const std::int64_t limit =
-        std::min(queryCount(request, "limit", defaultPageSize, 1), maximumPageSize);
+    const std::int64_t limit = std::min<std::int64_t>(
+        queryCount(request, "limit", defaultPageSize, 1), call.context.options.maximumPageSize);
     const std::int64_t offset = queryCount(request, "offset", 0, 0);
     const NotePage page = call.transaction([&](Database &database) {
         return listNotesPage(database, call.userId, archived, limit, offset);

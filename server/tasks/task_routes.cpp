@@ -247,19 +247,33 @@ Json taskList(const std::vector<TaskRecord> &tasks)
     return list;
 }
 
+// A page is read with one row more than it holds: that row tells whether another page follows,
+// and is dropped.
+bool trimToPage(std::vector<TaskRecord> &tasks, std::int64_t limit)
+{
+    if (std::int64_t(tasks.size()) <= limit)
+        return false;
+    tasks.resize(std::size_t(limit));
+    return true;
+}
+
 void listTasks(const Call &call)
 {
     const httplib::Request &request = call.request;
     const std::string status = request.has_param("status") ? request.get_param_value("status")
                                                            : "active";
+    const std::int64_t maximum = call.context.options.maximumPageSize;
+    const std::int64_t offset = queryCount(request, "offset", 0, 0);
     if (status == "active") {
-        const std::int64_t limit = queryCount(request, "limit", -1, 1);
-        const std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
+        const std::int64_t limit = std::min(queryCount(request, "limit", maximum, 1), maximum);
+        std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
             return findTasks(database, call.userId,
-                             "AND completed_at IS NULL ORDER BY sort_order, created_at, id LIMIT ?",
-                             {Json(limit)});
+                             "AND completed_at IS NULL ORDER BY sort_order, created_at, id "
+                             "LIMIT ? OFFSET ?",
+                             {Json(limit + 1), Json(offset)});
         });
-        return call.reply(Json{{"tasks", taskList(tasks)}});
+        const bool hasMore = trimToPage(tasks, limit);
+        return call.reply(Json{{"tasks", taskList(tasks)}, {"has_more", hasMore}});
     }
     if (status != "completed")
         throw RouteError{400, "status must be active or completed."};
@@ -268,8 +282,7 @@ void listTasks(const Call &call)
     const std::string order = request.has_param("order") ? request.get_param_value("order") : "desc";
     if (order != "asc" && order != "desc")
         throw RouteError{400, "order must be asc or desc."};
-    const std::int64_t offset = queryCount(request, "offset", 0, 0);
-    const std::int64_t limit = queryCount(request, "limit", 50, 1);
+    const std::int64_t limit = std::min(queryCount(request, "limit", 50, 1), maximum);
     std::optional<std::int64_t> before;
     if (request.has_param("completed_before"))
         before = parseTime(Json(request.get_param_value("completed_before")), "completed_before");
@@ -279,22 +292,22 @@ void listTasks(const Call &call)
                                                 : std::vector<Json>{};
     call.reply(call.transaction([&](Database &database) {
         std::vector<Json> paged = parameters;
-        paged.emplace_back(limit);
+        paged.emplace_back(limit + 1);
         paged.emplace_back(offset);
-        const std::vector<TaskRecord> tasks = findTasks(
+        std::vector<TaskRecord> tasks = findTasks(
             database, call.userId,
             where + (order == "desc" ? "ORDER BY completed_at DESC, id DESC"
                                      : "ORDER BY completed_at ASC, id ASC")
                 + " LIMIT ? OFFSET ?",
             paged);
+        const bool hasMore = trimToPage(tasks, limit);
+        // The whole list's count, whatever page this is.
         Statement count(database, "SELECT COUNT(*) FROM tasks WHERE user_id = ? " + where);
         count.bind(1, call.userId);
         if (before)
             count.bind(2, *before);
         const std::int64_t total = count.step() ? count.int64(0) : 0;
-        return Json{{"tasks", taskList(tasks)},
-                    {"total", total},
-                    {"has_more", offset + std::int64_t(tasks.size()) < total}};
+        return Json{{"tasks", taskList(tasks)}, {"total", total}, {"has_more", hasMore}};
     }));
 }
 

@@ -221,7 +221,7 @@ TEST_F(TaskRoutesTest, CreateRejectsBadInputAndWritesNothing)
         EXPECT_EQ(reply.status, 400) << reply.body;
         EXPECT_TRUE(reply.body.is_object() && reply.body["message"].is_string()) << reply.body;
     }
-    EXPECT_EQ(call("GET", "/tasks?status=active").body, (Json{{"tasks", Json::array()}}));
+    EXPECT_EQ(call("GET", "/tasks?status=active").body["tasks"], Json::array());
 }
 
 TEST_F(TaskRoutesTest, UpdateChangesOnlyTheGivenKeysAndChecksTheVersion)
@@ -403,6 +403,36 @@ TEST_F(TaskRoutesTest, ActiveListIsOrderedBySortOrderThenCreation)
     for (const char *bad : {"?status=active&limit=0", "?status=active&limit=-1",
                             "?status=active&limit=x", "?status=everything"})
         EXPECT_EQ(call("GET", std::string("/tasks") + bad).status, 400) << bad;
+}
+
+// A list cut at its limit says so, and the next offset goes on where it stopped.
+TEST_F(TaskRoutesTest, ActiveListSaysWhetherMorePagesFollow)
+{
+    for (const char *title : {"a", "b", "c"})
+        create(title);
+    create("done", Json{{"completed_at", "2024-01-01T00:00:00Z"}});
+    struct Case {
+        const char *query;
+        std::vector<std::string> titles;
+        bool hasMore;
+    };
+    const Case cases[] = {
+        {"?status=active&limit=10000", {"a", "b", "c"}, false},
+        {"?status=active", {"a", "b", "c"}, false},
+        {"?status=active&limit=2", {"a", "b"}, true},
+        {"?status=active&limit=2&offset=2", {"c"}, false},
+        {"?status=active&limit=3", {"a", "b", "c"}, false},
+        {"?status=active&offset=3", {}, false},
+    };
+    for (const Case &c : cases) {
+        const Json body = call("GET", std::string("/tasks") + c.query).body;
+        std::vector<std::string> titles;
+        for (const Json &task : body["tasks"])
+            titles.push_back(task["title"]);
+        EXPECT_EQ(titles, c.titles) << c.query;
+        EXPECT_EQ(body["has_more"], c.hasMore) << c.query;
+    }
+    EXPECT_EQ(call("GET", "/tasks?status=active&offset=-1").status, 400);
 }
 
 TEST_F(TaskRoutesTest, CompletedListPagesNewestFirst)
