@@ -286,18 +286,34 @@ void listTasks(const Call &call)
     std::optional<std::int64_t> before;
     if (request.has_param("completed_before"))
         before = parseTime(Json(request.get_param_value("completed_before")), "completed_before");
+    // A page may start after a task instead of at an offset: rows that another device completes
+    // or reopens meanwhile then move no row into or out of the next page.
+    if (request.has_param("after_completed_at") != request.has_param("after_id"))
+        throw RouteError{400, "Give after_completed_at and after_id together."};
+    std::optional<std::pair<std::int64_t, std::string>> after;
+    if (request.has_param("after_id"))
+        after.emplace(*parseTime(Json(request.get_param_value("after_completed_at")),
+                                 "after_completed_at"),
+                      *uuidValue(Json(request.get_param_value("after_id")), "after_id"));
     const std::string where = before ? "AND completed_at IS NOT NULL AND completed_at < ? "
                                      : "AND completed_at IS NOT NULL ";
     const std::vector<Json> parameters = before ? std::vector<Json>{Json(*before)}
                                                 : std::vector<Json>{};
     call.reply(call.transaction([&](Database &database) {
+        std::string paging = where;
         std::vector<Json> paged = parameters;
+        if (after) {
+            paging += order == "desc" ? "AND (completed_at < ? OR (completed_at = ? AND id < ?)) "
+                                      : "AND (completed_at > ? OR (completed_at = ? AND id > ?)) ";
+            paged.insert(paged.end(),
+                         {Json(after->first), Json(after->first), Json(after->second)});
+        }
         paged.emplace_back(limit + 1);
         paged.emplace_back(offset);
         std::vector<TaskRecord> tasks = findTasks(
             database, call.userId,
-            where + (order == "desc" ? "ORDER BY completed_at DESC, id DESC"
-                                     : "ORDER BY completed_at ASC, id ASC")
+            paging + (order == "desc" ? "ORDER BY completed_at DESC, id DESC"
+                                      : "ORDER BY completed_at ASC, id ASC")
                 + " LIMIT ? OFFSET ?",
             paged);
         const bool hasMore = trimToPage(tasks, limit);

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 
 namespace server_tests {
 namespace {
@@ -433,6 +434,46 @@ TEST_F(TaskRoutesTest, ActiveListSaysWhetherMorePagesFollow)
         EXPECT_EQ(body["has_more"], c.hasMore) << c.query;
     }
     EXPECT_EQ(call("GET", "/tasks?status=active&offset=-1").status, 400);
+}
+
+// A page that starts after a task holds what follows it in the list's order, whatever another
+// device completed or reopened meanwhile; tasks completed in the same instant follow by id.
+TEST_F(TaskRoutesTest, ACompletedPageCanStartAfterATask)
+{
+    std::vector<std::string> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(create("same", Json{{"completed_at", "2024-02-02T12:00:00Z"}})["id"]);
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    const std::string older = create("older", Json{{"completed_at", "2024-02-01T12:00:00Z"}})["id"];
+    const auto page = [&](const std::string &query) {
+        const Json body = call("GET", "/tasks?status=completed&sort=completed_at&limit=2" + query).body;
+        std::vector<std::string> list;
+        for (const Json &task : body["tasks"])
+            list.push_back(task["id"]);
+        return std::pair(list, body);
+    };
+    const std::string afterSecond = "&after_completed_at=2024-02-02T12:00:00.000Z&after_id=" + ids[1];
+    const auto [next, body] = page(afterSecond);
+    EXPECT_EQ(next, (std::vector<std::string>{ids[2], ids[3]}));
+    EXPECT_EQ(body["has_more"], true);
+    EXPECT_EQ(body["total"], 5) << "the whole list's count";
+
+    // The first page's rows are reopened and a new one is done: the next page stays.
+    ASSERT_EQ(call("POST", "/tasks/" + ids[0] + "/uncomplete").status, 200);
+    ASSERT_EQ(call("POST", "/tasks/" + ids[1] + "/uncomplete").status, 200);
+    create("new", Json{{"completed_at", "2024-03-01T12:00:00Z"}});
+    EXPECT_EQ(page(afterSecond).first, (std::vector<std::string>{ids[2], ids[3]}));
+    EXPECT_EQ(page("&after_completed_at=2024-02-02T12:00:00.000Z&after_id=" + ids[3]).first,
+              (std::vector<std::string>{older}));
+    EXPECT_EQ(page("&order=asc&after_completed_at=2024-02-01T12:00:00.000Z&after_id=" + older).first,
+              (std::vector<std::string>{ids[3], ids[2]}));
+    EXPECT_EQ(page("&completed_before=2024-02-02T00:00:00Z&after_completed_at=2024-02-02T12:00:00Z"
+                   "&after_id=" + ids[3]).first,
+              (std::vector<std::string>{older}));
+    const std::string at = "&after_completed_at=2024-02-02T12:00:00Z";
+    for (const std::string &bad : {"&after_id=" + ids[1], at, at + "&after_id=x",
+                                   "&after_completed_at=soon&after_id=" + ids[1]})
+        EXPECT_EQ(call("GET", "/tasks?status=completed" + bad).status, 400) << bad;
 }
 
 TEST_F(TaskRoutesTest, CompletedListPagesNewestFirst)
