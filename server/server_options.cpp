@@ -101,6 +101,7 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
         {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},
         {"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", &ServerOptions::authRateWindowSeconds},
         {"VARNOSET_SERVER_SSE_PING_SECONDS", &ServerOptions::ssePingSeconds},
+        {"VARNOSET_SERVER_MAX_PAGE_SIZE", &ServerOptions::maximumPageSize},
     };
     for (const PositiveSetting &setting : positives) {
         const QString variable = QString::fromLatin1(setting.variable);
@@ -138,6 +139,8 @@ QString usageText()
         "per 300 s).\n"
         "VARNOSET_SERVER_SSE_PING_SECONDS sets how often event streams send a keep-alive\n"
         "comment (default 15).\n"
+        "VARNOSET_SERVER_MAX_PAGE_SIZE sets the most rows one page of a list holds (default\n"
+        "10000); a list cut there answers \"has_more\" and goes on at the next offset.\n"
         "The first line on stdout is \"listening on http://H:N\" with the actual port.\n");
 }
 

@@ -1,6 +1,7 @@
 #include "server/areas/area_routes.h"
 
 #include "server/areas/area_records.h"
+#include "server/http/ownership.h"
 #include "server/http/route_table.h"
 
 #include <QString>
@@ -65,21 +66,6 @@ TextUpdate readIcon(const RequestBody &body)
 }
 
 // ---- checks inside a write ----
-
-bool exists(Database &database, const char *table, const std::string &userId,
-            const std::string &id)
-{
-    Statement query(database, std::string("SELECT 1 FROM ") + table + " WHERE user_id = ? AND id = ?");
-    query.bind(1, userId).bind(2, id);
-    return query.step();
-}
-
-void requireRow(const WriteScope &write, const char *table, const std::string &id,
-                const char *notFound)
-{
-    if (!exists(write.database(), table, write.userId(), id))
-        throw RouteError{404, notFound};
-}
 
 // Other resources' rows (tasks, notes) that point at a deleted area, project or section lose
 // that reference. Those tables come from other schema steps, so this only touches the columns a
@@ -183,7 +169,7 @@ void updateArea(const Call &call)
     const TextUpdate icon = readIcon(body);
     const std::optional<std::string> defaultTab = body.choice("default_tab", {"tasks", "notes"});
     call.reply(call.write([&](WriteScope &write) {
-        requireRow(write, "areas", areaId, "Area not found");
+        requireOwned(write, "area", areaId, RouteError{404, "Area not found"});
         Statement update(write.database(),
                          "UPDATE areas SET name = COALESCE(?, name), "
                          "color = CASE WHEN ? THEN ? ELSE color END, "
@@ -202,7 +188,7 @@ void deleteArea(const Call &call)
 {
     const std::string areaId = call.pathUuid("Area not found");
     call.write([&](WriteScope &write) {
-        requireRow(write, "areas", areaId, "Area not found");
+        requireOwned(write, "area", areaId, RouteError{404, "Area not found"});
         Database &database = write.database();
         std::vector<std::string> projectIds;
         {
@@ -270,13 +256,14 @@ void getProject(const Call &call)
 void requireArea(const WriteScope &write, const TextUpdate &areaId)
 {
     if (areaId.value)
-        requireRow(write, "areas", *areaId.value, "Area not found");
+        requireOwned(write, "area", *areaId.value, RouteError{404, "Area not found"});
 }
 
 void requireParent(const WriteScope &write, const TextUpdate &parentId)
 {
     if (parentId.value)
-        requireRow(write, "projects", *parentId.value, "Parent project not found");
+        requireOwned(write, "project", *parentId.value,
+                     RouteError{404, "Parent project not found"});
 }
 
 // The tree has three levels and no more: areas, their projects, and those projects'
@@ -367,7 +354,7 @@ void deleteProject(const Call &call)
 {
     const std::string projectId = call.pathUuid("Project not found");
     call.write([&](WriteScope &write) {
-        requireRow(write, "projects", projectId, "Project not found");
+        requireOwned(write, "project", projectId, RouteError{404, "Project not found"});
         Database &database = write.database();
         std::vector<std::string> projectIds;
         {
@@ -463,7 +450,7 @@ void createSection(const Call &call)
     const std::string name = *readName(body, true);
     const std::string projectId = body.requiredUuid("project_id");
     createOnce(call, "sections", id, findSectionJson, [&](WriteScope &write) {
-        requireRow(write, "projects", projectId, "Project not found");
+        requireOwned(write, "project", projectId, RouteError{404, "Project not found"});
         // Positions are steps of 1000, as the reorder stores them; a new section comes last.
         Statement insert(write.database(),
                          "INSERT INTO sections (user_id, id, project_id, name, sort_order, "
@@ -482,7 +469,7 @@ void updateSection(const Call &call)
     const std::optional<std::string> name = readName(body, false);
     const std::optional<bool> collapsed = body.boolean("is_collapsed");
     call.reply(call.write([&](WriteScope &write) {
-        requireRow(write, "sections", sectionId, "Section not found");
+        requireOwned(write, "section", sectionId, RouteError{404, "Section not found"});
         Statement update(write.database(), "UPDATE sections SET name = COALESCE(?, name), "
                                            "is_collapsed = COALESCE(?, is_collapsed), "
                                            "updated_at = ? WHERE user_id = ? AND id = ?");
@@ -498,7 +485,7 @@ void deleteSection(const Call &call)
 {
     const std::string sectionId = call.pathUuid("Section not found");
     call.write([&](WriteScope &write) {
-        requireRow(write, "sections", sectionId, "Section not found");
+        requireOwned(write, "section", sectionId, RouteError{404, "Section not found"});
         detachRows(write, "tasks", "section_id", sectionId, {"section_id"});
         Statement remove(write.database(), "DELETE FROM sections WHERE user_id = ? AND id = ?");
         remove.bind(1, call.userId).bind(2, sectionId).run();
@@ -513,7 +500,7 @@ void reorderSections(const Call &call)
     const std::string projectId = body.requiredUuid("project_id");
     const std::vector<std::string> sectionIds = body.uuidList("section_ids");
     call.write([&](WriteScope &write) {
-        requireRow(write, "projects", projectId, "Project not found");
+        requireOwned(write, "project", projectId, RouteError{404, "Project not found"});
         // Sections of other projects, or gone meanwhile, are passed over.
         Statement update(write.database(), "UPDATE sections SET sort_order = ?, updated_at = ? "
                                            "WHERE user_id = ? AND id = ? AND project_id = ?");

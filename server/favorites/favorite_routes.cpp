@@ -1,5 +1,6 @@
 #include "server/favorites/favorite_routes.h"
 
+#include "server/http/ownership.h"
 #include "server/http/route_table.h"
 #include "server/http/uuid_text.h"
 #include "server/store/record_values.h"
@@ -82,6 +83,7 @@ void addFavorite(const Call &call)
             status = 200;
             return std::move(*existing);
         }
+        requireOwned(write, kind, entityId, unknownReference("entity_id", kind));
         Statement count(database, "SELECT COUNT(*), COALESCE(MAX(sort_order), 0) FROM favorites WHERE user_id = ?");
         count.bind(1, call.userId);
         count.step();

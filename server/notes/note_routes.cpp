@@ -1,5 +1,6 @@
 #include "server/notes/note_routes.h"
 
+#include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/notes/note_records.h"
@@ -15,7 +16,6 @@ namespace server {
 namespace {
 
 constexpr std::int64_t defaultPageSize = 100;
-constexpr std::int64_t maximumPageSize = 10000;
 
 void listNotes(const Call &call)
 {
@@ -27,26 +27,13 @@ void listNotes(const Call &call)
             throw RouteError{400, "archived must be true or false."};
         archived = value == "true";
     }
-    const std::int64_t limit =
-        std::min(queryCount(request, "limit", defaultPageSize, 1), maximumPageSize);
+    const std::int64_t limit = std::min<std::int64_t>(
+        queryCount(request, "limit", defaultPageSize, 1), call.context.options.maximumPageSize);
     const std::int64_t offset = queryCount(request, "offset", 0, 0);
     const NotePage page = call.transaction([&](Database &database) {
         return listNotesPage(database, call.userId, archived, limit, offset);
     });
     call.reply(Json{{"notes", page.notes}, {"has_more", page.hasMore}});
-}
-
-// A note may only be filed under the caller's own area and project: ids are client-made, so
-// another user's id would otherwise pass as a plain UUID.
-void requireOwn(Database &database, const std::string &userId, const char *table,
-                const std::optional<std::string> &id, const char *refusal)
-{
-    if (!id)
-        return;
-    Statement query(database, std::string("SELECT 1 FROM ") + table + " WHERE user_id = ? AND id = ?");
-    query.bind(1, userId).bind(2, *id);
-    if (!query.step())
-        throw RouteError{422, refusal};
 }
 
 void createNote(const Call &call)
@@ -69,9 +56,10 @@ void createNote(const Call &call)
             status = 200;
             return std::move(*existing);
         }
-        requireOwn(database, call.userId, "areas", areaId, "area_id does not name an area.");
-        requireOwn(database, call.userId, "projects", projectId,
-                   "project_id does not name a project.");
+        if (areaId)
+            requireOwned(write, "area", *areaId, unknownReference("area_id", "area"));
+        if (projectId)
+            requireOwned(write, "project", *projectId, unknownReference("project_id", "project"));
         Statement insert(database,
                          "INSERT INTO notes (user_id, id, title, content, content_delta, area_id, "
                          "project_id, is_pinned, google_event_id, created_at, updated_at) "

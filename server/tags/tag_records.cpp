@@ -159,17 +159,6 @@ std::string taggableKindList()
     return out;
 }
 
-bool taggableItemExists(Database &database, const std::string &userId, std::string_view kind,
-                        const std::string &entityId)
-{
-    const std::optional<std::string_view> table = taggableTable(kind);
-    if (!table || !hasTable(database, *table))
-        return false;
-    Statement query(database, "SELECT 1 FROM " + std::string(*table) + " WHERE user_id = ? AND id = ?");
-    query.bind(1, userId).bind(2, entityId);
-    return query.step();
-}
-
 std::optional<Json> findTagJson(Database &database, const std::string &userId,
                                 const std::string &tagId)
 {

@@ -21,11 +21,6 @@ using toolkit::json::Json;
 // The eight kinds, in their order, joined by ", " (for messages).
 [[nodiscard]] std::string taggableKindList();
 
-// Whether the caller has an item of that kind with that id. A kind whose table this store does
-// not have yet has no items.
-[[nodiscard]] bool taggableItemExists(Database &database, const std::string &userId,
-                                      std::string_view kind, const std::string &entityId);
-
 // Trimmed, then every leading "#" dropped with the blanks after it, as the clients write names.
 [[nodiscard]] std::string normalisedTagName(const std::string &name);
 

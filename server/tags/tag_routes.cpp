@@ -1,5 +1,6 @@
 #include "server/tags/tag_routes.h"
 
+#include "server/http/ownership.h"
 #include "server/http/route_table.h"
 #include "server/http/uuid_text.h"
 #include "server/store/record_values.h"
@@ -98,15 +99,10 @@ void setEntityTags(const Call &call)
             tagIds.push_back(std::move(tagId));
     call.write([&](WriteScope &write) {
         Database &database = write.database();
-        if (!taggableItemExists(database, call.userId, kind, entityId))
-            throw RouteError{404, "Item not found"};
-        Statement known(database, "SELECT 1 FROM tags WHERE user_id = ? AND id = ?");
-        for (const std::string &tagId : tagIds) {
-            known.reset();
-            known.bind(1, call.userId).bind(2, tagId);
-            if (!known.step())
-                throw RouteError{400, "tag_ids names a tag that does not exist."};
-        }
+        requireOwned(write, kind, entityId, RouteError{404, "Item not found"});
+        for (const std::string &tagId : tagIds)
+            requireOwned(write, "tag", tagId,
+                         RouteError{400, "tag_ids names a tag that does not exist."});
         // Every tag that gains or loses the item has new counts.
         const std::set<std::string> touched =
             replaceEntityTags(database, call.userId, kind, entityId, tagIds);

@@ -1,5 +1,6 @@
 #include "server/tasks/task_routes.h"
 
+#include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
@@ -75,6 +76,26 @@ TaskRecord requireTask(Database &database, const std::string &userId, const std:
     if (!task)
         throw RouteError{404, "Not found"};
     return std::move(*task);
+}
+
+// The references a create or update body names must be the caller's own, and a section must lie
+// in the task's project: a task filed under anything else shows in no list.
+void requireOwnedReferences(const WriteScope &write, const TaskRecord &task, const Json &body)
+{
+    const auto named = [&](const char *key) {
+        const Json *value = toolkit::json::member(body, key);
+        return value && !value->is_null();
+    };
+    if (named("area_id"))
+        requireOwned(write, "area", *task.areaId, unknownReference("area_id", "area"));
+    if (named("project_id"))
+        requireOwned(write, "project", *task.projectId, unknownReference("project_id", "project"));
+    if (named("section_id"))
+        requireOwnedSection(
+            write, *task.sectionId, task.projectId,
+            RouteError{422, "section_id does not name a section of the task's project."});
+    if (named("goal_id"))
+        requireOwned(write, "goal", *task.goalId, unknownReference("goal_id", "goal"));
 }
 
 bool hasIncompleteSubtasks(Database &database, const std::string &userId, const std::string &taskId)
@@ -156,8 +177,10 @@ void createTask(const Call &call)
         // A replayed create answers with what the first one made.
         if (const std::optional<TaskRecord> existing = findTask(write.database, write.userId, task.id))
             return std::pair<int, Json>{200, taskJson(*existing)};
-        if (task.parentId && !findTask(write.database, write.userId, *task.parentId))
-            throw RouteError{400, "parent_id does not name a task."};
+        if (task.parentId)
+            requireOwned(write.scope, "task", *task.parentId,
+                         RouteError{400, "parent_id does not name a task."});
+        requireOwnedReferences(write.scope, task, body.json());
         task.createdAt = write.now;
         write.saveEdit(task);
         if (tagNames) {
@@ -190,6 +213,7 @@ void updateTask(const Call &call)
             throw RouteError{409, conflictMessage};
         for (const auto &[key, value] : body.json().items())
             applyTaskField(task, key, value);
+        requireOwnedReferences(write.scope, task, body.json());
         ++task.version;
         write.saveEdit(task);
         return taskJson(task);
@@ -223,19 +247,33 @@ Json taskList(const std::vector<TaskRecord> &tasks)
     return list;
 }
 
+// A page is read with one row more than it holds: that row tells whether another page follows,
+// and is dropped.
+bool trimToPage(std::vector<TaskRecord> &tasks, std::int64_t limit)
+{
+    if (std::int64_t(tasks.size()) <= limit)
+        return false;
+    tasks.resize(std::size_t(limit));
+    return true;
+}
+
 void listTasks(const Call &call)
 {
     const httplib::Request &request = call.request;
     const std::string status = request.has_param("status") ? request.get_param_value("status")
                                                            : "active";
+    const std::int64_t maximum = call.context.options.maximumPageSize;
+    const std::int64_t offset = queryCount(request, "offset", 0, 0);
     if (status == "active") {
-        const std::int64_t limit = queryCount(request, "limit", -1, 1);
-        const std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
+        const std::int64_t limit = std::min(queryCount(request, "limit", maximum, 1), maximum);
+        std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
             return findTasks(database, call.userId,
-                             "AND completed_at IS NULL ORDER BY sort_order, created_at, id LIMIT ?",
-                             {Json(limit)});
+                             "AND completed_at IS NULL ORDER BY sort_order, created_at, id "
+                             "LIMIT ? OFFSET ?",
+                             {Json(limit + 1), Json(offset)});
         });
-        return call.reply(Json{{"tasks", taskList(tasks)}});
+        const bool hasMore = trimToPage(tasks, limit);
+        return call.reply(Json{{"tasks", taskList(tasks)}, {"has_more", hasMore}});
     }
     if (status != "completed")
         throw RouteError{400, "status must be active or completed."};
@@ -244,33 +282,48 @@ void listTasks(const Call &call)
     const std::string order = request.has_param("order") ? request.get_param_value("order") : "desc";
     if (order != "asc" && order != "desc")
         throw RouteError{400, "order must be asc or desc."};
-    const std::int64_t offset = queryCount(request, "offset", 0, 0);
-    const std::int64_t limit = queryCount(request, "limit", 50, 1);
+    const std::int64_t limit = std::min(queryCount(request, "limit", 50, 1), maximum);
     std::optional<std::int64_t> before;
     if (request.has_param("completed_before"))
         before = parseTime(Json(request.get_param_value("completed_before")), "completed_before");
+    // A page may start after a task instead of at an offset: rows that another device completes
+    // or reopens meanwhile then move no row into or out of the next page.
+    if (request.has_param("after_completed_at") != request.has_param("after_id"))
+        throw RouteError{400, "Give after_completed_at and after_id together."};
+    std::optional<std::pair<std::int64_t, std::string>> after;
+    if (request.has_param("after_id"))
+        after.emplace(*parseTime(Json(request.get_param_value("after_completed_at")),
+                                 "after_completed_at"),
+                      *uuidValue(Json(request.get_param_value("after_id")), "after_id"));
     const std::string where = before ? "AND completed_at IS NOT NULL AND completed_at < ? "
                                      : "AND completed_at IS NOT NULL ";
     const std::vector<Json> parameters = before ? std::vector<Json>{Json(*before)}
                                                 : std::vector<Json>{};
     call.reply(call.transaction([&](Database &database) {
+        std::string paging = where;
         std::vector<Json> paged = parameters;
-        paged.emplace_back(limit);
+        if (after) {
+            paging += order == "desc" ? "AND (completed_at < ? OR (completed_at = ? AND id < ?)) "
+                                      : "AND (completed_at > ? OR (completed_at = ? AND id > ?)) ";
+            paged.insert(paged.end(),
+                         {Json(after->first), Json(after->first), Json(after->second)});
+        }
+        paged.emplace_back(limit + 1);
         paged.emplace_back(offset);
-        const std::vector<TaskRecord> tasks = findTasks(
+        std::vector<TaskRecord> tasks = findTasks(
             database, call.userId,
-            where + (order == "desc" ? "ORDER BY completed_at DESC, id DESC"
-                                     : "ORDER BY completed_at ASC, id ASC")
+            paging + (order == "desc" ? "ORDER BY completed_at DESC, id DESC"
+                                      : "ORDER BY completed_at ASC, id ASC")
                 + " LIMIT ? OFFSET ?",
             paged);
+        const bool hasMore = trimToPage(tasks, limit);
+        // The whole list's count, whatever page this is.
         Statement count(database, "SELECT COUNT(*) FROM tasks WHERE user_id = ? " + where);
         count.bind(1, call.userId);
         if (before)
             count.bind(2, *before);
         const std::int64_t total = count.step() ? count.int64(0) : 0;
-        return Json{{"tasks", taskList(tasks)},
-                    {"total", total},
-                    {"has_more", offset + std::int64_t(tasks.size()) < total}};
+        return Json{{"tasks", taskList(tasks)}, {"total", total}, {"has_more", hasMore}};
     }));
 }
 
@@ -410,6 +463,9 @@ void reorderTasks(const Call &call)
     const TextUpdate project = body.uuidUpdate("project_id");
     const std::optional<std::string> &projectId = project.value;
     writeTasks(call, [&](TaskWrite &write) {
+        if (projectId)
+            requireOwned(write.scope, "project", *projectId,
+                         unknownReference("project_id", "project"));
         // Tasks the caller does not have (deleted meanwhile) keep their place in the count.
         std::vector<std::optional<TaskRecord>> tasks;
         for (const std::string &id : taskIds)

@@ -752,7 +752,14 @@ TEST_F(AreaRoutesTest, DeletesDetachTasksOfTheCallerOnly)
         GTEST_SKIP() << "no task routes in this build";
     const std::string inArea = createTask(Json{{"area_id", area}});
     const std::string inSub = createTask(Json{{"project_id", sub}});
-    // Bob's task names Ann's ids (ids are client-made): Ann's deletes must leave it alone.
+    // Bob's own area, project and section under Ann's ids (ids are client-made), and his task in
+    // them: Ann's deletes must leave it alone.
+    ASSERT_EQ(call("POST", "/areas", Json{{"id", area}, {"name", "Bob's"}}, &m_bob).status, 201);
+    ASSERT_EQ(call("POST", "/projects", Json{{"id", plan}, {"name", "Bob's"}}, &m_bob).status, 201);
+    ASSERT_EQ(call("POST", "/sections", Json{{"id", section}, {"name", "Bob's"}, {"project_id", plan}},
+                   &m_bob)
+                  .status,
+              201);
     const std::string bobs =
         createTask(Json{{"area_id", area}, {"project_id", plan}, {"section_id", section}}, &m_bob);
     ASSERT_FALSE(bobs.empty());

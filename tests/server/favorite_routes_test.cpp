@@ -37,12 +37,25 @@ protected:
     {
         return call("POST", "/favorites", Json{{"entity_id", id}, {"entity_type", kind}}, as);
     }
+    // An item of Ann's to be a favourite: a project, or a task (under the id when given).
+    std::string project()
+    {
+        const std::string id = uuid();
+        EXPECT_EQ(call("POST", "/projects", Json{{"id", id}, {"name", "Plan"}}).status, 201);
+        return id;
+    }
+    std::string task(std::string id = uuid())
+    {
+        EXPECT_EQ(call("POST", "/tasks", Json{{"id", id}, {"title", "Task"}}).status, 201);
+        return id;
+    }
 };
 
 TEST_F(FavoriteRoutesTest, OnePerItemInTheUsersOrder)
 {
-    const std::string p = uuid();
-    const std::string t = uuid();
+    const std::string p = project();
+    const std::string t = task();
+    (void)task(p); // a task under the project's id
     const Reply first = add("project", p);
     ASSERT_EQ(first.status, 201) << first.body;
     EXPECT_EQ(first.body["sort_order"], 1000);
@@ -79,7 +92,7 @@ TEST_F(FavoriteRoutesTest, RefusesWhatIsNotAnItemAndKeepsUsersApart)
     EXPECT_EQ(call("PUT", "/favorites/reorder", Json{{"items", "all"}}).status, 400);
     EXPECT_EQ(call("DELETE", "/favorites/song/" + uuid()).status, 404);
 
-    const std::string p = uuid();
+    const std::string p = project();
     ASSERT_EQ(add("project", p).status, 201);
     EXPECT_TRUE(call("GET", "/favorites", nullptr, &m_bob).body.empty()) << "Bob sees none of Ann's";
     EXPECT_EQ(call("DELETE", "/favorites/project/" + p, nullptr, &m_bob).status, 204);

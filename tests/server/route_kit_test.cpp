@@ -1,11 +1,13 @@
 // What every resource gets from the one route kit: ids in paths, refused writes that leave
-// nothing behind, and bodies that are not JSON objects.
+// nothing behind, references that must name the caller's own items, and bodies that are not
+// JSON objects.
 #include "tests/server/account_client.h"
 
 #include <QUuid>
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace server_tests {
 namespace {
@@ -17,6 +19,8 @@ std::string newUuid()
 
 class RouteKitTest : public SignedInServerTest {
 protected:
+    RouteKitTest() : SignedInServerTest(true) {}
+
     Reply call(const std::string &method, const std::string &path, const Json &body = nullptr)
     {
         return callAs(m_ann, method, path, body);
@@ -31,7 +35,49 @@ protected:
     }
 
     std::string cursor() { return call("GET", "/sync/changes?since=0").body["next_cursor"]; }
+
+    // One item of each kind a reference can name, made by `as`.
+    struct Items {
+        std::string task, project, section, area, note, tag, filter;
+    };
+    Items makeItems(const Account &as)
+    {
+        Items items;
+        const auto made = [&](const std::string &path, Json body) {
+            body["id"] = newUuid();
+            const Reply reply = callAs(as, "POST", path, body);
+            EXPECT_EQ(reply.status, 201) << path << ": " << reply.body;
+            return body["id"].get<std::string>();
+        };
+        items.project = made("/projects", Json{{"name", "Plan"}});
+        items.section = made("/sections", Json{{"name", "Now"}, {"project_id", items.project}});
+        items.area = made("/areas", Json{{"name", "Home"}});
+        items.task = made("/tasks", Json{{"title", "Task"}, {"project_id", items.project}});
+        items.note = made("/notes", Json{{"title", "Note"}});
+        items.tag = made("/tags", Json{{"name", "tag"}});
+        items.filter = callAs(as, "POST", "/filters/defaults", Json::object()).body.at(0)["id"];
+        return items;
+    }
 };
+
+// Every "{ref}" in the text and the body's strings becomes the id.
+std::string withRef(std::string text, const std::string &id)
+{
+    for (std::size_t at = text.find("{ref}"); at != std::string::npos; at = text.find("{ref}"))
+        text.replace(at, 5, id);
+    return text;
+}
+
+Json withRef(const Json &value, const std::string &id)
+{
+    if (value.is_string())
+        return withRef(value.get<std::string>(), id);
+    Json copy = value;
+    if (value.is_object() || value.is_array())
+        for (auto it = copy.begin(); it != copy.end(); ++it)
+            *it = withRef(*it, id);
+    return copy;
+}
 
 // Text that is not a UUID names nothing the caller has: it is answered exactly as an id that
 // exists nowhere, on every route with an id in its path.
@@ -115,6 +161,106 @@ TEST_F(RouteKitTest, ARefusedWriteLeavesNoRowAndNoChange)
     EXPECT_EQ(call("GET", "/sync/changes?since=" + since).body["changes"], Json::object());
     EXPECT_EQ(call("GET", "/projects/" + project).body["name"], "Plan");
     EXPECT_EQ(call("GET", "/tasks/" + task).body["title"], "Task");
+}
+
+// Ids are client-made, so another user's item and one that exists nowhere both look like any
+// UUID: every route that stores a reference refuses them, and nothing of the write stays.
+TEST_F(RouteKitTest, AReferenceMustNameOneOfTheCallersOwnItems)
+{
+    const Items ann = makeItems(m_ann);
+    const Items bob = makeItems(m_bob);
+    const std::string otherProject = create("/projects", Json{{"name", "Other"}});
+    const std::string otherSection =
+        create("/sections", Json{{"name", "There"}, {"project_id", otherProject}});
+    const std::string missing = newUuid();
+    const Json annsTaskBefore = call("GET", "/tasks/" + ann.task).body;
+    const std::string since = cursor();
+    struct Case {
+        const char *name;
+        const char *method;
+        std::string path;
+        Json body; // "{ref}" stands for each of the ids
+        std::vector<std::string> ids;
+        int status;
+    };
+    // The bodies of new items, around the reference.
+    const auto task = [](Json extra) {
+        extra.update(Json{{"id", newUuid()}, {"title", "T"}});
+        return extra;
+    };
+    const auto favourite = [](const char *kind) {
+        return Json{{"entity_type", kind}, {"entity_id", "{ref}"}};
+    };
+    const auto named = [](Json extra, const char *key) {
+        extra.update(Json{{"id", newUuid()}, {key, "N"}});
+        return extra;
+    };
+    const std::vector<std::string> noGoal{missing, newUuid()}; // no goal exists on this server
+    const std::string annsTask = "/tasks/" + ann.task;
+    const Case cases[] = {
+        {"a task's project", "POST", "/tasks", task({{"project_id", "{ref}"}}),
+         {bob.project, missing}, 422},
+        {"a task's section", "POST", "/tasks",
+         task({{"project_id", ann.project}, {"section_id", "{ref}"}}),
+         {bob.section, missing, otherSection}, 422},
+        {"a task's section without its project", "POST", "/tasks", task({{"section_id", "{ref}"}}),
+         {ann.section}, 422},
+        {"a task's area", "POST", "/tasks", task({{"area_id", "{ref}"}}), {bob.area, missing}, 422},
+        {"a task's goal", "POST", "/tasks", task({{"goal_id", "{ref}"}}), noGoal, 422},
+        {"a subtask's parent", "POST", "/tasks", task({{"parent_id", "{ref}"}}),
+         {bob.task, missing}, 400},
+        {"moving a task to a project", "PUT", annsTask, Json{{"project_id", "{ref}"}},
+         {bob.project, missing}, 422},
+        {"moving a task to a section", "PUT", annsTask, Json{{"section_id", "{ref}"}},
+         {bob.section, missing, otherSection}, 422},
+        {"moving a task to an area", "PUT", annsTask, Json{{"area_id", "{ref}"}},
+         {bob.area, missing}, 422},
+        {"giving a task a goal", "PUT", annsTask, Json{{"goal_id", "{ref}"}}, noGoal, 422},
+        {"reordering into a project", "POST", "/tasks/reorder",
+         Json{{"task_ids", Json::array({ann.task})}, {"project_id", "{ref}"}},
+         {bob.project, missing}, 422},
+        {"a favourite task", "POST", "/favorites", favourite("task"), {bob.task, missing}, 422},
+        {"a favourite project", "POST", "/favorites", favourite("project"),
+         {bob.project, missing}, 422},
+        {"a favourite area", "POST", "/favorites", favourite("area"), {bob.area, missing}, 422},
+        {"a favourite note", "POST", "/favorites", favourite("note"), {bob.note, missing}, 422},
+        {"a favourite filter", "POST", "/favorites", favourite("filter"), {bob.filter, missing}, 422},
+        {"a favourite person", "POST", "/favorites", favourite("person"), {missing}, 422},
+        {"a project's area", "POST", "/projects", named({{"area_id", "{ref}"}}, "name"),
+         {bob.area, missing}, 404},
+        {"a sub-project's parent", "POST", "/projects",
+         named({{"parent_project_id", "{ref}"}}, "name"), {bob.project, missing}, 404},
+        {"moving projects to an area", "POST", "/projects/reorder",
+         Json{{"project_ids", Json::array({ann.project})}, {"area_id", "{ref}"}},
+         {bob.area, missing}, 404},
+        {"moving projects under a parent", "POST", "/projects/reorder",
+         Json{{"project_ids", Json::array({otherProject})}, {"parent_project_id", "{ref}"}},
+         {bob.project, missing}, 404},
+        {"a section's project", "POST", "/sections", named({{"project_id", "{ref}"}}, "name"),
+         {bob.project, missing}, 404},
+        {"reordering a project's sections", "POST", "/sections/reorder",
+         Json{{"section_ids", Json::array({ann.section})}, {"project_id", "{ref}"}},
+         {bob.project, missing}, 404},
+        {"a note's area", "POST", "/notes", named({{"area_id", "{ref}"}}, "title"),
+         {bob.area, missing}, 422},
+        {"a note's project", "POST", "/notes", named({{"project_id", "{ref}"}}, "title"),
+         {bob.project, missing}, 422},
+        {"tagging an item", "PUT", "/tags/task/{ref}", Json{{"tag_ids", Json::array({ann.tag})}},
+         {bob.task, missing}, 404},
+        {"an item's tags", "PUT", "/tags/task/" + ann.task,
+         Json{{"tag_ids", Json::array({"{ref}"})}}, {bob.tag, missing}, 400},
+    };
+    for (const Case &c : cases) {
+        for (const std::string &id : c.ids) {
+            SCOPED_TRACE(std::string(c.name) + (id == missing ? " (missing)" : " (" + id + ")"));
+            const Reply reply = call(c.method, withRef(c.path, id), withRef(c.body, id));
+            EXPECT_EQ(reply.status, c.status) << reply.body;
+            EXPECT_TRUE(reply.body.contains("message")) << reply.body;
+        }
+    }
+    EXPECT_EQ(call("GET", "/sync/changes?since=" + since).body["changes"], Json::object());
+    EXPECT_EQ(call("GET", "/tasks/" + ann.task).body, annsTaskBefore);
+    EXPECT_EQ(call("GET", "/favorites").body, Json::array());
 }
 
 TEST_F(RouteKitTest, EveryJsonBodyMustBeAnObject)

@@ -8,6 +8,7 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <functional>
 
 namespace server_tests {
 namespace {
@@ -88,6 +89,15 @@ protected:
     }
 
     Json get(const std::string &id) { return call("GET", "/tasks/" + id).body; }
+
+    // One of the caller's projects, sections or areas (by its path), for tasks to be filed under.
+    std::string made(const std::string &path, Json body, const Account *as = nullptr)
+    {
+        body["id"] = uuid();
+        const Reply reply = call("POST", path, body, as);
+        EXPECT_EQ(reply.status, 201) << path << ": " << reply.body;
+        return body["id"];
+    }
 
 };
 
@@ -212,7 +222,7 @@ TEST_F(TaskRoutesTest, CreateRejectsBadInputAndWritesNothing)
         EXPECT_EQ(reply.status, 400) << reply.body;
         EXPECT_TRUE(reply.body.is_object() && reply.body["message"].is_string()) << reply.body;
     }
-    EXPECT_EQ(call("GET", "/tasks?status=active").body, (Json{{"tasks", Json::array()}}));
+    EXPECT_EQ(call("GET", "/tasks?status=active").body["tasks"], Json::array());
 }
 
 TEST_F(TaskRoutesTest, UpdateChangesOnlyTheGivenKeysAndChecksTheVersion)
@@ -221,7 +231,7 @@ TEST_F(TaskRoutesTest, UpdateChangesOnlyTheGivenKeysAndChecksTheVersion)
                                            {"due_date", "2024-05-01T08:00:00Z"},
                                            {"has_due_time", true}});
     const std::string path = "/tasks/" + task["id"].get<std::string>();
-    const std::string project = uuid();
+    const std::string project = made("/projects", Json{{"name", "Plan"}});
 
     Reply reply = call("PUT", path, Json{{"title", "Final"}, {"expected_version", 1}});
     ASSERT_EQ(reply.status, 200) << reply.body;
@@ -365,7 +375,8 @@ TEST_F(TaskRoutesTest, AnotherUsersTaskIsNotFound)
     EXPECT_EQ(call("GET", "/tasks?status=active", nullptr, &bob).body["tasks"], Json::array());
     EXPECT_EQ(call("GET", "/tasks/count?parent_id=" + id, nullptr, &bob).body["total"], 0);
     // Reordering someone else's task leaves it alone.
-    EXPECT_EQ(call("POST", "/tasks/reorder", Json{{"task_ids", Json{id}}, {"project_id", uuid()}},
+    const std::string bobsProject = made("/projects", Json{{"name", "Bob's"}}, &bob);
+    EXPECT_EQ(call("POST", "/tasks/reorder", Json{{"task_ids", Json{id}}, {"project_id", bobsProject}},
                    &bob).status,
               204);
     EXPECT_EQ(get(id), task);
@@ -393,6 +404,76 @@ TEST_F(TaskRoutesTest, ActiveListIsOrderedBySortOrderThenCreation)
     for (const char *bad : {"?status=active&limit=0", "?status=active&limit=-1",
                             "?status=active&limit=x", "?status=everything"})
         EXPECT_EQ(call("GET", std::string("/tasks") + bad).status, 400) << bad;
+}
+
+// A list cut at its limit says so, and the next offset goes on where it stopped.
+TEST_F(TaskRoutesTest, ActiveListSaysWhetherMorePagesFollow)
+{
+    for (const char *title : {"a", "b", "c"})
+        create(title);
+    create("done", Json{{"completed_at", "2024-01-01T00:00:00Z"}});
+    struct Case {
+        const char *query;
+        std::vector<std::string> titles;
+        bool hasMore;
+    };
+    const Case cases[] = {
+        {"?status=active&limit=10000", {"a", "b", "c"}, false},
+        {"?status=active", {"a", "b", "c"}, false},
+        {"?status=active&limit=2", {"a", "b"}, true},
+        {"?status=active&limit=2&offset=2", {"c"}, false},
+        {"?status=active&limit=3", {"a", "b", "c"}, false},
+        {"?status=active&offset=3", {}, false},
+    };
+    for (const Case &c : cases) {
+        const Json body = call("GET", std::string("/tasks") + c.query).body;
+        std::vector<std::string> titles;
+        for (const Json &task : body["tasks"])
+            titles.push_back(task["title"]);
+        EXPECT_EQ(titles, c.titles) << c.query;
+        EXPECT_EQ(body["has_more"], c.hasMore) << c.query;
+    }
+    EXPECT_EQ(call("GET", "/tasks?status=active&offset=-1").status, 400);
+}
+
+// A page that starts after a task holds what follows it in the list's order, whatever another
+// device completed or reopened meanwhile; tasks completed in the same instant follow by id.
+TEST_F(TaskRoutesTest, ACompletedPageCanStartAfterATask)
+{
+    std::vector<std::string> ids;
+    for (int i = 0; i < 4; ++i)
+        ids.push_back(create("same", Json{{"completed_at", "2024-02-02T12:00:00Z"}})["id"]);
+    std::sort(ids.begin(), ids.end(), std::greater<>());
+    const std::string older = create("older", Json{{"completed_at", "2024-02-01T12:00:00Z"}})["id"];
+    const auto page = [&](const std::string &query) {
+        const Json body = call("GET", "/tasks?status=completed&sort=completed_at&limit=2" + query).body;
+        std::vector<std::string> list;
+        for (const Json &task : body["tasks"])
+            list.push_back(task["id"]);
+        return std::pair(list, body);
+    };
+    const std::string afterSecond = "&after_completed_at=2024-02-02T12:00:00.000Z&after_id=" + ids[1];
+    const auto [next, body] = page(afterSecond);
+    EXPECT_EQ(next, (std::vector<std::string>{ids[2], ids[3]}));
+    EXPECT_EQ(body["has_more"], true);
+    EXPECT_EQ(body["total"], 5) << "the whole list's count";
+
+    // The first page's rows are reopened and a new one is done: the next page stays.
+    ASSERT_EQ(call("POST", "/tasks/" + ids[0] + "/uncomplete").status, 200);
+    ASSERT_EQ(call("POST", "/tasks/" + ids[1] + "/uncomplete").status, 200);
+    create("new", Json{{"completed_at", "2024-03-01T12:00:00Z"}});
+    EXPECT_EQ(page(afterSecond).first, (std::vector<std::string>{ids[2], ids[3]}));
+    EXPECT_EQ(page("&after_completed_at=2024-02-02T12:00:00.000Z&after_id=" + ids[3]).first,
+              (std::vector<std::string>{older}));
+    EXPECT_EQ(page("&order=asc&after_completed_at=2024-02-01T12:00:00.000Z&after_id=" + older).first,
+              (std::vector<std::string>{ids[3], ids[2]}));
+    EXPECT_EQ(page("&completed_before=2024-02-02T00:00:00Z&after_completed_at=2024-02-02T12:00:00Z"
+                   "&after_id=" + ids[3]).first,
+              (std::vector<std::string>{older}));
+    const std::string at = "&after_completed_at=2024-02-02T12:00:00Z";
+    for (const std::string &bad : {"&after_id=" + ids[1], at, at + "&after_id=x",
+                                   "&after_completed_at=soon&after_id=" + ids[1]})
+        EXPECT_EQ(call("GET", "/tasks?status=completed" + bad).status, 400) << bad;
 }
 
 TEST_F(TaskRoutesTest, CompletedListPagesNewestFirst)
@@ -664,8 +745,14 @@ TEST_F(TaskRoutesTest, RecurrenceCanBeSetAndRemoved)
 
 TEST_F(TaskRoutesTest, ReorderIntoAProjectBumpsVersionsAsTheClientGuesses)
 {
-    const std::string oldProject = uuid(), newProject = uuid(), section = uuid(), area = uuid();
-    const Json parent = create("Parent", Json{{"project_id", oldProject}, {"section_id", section}});
+    const std::string oldProject = made("/projects", Json{{"name", "Old"}});
+    const std::string newProject = made("/projects", Json{{"name", "New"}});
+    const std::string oldSection =
+        made("/sections", Json{{"name", "Then"}, {"project_id", oldProject}});
+    const std::string section =
+        made("/sections", Json{{"name", "Now"}, {"project_id", newProject}});
+    const std::string area = made("/areas", Json{{"name", "Home"}});
+    const Json parent = create("Parent", Json{{"project_id", oldProject}, {"section_id", oldSection}});
     const Json listedChild = create("Listed child", Json{{"parent_id", parent["id"]},
                                                          {"project_id", oldProject}});
     const Json otherChild = create("Other child", Json{{"parent_id", parent["id"]}});
@@ -722,7 +809,8 @@ TEST_F(TaskRoutesTest, ReorderWithoutAProjectHandsOutTheirOwnSortValuesInListOrd
 
 TEST_F(TaskRoutesTest, CountsByProjectAndByParent)
 {
-    const std::string p1 = uuid(), p2 = uuid();
+    const std::string p1 = made("/projects", Json{{"name", "One"}});
+    const std::string p2 = made("/projects", Json{{"name", "Two"}});
     const Json parent = create("one", Json{{"project_id", p1}});
     create("two", Json{{"project_id", p1}, {"completed_at", "2024-01-01T00:00:00Z"}});
     create("three", Json{{"project_id", p2}});

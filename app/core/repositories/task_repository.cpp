@@ -218,13 +218,18 @@ TaskRepository::TaskRepository(std::shared_ptr<api::HttpClient> client,
 }
 
 QCoro::Task<CompletedTasksPage>
-TaskRepository::getCompletedTasks(std::optional<Timestamp> completedBefore, qint64 offset) const
+TaskRepository::getCompletedTasks(std::optional<Timestamp> completedBefore, qint64 offset,
+                                  std::optional<CompletedPageStart> after) const
 {
     ServerRequest sent = request("GET", QStringLiteral("/tasks"));
     sent.query = Json{{"status", "completed"}, {"sort", "completed_at"}, {"order", "desc"},
                       {"offset", offset},      {"limit", kCompletedPageSize}};
     if (completedBefore)
         sent.query["completed_before"] = text(completedBefore->toUtc().toIso8601());
+    if (after) {
+        sent.query["after_completed_at"] = text(after->completedAt.toUtc().toIso8601());
+        sent.query["after_id"] = text(after->id);
+    }
     return fetchCompletedPage(m_call, std::move(sent));
 }
 

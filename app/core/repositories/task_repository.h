@@ -28,6 +28,14 @@ struct CompletedTasksPage {
 
 inline constexpr int kCompletedPageSize = 50;
 
+// Where a later page of the completed list starts: after this task in the list's order (newest
+// completion first, then id), so that tasks completed or reopened elsewhere between two pages
+// move no task into both pages or past them.
+struct CompletedPageStart {
+    toolkit::time::Timestamp completedAt;
+    QString id;
+};
+
 // The finished and all top-level tasks of one project.
 struct ProjectProgress {
     qint64 done = 0;
@@ -51,8 +59,9 @@ public:
         return listSource();
     }
 
-    QCoro::Task<CompletedTasksPage> getCompletedTasks(std::optional<Timestamp> completedBefore,
-                                                      qint64 offset) const;
+    QCoro::Task<CompletedTasksPage>
+    getCompletedTasks(std::optional<Timestamp> completedBefore, qint64 offset,
+                      std::optional<CompletedPageStart> after = std::nullopt) const;
     QCoro::Task<Task> getTask(QString id) const;
     QCoro::Task<Task> createTask(models::CreateTaskRequest request) const;
     QCoro::Task<Task> updateTask(QString id, models::UpdateTaskRequest request) const;

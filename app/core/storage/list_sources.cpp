@@ -21,6 +21,12 @@ ListSourceDefinition defineSource(const char *kind, const char *label, const cha
                           QString::fromLatin1(path), std::move(q), shape, member, maxAge};
 }
 
+ListSourceDefinition pagedSource(ListSourceDefinition source)
+{
+    source.paged = true;
+    return source;
+}
+
 [[noreturn]] void fail(const ListSourceDefinition &source, const Json &reply)
 {
     const QString what = source.member.empty() ? source.kind + QStringLiteral("s")
@@ -66,7 +72,6 @@ std::optional<std::string> listMember(const ListSourceDefinition &source, const 
         return std::string();
     case ReplyShape::MemberOrEmpty:
         return source.member;
-    case ReplyShape::PagedNotes:
     case ReplyShape::WholeObject:
         return std::nullopt;
     }
@@ -87,7 +92,7 @@ FetchedList fetchedFrom(const ListSourceDefinition &source, const JsonText &repl
 
 QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
 {
-    if (source.shape != ReplyShape::PagedNotes) {
+    if (!source.paged) {
         QCoro::Task<JsonText> asking = call(ServerRequest{QStringLiteral("GET"), source.path, source.query, {}});
         const JsonText reply = co_await std::move(asking);
         if (source.kind == QLatin1String("entity_tag_association")) {
@@ -105,14 +110,15 @@ QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
     std::int64_t offset = 0;
     for (;;) {
         Json q = source.query;
-        q["offset"] = offset;
+        if (offset > 0)
+            q["offset"] = offset;
         QCoro::Task<JsonText> asking = call(ServerRequest{QStringLiteral("GET"), source.path, q, {}});
         const JsonText body = co_await std::move(asking);
         // A first page that says no more follow holds the whole list: it is read from its text.
         if (offset == 0 && body.isText()) {
             if (const std::optional<bool> more = models::readers::onDemandFlag(body.view(), "has_more");
                 more && !*more) {
-                co_return fetchedFrom(source, body, source.member);
+                co_return fetchedFrom(source, body, listMember(source, body));
             }
         }
         const Json &reply = body.tree();
@@ -131,8 +137,8 @@ QCoro::Task<FetchedList> fetchAll(ListSourceDefinition source, ServerCall call)
 const QList<ListSourceDefinition> &listSourceDefinitions()
 {
     static const QList<ListSourceDefinition> definitions = {
-        defineSource("task", "TaskRepository.activeTasks", "/tasks",
-             query({{"status", "active"}, {"limit", "10000"}}), ReplyShape::MemberOrList, "tasks"),
+        pagedSource(defineSource("task", "TaskRepository.activeTasks", "/tasks",
+             query({{"status", "active"}, {"limit", "10000"}}), ReplyShape::MemberOrList, "tasks")),
         defineSource("goal", "GoalRepository.goals", "/goals",
              query({{"status", "all"}, {"include_archived", true}, {"limit", 10000}}),
              ReplyShape::MemberOrList, "goals"),
@@ -153,8 +159,8 @@ const QList<ListSourceDefinition> &listSourceDefinitions()
              ReplyShape::BareList),
         defineSource("area_with_projects", "AreaRepository.areasWithProjects", "/areas/with-projects",
              Json::object(), ReplyShape::BareList),
-        defineSource("note", "NoteRepository.notes", "/notes", query({{"limit", 10000}}),
-             ReplyShape::PagedNotes, "notes"),
+        pagedSource(defineSource("note", "NoteRepository.notes", "/notes",
+             query({{"limit", 10000}, {"offset", 0}}), ReplyShape::MemberOrEmpty, "notes")),
         defineSource("note_archived", "NoteRepository.archivedNotes", "/notes",
              query({{"archived", true}, {"limit", 10000}}), ReplyShape::MemberOrEmpty, "notes"),
         defineSource("entity_tag_association", "TagRepository.entityTagAssociations",
@@ -196,8 +202,7 @@ QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply)
         if (reply.is_array())
             return rowsOf(source, reply, reply);
         fail(source, reply);
-    case ReplyShape::MemberOrEmpty:
-    case ReplyShape::PagedNotes: {
+    case ReplyShape::MemberOrEmpty: {
         if (!reply.is_object())
             fail(source, reply);
         const Json *list = toolkit::json::member(reply, source.member);

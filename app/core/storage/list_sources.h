@@ -44,7 +44,6 @@ enum class ReplyShape {
     MemberOrList,  // the list under `member`, or the reply itself when it is a list
     BareList,      // the reply itself, which must be a list
     MemberOrEmpty, // the list under `member` of the reply object; missing or null is empty
-    PagedNotes,    // MemberOrEmpty, requested page by page while "has_more" is true
     Filters,       // null is empty; `member` or a list; anything else fails
     WholeObject,   // the reply object as the one row
 };
@@ -57,6 +56,9 @@ struct ListSourceDefinition {
     ReplyShape shape = ReplyShape::MemberOrList;
     std::string member;
     std::chrono::seconds maxAge = kDefaultMaxAge;
+    // Asked for again, with "offset" moved on by the rows received, while a reply's "has_more"
+    // is true and its page was not empty; the first page is asked with `query` as it stands.
+    bool paged = false;
 };
 
 // Every list source, one per kind.
@@ -64,10 +66,10 @@ struct ListSourceDefinition {
 // The source of a kind; throws std::logic_error for a kind without one.
 [[nodiscard]] const ListSourceDefinition &listSourceDefinition(const QString &kind);
 
-// The rows of one reply (one page for the paged notes); throws ListReplyError.
+// The rows of one reply (one page for a paged source); throws ListReplyError.
 [[nodiscard]] QList<Json> readListReply(const ListSourceDefinition &source, const Json &reply);
 
-// The whole-list request of a source: pages the notes, adds the made-up ids of tag associations.
+// The whole-list request of a source: pages a paged one, adds the made-up ids of tag associations.
 // A list that lies whole in one reply comes with that reply, for readers of its text.
 [[nodiscard]] std::function<QCoro::Task<FetchedList>()> makeListFetch(ListSourceDefinition source,
                                                                      ServerCall call);

@@ -240,7 +240,8 @@ QCoro::Task<QList<Task>> CompletedTasksNotifier::build()
     m_loaded.clear();
     m_total = 0;
     m_hasMore = true;
-    QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
+    m_nextPageStart.reset();
+    QCoro::Task<QList<Task>> loading = loadUntilEnough(true);
     co_return co_await std::move(loading);
 }
 
@@ -249,35 +250,41 @@ qsizetype CompletedTasksNotifier::completeDayCount() const
     return models::shownCompletedTasks(m_loaded, m_hasMore, &userDayOf).size();
 }
 
-QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(qint64 offset)
+QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(bool fromStart)
 {
     auto repository = ref().read(taskRepositoryProvider);
     const auto guard = lifetime();
-    QCoro::Task<repositories::CompletedTasksPage> fetching =
-        repository->getCompletedTasks(m_completedBefore, offset);
+    // Without a page to go on from, the list starts over.
+    const bool over = fromStart || !m_nextPageStart;
+    QCoro::Task<repositories::CompletedTasksPage> fetching = repository->getCompletedTasks(
+        m_completedBefore, 0, over ? std::nullopt : m_nextPageStart);
     repositories::CompletedTasksPage page = co_await std::move(fetching);
     if (!guard)
         co_return page.tasks;
     m_total = page.total;
     m_hasMore = page.hasMore;
-    if (offset == 0)
+    if (over) {
         m_loaded.clear();
+        m_nextPageStart.reset();
+    }
+    if (!page.tasks.isEmpty() && page.tasks.last().completedAt)
+        m_nextPageStart = repositories::CompletedPageStart{*page.tasks.last().completedAt,
+                                                           page.tasks.last().id};
     m_loaded.append(page.tasks);
     QList<Task> copy = m_loaded;
     co_return copy;
 }
 
-QCoro::Task<QList<Task>> CompletedTasksNotifier::loadUntilEnough(qint64 offset)
+QCoro::Task<QList<Task>> CompletedTasksNotifier::loadUntilEnough(bool fromStart)
 {
     const auto guard = lifetime();
-    const qsizetype wanted = offset == 0 ? 0 : completeDayCount();
+    const qsizetype wanted = fromStart ? 0 : completeDayCount();
     QList<Task> loadedNow;
     for (int page = 0; page < kMaxPagesPerLoad; ++page) {
-        QCoro::Task<QList<Task>> loading = loadPage(offset);
+        QCoro::Task<QList<Task>> loading = loadPage(fromStart && page == 0);
         loadedNow = co_await std::move(loading);
         if (!guard)
             co_return loadedNow;
-        offset = m_loaded.size();
         if (!m_hasMore || completeDayCount() > wanted)
             break;
     }
@@ -292,7 +299,7 @@ QCoro::Task<> CompletedTasksNotifier::loadMore()
     m_loadingMore = true;
     const auto guard = lifetime();
     try {
-        QCoro::Task<QList<Task>> loading = loadUntilEnough(m_loaded.size());
+        QCoro::Task<QList<Task>> loading = loadUntilEnough(false);
         QList<Task> list = co_await std::move(loading);
         if (guard)
             setData(std::move(list));
@@ -317,7 +324,7 @@ QCoro::Task<bool> CompletedTasksNotifier::refreshSilently()
 {
     const auto guard = lifetime();
     try {
-        QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
+        QCoro::Task<QList<Task>> loading = loadUntilEnough(true);
         QList<Task> list = co_await std::move(loading);
         if (guard)
             setData(std::move(list));
@@ -394,7 +401,7 @@ QCoro::Task<> CompletedTasksNotifier::reload()
     const auto guard = lifetime();
     std::exception_ptr failure;
     try {
-        QCoro::Task<QList<Task>> loading = loadUntilEnough(0);
+        QCoro::Task<QList<Task>> loading = loadUntilEnough(true);
         QList<Task> list = co_await std::move(loading);
         if (guard)
             setData(std::move(list));

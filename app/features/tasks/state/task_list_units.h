@@ -76,10 +76,11 @@ private:
 // Completed tasks, newest completion first, loaded page by page.
 class CompletedTasksNotifier final : public toolkit::state::AsyncNotifier<QList<Task>> {
 public:
-    // One page at `offset` (0 starts over); gives a copy of the loaded list.
-    QCoro::Task<QList<Task>> loadPage(qint64 offset);
+    // The first page (fromStart: the list starts over) or the page after the last one loaded;
+    // gives a copy of the loaded list.
+    QCoro::Task<QList<Task>> loadPage(bool fromStart);
     // Pages until one more task of a complete day has come in (at most 20 pages).
-    QCoro::Task<QList<Task>> loadUntilEnough(qint64 offset);
+    QCoro::Task<QList<Task>> loadUntilEnough(bool fromStart);
     QCoro::Task<> loadMore();
     QCoro::Task<bool> refreshSilently();
 
@@ -115,6 +116,8 @@ private:
     bool m_hasMore = true;
     bool m_loadingMore = false;
     std::optional<Timestamp> m_completedBefore;
+    // The last task of the last page the server sent: the next page starts after it.
+    std::optional<repositories::CompletedPageStart> m_nextPageStart;
 };
 
 // Ids completed in the last 1.5 seconds.

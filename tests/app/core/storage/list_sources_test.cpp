@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace storage_test {
 namespace {
 
@@ -218,6 +220,54 @@ TEST_F(ListSourcesOnServer, ReadsTheServersLists)
     ASSERT_NE(life, areas.end());
     ASSERT_EQ(life->projects.size(), 1);
     EXPECT_EQ(life->projects[0].name, "Home");
+}
+
+// A server whose pages hold two rows: a paged source asks its first page as it always does and
+// then goes on by offset until the server says no more follow, so no row past a page is lost.
+class ListSourcesOnACappingServer : public ListSourcesOnServer {
+protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options;
+        options.environment = {{"VARNOSET_SERVER_MAX_PAGE_SIZE", "2"}};
+        return options;
+    }
+};
+
+TEST_F(ListSourcesOnACappingServer, PagedSourcesFetchEveryRow)
+{
+    for (int i = 0; i < 5; ++i) {
+        post("/tasks", Json{{"id", newId().toStdString()}, {"title", "Task " + std::to_string(i)}});
+        post("/notes", Json{{"id", newId().toStdString()}, {"title", "Note " + std::to_string(i)}});
+    }
+    struct Case {
+        const char *kind;
+        Json firstQuery;
+    };
+    const Case cases[] = {
+        {"task", Json{{"status", "active"}, {"limit", "10000"}}},
+        {"note", Json{{"limit", 10000}, {"offset", 0}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.kind);
+        std::vector<ServerRequest> asked;
+        const storage::ServerCall server = m_call;
+        const storage::ServerCall recording = [&asked, server](ServerRequest request) {
+            asked.push_back(request);
+            return server(std::move(request));
+        };
+        const QList<Json> rows =
+            runTask(storage::makeListFetch(listSourceDefinition(c.kind), recording)()).rows();
+        std::set<std::string> ids;
+        for (const Json &row : rows)
+            ids.insert(row["id"].get<std::string>());
+        EXPECT_EQ(rows.size(), 5);
+        EXPECT_EQ(ids.size(), 5u);
+        ASSERT_EQ(asked.size(), 3u);
+        EXPECT_EQ(asked[0].query, c.firstQuery);
+        EXPECT_EQ(asked[1].query["offset"], 2);
+        EXPECT_EQ(asked[2].query["offset"], 4);
+    }
 }
 
 } // namespace

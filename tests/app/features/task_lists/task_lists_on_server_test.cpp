@@ -17,7 +17,10 @@
 #include "toolkit/router/motion.h"
 
 #include <QApplication>
+#include <QDate>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace task_lists_on_server_test {
 
@@ -167,12 +170,65 @@ TEST_F(TaskListsOnServer, CompletedPagesHoldBackASplitDayAndJumpToADay)
                   toolkit::time::Timestamp::utc(2026, 1, 14).microsecondsSinceEpoch());
 }
 
+// Another device reopens or completes a task while the Completed list is between pages: the
+// next page neither repeats a task nor passes one by.
+TEST_F(TaskListsOnServer, CompletedPagesHoldEachTaskOnceWhileAnotherDeviceChangesTheList)
+{
+    task_views_testing::SystemZone utc("UTC");
+    // One a day: the first page of 50 has whole days, so it loads alone.
+    QStringList done;
+    for (int i = 0; i < 60; ++i) {
+        const QString day = QDate(2025, 11, 1).addDays(i).toString(Qt::ISODate);
+        done << makeServerTask(QStringLiteral("Done %1").arg(i),
+                               Json{{"completed_at", text(day + "T12:00:00Z")}})
+                    .id;
+    }
+    struct Case {
+        const char *name;
+        std::function<void()> elsewhere;
+    };
+    const Case cases[] = {
+        {"a task of the first page reopened",
+         [&] {
+             send("POST", QStringLiteral("/tasks/") + done.last() + QStringLiteral("/uncomplete"));
+             done.removeLast();
+         }},
+        {"a task completed",
+         [&] {
+             (void)makeServerTask(QStringLiteral("Now"),
+                                  Json{{"completed_at", "2026-06-01T12:00:00Z"}});
+         }},
+    };
+    (void)completedTasks();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(runTask(completed().refreshSilently()));
+        ASSERT_EQ(completed().loaded().size(), 50);
+        const QStringList expected = [&] {
+            QStringList ids = done;
+            std::reverse(ids.begin(), ids.end());
+            return ids;
+        }();
+        c.elsewhere();
+        runTask(completed().loadMore());
+        EXPECT_FALSE(completed().hasMore());
+        QStringList ids;
+        for (const models::Task &task : completed().loaded())
+            ids << task.id;
+        EXPECT_EQ(QSet<QString>(ids.begin(), ids.end()).size(), ids.size()) << "tasks shown twice";
+        for (const QString &id : expected)
+            EXPECT_TRUE(ids.contains(id)) << "passed by: " << text(id);
+        EXPECT_TRUE(ids == expected) << "newest first";
+    }
+}
+
 TEST_F(TaskListsOnServer, FavouritesAddToggleReorderAndRemove)
 {
     favorites::FavoritesNotifier &store = window().notifier(favorites::favoritesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(favorites::favoritesProvider).isData(); }));
     const QString p = newId();
-    const QString t = newId();
+    (void)send("POST", QStringLiteral("/projects"), Json{{"id", text(p)}, {"name", "Plan"}});
+    const QString t = makeServerTask(QStringLiteral("Call the plumber")).id;
     runTask(store.add(p, models::FavoriteType::project));
     EXPECT_EQ(store.current().first().sortOrder, 1000);
     EXPECT_TRUE(store.current().first().id) << "the server's record replaced the local one";

@@ -1,0 +1,78 @@
+#include "server/http/ownership.h"
+
+#include "server/http/write_scope.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace server {
+
+namespace {
+
+struct OwnedKind final {
+    std::string_view kind;
+    std::string_view table;
+};
+
+// Table names come from here, never from a request.
+constexpr std::array<OwnedKind, 11> ownedKinds = {{
+    {"task", "tasks"},
+    {"project", "projects"},
+    {"section", "sections"},
+    {"area", "areas"},
+    {"note", "notes"},
+    {"tag", "tags"},
+    {"filter", "filters"},
+    {"goal", "goals"},
+    {"habit", "habits"},
+    {"person", "people"},
+    {"organization", "organizations"},
+}};
+
+std::string_view tableOf(std::string_view kind)
+{
+    for (const OwnedKind &owned : ownedKinds)
+        if (owned.kind == kind)
+            return owned.table;
+    // Every caller passes a kind it checked against its own list first.
+    throw std::logic_error("no table for the kind " + std::string(kind));
+}
+
+} // namespace
+
+bool owns(const WriteScope &write, std::string_view kind, const std::string &id)
+{
+    Database &database = write.database();
+    const std::string_view table = tableOf(kind);
+    if (!hasTable(database, table))
+        return false;
+    Statement query(database, "SELECT 1 FROM " + std::string(table) + " WHERE user_id = ? AND id = ?");
+    query.bind(1, write.userId()).bind(2, id);
+    return query.step();
+}
+
+void requireOwned(const WriteScope &write, std::string_view kind, const std::string &id,
+                  const RouteError &refusal)
+{
+    if (!owns(write, kind, id))
+        throw refusal;
+}
+
+void requireOwnedSection(const WriteScope &write, const std::string &sectionId,
+                         const std::optional<std::string> &projectId, const RouteError &refusal)
+{
+    Statement query(write.database(), "SELECT project_id FROM sections WHERE user_id = ? AND id = ?");
+    query.bind(1, write.userId()).bind(2, sectionId);
+    if (!projectId || !query.step() || query.text(0) != *projectId)
+        throw refusal;
+}
+
+RouteError unknownReference(std::string_view key, std::string_view kind)
+{
+    const bool vowel =
+        !kind.empty() && std::string_view("aeiou").find(kind.front()) != std::string_view::npos;
+    return RouteError{422, std::string(key) + " does not name " + (vowel ? "an " : "a ")
+                               + std::string(kind) + "."};
+}
+
+} // namespace server
