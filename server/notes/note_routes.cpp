@@ -68,7 +68,8 @@ void createNote(const Call &call)
             .bind(5, contentDelta).bind(6, areaId).bind(7, projectId).bind(8, pinned)
             .bind(9, googleEventId).bind(10, write.now()).run();
         write.changed("notes", id);
-        recordNoteVersion(database, call.userId, id, "user", write.now());
+        recordNoteVersion(database, call.userId, id, "user", write.now(),
+                          VersionSave::mergeRecent);
         return *findNoteJson(database, call.userId, id);
     });
     call.reply(reply, status);
@@ -83,12 +84,17 @@ void requireNote(Database &database, const std::string &userId, const std::strin
 void listNoteVersions(const Call &call)
 {
     const std::string noteId = call.pathUuid();
+    const std::int64_t limit = std::min(
+        queryCount(call.request, "limit", defaultVersionPageSize, 1), maximumVersionPageSize);
+    const std::int64_t offset = queryCount(call.request, "offset", 0, 0);
     call.reply(call.transaction([&](Database &database) {
         requireNote(database, call.userId, noteId);
+        const VersionPage<NoteVersion> page =
+            noteVersions(database, call.userId, noteId, limit, offset);
         Json list = Json::array();
-        for (const NoteVersion &version : noteVersions(database, call.userId, noteId))
+        for (const NoteVersion &version : page.versions)
             list.push_back(noteVersionSummaryJson(version));
-        return list;
+        return Json{{"versions", std::move(list)}, {"has_more", page.hasMore}};
     }));
 }
 
@@ -120,7 +126,8 @@ void restoreVersion(const Call &call)
             throw RouteError{404, "Not found"};
         restoreNoteVersion(database, call.userId, *version, write.now());
         write.changed("notes", noteId);
-        recordNoteVersion(database, call.userId, noteId, "user", write.now());
+        recordNoteVersion(database, call.userId, noteId, "user", write.now(),
+                          VersionSave::separate);
         return *findNoteJson(database, call.userId, noteId);
     }));
 }

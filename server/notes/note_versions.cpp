@@ -27,8 +27,21 @@ NoteVersion readVersion(Statement &row)
 } // namespace
 
 void recordNoteVersion(Database &database, const std::string &userId, const std::string &noteId,
-                       const std::string &changeSource, std::int64_t nowMs)
+                       const std::string &changeSource, std::int64_t nowMs, VersionSave save)
 {
+    const std::optional<std::string> replaced = versionToReplace(
+        database, "note_versions", "note_id", userId, noteId, changeSource, nowMs, save);
+    if (replaced) {
+        // The replaced version keeps its id, so a preview open on it still finds it.
+        Statement update(database,
+                         "UPDATE note_versions SET (version, title, content, content_delta, "
+                         "change_source, created_at) = (SELECT version, title, content, "
+                         "content_delta, ?1, ?2 FROM notes WHERE user_id = ?3 AND id = ?4) "
+                         "WHERE user_id = ?3 AND id = ?5 AND note_id = ?4");
+        update.bind(1, changeSource).bind(2, nowMs).bind(3, userId).bind(4, noteId)
+            .bind(5, *replaced).run();
+        return;
+    }
     Statement insert(database,
                      "INSERT INTO note_versions (user_id, id, note_id, version, title, content, "
                      "content_delta, change_source, created_at) "
@@ -37,17 +50,25 @@ void recordNoteVersion(Database &database, const std::string &userId, const std:
     insert.bind(1, newId()).bind(2, changeSource).bind(3, nowMs).bind(4, userId).bind(5, noteId).run();
 }
 
-std::vector<NoteVersion> noteVersions(Database &database, const std::string &userId,
-                                      const std::string &noteId)
+VersionPage<NoteVersion> noteVersions(Database &database, const std::string &userId,
+                                      const std::string &noteId, std::int64_t limit,
+                                      std::int64_t offset)
 {
+    // One row past the page tells whether another page follows.
     Statement query(database, std::string("SELECT ") + columns
                                   + " FROM note_versions WHERE user_id = ? AND note_id = ? "
-                                    "ORDER BY version DESC, created_at DESC, rowid DESC");
-    query.bind(1, userId).bind(2, noteId);
-    std::vector<NoteVersion> versions;
-    while (query.step())
-        versions.push_back(readVersion(query));
-    return versions;
+                                    "ORDER BY version DESC, created_at DESC, rowid DESC "
+                                    "LIMIT ? OFFSET ?");
+    query.bind(1, userId).bind(2, noteId).bind(3, limit + 1).bind(4, offset);
+    VersionPage<NoteVersion> page;
+    while (query.step()) {
+        if (std::int64_t(page.versions.size()) == limit) {
+            page.hasMore = true;
+            break;
+        }
+        page.versions.push_back(readVersion(query));
+    }
+    return page;
 }
 
 std::optional<NoteVersion> findNoteVersion(Database &database, const std::string &userId,

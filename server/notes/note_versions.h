@@ -1,7 +1,8 @@
 #pragma once
-// The saved versions of a note: one row after each write of the note's content, so that the
-// history can show and restore them. Callers hold a transaction.
+// The saved versions of a note: one row after each editing session of the note's content, so
+// that the history can show and restore them. Callers hold a transaction.
 
+#include "server/store/version_history.h"
 #include "toolkit/json/json.h"
 
 #include <cstdint>
@@ -26,13 +27,15 @@ struct NoteVersion final {
     std::int64_t createdAt = 0;
 };
 
-// Saves the note as it now is in the store under its current version number.
+// Saves the note as it now is in the store under its current version number, over the newest
+// version when the save folds into it.
 void recordNoteVersion(Database &database, const std::string &userId, const std::string &noteId,
-                       const std::string &changeSource, std::int64_t nowMs);
+                       const std::string &changeSource, std::int64_t nowMs, VersionSave save);
 
-// Newest first.
-[[nodiscard]] std::vector<NoteVersion> noteVersions(Database &database, const std::string &userId,
-                                                    const std::string &noteId);
+// Newest first, `limit` from `offset`.
+[[nodiscard]] VersionPage<NoteVersion> noteVersions(Database &database, const std::string &userId,
+                                                    const std::string &noteId, std::int64_t limit,
+                                                    std::int64_t offset);
 [[nodiscard]] std::optional<NoteVersion> findNoteVersion(Database &database,
                                                          const std::string &userId,
                                                          const std::string &noteId,

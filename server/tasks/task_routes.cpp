@@ -46,10 +46,10 @@ struct TaskWrite final {
     }
 
     // A save after an edit a person made: it also becomes a version in the task's history.
-    void saveEdit(TaskRecord &task)
+    void saveEdit(TaskRecord &task, VersionSave version = VersionSave::mergeRecent)
     {
         save(task);
-        recordTaskVersion(database, userId, task, "user", now);
+        recordTaskVersion(database, userId, task, "user", now, version);
     }
 
     void remove(const std::string &taskId)
@@ -588,12 +588,17 @@ void taskCount(const Call &call)
 void listTaskVersions(const Call &call)
 {
     const std::string taskId = call.pathUuid();
+    const std::int64_t limit = std::min(
+        queryCount(call.request, "limit", defaultVersionPageSize, 1), maximumVersionPageSize);
+    const std::int64_t offset = queryCount(call.request, "offset", 0, 0);
     call.reply(call.transaction([&](Database &database) {
         (void)requireTask(database, call.userId, taskId);
+        const VersionPage<TaskVersion> page =
+            taskVersions(database, call.userId, taskId, limit, offset);
         Json list = Json::array();
-        for (const TaskVersion &version : taskVersions(database, call.userId, taskId))
+        for (const TaskVersion &version : page.versions)
             list.push_back(taskVersionSummaryJson(version));
-        return list;
+        return Json{{"versions", std::move(list)}, {"has_more", page.hasMore}};
     }));
 }
 
@@ -622,7 +627,7 @@ void restoreVersion(const Call &call)
             throw RouteError{404, "Not found"};
         restoreTaskVersion(task, *version);
         ++task.version;
-        write.saveEdit(task);
+        write.saveEdit(task, VersionSave::separate);
         return taskJson(task);
     }));
 }

@@ -32,14 +32,22 @@ TaskVersion readVersion(Statement &row)
 } // namespace
 
 void recordTaskVersion(Database &database, const std::string &userId, const TaskRecord &task,
-                       const std::string &changeSource, std::int64_t nowMs)
+                       const std::string &changeSource, std::int64_t nowMs, VersionSave save)
 {
-    Statement insert(database, "INSERT INTO task_versions (user_id, id, task_id, version, title, "
+    const std::optional<std::string> replaced = versionToReplace(
+        database, "task_versions", "task_id", userId, task.id, changeSource, nowMs, save);
+    // The replaced version keeps its id, so a preview open on it still finds it.
+    Statement write(database,
+                    replaced ? "UPDATE task_versions SET version = ?4, title = ?5, description = ?6, "
+                               "description_delta = ?7, priority = ?8, due_date = ?9, "
+                               "has_due_time = ?10, deadline = ?11, change_source = ?12, "
+                               "created_at = ?13 WHERE user_id = ?1 AND id = ?2 AND task_id = ?3"
+                             : "INSERT INTO task_versions (user_id, id, task_id, version, title, "
                                "description, description_delta, priority, due_date, has_due_time, "
                                "deadline, change_source, created_at) "
-                               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, userId)
-        .bind(2, newId())
+                               "VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13)");
+    write.bind(1, userId)
+        .bind(2, replaced.value_or(newId()))
         .bind(3, task.id)
         .bind(4, task.version)
         .bind(5, task.title)
@@ -54,17 +62,25 @@ void recordTaskVersion(Database &database, const std::string &userId, const Task
         .run();
 }
 
-std::vector<TaskVersion> taskVersions(Database &database, const std::string &userId,
-                                      const std::string &taskId)
+VersionPage<TaskVersion> taskVersions(Database &database, const std::string &userId,
+                                      const std::string &taskId, std::int64_t limit,
+                                      std::int64_t offset)
 {
+    // One row past the page tells whether another page follows.
     Statement query(database, std::string("SELECT ") + columns
                                   + " FROM task_versions WHERE user_id = ? AND task_id = ? "
-                                    "ORDER BY version DESC, created_at DESC, rowid DESC");
-    query.bind(1, userId).bind(2, taskId);
-    std::vector<TaskVersion> versions;
-    while (query.step())
-        versions.push_back(readVersion(query));
-    return versions;
+                                    "ORDER BY version DESC, created_at DESC, rowid DESC "
+                                    "LIMIT ? OFFSET ?");
+    query.bind(1, userId).bind(2, taskId).bind(3, limit + 1).bind(4, offset);
+    VersionPage<TaskVersion> page;
+    while (query.step()) {
+        if (std::int64_t(page.versions.size()) == limit) {
+            page.hasMore = true;
+            break;
+        }
+        page.versions.push_back(readVersion(query));
+    }
+    return page;
 }
 
 std::optional<TaskVersion> findTaskVersion(Database &database, const std::string &userId,

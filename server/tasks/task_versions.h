@@ -1,7 +1,8 @@
 #pragma once
-// The saved versions of a task: one row after each edit a person made, so that the history can
-// show and restore them. Callers hold a transaction.
+// The saved versions of a task: one row after each editing session a person had, so that the
+// history can show and restore them. Callers hold a transaction.
 
+#include "server/store/version_history.h"
 #include "server/tasks/task_records.h"
 
 #include <cstdint>
@@ -28,13 +29,15 @@ struct TaskVersion final {
     std::int64_t createdAt = 0;
 };
 
-// Saves the task as it now is under its current version number.
+// Saves the task as it now is under its current version number, over the newest version when
+// the save folds into it.
 void recordTaskVersion(Database &database, const std::string &userId, const TaskRecord &task,
-                       const std::string &changeSource, std::int64_t nowMs);
+                       const std::string &changeSource, std::int64_t nowMs, VersionSave save);
 
-// Newest first.
-[[nodiscard]] std::vector<TaskVersion> taskVersions(Database &database, const std::string &userId,
-                                                    const std::string &taskId);
+// Newest first, `limit` from `offset`.
+[[nodiscard]] VersionPage<TaskVersion> taskVersions(Database &database, const std::string &userId,
+                                                    const std::string &taskId, std::int64_t limit,
+                                                    std::int64_t offset);
 [[nodiscard]] std::optional<TaskVersion> findTaskVersion(Database &database,
                                                          const std::string &userId,
                                                          const std::string &taskId,

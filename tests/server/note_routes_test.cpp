@@ -129,7 +129,8 @@ protected:
                                                "content = NULL, version = version + 1 "
                                                "WHERE user_id = ? AND id = ?");
             update.bind(1, title).bind(2, delta).bind(3, m_ann.id).bind(4, id).run();
-            server::recordNoteVersion(database, m_ann.id, id, "ai", QDateTime::currentMSecsSinceEpoch());
+            server::recordNoteVersion(database, m_ann.id, id, "ai", QDateTime::currentMSecsSinceEpoch(),
+                                      server::VersionSave::mergeRecent);
         });
     }
 };
@@ -361,18 +362,20 @@ TEST_F(NoteRoutesTest, WritesBecomeVersionsThatCanBeShownAndRestored)
     const std::string path = "/notes/" + id;
     editInStore(id, "Plan B", R"([{"insert":"two\n"}])");
 
-    const Reply list = call("GET", path + "/versions");
-    ASSERT_EQ(list.status, 200) << list.body;
-    ASSERT_EQ(list.body.size(), 2u) << list.body;
-    EXPECT_EQ(keysOf(list.body[0]),
+    const Reply reply = call("GET", path + "/versions");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.body["has_more"], false);
+    const Json list = reply.body["versions"];
+    ASSERT_EQ(list.size(), 2u) << reply.body;
+    EXPECT_EQ(keysOf(list[0]),
               (std::vector<std::string>{"id", "version", "title", "change_source", "created_at"}));
-    EXPECT_EQ(list.body[0]["version"], 2);
-    EXPECT_EQ(list.body[0]["title"], "Plan B");
-    EXPECT_EQ(list.body[0]["change_source"], "ai");
-    EXPECT_EQ(list.body[1]["version"], 1);
-    EXPECT_EQ(list.body[1]["change_source"], "user");
+    EXPECT_EQ(list[0]["version"], 2);
+    EXPECT_EQ(list[0]["title"], "Plan B");
+    EXPECT_EQ(list[0]["change_source"], "ai");
+    EXPECT_EQ(list[1]["version"], 1);
+    EXPECT_EQ(list[1]["change_source"], "user");
 
-    const std::string oldest = list.body[1]["id"];
+    const std::string oldest = list[1]["id"];
     const Reply detail = call("GET", path + "/versions/" + oldest);
     ASSERT_EQ(detail.status, 200) << detail.body;
     EXPECT_EQ(keysOf(detail.body), (std::vector<std::string>{"id", "version", "title", "content_delta",
@@ -390,7 +393,7 @@ TEST_F(NoteRoutesTest, WritesBecomeVersionsThatCanBeShownAndRestored)
     EXPECT_EQ(restored.body["version"], 3);
     EXPECT_EQ(note(id), restored.body);
     // The restore is a write like any other: a version of its own, and a change in the feed.
-    const Json after = call("GET", path + "/versions").body;
+    const Json after = call("GET", path + "/versions").body["versions"];
     ASSERT_EQ(after.size(), 3u);
     EXPECT_EQ(after[0]["version"], 3);
     EXPECT_EQ(after[1]["title"], "Plan B") << "the replaced content stays in the history";
@@ -398,10 +401,40 @@ TEST_F(NoteRoutesTest, WritesBecomeVersionsThatCanBeShownAndRestored)
     EXPECT_EQ(feed["changes"]["notes"]["upserts"], Json::array({id}));
 }
 
+// Autosave writes every few seconds: one source's writes close together are one version, while
+// another source's write and a restore each keep a version of their own.
+TEST_F(NoteRoutesTest, WritesCloseTogetherFoldIntoOneVersionOfTheirSource)
+{
+    const std::string id = createNote("Plan");
+    const std::string path = "/notes/" + id + "/versions";
+    editInStore(id, "Plan B", R"([{"insert":"b\n"}])");
+    const Json firstAi = call("GET", path).body["versions"][0];
+    editInStore(id, "Plan C", R"([{"insert":"c\n"}])");
+
+    const Json list = call("GET", path).body["versions"];
+    ASSERT_EQ(list.size(), 2u) << list;
+    EXPECT_EQ(list[0]["id"], firstAi["id"]) << "the folded version keeps its id";
+    EXPECT_EQ(list[0]["version"], 3);
+    EXPECT_EQ(list[0]["title"], "Plan C");
+    EXPECT_EQ(list[0]["change_source"], "ai");
+    EXPECT_EQ(list[1]["title"], "Plan");
+    EXPECT_EQ(list[1]["change_source"], "user");
+    const Json detail = call("GET", path + "/" + list[0]["id"].get<std::string>()).body;
+    EXPECT_EQ(detail["content_delta"], R"([{"insert":"c\n"}])");
+
+    // A restore right after keeps the content it replaced one version below.
+    ASSERT_EQ(call("POST", path + "/" + list[1]["id"].get<std::string>() + "/restore").status, 200);
+    const Json after = call("GET", path).body["versions"];
+    ASSERT_EQ(after.size(), 3u) << after;
+    EXPECT_EQ(after[0]["title"], "Plan");
+    EXPECT_EQ(after[1]["title"], "Plan C");
+    EXPECT_EQ(after[2]["title"], "Plan");
+}
+
 TEST_F(NoteRoutesTest, VersionsOfAnUnknownOrAnotherUsersNoteAreNotFound)
 {
     const std::string id = createNote("Mine");
-    const std::string version = call("GET", "/notes/" + id + "/versions").body[0]["id"];
+    const std::string version = call("GET", "/notes/" + id + "/versions").body["versions"][0]["id"];
     const std::string path = "/notes/" + id + "/versions";
     struct Case {
         const char *method;

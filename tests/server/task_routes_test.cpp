@@ -1,6 +1,10 @@
 // The task routes over HTTP: the Task shape, create/update/delete with versions, lists,
-// completing and repeating, reorder, recurrence, counts and per-user isolation.
+// completing and repeating, reorder, recurrence, counts and per-user isolation; the paging of
+// the task and note version lists.
 #include "tests/server/account_client.h"
+
+#include "server/store/database.h"
+#include "server/store/version_history.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +103,31 @@ protected:
         return body["id"];
     }
 
+    // Runs `sql` on the server's store, `bind` setting its parameters.
+    void inStore(const std::string &sql, const std::function<void(server::Statement &)> &bind = {})
+    {
+        server::Database database(server().dataDir() + QStringLiteral("/varnoset.db"));
+        database.transaction([&] {
+            server::Statement statement(database, sql);
+            if (bind)
+                bind(statement);
+            statement.run();
+        });
+    }
+
+    // Every stored version moves back past the merge window, as if its editing session had
+    // ended that long ago.
+    void endEditingSession()
+    {
+        for (const char *table : {"task_versions", "note_versions"})
+            inStore(std::string("UPDATE ") + table + " SET created_at = created_at - ?",
+                    [](server::Statement &age) { age.bind(1, server::versionMergeWindowMs); });
+    }
+
+    Json versions(const std::string &taskId)
+    {
+        return call("GET", "/tasks/" + taskId + "/versions").body["versions"];
+    }
 };
 
 TEST_F(TaskRoutesTest, EveryRouteNeedsAValidAccessToken)
@@ -850,6 +879,7 @@ TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
                                            {"has_due_time", true}});
     const std::string id = task["id"];
     const std::string path = "/tasks/" + id;
+    endEditingSession();
     ASSERT_EQ(call("PUT", path, Json{{"title", "Final"}, {"priority", "high"},
                                      {"due_date", nullptr}, {"has_due_time", false},
                                      {"description", "second"}, {"expected_version", 1}})
@@ -858,17 +888,19 @@ TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
     // Completing and reordering are not edits of the content.
     ASSERT_EQ(call("POST", path + "/complete").status, 200);
 
-    const Reply list = call("GET", path + "/versions");
-    ASSERT_EQ(list.status, 200) << list.body;
-    ASSERT_EQ(list.body.size(), 2u) << list.body;
-    EXPECT_EQ(keysOf(list.body[0]),
+    const Reply reply = call("GET", path + "/versions");
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(reply.body["has_more"], false);
+    const Json list = reply.body["versions"];
+    ASSERT_EQ(list.size(), 2u) << reply.body;
+    EXPECT_EQ(keysOf(list[0]),
               (std::vector<std::string>{"id", "version", "title", "change_source", "created_at"}));
-    EXPECT_EQ(list.body[0]["version"], 2);
-    EXPECT_EQ(list.body[0]["title"], "Final");
-    EXPECT_EQ(list.body[1]["version"], 1);
-    EXPECT_EQ(list.body[1]["change_source"], "user");
+    EXPECT_EQ(list[0]["version"], 2);
+    EXPECT_EQ(list[0]["title"], "Final");
+    EXPECT_EQ(list[1]["version"], 1);
+    EXPECT_EQ(list[1]["change_source"], "user");
 
-    const std::string first = list.body[1]["id"];
+    const std::string first = list[1]["id"];
     const Reply detail = call("GET", path + "/versions/" + first);
     ASSERT_EQ(detail.status, 200) << detail.body;
     EXPECT_EQ(detail.body["title"], "Draft");
@@ -888,7 +920,7 @@ TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
     EXPECT_EQ(restored.body["completed_at"], before["completed_at"]);
     EXPECT_EQ(restored.body["version"], before["version"].get<int>() + 1);
     EXPECT_EQ(get(id), restored.body);
-    EXPECT_EQ(call("GET", path + "/versions").body.size(), 3u);
+    EXPECT_EQ(versions(id).size(), 3u);
 
     // Unknown or malformed version ids, and another user's task, are not found.
     EXPECT_EQ(call("GET", path + "/versions/" + uuid()).status, 404);
@@ -901,6 +933,110 @@ TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
     // Deleting the task takes its history along.
     ASSERT_EQ(call("DELETE", path).status, 204);
     EXPECT_EQ(call("GET", path + "/versions/" + first).status, 404);
+}
+
+// Autosave writes every second or so while someone types: one session is one version, whatever
+// it saved last, and the next session after a pause is another.
+TEST_F(TaskRoutesTest, EditsCloseTogetherFoldIntoTheNewestVersion)
+{
+    const std::string id = create("Draft")["id"];
+    const std::string path = "/tasks/" + id;
+    const std::string started = versions(id)[0]["id"];
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_EQ(call("PUT", path, Json{{"title", "Draft " + std::to_string(n)},
+                                         {"priority", "medium"}, {"expected_version", n}})
+                      .status,
+                  200);
+
+    Json list = versions(id);
+    ASSERT_EQ(list.size(), 1u) << list;
+    EXPECT_EQ(list[0]["id"], started) << "the folded version keeps its id";
+    EXPECT_EQ(list[0]["version"], 4);
+    EXPECT_EQ(list[0]["title"], "Draft 3");
+    EXPECT_EQ(list[0]["created_at"], get(id)["updated_at"]) << "the time of its last save";
+    const Json detail = call("GET", path + "/versions/" + started).body;
+    EXPECT_EQ(detail["title"], "Draft 3");
+    EXPECT_EQ(detail["priority"], "medium");
+
+    endEditingSession();
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Next day"}, {"expected_version", 4}}).status, 200);
+    list = versions(id);
+    ASSERT_EQ(list.size(), 2u) << list;
+    EXPECT_EQ(list[0]["title"], "Next day");
+    EXPECT_EQ(list[1]["title"], "Draft 3");
+
+    // A restore inside the session is a version of its own: the content it replaced stays.
+    const Reply restored = call("POST", path + "/versions/" + started + "/restore");
+    ASSERT_EQ(restored.status, 200) << restored.body;
+    EXPECT_EQ(restored.body["title"], "Draft 3");
+    list = versions(id);
+    ASSERT_EQ(list.size(), 3u) << list;
+    EXPECT_EQ(list[0]["title"], "Draft 3");
+    EXPECT_EQ(list[0]["version"], 6);
+    EXPECT_EQ(list[1]["title"], "Next day");
+    EXPECT_EQ(call("POST", path + "/versions/" + list[1]["id"].get<std::string>() + "/restore")
+                  .body["title"],
+              "Next day");
+
+    // Another user's edits never reach this history.
+    const Account bob = signUp(*m_client, "bob@example.com", "Bob");
+    EXPECT_EQ(call("PUT", path, Json{{"title", "Bob's"}}, &bob).status, 404);
+    EXPECT_EQ(versions(id)[0]["title"], "Next day");
+}
+
+// A long history comes in pages, newest first; the same for tasks and notes.
+TEST_F(TaskRoutesTest, VersionListsComeInPages)
+{
+    const std::string taskId = create("Long history")["id"];
+    const std::string noteId = uuid();
+    ASSERT_EQ(call("POST", "/notes", Json{{"id", noteId}, {"title", "Long history"}}).status, 201);
+    struct Case {
+        const char *table;
+        const char *itemColumn;
+        std::string itemId;
+        std::string path;
+    };
+    const Case cases[] = {
+        {"task_versions", "task_id", taskId, "/tasks/" + taskId + "/versions"},
+        {"note_versions", "note_id", noteId, "/notes/" + noteId + "/versions"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        // Versions 2 to 202 over the one the create made.
+        inStore(std::string("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
+                            "WHERE i < 202) INSERT INTO ")
+                    + c.table + " (user_id, id, " + c.itemColumn
+                    + ", version, title, change_source, created_at"
+                    + (std::string(c.table) == "task_versions" ? ", priority" : "")
+                    + ") SELECT ?1, lower(hex(randomblob(16))), ?2, i, 'v' || i, 'user', i"
+                    + (std::string(c.table) == "task_versions" ? ", 'none'" : "") + " FROM n",
+                [&](server::Statement &insert) { insert.bind(1, m_ann.id).bind(2, c.itemId); });
+
+        const struct {
+            std::string query;
+            std::size_t count;
+            int newest;
+            bool hasMore;
+        } pages[] = {
+            {"", 50, 202, true},
+            {"?limit=2&offset=1", 2, 201, true},
+            {"?limit=500", 200, 202, true},
+            {"?limit=500&offset=200", 2, 2, false},
+            {"?offset=201", 1, 1, false},
+            {"?offset=202", 0, 0, false},
+        };
+        for (const auto &page : pages) {
+            SCOPED_TRACE(page.query);
+            const Reply reply = call("GET", c.path + page.query);
+            ASSERT_EQ(reply.status, 200) << reply.body;
+            EXPECT_EQ(reply.body["versions"].size(), page.count);
+            EXPECT_EQ(reply.body["has_more"], page.hasMore);
+            if (page.count > 0)
+                EXPECT_EQ(reply.body["versions"][0]["version"], page.newest);
+        }
+        for (const char *refused : {"?limit=0", "?limit=x", "?offset=-1"})
+            EXPECT_EQ(call("GET", c.path + refused).status, 400) << refused;
+    }
 }
 
 } // namespace

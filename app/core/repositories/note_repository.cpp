@@ -33,14 +33,10 @@ QCoro::Task<Note> NoteRepository::createNote(models::CreateNoteRequest request) 
     return sendNoteWrite(client(), cache(), std::move(call), QStringLiteral("NoteRepository.createNote"));
 }
 
-QCoro::Task<QList<models::EntityVersion>> NoteRepository::getNoteVersions(QString id) const
+QCoro::Task<VersionPage> NoteRepository::getNoteVersions(QString id, qint64 offset) const
 {
-    storage::ServerRequest sent;
-    sent.path = QStringLiteral("/notes/") + id + QStringLiteral("/versions");
-    QCoro::Task<JsonText> sending = call()(std::move(sent));
-    const JsonText reply = co_await std::move(sending);
-    co_return api::decodeReplyList<models::EntityVersion>(
-        reply, QStringLiteral("NoteRepository.getNoteVersions"));
+    return fetchVersionPage(call(), QStringLiteral("/notes/") + id + QStringLiteral("/versions"),
+                            offset, QStringLiteral("NoteRepository.getNoteVersions"));
 }
 
 QCoro::Task<models::NoteVersionDetail> NoteRepository::getNoteVersion(QString id, QString versionId) const

@@ -3,7 +3,7 @@
 // create; the list is cached as kind "note", a created note also as "note_detail".
 
 #include "app/core/repositories/cached_list_repository.h"
-#include "app/models/entity_version.h"
+#include "app/core/repositories/version_page.h"
 #include "app/models/note.h"
 
 #include <QCoroTask>
@@ -25,8 +25,8 @@ public:
     }
 
     QCoro::Task<models::Note> createNote(models::CreateNoteRequest request) const;
-    // GET "/notes/<id>/versions": the server's order (newest first).
-    QCoro::Task<QList<models::EntityVersion>> getNoteVersions(QString id) const;
+    // GET "/notes/<id>/versions": one page from `offset`, the server's order (newest first).
+    QCoro::Task<VersionPage> getNoteVersions(QString id, qint64 offset = 0) const;
     QCoro::Task<models::NoteVersionDetail> getNoteVersion(QString id, QString versionId) const;
     // POST ".../restore", never queued offline (the restore needs the server's content); the
     // restored note is cached as "note" and as "note_detail".

@@ -325,12 +325,10 @@ QCoro::Task<Task> TaskRepository::restoreTaskVersion(QString id, QString version
                        QStringLiteral("TaskRepository.restoreTaskVersion"), true);
 }
 
-QCoro::Task<QList<models::EntityVersion>> TaskRepository::getTaskVersions(QString id) const
+QCoro::Task<VersionPage> TaskRepository::getTaskVersions(QString id, qint64 offset) const
 {
-    QCoro::Task<JsonText> sending = m_call(request("GET", tasksPath(id, "/versions")));
-    const JsonText reply = co_await std::move(sending);
-    co_return api::decodeReplyList<models::EntityVersion>(
-        reply, QStringLiteral("TaskRepository.getTaskVersions"));
+    return fetchVersionPage(m_call, tasksPath(id, "/versions"), offset,
+                            QStringLiteral("TaskRepository.getTaskVersions"));
 }
 
 QCoro::Task<models::TaskVersionDetail> TaskRepository::getTaskVersion(QString id, QString versionId) const

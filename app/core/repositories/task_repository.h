@@ -3,7 +3,7 @@
 // returned written into the per-user entity cache.
 
 #include "app/core/repositories/cached_list_repository.h"
-#include "app/models/entity_version.h"
+#include "app/core/repositories/version_page.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
 
@@ -75,8 +75,8 @@ public:
                                std::optional<std::optional<QString>> moveToProject) const;
     QCoro::Task<Task> setRecurrence(QString id, models::SetRecurrenceRequest request) const;
     QCoro::Task<Task> clearRecurrence(QString id) const;
-    // GET "/tasks/<id>/versions": the server's order (newest first).
-    QCoro::Task<QList<models::EntityVersion>> getTaskVersions(QString id) const;
+    // GET "/tasks/<id>/versions": one page from `offset`, the server's order (newest first).
+    QCoro::Task<VersionPage> getTaskVersions(QString id, qint64 offset = 0) const;
     // GET "/tasks/<id>/versions/<version id>", the version record's own id.
     QCoro::Task<models::TaskVersionDetail> getTaskVersion(QString id, QString versionId) const;
     QCoro::Task<Task> restoreTaskVersion(QString id, QString versionId) const;

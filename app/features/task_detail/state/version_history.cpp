@@ -58,14 +58,23 @@ VersionHistoryKey versionHistoryKey(VersionEntityType kind, const QString &id)
     return {wire(kind), id};
 }
 
-const toolkit::state::AsyncFamily<QList<models::EntityVersion>, VersionHistoryKey> versionHistoryProvider{
+const toolkit::state::AsyncFamily<repositories::VersionPage, VersionHistoryKey> versionHistoryProvider{
     QStringLiteral("versionHistoryProvider"),
-    [](Ref ref, const VersionHistoryKey &key) -> QCoro::Task<QList<models::EntityVersion>> {
+    [](Ref ref, const VersionHistoryKey &key) -> QCoro::Task<repositories::VersionPage> {
         const auto &[kind, id] = key;
         if (kind == QLatin1String("note"))
             return ref.watch(repositories::noteRepositoryProvider)->getNoteVersions(id);
         return ref.watch(repositories::taskRepositoryProvider)->getTaskVersions(id);
     }};
+
+QCoro::Task<repositories::VersionPage> versionPageFrom(toolkit::state::Container &container,
+                                                       VersionEntityType kind, QString itemId,
+                                                       qint64 offset)
+{
+    if (kind == VersionEntityType::note)
+        return container.read(repositories::noteRepositoryProvider)->getNoteVersions(itemId, offset);
+    return container.read(repositories::taskRepositoryProvider)->getTaskVersions(itemId, offset);
+}
 
 const toolkit::state::AsyncFamily<models::TaskVersionDetail, std::tuple<QString, QString>> taskVersionDetailProvider{
     QStringLiteral("taskVersionDetailProvider"), [](Ref ref, const std::tuple<QString, QString> &key) {

@@ -3,6 +3,7 @@
 // restore of both kinds, and the preview's preparation (the version's document and its
 // comparison with the current content, both refused for content over 500,000 characters).
 
+#include "app/core/repositories/version_page.h"
 #include "app/core/services/version_diff.h"
 #include "app/models/entity_version.h"
 #include "app/models/enums/version_entity_type.h"
@@ -27,8 +28,12 @@ inline constexpr qsizetype kMaxPreviewCharacters = 500'000;
 using VersionHistoryKey = std::tuple<QString, QString>;
 [[nodiscard]] VersionHistoryKey versionHistoryKey(VersionEntityType kind, const QString &id);
 
-// GET "/tasks/<id>/versions" or "/notes/<id>/versions", the server's order.
-extern const toolkit::state::AsyncFamily<QList<models::EntityVersion>, VersionHistoryKey> versionHistoryProvider;
+// The first page of GET "/tasks/<id>/versions" or "/notes/<id>/versions", the server's order.
+extern const toolkit::state::AsyncFamily<repositories::VersionPage, VersionHistoryKey> versionHistoryProvider;
+// A later page of the same list, from `offset`.
+QCoro::Task<repositories::VersionPage> versionPageFrom(toolkit::state::Container &container,
+                                                       VersionEntityType kind, QString itemId,
+                                                       qint64 offset);
 // (task id, version id) and (note id, version id).
 extern const toolkit::state::AsyncFamily<models::TaskVersionDetail, std::tuple<QString, QString>>
     taskVersionDetailProvider;

@@ -29,10 +29,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace task_detail {
 
@@ -242,11 +245,50 @@ void FractionSheetFrame::paintEvent(QPaintEvent *)
 
 // ---- the list ----------------------------------------------------------------------------------
 
-void VersionListModel::setVersions(QList<models::EntityVersion> versions)
+void VersionListModel::setVersions(repositories::VersionPage first,
+                                   std::function<void(qsizetype offset)> fetchPage)
 {
     beginResetModel();
-    m_versions = std::move(versions);
+    m_versions = std::move(first.versions);
+    m_hasMore = first.hasMore;
+    m_fetching = false;
+    m_fetchPage = std::move(fetchPage);
     endResetModel();
+}
+
+void VersionListModel::appendPage(const repositories::VersionPage &page)
+{
+    m_fetching = false;
+    // A version saved meanwhile moves the later ones down a place: one may come again.
+    QList<models::EntityVersion> fresh;
+    for (const models::EntityVersion &version : page.versions)
+        if (std::none_of(m_versions.cbegin(), m_versions.cend(),
+                         [&](const models::EntityVersion &shown) { return shown.id == version.id; }))
+            fresh.append(version);
+    const bool lastChanges = m_hasMore != page.hasMore && !m_versions.isEmpty();
+    m_hasMore = page.hasMore;
+    if (!fresh.isEmpty()) {
+        beginInsertRows({}, int(m_versions.size()), int(m_versions.size() + fresh.size() - 1));
+        m_versions.append(fresh);
+        endInsertRows();
+    }
+    if (lastChanges) {
+        const QModelIndex last = index(int(m_versions.size() - 1));
+        emit dataChanged(last, last, {LastRole});
+    }
+}
+
+bool VersionListModel::canFetchMore(const QModelIndex &parent) const
+{
+    return !parent.isValid() && m_hasMore && !m_fetching && m_fetchPage;
+}
+
+void VersionListModel::fetchMore(const QModelIndex &parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    m_fetching = true;
+    m_fetchPage(m_versions.size());
 }
 
 int VersionListModel::rowCount(const QModelIndex &parent) const
@@ -265,7 +307,7 @@ QVariant VersionListModel::data(const QModelIndex &index, int role) const
     case Qt::UserRole: return v.changeSource;
     case AgeRole: return versionAgeOf(v.createdAt);
     case FirstRole: return index.row() == 0;
-    case LastRole: return index.row() == m_versions.size() - 1;
+    case LastRole: return index.row() == m_versions.size() - 1 && !m_hasMore;
     case VersionRole: return QVariantList{v.version};
     default: break;
     }
@@ -288,10 +330,10 @@ VersionHistorySheet::VersionHistorySheet(Container &container, VersionEntityType
     m_body->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_body, 1);
     m_watch.on(versionHistoryProvider(versionHistoryKey(m_kind, m_itemId)),
-               [this](const toolkit::state::AsyncValue<QList<models::EntityVersion>> &value) { showValue(value); });
+               [this](const toolkit::state::AsyncValue<repositories::VersionPage> &value) { showValue(value); });
 }
 
-void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<QList<models::EntityVersion>> &value)
+void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<repositories::VersionPage> &value)
 {
     if (m_current) {
         m_current->deleteLater();
@@ -315,8 +357,8 @@ void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<QList<model
         m_shown = Shown::failed;
         return;
     }
-    const QList<models::EntityVersion> versions = value.value();
-    if (versions.isEmpty()) {
+    repositories::VersionPage first = value.value();
+    if (first.versions.isEmpty()) {
         showMessage(glyph::history, QStringLiteral("No previous versions"),
                     QStringLiteral("History is saved automatically when edits are made."), QString());
         m_shown = Shown::empty;
@@ -333,12 +375,37 @@ void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<QList<model
     m_list->setItemDelegate(new VersionRowDelegate(m_list));
     m_model = new VersionListModel;
     m_model->setParent(m_list);
-    m_model->setVersions(versions);
+    m_model->setVersions(std::move(first), [this](qsizetype offset) { loadPage(offset); });
     m_list->setModel(m_model);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) { openVersion(index.row()); });
     connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) { openVersion(index.row()); });
     m_current = m_list;
     m_body->addWidget(m_list, 1);
+}
+
+void VersionHistorySheet::loadPage(qsizetype offset)
+{
+    toolkit::async::runDetached(
+        [](VersionHistorySheet *self, toolkit::async::Lifetime::Guard alive, QPointer<VersionListModel> model,
+           qsizetype offset) -> QCoro::Task<> {
+            std::optional<repositories::VersionPage> page;
+            try {
+                QCoro::Task<repositories::VersionPage> fetching =
+                    versionPageFrom(self->m_container, self->m_kind, self->m_itemId, offset);
+                page = co_await std::move(fetching);
+            } catch (const std::exception &error) {
+                appLog(QStringLiteral("[VersionHistorySheet] Loading more versions failed: ")
+                       + QString::fromUtf8(error.what()));
+            }
+            // A reload meanwhile put another model in place; this page belongs to none.
+            if (!alive || !model || model != self->m_model)
+                co_return;
+            if (page)
+                model->appendPage(*page);
+            else
+                model->pageFailed();
+        }(this, m_lifetime.guard(), m_model, offset),
+        QStringLiteral("[VersionHistorySheet] more versions"));
 }
 
 void VersionHistorySheet::showMessage(char32_t glyph, const QString &title, const QString &message,

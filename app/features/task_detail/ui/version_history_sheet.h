@@ -59,17 +59,26 @@ private:
     double m_dragStart = 0;
 };
 
-// The painted rows of a version list.
+// The painted rows of a version list, one page after another as the view scrolls to its end.
 class VersionListModel final : public QAbstractListModel {
 public:
     enum Role { VersionRole = Qt::UserRole + 1, AgeRole, FirstRole, LastRole };
-    void setVersions(QList<models::EntityVersion> versions);
+    // `fetchPage` asks for the page from an offset; its answer comes to appendPage or pageFailed.
+    void setVersions(repositories::VersionPage first, std::function<void(qsizetype offset)> fetchPage);
+    void appendPage(const repositories::VersionPage &page);
+    void pageFailed() { m_fetching = false; }
     [[nodiscard]] const QList<models::EntityVersion> &versions() const { return m_versions; }
+    [[nodiscard]] bool hasMore() const { return m_hasMore; }
     int rowCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
+    bool canFetchMore(const QModelIndex &parent) const override;
+    void fetchMore(const QModelIndex &parent) override;
 
 private:
     QList<models::EntityVersion> m_versions;
+    bool m_hasMore = false;
+    bool m_fetching = false;
+    std::function<void(qsizetype offset)> m_fetchPage;
 };
 
 class VersionHistorySheet final : public QWidget {
@@ -86,7 +95,8 @@ public:
     void openVersion(int row);
 
 private:
-    void showValue(const toolkit::state::AsyncValue<QList<models::EntityVersion>> &value);
+    void showValue(const toolkit::state::AsyncValue<repositories::VersionPage> &value);
+    void loadPage(qsizetype offset);
     void showMessage(char32_t glyph, const QString &title, const QString &message, const QString &action);
 
     toolkit::state::Container &m_container;

@@ -6,6 +6,7 @@
 #include "app/features/task_detail/ui/task_detail_page.h"
 #include "app/features/task_detail/ui/version_history_sheet.h"
 #include "tests/app/features/task_detail/detail_fixture.h"
+#include "tests/app/features/task_detail/version_store.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/motion.h"
 
@@ -108,6 +109,7 @@ TEST_F(DetailRenders, VersionHistoryAndPreview)
                                      Json{{"description_delta", doc({paragraph("Intro"), paragraph("Numbers"),
                                                                      paragraph("Outlook")})},
                                           {"priority", "medium"}, {"due_date", "2026-02-02T00:00:00.000Z"}});
+    ASSERT_TRUE(endEditingSession(server()));
     send("PUT", "/tasks/" + task.id,
          Json{{"title", "Write the quarterly report"},
               {"description_delta", doc({paragraph("Intro"), paragraph("New numbers")})},
@@ -124,13 +126,14 @@ TEST_F(DetailRenders, VersionHistoryAndPreview)
     // The oldest version against the current content: unchanged, modified and removed blocks,
     // and a changed title.
     const QList<models::EntityVersion> versions =
-        runTask(window().read(repositories::taskRepositoryProvider)->getTaskVersions(task.id));
+        runTask(window().read(repositories::taskRepositoryProvider)->getTaskVersions(task.id)).versions;
     ASSERT_EQ(versions.size(), 2);
     render(QStringLiteral("version_preview"), QSize(720, 820), [&](QWidget *w) {
         w->layout()->addWidget(new task_detail::VersionPreviewSheet(window(), task_detail::VersionEntityType::task,
                                                                    task.id, versions[1], {}, {}, w));
     });
     // The newest against a longer current content: positions the version lacks.
+    ASSERT_TRUE(endEditingSession(server()));
     send("PUT", "/tasks/" + task.id,
          Json{{"description_delta", doc({paragraph("Intro"), paragraph("New numbers"), paragraph("Appendix"),
                                          paragraph("Sources")})},

@@ -4,6 +4,7 @@
 
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_detail/state/version_history.h"
+#include "tests/app/features/task_detail/version_store.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 namespace task_detail_test {
@@ -53,11 +54,13 @@ protected:
     {
         const auto value = loaded(task_detail::versionHistoryProvider(versionHistoryKey(kind, id)));
         EXPECT_TRUE(value.isData()) << (value.error() ? value.error()->message.toStdString() : "");
-        return value.isData() ? value.value() : QList<models::EntityVersion>();
+        return value.isData() ? value.value().versions : QList<models::EntityVersion>();
     }
     std::vector<toolkit::state::Subscription> m_kept;
+    // An edit in a later session than the task's last one, so that it makes a version of its own.
     void edit(const QString &id, Json changes)
     {
+        ASSERT_TRUE(endEditingSession(server()));
         changes["expected_version"] = (*serverTask(id))["version"];
         send("PUT", "/tasks/" + id, changes);
     }

@@ -6,9 +6,12 @@
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "app/features/task_detail/ui/version_history_sheet.h"
 #include "tests/app/features/task_detail/detail_fixture.h"
+#include "tests/app/features/task_detail/version_store.h"
+#include "toolkit/log/log.h"
 
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 
 namespace task_detail_test {
 namespace {
@@ -22,7 +25,7 @@ class VersionViewsOnServer : public DetailOnServer {
 protected:
     QList<models::EntityVersion> versionsOf(const QString &id)
     {
-        return runTask(window().read(repositories::taskRepositoryProvider)->getTaskVersions(id));
+        return runTask(window().read(repositories::taskRepositoryProvider)->getTaskVersions(id)).versions;
     }
     static QString document(std::initializer_list<const char *> paragraphs)
     {
@@ -36,6 +39,7 @@ protected:
 TEST_F(VersionViewsOnServer, TheSheetShowsLoadingAFailureWithRetryAndTheList)
 {
     const Task task = makeServerTask("Draft");
+    ASSERT_TRUE(endEditingSession(server()));
     send("PUT", "/tasks/" + task.id, Json{{"title", "Final"}, {"expected_version", task.version}});
     refuseNext("GET", "/tasks/" + task.id + "/versions", 422);
     VersionHistorySheet sheet(window(), VersionEntityType::task, task.id, {}, m_host.get());
@@ -55,10 +59,50 @@ TEST_F(VersionViewsOnServer, TheSheetShowsLoadingAFailureWithRetryAndTheList)
                     .startsWith("Version 1: Draft, "));
 }
 
+// A long history is read a page at a time, the next page once the list is scrolled to its end;
+// a page that failed is asked for again at the next scroll there.
+TEST_F(VersionViewsOnServer, TheSheetReadsALongHistoryPageByPage)
+{
+    const Task task = makeServerTask("Long");
+    // Versions 2 to 70 over the one the create made.
+    ASSERT_TRUE(runInStore(server(), QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 2 UNION ALL SELECT i + 1 FROM n "
+                                                    "WHERE i < 70) INSERT INTO task_versions (user_id, id, task_id, "
+                                                    "version, title, priority, change_source, created_at) "
+                                                    "SELECT user_id, lower(hex(randomblob(16))), task_id, i, "
+                                                    "'Step ' || i, 'none', 'user', created_at "
+                                                    "FROM task_versions, n WHERE task_id = '%1'")
+                                         .arg(task.id)));
+    VersionHistorySheet sheet(window(), VersionEntityType::task, task.id, {}, m_host.get());
+    sheet.resize(420, 500);
+    sheet.show();
+    ASSERT_TRUE(settleUntil([&] { return sheet.shown() == VersionHistorySheet::Shown::list; }));
+    ASSERT_TRUE(settleUntil([&] { return sheet.list()->verticalScrollBar()->maximum() > 0; }));
+    const auto *model = sheet.model();
+    ASSERT_EQ(model->rowCount(), 50);
+    EXPECT_EQ(model->data(model->index(0), Qt::DisplayRole).toString(), "Step 70");
+    EXPECT_FALSE(model->data(model->index(49), task_detail::VersionListModel::LastRole).toBool())
+        << "more versions follow";
+
+    const toolkit::log::Capture log;
+    refuseNext("GET", "/tasks/" + task.id + "/versions", 422);
+    sheet.list()->scrollToBottom();
+    ASSERT_TRUE(settleUntil([&] { return log.contains("[VersionHistorySheet] Loading more versions failed"); }));
+    EXPECT_EQ(model->rowCount(), 50) << "the refused page added nothing";
+
+    ASSERT_TRUE(settleUntil([&] {
+        sheet.list()->scrollToTop();
+        sheet.list()->scrollToBottom();
+        return model->rowCount() == 70;
+    }));
+    EXPECT_EQ(model->data(model->index(50), Qt::DisplayRole).toString(), "Step 20");
+    EXPECT_EQ(model->data(model->index(69), Qt::DisplayRole).toString(), "Long");
+    EXPECT_TRUE(model->data(model->index(69), task_detail::VersionListModel::LastRole).toBool());
+}
+
 TEST_F(VersionViewsOnServer, AnEmptyHistorySaysSo)
 {
     window().overrideBuild(task_detail::versionHistoryProvider(task_detail::versionHistoryKey(VersionEntityType::note, "n1")),
-                           [](toolkit::state::Ref) -> QCoro::Task<QList<models::EntityVersion>> { co_return {}; });
+                           [](toolkit::state::Ref) -> QCoro::Task<repositories::VersionPage> { co_return {}; });
     VersionHistorySheet sheet(window(), VersionEntityType::note, "n1", {}, m_host.get());
     ASSERT_TRUE(settleUntil([&] { return sheet.shown() == VersionHistorySheet::Shown::empty; }));
 }
@@ -66,6 +110,7 @@ TEST_F(VersionViewsOnServer, AnEmptyHistorySaysSo)
 TEST_F(VersionViewsOnServer, ThePreviewDrawsEachBlockWithItsStatus)
 {
     const Task task = makeServerTask("Report", Json{{"description_delta", text(document({"Intro", "Numbers", "Outlook"}))}});
+    ASSERT_TRUE(endEditingSession(server()));
     send("PUT", "/tasks/" + task.id, Json{{"title", "Report v2"},
                                           {"description_delta", text(document({"Intro", "New numbers"}))},
                                           {"expected_version", task.version}});
@@ -104,6 +149,7 @@ TEST_F(VersionViewsOnServer, AFailedLoadOffersRetryAndTheButtonStaysEnabled)
 TEST_F(VersionViewsOnServer, ARestoreClosesThePreviewAndTheEditorsLoadTheRestoredTask)
 {
     const Task task = makeServerTask("Before");
+    ASSERT_TRUE(endEditingSession(server()));
     send("PUT", "/tasks/" + task.id, Json{{"title", "After"}, {"expected_version", task.version}});
     (void)runTask(active().refreshSilently());
     task_detail::TaskDetailEditors::Hooks hooks;
