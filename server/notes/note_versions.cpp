@@ -54,21 +54,8 @@ VersionPage<NoteVersion> noteVersions(Database &database, const std::string &use
                                       const std::string &noteId, std::int64_t limit,
                                       std::int64_t offset)
 {
-    // One row past the page tells whether another page follows.
-    Statement query(database, std::string("SELECT ") + columns
-                                  + " FROM note_versions WHERE user_id = ? AND note_id = ? "
-                                    "ORDER BY version DESC, created_at DESC, rowid DESC "
-                                    "LIMIT ? OFFSET ?");
-    query.bind(1, userId).bind(2, noteId).bind(3, limit + 1).bind(4, offset);
-    VersionPage<NoteVersion> page;
-    while (query.step()) {
-        if (std::int64_t(page.versions.size()) == limit) {
-            page.hasMore = true;
-            break;
-        }
-        page.versions.push_back(readVersion(query));
-    }
-    return page;
+    return versionPage<NoteVersion>(database, "note_versions", "note_id", columns, userId, noteId,
+                                   limit, offset, &readVersion);
 }
 
 std::optional<NoteVersion> findNoteVersion(Database &database, const std::string &userId,

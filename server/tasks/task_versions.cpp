@@ -66,21 +66,8 @@ VersionPage<TaskVersion> taskVersions(Database &database, const std::string &use
                                       const std::string &taskId, std::int64_t limit,
                                       std::int64_t offset)
 {
-    // One row past the page tells whether another page follows.
-    Statement query(database, std::string("SELECT ") + columns
-                                  + " FROM task_versions WHERE user_id = ? AND task_id = ? "
-                                    "ORDER BY version DESC, created_at DESC, rowid DESC "
-                                    "LIMIT ? OFFSET ?");
-    query.bind(1, userId).bind(2, taskId).bind(3, limit + 1).bind(4, offset);
-    VersionPage<TaskVersion> page;
-    while (query.step()) {
-        if (std::int64_t(page.versions.size()) == limit) {
-            page.hasMore = true;
-            break;
-        }
-        page.versions.push_back(readVersion(query));
-    }
-    return page;
+    return versionPage<TaskVersion>(database, "task_versions", "task_id", columns, userId, taskId,
+                                   limit, offset, &readVersion);
 }
 
 std::optional<TaskVersion> findTaskVersion(Database &database, const std::string &userId,

@@ -4,9 +4,12 @@
 #include <QCoroTask>
 
 #include <chrono>
+#include <coroutine>
 #include <functional>
 #include <optional>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 namespace testing_support {
 
@@ -85,5 +88,21 @@ inline void runTicking(QCoro::Task<> task, const std::function<void()> &tick, in
 {
     (void)runTicking(detail::finished(std::move(task)), tick, ticks);
 }
+
+// What a test holds a step at: `co_await gate` waits until the test calls release().
+struct Gate {
+    bool open = false;
+    std::vector<std::coroutine_handle<>> waiting;
+
+    bool await_ready() const noexcept { return open; }
+    void await_suspend(std::coroutine_handle<> handle) { waiting.push_back(handle); }
+    void await_resume() const noexcept {}
+    void release()
+    {
+        open = true;
+        for (std::coroutine_handle<> handle : std::exchange(waiting, {}))
+            handle.resume();
+    }
+};
 
 } // namespace testing_support

@@ -29,14 +29,6 @@ Task task(const QString &id, std::optional<QString> projectId = std::nullopt,
     return t;
 }
 
-QList<Task> tasks(int count, const QString &prefix)
-{
-    QList<Task> out;
-    for (int i = 0; i < count; ++i)
-        out.append(task(prefix + QString::number(i)));
-    return out;
-}
-
 models::Note note(const QString &id, std::optional<QString> projectId, std::optional<QString> areaId)
 {
     models::Note n;

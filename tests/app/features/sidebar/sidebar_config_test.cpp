@@ -77,22 +77,13 @@ public:
     bool holdNextWrite = false;
     bool holdNextReadReply = false;
 
-    struct Gate {
-        std::coroutine_handle<> waiter;
-        bool open = false;
-        bool await_ready() const { return open; }
-        void await_suspend(std::coroutine_handle<> handle) { waiter = handle; }
-        void await_resume() const {}
-    };
+    using Gate = testing_support::Gate;
     std::shared_ptr<Gate> held;
 
     void release()
     {
-        if (!held)
-            return;
-        held->open = true;
-        if (auto waiter = std::exchange(held->waiter, {}))
-            waiter.resume();
+        if (held)
+            held->release();
     }
 
     QCoro::Task<api::ReplyStep> onResponse(api::ApiResponse response) override
