@@ -1,12 +1,12 @@
 #include "app/features/projects/ui/project_section_header.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
-#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/state/text_style.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/projects/state/action_notices.h"
@@ -73,7 +73,7 @@ ProjectSectionHeader::ProjectSectionHeader(toolkit::state::Container &container,
     m_clickWait->setSingleShot(true);
     m_clickWait->setInterval(QApplication::doubleClickInterval());
     connect(m_clickWait, &QTimer::timeout, this, [this] { toggleCollapsed(); });
-    m_actions = new menus::CompactIconButton(kSectionMore, 18, QStringLiteral("Section actions"), [this] {
+    m_actions = new controls::GlyphButton(kSectionMore, 18, QStringLiteral("Section actions"), [this] {
         showMenu(mapToGlobal(QPoint(width() - 40, height())));
     }, this);
     m_actions->setObjectName(QStringLiteral("sectionActionsButton"));
