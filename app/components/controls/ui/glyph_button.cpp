@@ -4,6 +4,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -62,8 +63,6 @@ void GlyphButton::setHover(Hover hover)
     // The tint replaces the pressable's fill; its focus outline stays.
     setHoverColor(QColor(Qt::transparent));
     m_tint = new QVariantAnimation(this);
-    m_tint->setDuration(150);
-    m_tint->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_tint, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_hoverness = v.toReal();
         update();
@@ -72,7 +71,7 @@ void GlyphButton::setHover(Hover hover)
         m_tint->stop();
         m_tint->setStartValue(m_hoverness);
         m_tint->setEndValue(hovered ? 1.0 : 0.0);
-        lifecycle::playOrSettle(*m_tint);
+        lifecycle::playOrSettle(*m_tint, theme::tokensOf(this).motion.hoverTint);
     });
 }
 

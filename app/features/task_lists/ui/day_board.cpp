@@ -5,6 +5,7 @@
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
@@ -139,7 +140,7 @@ public:
             m_list->setWholeListDrop({[](const dragdrop::Payload &) { return std::optional<dragdrop::Change>(); }, {}, {}});
         }
         m_highlight = new QVariantAnimation(this);
-        m_highlight->setDuration(150);
+        m_highlight->setDuration(int(theme::tokensOf(this).motion.hoverFade.duration.count()));
         m_highlight->setStartValue(0.0);
         m_highlight->setEndValue(1.0);
         connect(m_highlight, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
