@@ -210,7 +210,6 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     new panels::WindowWidthReporter(container, this);
 
     m_backgroundFade = new QVariantAnimation(this);
-    m_backgroundFade->setDuration(200);
     connect(m_backgroundFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_background = value.value<QColor>();
         update();
@@ -493,7 +492,7 @@ void AppShell::followBackground(bool animate)
     }
     m_backgroundFade->setStartValue(m_background);
     m_backgroundFade->setEndValue(target);
-    lifecycle::playOrSettle(*m_backgroundFade);
+    lifecycle::playOrSettle(*m_backgroundFade, theme::tokensOf(this).motion.fade);
 }
 
 bool AppShell::event(QEvent *event)

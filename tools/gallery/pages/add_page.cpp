@@ -6,6 +6,7 @@
 
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
@@ -185,8 +186,8 @@ Page addPage()
                                           row({column, day, notes}, 24, Qt::AlignTop)));
 
                 auto *header = row({heading(QStringLiteral("Atlas"), 20),
-                                    new add_buttons::AddItemIconButton(state, kAtlasProject, kWorkArea,
-                                                                       std::nullopt)},
+                                    add_buttons::addItemIconButton(state, kAtlasProject, kWorkArea,
+                                                                   std::nullopt)},
                                    8);
                 layout->addWidget(section(QStringLiteral("Task list header"), header));
                 layout->addStretch(1);

@@ -3,9 +3,9 @@
 
 #include "tools/gallery/pages/pages.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/lifecycle/ui/first_show.h"
 #include "app/components/menus/ui/color_dot.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/menus/ui/labeled_dropdown_row.h"
 #include "app/components/menus/ui/menu_action_row.h"
 #include "app/components/menus/ui/menu_divider.h"
@@ -160,8 +160,8 @@ QWidget *sortButtons(PageContext &context)
     showGoalSort(goals, models::GoalSortOption::manual, context.log);
     auto *goalsTarget = makeGoalSortMenu(models::GoalSortOption::targetDate, {});
     showGoalSort(goalsTarget, models::GoalSortOption::targetDate, context.log);
-    auto *open = new CompactIconButton(0xE45C, 18, QStringLiteral("Open full view"),
-                                       [log = context.log] { log(QStringLiteral("open full view")); });
+    auto *open = new controls::GlyphButton(0xE45C, 18, QStringLiteral("Open full view"),
+                                           [log = context.log] { log(QStringLiteral("open full view")); });
     for (QWidget *w : std::initializer_list<QWidget *>{notesManual, notes, goals, goalsTarget, open})
         row->addWidget(w, 0, Qt::AlignTop);
     row->addStretch(1);

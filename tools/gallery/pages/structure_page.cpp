@@ -4,8 +4,8 @@
 
 #include "tools/gallery/pages/pages.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/interaction/ui/pressable.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/structure/state/sidebar_state.h"
 #include "app/components/structure/ui/back_button.h"
 #include "app/components/structure/ui/compact_control_slot.h"
@@ -106,8 +106,8 @@ QWidget *headers(PageContext &context)
     PageHeader::Inputs plain;
     plain.title = QStringLiteral("Statistics");
     plain.subtitle = QStringLiteral("The last 30 days");
-    plain.trailing = new menus::CompactIconButton(0xE5D2, 18, QStringLiteral("Sort"),
-                                                  [log = context.log] { log(QStringLiteral("header trailing tapped")); });
+    plain.trailing = new controls::GlyphButton(0xE5D2, 18, QStringLiteral("Sort"),
+                                               [log = context.log] { log(QStringLiteral("header trailing tapped")); });
 
     PageHeader::Inputs back;
     back.title = QStringLiteral("Morning run — a habit with a long name that is cut after two lines of the header");
@@ -234,8 +234,8 @@ QWidget *sections(PageContext &context)
     habits.icon = 0xE156;
     habits.count = 12;
     habits.padding = QMargins(4, 4, 4, 4);
-    habits.trailing = new menus::CompactIconButton(0xE047, 16, QStringLiteral("Add habit"),
-                                                   [log = context.log] { log(QStringLiteral("add habit")); });
+    habits.trailing = new controls::GlyphButton(0xE047, 16, QStringLiteral("Add habit"),
+                                                [log = context.log] { log(QStringLiteral("add habit")); });
 
     SectionHeader::Inputs zero{QStringLiteral("Completed")};
     zero.count = 0;

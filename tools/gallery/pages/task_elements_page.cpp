@@ -3,8 +3,8 @@
 
 #include "tools/gallery/pages/pages.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/task_elements/ui/completed_items_group.h"
-#include "app/components/task_elements/ui/hover_icon_button.h"
 #include "app/components/task_elements/ui/task_description_box.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -58,7 +58,11 @@ QWidget *quickActions(const Log &log)
         {0xEF11, "Set due date"}, {0xF07B, "Set priority"}, {0xF091, "Move to location"}, {0xE404, "More actions"}};
     for (const auto &[glyph, tooltip] : actions) {
         const QString name = QString::fromLatin1(tooltip);
-        layout->addWidget(new task_elements::HoverIconButton(glyph, muted, [log, name] { log(name); }, name));
+        auto *button = new controls::GlyphButton(glyph, 14, name, [log, name] { log(name); });
+        button->setBox({.padding = 4, .minimumSide = 0, .radius = 4});
+        button->setHover(controls::GlyphButton::Hover::tint);
+        button->setIconColor(muted);
+        layout->addWidget(button);
     }
     layout->addStretch(1);
     return box;

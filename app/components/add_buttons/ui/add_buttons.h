@@ -4,13 +4,15 @@
 // tab "Add note", and the task list header's icon button.
 
 #include "app/components/add_buttons/ui/add_row.h"
-#include "app/components/interaction/ui/pressable.h"
 
 #include <QDate>
 #include <QString>
 
 #include <optional>
 
+namespace controls {
+class GlyphButton;
+}
 namespace toolkit::state {
 class Container;
 }
@@ -32,22 +34,11 @@ public:
                   QWidget *parent = nullptr);
 };
 
-class AddItemIconButton final : public interaction::Pressable {
-    Q_OBJECT
-public:
-    static constexpr char32_t kAddGlyph = 0xF537;
-    static constexpr int kIconSize = 22;
-    static constexpr int kPadding = 8;
-    static constexpr int kTapArea = 44;
-
-    AddItemIconButton(toolkit::state::Container &state, std::optional<QString> projectId,
-                      std::optional<QString> areaId, std::optional<QDate> date,
-                      QWidget *parent = nullptr);
-
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-};
+// The task list header's icon button: the add glyph and "Add item (Q)"; a press gives the tap
+// feedback and opens the composer with the list's project, area and date.
+[[nodiscard]] controls::GlyphButton *addItemIconButton(toolkit::state::Container &state,
+                                                      std::optional<QString> projectId,
+                                                      std::optional<QString> areaId, std::optional<QDate> date,
+                                                      QWidget *parent = nullptr);
 
 } // namespace add_buttons

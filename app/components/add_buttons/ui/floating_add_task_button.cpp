@@ -2,6 +2,7 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include "toolkit/router/motion.h"
 
@@ -18,8 +19,9 @@ FloatingAddTaskButton::FloatingAddTaskButton(QWidget *parent) : Pressable(nullpt
     setMinimumTarget(kDiameter + 2 * kShadowRoom);
     setFixedSize(sizeHint());
     m_press = new QVariantAnimation(this);
-    m_press->setDuration(100);
-    m_press->setEasingCurve(QEasingCurve(QEasingCurve::OutCubic));
+    const theme::Motion &press = theme::tokensOf(this).motion.press;
+    m_press->setDuration(int(press.duration.count()));
+    m_press->setEasingCurve(press.curve);
     connect(m_press, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_scale = value.toReal();
         update();

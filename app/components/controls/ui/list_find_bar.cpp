@@ -1,6 +1,6 @@
 #include "app/components/controls/ui/list_find_bar.h"
 
-#include "app/components/menus/ui/compact_icon_button.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -52,10 +52,10 @@ ListFindBar::ListFindBar(Callbacks callbacks, QWidget *parent) : QWidget(parent)
                 f();
         };
     };
-    m_previous = new menus::CompactIconButton(kUpGlyph, 18, QStringLiteral("Previous (Shift+Enter)"),
-                                              call(m_callbacks.onPrevious));
-    m_next = new menus::CompactIconButton(kDownGlyph, 18, QStringLiteral("Next (Enter)"), call(m_callbacks.onNext));
-    m_close = new menus::CompactIconButton(kCloseGlyph, 18, QStringLiteral("Close (Esc)"), call(m_callbacks.onClose));
+    m_previous = new GlyphButton(kUpGlyph, 18, QStringLiteral("Previous (Shift+Enter)"),
+                                 call(m_callbacks.onPrevious));
+    m_next = new GlyphButton(kDownGlyph, 18, QStringLiteral("Next (Enter)"), call(m_callbacks.onNext));
+    m_close = new GlyphButton(kCloseGlyph, 18, QStringLiteral("Close (Esc)"), call(m_callbacks.onClose));
     row->addWidget(m_previous);
     row->addWidget(m_next);
     row->addWidget(m_close);

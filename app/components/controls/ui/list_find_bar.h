@@ -9,10 +9,6 @@
 
 class QLineEdit;
 
-namespace menus {
-class CompactIconButton;
-}
-
 namespace overlay {
 class AppSearchField;
 }
@@ -22,6 +18,8 @@ class TextLabel;
 }
 
 namespace controls {
+
+class GlyphButton;
 
 class ListFindBar final : public QWidget {
     Q_OBJECT
@@ -41,9 +39,9 @@ public:
 
     [[nodiscard]] QLineEdit *field() const;
     [[nodiscard]] theme::TextLabel *counter() const { return m_counter; }
-    [[nodiscard]] menus::CompactIconButton *previousButton() const { return m_previous; }
-    [[nodiscard]] menus::CompactIconButton *nextButton() const { return m_next; }
-    [[nodiscard]] menus::CompactIconButton *closeButton() const { return m_close; }
+    [[nodiscard]] GlyphButton *previousButton() const { return m_previous; }
+    [[nodiscard]] GlyphButton *nextButton() const { return m_next; }
+    [[nodiscard]] GlyphButton *closeButton() const { return m_close; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
@@ -54,9 +52,9 @@ private:
     Callbacks m_callbacks;
     overlay::AppSearchField *m_search = nullptr;
     theme::TextLabel *m_counter = nullptr;
-    menus::CompactIconButton *m_previous = nullptr;
-    menus::CompactIconButton *m_next = nullptr;
-    menus::CompactIconButton *m_close = nullptr;
+    GlyphButton *m_previous = nullptr;
+    GlyphButton *m_next = nullptr;
+    GlyphButton *m_close = nullptr;
     qint64 m_count = 0;
     qint64 m_index = 0;
 };

@@ -3,6 +3,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -43,8 +44,6 @@ DropHighlight::DropHighlight(QWidget *child, DropHighlightStyle style, QWidget *
     if (m_style.width)
         setFixedWidth(*m_style.width);
     m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(150);
-    m_animation->setEasingCurve(theme::cubicCurve(0.2, 0.8, 0.2, 1.0));
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_progress = value.toReal();
         update();
@@ -59,7 +58,7 @@ void DropHighlight::setActive(bool active)
     m_animation->stop();
     m_animation->setStartValue(m_progress);
     m_animation->setEndValue(active ? 1.0 : 0.0);
-    lifecycle::playOrSettle(*m_animation);
+    lifecycle::playOrSettle(*m_animation, theme::tokensOf(this).motion.dropHint);
 }
 
 QColor DropHighlight::fillColor() const

@@ -3,6 +3,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>
@@ -21,8 +22,6 @@ DropIndicatorLine::DropIndicatorLine(Qt::Orientation axis, int indent, QWidget *
         setFixedWidth(kThickness);
     hide();
     m_animation = new QVariantAnimation(this);
-    m_animation->setDuration(150);
-    m_animation->setEasingCurve(theme::cubicCurve(0.2, 0.8, 0.2, 1.0));
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_growth = value.toReal();
         update();
@@ -51,7 +50,7 @@ void DropIndicatorLine::setShown(bool visible)
     m_animation->stop();
     m_animation->setStartValue(m_growth);
     m_animation->setEndValue(visible ? 1.0 : 0.0);
-    lifecycle::playOrSettle(*m_animation);
+    lifecycle::playOrSettle(*m_animation, theme::tokensOf(this).motion.dropHint);
 }
 
 QPointF DropIndicatorLine::dotCentre() const

@@ -5,6 +5,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/pickers/ui/row_paint.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 #include "toolkit/async/detached.h"
 
 #include <QKeyEvent>
@@ -75,7 +76,6 @@ AddGoalRow::AddGoalRow(toolkit::state::Container &container, QWidget *parent)
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
-    m_animation->setDuration(150);
     connect(m_animation, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_hover = value.toReal();
         update();
@@ -101,7 +101,7 @@ void AddGoalRow::enterEvent(QEnterEvent *event)
     m_animation->stop();
     m_animation->setStartValue(m_hover);
     m_animation->setEndValue(1.0);
-    lifecycle::playOrSettle(*m_animation);
+    lifecycle::playOrSettle(*m_animation, theme::tokensOf(this).motion.hoverFade);
 }
 
 void AddGoalRow::leaveEvent(QEvent *event)
@@ -111,7 +111,7 @@ void AddGoalRow::leaveEvent(QEvent *event)
     m_animation->stop();
     m_animation->setStartValue(m_hover);
     m_animation->setEndValue(0.0);
-    lifecycle::playOrSettle(*m_animation);
+    lifecycle::playOrSettle(*m_animation, theme::tokensOf(this).motion.hoverFade);
 }
 
 void AddGoalRow::mouseReleaseEvent(QMouseEvent *event)

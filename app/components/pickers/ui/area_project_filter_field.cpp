@@ -1,5 +1,6 @@
 #include "app/components/pickers/ui/area_project_filter_field.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/delayed_tooltip.h"
 #include "app/components/overlay/ui/app_search_field.h"
@@ -36,45 +37,20 @@ theme::TextStyle chipLabelStyle(const QColor &color)
     return theme::TextStyle{12, 500, 0.5, 1.3, color};
 }
 
-// A glyph-only button that draws its glyph centred.
-class GlyphButton final : public interaction::Pressable {
-public:
-    GlyphButton(char32_t glyph, int glyphSize, int side, PaletteColour colour, QWidget *parent)
-        : interaction::Pressable(nullptr, parent), m_glyph(glyph), m_glyphSize(glyphSize), m_colour(colour)
-    {
-        setMinimumTarget(side);
-        setFixedSize(side, side);
-        setCornerRadius(side / 4.0);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *event) override
-    {
-        interaction::Pressable::paintEvent(event);
-        QPainter p(this);
-        paintGlyph(p, m_glyph, m_glyphSize, theme::appColorsOf(this).*m_colour, (width() - m_glyphSize) / 2.0,
-                   height() / 2.0);
-    }
-
-private:
-    char32_t m_glyph;
-    int m_glyphSize;
-    PaletteColour m_colour;
-};
-
 } // namespace
 
 // ---- chip and button --------------------------------------------------------------------
 
 FilterChoiceChip::FilterChoiceChip(const QString &label, char32_t glyph, std::function<void()> onRemove,
                                    QWidget *parent)
-    : QWidget(parent), m_label(label), m_glyph(glyph),
-      m_remove(new GlyphButton(icons::glyphs::close, 16, 28, &theme::AppColors::textSubtle, this))
+    : QWidget(parent), m_label(label), m_glyph(glyph)
 {
-    m_remove->setObjectName(QStringLiteral("filterChipRemove"));
-    m_remove->setLabel(QStringLiteral("Remove ") + label);
-    m_remove->setTooltipText(QStringLiteral("Remove"));
-    m_remove->setOnTap(std::move(onRemove));
+    auto *remove =
+        new controls::GlyphButton(icons::glyphs::close, 16, QStringLiteral("Remove"), std::move(onRemove), this);
+    remove->setObjectName(QStringLiteral("filterChipRemove"));
+    remove->setBox({.padding = 6, .minimumSide = 28, .radius = 7});
+    remove->setLabel(QStringLiteral("Remove ") + label);
+    m_remove = remove;
     setFixedSize(sizeHint());
     m_remove->move(width() - 28 - 1, 1);
 }
@@ -152,16 +128,16 @@ AreaProjectChecklist::AreaProjectChecklist(AreaProjectFilterInputs inputs, std::
     };
     m_search = new overlay::AppSearchField(std::move(options), header);
     headerLayout->addWidget(m_search, 1);
-    m_close = new GlyphButton(icons::glyphs::close, 18, 32, &theme::AppColors::textMuted, header);
-    m_close->setObjectName(QStringLiteral("checklistClose"));
-    m_close->setLabel(QStringLiteral("Close"));
-    m_close->setTooltipText(QStringLiteral("Close"));
-    m_close->setOnTap([this] {
+    auto *close = new controls::GlyphButton(icons::glyphs::close, 18, QStringLiteral("Close"), [this] {
         if (m_onClose) {
-            const std::function<void()> close = m_onClose;
-            close();
+            const std::function<void()> onClose = m_onClose;
+            onClose();
         }
-    });
+    }, header);
+    close->setObjectName(QStringLiteral("checklistClose"));
+    close->setBox({.padding = 6, .minimumSide = 32, .radius = 8});
+    close->setIconRole(&theme::AppColors::textMuted);
+    m_close = close;
     headerLayout->addWidget(m_close);
     layout->addWidget(header);
     layout->addSpacing(1); // the divider, painted

@@ -45,7 +45,7 @@ protected:
 private:
     QString m_label;
     char32_t m_glyph;
-    interaction::Pressable *m_remove;
+    interaction::Pressable *m_remove = nullptr;
 };
 
 // The outlined add button: a plus and the label.

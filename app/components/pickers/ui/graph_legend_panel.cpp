@@ -6,6 +6,7 @@
 #include "app/components/pickers/state/legend_panel_size.h"
 #include "app/components/pickers/ui/row_paint.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QEasingCurve>
 #include <QEvent>
@@ -77,10 +78,6 @@ GraphLegendPanel::GraphLegendPanel(Inputs inputs, QWidget *parent)
     m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_scroll->viewport()->setAutoFillBackground(false);
     m_scroll->hide();
-    m_resize->setDuration(200);
-    QEasingCurve curve(QEasingCurve::BezierSpline);
-    curve.addCubicBezierSegment(QPointF(0.215, 0.61), QPointF(0.355, 1.0), QPointF(1, 1));
-    m_resize->setEasingCurve(curve);
     connect(m_resize, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_shown = value.toSize();
         setFixedSize(m_shown);
@@ -147,7 +144,7 @@ void GraphLegendPanel::setExpanded(bool expanded)
     m_resize->stop();
     m_resize->setStartValue(m_shown);
     m_resize->setEndValue(targetSize());
-    lifecycle::playOrSettle(*m_resize);
+    lifecycle::playOrSettle(*m_resize, theme::tokensOf(this).motion.resize);
     m_header->update();
 }
 

@@ -1,8 +1,8 @@
 #include "app/components/schedule/ui/day_navigator.h"
 
-#include "app/components/display/ui/small_views.h"
 #include "app/components/controls/ui/control_metrics.h"
 #include "app/components/dates/state/day_labels.h"
+#include "app/components/display/ui/small_views.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/glyphs.h"
@@ -11,6 +11,7 @@
 #include "app/components/schedule/ui/month_grid.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 #include "toolkit/async/detached.h"
 
 #include <QFontMetricsF>
@@ -68,7 +69,6 @@ ShowingDayChip::ShowingDayChip(std::function<void()> onClear, QWidget *parent)
         if (onClear)
             onClear();
     });
-    m_fill->setDuration(200);
     connect(m_fill, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_hover = v.toReal();
         update();
@@ -77,7 +77,7 @@ ShowingDayChip::ShowingDayChip(std::function<void()> onClear, QWidget *parent)
         m_fill->stop();
         m_fill->setStartValue(m_hover);
         m_fill->setEndValue(hovered ? 1.0 : 0.0);
-        lifecycle::playOrSettle(*m_fill);
+        lifecycle::playOrSettle(*m_fill, theme::tokensOf(this).motion.fade);
     });
 }
 

@@ -4,8 +4,9 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/glyphs.h"
 #include "app/components/theme/state/text_style.h"
-#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/state/tokens.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -108,8 +109,6 @@ CompletedItemsGroup::CompletedItemsGroup(RowBuilder buildRow, QWidget *parent)
     m_region = new FoldRegion(m_list);
     column->addWidget(m_region);
     m_motion = new QVariantAnimation(this);
-    m_motion->setDuration(200);
-    m_motion->setEasingCurve(theme::cubicCurve(0.42, 0, 0.58, 1));
     connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
         m_open = v.toReal();
         static_cast<FoldRegion *>(m_region)->setOpen(m_open);
@@ -161,7 +160,7 @@ void CompletedItemsGroup::toggle()
     m_motion->stop();
     m_motion->setStartValue(m_open);
     m_motion->setEndValue(m_expanded ? 1.0 : 0.0);
-    lifecycle::playOrSettle(*m_motion);
+    lifecycle::playOrSettle(*m_motion, theme::tokensOf(this).motion.expand);
 }
 
 QList<QWidget *> CompletedItemsGroup::rows() const

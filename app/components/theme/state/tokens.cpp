@@ -26,6 +26,19 @@ MotionTokens motion()
     m.toastLeave = {milliseconds(200), cubicCurve(0.55, 0.055, 0.675, 0.19)};
     m.spin = {milliseconds(800), QEasingCurve(QEasingCurve::Linear)};
     m.sidebar = {milliseconds(200), cubicCurve(0.42, 0.0, 0.58, 1.0)};
+    const QEasingCurve linear(QEasingCurve::Linear);
+    const QEasingCurve outCubic(QEasingCurve::OutCubic);
+    m.hoverTint = {milliseconds(150), outCubic};
+    m.hoverFade = {milliseconds(150), linear};
+    m.dropHint = {milliseconds(150), settle};
+    m.fade = {milliseconds(200), linear};
+    m.press = {milliseconds(100), outCubic};
+    m.chevron = {milliseconds(200), outCubic};
+    m.expand = {milliseconds(200), cubicCurve(0.42, 0.0, 0.58, 1.0)};
+    m.headerSlide = {milliseconds(200), QEasingCurve(QEasingCurve::InOutQuad)};
+    m.progress = {milliseconds(200), cubicCurve(0.0, 0.0, 0.58, 1.0)};
+    m.progressPulse = {milliseconds(450), linear};
+    m.resize = {milliseconds(200), cubicCurve(0.215, 0.61, 0.355, 1.0)};
     return m;
 }
 

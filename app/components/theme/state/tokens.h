@@ -78,6 +78,28 @@ struct MotionTokens {
     Motion spin;
     // The sidebar opening and closing, and what keeps in step with it (the title bar's segment).
     Motion sidebar;
+    // A glyph button tinting while hovered.
+    Motion hoverTint;
+    // A row's hover fill, and a day column's tint under a dragged task.
+    Motion hoverFade;
+    // The line or the outline showing where a dragged item would land.
+    Motion dropHint;
+    // One look fading into the next: a hover fill, a swapped glyph, the window's background.
+    Motion fade;
+    // A pressed button giving way.
+    Motion press;
+    // A section's chevron turning as it folds.
+    Motion chevron;
+    // A group opening or closing its rows.
+    Motion expand;
+    // A list header's compact title sliding in.
+    Motion headerSlide;
+    // A progress ring filling to its new share.
+    Motion progress;
+    // A progress ring's pulse on reaching the end.
+    Motion progressPulse;
+    // A panel growing or shrinking to its content.
+    Motion resize;
 };
 
 // The text roles of the shared components, each with its line height.

@@ -4,6 +4,7 @@
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/features/auth/ui/account_menu.h"
 #include "toolkit/async/detached.h"
 
@@ -35,7 +36,6 @@ AccountButton::AccountButton(toolkit::state::Container &container, QWidget *pare
     setCornerRadius(kRadius);
     setMinimumTarget(kIconSize + 2 * kMargin);
     m_fade = new QVariantAnimation(this);
-    m_fade->setDuration(200);
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_hover = value.toDouble();
         update();
@@ -44,7 +44,7 @@ AccountButton::AccountButton(toolkit::state::Container &container, QWidget *pare
         m_fade->stop();
         m_fade->setStartValue(m_hover);
         m_fade->setEndValue(hovered ? 1.0 : 0.0);
-        lifecycle::playOrSettle(*m_fade);
+        lifecycle::playOrSettle(*m_fade, theme::tokensOf(this).motion.fade);
     });
     toolkit::state::Container *state = &container;
     setOnTap([this, state] {

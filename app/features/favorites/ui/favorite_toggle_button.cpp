@@ -4,6 +4,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/features/favorites/state/favorites_store.h"
 #include "toolkit/async/detached.h"
 
@@ -76,7 +77,6 @@ FavoriteToggleButton::FavoriteToggleButton(toolkit::state::Container &container,
     m_swap = new QVariantAnimation(this);
     m_swap->setStartValue(0.0);
     m_swap->setEndValue(1.0);
-    m_swap->setDuration(200);
     connect(m_swap, &QVariantAnimation::valueChanged, this, [this, star](const QVariant &value) {
         // Shrinks to nothing and grows back with the other star.
         const qreal t = value.toReal();
@@ -105,7 +105,7 @@ void FavoriteToggleButton::show(bool favorite)
     setTooltipText(label);
     if (changed) {
         m_swap->stop();
-        lifecycle::playOrSettle(*m_swap);
+        lifecycle::playOrSettle(*m_swap, theme::tokensOf(this).motion.fade);
     } else {
         static_cast<Star *>(m_star)->set(favorite, 1);
     }

@@ -1,7 +1,7 @@
 #include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/structure/ui/shortcut_group.h"
@@ -68,8 +68,8 @@ public:
         title->setObjectName(QStringLiteral("keyboardShortcutsTitle"));
         structure::followAppColor(title, &theme::AppColors::text);
         header->addWidget(title, 1);
-        auto *closeButton = new menus::CompactIconButton(kCloseGlyph, 20, QStringLiteral("Close"),
-                                                         [s = &surface] { s->dismiss(); }, this);
+        auto *closeButton = new controls::GlyphButton(kCloseGlyph, 20, QStringLiteral("Close"),
+                                                      [s = &surface] { s->dismiss(); }, this);
         closeButton->setObjectName(QStringLiteral("keyboardShortcutsClose"));
         header->addWidget(closeButton);
         column->addLayout(header);

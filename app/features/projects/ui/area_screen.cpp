@@ -1,12 +1,12 @@
 #include "app/features/projects/ui/area_screen.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/list_find_bar.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/logo/ui/empty_state_view.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/structure/ui/section_header.h"
@@ -464,7 +464,7 @@ void AreaScreen::rebuildHeader(const std::optional<models::AreaWithProjects> &ar
         actions.completedCount = [state, id] { return int(state->read(task_views::completedAreaTasksProvider(id)).size()); };
     row->addWidget(new task_lists::ListHeaderActions(m_container, actions));
     const QPointer<AreaScreen> self = this;
-    m_actions = new menus::CompactIconButton(kAreaActionsGlyph, 20, QStringLiteral("Area actions"), [self, state, id] {
+    m_actions = new controls::GlyphButton(kAreaActionsGlyph, 20, QStringLiteral("Area actions"), [self, state, id] {
         if (!self || !self->m_actions)
             return;
         const auto areas = state->read(storage::areasWithProjectsProvider);

@@ -19,8 +19,8 @@
 
 class QStackedLayout;
 
-namespace menus {
-class CompactIconButton;
+namespace controls {
+class GlyphButton;
 }
 
 namespace structure {
@@ -87,7 +87,7 @@ public:
     [[nodiscard]] ContentTabBar *tabBar() const { return m_tabs; }
     [[nodiscard]] ScreenFind *find() const { return m_find; }
     [[nodiscard]] task_lists::TaskListView *list() const { return m_list; }
-    [[nodiscard]] menus::CompactIconButton *actionsButton() const { return m_actions; }
+    [[nodiscard]] controls::GlyphButton *actionsButton() const { return m_actions; }
     [[nodiscard]] const ListBody &content() const { return m_content; }
     [[nodiscard]] QWidget *iconTile() const { return m_icon; }
     // What the find searches now.
@@ -115,7 +115,7 @@ private:
     QString m_viewKey;
     structure::PageHeader *m_header = nullptr;
     QWidget *m_icon = nullptr;
-    menus::CompactIconButton *m_actions = nullptr;
+    controls::GlyphButton *m_actions = nullptr;
     task_actions::SelectionActionBar *m_bar = nullptr;
     ContentTabBar *m_tabs = nullptr;
     ScreenFind *m_find = nullptr;

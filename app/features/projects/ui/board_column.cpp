@@ -1,9 +1,9 @@
 #include "app/features/projects/ui/board_column.h"
 
 #include "app/components/add_buttons/ui/add_buttons.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/icons/ui/icons.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/paging/ui/board_column_strip.h"
@@ -153,8 +153,8 @@ void BoardColumn::buildExpanded()
     top->setContentsMargins(2, 2, 2, 2);
     top->setSpacing(4);
     if (m_data.section) {
-        m_collapse = new menus::CompactIconButton(kColumnCollapseGlyph, 18, QStringLiteral("Collapse section"),
-                                                  [this] { toggleCollapsed(); });
+        m_collapse = new controls::GlyphButton(kColumnCollapseGlyph, 18, QStringLiteral("Collapse section"),
+                                               [this] { toggleCollapsed(); });
         m_collapse->setObjectName(QStringLiteral("boardColumnCollapse"));
         top->addWidget(m_collapse);
     }
@@ -180,7 +180,7 @@ void BoardColumn::buildExpanded()
     m_count->setObjectName(QStringLiteral("boardColumnCount"));
     top->addWidget(m_count);
     if (m_data.section) {
-        m_menu = new menus::CompactIconButton(kColumnMoreGlyph, 18, QStringLiteral("Section actions"), [this] { showMenu(); });
+        m_menu = new controls::GlyphButton(kColumnMoreGlyph, 18, QStringLiteral("Section actions"), [this] { showMenu(); });
         m_menu->setObjectName(QStringLiteral("boardColumnMenu"));
         m_menuFade = new QGraphicsOpacityEffect(m_menu);
         m_menu->setGraphicsEffect(m_menuFade);

@@ -21,8 +21,8 @@
 class QGraphicsOpacityEffect;
 class QTimer;
 
-namespace menus {
-class CompactIconButton;
+namespace controls {
+class GlyphButton;
 }
 
 namespace task_lists {
@@ -70,8 +70,8 @@ public:
 
     [[nodiscard]] task_lists::TaskListView *list() const { return m_list; }
     [[nodiscard]] QWidget *header() const { return m_header; }
-    [[nodiscard]] menus::CompactIconButton *collapseButton() const { return m_collapse; }
-    [[nodiscard]] menus::CompactIconButton *menuButton() const { return m_menu; }
+    [[nodiscard]] controls::GlyphButton *collapseButton() const { return m_collapse; }
+    [[nodiscard]] controls::GlyphButton *menuButton() const { return m_menu; }
     [[nodiscard]] bool menuButtonShown() const;
     [[nodiscard]] QString countText() const;
     // The empty state's text ("No tasks yet", "Drop here"); empty while cards show.
@@ -127,10 +127,10 @@ private:
     FindMarks m_marks;
     QWidget *m_expanded = nullptr;
     QWidget *m_header = nullptr;
-    menus::CompactIconButton *m_collapse = nullptr;
+    controls::GlyphButton *m_collapse = nullptr;
     theme::TextLabel *m_title = nullptr;
     theme::TextLabel *m_count = nullptr;
-    menus::CompactIconButton *m_menu = nullptr;
+    controls::GlyphButton *m_menu = nullptr;
     QGraphicsOpacityEffect *m_menuFade = nullptr;
     QPointer<QLineEdit> m_rename;
     task_lists::TaskListView *m_list = nullptr;

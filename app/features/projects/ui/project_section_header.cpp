@@ -1,12 +1,13 @@
 #include "app/features/projects/ui/project_section_header.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
-#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/state/text_style.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/projects/state/action_notices.h"
@@ -63,8 +64,6 @@ ProjectSectionHeader::ProjectSectionHeader(toolkit::state::Container &container,
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_section.name);
     m_chevron = new QVariantAnimation(this);
-    m_chevron->setDuration(200);
-    m_chevron->setEasingCurve(QEasingCurve::OutCubic);
     connect(m_chevron, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_turn = value.toReal();
         update();
@@ -73,7 +72,7 @@ ProjectSectionHeader::ProjectSectionHeader(toolkit::state::Container &container,
     m_clickWait->setSingleShot(true);
     m_clickWait->setInterval(QApplication::doubleClickInterval());
     connect(m_clickWait, &QTimer::timeout, this, [this] { toggleCollapsed(); });
-    m_actions = new menus::CompactIconButton(kSectionMore, 18, QStringLiteral("Section actions"), [this] {
+    m_actions = new controls::GlyphButton(kSectionMore, 18, QStringLiteral("Section actions"), [this] {
         showMenu(mapToGlobal(QPoint(width() - 40, height())));
     }, this);
     m_actions->setObjectName(QStringLiteral("sectionActionsButton"));
@@ -100,7 +99,7 @@ void ProjectSectionHeader::setSection(models::Section section, int openCount)
         m_chevron->stop();
         m_chevron->setStartValue(m_turn);
         m_chevron->setEndValue(m_section.isCollapsed ? 0.0 : kOpenTurn);
-        lifecycle::playOrSettle(*m_chevron);
+        lifecycle::playOrSettle(*m_chevron, theme::tokensOf(this).motion.chevron);
     }
     // A rename in progress keeps what the user typed.
     update();

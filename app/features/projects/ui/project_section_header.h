@@ -17,8 +17,8 @@ class QGraphicsOpacityEffect;
 class QTimer;
 class QVariantAnimation;
 
-namespace menus {
-class CompactIconButton;
+namespace controls {
+class GlyphButton;
 }
 
 namespace projects {
@@ -42,7 +42,7 @@ public:
     [[nodiscard]] QString countText() const;
     [[nodiscard]] bool isEditing() const { return m_editor != nullptr; }
     [[nodiscard]] QLineEdit *editor() const { return m_editor; }
-    [[nodiscard]] menus::CompactIconButton *actionsButton() const { return m_actions; }
+    [[nodiscard]] controls::GlyphButton *actionsButton() const { return m_actions; }
     [[nodiscard]] bool actionsShown() const;
     [[nodiscard]] bool isDropHovered() const { return m_dropHovered; }
 
@@ -87,7 +87,7 @@ private:
     // A click waits for the double-click time, so that a double click renames without folding.
     QTimer *m_clickWait = nullptr;
     QVariantAnimation *m_chevron = nullptr;
-    menus::CompactIconButton *m_actions = nullptr;
+    controls::GlyphButton *m_actions = nullptr;
     QGraphicsOpacityEffect *m_actionsFade = nullptr;
     QPointer<QLineEdit> m_editor;
 };

@@ -1,7 +1,7 @@
 #include "app/features/sidebar/ui/go_to_dialog.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/structure/ui/hairline_divider.h"
@@ -244,8 +244,8 @@ GoToDialog::GoToDialog(toolkit::state::Container &container, overlay::Surface &s
     auto *title = new theme::TextLabel(QStringLiteral("Go to\u2026"), theme::TextStyle{16, 700, 0, 1.25}, this);
     structure::followAppColor(title, &theme::AppColors::text);
     header->addWidget(title, 1);
-    auto *close = new menus::CompactIconButton(kGoToCloseGlyph, 18, QStringLiteral("Close"),
-                                               [s = &surface] { s->dismiss(); }, this);
+    auto *close = new controls::GlyphButton(kGoToCloseGlyph, 18, QStringLiteral("Close"),
+                                            [s = &surface] { s->dismiss(); }, this);
     close->setObjectName(QStringLiteral("goToClose"));
     close->setFocusPolicy(Qt::NoFocus);
     header->addWidget(close);

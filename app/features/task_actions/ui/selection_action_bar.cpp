@@ -1,7 +1,7 @@
 #include "app/features/task_actions/ui/selection_action_bar.h"
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/loading/ui/loading_spinner.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/task_actions/ui/task_action_glyphs.h"
@@ -34,7 +34,7 @@ SelectionActionBar::SelectionActionBar(toolkit::state::Container &container, QSt
     row->setContentsMargins(8, 0, 12, 0);
     row->setSpacing(8);
 
-    auto *exit = new menus::CompactIconButton(glyph::exitSelection, kBarIconSize, QStringLiteral("Exit selection"), [this] {
+    auto *exit = new controls::GlyphButton(glyph::exitSelection, kBarIconSize, QStringLiteral("Exit selection"), [this] {
         m_watch.notifier(tasks::listSelectionProvider).clearSelection(m_listKey);
     });
     exit->setObjectName(QStringLiteral("exitSelection"));
@@ -72,7 +72,7 @@ SelectionActionBar::SelectionActionBar(toolkit::state::Container &container, QSt
 
     for (int i = 0; i < m_actions.size(); ++i) {
         const BulkAction &action = m_actions[i];
-        auto *button = new menus::CompactIconButton(action.icon, kBarIconSize, action.label, [this, i] {
+        auto *button = new controls::GlyphButton(action.icon, kBarIconSize, action.label, [this, i] {
             toolkit::async::runDetached(runAction(i), QStringLiteral("[BulkActionConfigs] bar action"));
         });
         button->setObjectName(QStringLiteral("bulkAction"));
@@ -103,13 +103,13 @@ void SelectionActionBar::refresh()
     m_countLabel->setText(QStringLiteral("%1 selected").arg(m_count));
     const bool all = !m_allIds.isEmpty() && m_count == m_allIds.size();
     m_selectAll->setText(all ? QStringLiteral("Deselect all") : QStringLiteral("Select all"));
-    for (menus::CompactIconButton *button : m_buttons)
+    for (controls::GlyphButton *button : m_buttons)
         button->setEnabled(m_count >= 1);
     m_countLabel->setVisible(!m_processing);
     m_selectAll->setVisible(!m_processing);
     m_spinner->setVisible(m_processing);
     m_processingLabel->setVisible(m_processing);
-    for (menus::CompactIconButton *button : m_buttons)
+    for (controls::GlyphButton *button : m_buttons)
         button->setVisible(!m_processing);
 }
 

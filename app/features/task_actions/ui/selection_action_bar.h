@@ -17,11 +17,11 @@
 class QLabel;
 class QPushButton;
 
+namespace controls {
+class GlyphButton;
+}
 namespace loading {
 class LoadingSpinner;
-}
-namespace menus {
-class CompactIconButton;
 }
 
 namespace task_actions {
@@ -63,7 +63,7 @@ private:
     QPushButton *m_selectAll = nullptr;
     loading::LoadingSpinner *m_spinner = nullptr;
     QLabel *m_processingLabel = nullptr;
-    QList<menus::CompactIconButton *> m_buttons;
+    QList<controls::GlyphButton *> m_buttons;
     toolkit::state::Watch m_watch; // last
 };
 

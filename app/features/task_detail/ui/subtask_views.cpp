@@ -8,6 +8,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/features/organize/state/drop_model.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/task_detail/state/detail_texts.h"
@@ -48,15 +49,13 @@ SubtaskProgressBar::SubtaskProgressBar(QWidget *parent)
     setObjectName(QStringLiteral("subtaskProgressBar"));
     setFixedHeight(9);
     setMinimumWidth(40);
-    m_fill->setDuration(200);
-    m_fill->setEasingCurve(theme::cubicCurve(0.0, 0.0, 0.58, 1.0));
     m_fill->setStartValue(0.0);
     m_fill->setEndValue(1.0);
     connect(m_fill, &QVariantAnimation::valueChanged, this, [this](const QVariant &t) {
         m_shown = m_from + (m_target - m_from) * t.toDouble();
         update();
     });
-    m_pulse->setDuration(450);
+    m_pulse->setDuration(int(theme::tokensOf(this).motion.progressPulse.duration.count()));
     m_pulse->setStartValue(0.0);
     m_pulse->setEndValue(1.0);
     connect(m_pulse, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -81,7 +80,7 @@ void SubtaskProgressBar::setFraction(double fraction)
     m_from = m_shown;
     m_target = fraction;
     m_fill->stop();
-    lifecycle::playOrSettle(*m_fill);
+    lifecycle::playOrSettle(*m_fill, theme::tokensOf(this).motion.progress);
 }
 
 void SubtaskProgressBar::pulse()

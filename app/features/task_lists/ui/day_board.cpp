@@ -5,6 +5,7 @@
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
@@ -25,7 +26,7 @@
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
-#include <algorithm>
+#include <cmath>
 
 namespace task_lists {
 
@@ -139,7 +140,7 @@ public:
             m_list->setWholeListDrop({[](const dragdrop::Payload &) { return std::optional<dragdrop::Change>(); }, {}, {}});
         }
         m_highlight = new QVariantAnimation(this);
-        m_highlight->setDuration(150);
+        m_highlight->setDuration(int(theme::tokensOf(this).motion.hoverFade.duration.count()));
         m_highlight->setStartValue(0.0);
         m_highlight->setEndValue(1.0);
         connect(m_highlight, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
@@ -229,29 +230,6 @@ private:
 
 } // namespace
 
-int boardColumnWidth(int availableWidth, int columnCount, BoardDensity density, bool compact)
-{
-    if (columnCount <= 0 || availableWidth <= 0)
-        return 240;
-    const int usable = availableWidth - 2 * (compact ? 12 : 16);
-    if (compact)
-        return std::clamp(usable, 240, 320);
-    int visible = 0;
-    int widest = 0;
-    if (density == BoardDensity::fill) {
-        visible = std::clamp(availableWidth / 252, std::min(2, columnCount), columnCount);
-        widest = 360;
-    } else if (availableWidth >= 1100) {
-        visible = std::min(5, columnCount);
-        widest = 320;
-    } else {
-        visible = std::min(3, columnCount);
-        widest = 280;
-    }
-    const int each = (usable - (visible - 1) * kGap) / std::max(1, visible);
-    return std::clamp(each, 240, std::max(240, widest));
-}
-
 DayAccent dayAccentOf(const LocalDate &day, const LocalDate &today)
 {
     if (day == today)
@@ -260,9 +238,9 @@ DayAccent dayAccentOf(const LocalDate &day, const LocalDate &today)
     return weekday >= 6 ? DayAccent::weekend : DayAccent::plain;
 }
 
-BoardDensity boardDensityOf(TaskViewKind kind)
+paging::BoardColumnFit boardFitOf(TaskViewKind kind)
 {
-    return kind == TaskViewKind::next7days ? BoardDensity::fill : BoardDensity::comfortable;
+    return kind == TaskViewKind::next7days ? paging::BoardColumnFit::fill : paging::BoardColumnFit::comfortable;
 }
 
 QList<BoardColumnInfo> boardColumnsFor(TaskViewKind kind, toolkit::state::Container &container,
@@ -332,12 +310,12 @@ TaskListView *DayBoard::columnList(int index) const
     return column ? column->list() : nullptr;
 }
 
-void DayBoard::setColumns(QList<BoardColumnInfo> columns, BoardDensity density)
+void DayBoard::setColumns(QList<BoardColumnInfo> columns, paging::BoardColumnFit fit)
 {
-    if (columns == m_columns && density == m_density && !m_columnWidgets.isEmpty())
+    if (columns == m_columns && fit == m_fit && !m_columnWidgets.isEmpty())
         return;
     m_columns = std::move(columns);
-    m_density = density;
+    m_fit = fit;
     rebuild();
 }
 
@@ -360,8 +338,12 @@ void DayBoard::rebuild()
 
 void DayBoard::applyWidths()
 {
-    const int width = boardColumnWidth(viewport()->width(), int(m_columns.size()), m_density,
-                                       overlay::isCompactWidth(this));
+    const bool compact = overlay::isCompactWidth(this);
+    const int padding = int(paging::boardSidePadding(compact));
+    const QMargins margins = m_row->layout()->contentsMargins();
+    m_row->layout()->setContentsMargins(padding, margins.top(), padding, margins.bottom());
+    const int width =
+        int(std::lround(paging::columnWidthFor(int(m_columns.size()), m_fit, compact, viewport()->width())));
     for (QWidget *column : std::as_const(m_columnWidgets))
         column->setFixedWidth(width);
 }

@@ -4,6 +4,7 @@
 // Tasks dropped on a day column move to that day, as the drop coordinator decides; the overdue
 // column takes no drops.
 
+#include "app/components/paging/state/column_width.h"
 #include "app/features/task_lists/state/view_content.h"
 #include "app/models/enums/day_accent.h"
 
@@ -27,23 +28,21 @@ struct BoardColumnInfo {
     friend bool operator==(const BoardColumnInfo &, const BoardColumnInfo &) = default;
 };
 
-enum class BoardDensity { comfortable, fill };
-
-// How wide the columns are for the width the board has, and how many show at once.
-[[nodiscard]] int boardColumnWidth(int availableWidth, int columnCount, BoardDensity density, bool compact);
 [[nodiscard]] models::DayAccent dayAccentOf(const LocalDate &day, const LocalDate &today);
 
 // The columns of a view's board from its units (sorted unless manual, filtered).
 [[nodiscard]] QList<BoardColumnInfo> boardColumnsFor(TaskViewKind kind, toolkit::state::Container &container,
                                                      const ListChoices &choices);
-[[nodiscard]] BoardDensity boardDensityOf(TaskViewKind kind);
+[[nodiscard]] paging::BoardColumnFit boardFitOf(TaskViewKind kind);
 
 class DayBoard final : public QScrollArea {
     Q_OBJECT
 public:
     explicit DayBoard(toolkit::state::Container &container, QWidget *parent = nullptr);
 
-    void setColumns(QList<BoardColumnInfo> columns, BoardDensity density = BoardDensity::comfortable);
+    // Every column takes the width of the boards' shared rule for the fit.
+    void setColumns(QList<BoardColumnInfo> columns,
+                    paging::BoardColumnFit fit = paging::BoardColumnFit::comfortable);
     [[nodiscard]] const QList<BoardColumnInfo> &columns() const { return m_columns; }
     [[nodiscard]] QWidget *columnWidget(int index) const;
     [[nodiscard]] TaskListView *columnList(int index) const;
@@ -57,7 +56,7 @@ private:
 
     toolkit::state::Container &m_container;
     QList<BoardColumnInfo> m_columns;
-    BoardDensity m_density = BoardDensity::comfortable;
+    paging::BoardColumnFit m_fit = paging::BoardColumnFit::comfortable;
     QList<QWidget *> m_columnWidgets;
     QWidget *m_row = nullptr;
 };

@@ -9,6 +9,7 @@
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QBoxLayout>
 #include <QEvent>
@@ -76,8 +77,6 @@ ListPageHeader::ListPageHeader(toolkit::state::Container &container, Inputs inpu
         m_extrasLayout->addWidget(m_inputs.actions, 0, Qt::AlignRight | Qt::AlignVCenter);
 
     m_slide = new QVariantAnimation(this);
-    m_slide->setDuration(200);
-    m_slide->setEasingCurve(QEasingCurve::InOutQuad);
     connect(m_slide, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         m_leading = value.toInt();
         QMargins margins = m_grid->contentsMargins();
@@ -153,7 +152,7 @@ void ListPageHeader::syncInset(bool animate)
     }
     m_slide->setStartValue(m_leading);
     m_slide->setEndValue(target);
-    lifecycle::playOrSettle(*m_slide);
+    lifecycle::playOrSettle(*m_slide, theme::tokensOf(this).motion.headerSlide);
 }
 
 void ListPageHeader::arrange()

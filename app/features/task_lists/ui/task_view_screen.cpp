@@ -450,7 +450,7 @@ void TaskViewScreen::rebuild()
     const TaskViewMode mode = shownMode(stored == modes.end() ? std::nullopt : std::optional(stored->second),
                                         offeredLayouts(m_listKey));
     if (mode == TaskViewMode::board && m_board) {
-        m_board->setColumns(boardColumnsFor(m_kind, m_container, c), boardDensityOf(m_kind));
+        m_board->setColumns(boardColumnsFor(m_kind, m_container, c), boardFitOf(m_kind));
         rebuildBody(QStringLiteral("board"));
     } else {
         m_list->setItems(m_content.items);

@@ -1,6 +1,7 @@
 #include "app/features/task_lists/ui/view_options_menu.h"
 
 #include "app/components/add_buttons/ui/add_buttons.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/frame/ui/icon_with_dot.h"
 #include "app/components/icons/ui/icons.h"
@@ -272,7 +273,7 @@ ListHeaderActions::ListHeaderActions(toolkit::state::Container &container, Heade
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    row->addWidget(new add_buttons::AddItemIconButton(container, info.projectId, info.areaId, info.datePreset));
+    row->addWidget(add_buttons::addItemIconButton(container, info.projectId, info.areaId, info.datePreset));
     m_options = new ViewOptionsButton(container, std::move(info));
     row->addWidget(m_options);
 }

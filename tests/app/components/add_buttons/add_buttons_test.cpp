@@ -4,6 +4,7 @@
 #include "app/components/add_buttons/ui/add_buttons.h"
 
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/interaction/state/haptics.h"
 #include "tests/app/components/add_buttons/composer_support.h"
 #include "tests/support/event_loop.h"
@@ -20,7 +21,7 @@
 
 namespace {
 
-using add_buttons::AddItemIconButton;
+using add_buttons::addItemIconButton;
 using add_buttons::AddNoteButton;
 using add_buttons::AddTaskButton;
 using add_buttons::ComposerItemType;
@@ -79,7 +80,7 @@ TEST(AddButtons, EachControlPresetsItsList)
         {"project notes tab: a note in the project", [](auto &s) { return new AddNoteButton(s, kProject); },
          {.itemType = ComposerItemType::note, .projectId = kProject}},
         {"task list header: project, area and date",
-         [](auto &s) { return new AddItemIconButton(s, kProject, kArea, kDay); },
+         [](auto &s) -> QWidget * { return addItemIconButton(s, kProject, kArea, kDay); },
          {.projectId = kProject, .areaId = kArea, .initialDate = kDay}},
     };
     for (const Case &c : cases) {
@@ -102,7 +103,7 @@ TEST(AddButtons, AnotherControlDoesNothingWhileAComposerIsOpen)
     AddStage stage;
     auto *task = stage.add(new AddTaskButton(stage.state, kDay, std::nullopt, std::nullopt));
     auto *note = stage.add(new AddNoteButton(stage.state, kProject));
-    auto *item = stage.add(new AddItemIconButton(stage.state, kProject, std::nullopt, std::nullopt));
+    auto *item = stage.add(addItemIconButton(stage.state, kProject, std::nullopt, std::nullopt));
 
     QTest::mouseClick(task, Qt::LeftButton);
     QTest::mouseClick(note, Qt::LeftButton);

@@ -1,8 +1,7 @@
-// The rows of the view menus: the show-completed row as one target, its count, the compact icon
-// button and the labelled dropdown.
+// The rows of the view menus: the show-completed row as one target, its count and the labelled
+// dropdown.
 
 #include "app/components/interaction/state/haptics.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/menus/ui/labeled_dropdown_row.h"
 #include "app/components/menus/ui/show_completed_row.h"
 #include "app/components/theme/ui/switch_widget.h"
@@ -70,20 +69,6 @@ TEST(ShowCompletedRow, CountOnlyAboveZero)
     EXPECT_FALSE(row.countLabel()->isHidden());
     EXPECT_EQ(row.countLabel()->text(), QStringLiteral("3"));
     EXPECT_GE(row.sizeHint().height(), 36);
-}
-
-TEST(CompactIconButton, AtLeast32AndRunsItsAction)
-{
-    RowHost host;
-    int taps = 0;
-    auto *button = new menus::CompactIconButton(0xE89E, 16, QStringLiteral("Open full view"), [&taps] { ++taps; });
-    host.layout->addWidget(button, 0, Qt::AlignLeft);
-    host.add(new QWidget);
-    EXPECT_GE(button->width(), 32);
-    EXPECT_GE(button->height(), 32);
-    EXPECT_EQ(button->accessibleName(), QStringLiteral("Open full view"));
-    QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_EQ(taps, 1);
 }
 
 enum class Pick { low, medium, high };

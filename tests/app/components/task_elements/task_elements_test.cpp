@@ -1,8 +1,7 @@
-// The description box's height, the completed-items group and the hover icon button.
+// The description box's height and the completed-items group.
 
 #include "app/components/task_elements/state/description_box_height.h"
 #include "app/components/task_elements/ui/completed_items_group.h"
-#include "app/components/task_elements/ui/hover_icon_button.h"
 #include "app/components/task_elements/ui/task_description_box.h"
 #include "toolkit/router/motion.h"
 
@@ -95,15 +94,4 @@ TEST(CompletedItemsGroup, ReadsItsCountAndShowsRowsOnlyWhenExpanded)
     QTest::mouseClick(group.header(), Qt::LeftButton);
     EXPECT_TRUE(group.rows().isEmpty());
     EXPECT_DOUBLE_EQ(group.openness(), 0.0);
-}
-
-TEST(HoverIconButton, TapsAndShowsItsTooltipAsLabel)
-{
-    int taps = 0;
-    HoverIconButton button(0xEF11, Qt::gray, [&taps] { ++taps; }, QStringLiteral("Set due date"));
-    button.show();
-    EXPECT_EQ(button.accessibleName(), QStringLiteral("Set due date"));
-    EXPECT_EQ(button.size(), QSize(22, 22));
-    QTest::mouseClick(&button, Qt::LeftButton);
-    EXPECT_EQ(taps, 1);
 }

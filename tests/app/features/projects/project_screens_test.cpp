@@ -2,13 +2,13 @@
 // the header at each width, what survives a reload, the find over the shown list, a drop that
 // switches the order to manual, the section header's writes, and the area's texts and actions.
 
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/linked_items_tab_control.h"
 #include "app/components/controls/ui/list_find_bar.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/icons/ui/icons.h"
-#include "app/components/menus/ui/compact_icon_button.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/text_label.h"

@@ -1,6 +1,7 @@
 // The painted sidebar driven with the pointer and the keys: what a press on each part does, the
 // folding sections, the tree's folds and its slots for dragged rows and tasks, the footer, the
 // "Go to…" dialog, and the renders in both themes.
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/desktop/state/desktop_units.h"

@@ -2,6 +2,7 @@
 // day across midnight, the empty state, the view-options dot and menu, the board, selection
 // ranges by modifier clicks, drops on a day header and the fly-back of a drag dropped nowhere.
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/paging/state/column_width.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/text_label.h"
@@ -30,6 +31,8 @@
 #include <QApplication>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace task_view_screen_test {
 
@@ -312,6 +315,35 @@ TEST_F(ScreenTest, TheDotAndTheMenuFollowTheListsPreferences)
     EXPECT_EQ(screen->board()->columns().size(), 1) << "no overdue task, no overdue column";
     setPreference(QStringLiteral("task_view_today"), QStringLiteral("calendar"));
     EXPECT_EQ(screen->bodyState(), QStringLiteral("list")) << "a stored calendar shows the list here";
+}
+
+// The day boards size their columns by the rule every board shares, so a Next 7 Days column is
+// as wide as a project board's column at the same width.
+TEST_F(ScreenTest, DayBoardColumnsTakeTheBoardsSharedWidth)
+{
+    give({dueOn(task(QStringLiteral("a")), LocalDate(2026, 1, 16))});
+    setPreference(QStringLiteral("task_view_next7days"), QStringLiteral("board"));
+    setPreference(QStringLiteral("task_view_today"), QStringLiteral("board"));
+    struct Case {
+        TaskViewKind kind;
+        paging::BoardColumnFit fit;
+        int windowWidth;
+    };
+    for (const Case &k : {Case{TaskViewKind::next7days, paging::BoardColumnFit::fill, 900},
+                          Case{TaskViewKind::next7days, paging::BoardColumnFit::fill, 1400},
+                          Case{TaskViewKind::today, paging::BoardColumnFit::comfortable, 900}}) {
+        SCOPED_TRACE(k.windowWidth);
+        open(k.kind);
+        screen->resize(k.windowWidth, 800);
+        settle();
+        task_lists::DayBoard *board = screen->board();
+        ASSERT_TRUE(board);
+        ASSERT_FALSE(board->columns().isEmpty());
+        const double expected =
+            paging::columnWidthFor(int(board->columns().size()), k.fit, false, board->viewport()->width());
+        for (int i = 0; i < board->columns().size(); ++i)
+            EXPECT_EQ(board->columnWidget(i)->width(), int(std::lround(expected))) << i;
+    }
 }
 
 TEST_F(ScreenTest, ModifierClicksSelectRangesFromTheAnchor)
