@@ -2,6 +2,7 @@
 
 #include "app/components/editor_overlays/state/code_block_header.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
 
@@ -157,7 +158,7 @@ QFont CodeBlockFrame::codeFont()
 {
     QFont font(QStringLiteral("monospace"));
     font.setStyleHint(QFont::Monospace);
-    font.setPixelSize(14); // 13.5 px, the nearest whole pixel
+    font.setPixelSize(qRound(theme::lightTokens().text.code.size));
     // Code keeps its own spacing and weight inside text of another style.
     font.setWeight(QFont::Normal);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0);

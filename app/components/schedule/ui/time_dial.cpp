@@ -166,9 +166,7 @@ QLineEdit *entryField(const QString &name, int low, int high)
     field->setValidator(new QIntValidator(low, high, field));
     field->setMaxLength(2);
     field->setAlignment(Qt::AlignCenter);
-    QFont font = kSegmentStyle.font();
-    font.setPixelSize(36);
-    field->setFont(font);
+    field->setFont(theme::lightTokens().text.dialField.font());
     field->setFixedSize(kSegmentSize);
     return field;
 }

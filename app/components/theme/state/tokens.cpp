@@ -64,6 +64,14 @@ Tokens build(const AppColors &c)
     r.emptyStateTitle = role(20, 700, -0.2, 1.3, c.text);
     r.emptyStateBody = role(14, 400, 0.25, 1.43, c.textMuted);
     r.checkLabel = role(14, 500, 0, 1.43, c.text);
+    r.avatarInitials = role(32, 600, 0.25, 1.0, QColor(Qt::white));
+    r.dialField = role(36, 400, 0, 1.15, c.text);
+    r.editorBody = role(14, 400, 0.25, 1.43, c.text);
+    r.editorHeading1 = role(22, 700, 0, 1.4, c.text);
+    r.editorHeading2 = role(16, 700, 0, 1.4, c.text);
+    r.editorHeading3 = role(14, 700, 0, 1.4, c.text);
+    // 13.5 px, drawn at the nearest whole pixel.
+    r.code = role(13.5, 400, 0, 1.4, c.text);
     return t;
 }
 

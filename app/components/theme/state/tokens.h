@@ -120,6 +120,16 @@ struct TextRoles {
     TextStyle emptyStateTitle;
     TextStyle emptyStateBody;
     TextStyle checkLabel;
+    // The initials on a profile picture without a photo.
+    TextStyle avatarInitials;
+    // The hour and minute fields of the time dial.
+    TextStyle dialField;
+    // Text as the editors show it: a paragraph, the three heading levels, code.
+    TextStyle editorBody;
+    TextStyle editorHeading1;
+    TextStyle editorHeading2;
+    TextStyle editorHeading3;
+    TextStyle code;
 };
 
 struct Tokens {

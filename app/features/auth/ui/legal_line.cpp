@@ -13,7 +13,6 @@ namespace auth {
 
 namespace {
 
-constexpr qreal kLegalTextSize = 12;
 
 QCoro::Task<> openPage(services::ErrorToast toast, QUrl url)
 {
@@ -60,7 +59,6 @@ void LegalLine::restyle()
     const theme::AppColors colors = theme::appColorsOf(this);
     const theme::Theme *t = theme::themeOf(this);
     QFont font = (t ? t->text.bodySmall : theme::buildLightTheme().text.bodySmall).font();
-    font.setPixelSize(int(kLegalTextSize));
     setFont(font);
     const QString link = QStringLiteral("<a href=\"%1\" style=\"color:%2; text-decoration:underline;\">%3</a>");
     const QString strong = colors.text.name();

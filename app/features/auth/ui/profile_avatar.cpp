@@ -1,6 +1,7 @@
 #include "app/features/auth/ui/profile_avatar.h"
 
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -49,11 +50,9 @@ void ProfileAvatar::paintEvent(QPaintEvent *)
         fill.setColorAt(0, QColor(0xE2, 0x72, 0x5B));
         fill.setColorAt(1, QColor(0xC4, 0x5A, 0x47));
         painter.fillPath(clip, fill);
-        QFont font = this->font();
-        font.setPixelSize(32);
-        font.setWeight(QFont::DemiBold);
-        painter.setFont(font);
-        painter.setPen(Qt::white);
+        const theme::TextStyle &initials = theme::tokensOf(this).text.avatarInitials;
+        painter.setFont(initials.font());
+        painter.setPen(initials.color);
         painter.drawText(circle, Qt::AlignCenter, m_initials);
     }
     if (hasFocus()) {

@@ -2,6 +2,7 @@
 
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 
 #include <QEvent>
 #include <QFont>
@@ -63,8 +64,8 @@ QFont DiffBlockView::baseFont() const
     const Json *level = data && data->is_object() ? member(*data, "level") : nullptr;
     if (m_type == QLatin1String("heading")) {
         const int l = level && level->is_number() ? int(level->get<double>()) : 1;
-        font.setPixelSize(l == 1 ? 22 : l == 2 ? 16 : 14);
-        font.setWeight(QFont::Bold);
+        const theme::TextRoles &roles = theme::tokensOf(this).text;
+        font = (l == 1 ? roles.editorHeading1 : l == 2 ? roles.editorHeading2 : roles.editorHeading3).font();
     } else if (m_type == QLatin1String("code")) {
         font.setFamily(QStringLiteral("monospace"));
         font.setStyleHint(QFont::Monospace);

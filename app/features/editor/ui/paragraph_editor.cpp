@@ -1,6 +1,7 @@
 #include "app/features/editor/ui/paragraph_editor.h"
 
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 
 #include <QEvent>
@@ -15,9 +16,7 @@ ParagraphEditor::ParagraphEditor(std::shared_ptr<UnifiedEditorController> contro
     setPlaceholderText(QStringLiteral("Add a description"));
     setTabChangesFocus(true);
     document()->setDocumentMargin(0);
-    QFont body = font();
-    body.setPixelSize(14);
-    setFont(body);
+    setFont(theme::tokensOf(this).text.editorBody.font());
     restyle();
     viewport()->setAutoFillBackground(false);
     reloadFromController();
