@@ -29,7 +29,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QStyledItemDelegate>
@@ -340,6 +339,7 @@ void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<repositorie
         m_current = nullptr;
         m_list = nullptr;
         m_model = nullptr;
+        m_pagesLifetime.renew();
     }
     if (value.isLoading() && !value.hasValue()) {
         m_shown = Shown::loading;
@@ -386,8 +386,8 @@ void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<repositorie
 void VersionHistorySheet::loadPage(qsizetype offset)
 {
     toolkit::async::runDetached(
-        [](VersionHistorySheet *self, toolkit::async::Lifetime::Guard alive, QPointer<VersionListModel> model,
-           qsizetype offset) -> QCoro::Task<> {
+        [](VersionHistorySheet *self, toolkit::async::Lifetime::Guard alive,
+           toolkit::async::Lifetime::Guard sameModel, qsizetype offset) -> QCoro::Task<> {
             std::optional<repositories::VersionPage> page;
             try {
                 QCoro::Task<repositories::VersionPage> fetching =
@@ -398,13 +398,13 @@ void VersionHistorySheet::loadPage(qsizetype offset)
                        + QString::fromUtf8(error.what()));
             }
             // A reload meanwhile put another model in place; this page belongs to none.
-            if (!alive || !model || model != self->m_model)
+            if (!alive || !sameModel || !self->m_model)
                 co_return;
             if (page)
-                model->appendPage(*page);
+                self->m_model->appendPage(*page);
             else
-                model->pageFailed();
-        }(this, m_lifetime.guard(), m_model, offset),
+                self->m_model->pageFailed();
+        }(this, m_lifetime.guard(), m_pagesLifetime.guard(), offset),
         QStringLiteral("[VersionHistorySheet] more versions"));
 }
 

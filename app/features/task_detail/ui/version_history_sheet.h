@@ -109,6 +109,8 @@ private:
     VersionListModel *m_model = nullptr;
     Shown m_shown = Shown::loading;
     toolkit::async::Lifetime m_lifetime;
+    // Renewed with each list model: a page asked for by one model is for no other.
+    toolkit::async::Lifetime m_pagesLifetime;
     toolkit::state::Watch m_watch; // last
 };
 
