@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test through ctest; then the state, core and
-# feature tests again under the address and undefined-behaviour sanitizers; then the fuzz
-# targets. Extra arguments go to both ctest runs. A failing stage does not stop the later ones.
+# Installs what is missing, checks that no two features include each other, builds, and runs
+# every test through ctest; then the state, core and feature tests again under the address and
+# undefined-behaviour sanitizers; then the fuzz targets. Extra arguments go to both ctest runs.
+# A failing stage does not stop the later ones.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
+failed=0
+# Features form one-way layers: two that include each other fail the run.
+python3 scripts/check-feature-layers.py || failed=1
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 mkdir -p "$build_dir"
 scripts/build.sh
@@ -21,7 +25,6 @@ setsid nice -n 10 env VARNOSET_JOBS="$fuzz_jobs" scripts/fuzz.sh build \
   >"$build_dir/fuzz-build.log" 2>&1 &
 fuzz_build=$!
 trap 'kill -- -"$asan_build" -"$fuzz_build" 2>/dev/null || true' EXIT
-failed=0
 QT_QPA_PLATFORM=offscreen ctest --test-dir "$build_dir" --output-on-failure --parallel "$(nproc)" \
   --timeout 120 "$@" || failed=1
 

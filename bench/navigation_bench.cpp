@@ -12,7 +12,7 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/navigation/ui/bottom_bar.h"
-#include "app/features/navigation/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/task_views/state/derived_lists.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/tasks/state/task_list_units.h"
@@ -211,7 +211,7 @@ void printDrawer()
         QImage frame(window.size(), QImage::Format_ARGB32_Premultiplied);
         QElapsedTimer timer;
         timer.start();
-        auto *drawer = new navigation::CompactDrawer(c, {}, &window);
+        auto *drawer = new sidebar::CompactDrawer(c, {}, &window);
         drawer->setLocation(QStringLiteral("/projects/project-3"));
         c.notifier(navigation::compactDrawerOpenProvider).set(true);
         c.flush();

@@ -11,7 +11,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/projects/state/in_screen_find.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/project_list_body.h"
 #include "app/features/projects/ui/project_screen.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -81,7 +81,7 @@ void printKeystroke()
     window.show();
     screen->flushRebuild();
     QCoreApplication::processEvents();
-    const QString key = projects::projectViewKey(kProject);
+    const QString key = task_views::projectViewKey(kProject);
     projects::InScreenFindNotifier &find = state.c.notifier(projects::inScreenFindProvider(key));
     screen->content()->find()->openFind();
     state.c.flush();

@@ -7,6 +7,7 @@
 #include "bench/widget_bench.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/state/resolved_favorites.h"
+#include "app/features/organize/state/move_destinations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/sidebar/state/sidebar_units.h"
@@ -90,7 +91,7 @@ void wire(ts::Container &c, toolkit::prefs::PreferenceStore &store, int &bump)
     c.overrideValue(navigation::navBadgesProvider, {});
     c.overrideValue(favorites::resolvedFavoritesProvider, {});
     c.overrideValue(sidebar::areaOwnTaskCountsProvider, {});
-    c.overrideValue(projects::standaloneProjectsProvider, {});
+    c.overrideValue(organize::standaloneProjectsProvider, {});
     c.notifier(storage::areasWithProjectsProvider).setList(makeAreas());
     c.notifier(storage::pinnedFiltersProvider).setList({});
 }

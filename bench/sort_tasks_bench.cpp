@@ -1,7 +1,7 @@
 // The alphabetical order of 10,000 tasks whose titles hold mention links, as a list re-sorts
 // them after a change. Target: under 15 ms.
 #include "bench/timings.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 
 #include <QElapsedTimer>
 #include <benchmark/benchmark.h>
@@ -12,7 +12,7 @@
 
 namespace {
 
-using projects::Task;
+using task_views::Task;
 
 constexpr int kTasks = 10000;
 
@@ -42,20 +42,20 @@ void BM_SortAlphabetical(benchmark::State &state)
 {
     const QList<Task> tasks = makeTasks();
     for (auto _ : state)
-        benchmark::DoNotOptimize(projects::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
+        benchmark::DoNotOptimize(task_views::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
 }
 BENCHMARK(BM_SortAlphabetical)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void printWorstCase()
 {
     const QList<Task> tasks = makeTasks();
-    benchmark::DoNotOptimize(projects::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
+    benchmark::DoNotOptimize(task_views::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
     std::vector<double> times;
     for (int round = 0; round < 30; ++round) {
         QElapsedTimer timer;
         timer.start();
         benchmark::DoNotOptimize(
-            projects::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
+            task_views::sortTasksBy(tasks, models::TaskSortOption::alphabetical));
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     const std::string what =

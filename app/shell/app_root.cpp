@@ -18,10 +18,10 @@
 #include "app/features/panels/ui/open_note.h"
 #include "app/features/quick_add/ui/capture_bar.h"
 #include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
 #include "app/shell/route_anchor.h"
-#include "app/shell/route_table.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -54,13 +54,6 @@ public:
 private:
     desktop::BadgeService &m_badge;
 };
-
-toolkit::router::Router *defaultRouter(QWidget *parent)
-{
-    auto *router = new toolkit::router::Router(routeTable(), {}, parent);
-    router->start();
-    return router;
-}
 
 // Raises a request counter by one; the value before.
 int bumpTrigger(ts::Container &container, const ts::NotifierUnit<desktop::RequestCounter> &unit)
@@ -105,7 +98,7 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
     layout->setSpacing(0);
     m_wrapper = new PageWrapper(container, this);
     layout->addWidget(m_wrapper);
-    m_router = m_services.makeRouter ? m_services.makeRouter(m_wrapper) : defaultRouter(m_wrapper);
+    m_router = m_services.makeRouter ? m_services.makeRouter(m_wrapper) : navigation::appRouter(container);
     m_frames = new RouteFrameHost(container, m_router, m_services.windows, m_wrapper);
     m_wrapper->setPages(m_frames);
     publishNavigator();

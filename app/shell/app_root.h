@@ -52,7 +52,7 @@ struct RootServices {
     // The main window's close handler: close to the tray or quit.
     std::function<void(bool closeToTray)> setCloseToTray;
     std::function<void()> quit;
-    // Builds the router under the page wrapper; unset: the route table from the feature modules.
+    // Builds the router under the page wrapper; unset: the application's router with its redirects.
     std::function<toolkit::router::Router *(QWidget *parent)> makeRouter;
     // The host's window without a system frame: our own title bars move and close it.
     platform::WindowManager *windows = nullptr;

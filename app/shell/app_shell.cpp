@@ -24,7 +24,7 @@
 #include "app/features/navigation/state/bottom_bar_config.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/ui/bottom_bar.h"
-#include "app/features/navigation/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
 #include "app/features/navigation/ui/destination_actions.h"
 #include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
@@ -203,7 +203,7 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     }
     m_content->installEventFilter(this);
 
-    m_drawer = new navigation::CompactDrawer(container, m_navigate, m_body);
+    m_drawer = new sidebar::CompactDrawer(container, m_navigate, m_body);
     m_drawer->setOnSearch([this] { shortcuts::showCommandPalette(this); });
 
     // The panel layout follows the frame's width, once per frame.

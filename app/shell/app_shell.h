@@ -48,9 +48,9 @@ class ShellKeyboardLayer;
 }
 namespace navigation {
 class BottomBar;
-class CompactDrawer;
 }
 namespace sidebar {
+class CompactDrawer;
 class SidebarView;
 }
 namespace add_buttons {
@@ -108,7 +108,7 @@ public:
     [[nodiscard]] frame::AssistantSheet *assistantSheet() const { return m_assistantSheet; }
 
     [[nodiscard]] navigation::BottomBar *bottomBar() const { return m_bar; }
-    [[nodiscard]] navigation::CompactDrawer *drawer() const { return m_drawer; }
+    [[nodiscard]] sidebar::CompactDrawer *drawer() const { return m_drawer; }
     [[nodiscard]] sidebar::SidebarView *sidebarView() const { return m_sidebar; }
     [[nodiscard]] interaction::Pressable *menuButton() const { return m_menuButton; }
     [[nodiscard]] add_buttons::FloatingAddTaskButton *addTaskButton() const { return m_addTask; }
@@ -166,7 +166,7 @@ private:
     QWidget *m_barHost = nullptr;
     navigation::BottomBar *m_bar = nullptr;
     panels::AssistantDock *m_dock = nullptr;
-    navigation::CompactDrawer *m_drawer = nullptr;
+    sidebar::CompactDrawer *m_drawer = nullptr;
     add_buttons::FloatingAddTaskButton *m_addTask = nullptr;
     panels::AssistantToggleButton *m_assistantToggle = nullptr;
     frame::AssistantSheet *m_assistantSheet = nullptr;

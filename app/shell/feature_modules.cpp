@@ -1,17 +1,24 @@
 #include "app/shell/feature_modules.h"
 
+#include "app/features/assistant/assistant_module.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/desktop/desktop_module.h"
+#include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
+#include "app/features/graph/graph_module.h"
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/onboarding/onboarding_module.h"
 #include "app/features/organize/organize_module.h"
+#include "app/features/panels/panels_module.h"
 #include "app/features/projects/projects_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
 #include "app/features/settings/settings_module.h"
+#include "app/features/shortcuts/shortcuts_module.h"
 #include "app/features/sidebar/sidebar_module.h"
+#include "app/features/sync/sync_module.h"
 #include "app/features/tags/tags_module.h"
 #include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_detail/task_detail_module.h"
@@ -24,6 +31,7 @@ namespace shell {
 void registerFeatureModules()
 {
     auth::registerModule();
+    desktop::registerModule();
     tasks::registerModule();
     task_views::registerModule();
     task_actions::registerModule();
@@ -31,13 +39,19 @@ void registerFeatureModules()
     projects::registerModule();
     tags::registerModule();
     favorites::registerModule();
+    sync_ui::registerModule();
     reminders::registerModule();
     secondary_windows::registerModule();
     organize::registerModule();
     task_lists::registerModule();
+    editor::registerModule();
+    graph::registerModule();
     task_detail::registerModule();
     navigation::registerModule();
+    panels::registerModule();
+    assistant::registerModule();
     settings::registerModule();
+    shortcuts::registerModule();
     sidebar::registerModule();
     onboarding::registerModule();
     quick_add::registerModule();

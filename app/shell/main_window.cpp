@@ -3,7 +3,6 @@
 #include "app/components/lifecycle/ui/last_size_keeper.h"
 #include "app/components/title_bar/ui/window_edge_resizer.h"
 #include "app/core/platform/window_manager.h"
-#include "app/features/navigation/navigation_module.h"
 #include "toolkit/router/router.h"
 #include "toolkit/engine/engine.h"
 
@@ -19,9 +18,6 @@ QWidget *createMainWindowContent(QWidget *root, toolkit::state::Container &conta
         new QVBoxLayout(root);
     root->layout()->setContentsMargins(0, 0, 0, 0);
     auto *content = new QMainWindow(nullptr, Qt::Widget);
-    // The routed page fills the root's page wrapper; the window's widgets go before the container does.
-    if (!services.makeRouter)
-        services.makeRouter = [&container](QWidget *) { return navigation::appRouter(container); };
     QWidget *view = engine ? engine->view() : nullptr;
     if (view) {
         // The host's window has no system title bar: ours move and close it, its edges resize it.

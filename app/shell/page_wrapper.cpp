@@ -2,7 +2,7 @@
 
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/sync/ui/replay_outcome_toasts.h"
+#include "app/features/sync/sync_module.h"
 
 #include <QVBoxLayout>
 
@@ -18,7 +18,7 @@ PageWrapper::PageWrapper(toolkit::state::Container &container, QWidget *parent) 
         setFont(shown->text.bodyMedium.font());
     // Above the pages, in this order; each follows the wrapper's size.
     m_toasts = new feedback::ToastHost(this, container);
-    new sync_ui::ReplayOutcomeToasts(this, container);
+    sync_ui::addReplayOutcomeToasts(this, container);
 }
 
 void PageWrapper::setPages(QWidget *pages)

@@ -9,7 +9,6 @@
 #include "app/features/task_views/state/list_preferences.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/shell/feature_modules.h"
-#include "app/shell/route_table.h"
 
 #include "tests/app/core/sync/recording_reminders.h"
 #include "tests/support/event_loop.h"
@@ -91,12 +90,12 @@ TEST(FeatureModules, TheRouteTableIsWhatTheModulesAdded)
     const auto label = [](const char *text) {
         return [text](const toolkit::router::RouteState &) { return new QLabel(text); };
     };
-    const qsizetype before = shell::routeTable().size();
+    const qsizetype before = toolkit::router::registeredRoutes().size();
     toolkit::router::addRoute(Route::page(RoutePattern(QStringLiteral("/probe/:id")),
                                           toolkit::router::PageKind::standard, label("first")));
     toolkit::router::addRoute(Route::page(RoutePattern(QStringLiteral("/probe/:id")),
                                           toolkit::router::PageKind::standard, label("second")));
-    const QList<Route> routes = shell::routeTable();
+    const QList<Route> routes = toolkit::router::registeredRoutes();
     ASSERT_EQ(routes.size(), before + 1); // the same pattern replaces
     std::unique_ptr<QWidget> page(routes.last().build(toolkit::router::RouteState{}));
     EXPECT_EQ(static_cast<QLabel *>(page.get())->text(), QStringLiteral("second"));

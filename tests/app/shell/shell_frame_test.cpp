@@ -21,9 +21,9 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/navigation/state/destination_units.h"
-#include "app/features/navigation/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
-#include "app/features/navigation/ui/nav_row_list.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/navigation/ui/route_table.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/panels/state/panel_actions.h"
@@ -324,7 +324,7 @@ TEST_F(ShellFrameTest, TheDrawersAIChatGoesThroughTheSameGate)
     const auto chooseAiChat = [&] {
         m_container.notifier(navigation::compactDrawerOpenProvider).set(true);
         settle();
-        navigation::NavRowList *list = shell()->drawer()->list();
+        sidebar::NavRowList *list = shell()->drawer()->list();
         const int row = list->rowLabelled(QStringLiteral("AI Chat"));
         ASSERT_GE(row, 0);
         list->scrollTo(list->model()->index(row, 0));

@@ -11,8 +11,8 @@
 #include "app/features/navigation/state/bottom_bar_config.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
-#include "app/features/navigation/ui/compact_drawer.h"
-#include "app/features/navigation/ui/nav_row_list.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/navigation/ui/route_table.h"
 #include "app/features/navigation/ui/start_placeholder.h"
 #include "app/components/structure/state/sidebar_state.h"
@@ -191,7 +191,7 @@ TEST_F(ShellRenders, NarrowWithItsBar)
            [&](shell::RouteFrameHost *frames) {
                m_container.notifier(navigation::compactDrawerOpenProvider).set(true);
                settle();
-               navigation::NavRowList *list = frames->appShell()->drawer()->list();
+               sidebar::NavRowList *list = frames->appShell()->drawer()->list();
                list->scrollToBottom();
            });
 }

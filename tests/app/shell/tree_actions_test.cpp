@@ -274,13 +274,13 @@ TEST_F(TreeActionsTest, TheProjectMenuRenamesAndDeletesOnTheServer)
 TEST_F(TreeActionsTest, TheDrawersNewAreaAndHeldEntriesReachTheirSteps)
 {
     resizeTo(560);
-    navigation::CompactDrawer *drawer = shell()->drawer();
+    sidebar::CompactDrawer *drawer = shell()->drawer();
     const auto openDrawer = [&] {
         m_container.notifier(navigation::compactDrawerOpenProvider).set(true);
         settle();
     };
     const auto rowCentre = [&](const QString &label) {
-        navigation::NavRowList *rows = drawer->list();
+        sidebar::NavRowList *rows = drawer->list();
         const int row = rows->rowLabelled(label);
         EXPECT_GE(row, 0) << label.toStdString();
         rows->scrollTo(rows->model()->index(row, 0));

@@ -1,7 +1,7 @@
 #include "app/features/favorites/state/favorite_mark.h"
 
 #include "app/components/icons/state/selectable_icons.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 
 namespace favorites {
 
@@ -48,7 +48,7 @@ FavoriteMark favoriteMark(const FavoriteDisplayItem &item)
         return mark;
     }
     const QString title = trimmedStart(item.title);
-    if (const std::optional<QString> emoji = projects::emojiIconOf(title)) {
+    if (const std::optional<QString> emoji = task_views::emojiIconOf(title)) {
         const QString rest = trimmedStart(title.mid(emoji->size()));
         if (!rest.isEmpty()) {
             mark.emoji = *emoji;

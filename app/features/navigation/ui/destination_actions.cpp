@@ -1,9 +1,23 @@
 #include "app/features/navigation/ui/destination_actions.h"
 
 #include "app/features/desktop/state/desktop_units.h"
-#include "app/features/panels/state/panel_actions.h"
 
 namespace navigation {
+
+namespace {
+
+AssistantPanelToggle &assistantPanelToggle()
+{
+    static AssistantPanelToggle toggle;
+    return toggle;
+}
+
+} // namespace
+
+void setAssistantPanelToggle(AssistantPanelToggle toggle)
+{
+    assistantPanelToggle() = std::move(toggle);
+}
 
 void toggleScratchPad(toolkit::state::Container &container)
 {
@@ -26,7 +40,8 @@ void activateDestination(toolkit::state::Container &container, NavDestinationId 
         toggleScratchPad(container);
         return;
     case DestinationChoice::Kind::toggleAssistant:
-        panels::toggleAssistantPanel(container);
+        if (const AssistantPanelToggle &toggle = assistantPanelToggle())
+            toggle(container);
         return;
     }
 }

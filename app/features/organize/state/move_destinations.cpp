@@ -2,8 +2,11 @@
 
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/theme/state/color_hex.h"
+#include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/organize/state/search_match.h"
+
+#include <algorithm>
 
 namespace organize {
 
@@ -101,5 +104,21 @@ const toolkit::state::ComputedUnit<AsyncValue<QList<AreaWithProjects>>> destinat
     [](toolkit::state::Ref ref) {
         return destinationAreasOf(ref.watch(storage::areasWithProjectsProvider));
     }};
+
+const toolkit::state::ComputedUnit<QList<models::Project>> standaloneProjectsProvider(
+    QStringLiteral("standaloneProjectsProvider"), toolkit::state::Life::Dropped,
+    [](toolkit::state::Ref ref) {
+        const auto projects = ref.watch(repositories::projectsProvider);
+        QList<models::Project> kept;
+        if (const QList<models::Project> *list = projects.valueOrNull())
+            for (const models::Project &project : *list)
+                if (!project.areaId && !project.parentProjectId && !project.archivedAt)
+                    kept.append(project);
+        std::stable_sort(kept.begin(), kept.end(),
+                         [](const models::Project &a, const models::Project &b) {
+                             return a.sortOrder < b.sortOrder;
+                         });
+        return kept;
+    });
 
 } // namespace organize

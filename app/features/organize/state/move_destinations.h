@@ -3,6 +3,7 @@
 // sub-projects, filtered by the picker's query.
 
 #include "app/models/area.h"
+#include "app/models/project.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
 
@@ -44,5 +45,8 @@ destinationAreasOf(const toolkit::state::AsyncValue<QList<models::AreaWithProjec
 
 extern const toolkit::state::ComputedUnit<toolkit::state::AsyncValue<QList<models::AreaWithProjects>>>
     destinationAreasProvider;
+
+// The projects of no area and no parent, not archived; by sort order.
+extern const toolkit::state::ComputedUnit<QList<models::Project>> standaloneProjectsProvider;
 
 } // namespace organize

@@ -63,4 +63,19 @@ const toolkit::state::ComputedFamily<AsyncValue<QList<Section>>, QString> projec
         return mapped(all, std::move(own));
     }};
 
+const toolkit::state::ComputedFamily<QList<Section>, QString> projectSectionsOrEmptyProvider(
+    QStringLiteral("projectSectionsOrEmptyProvider"),
+    [](toolkit::state::Ref ref, const QString &projectId) {
+        QList<Section> kept;
+        const auto sections = ref.watch(storage::sectionsProvider);
+        if (const QList<Section> *list = sections.valueOrNull())
+            for (const Section &section : *list)
+                if (section.projectId == projectId)
+                    kept.append(section);
+        std::stable_sort(kept.begin(), kept.end(), [](const Section &a, const Section &b) {
+            return a.sortOrder < b.sortOrder;
+        });
+        return kept;
+    });
+
 } // namespace organize

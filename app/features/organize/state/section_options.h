@@ -32,5 +32,8 @@ sectionOptionsFor(const std::optional<QString> &projectId,
 extern const toolkit::state::ComputedFamily<toolkit::state::AsyncValue<QList<models::Section>>,
                                             QString>
     projectSectionsProvider;
+// The same, empty while they load or after a failure.
+extern const toolkit::state::ComputedFamily<QList<models::Section>, QString>
+    projectSectionsOrEmptyProvider;
 
 } // namespace organize

@@ -1,8 +1,9 @@
 #include "app/features/projects/state/board_columns.h"
 
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/task_views/state/derived_task_units.h"
 
 #include <algorithm>
@@ -16,11 +17,11 @@ bool showsNoSectionColumn(qsizetype openUnsectioned, qsizetype completedUnsectio
 
 ProjectBoardData projectBoardData(toolkit::state::Container &container, const QString &projectId)
 {
-    const QString viewKey = projectViewKey(projectId);
-    const models::TaskSortOption sort = container.read(taskSortProvider(viewKey));
-    const models::TaskPriorityFilter filter = container.read(taskPriorityFilterProvider(viewKey));
+    const QString viewKey = task_views::projectViewKey(projectId);
+    const models::TaskSortOption sort = container.read(task_views::taskSortProvider(viewKey));
+    const models::TaskPriorityFilter filter = container.read(task_views::taskPriorityFilterProvider(viewKey));
     ProjectBoardData board;
-    board.sections = container.read(projectSectionsOrEmptyProvider(projectId));
+    board.sections = container.read(organize::projectSectionsOrEmptyProvider(projectId));
     const QList<models::Task> unsectioned = container.read(task_views::unsectionedProjectTasksProvider(projectId));
     const QList<models::Task> completedNone =
         container.read(boardColumnCompletedTasksProvider(projectId, QString()));
@@ -28,7 +29,7 @@ ProjectBoardData projectBoardData(toolkit::state::Container &container, const QS
     if (board.showNoSection) {
         BoardColumnData none;
         none.title = QString::fromLatin1(kNoSectionTitle);
-        none.openTasks = sortedFilteredTasks(unsectioned, sort, filter);
+        none.openTasks = task_views::sortedFilteredTasks(unsectioned, sort, filter);
         none.completedTasks = completedNone;
         board.columns.append(std::move(none));
     }
@@ -39,7 +40,7 @@ ProjectBoardData projectBoardData(toolkit::state::Container &container, const QS
         column.title = section.name;
         column.collapsed = section.isCollapsed;
         column.index = position++;
-        column.openTasks = sortedFilteredTasks(
+        column.openTasks = task_views::sortedFilteredTasks(
             container.read(task_views::sectionTasksProvider(projectId, section.id)), sort, filter);
         column.completedTasks = container.read(boardColumnCompletedTasksProvider(projectId, section.id));
         board.columns.append(std::move(column));

@@ -1,9 +1,9 @@
 #pragma once
-// Each list's view choices (order, priority filter, completed tasks shown) and each screen's
-// content tab, by list key ("area_" + id, "project_" + id or a view's name); and the area's
-// task and note lists as its screen shows them.
+// Each screen's content tab, by screen key ("area_" + id, "project_" + id or a view's name); and
+// the area's task and note lists as its screen shows them.
 
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/list_view_choices.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "toolkit/state/state.h"
 
 #include <QList>
@@ -14,14 +14,9 @@
 
 namespace projects {
 
+using models::Note;
+using models::Task;
 using toolkit::state::ComputedFamily;
-
-extern const ComputedFamily<models::TaskSortOption, QString> taskSortProvider;
-extern const ComputedFamily<models::TaskPriorityFilter, QString> taskPriorityFilterProvider;
-// The view's stored note order; newest modification first when it has none.
-extern const ComputedFamily<models::NoteSortOption, QString> noteSortForViewProvider;
-// The list's own entry only, so that another list's switch rebuilds nothing here.
-extern const ComputedFamily<bool, QString> showCompletedForListProvider;
 
 // The tab picked per screen key in this run; empty at start.
 class ContentTabs final : public toolkit::state::Notifier<std::map<QString, models::ContentTab>> {

@@ -3,6 +3,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 
@@ -35,14 +36,14 @@ struct TaskViewChoice {
 
 TaskViewChoice viewChoiceOf(const Ref &ref, const QString &projectId)
 {
-    const QString key = projectViewKey(projectId);
-    return {ref.watch(taskSortProvider(key)), ref.watch(taskPriorityFilterProvider(key)),
-            ref.watch(showCompletedForListProvider(key))};
+    const QString key = task_views::projectViewKey(projectId);
+    return {ref.watch(task_views::taskSortProvider(key)), ref.watch(task_views::taskPriorityFilterProvider(key)),
+            ref.watch(task_views::showCompletedForListProvider(key))};
 }
 
 QList<Task> shownGroup(const QList<Task> &tasks, const TaskViewChoice &choice)
 {
-    return sortedFilteredTasks(tasks, choice.sort, choice.filter);
+    return task_views::sortedFilteredTasks(tasks, choice.sort, choice.filter);
 }
 
 // The task groups of both find orders, with `afterGroup` adding what follows each group.
@@ -53,7 +54,7 @@ QList<Task> tasksInOrder(const Ref &ref, const QString &projectId, AfterGroup af
     QList<Task> ordered =
         shownGroup(ref.watch(task_views::unsectionedProjectTasksProvider(projectId)), choice);
     afterGroup(ordered, QString());
-    for (const Section &section : ref.watch(projectSectionsOrEmptyProvider(projectId))) {
+    for (const Section &section : ref.watch(organize::projectSectionsOrEmptyProvider(projectId))) {
         if (section.isCollapsed)
             continue;
         ordered.append(
@@ -81,15 +82,6 @@ const ComputedFamily<QList<Project>, QString> projectsByAreaProvider(
         return sortedBySortOrder(std::move(kept));
     });
 
-const ComputedUnit<QList<Project>> standaloneProjectsProvider(
-    QStringLiteral("standaloneProjectsProvider"), Life::Dropped, [](Ref ref) {
-        QList<Project> kept;
-        for (const Project &project : projectsOf(ref))
-            if (!project.areaId && !project.parentProjectId && !project.archivedAt)
-                kept.append(project);
-        return sortedBySortOrder(std::move(kept));
-    });
-
 const ComputedUnit<QList<Project>> archivedProjectsProvider(
     QStringLiteral("archivedProjectsProvider"), Life::Dropped, [](Ref ref) {
         QList<Project> kept;
@@ -110,26 +102,12 @@ const ComputedFamily<QString, QString> projectViewModeProvider(
         return QStringLiteral("list");
     });
 
-const ComputedFamily<QList<Section>, QString> projectSectionsOrEmptyProvider(
-    QStringLiteral("projectSectionsOrEmptyProvider"), [](Ref ref, const QString &projectId) {
-        QList<Section> kept;
-        const auto sections = ref.watch(storage::sectionsProvider);
-        if (const QList<Section> *list = sections.valueOrNull())
-            for (const Section &section : *list)
-                if (section.projectId == projectId)
-                    kept.append(section);
-        std::stable_sort(kept.begin(), kept.end(), [](const Section &a, const Section &b) {
-            return a.sortOrder < b.sortOrder;
-        });
-        return kept;
-    });
-
 const ComputedFamily<QList<Task>, std::tuple<QString, QString>> boardColumnCompletedTasksProvider(
     QStringLiteral("boardColumnCompletedTasksProvider"),
     [](Ref ref, const std::tuple<QString, QString> &column) {
         const QString &projectId = std::get<0>(column);
         const QString &sectionId = std::get<1>(column);
-        if (!ref.watch(showCompletedForListProvider(projectViewKey(projectId))))
+        if (!ref.watch(task_views::showCompletedForListProvider(task_views::projectViewKey(projectId))))
             return QList<Task>();
         const task_views::ProjectSectionIds sections =
             ref.watch(task_views::projectSectionIdsProvider(projectId));
@@ -141,7 +119,7 @@ const ComputedFamily<QList<Task>, std::tuple<QString, QString>> boardColumnCompl
 const ComputedFamily<QList<Task>, QString> projectTasksInListOrderProvider(
     QStringLiteral("projectTasksInListOrderProvider"), [](Ref ref, const QString &projectId) {
         QList<Task> ordered = tasksInOrder(ref, projectId, [](QList<Task> &, const QString &) {});
-        if (ref.watch(showCompletedForListProvider(projectViewKey(projectId))))
+        if (ref.watch(task_views::showCompletedForListProvider(task_views::projectViewKey(projectId))))
             ordered.append(ref.watch(task_views::completedProjectTasksProvider(projectId)));
         return ordered;
     });
@@ -156,8 +134,8 @@ const ComputedFamily<QList<Task>, QString> projectTasksInBoardOrderProvider(
 
 const ComputedFamily<QList<Note>, QString> projectNotesInOrderProvider(
     QStringLiteral("projectNotesInOrderProvider"), [](Ref ref, const QString &projectId) {
-        return sortNotesBy(ref.watch(notes::projectNotesProvider(projectId)),
-                           ref.watch(noteSortForViewProvider(projectViewKey(projectId))));
+        return task_views::sortNotesBy(ref.watch(notes::projectNotesProvider(projectId)),
+                           ref.watch(task_views::noteSortForViewProvider(task_views::projectViewKey(projectId))));
     });
 
 } // namespace projects

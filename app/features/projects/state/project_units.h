@@ -2,7 +2,7 @@
 // Views of the project and section lists and of one project's tasks and notes, derived in memory
 // from the list units: they make no server call and follow what they watch.
 
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/models/project.h"
 #include "app/models/section.h"
 #include "toolkit/state/state.h"
@@ -14,8 +14,10 @@
 
 namespace projects {
 
+using models::Note;
 using models::Project;
 using models::Section;
+using models::Task;
 using toolkit::state::ComputedFamily;
 using toolkit::state::ComputedUnit;
 
@@ -24,14 +26,10 @@ extern const ComputedUnit<QList<Project>> currentProjectsProvider;
 
 // Not archived, by sort order; sub-projects that carry the area id included.
 extern const ComputedFamily<QList<Project>, QString> projectsByAreaProvider;
-// No area, no parent, not archived; by sort order.
-extern const ComputedUnit<QList<Project>> standaloneProjectsProvider;
 // Most recently archived first.
 extern const ComputedUnit<QList<Project>> archivedProjectsProvider;
 // The project's view mode; "list" while it is not loaded.
 extern const ComputedFamily<QString, QString> projectViewModeProvider;
-// The project's sections by sort order; empty while they load or after a failure.
-extern const ComputedFamily<QList<Section>, QString> projectSectionsOrEmptyProvider;
 
 // (project id, section id; empty for the "No Section" column): the column's completed tasks,
 // empty unless the project's list shows completed tasks.

@@ -21,7 +21,7 @@
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/content_tab_bar.h"
 #include "app/features/projects/ui/item_pages.h"
@@ -232,7 +232,7 @@ void AreaProjectRow::open()
 // ---- screen -----------------------------------------------------------------------------------
 
 AreaScreen::AreaScreen(toolkit::state::Container &container, QString areaId, QWidget *parent)
-    : QWidget(parent), m_container(container), m_areaId(std::move(areaId)), m_viewKey(areaViewKey(m_areaId)),
+    : QWidget(parent), m_container(container), m_areaId(std::move(areaId)), m_viewKey(task_views::areaViewKey(m_areaId)),
       m_watch(container)
 {
     setObjectName(QStringLiteral("areaScreen"));
@@ -487,8 +487,8 @@ void AreaScreen::rebuildHeader(const std::optional<models::AreaWithProjects> &ar
 
 void AreaScreen::rebuildList(const models::AreaWithProjects &area, bool notesTab)
 {
-    const models::TaskSortOption sort = m_container.read(taskSortProvider(m_viewKey));
-    const models::TaskPriorityFilter filter = m_container.read(taskPriorityFilterProvider(m_viewKey));
+    const models::TaskSortOption sort = m_container.read(task_views::taskSortProvider(m_viewKey));
+    const models::TaskPriorityFilter filter = m_container.read(task_views::taskPriorityFilterProvider(m_viewKey));
     const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
     const auto selection = selections.find(m_viewKey);
     const QList<models::Project> projects = m_container.read(projectsByAreaProvider(m_areaId));
@@ -499,8 +499,8 @@ void AreaScreen::rebuildList(const models::AreaWithProjects &area, bool notesTab
     in.notesTab = notesTab;
     for (const models::Project &project : projects)
         in.projectIds.append(project.id);
-    in.shown = sortedFilteredTasks(m_container.read(task_views::areaTasksProvider(m_areaId)), sort, filter);
-    in.showCompleted = m_container.read(showCompletedForListProvider(m_viewKey));
+    in.shown = task_views::sortedFilteredTasks(m_container.read(task_views::areaTasksProvider(m_areaId)), sort, filter);
+    in.showCompleted = m_container.read(task_views::showCompletedForListProvider(m_viewKey));
     in.completed = m_container.read(task_views::completedAreaTasksProvider(m_areaId));
     in.notes = m_container.read(areaVisibleNotesProvider(m_areaId));
     in.selecting = selection != selections.end();

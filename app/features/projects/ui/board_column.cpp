@@ -11,11 +11,12 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/section_mutations.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/section_actions.h"
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/row_decor.h"
@@ -69,7 +70,7 @@ std::optional<dragdrop::Change> resolveSectionDrop(toolkit::state::Container &co
     if (!section || section->section.projectId != projectId)
         return std::nullopt;
     QStringList ids;
-    for (const models::Section &s : container.read(projectSectionsOrEmptyProvider(projectId)))
+    for (const models::Section &s : container.read(organize::projectSectionsOrEmptyProvider(projectId)))
         ids.append(s.id);
     const std::optional<organize::DropAction> action = organize::DropCoordinator::resolveTaskDrop(
         *drag, organize::PositionSite{sectionOrderListKey(projectId), slot, ids});
@@ -106,7 +107,7 @@ QString boardColumnAccessibleName(const QString &title, qsizetype openCount, boo
 BoardColumn::BoardColumn(toolkit::state::Container &container, QString projectId, BoardColumnData data,
                          QWidget *parent)
     : QWidget(parent), DropReceiver(this), m_container(container), m_projectId(std::move(projectId)),
-      m_viewKey(projectViewKey(m_projectId)), m_data(std::move(data)), m_watch(container)
+      m_viewKey(task_views::projectViewKey(m_projectId)), m_data(std::move(data)), m_watch(container)
 {
     setObjectName(m_data.section ? QStringLiteral("boardColumn_") + m_data.section->id
                                  : QStringLiteral("board-column-no-section"));
@@ -454,7 +455,7 @@ void BoardColumn::choose(const QString &value)
     } else if (value == QLatin1String("collapse")) {
         toggleCollapsed();
     } else if (value == QLatin1String("delete")) {
-        for (const models::Section &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
+        for (const models::Section &section : m_container.read(organize::projectSectionsOrEmptyProvider(m_projectId)))
             if (section.id == m_data.section->id) {
                 toolkit::async::runDetached(
                     [](QPointer<BoardColumn> self, toolkit::state::Container *container,
@@ -737,7 +738,7 @@ AddSectionColumn::AddSectionColumn(toolkit::state::Container &container, QString
 
 std::optional<dragdrop::DropHit> AddSectionColumn::resolveAt(const dragdrop::Payload &payload, QPoint)
 {
-    const qsizetype slot = m_container.read(projectSectionsOrEmptyProvider(m_projectId)).size();
+    const qsizetype slot = m_container.read(organize::projectSectionsOrEmptyProvider(m_projectId)).size();
     std::optional<dragdrop::Change> change = resolveSectionDrop(m_container, m_projectId, payload, slot);
     if (!change)
         return std::nullopt;

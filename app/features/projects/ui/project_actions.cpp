@@ -7,6 +7,7 @@
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/features/favorites/state/favorites_store.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/confirmation_text.h"
 #include "app/features/projects/state/project_mutations.h"
@@ -40,7 +41,7 @@ QCoro::Task<bool> confirmAndDeleteProject(QWidget *context, ts::Container &conta
     ids.insert(projectId);
     qint64 sections = 0;
     for (const QString &id : std::as_const(ids))
-        sections += container.read(projectSectionsOrEmptyProvider(id)).size();
+        sections += container.read(organize::projectSectionsOrEmptyProvider(id)).size();
     qint64 tasks = 0;
     const auto countTasks = [&tasks, &ids](const QList<models::Task> &list) {
         for (const models::Task &task : list)

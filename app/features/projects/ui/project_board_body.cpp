@@ -1,10 +1,11 @@
 #include "app/features/projects/ui/project_board_body.h"
 
 #include "app/components/paging/ui/board_column_strip.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/board_column.h"
 #include "app/features/task_views/state/derived_task_units.h"
@@ -17,7 +18,7 @@ namespace projects {
 
 ProjectBoardBody::ProjectBoardBody(toolkit::state::Container &container, QString projectId, QWidget *parent)
     : ProjectBody(parent), m_container(container), m_projectId(std::move(projectId)),
-      m_viewKey(projectViewKey(m_projectId)), m_watch(container)
+      m_viewKey(task_views::projectViewKey(m_projectId)), m_watch(container)
 {
     setObjectName(QStringLiteral("projectBoardBody"));
     auto *layout = new QVBoxLayout(this);
@@ -28,10 +29,10 @@ ProjectBoardBody::ProjectBoardBody(toolkit::state::Container &container, QString
     auto again = [this](const auto &) { scheduleRebuild(); };
     m_watch.on(task_views::projectTasksProvider(m_projectId), again);
     m_watch.on(task_views::completedProjectTasksProvider(m_projectId), again);
-    m_watch.on(projectSectionsOrEmptyProvider(m_projectId), again);
-    m_watch.on(showCompletedForListProvider(m_viewKey), again);
-    m_watch.on(taskSortProvider(m_viewKey), again);
-    m_watch.on(taskPriorityFilterProvider(m_viewKey), again);
+    m_watch.on(organize::projectSectionsOrEmptyProvider(m_projectId), again);
+    m_watch.on(task_views::showCompletedForListProvider(m_viewKey), again);
+    m_watch.on(task_views::taskSortProvider(m_viewKey), again);
+    m_watch.on(task_views::taskPriorityFilterProvider(m_viewKey), again);
     m_watch.on(task_views::listPreferencesProvider, again);
     rebuild();
 }
@@ -134,13 +135,13 @@ void ProjectBoardBody::setFindMarks(const FindMarks &marks)
 QList<QList<models::Task>> ProjectBoardBody::shownLists() const
 {
     // As the list body gives them: the unsectioned tasks, then every section's, as the view shows them.
-    const models::TaskSortOption sort = m_container.read(taskSortProvider(m_viewKey));
-    const models::TaskPriorityFilter filter = m_container.read(taskPriorityFilterProvider(m_viewKey));
+    const models::TaskSortOption sort = m_container.read(task_views::taskSortProvider(m_viewKey));
+    const models::TaskPriorityFilter filter = m_container.read(task_views::taskPriorityFilterProvider(m_viewKey));
     QList<QList<models::Task>> lists;
-    lists.append(sortedFilteredTasks(m_container.read(task_views::unsectionedProjectTasksProvider(m_projectId)),
+    lists.append(task_views::sortedFilteredTasks(m_container.read(task_views::unsectionedProjectTasksProvider(m_projectId)),
                                      sort, filter));
-    for (const models::Section &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
-        lists.append(sortedFilteredTasks(
+    for (const models::Section &section : m_container.read(organize::projectSectionsOrEmptyProvider(m_projectId)))
+        lists.append(task_views::sortedFilteredTasks(
             m_container.read(task_views::sectionTasksProvider(m_projectId, section.id)), sort, filter));
     return lists;
 }

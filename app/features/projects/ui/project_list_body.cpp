@@ -6,10 +6,11 @@
 #include "app/components/structure/ui/section_header.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/project_section_header.h"
 #include "app/features/projects/ui/scroll_to_match.h"
 #include "app/features/task_actions/ui/selection_scope.h"
@@ -49,7 +50,7 @@ models::ContentTab tabOf(toolkit::state::Container &container, const QString &pr
 
 ProjectListBody::ProjectListBody(toolkit::state::Container &container, QString projectId, QWidget *parent)
     : ProjectBody(parent), m_container(container), m_projectId(std::move(projectId)),
-      m_viewKey(projectViewKey(m_projectId)), m_watch(container)
+      m_viewKey(task_views::projectViewKey(m_projectId)), m_watch(container)
 {
     setObjectName(QStringLiteral("projectListBody"));
     auto *layout = new QVBoxLayout(this);
@@ -79,7 +80,7 @@ void ProjectListBody::watchUnits()
     auto again = [this](const auto &) { scheduleRebuild(); };
     m_watch.on(task_views::projectTasksProvider(m_projectId), again);
     m_watch.on(task_views::completedProjectTasksProvider(m_projectId), again);
-    m_watch.on(projectSectionsOrEmptyProvider(m_projectId), again);
+    m_watch.on(organize::projectSectionsOrEmptyProvider(m_projectId), again);
     m_watch.on(notes::projectNotesProvider(m_projectId), again);
     m_watch.on(task_views::listPreferencesProvider, again);
     m_watch.on(tasks::listSelectionProvider, again);
@@ -106,8 +107,8 @@ void ProjectListBody::flushRebuild()
 void ProjectListBody::rebuild()
 {
     m_rebuildPending = false;
-    const models::TaskSortOption sort = m_container.read(taskSortProvider(m_viewKey));
-    const models::TaskPriorityFilter filter = m_container.read(taskPriorityFilterProvider(m_viewKey));
+    const models::TaskSortOption sort = m_container.read(task_views::taskSortProvider(m_viewKey));
+    const models::TaskPriorityFilter filter = m_container.read(task_views::taskPriorityFilterProvider(m_viewKey));
     const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
     const auto selection = selections.find(m_viewKey);
 
@@ -121,19 +122,19 @@ void ProjectListBody::rebuild()
     in.find.active = m_marks.active;
 
     const QList<Task> unsectioned = m_container.read(task_views::unsectionedProjectTasksProvider(m_projectId));
-    in.groups.append({std::nullopt, sortedFilteredTasks(unsectioned, sort, filter), unsectioned.size()});
-    const QList<Section> sections = m_container.read(projectSectionsOrEmptyProvider(m_projectId));
+    in.groups.append({std::nullopt, task_views::sortedFilteredTasks(unsectioned, sort, filter), unsectioned.size()});
+    const QList<Section> sections = m_container.read(organize::projectSectionsOrEmptyProvider(m_projectId));
     QHash<QString, int> openCounts;
     for (const Section &section : sections) {
         // Read, not watched: the project's open tasks are, and a folded section's own list adds nothing.
         const QList<Task> tasks = m_container.read(task_views::sectionTasksProvider(m_projectId, section.id));
         openCounts.insert(section.id, int(tasks.size()));
-        in.groups.append({section, sortedFilteredTasks(tasks, sort, filter), tasks.size()});
+        in.groups.append({section, task_views::sortedFilteredTasks(tasks, sort, filter), tasks.size()});
     }
-    in.showCompleted = m_container.read(showCompletedForListProvider(m_viewKey));
+    in.showCompleted = m_container.read(task_views::showCompletedForListProvider(m_viewKey));
     in.completed = m_container.read(task_views::completedProjectTasksProvider(m_projectId));
-    in.notes = sortNotesBy(m_container.read(notes::projectNotesProvider(m_projectId)),
-                           m_container.read(noteSortForViewProvider(m_viewKey)));
+    in.notes = task_views::sortNotesBy(m_container.read(notes::projectNotesProvider(m_projectId)),
+                           m_container.read(task_views::noteSortForViewProvider(m_viewKey)));
     m_notesTab = in.notesTab;
 
     m_content = projectListContent(in);
@@ -183,7 +184,7 @@ void ProjectListBody::syncSlots(const QList<Section> &sections, const QHash<QStr
     if (noteCount > 0) {
         toolkit::state::Container *container = &m_container;
         const QString key = QStringLiteral("note_sort_") + m_viewKey;
-        header.trailing = menus::makeNoteSortMenu(m_container.read(noteSortForViewProvider(m_viewKey)),
+        header.trailing = menus::makeNoteSortMenu(m_container.read(task_views::noteSortForViewProvider(m_viewKey)),
                                                   [container, key](models::NoteSortOption option) {
                                                       const std::string_view name = models::enumName(option);
                                                       toolkit::async::runDetached(
@@ -230,13 +231,13 @@ QList<Task> ProjectListBody::tasksOfList(const RowList &list) const
 QList<QList<Task>> ProjectListBody::shownLists() const
 {
     // Every section's tasks as the list orders them, folded sections included.
-    const models::TaskSortOption sort = m_container.read(taskSortProvider(m_viewKey));
-    const models::TaskPriorityFilter filter = m_container.read(taskPriorityFilterProvider(m_viewKey));
+    const models::TaskSortOption sort = m_container.read(task_views::taskSortProvider(m_viewKey));
+    const models::TaskPriorityFilter filter = m_container.read(task_views::taskPriorityFilterProvider(m_viewKey));
     QList<QList<Task>> lists;
-    lists.append(sortedFilteredTasks(m_container.read(task_views::unsectionedProjectTasksProvider(m_projectId)),
+    lists.append(task_views::sortedFilteredTasks(m_container.read(task_views::unsectionedProjectTasksProvider(m_projectId)),
                                      sort, filter));
-    for (const Section &section : m_container.read(projectSectionsOrEmptyProvider(m_projectId)))
-        lists.append(sortedFilteredTasks(
+    for (const Section &section : m_container.read(organize::projectSectionsOrEmptyProvider(m_projectId)))
+        lists.append(task_views::sortedFilteredTasks(
             m_container.read(task_views::sectionTasksProvider(m_projectId, section.id)), sort, filter));
     return lists;
 }

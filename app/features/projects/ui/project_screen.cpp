@@ -12,11 +12,12 @@
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/ui/favorite_toggle_button.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/content_tab_bar.h"
 #include "app/features/projects/ui/item_pages.h"
@@ -81,7 +82,7 @@ private:
 // The strict colour, unless the name begins with an emoji (which is its own mark).
 std::optional<QColor> colourBarOf(const models::Project &project)
 {
-    if (emojiIconOf(project.name))
+    if (task_views::emojiIconOf(project.name))
         return std::nullopt;
     return theme::parseHexColor(project.color);
 }
@@ -130,7 +131,7 @@ const BoardBodyMaker &boardBodyMaker()
 ProjectContent::ProjectContent(toolkit::state::Container &container, models::Project project, QString viewMode,
                                QWidget *parent)
     : QWidget(parent), m_container(container), m_project(std::move(project)), m_viewMode(std::move(viewMode)),
-      m_viewKey(projectViewKey(m_project.id)), m_watch(container)
+      m_viewKey(task_views::projectViewKey(m_project.id)), m_watch(container)
 {
     setObjectName(QStringLiteral("projectContent"));
     auto *column = new QVBoxLayout(this);
@@ -287,10 +288,10 @@ void ProjectContent::watchUnits()
     m_watch.on(task_views::projectTasksProvider(m_project.id), again);
     m_watch.on(notes::projectNotesProvider(m_project.id), again);
     m_watch.on(task_views::completedProjectTasksProvider(m_project.id), again);
-    m_watch.on(projectSectionsOrEmptyProvider(m_project.id), again);
+    m_watch.on(organize::projectSectionsOrEmptyProvider(m_project.id), again);
     m_watch.on(storage::sectionsProvider, again);
     m_watch.on(contentTabsProvider, again);
-    m_watch.on(showCompletedForListProvider(m_viewKey), again);
+    m_watch.on(task_views::showCompletedForListProvider(m_viewKey), again);
     m_watch.on(tasks::listSelectionProvider, again);
 }
 
@@ -313,11 +314,11 @@ bool ProjectContent::isEmptyProject() const
 {
     if (!m_container.read(task_views::projectTasksProvider(m_project.id)).isEmpty())
         return false;
-    if (!m_container.read(projectSectionsOrEmptyProvider(m_project.id)).isEmpty())
+    if (!m_container.read(organize::projectSectionsOrEmptyProvider(m_project.id)).isEmpty())
         return false;
     if (m_container.read(storage::sectionsProvider).hasError())
         return false;
-    const bool showCompleted = m_container.read(showCompletedForListProvider(m_viewKey));
+    const bool showCompleted = m_container.read(task_views::showCompletedForListProvider(m_viewKey));
     return !(showCompleted && !m_container.read(task_views::completedProjectTasksProvider(m_project.id)).isEmpty());
 }
 

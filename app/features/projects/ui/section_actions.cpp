@@ -1,5 +1,6 @@
 #include "app/features/projects/ui/section_actions.h"
 
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/ui/action_parts.h"
 
 #include "app/components/feedback/state/toast_notifier.h"
@@ -85,7 +86,7 @@ QCoro::Task<bool> confirmDeleteSection(QWidget *context, ts::Container &containe
             co_return false;
     }
     QStringList order;
-    for (const models::Section &listed : container.read(projectSectionsOrEmptyProvider(section.projectId)))
+    for (const models::Section &listed : container.read(organize::projectSectionsOrEmptyProvider(section.projectId)))
         order.append(listed.id);
     SectionMutations &sections = container.notifier(sectionMutationsProvider);
     const QString id = section.id;

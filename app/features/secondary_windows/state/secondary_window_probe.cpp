@@ -24,21 +24,6 @@ SecondaryBootRecord recordOf(const platform::WindowDefinition &definition,
 
 } // namespace
 
-QCoro::Task<SecondaryBootRecord> probeSecondaryWindow(toolkit::engine::BinaryMessenger *messenger,
-                                                      toolkit::engine::Engine *engine)
-{
-    std::exception_ptr failure;
-    try {
-        const platform::MultiWindow windows(messenger);
-        const platform::WindowDefinition definition = co_await windows.windowDefinition();
-        co_return recordOf(definition, messenger, engine);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    secLog(QStringLiteral("probe failed: ") + errorWithStack(failure));
-    co_return SecondaryBootRecord{};
-}
-
 QCoro::Task<WindowRole> probeWindowRole(toolkit::engine::BinaryMessenger *messenger,
                                         toolkit::engine::Engine *engine)
 {

@@ -38,12 +38,6 @@ struct SecondaryBootRecord {
     [[nodiscard]] bool isSecondary() const { return arguments.has_value() && window.isValid(); }
 };
 
-// Reads this engine's window definition and its arguments. Any failure is logged
-// "[SEC] probe failed: " with its stack and gives the empty record.
-[[nodiscard]] QCoro::Task<SecondaryBootRecord>
-probeSecondaryWindow(toolkit::engine::BinaryMessenger *messenger,
-                     toolkit::engine::Engine *engine = nullptr);
-
 enum class WindowRoleKind {
     // Window 0, or an engine without the multi-window plug-in: the main boot runs.
     main,

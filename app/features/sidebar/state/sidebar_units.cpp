@@ -4,6 +4,7 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/navigation/state/destination_units.h"
+#include "app/features/organize/state/move_destinations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/tasks/state/task_list_units.h"
 
@@ -47,7 +48,7 @@ const ts::ComputedUnit<SidebarInputs> sidebarInputsProvider(
         in.progress = navigation::drawerProjectProgress(ref.watch(navigation::allProjectCountsProvider),
                                                         ref.watch(navigation::projectTaskProgressProvider));
         in.areaOwnCounts = ref.watch(areaOwnTaskCountsProvider);
-        in.standaloneProjects = ref.watch(projects::standaloneProjectsProvider);
+        in.standaloneProjects = ref.watch(organize::standaloneProjectsProvider);
         if (!in.standaloneProjects.isEmpty())
             in.allProjects = ref.watch(projects::currentProjectsProvider);
         return in;

@@ -9,7 +9,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
 #include "app/features/navigation/state/nav_counts.h"
-#include "app/features/projects/state/project_units.h"
+#include "app/features/organize/state/move_destinations.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
 
 #include <QKeyEvent>
@@ -142,7 +142,7 @@ MoveToPicker::MoveToPicker(overlay::Surface *surface, toolkit::state::Container 
         m_areas = list ? *list : QList<models::AreaWithProjects>{};
         rebuild();
     });
-    m_watch.on(projects::standaloneProjectsProvider, [this](const QList<models::Project> &list) {
+    m_watch.on(organize::standaloneProjectsProvider, [this](const QList<models::Project> &list) {
         m_standalone = list;
         rebuild();
     });

@@ -8,7 +8,7 @@
 #include "app/components/theme/ui/text_block.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/task_actions/ui/task_action_glyphs.h"
 
 #include <QPainter>
@@ -35,7 +35,7 @@ bool showsDot(const TaskPlace &place)
 {
     if (!place.color || place.kind == PlaceKind::inbox)
         return false;
-    const std::optional<QString> emoji = projects::emojiIconOf(place.name);
+    const std::optional<QString> emoji = task_views::emojiIconOf(place.name);
     return !(emoji && *emoji == place.name.trimmed());
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/task_views/state/day_rules.h"
 
 #include <QLocale>
@@ -194,7 +194,7 @@ LocalDate completionDayOf(const Timestamp &t)
 
 QList<Task> sortedAndFiltered(const QList<Task> &tasks, const ListChoices &choices)
 {
-    return projects::sortedFilteredTasks(tasks, choices.sort, choices.filter);
+    return task_views::sortedFilteredTasks(tasks, choices.sort, choices.filter);
 }
 
 QString filterSentence(TaskPriorityFilter filter, const QString &where)
@@ -439,7 +439,7 @@ ViewContent next7DaysContent(const Next7Inputs &in)
         for (const Task &t : tasks)
             content.orderedIds << t.id;
         QList<Task> shown = choices.sort == models::TaskSortOption::manual
-                              ? projects::filterTasksByPriority(tasks, choices.filter)
+                              ? task_views::filterTasksByPriority(tasks, choices.filter)
                               : sortedAndFiltered(tasks, choices);
         if (!shown.isEmpty())
             shownTasks.emplace(day, std::move(shown));

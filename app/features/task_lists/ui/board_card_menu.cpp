@@ -4,7 +4,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/features/projects/state/project_units.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/task_actions/state/task_item_actions.h"
 #include "app/features/task_lists/state/board_card.h"
 #include "app/features/task_lists/ui/row_actions.h"
@@ -19,7 +19,7 @@ QCoro::Task<> boardCardMenuAction(QPoint global, task_actions::TaskRowHandle car
     if (!context)
         co_return;
     const models::Task task = card.task;
-    const QList<models::Section> sections = container.read(projects::projectSectionsOrEmptyProvider(task.projectId.value_or(QString())));
+    const QList<models::Section> sections = container.read(organize::projectSectionsOrEmptyProvider(task.projectId.value_or(QString())));
     const theme::AppColors colors = theme::appColorsOf(context);
     QList<overlay::PopupMenuItem> items;
     for (const CardMenuEntry &entry : boardCardMenuEntries(task, columnSection, sections)) {

@@ -9,7 +9,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/row_decor.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -47,7 +47,7 @@ QColor blend(const QColor &a, const QColor &b, qreal t)
 QList<Task> shownTasks(const QList<Task> &tasks, const ListChoices &choices)
 {
     if (choices.sort == models::TaskSortOption::manual)
-        return projects::filterTasksByPriority(tasks, choices.filter);
+        return task_views::filterTasksByPriority(tasks, choices.filter);
     return sortedAndFiltered(tasks, choices);
 }
 

@@ -20,7 +20,8 @@
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
-#include "app/features/projects/state/list_view_units.h"
+#include "app/features/task_views/state/list_view_choices.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/task_actions/ui/selection_action_bar.h"
 #include "app/features/task_actions/ui/selection_scope.h"
 #include "app/features/task_actions/ui/task_bulk_actions.h"
@@ -336,9 +337,9 @@ void TaskViewScreen::flushRebuild()
 ListChoices TaskViewScreen::choices() const
 {
     ListChoices c;
-    c.sort = m_container.read(projects::taskSortProvider(m_listKey));
-    c.filter = m_container.read(projects::taskPriorityFilterProvider(m_listKey));
-    c.showCompleted = m_container.read(projects::showCompletedForListProvider(m_listKey));
+    c.sort = m_container.read(task_views::taskSortProvider(m_listKey));
+    c.filter = m_container.read(task_views::taskPriorityFilterProvider(m_listKey));
+    c.showCompleted = m_container.read(task_views::showCompletedForListProvider(m_listKey));
     const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
     const auto it = selections.find(m_listKey);
     c.selectionMode = it != selections.end();
@@ -391,8 +392,8 @@ void TaskViewScreen::rebuild()
         for (const models::Note &note : m_container.read(notes::activeNotesProvider))
             if (!note.areaId && !note.projectId && !note.isDailyNote && !note.isScratchPad)
                 notes.append(note);
-        in.noteSort = m_container.read(projects::noteSortForViewProvider(m_listKey));
-        in.notes = projects::sortNotesBy(notes, in.noteSort);
+        in.noteSort = m_container.read(task_views::noteSortForViewProvider(m_listKey));
+        in.notes = task_views::sortNotesBy(notes, in.noteSort);
         in.completed = m_container.read(task_views::completedInboxTasksProvider);
         const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
         const auto it = selections.find(m_listKey);
@@ -723,7 +724,7 @@ void TaskViewScreen::wireHooks()
     hooks.headerTrailing = [container, listKey](const QString &key) -> QWidget * {
         if (!key.startsWith(kNoteSortTrailing))
             return nullptr;
-        const models::NoteSortOption current = container->read(projects::noteSortForViewProvider(listKey));
+        const models::NoteSortOption current = container->read(task_views::noteSortForViewProvider(listKey));
         auto *menu = menus::makeNoteSortMenu(current, [container, listKey](models::NoteSortOption option) {
             setNoteSort(*container, listKey, option);
         });

@@ -17,7 +17,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/projects/state/list_view_units.h"
+#include "app/features/task_views/state/list_view_choices.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "toolkit/async/detached.h"
 
@@ -167,10 +167,10 @@ ViewState readViewState(toolkit::state::Container &container, const HeaderAction
     state.mode = info.currentLayout
                      ? info.currentLayout()
                      : shownMode(stored == modes.end() ? std::nullopt : std::optional(stored->second), info.layouts);
-    state.sort = container.read(projects::taskSortProvider(info.listKey));
-    state.defaultSort = projects::defaultTaskSortFor(info.listKey);
-    state.filter = container.read(projects::taskPriorityFilterProvider(info.listKey));
-    state.showCompleted = container.read(projects::showCompletedForListProvider(info.listKey));
+    state.sort = container.read(task_views::taskSortProvider(info.listKey));
+    state.defaultSort = task_views::defaultTaskSortFor(info.listKey);
+    state.filter = container.read(task_views::taskPriorityFilterProvider(info.listKey));
+    state.showCompleted = container.read(task_views::showCompletedForListProvider(info.listKey));
     return state;
 }
 
@@ -196,7 +196,7 @@ void setNoteSort(toolkit::state::Container &container, const QString &listKey, m
 
 void toggleShowCompleted(toolkit::state::Container &container, const QString &listKey)
 {
-    const bool shown = container.read(projects::showCompletedForListProvider(listKey));
+    const bool shown = container.read(task_views::showCompletedForListProvider(listKey));
     store(container, kShowCompletedKey + listKey, !shown);
 }
 

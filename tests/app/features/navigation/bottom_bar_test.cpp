@@ -8,8 +8,8 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/ui/bottom_bar.h"
 #include "app/features/navigation/ui/bottom_bar_item.h"
-#include "app/features/navigation/ui/compact_drawer.h"
-#include "app/features/navigation/ui/nav_row_list.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "tests/app/features/navigation/navigation_test_support.h"
 #include "tests/support/event_loop.h"
@@ -23,6 +23,8 @@
 #include <gtest/gtest.h>
 
 using namespace navigation;
+using sidebar::CompactDrawer;
+using sidebar::NavRowList;
 using namespace navigation_testing;
 using namespace std::chrono_literals;
 using D = models::NavDestinationId;

@@ -6,8 +6,8 @@
 #include "app/features/favorites/state/resolved_favorites.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/state/nav_rows.h"
-#include "app/features/navigation/ui/compact_drawer.h"
-#include "app/features/navigation/ui/nav_row_list.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "tests/app/features/navigation/navigation_test_support.h"
@@ -21,6 +21,8 @@
 #include <gtest/gtest.h>
 
 using namespace navigation;
+using sidebar::CompactDrawer;
+using sidebar::NavRowList;
 using namespace std::chrono_literals;
 using D = models::NavDestinationId;
 

@@ -6,6 +6,7 @@
 #include "app/features/navigation/state/nav_destinations.h"
 #include "app/features/navigation/state/nav_rows.h"
 #include "app/features/navigation/ui/destination_actions.h"
+#include "app/features/panels/panels_module.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/settings/state/settings_units.h"
@@ -77,6 +78,7 @@ TEST(DestinationActivation, ScratchPadTwiceShowsThenHidesWithoutNavigating)
 
 TEST(DestinationActivation, TheAssistantGateSaysItIsOffAndOpensNothing)
 {
+    panels::registerModule();
     toolkit::state::Container container;
     activateDestination(container, D::aiChat, QStringLiteral("/tasks/today"), {});
     const auto toast = container.read(feedback::currentToastProvider);

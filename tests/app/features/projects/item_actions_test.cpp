@@ -10,6 +10,7 @@
 #include "app/components/pickers/ui/colour_choice_row.h"
 #include "app/components/pickers/ui/colour_swatch_row.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/item_dialogs.h"
 #include "app/features/projects/ui/project_actions.h"
@@ -341,7 +342,7 @@ TEST_F(ItemActionsOnServer, ASectionsUndoBringsItBackInItsPlaceWithItsTasks)
     for (const Json &section : listed)
         order.append(QString::fromStdString(section["id"].get<std::string>()));
     EXPECT_EQ(order, (QStringList{a, b, c}));
-    EXPECT_TRUE(waitUntil([&] { return idsOf(window().read(projects::projectSectionsOrEmptyProvider(site))) ==
+    EXPECT_TRUE(waitUntil([&] { return idsOf(window().read(organize::projectSectionsOrEmptyProvider(site))) ==
                                        QStringList{a, b, c}; }));
 }
 

@@ -3,6 +3,7 @@
 // project's find orders.
 
 #include "app/features/projects/state/list_view_units.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -77,15 +78,15 @@ TEST(ListViewUnits, StoredChoicesElseTheListsDefaults)
     c.overrideValue(task_views::noteSortsProvider,
                     std::map<QString, models::NoteSortOption>{
                         {"project_p", models::NoteSortOption::alphabetical}});
-    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("project_p"))),
+    EXPECT_EQ(c.read(task_views::noteSortForViewProvider(QStringLiteral("project_p"))),
               models::NoteSortOption::alphabetical);
-    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("area_a"))),
+    EXPECT_EQ(c.read(task_views::noteSortForViewProvider(QStringLiteral("area_a"))),
               models::NoteSortOption::dateModified);
     for (const Case &k : cases) {
         const QString key = QString::fromLatin1(k.key);
-        EXPECT_EQ(c.read(projects::taskSortProvider(key)), k.sort) << k.key;
-        EXPECT_EQ(c.read(projects::taskPriorityFilterProvider(key)), k.filter) << k.key;
-        EXPECT_EQ(c.read(projects::showCompletedForListProvider(key)), k.showCompleted) << k.key;
+        EXPECT_EQ(c.read(task_views::taskSortProvider(key)), k.sort) << k.key;
+        EXPECT_EQ(c.read(task_views::taskPriorityFilterProvider(key)), k.filter) << k.key;
+        EXPECT_EQ(c.read(task_views::showCompletedForListProvider(key)), k.showCompleted) << k.key;
     }
 }
 
@@ -123,7 +124,7 @@ protected:
     void SetUp() override
     {
         const QString p = QStringLiteral("p");
-        c.overrideValue(projects::projectSectionsOrEmptyProvider(p),
+        c.overrideValue(organize::projectSectionsOrEmptyProvider(p),
                         QList<Section>{sectionAt("s1", 0), sectionAt("shut", 1000, true),
                                        sectionAt("s2", 2000)});
         c.overrideValue(task_views::projectSectionIdsProvider(p),

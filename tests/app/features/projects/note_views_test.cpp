@@ -32,8 +32,8 @@ TEST_F(NoteViewsOnServer, AreaAndProjectNotesAreTheActiveOnesFiledThereNewestUpd
     // The project's view sorts its notes by title; the area's view follows no stored order.
     window().overrideValue(task_views::noteSortsProvider,
                            std::map<QString, models::NoteSortOption>{
-                               {projects::projectViewKey(p), models::NoteSortOption::alphabetical},
-                               {projects::areaViewKey(a), models::NoteSortOption::alphabetical}});
+                               {task_views::projectViewKey(p), models::NoteSortOption::alphabetical},
+                               {task_views::areaViewKey(a), models::NoteSortOption::alphabetical}});
     (void)noteList();
     Note archived = noteAt("archived", "Old", "2026-01-05T12:00:00Z", a, p);
     archived.archivedAt = archived.updatedAt;

@@ -4,7 +4,7 @@
 
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/organize/state/drag_session.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/project_board_body.h"
 #include "tests/app/features/projects/screens_test_support.h"
@@ -64,7 +64,7 @@ protected:
         send("PUT", "/sections/" + later, Json{{"is_collapsed", true}});
         const models::Task done = makeServerTask("Kick-off meeting", Json{{"project_id", text(site)}});
         send("POST", "/tasks/" + done.id + "/complete");
-        setListPreference("show_completed_" + projects::projectViewKey(site), true);
+        setListPreference("show_completed_" + task_views::projectViewKey(site), true);
         return site;
     }
 };

@@ -8,9 +8,10 @@
 #include "app/components/paging/ui/column_page_dots.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/board_columns.h"
 #include "app/features/projects/state/list_view_units.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/board_column.h"
 #include "app/features/projects/ui/project_board_body.h"
@@ -152,15 +153,15 @@ TEST_F(BoardOnServer, ColumnsFollowTheSectionsTheUnsectionedTasksAndTheFilter)
     EXPECT_TRUE(showsColumns(board, {"Design", "Build"})) << board->columnTitles().join(",").toStdString();
 
     // Completed tasks shown, one of them without a section: the column comes back.
-    setListPreference("show_completed_" + projects::projectViewKey(site), true);
+    setListPreference("show_completed_" + task_views::projectViewKey(site), true);
     EXPECT_TRUE(showsColumns(board, {"No Section", "Design", "Build"}));
-    setListPreference("show_completed_" + projects::projectViewKey(site), false);
+    setListPreference("show_completed_" + task_views::projectViewKey(site), false);
     EXPECT_TRUE(showsColumns(board, {"Design", "Build"}));
 
     // An unsectioned low-priority task hidden by a high filter keeps the column, empty.
     const Task sketch = makeServerTask("Sketch", Json{{"project_id", text(site)}, {"priority", "low"}});
     window().notifier(tasks::tasksProvider).upsert(sketch);
-    setListPreference("task_priority_filter_" + projects::projectViewKey(site), QStringLiteral("high"));
+    setListPreference("task_priority_filter_" + task_views::projectViewKey(site), QStringLiteral("high"));
     EXPECT_TRUE(showsColumns(board, {"No Section", "Design", "Build"}));
     EXPECT_TRUE(board->columnOf(std::nullopt)->data().openTasks.isEmpty());
 }
@@ -175,7 +176,7 @@ TEST_F(BoardOnServer, ADraggedColumnSendsTheSectionOrder)
     ProjectBoardBody *board = openBoard(site);
     ASSERT_TRUE(showsColumns(board, {"No Section", "A", "B", "C"}));
     auto sectionNamed = [&](const QString &name) {
-        for (const Section &s : window().read(projects::projectSectionsOrEmptyProvider(site)))
+        for (const Section &s : window().read(organize::projectSectionsOrEmptyProvider(site)))
             if (s.name == name)
                 return s;
         return Section();
@@ -270,7 +271,7 @@ TEST_F(BoardOnServer, ASlotDropInASortedViewSwitchesToManualAndKeepsTheOtherColu
     const Task early = makeServerTask("Early", Json{{"project_id", text(site)}, {"section_id", text(design)},
                                                     {"due_date", "2026-01-01T00:00:00Z"}, {"sort_order", 2}});
     const Task mover = makeServerTask("Mover", Json{{"project_id", text(site)}, {"section_id", text(build)}});
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     setListPreference("task_sort_" + key, QStringLiteral("dueDate"));
     ProjectBoardBody *board = openBoard(site);
     ASSERT_TRUE(showsColumns(board, {"Design", "Build"}));
@@ -289,7 +290,7 @@ TEST_F(BoardOnServer, ASlotDropInASortedViewSwitchesToManualAndKeepsTheOtherColu
     const std::optional<organize::DropAction> action = hooks.resolveGap(organize::DragPayload::ofTask(mover), gap);
     ASSERT_TRUE(action.has_value());
     hooks.drop(mover, std::any(*action), *list);
-    EXPECT_TRUE(waitUntil([&] { return window().read(projects::taskSortProvider(key)) == models::TaskSortOption::manual; }));
+    EXPECT_TRUE(waitUntil([&] { return window().read(task_views::taskSortProvider(key)) == models::TaskSortOption::manual; }));
     EXPECT_TRUE(waitUntil([&] {
         board->flushRebuild();
         QStringList ids;
@@ -321,7 +322,7 @@ TEST_F(BoardOnServer, ASectionAddedFromTheRowLandsLastWithTheServersRecord)
     EXPECT_TRUE(showsColumns(board, {"Design", "Launch"}));
     EXPECT_TRUE(waitUntil([&] { return serverSectionOrder(site) == QStringList{"Design", "Launch"}; }));
     EXPECT_TRUE(waitUntil([&] {
-        for (const Section &s : window().read(projects::projectSectionsOrEmptyProvider(site)))
+        for (const Section &s : window().read(organize::projectSectionsOrEmptyProvider(site)))
             if (s.name == "Launch")
                 return s.sortOrder != 999999 && serverSection(s.id).has_value();
         return false;

@@ -2,6 +2,7 @@
 // conflict that shows the server's copy, deletes with their sub-projects, and reorders.
 
 #include "tests/app/features/projects/projects_test_support.h"
+#include "app/features/organize/state/move_destinations.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ TEST_F(ProjectMutationsOnServer, ProjectViewsFollowTheList)
 
     EXPECT_EQ(idsOf(window().read(projects::projectsByAreaProvider(area))),
               (QStringList{first, sub, second}));
-    EXPECT_EQ(idsOf(window().read(projects::standaloneProjectsProvider)), QStringList{standalone});
+    EXPECT_EQ(idsOf(window().read(organize::standaloneProjectsProvider)), QStringList{standalone});
     EXPECT_EQ(idsOf(window().read(projects::archivedProjectsProvider)), QStringList{archived});
     EXPECT_EQ(window().read(task_views::archivedProjectIdsProvider), QSet<QString>{archived});
     EXPECT_EQ(window().read(projects::projectViewModeProvider(first)), "board");

@@ -136,7 +136,7 @@ TEST_F(FailuresOnServer, TheSectionsRetryFetchesThemBehindTheShownContent)
     EXPECT_EQ(content->bodyState(), "list") << "a project whose sections failed is never empty";
     EXPECT_FALSE(content->listBody()->sectionHeader(design));
 
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     task_lists::TaskListView *list = content->listBody()->list();
     content->find()->openFind();
     findOf(key).setQuery(QStringLiteral("step 1"));
@@ -176,7 +176,7 @@ TEST_F(FailuresOnServer, TheSectionsErrorStandsRightAboveTheBodyAlsoWhileSelecti
     const QString site = makeProject("Site");
     const QString design = makeSection(site, "Design");
     const QString logo = makeServerTask("Logo", Json{{"project_id", text(site)}, {"section_id", text(design)}}).id;
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     for (const bool selecting : {false, true}) {
         SCOPED_TRACE(selecting ? "selecting" : "not selecting");
         *m_sectionsDown = false;

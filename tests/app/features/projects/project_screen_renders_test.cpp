@@ -59,7 +59,7 @@ protected:
         send("PUT", "/sections/" + later, Json{{"is_collapsed", true}});
         const models::Task done = makeServerTask("Kick-off meeting", Json{{"project_id", text(site)}});
         send("POST", "/tasks/" + done.id + "/complete");
-        setListPreference("show_completed_" + projects::projectViewKey(site), true);
+        setListPreference("show_completed_" + task_views::projectViewKey(site), true);
         return site;
     }
 };
@@ -73,7 +73,7 @@ TEST_F(ScreenRenders, AProjectWithSectionsCompletedTasksAndFindMarks)
     render<projects::ProjectScreen>(QStringLiteral("projects_project_find"), {900, 820}, make, ready,
                                     [&](projects::ProjectScreen *s) {
                                         s->content()->find()->openFind();
-                                        window().notifier(projects::inScreenFindProvider(projects::projectViewKey(site)))
+                                        window().notifier(projects::inScreenFindProvider(task_views::projectViewKey(site)))
                                             .setQuery(QStringLiteral("the"));
                                     });
     render<projects::ProjectScreen>(QStringLiteral("projects_project_560"), {560, 820}, make, ready);

@@ -48,7 +48,7 @@ TEST_F(ScreensOnServer, CompletedTasksShownMakeTheListNotTheEmptyState)
     EXPECT_EQ(content->bodyState(), "empty");
     EXPECT_EQ(content->emptyState()->titleLabel()->text(), "No tasks yet");
 
-    setListPreference("show_completed_" + projects::projectViewKey(site), true);
+    setListPreference("show_completed_" + task_views::projectViewKey(site), true);
     settle(screen);
     EXPECT_EQ(content->bodyState(), "list");
     const QStringList keys = keysOf(content->listBody()->list());
@@ -61,7 +61,7 @@ TEST_F(ScreensOnServer, TheNotesTabOfAnEmptyProjectShowsItsHeaderAndAddNote)
 {
     const QString site = makeProject("Site");
     projects::ProjectScreen *screen = openProject(site);
-    window().notifier(projects::contentTabsProvider).choose(projects::projectViewKey(site), models::ContentTab::notes);
+    window().notifier(projects::contentTabsProvider).choose(task_views::projectViewKey(site), models::ContentTab::notes);
     settle(screen);
     projects::ProjectContent *content = screen->content();
     EXPECT_EQ(content->bodyState(), "list") << "the notes list, though the tasks are empty";
@@ -92,7 +92,7 @@ TEST_F(ScreensOnServer, ARenameAndAReloadKeepTheContentItsScrollAndItsFind)
     projects::ProjectScreen *screen = openProject(site);
     projects::ProjectContent *content = screen->content();
     task_lists::TaskListView *list = content->listBody()->list();
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     content->find()->openFind();
     findOf(key).setQuery(QStringLiteral("step 1"));
     settle(screen);
@@ -149,7 +149,7 @@ TEST_F(ScreensOnServer, FindCountsAfterTheFrameAndFollowsTheShownList)
                        .id);
     makeServerTask(QStringLiteral("Kickoff"), Json{{"project_id", text(site)}, {"description", "Agree the budget"}});
     projects::ProjectScreen *screen = openProject(site);
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     screen->content()->find()->openFind();
     findOf(key).setQuery(QStringLiteral("budget"));
     EXPECT_EQ(findStateOf(key).matchCount, 0) << "published after the frame";
@@ -183,7 +183,7 @@ TEST_F(ScreensOnServer, TheCurrentMatchFarDownIsScrolledIntoView)
         makeServerTask(i == 550 ? QStringLiteral("The needle") : QStringLiteral("Hay %1").arg(i),
                        Json{{"project_id", text(site)}, {"sort_order", i}});
     projects::ProjectScreen *screen = openProject(site);
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     task_lists::TaskListView *list = screen->content()->listBody()->list();
     screen->content()->find()->openFind();
     findOf(key).setQuery(QStringLiteral("needle"));
@@ -205,7 +205,7 @@ TEST_F(ScreensOnServer, ARowDropInAPrioritySortedProjectSwitchesItToManual)
     const Task low = makeServerTask("Low", Json{{"project_id", text(site)}, {"priority", "low"}, {"sort_order", 0}});
     const Task high = makeServerTask("High", Json{{"project_id", text(site)}, {"priority", "high"}, {"sort_order", 1}});
     const Task mid = makeServerTask("Mid", Json{{"project_id", text(site)}, {"priority", "medium"}, {"sort_order", 2}});
-    const QString key = projects::projectViewKey(site);
+    const QString key = task_views::projectViewKey(site);
     setListPreference("task_sort_" + key, QStringLiteral("priority"));
     projects::ProjectScreen *screen = openProject(site);
     task_lists::TaskListView *list = screen->content()->listBody()->list();
@@ -220,7 +220,7 @@ TEST_F(ScreensOnServer, ARowDropInAPrioritySortedProjectSwitchesItToManual)
     ASSERT_TRUE(action);
     list->hooks().drop(low, std::any(*action), *gap.row.list);
     EXPECT_TRUE(waitUntil([&] {
-        return window().read(projects::taskSortProvider(key)) == models::TaskSortOption::manual;
+        return window().read(task_views::taskSortProvider(key)) == models::TaskSortOption::manual;
     }));
     settle(screen);
     EXPECT_TRUE(waitUntil([&] {
@@ -324,7 +324,7 @@ TEST_F(AreaOnServer, TheTextsOfAnAreaFollowWhatIsFiledInIt)
     const QString home = makeArea("Home");
     const QString done = makeServerTask("Old chore", Json{{"area_id", text(home)}}).id;
     send("POST", "/tasks/" + done + "/complete");
-    setListPreference("show_completed_" + projects::areaViewKey(home), true);
+    setListPreference("show_completed_" + task_views::areaViewKey(home), true);
     projects::AreaScreen *screen = openArea(home);
     EXPECT_EQ(screen->bodyState(), "empty") << "completed tasks do not count";
 
@@ -359,7 +359,7 @@ TEST_F(AreaOnServer, APriorityFilterNarrowsTheTasksCountNotTheTabAndFindSearches
     makeServerTask("Budget notes", Json{{"area_id", text(work)}, {"priority", "low"}});
     const QString finished = makeServerTask("Old budget", Json{{"area_id", text(work)}}).id;
     send("POST", "/tasks/" + finished + "/complete");
-    const QString key = projects::areaViewKey(work);
+    const QString key = task_views::areaViewKey(work);
     setListPreference("task_priority_filter_" + key, QStringLiteral("high"));
     setListPreference("show_completed_" + key, true);
     projects::AreaScreen *screen = openArea(work);

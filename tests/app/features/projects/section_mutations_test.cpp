@@ -1,6 +1,7 @@
 // Section writes against a real server, and reloads of the lists that keep what they hold.
 
 #include "tests/app/features/projects/projects_test_support.h"
+#include "app/features/organize/state/section_options.h"
 
 namespace {
 
@@ -90,7 +91,7 @@ TEST_F(SectionMutationsOnServer, ReorderStepsByAThousandAndARefusalGivesTheOldOr
 
     runTask(sectionMutations().reorderSections(project, {c, a, b}));
     EXPECT_EQ(sortOrdersOf(sections(), {c, a, b}), (QList<qint64>{0, 1000, 2000}));
-    EXPECT_EQ(window().read(projects::projectSectionsOrEmptyProvider(project)).first().id, c);
+    EXPECT_EQ(window().read(organize::projectSectionsOrEmptyProvider(project)).first().id, c);
 
     // Odd sort orders of another write; an unreadable id makes the server refuse.
     QList<Section> list = sections();

@@ -2,7 +2,7 @@
 // name and the arrangement of a reorder.
 
 #include "app/features/projects/state/apply_reorder.h"
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 #include "app/core/services/mention_text.h"
 
 #include <gtest/gtest.h>
@@ -92,10 +92,10 @@ TEST(TaskOrdering, EveryOptionOrdersWithSortOrderBreakingTies)
     };
     for (const Case &c : cases) {
         const QList<Task> input = tasks;
-        EXPECT_EQ(idsOf(projects::sortTasksBy(input, c.option)), c.expected)
+        EXPECT_EQ(idsOf(task_views::sortTasksBy(input, c.option)), c.expected)
             << models::enumName(c.option);
         EXPECT_EQ(idsOf(input), idsOf(tasks)) << "the input stays as it was";
-        EXPECT_TRUE(projects::sortTasksBy({}, c.option).isEmpty());
+        EXPECT_TRUE(task_views::sortTasksBy({}, c.option).isEmpty());
     }
 }
 
@@ -104,9 +104,9 @@ TEST(TaskOrdering, TitleKeysCompareCodeUnitsWithoutCollation)
     // "é" (U+00E9) comes after "z" by code unit, though a collation would put it next to "e".
     const QList<Task> tasks = {task("accent", 1, QStringLiteral("\u00e9clair")),
                                task("zebra", 2, "zebra"), task("egg", 3, "Egg")};
-    EXPECT_EQ(idsOf(projects::sortTasksBy(tasks, TaskSortOption::alphabetical)),
+    EXPECT_EQ(idsOf(task_views::sortTasksBy(tasks, TaskSortOption::alphabetical)),
               (QStringList{"egg", "zebra", "accent"}));
-    EXPECT_EQ(projects::displayTitleKey("Ask [@Ann Lee](person:7)"), "ask @ann lee");
+    EXPECT_EQ(task_views::displayTitleKey("Ask [@Ann Lee](person:7)"), "ask @ann lee");
 }
 
 TEST(TaskOrdering, TitleKeyReadsMentionsAsTheDisplayTextDoes)
@@ -125,7 +125,7 @@ TEST(TaskOrdering, TitleKeyReadsMentionsAsTheDisplayTextDoes)
     };
     for (const char *title : titles) {
         const QString text = QString::fromUtf8(title);
-        EXPECT_EQ(projects::displayTitleKey(text), services::mentionPlainText(text).toLower())
+        EXPECT_EQ(task_views::displayTitleKey(text), services::mentionPlainText(text).toLower())
             << title;
     }
 }
@@ -137,25 +137,25 @@ TEST(TaskOrdering, PriorityFilterKeepsOnlyItsPriorityAndAllIsTheSameList)
                                withPriority(task("l", 3), TaskPriority::low),
                                withPriority(task("n", 4), TaskPriority::none),
                                withPriority(task("h2", 5), TaskPriority::high)};
-    const QList<Task> all = projects::filterTasksByPriority(tasks, TaskPriorityFilter::all);
+    const QList<Task> all = task_views::filterTasksByPriority(tasks, TaskPriorityFilter::all);
     EXPECT_TRUE(all.isSharedWith(tasks)) << "no copy for all";
-    EXPECT_EQ(idsOf(projects::filterTasksByPriority(tasks, TaskPriorityFilter::high)),
+    EXPECT_EQ(idsOf(task_views::filterTasksByPriority(tasks, TaskPriorityFilter::high)),
               (QStringList{"h", "h2"}));
-    EXPECT_EQ(idsOf(projects::filterTasksByPriority(tasks, TaskPriorityFilter::medium)),
+    EXPECT_EQ(idsOf(task_views::filterTasksByPriority(tasks, TaskPriorityFilter::medium)),
               (QStringList{"m"}));
-    EXPECT_EQ(idsOf(projects::filterTasksByPriority(tasks, TaskPriorityFilter::low)),
+    EXPECT_EQ(idsOf(task_views::filterTasksByPriority(tasks, TaskPriorityFilter::low)),
               (QStringList{"l"}));
-    EXPECT_TRUE(projects::filterTasksByPriority({}, TaskPriorityFilter::high).isEmpty());
+    EXPECT_TRUE(task_views::filterTasksByPriority({}, TaskPriorityFilter::high).isEmpty());
 }
 
 TEST(TaskOrdering, DefaultSortByListKeyAndTheComparatorRefusesAlphabetical)
 {
-    EXPECT_EQ(projects::defaultTaskSortFor(projects::projectViewKey("p1")), TaskSortOption::manual);
+    EXPECT_EQ(task_views::defaultTaskSortFor(task_views::projectViewKey("p1")), TaskSortOption::manual);
     for (const char *key : {"area_a1", "inbox", "today", "someday", "projects"})
-        EXPECT_EQ(projects::defaultTaskSortFor(key), TaskSortOption::priority) << key;
+        EXPECT_EQ(task_views::defaultTaskSortFor(key), TaskSortOption::priority) << key;
     for (TaskSortOption option : {TaskSortOption::alphabetical, TaskSortOption::alphabeticalDesc})
-        EXPECT_THROW((void)projects::taskSortComparator(option), std::invalid_argument);
-    EXPECT_NO_THROW((void)projects::taskSortComparator(TaskSortOption::dueDate));
+        EXPECT_THROW((void)task_views::taskSortComparator(option), std::invalid_argument);
+    EXPECT_NO_THROW((void)task_views::taskSortComparator(TaskSortOption::dueDate));
 }
 
 Note note(const char *id, qint64 sortOrder, const char *title, int modifiedDay, int createdDay)
@@ -188,7 +188,7 @@ TEST(NoteOrdering, EveryOptionWithSortOrderTies)
         {NoteSortOption::dateCreatedAsc, {"c", "b", "a"}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(noteIdsOf(projects::sortNotesBy(notes, c.option)), c.expected)
+        EXPECT_EQ(noteIdsOf(task_views::sortNotesBy(notes, c.option)), c.expected)
             << models::enumName(c.option);
 }
 
@@ -213,7 +213,7 @@ TEST(EmojiIcon, FirstGraphemeWhenItIsAnEmoji)
         {"empty", QString(), std::nullopt},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(projects::emojiIconOf(c.text), c.expected) << c.name;
+        EXPECT_EQ(task_views::emojiIconOf(c.text), c.expected) << c.name;
 }
 
 struct Item {

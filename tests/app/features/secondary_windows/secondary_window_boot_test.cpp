@@ -328,8 +328,6 @@ TEST_F(SecondaryWindowBootTest, TheMainWindowIsWindowZeroOrAnEngineWithoutThePlu
     EXPECT_EQ(main.kind, WindowRoleKind::main);
     Engine bare;
     EXPECT_EQ(runTask(probeWindowRole(&bare)).kind, WindowRoleKind::main);
-    // The part's own probe gives an empty record there.
-    EXPECT_FALSE(runTask(probeSecondaryWindow(m_mainEngine.messenger())).isSecondary());
 }
 
 TEST_F(SecondaryWindowBootTest, CloseAllWithoutSecondaryWindowsDoesNothingAndLogsNothing)

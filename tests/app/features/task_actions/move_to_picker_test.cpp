@@ -44,7 +44,7 @@ protected:
         models::Project garden;
         garden.id = QStringLiteral("garden");
         garden.name = QStringLiteral("Garden");
-        container.overrideValue(projects::standaloneProjectsProvider, QList<models::Project>{garden});
+        container.overrideValue(organize::standaloneProjectsProvider, QList<models::Project>{garden});
         container.overrideValue(navigation::inboxCountProvider, 0);
         container.overrideValue(navigation::projectTaskCountsProvider, models::CountsByKey{});
         window.resize(800, 700);

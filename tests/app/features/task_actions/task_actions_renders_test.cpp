@@ -160,7 +160,7 @@ TEST_F(TaskActionsRenders, MoveToPicker)
                                                       {inArea("web", "Website relaunch", "#E2725B"),
                                                        inArea("tax", "Taxes 2025", "#7A8560")}),
                                            sampleArea("h", "Home", "#B48EAD")}));
-    m_container.overrideValue(projects::standaloneProjectsProvider,
+    m_container.overrideValue(organize::standaloneProjectsProvider,
                               QList<models::Project>{sampleProject("trip", "Trip to Lisbon", "#D08770")});
     m_container.overrideValue(navigation::inboxCountProvider, 4);
     m_container.overrideValue(navigation::projectTaskCountsProvider, models::CountsByKey{{{"web", 7}, {"trip", 2}}});

@@ -2,6 +2,7 @@
 // the task's project, each enabled only where it moves the card) and what the card is announced
 // by.
 #include "app/components/overlay/ui/overlay_stack.h"
+#include "app/features/organize/state/section_options.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/task_lists/state/board_card.h"
 #include "app/features/task_lists/ui/row_actions.h"
@@ -113,7 +114,7 @@ class BoardCardOnScreen : public ::testing::Test {
 protected:
     BoardCardOnScreen() : zone("UTC"), time(Timestamp::utc(2026, 1, 15, 12))
     {
-        c.overrideValue(projects::projectSectionsOrEmptyProvider(QStringLiteral("p1")),
+        c.overrideValue(organize::projectSectionsOrEmptyProvider(QStringLiteral("p1")),
                         QList<Section>{section("s1", "Doing"), section("s2", "Done")});
         window.resize(600, 500);
         auto *layout = new QVBoxLayout(&window);

@@ -2,6 +2,7 @@
 // an empty Today, the boards, a hovered row, the view menu with its sections open, selection
 // mode, a drag in progress, the row's menu and the move-to picker.
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/features/organize/state/move_destinations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "app/features/task_lists/ui/day_board.h"
@@ -342,7 +343,7 @@ TEST_F(TaskListRenders, TheRowMenuAndTheMoveToPicker)
         QTest::qWait(50);
     });
     // The picker lists the projects outside areas from their own unit.
-    c.overrideValue(projects::standaloneProjectsProvider,
+    c.overrideValue(organize::standaloneProjectsProvider,
                     QList<models::Project>{project("p-work", "Work", "#3E5766"), project("p-home", "Home", "#7A8560")});
     render(QStringLiteral("today_move_to"), TaskViewKind::today, [&](TaskViewScreen &screen) {
         task_lists::TaskListView *list = screen.list();

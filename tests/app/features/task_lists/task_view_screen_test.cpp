@@ -279,7 +279,7 @@ TEST_F(ScreenTest, TheInboxNotesHeaderChoosesTheNoteOrder)
     EXPECT_EQ(noteIds(), (QStringList{"n-b", "n-z"}));
     ASSERT_TRUE(chooser());
     EXPECT_EQ(chooser()->inputs().current, models::NoteSortOption::alphabetical) << "the chooser shows the new order";
-    EXPECT_EQ(c.read(projects::noteSortForViewProvider(QStringLiteral("inbox"))), models::NoteSortOption::alphabetical);
+    EXPECT_EQ(c.read(task_views::noteSortForViewProvider(QStringLiteral("inbox"))), models::NoteSortOption::alphabetical);
 }
 
 TEST_F(ScreenTest, ABrandNewUserIsAskedToStartWithOneThing)

@@ -15,7 +15,7 @@
 #include <functional>
 #include <optional>
 
-namespace projects {
+namespace task_views {
 
 using models::Note;
 using models::Task;
@@ -48,4 +48,4 @@ using TaskComparator = std::function<bool(const Task &, const Task &)>;
 // The first grapheme of the text when it is an emoji, else none.
 [[nodiscard]] std::optional<QString> emojiIconOf(const QString &text);
 
-} // namespace projects
+} // namespace task_views

@@ -1,4 +1,4 @@
-#include "app/features/navigation/ui/nav_row_list.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 
 #include "app/components/dragdrop/state/drag_session.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
@@ -16,7 +16,7 @@
 #include <QPainterPath>
 #include <QStyledItemDelegate>
 
-namespace navigation {
+namespace sidebar {
 
 namespace {
 
@@ -47,7 +47,7 @@ int heightOf(Kind kind)
 }
 
 // "3 items, 2 overdue", as assistive tools read a badge.
-QString badgeSummary(const NavBadgeCounts &badge)
+QString badgeSummary(const navigation::NavBadgeCounts &badge)
 {
     QString text = QString::number(badge.count)
                    + (badge.count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
@@ -276,7 +276,7 @@ public:
     }
 
     // A project's ring: the track, then the finished share in the project's colour.
-    static void paintProgressRing(QPainter &p, const QRectF &box, const ProjectProgress &progress,
+    static void paintProgressRing(QPainter &p, const QRectF &box, const navigation::ProjectProgress &progress,
                                   const QColor &color, const theme::AppColors &colors)
     {
         const qreal stroke = 2.5;
@@ -284,7 +284,7 @@ public:
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(colors.border, stroke));
         p.drawEllipse(ring);
-        const qreal share = sidebar::ringFraction(progress.done, progress.total);
+        const qreal share = ringFraction(progress.done, progress.total);
         if (share <= 0)
             return;
         p.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
@@ -520,4 +520,4 @@ void NavRowList::liftRow(int row)
         m_onDragStarted();
 }
 
-} // namespace navigation
+} // namespace sidebar

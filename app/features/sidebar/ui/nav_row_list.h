@@ -13,7 +13,9 @@
 #include <functional>
 #include <optional>
 
-namespace navigation {
+namespace sidebar {
+
+using navigation::NavRow;
 
 class NavRowModel;
 class NavRowDelegate;
@@ -79,4 +81,4 @@ private:
     toolkit::state::Subscription m_dragEnd;
 };
 
-} // namespace navigation
+} // namespace sidebar

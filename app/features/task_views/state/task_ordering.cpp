@@ -1,4 +1,4 @@
-#include "app/features/projects/state/task_ordering.h"
+#include "app/features/task_views/state/task_ordering.h"
 
 #include <QTextBoundaryFinder>
 
@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-namespace projects {
+namespace task_views {
 
 namespace {
 
@@ -259,4 +259,4 @@ std::optional<QString> emojiIconOf(const QString &text)
     return std::nullopt;
 }
 
-} // namespace projects
+} // namespace task_views

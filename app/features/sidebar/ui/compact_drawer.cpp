@@ -1,4 +1,4 @@
-#include "app/features/navigation/ui/compact_drawer.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
 
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/structure/ui/hairline_divider.h"
@@ -8,7 +8,7 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/navigation/ui/drawer_account_header.h"
-#include "app/features/navigation/ui/nav_row_list.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/favorites/state/resolved_favorites.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
@@ -25,7 +25,7 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-namespace navigation {
+namespace sidebar {
 
 namespace {
 
@@ -89,7 +89,7 @@ CompactDrawer::CompactDrawer(toolkit::state::Container &container, Navigate navi
     m_host->installEventFilter(this);
     setGeometry(m_host->rect());
 
-    m_watch.on(compactDrawerOpenProvider, [this](const bool &open) { setShown(open, true); });
+    m_watch.on(navigation::compactDrawerOpenProvider, [this](const bool &open) { setShown(open, true); });
 }
 
 CompactDrawer::~CompactDrawer()
@@ -114,7 +114,7 @@ void CompactDrawer::setLocation(const QString &location)
 
 void CompactDrawer::open()
 {
-    m_container.notifier(compactDrawerOpenProvider).set(true);
+    m_container.notifier(navigation::compactDrawerOpenProvider).set(true);
 }
 
 void CompactDrawer::close(bool animate)
@@ -127,7 +127,7 @@ void CompactDrawer::close(bool animate)
         m_rows.clear();
         m_watchingRows = false;
     }
-    m_container.notifier(compactDrawerOpenProvider).set(false);
+    m_container.notifier(navigation::compactDrawerOpenProvider).set(false);
 }
 
 void CompactDrawer::requestClose()
@@ -170,15 +170,15 @@ void CompactDrawer::watchRows()
         return;
     m_watchingRows = true;
     const auto changed = [this](const auto &) { scheduleRefresh(); };
-    m_rows.on(visibleViewOrderProvider, changed);
-    m_rows.on(navBadgesProvider, changed);
-    m_rows.on(bottomBarEditingProvider, changed);
-    m_rows.on(bottomBarConfigProvider, changed);
+    m_rows.on(navigation::visibleViewOrderProvider, changed);
+    m_rows.on(navigation::navBadgesProvider, changed);
+    m_rows.on(navigation::bottomBarEditingProvider, changed);
+    m_rows.on(navigation::bottomBarConfigProvider, changed);
     m_rows.on(storage::areasWithProjectsProvider, changed);
-    m_rows.on(projectTaskCountsProvider, changed);
-    m_rows.on(projectTaskProgressProvider, changed);
-    m_rows.on(allProjectCountsProvider, changed);
-    m_rows.on(sidebar::sidebarConfigProvider, changed);
+    m_rows.on(navigation::projectTaskCountsProvider, changed);
+    m_rows.on(navigation::projectTaskProgressProvider, changed);
+    m_rows.on(navigation::allProjectCountsProvider, changed);
+    m_rows.on(sidebarConfigProvider, changed);
     m_rows.on(favorites::resolvedFavoritesProvider, changed);
     m_rows.on(storage::pinnedFiltersProvider, changed);
     m_refreshScheduled = false;
@@ -198,13 +198,13 @@ void CompactDrawer::refreshRows()
     m_refreshScheduled = false;
     if (!m_watchingRows)
         return;
-    NavRowInputs inputs;
+    navigation::NavRowInputs inputs;
     inputs.location = m_location;
-    inputs.views = m_container.read(visibleViewOrderProvider);
-    inputs.badges = m_container.read(navBadgesProvider);
-    inputs.editingBar = m_container.read(bottomBarEditingProvider);
-    inputs.barSlots = m_container.read(bottomBarConfigProvider).enabledOrder;
-    const sidebar::SidebarConfig config = m_container.read(sidebar::sidebarConfigProvider);
+    inputs.views = m_container.read(navigation::visibleViewOrderProvider);
+    inputs.badges = m_container.read(navigation::navBadgesProvider);
+    inputs.editingBar = m_container.read(navigation::bottomBarEditingProvider);
+    inputs.barSlots = m_container.read(navigation::bottomBarConfigProvider).enabledOrder;
+    const SidebarConfig config = m_container.read(sidebarConfigProvider);
     for (auto it = config.items.cbegin(); it != config.items.cend(); ++it)
         if (!it.value())
             inputs.hiddenSidebarItems.insert(models::enumNameText(it.key()));
@@ -212,12 +212,13 @@ void CompactDrawer::refreshRows()
     const auto pinned = m_container.read(storage::pinnedFiltersProvider);
     if (const QList<models::PinnedFilter> *filters = pinned.valueOrNull())
         inputs.filters = *filters;
-    DrawerAreaInputs areas;
+    navigation::DrawerAreaInputs areas;
     areas.areas = m_container.read(storage::areasWithProjectsProvider);
-    areas.projectTaskCounts = m_container.read(projectTaskCountsProvider);
-    areas.progress = drawerProjectProgress(m_container.read(allProjectCountsProvider),
-                                           m_container.read(projectTaskProgressProvider));
-    m_list->setRows(drawerRows(inputs, areas));
+    areas.projectTaskCounts = m_container.read(navigation::projectTaskCountsProvider);
+    areas.progress =
+        navigation::drawerProjectProgress(m_container.read(navigation::allProjectCountsProvider),
+                                          m_container.read(navigation::projectTaskProgressProvider));
+    m_list->setRows(navigation::drawerRows(inputs, areas));
 }
 
 void CompactDrawer::chosen(const NavRow &row)
@@ -234,7 +235,7 @@ void CompactDrawer::chosen(const NavRow &row)
     }
     case NavRow::Action::toggleScratchPad:
         close();
-        toggleScratchPad(m_container);
+        navigation::toggleScratchPad(m_container);
         return;
     case NavRow::Action::toggleAssistant: {
         panels::PanelLayoutCoordinator *coordinator = panels::assistantPanelGate(m_container);
@@ -253,7 +254,7 @@ void CompactDrawer::chosen(const NavRow &row)
             m_onSearch();
         return;
     case NavRow::Action::newArea:
-        if (const auto &create = sidebar::sidebarActions().createArea)
+        if (const auto &create = sidebarActions().createArea)
             toolkit::async::runDetached(create(this, m_container), QStringLiteral("[Drawer] new area"));
         return;
     }
@@ -271,7 +272,7 @@ void CompactDrawer::held(const NavRow &row, QRect globalRect)
         if (self)
             self->close();
     };
-    const sidebar::SidebarActions &actions = sidebar::sidebarActions();
+    const SidebarActions &actions = sidebarActions();
     for (const models::AreaWithProjects &area : *areas) {
         if (row.hold == NavRow::Hold::areaMenu && area.id == row.entityId && actions.areaMenu) {
             toolkit::async::runDetached(actions.areaMenu(anchor, area, this, m_container, closeDrawer),
@@ -328,4 +329,4 @@ void CompactDrawer::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-} // namespace navigation
+} // namespace sidebar

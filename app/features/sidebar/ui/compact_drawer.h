@@ -14,10 +14,16 @@
 class QVariantAnimation;
 
 namespace navigation {
-
 class DrawerAccountHeader;
-class NavRowList;
 struct NavRow;
+}
+
+namespace sidebar {
+
+class NavRowList;
+using navigation::DrawerAccountHeader;
+using navigation::Navigate;
+using navigation::NavRow;
 
 class CompactDrawer final : public QWidget {
     Q_OBJECT
@@ -78,4 +84,4 @@ private:
     toolkit::state::Watch m_watch; // last: stops first
 };
 
-} // namespace navigation
+} // namespace sidebar

@@ -1,0 +1,7 @@
+#include "app/features/assistant/assistant_module.h"
+
+namespace assistant {
+
+void registerModule() {}
+
+} // namespace assistant

@@ -1,0 +1,7 @@
+#include "app/features/desktop/desktop_module.h"
+
+namespace desktop {
+
+void registerModule() {}
+
+} // namespace desktop

@@ -1,0 +1,7 @@
+#include "app/features/editor/editor_module.h"
+
+namespace editor {
+
+void registerModule() {}
+
+} // namespace editor

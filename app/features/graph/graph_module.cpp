@@ -1,0 +1,7 @@
+#include "app/features/graph/graph_module.h"
+
+namespace graph {
+
+void registerModule() {}
+
+} // namespace graph

@@ -1,0 +1,9 @@
+#pragma once
+// The graph's one entry; it registers nothing until the graph screen is built.
+
+namespace graph {
+
+// Called once at start-up; calling it again changes nothing.
+void registerModule();
+
+} // namespace graph

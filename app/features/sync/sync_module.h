@@ -1,0 +1,18 @@
+#pragma once
+// The sync widgets' one entry, and what the root places of them: the replay-outcome toasts.
+
+class QWidget;
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace sync_ui {
+
+// Called once at start-up; calling it again changes nothing.
+void registerModule();
+
+// Places the replay-outcome toasts at the root of the screen tree; `root` owns them.
+void addReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container);
+
+} // namespace sync_ui
