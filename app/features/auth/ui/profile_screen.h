@@ -6,7 +6,6 @@
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;

@@ -12,7 +12,6 @@
 #include "toolkit/state/watch.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
