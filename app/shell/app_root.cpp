@@ -105,8 +105,7 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
 
     m_badgeSink = std::make_unique<BadgeServiceSink>(m_badge);
     core::sync::DueCountHooks hooks;
-    const QPointer<AppRoot> self(this);
-    hooks.isMounted = [self] { return !self.isNull(); };
+    hooks.isMounted = [guard = m_lifetime.guard()] { return guard.alive(); };
     hooks.todayCount = [&container] {
         try {
             return container.read(task_views::todayCountProvider);
@@ -289,10 +288,9 @@ void AppRoot::runAfterFirstFrame()
     // Its check does nothing on Linux: the controller stays idle.
     stepLogged(QStringLiteral("update check"),
                [this] { (void)m_container.notifier(desktop::updateControllerProvider); });
-    const QPointer<AppRoot> self(this);
-    toolkit::async::runDetached(m_links.start([self](const desktop::LaunchLink &link) {
-        if (self)
-            self->handleLink(link);
+    toolkit::async::runDetached(m_links.start([this, guard = m_lifetime.guard()](const desktop::LaunchLink &link) {
+        if (guard)
+            handleLink(link);
     }),
                                 QStringLiteral("DeepLinkService"));
 }

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 #include <QVariantAnimation>
 
 namespace pickers {
@@ -33,12 +32,13 @@ QColor mix(const QColor &from, const QColor &to, qreal t)
                             from.alphaF() + (to.alphaF() - from.alphaF()) * t);
 }
 
-QCoro::Task<> createThenOpen(QPointer<AddGoalRow> row, toolkit::state::Container *container)
+QCoro::Task<> createThenOpen(AddGoalRow *row, toolkit::async::Lifetime::Guard guard,
+                             toolkit::state::Container *container)
 {
-    QCoro::Task<std::optional<QString>> editing = showGoalEditor(row.data());
+    QCoro::Task<std::optional<QString>> editing = showGoalEditor(row);
     const std::optional<QString> id = co_await std::move(editing);
     // A goal made after the screen went is saved by the editor; nothing opens.
-    if (!id || !row)
+    if (!id || !guard)
         co_return;
     const std::shared_ptr<const entities::EntityNavigator> navigator =
         container->read(entities::entityNavigatorProvider);
@@ -90,7 +90,7 @@ QSize AddGoalRow::sizeHint() const
 void AddGoalRow::createGoal()
 {
     interaction::haptics::selectionClick();
-    toolkit::async::runDetached(createThenOpen(QPointer<AddGoalRow>(this), &m_container),
+    toolkit::async::runDetached(createThenOpen(this, m_lifetime.guard(), &m_container),
                                 QStringLiteral("[AddGoalRow] Create goal"));
 }
 

@@ -3,6 +3,7 @@
 // was made and the row is still shown, opens that goal's page. The editor is the goals
 // screens'; it comes in through a seam so the row can stand before them.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/container.h"
 
 #include <QCoroTask>
@@ -53,6 +54,7 @@ private:
     bool m_hovered = false;
     qreal m_hover = 0; // 0 … 1, animated
     QVariantAnimation *m_animation = nullptr;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace pickers

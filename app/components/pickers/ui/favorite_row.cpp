@@ -10,7 +10,6 @@
 #include <QEnterEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 
 namespace pickers {
 
@@ -65,8 +64,8 @@ private:
     ResolvedFavorite m_favorite;
 };
 
-QCoro::Task<> runMenu(QPointer<FavoriteRow> row, QPoint globalPos, std::function<void()> onOpen,
-                      std::function<void()> onRemove)
+QCoro::Task<> runMenu(FavoriteRow *row, toolkit::async::Lifetime::Guard guard, QPoint globalPos,
+                      std::function<void()> onOpen, std::function<void()> onRemove)
 {
     QList<overlay::PopupMenuItem> items;
     overlay::PopupMenuItem open;
@@ -78,11 +77,11 @@ QCoro::Task<> runMenu(QPointer<FavoriteRow> row, QPoint globalPos, std::function
     remove.label = QStringLiteral("Remove from favorites");
     remove.height = 48;
     items << open << remove;
-    QWidget *context = row.data();
+    QWidget *context = row;
     QCoro::Task<std::optional<QVariant>> showing =
         overlay::showAppPopupMenu(context, items, overlay::anchorRectOf(context, globalPos));
     const std::optional<QVariant> chosen = co_await std::move(showing);
-    if (!row || !chosen)
+    if (!guard || !chosen)
         co_return;
     if (chosen->toString() == QLatin1String("open") && onOpen)
         onOpen();
@@ -124,7 +123,7 @@ FavoriteRow::FavoriteRow(toolkit::state::Container &container, Inputs inputs, QW
 
 void FavoriteRow::showMenu(QPoint globalPos)
 {
-    toolkit::async::runDetached(runMenu(QPointer<FavoriteRow>(this), globalPos, m_inputs.onOpen, m_inputs.onRemove),
+    toolkit::async::runDetached(runMenu(this, m_lifetime.guard(), globalPos, m_inputs.onOpen, m_inputs.onRemove),
                                 QStringLiteral("[FavoriteRow] Menu"));
 }
 

@@ -6,6 +6,7 @@
 
 #include "app/components/dragdrop/ui/drag_handle.h"
 #include "app/models/favorite.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/container.h"
 
 #include <QPoint>
@@ -58,6 +59,7 @@ private:
     interaction::FocusableListRow *m_frame = nullptr;
     dragdrop::ReorderHandle *m_handle = nullptr;
     bool m_hovered = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace pickers

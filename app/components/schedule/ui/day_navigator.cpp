@@ -203,13 +203,13 @@ QCoro::Task<> DayNavigator::openJumpToDay()
     // The stack leaves its own gap under an anchor; the card's top is the position's.
     setup.options.anchorRect = QRectF(at.left, at.top - overlay::kPopoverAnchorGap, 0, 0);
     const std::optional<LocalDate> date = m_shownDate;
-    const QPointer<DayNavigator> self(this);
-    overlay::Surface *surface = overlay::Surface::open(this, setup, [date, self](overlay::Surface &s) -> QWidget * {
+    overlay::Surface *surface = overlay::Surface::open(this, setup, [this, date, guard = m_lifetime.guard()](
+                                                                         overlay::Surface &s) -> QWidget * {
         auto *popup = new JumpToDayPopup(
             date,
-            [self, surface = &s](const LocalDate &day) {
-                if (self && self->m_onDateSelected)
-                    self->m_onDateSelected(day);
+            [this, guard, surface = &s](const LocalDate &day) {
+                if (guard && m_onDateSelected)
+                    m_onDateSelected(day);
                 surface->close(QVariant());
             },
             [surface = &s] { surface->dismiss(); });

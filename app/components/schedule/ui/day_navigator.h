@@ -5,6 +5,7 @@
 
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/time/local_date.h"
 
 #include <QCoroTask>
@@ -80,6 +81,7 @@ private:
     ShowingDayChip *m_chip = nullptr;
     display::IconChipButton *m_jump = nullptr;
     QPointer<overlay::Surface> m_popup;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace schedule

@@ -16,7 +16,6 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -108,12 +107,12 @@ SchedulePicker::SchedulePicker(const ScheduleInputs &inputs, SchedulePickerState
     body->setSpacing(0);
     m_ask = [this](TimeOfDay initial) { return pickTime(this, initial); };
     m_dateTime = new ScheduleDateTimeSection(m_state, [this] {
-        const QPointer<SchedulePicker> self(this);
         // The dial's answer lands on the values as they are then; a closed picker takes none.
-        SchedulePickerState::TimeAsker ask = [self](TimeOfDay initial) -> QCoro::Task<std::optional<TimeOfDay>> {
-            if (!self || !self->m_ask)
+        SchedulePickerState::TimeAsker ask = [this, guard = m_lifetime.guard()](
+                                                 TimeOfDay initial) -> QCoro::Task<std::optional<TimeOfDay>> {
+            if (!guard || !m_ask)
                 co_return std::nullopt;
-            QCoro::Task<std::optional<TimeOfDay>> asking = self->m_ask(initial);
+            QCoro::Task<std::optional<TimeOfDay>> asking = m_ask(initial);
             const std::optional<TimeOfDay> chosen = co_await std::move(asking);
             co_return chosen;
         };

@@ -5,6 +5,7 @@
 // "Clear" reports a cleared schedule and closes.
 
 #include "app/components/schedule/state/schedule_picker_state.h"
+#include "toolkit/async/lifetime.h"
 
 #include <QCoroTask>
 #include <QRectF>
@@ -62,6 +63,7 @@ private:
     ScheduleDateTimeSection *m_dateTime = nullptr;
     ScheduleRemindersSection *m_reminders = nullptr;
     ScheduleRecurrenceSection *m_recurrence = nullptr;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // The user's default reminder offsets travel with the inputs; none: no defaults.

@@ -21,7 +21,6 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QPointer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -255,7 +254,7 @@ QSize NumberDropDown::sizeHint() const { return {52, kEndRowHeight}; }
 
 QCoro::Task<> NumberDropDown::openList()
 {
-    QPointer<NumberDropDown> self(this);
+    const auto guard = m_lifetime.guard();
     QList<overlay::MenuOption> options;
     for (qint64 entry : entries())
         options.append({QString::number(entry), QChar(), QString::number(entry)});
@@ -263,12 +262,12 @@ QCoro::Task<> NumberDropDown::openList()
     QCoro::Task<std::optional<QString>> asking =
         overlay::showAnchoredMenu(anchor, this, options, QString::number(m_value));
     const std::optional<QString> chosen = co_await std::move(asking);
-    if (!self || !chosen)
+    if (!guard || !chosen)
         co_return;
     bool ok = false;
     const qint64 value = chosen->toLongLong(&ok);
     if (ok)
-        self->choose(value);
+        choose(value);
 }
 
 void NumberDropDown::paintEvent(QPaintEvent *)
@@ -725,7 +724,7 @@ void ScheduleRecurrenceSection::syncBody()
 
 QCoro::Task<> ScheduleRecurrenceSection::pickEndDate()
 {
-    QPointer<ScheduleRecurrenceSection> self(this);
+    const auto guard = m_lifetime.guard();
     const LocalDate today = toolkit::time::todayLocalDate();
     const std::optional<Timestamp> held = m_state.values().endDate;
     const LocalDate shown = held ? LocalDate::of(*held) : today.addDays(kEndDateDefaultDays);
@@ -733,9 +732,9 @@ QCoro::Task<> ScheduleRecurrenceSection::pickEndDate()
     const LocalDate first = std::min(today, shown);
     QCoro::Task<std::optional<LocalDate>> picking = pickDate(this, first, shown, today.addDays(kEndDateMaxDays));
     const std::optional<LocalDate> picked = co_await std::move(picking);
-    if (!self || !picked)
+    if (!guard || !picked)
         co_return;
-    self->m_state.setEndDate(picked->toLocalMidnight());
+    m_state.setEndDate(picked->toLocalMidnight());
 }
 
 } // namespace schedule

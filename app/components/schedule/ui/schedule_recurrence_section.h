@@ -6,6 +6,7 @@
 
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/schedule/state/schedule_picker_state.h"
+#include "toolkit/async/lifetime.h"
 
 #include <QWidget>
 
@@ -54,6 +55,7 @@ private:
     qint64 m_value = 1;
     qreal m_opacity = 1;
     std::function<void(qint64)> m_onChosen;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // A label with a radio mark, as the schedule types and the ends show it.
@@ -154,6 +156,7 @@ private:
     std::unique_ptr<Body> m_body;
     bool m_shownEnabled = false;
     bool m_synced = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace schedule

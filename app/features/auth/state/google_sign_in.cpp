@@ -125,10 +125,9 @@ QCoro::Task<bool> GoogleSignInController::start()
         if (!attempt || !guard)
             co_return false;
         if (opened) {
-            std::weak_ptr<GoogleSignInController> weak = self;
-            self->m_timeout.start(kBrowserTimeout, [weak] {
-                if (auto alive = weak.lock())
-                    alive->onTimeout();
+            self->m_timeout.start(kBrowserTimeout, [controller = self.get(), guard] {
+                if (guard)
+                    controller->onTimeout();
             });
             co_return true;
         }

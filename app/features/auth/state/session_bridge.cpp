@@ -182,28 +182,25 @@ void useAuthBridge(AuthEnvironment &environment, toolkit::engine::BinaryMessenge
 
 // ---- main window --------------------------------------------------------------------------
 
-struct AuthBridgePrimary::Core {
-    toolkit::state::Container *container;
-};
-
 namespace {
 
-QCoro::Task<> answerSession(std::weak_ptr<AuthBridgePrimary::Core> weak, MethodResult result);
-QCoro::Task<> answerRefresh(std::weak_ptr<AuthBridgePrimary::Core> weak, MethodResult result);
+using toolkit::async::Lifetime;
+
+QCoro::Task<> answerSession(toolkit::state::Container *container, Lifetime::Guard guard, MethodResult result);
+QCoro::Task<> answerRefresh(toolkit::state::Container *container, Lifetime::Guard guard, MethodResult result);
 
 } // namespace
 
 AuthBridgePrimary::AuthBridgePrimary(toolkit::engine::BinaryMessenger *messenger,
                                      toolkit::state::Container &container)
-    : m_core(std::make_shared<Core>(Core{&container})),
-      m_channel(messenger, QString::fromLatin1(kAuthBridgeChannel))
+    : m_container(&container), m_channel(messenger, QString::fromLatin1(kAuthBridgeChannel))
 {
-    std::weak_ptr<Core> weak = m_core;
-    m_channel.setMethodCallHandler([weak](const MethodCall &call, MethodResult result) {
+    m_channel.setMethodCallHandler([container = m_container, guard = m_lifetime.guard()](const MethodCall &call,
+                                                                                        MethodResult result) {
         if (call.method == kGetSession)
-            toolkit::async::runDetached(answerSession(weak, std::move(result)), kBridgeTag);
+            toolkit::async::runDetached(answerSession(container, guard, std::move(result)), kBridgeTag);
         else if (call.method == kRefreshSession)
-            toolkit::async::runDetached(answerRefresh(weak, std::move(result)), kBridgeTag);
+            toolkit::async::runDetached(answerRefresh(container, guard, std::move(result)), kBridgeTag);
         else
             result.error(QStringLiteral("auth_bridge"),
                          QStringLiteral("auth bridge: ") + call.method);
@@ -227,18 +224,15 @@ namespace {
 
 // A call whose window went away meanwhile gets no answer; its result then answers "not
 // implemented" by itself, which the asking window reads as a failure.
-QCoro::Task<> answerSession(std::weak_ptr<AuthBridgePrimary::Core> weak, MethodResult result)
+QCoro::Task<> answerSession(toolkit::state::Container *container, Lifetime::Guard guard, MethodResult result)
 {
-    std::shared_ptr<AuthStateNotifier> notifier;
-    if (auto asking = weak.lock())
-        notifier = asking->container->notifier(authStateProvider).shared_from_this();
-    if (!notifier)
+    if (!guard)
         co_return;
+    std::shared_ptr<AuthStateNotifier> notifier = container->notifier(authStateProvider).shared_from_this();
     co_await notifier->restoreResult();
-    const auto core = weak.lock();
-    if (!core)
+    if (!guard)
         co_return;
-    const AuthState state = core->container->read(authStateProvider);
+    const AuthState state = container->read(authStateProvider);
     if (state.status == AuthStatus::authenticated && state.user && state.accessToken
         && state.refreshToken) {
         result.success(
@@ -248,25 +242,22 @@ QCoro::Task<> answerSession(std::weak_ptr<AuthBridgePrimary::Core> weak, MethodR
     }
 }
 
-QCoro::Task<> answerRefresh(std::weak_ptr<AuthBridgePrimary::Core> weak, MethodResult result)
+QCoro::Task<> answerRefresh(toolkit::state::Container *container, Lifetime::Guard guard, MethodResult result)
 {
-    std::shared_ptr<TokenRefreshCoordinator> coordinator;
-    std::optional<QString> refreshToken;
-    std::optional<models::User> user;
-    if (auto asking = weak.lock()) {
-        const AuthState before = asking->container->read(authStateProvider);
-        refreshToken = before.refreshToken;
-        user = before.user;
-        coordinator = asking->container->read(tokenRefreshCoordinatorProvider);
-    }
+    if (!guard)
+        co_return;
+    const AuthState before = container->read(authStateProvider);
+    const std::optional<QString> refreshToken = before.refreshToken;
+    const std::optional<models::User> user = before.user;
+    const std::shared_ptr<TokenRefreshCoordinator> coordinator = container->read(tokenRefreshCoordinatorProvider);
     if (!coordinator)
         co_return;
     const TokenRefreshResult refreshed = co_await coordinator->refreshOnce(refreshToken, user);
     if (refreshed.outcome == RefreshOutcome::refreshed) {
         // The main window holds the rotated pair too: its sign-out revokes the token in its
         // state, and the one before the rotation is already dead at the server.
-        if (const auto answering = weak.lock()) {
-            auto &session = answering->container->notifier(authStateProvider);
+        if (guard) {
+            auto &session = container->notifier(authStateProvider);
             toolkit::async::runDetached(session.updateTokens(refreshed.accessToken,
                                                              refreshed.refreshToken),
                                         kBridgeTag);

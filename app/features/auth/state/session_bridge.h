@@ -6,6 +6,7 @@
 #include "app/features/auth/state/auth_environment.h"
 #include "app/features/auth/state/session_storage.h"
 #include "app/features/auth/state/token_refresh_coordinator.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/engine/method_channel.h"
 #include "toolkit/state/state.h"
 
@@ -79,11 +80,10 @@ public:
     AuthBridgePrimary(const AuthBridgePrimary &) = delete;
     AuthBridgePrimary &operator=(const AuthBridgePrimary &) = delete;
 
-    // What the answering tasks reach while the main window lives.
-    struct Core;
-
 private:
-    std::shared_ptr<Core> m_core;
+    toolkit::state::Container *m_container;
+    // The answering tasks reach the container only while the main window lives.
+    toolkit::async::Lifetime m_lifetime;
     toolkit::engine::MethodChannel m_channel;
 };
 

@@ -210,7 +210,8 @@ QCoro::Task<> TokenRefreshCoordinator::persistTokens(QString accessToken, std::u
                                                      std::optional<models::User> user,
                                                      QString refreshToken)
 {
-    const std::uint64_t writeGeneration = ++m_writeGeneration;
+    m_writes.renew();
+    const toolkit::async::Lifetime::Guard latestWrite = m_writes.guard();
     QString failure;
     try {
         co_await persistChained(accessToken, generation, user, refreshToken);
@@ -220,7 +221,7 @@ QCoro::Task<> TokenRefreshCoordinator::persistTokens(QString accessToken, std::u
     }
     appLog(kCoordinatorTag + QStringLiteral("token persist failed: ") + failure);
     toolkit::async::runDetached(retryPersist(weak_from_this(), accessToken, generation, user,
-                                             refreshToken, writeGeneration),
+                                             refreshToken, latestWrite),
                                 kCoordinatorTag);
 }
 
@@ -272,14 +273,13 @@ QCoro::Task<> TokenRefreshCoordinator::retryPersist(std::weak_ptr<TokenRefreshCo
                                                     QString accessToken, std::uint64_t generation,
                                                     std::optional<models::User> user,
                                                     QString refreshToken,
-                                                    std::uint64_t writeGeneration)
+                                                    toolkit::async::Lifetime::Guard latestWrite)
 {
     std::chrono::milliseconds delay(250);
     for (int attempt = 0; attempt < kPersistAttempts; ++attempt) {
         co_await sleepFor(delay);
         auto self = weak.lock();
-        if (!self || self->m_writeGeneration != writeGeneration
-            || self->m_sessionGeneration != generation)
+        if (!self || !latestWrite || self->m_sessionGeneration != generation)
             co_return;
         QString failure;
         try {

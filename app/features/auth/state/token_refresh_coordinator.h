@@ -8,6 +8,7 @@
 #include "app/features/auth/state/jwt.h"
 #include "app/features/auth/state/session_storage.h"
 #include "app/models/user.h"
+#include "toolkit/async/lifetime.h"
 
 #include <QCoroTask>
 
@@ -72,7 +73,7 @@ private:
     static QCoro::Task<> retryPersist(std::weak_ptr<TokenRefreshCoordinator> weak,
                                       QString accessToken, std::uint64_t generation,
                                       std::optional<models::User> user, QString refreshToken,
-                                      std::uint64_t writeGeneration);
+                                      toolkit::async::Lifetime::Guard latestWrite);
     [[nodiscard]] bool remembersRejection(const QString &refreshToken) const;
 
     std::shared_ptr<api::HttpClient> m_client;
@@ -80,7 +81,7 @@ private:
     std::optional<SharedResult<TokenRefreshResult>> m_inFlight;
     std::uint64_t m_inFlightGeneration = 0;
     std::uint64_t m_sessionGeneration = 0;
-    std::uint64_t m_writeGeneration = 0;
+    toolkit::async::Lifetime m_writes; // renewed with each persist: an older one's retries stop
     SharedResult<bool> m_writeChain;
     std::optional<QString> m_lastRejected;
     std::optional<std::int64_t> m_rejectedAtMicros;

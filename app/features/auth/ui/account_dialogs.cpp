@@ -12,6 +12,7 @@
 #include "app/features/auth/state/profile_actions.h"
 #include "app/features/auth/ui/account_dialog_parts.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/log/log.h"
 #include "toolkit/prefs/preference_store.h"
 
@@ -151,6 +152,7 @@ protected:
     AccountDialogFrame *m_frame = nullptr;
     BusyButton *m_cancel = nullptr;
     BusyButton *m_main = nullptr;
+    toolkit::async::Lifetime m_lifetime;
 
 private:
     bool m_busy = false;
@@ -214,7 +216,7 @@ private:
     static QCoro::Task<> run(ChangeEmailForm *form, ts::Container &container, QString email,
                              QString password)
     {
-        QPointer<ChangeEmailForm> self(form);
+        const auto guard = form->m_lifetime.guard();
         std::optional<QString> error;
         try {
             auto change = container.notifier(profileActionsProvider).changeEmail(email, password);
@@ -226,8 +228,8 @@ private:
                    + QString::fromUtf8(failure.what()));
             error = kUnexpectedErrorText;
         }
-        if (self)
-            self->finishSubmit(error, QStringLiteral("Email updated. Check your inbox to verify."));
+        if (guard)
+            form->finishSubmit(error, QStringLiteral("Email updated. Check your inbox to verify."));
     }
 
     AccountField *m_email;
@@ -280,7 +282,7 @@ private:
     static QCoro::Task<> run(ChangePasswordForm *form, ts::Container &container,
                              QString newPassword, QString currentPassword)
     {
-        QPointer<ChangePasswordForm> self(form);
+        const auto guard = form->m_lifetime.guard();
         std::optional<QString> error;
         try {
             auto change = container.notifier(accountActionsProvider)
@@ -291,8 +293,8 @@ private:
         } catch (...) {
             error = kUnexpectedErrorText;
         }
-        if (self)
-            self->finishSubmit(error, QStringLiteral("Password changed successfully"));
+        if (guard)
+            form->finishSubmit(error, QStringLiteral("Password changed successfully"));
     }
 
     AccountField *m_current;
@@ -341,7 +343,7 @@ public:
 private:
     static QCoro::Task<> run(SetPasswordLink *form, ts::Container &container, QString email)
     {
-        QPointer<SetPasswordLink> self(form);
+        const auto guard = form->m_lifetime.guard();
         std::optional<QString> error;
         try {
             auto call = container.notifier(accountActionsProvider).forgotPassword(email);
@@ -351,22 +353,22 @@ private:
         } catch (...) {
             error = QStringLiteral("Could not send the link. Check your connection and retry.");
         }
-        if (!self)
+        if (!guard)
             co_return;
         if (error) {
-            self->showFailure(*error);
+            form->showFailure(*error);
             co_return;
         }
-        self->setBusy(false);
-        self->m_frame->setTitle(QStringLiteral("Check your email"));
-        self->m_text->setText(QStringLiteral("We sent a link to ") + email
+        form->setBusy(false);
+        form->m_frame->setTitle(QStringLiteral("Check your email"));
+        form->m_text->setText(QStringLiteral("We sent a link to ") + email
                               + QStringLiteral(". Open it to choose a password: that signs you "
                                                "out everywhere, so you will sign in once more "
                                                "afterwards."));
-        self->m_cancel->hide();
-        self->m_main->hide();
-        self->m_done->show();
-        self->m_done->setFocus();
+        form->m_cancel->hide();
+        form->m_main->hide();
+        form->m_done->show();
+        form->m_done->setFocus();
     }
 
     theme::TextLabel *m_text;
@@ -533,7 +535,7 @@ private:
 
     static QCoro::Task<> runCodeRequest(DeleteAccountForm *form, ts::Container &container)
     {
-        QPointer<DeleteAccountForm> self(form);
+        const auto guard = form->m_lifetime.guard();
         auto session = container.notifier(authStateProvider).shared_from_this();
         std::optional<bool> sent;
         std::optional<QString> error;
@@ -546,8 +548,8 @@ private:
             error = QStringLiteral("Could not send the code. Check your connection and retry.");
         }
         if (error) {
-            if (self)
-                self->showError(*error);
+            if (guard)
+                form->showError(*error);
             co_return;
         }
         if (!*sent) {
@@ -560,27 +562,27 @@ private:
                 co_await std::move(applying);
             }
         }
-        if (!self)
+        if (!guard)
             co_return;
-        self->m_sendingCode = false;
+        form->m_sendingCode = false;
         if (*sent) {
-            const bool first = !self->m_codeSent;
-            self->m_codeSent = true;
-            self->m_frame->setError(std::nullopt);
+            const bool first = !form->m_codeSent;
+            form->m_codeSent = true;
+            form->m_frame->setError(std::nullopt);
             if (first)
-                self->rebuild();
-            if (self->m_codeText) {
-                self->m_codeText->setText(
+                form->rebuild();
+            if (form->m_codeText) {
+                form->m_codeText->setText(
                     QStringLiteral("We sent a %1-digit code to %2. It expires in 15 minutes.")
                         .arg(kDeletionCodeLength)
-                        .arg(addressOf(signedInUser(*self->m_container))));
+                        .arg(addressOf(signedInUser(*form->m_container))));
             }
         } else {
-            self->m_frame->setError(QStringLiteral(
+            form->m_frame->setError(QStringLiteral(
                 "This account has a password, so no code was sent. Enter your password to "
                 "confirm instead."));
         }
-        self->syncBusy();
+        form->syncBusy();
     }
 
     void deleteAccount()
@@ -606,7 +608,7 @@ private:
     static QCoro::Task<> runDeletion(DeleteAccountForm *form, ts::Container &container,
                                      DeletionCredentials credentials)
     {
-        QPointer<DeleteAccountForm> self(form);
+        const auto guard = form->m_lifetime.guard();
         QPointer<Surface> surface(form->m_surface);
         const std::optional<models::User> user = signedInUser(container);
         const std::optional<QString> userId = user ? std::optional<QString>(user->id) : std::nullopt;
@@ -629,8 +631,8 @@ private:
             error = kUnexpectedErrorText;
         }
         if (error) {
-            if (self)
-                self->showError(*error);
+            if (guard)
+                form->showError(*error);
             co_return;
         }
         if (userId && prefs) {

@@ -160,7 +160,7 @@ void VerifyEmailBanner::resend()
     m_resend->setEnabled(false);
     m_spinner->show();
     toolkit::async::runDetached(
-        [](QPointer<VerifyEmailBanner> self, ts::Container &container) -> QCoro::Task<> {
+        [](VerifyEmailBanner *self, toolkit::async::Lifetime::Guard guard, ts::Container &container) -> QCoro::Task<> {
             std::exception_ptr failure;
             try {
                 auto call = container.notifier(accountActionsProvider).resendVerification();
@@ -168,7 +168,7 @@ void VerifyEmailBanner::resend()
             } catch (...) {
                 failure = std::current_exception();
             }
-            if (!self)
+            if (!guard)
                 co_return;
             if (failure)
                 feedback::showOperationError(container, failure);
@@ -177,7 +177,7 @@ void VerifyEmailBanner::resend()
             self->m_sending = false;
             self->m_resend->setEnabled(true);
             self->m_spinner->hide();
-        }(QPointer(this), m_container),
+        }(this, m_lifetime.guard(), m_container),
         QStringLiteral("[Profile] resend verification"));
 }
 
@@ -417,7 +417,8 @@ void ProfileScreen::saveDisplayName()
     m_saving = true;
     syncEditing();
     toolkit::async::runDetached(
-        [](QPointer<ProfileScreen> self, ts::Container &container, QString text) -> QCoro::Task<> {
+        [](ProfileScreen *self, toolkit::async::Lifetime::Guard guard, ts::Container &container,
+           QString text) -> QCoro::Task<> {
             std::exception_ptr failure;
             try {
                 auto call = container.notifier(profileActionsProvider).updateDisplayName(text);
@@ -425,7 +426,7 @@ void ProfileScreen::saveDisplayName()
             } catch (...) {
                 failure = std::current_exception();
             }
-            if (!self)
+            if (!guard)
                 co_return;
             self->m_saving = false;
             if (failure)
@@ -433,7 +434,7 @@ void ProfileScreen::saveDisplayName()
             else
                 self->m_editing = false;
             self->syncEditing();
-        }(QPointer(this), m_container, name),
+        }(this, m_lifetime.guard(), m_container, name),
         QStringLiteral("[Profile] rename"));
 }
 
@@ -442,7 +443,8 @@ void ProfileScreen::changePhoto()
     const std::optional<models::User> user = currentUser(m_container);
     const QString current = user ? user->avatarUrl.value_or(QString()) : QString();
     toolkit::async::runDetached(
-        [](QPointer<ProfileScreen> self, ts::Container &container, QString address) -> QCoro::Task<> {
+        [](ProfileScreen *self, toolkit::async::Lifetime::Guard guard, ts::Container &container,
+           QString address) -> QCoro::Task<> {
             auto asking = showAvatarUrlDialog(self, address);
             const std::optional<QString> answer = co_await std::move(asking);
             if (!answer)
@@ -451,17 +453,17 @@ void ProfileScreen::changePhoto()
                 auto call = container.notifier(profileActionsProvider).updateAvatarUrl(*answer);
                 co_await std::move(call);
             } catch (...) {
-                if (self)
+                if (guard)
                     feedback::showOperationError(container, std::current_exception());
             }
-        }(QPointer(this), m_container, current),
+        }(this, m_lifetime.guard(), m_container, current),
         QStringLiteral("[Profile] photo change"));
 }
 
 void ProfileScreen::changeEmail()
 {
     toolkit::async::runDetached(
-        [](QPointer<ProfileScreen> self, ts::Container &container) -> QCoro::Task<> {
+        [](ProfileScreen *self, ts::Container &container) -> QCoro::Task<> {
             auto asking = showChangeEmailDialog(self, container);
             const bool changed = co_await std::move(asking);
             if (!changed)
@@ -473,14 +475,14 @@ void ProfileScreen::changeEmail()
                 appLog(QStringLiteral("ProfileScreen: user refresh failed: ")
                        + QString::fromUtf8(error.what()));
             }
-        }(QPointer(this), m_container),
+        }(this, m_container),
         QStringLiteral("[Profile] email change"));
 }
 
 void ProfileScreen::signOut()
 {
     toolkit::async::runDetached(
-        [](QPointer<ProfileScreen> self, ts::Container &container) -> QCoro::Task<> {
+        [](ProfileScreen *self, ts::Container &container) -> QCoro::Task<> {
             auto asking = overlay::showConfirmDialog(self, QStringLiteral("Sign out"),
                                                      QStringLiteral("Are you sure you want to sign out?"),
                                                      QStringLiteral("Sign out"), true);
@@ -490,7 +492,7 @@ void ProfileScreen::signOut()
             auto session = container.notifier(authStateProvider).shared_from_this();
             auto signingOut = session->logout();
             co_await std::move(signingOut);
-        }(QPointer(this), m_container),
+        }(this, m_container),
         QStringLiteral("[Profile] sign out"));
 }
 

@@ -6,7 +6,6 @@
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
-#include <QPointer>
 #include <QWidget>
 
 class QLineEdit;
@@ -43,6 +42,7 @@ private:
     QPushButton *m_resend;
     loading::LoadingSpinner *m_spinner;
     bool m_sending = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 class ProfileScreen final : public QWidget {
@@ -81,6 +81,7 @@ private:
     bool m_editing = false;
     bool m_saving = false;
     toolkit::async::Lifetime m_photoFetch;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch;
 };
 

@@ -155,11 +155,11 @@ overlay::Surface *DestinationDropdown::open()
     overlay::SurfaceOptions options;
     options.width = width();
     options.height = std::min(kListMaxHeight, int(m_options.size()) * kRowHeight + 2 * kListPadding);
-    const QPointer<DestinationDropdown> self(this);
-    options.anchorSource = [self]() -> std::optional<QRectF> {
-        if (!self)
+    const auto guard = m_lifetime.guard();
+    options.anchorSource = [this, guard]() -> std::optional<QRectF> {
+        if (!guard)
             return std::nullopt;
-        return QRectF(QRect(self->mapTo(self->window(), QPoint(0, 0)), self->size()));
+        return QRectF(QRect(mapTo(window(), QPoint(0, 0)), size()));
     };
     options.anchorRect = options.anchorSource();
     const QList<SaveNoteDestination> listed = m_options;
@@ -172,10 +172,10 @@ overlay::Surface *DestinationDropdown::open()
         },
         overlay::SurfaceIntent::pick, options);
     if (m_list) {
-        m_list->onClosed([self](const overlay::SurfaceResult &result) {
-            if (!self || !result || !self->m_onChoose)
+        m_list->onClosed([this, guard](const overlay::SurfaceResult &result) {
+            if (!guard || !result || !m_onChoose)
                 return;
-            const auto choose = self->m_onChoose;
+            const auto choose = m_onChoose;
             choose(result->toInt());
         });
     }

@@ -5,6 +5,7 @@
 
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/notes/state/save_note_destinations.h"
+#include "toolkit/async/lifetime.h"
 
 #include <QCoroTask>
 #include <QList>
@@ -77,6 +78,7 @@ private:
     bool m_hovered = false;
     std::function<void(int)> m_onChoose;
     QPointer<overlay::Surface> m_list;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // Opens the dialog over the window of `context`; completes with the result, or none when it was

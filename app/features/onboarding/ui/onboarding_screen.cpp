@@ -8,7 +8,6 @@
 #include "toolkit/router/router.h"
 
 #include <QPainter>
-#include <QPointer>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -57,14 +56,14 @@ QCoro::Task<> OnboardingFinishPage::finishOnboarding()
         co_return;
     m_busy = true;
     m_content->setButtonEnabled(false);
-    QPointer<OnboardingFinishPage> alive(this);
+    const auto guard = m_lifetime.guard();
     trackOnboardingCompleted();
     auto finish = m_container->notifier(onboardingControllerProvider).complete();
     co_await std::move(finish);
     // Left busy: the page is on its way out.
-    if (!alive || !alive->isVisible())
+    if (!guard || !isVisible())
         co_return;
-    if (toolkit::router::Router *router = toolkit::router::routerOf(alive))
+    if (toolkit::router::Router *router = toolkit::router::routerOf(this))
         router->go(QStringLiteral("/tasks/today"));
 }
 

@@ -3,6 +3,7 @@
 // Today. "/settings/welcome": the same content with a back button and "Done", which changes no
 // onboarding flag.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 
 #include <QCoroTask>
@@ -33,6 +34,7 @@ private:
     toolkit::state::Container *m_container;
     WelcomeView *m_content;
     bool m_busy = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 class WelcomeReplayPage final : public QWidget {

@@ -463,19 +463,19 @@ void AreaScreen::rebuildHeader(const std::optional<models::AreaWithProjects> &ar
     if (tasksTab)
         actions.completedCount = [state, id] { return int(state->read(task_views::completedAreaTasksProvider(id)).size()); };
     row->addWidget(new task_lists::ListHeaderActions(m_container, actions));
-    const QPointer<AreaScreen> self = this;
-    m_actions = new controls::GlyphButton(kAreaActionsGlyph, 20, QStringLiteral("Area actions"), [self, state, id] {
-        if (!self || !self->m_actions)
+    const auto guard = m_lifetime.guard();
+    m_actions = new controls::GlyphButton(kAreaActionsGlyph, 20, QStringLiteral("Area actions"), [this, guard, state, id] {
+        if (!guard || !m_actions)
             return;
         const auto areas = state->read(storage::areasWithProjectsProvider);
         const QList<models::AreaWithProjects> *all = areas.valueOrNull();
         const std::optional<models::AreaWithProjects> now = all ? areaOf(*all, id) : std::nullopt;
         if (!now)
             return;
-        QWidget *button = self->m_actions;
+        QWidget *button = m_actions;
         const QRectF anchor(QRectF(button->mapTo(button->window(), QPoint(0, 0)), QSizeF(button->size())));
         // The deleted area's screen is left before the delete.
-        toolkit::async::runDetached(runAreaMenuAction(anchor, *now, self, *state,
+        toolkit::async::runDetached(runAreaMenuAction(anchor, *now, this, *state,
                                                       [state] { goToLocation(*state, kTodayRoute); }),
                                     QStringLiteral("[Projects] Area menu"));
     });
@@ -613,16 +613,16 @@ void AreaScreen::wireHooks()
 
 QCoro::Task<> AreaScreen::refresh()
 {
-    const QPointer<AreaScreen> self = this;
+    const auto guard = m_lifetime.guard();
     toolkit::state::Container *container = &m_container;
     try {
         QCoro::Task<bool> active = container->notifier(tasks::tasksProvider).refreshSilently();
         (void)co_await std::move(active);
-        if (!self)
+        if (!guard)
             co_return;
         QCoro::Task<bool> done = container->notifier(tasks::completedTasksProvider).refreshSilently();
         (void)co_await std::move(done);
-        if (!self)
+        if (!guard)
             co_return;
         QCoro::Task<bool> notes = container->notifier(notes::notesProvider).refreshSilently();
         (void)co_await std::move(notes);

@@ -134,6 +134,7 @@ private:
     bool m_notesTab = false;
     bool m_rebuildPending = false;
     bool m_focusTaken = false;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

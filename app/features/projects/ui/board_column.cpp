@@ -458,7 +458,7 @@ void BoardColumn::choose(const QString &value)
         for (const models::Section &section : m_container.read(organize::projectSectionsOrEmptyProvider(m_projectId)))
             if (section.id == m_data.section->id) {
                 toolkit::async::runDetached(
-                    [](QPointer<BoardColumn> self, toolkit::state::Container *container,
+                    [](BoardColumn *self, toolkit::state::Container *container,
                        models::Section section) -> QCoro::Task<> {
                         QCoro::Task<bool> deleting = confirmDeleteSection(self, *container, section);
                         (void)co_await std::move(deleting);
@@ -487,14 +487,14 @@ void BoardColumn::showMenu()
     items.append(remove);
     // 32 px below the button.
     const overlay::MenuPosition anchor = overlay::anchorRectOf(this, m_menu->mapToGlobal(QPointF(0, kMenuOffset)));
-    auto run = [](QPointer<BoardColumn> self, QList<overlay::PopupMenuItem> items,
+    auto run = [](BoardColumn *self, toolkit::async::Lifetime::Guard guard, QList<overlay::PopupMenuItem> items,
                   overlay::MenuPosition at) -> QCoro::Task<> {
         QCoro::Task<std::optional<QVariant>> showing = overlay::showAppPopupMenu(self, items, at);
         const std::optional<QVariant> chosen = co_await std::move(showing);
-        if (chosen && self)
+        if (chosen && guard)
             self->choose(chosen->toString());
     };
-    toolkit::async::runDetached(run(this, items, anchor), QStringLiteral("[Projects] Column menu"));
+    toolkit::async::runDetached(run(this, m_lifetime.guard(), items, anchor), QStringLiteral("[Projects] Column menu"));
 }
 
 // ---- drops ------------------------------------------------------------------------------------
@@ -569,11 +569,10 @@ void BoardColumn::startSectionDrag(QPoint globalPos)
     m_draggingSection = true;
     m_leftBehind->setOpacity(0.4);
     m_leftBehind->setEnabled(true);
-    const QPointer<BoardColumn> self = this;
-    layer->setMissedHandler([self](QPoint) {
-        if (self) {
-            self->m_draggingSection = false;
-            self->m_leftBehind->setEnabled(false);
+    layer->setMissedHandler([this, guard = m_lifetime.guard()](QPoint) {
+        if (guard) {
+            m_draggingSection = false;
+            m_leftBehind->setEnabled(false);
         }
     });
     layer->begin(m_container, dragdrop::Payload(organize::DragPayload::ofSection(*m_data.section)), globalPos, picture);

@@ -146,6 +146,7 @@ private:
     bool m_draggingSection = false;
     bool m_headerPressed = false;
     QPoint m_pressPos;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -349,15 +349,15 @@ void ProjectSectionHeader::showMenu(QPoint globalPos)
     overlay::PopupMenuItem remove{QStringLiteral("delete"), QStringLiteral("Delete")};
     remove.color = colors.accent;
     items.append(remove);
-    const QPointer<ProjectSectionHeader> self = this;
     toolkit::state::Container *container = &m_container;
     const models::Section section = m_section;
-    auto run = [](QPointer<ProjectSectionHeader> self, toolkit::state::Container *container,
-                  models::Section section, QList<overlay::PopupMenuItem> items, QPoint at) -> QCoro::Task<> {
+    auto run = [](ProjectSectionHeader *self, toolkit::async::Lifetime::Guard guard,
+                  toolkit::state::Container *container, models::Section section, QList<overlay::PopupMenuItem> items,
+                  QPoint at) -> QCoro::Task<> {
         QCoro::Task<std::optional<QVariant>> showing =
             overlay::showAppPopupMenu(self, items, overlay::anchorRectOf(self, at));
         const std::optional<QVariant> chosen = co_await std::move(showing);
-        if (!chosen || !self)
+        if (!chosen || !guard)
             co_return;
         if (chosen->toString() == QLatin1String("rename")) {
             self->startRename();
@@ -366,7 +366,7 @@ void ProjectSectionHeader::showMenu(QPoint globalPos)
         QCoro::Task<bool> deleting = confirmDeleteSection(self, *container, section);
         (void)co_await std::move(deleting);
     };
-    toolkit::async::runDetached(run(self, container, section, items, globalPos),
+    toolkit::async::runDetached(run(this, m_lifetime.guard(), container, section, items, globalPos),
                                 QStringLiteral("[Projects] Section menu"));
 }
 

@@ -90,6 +90,7 @@ private:
     controls::GlyphButton *m_actions = nullptr;
     QGraphicsOpacityEffect *m_actionsFade = nullptr;
     QPointer<QLineEdit> m_editor;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace projects

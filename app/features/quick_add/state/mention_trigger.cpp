@@ -49,16 +49,17 @@ void MentionSearch::setQuery(const QString &query)
         return;
     m_query = query;
     m_selected = 0;
-    const int generation = ++m_generation;
-    m_timer.start(std::chrono::milliseconds(150), [this, query, generation] {
-        toolkit::async::runDetached(run(query, generation), QStringLiteral("[MentionSearch]"));
+    // A newer query or a clear ends the searches of the older ones.
+    m_lifetime.renew();
+    m_timer.start(std::chrono::milliseconds(150), [this, query, guard = m_lifetime.guard()] {
+        toolkit::async::runDetached(run(query, guard), QStringLiteral("[MentionSearch]"));
     });
 }
 
 void MentionSearch::clear()
 {
     m_timer.cancel();
-    ++m_generation;
+    m_lifetime.renew();
     const bool had = m_query || !m_suggestions.isEmpty() || m_loading;
     m_query.reset();
     m_suggestions.clear();
@@ -84,9 +85,8 @@ void MentionSearch::selectPrevious()
     notify();
 }
 
-QCoro::Task<> MentionSearch::run(QString query, int generation)
+QCoro::Task<> MentionSearch::run(QString query, toolkit::async::Lifetime::Guard guard)
 {
-    const auto guard = m_lifetime.guard();
     m_loading = true;
     notify();
     QList<models::SearchResult> found;
@@ -96,7 +96,7 @@ QCoro::Task<> MentionSearch::run(QString query, int generation)
     } catch (...) {
         appLog(QStringLiteral("[MentionSearch] search failed"));
     }
-    if (!guard || generation != m_generation)
+    if (!guard)
         co_return;
     m_loading = false;
     m_suggestions = found;

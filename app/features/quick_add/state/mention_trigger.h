@@ -59,7 +59,7 @@ public:
     void setListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
 private:
-    QCoro::Task<> run(QString query, int generation);
+    QCoro::Task<> run(QString query, toolkit::async::Lifetime::Guard guard);
     void notify() const
     {
         if (m_listener)
@@ -71,10 +71,9 @@ private:
     QList<models::SearchResult> m_suggestions;
     bool m_loading = false;
     int m_selected = 0;
-    int m_generation = 0;
     toolkit::time::Timer m_timer;
     std::function<void()> m_listener;
-    toolkit::async::Lifetime m_lifetime;
+    toolkit::async::Lifetime m_lifetime; // renewed with each query
 };
 
 } // namespace quick_add

@@ -8,7 +8,6 @@
 #include "toolkit/log/log.h"
 
 #include <QLabel>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace settings {
@@ -55,8 +54,8 @@ SettingsVersionFooter::SettingsVersionFooter(toolkit::state::Container &containe
 void SettingsVersionFooter::load()
 {
     const std::shared_ptr<const PackageInfoSource> source = m_container.read(packageInfoSourceProvider);
-    QPointer<SettingsVersionFooter> self(this);
-    auto asking = [](QPointer<SettingsVersionFooter> self, std::shared_ptr<const PackageInfoSource> source) -> QCoro::Task<> {
+    auto asking = [](SettingsVersionFooter *self, toolkit::async::Lifetime::Guard guard,
+                     std::shared_ptr<const PackageInfoSource> source) -> QCoro::Task<> {
         PackageInfo info;
         try {
             QCoro::Task<PackageInfo> reading = (*source)();
@@ -66,11 +65,11 @@ void SettingsVersionFooter::load()
             co_return;
         }
         // Gone or hidden by now: nothing is stored.
-        if (!self || !self->isVisible())
+        if (!guard || !self->isVisible())
             co_return;
         self->showVersion(info.version);
     };
-    toolkit::async::runDetached(asking(self, source), QStringLiteral("[SettingsVersionFooter] "));
+    toolkit::async::runDetached(asking(this, m_lifetime.guard(), source), QStringLiteral("[SettingsVersionFooter] "));
 }
 
 void SettingsVersionFooter::applyColors()

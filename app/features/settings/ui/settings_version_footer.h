@@ -3,6 +3,7 @@
 // under 24 px of space. It asks for the version when first shown and takes no space until the
 // answer has come; a footer that is gone by then stores nothing.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/container.h"
 
 #include <QWidget>
@@ -32,6 +33,7 @@ private:
     toolkit::state::Container &m_container;
     QLabel *m_label = nullptr;
     std::optional<QString> m_version;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace settings

@@ -254,15 +254,15 @@ SidebarSettingsPage::SidebarSettingsPage(toolkit::state::Container &container, Q
 void SidebarSettingsPage::confirmReset()
 {
     toolkit::state::Container *state = &m_container;
-    const QPointer<SidebarSettingsPage> self(this);
     toolkit::async::runDetached(
-        [](QPointer<SidebarSettingsPage> self, toolkit::state::Container *state) -> QCoro::Task<> {
+        [](SidebarSettingsPage *self, toolkit::async::Lifetime::Guard guard,
+           toolkit::state::Container *state) -> QCoro::Task<> {
             QCoro::Task<bool> asking = overlay::showConfirmDialog(self, kPageResetTitle, kPageResetText, QStringLiteral("Reset"));
             const bool confirmed = co_await std::move(asking);
-            if (!confirmed || !self)
+            if (!confirmed || !guard)
                 co_return;
             (void)co_await state->notifier(sidebarConfigProvider).reset();
-        }(self, state),
+        }(this, m_lifetime.guard(), state),
         QStringLiteral("[Sidebar] reset"));
 }
 

@@ -57,6 +57,7 @@ private:
     toolkit::state::Container &m_container;
     SidebarItemsList *m_items = nullptr;
     QWidget *m_reset = nullptr;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

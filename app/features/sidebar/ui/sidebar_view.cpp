@@ -103,9 +103,9 @@ SidebarView::SidebarView(ts::Container &container, Navigate navigate, std::funct
     new dragdrop::DragAutoScrollStrip(container, m_list->viewport());
     auto *pull = new structure::PullToRefresh(
         [this]() -> QCoro::Task<> {
-            const QPointer<SidebarView> self(this);
             ts::Container *state = &m_container;
-            return refreshAllLists([self, state]() -> ts::Container * { return self ? state : nullptr; });
+            return refreshAllLists(
+                [guard = m_lifetime.guard(), state]() -> ts::Container * { return guard ? state : nullptr; });
         },
         m_list, this);
     column->addWidget(pull, 1);
@@ -261,7 +261,7 @@ void SidebarView::wireList()
 void SidebarView::openMenu(const SidebarRow &row, QPoint global)
 {
     ts::Container *state = &m_container;
-    const QPointer<SidebarView> self(this);
+    const auto guard = m_lifetime.guard();
     interaction::haptics::selectionClick();
     switch (row.kind) {
     case RowKind::favorite: {
@@ -269,16 +269,17 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
         favorite.entityId = row.id;
         favorite.type = row.favoriteType;
         run(
-            [](QPointer<SidebarView> self, ts::Container *state, QPoint global, models::Favorite f) -> QCoro::Task<> {
+            [](SidebarView *self, toolkit::async::Lifetime::Guard guard, ts::Container *state, QPoint global,
+               models::Favorite f) -> QCoro::Task<> {
                 QCoro::Task<std::optional<QString>> asking = contextMenuAt(
                     self, global, {menuEntry(0xE5FA, QStringLiteral("Remove from favorites"), QStringLiteral("remove"))});
                 const std::optional<QString> chosen = co_await std::move(asking);
-                if (!self || chosen != QStringLiteral("remove"))
+                if (!guard || chosen != QStringLiteral("remove"))
                     co_return;
                 co_await feedback::ErrorSnackbar::guard(self, *state, [state, f]() -> QCoro::Task<> {
                     return state->notifier(favorites::favoritesProvider).remove(f.entityId, f.type);
                 });
-            }(self, state, global, favorite),
+            }(this, guard, state, global, favorite),
             "[Sidebar] favourite menu");
         return;
     }
@@ -287,15 +288,15 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
         const QString name = row.label;
         const QString builtWith = m_location;
         run(
-            [](QPointer<SidebarView> self, ts::Container *state, QPoint global, QString id, QString name,
-               QString builtWith) -> QCoro::Task<> {
+            [](SidebarView *self, toolkit::async::Lifetime::Guard guard, ts::Container *state, QPoint global,
+               QString id, QString name, QString builtWith) -> QCoro::Task<> {
                 const theme::AppColors colors = theme::appColorsOf(self);
                 QCoro::Task<std::optional<QString>> asking =
                     contextMenuAt(self, global,
                                   {menuEntry(0xF00D, QStringLiteral("Edit"), QStringLiteral("edit")),
                                    menuEntry(0xE1BB, QStringLiteral("Delete"), QStringLiteral("delete"), colors.accent)});
                 const std::optional<QString> chosen = co_await std::move(asking);
-                if (!self || !chosen)
+                if (!guard || !chosen)
                     co_return;
                 if (*chosen == QStringLiteral("edit")) {
                     shortcuts::showUpcomingDialog(self, QStringLiteral("Edit filter"),
@@ -309,14 +310,14 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
                     self, QStringLiteral("Delete filter"),
                     QStringLiteral("Are you sure you want to delete \"") + name + QStringLiteral("\"?"),
                     QStringLiteral("Delete"), true);
-                if (!co_await std::move(confirming) || !self)
+                if (!co_await std::move(confirming) || !guard)
                     co_return;
                 co_await feedback::ErrorSnackbar::guard(self, *state, [state, id]() -> QCoro::Task<> {
                     return state->notifier(filterMutationsProvider).deleteFilter(id);
                 });
-                if (self && builtWith == QStringLiteral("/filters/") + id && self->m_navigate)
+                if (guard && builtWith == QStringLiteral("/filters/") + id && self->m_navigate)
                     self->m_navigate(QStringLiteral("/tasks/today"));
-            }(self, state, global, id, name, builtWith),
+            }(this, guard, state, global, id, name, builtWith),
             "[Sidebar] filter menu");
         return;
     }
@@ -326,9 +327,9 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
             return;
         const QString route = row.route;
         run(sidebarActions().areaMenu(windowAnchor(this, global), *area, this, *state,
-                                      [self, route] {
-                                          if (self && self->m_location == route && self->m_navigate)
-                                              self->m_navigate(QStringLiteral("/tasks/today"));
+                                      [this, guard, route] {
+                                          if (guard && m_location == route && m_navigate)
+                                              m_navigate(QStringLiteral("/tasks/today"));
                                       }),
             "[Sidebar] area menu");
         return;
@@ -345,7 +346,7 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
 void SidebarView::projectMenu(const SidebarRow &row, QPoint global)
 {
     ts::Container *state = &m_container;
-    const QPointer<SidebarView> self(this);
+    const auto guard = m_lifetime.guard();
     const bool favorite = m_container.read(
         favorites::isFavoritedProvider(favorites::favoriteKey(row.id, FavoriteType::project)));
     const QString id = row.id;
@@ -353,8 +354,9 @@ void SidebarView::projectMenu(const SidebarRow &row, QPoint global)
     const std::optional<QString> color = row.color;
     const QStringList subprojects = row.kind == RowKind::project ? row.subprojectIds : QStringList();
     run(
-        [](QPointer<SidebarView> self, ts::Container *state, QPoint global, bool favorite, QString id, QString name,
-           std::optional<QString> color, QStringList subprojects) -> QCoro::Task<> {
+        [](SidebarView *self, toolkit::async::Lifetime::Guard guard, ts::Container *state, QPoint global,
+           bool favorite, QString id, QString name, std::optional<QString> color,
+           QStringList subprojects) -> QCoro::Task<> {
             const theme::AppColors colors = theme::appColorsOf(self);
             QCoro::Task<std::optional<QString>> asking = contextMenuAt(
                 self, global,
@@ -364,7 +366,7 @@ void SidebarView::projectMenu(const SidebarRow &row, QPoint global)
                  menuEntry(0xF00D, QStringLiteral("Edit"), QStringLiteral("edit")),
                  menuEntry(0xE1BB, QStringLiteral("Delete"), QStringLiteral("delete"), colors.accent)});
             const std::optional<QString> chosen = co_await std::move(asking);
-            if (!self || !chosen)
+            if (!guard || !chosen)
                 co_return;
             const SidebarActions &actions = sidebarActions();
             if (*chosen == QStringLiteral("toggle_favorite")) {
@@ -376,7 +378,7 @@ void SidebarView::projectMenu(const SidebarRow &row, QPoint global)
             } else if (*chosen == QStringLiteral("delete") && actions.deleteProject) {
                 (void)co_await actions.deleteProject(self, *state, id, subprojects, {});
             }
-        }(self, state, global, favorite, id, name, color, subprojects),
+        }(this, guard, state, global, favorite, id, name, color, subprojects),
         "[Sidebar] project menu");
 }
 
@@ -384,7 +386,7 @@ void SidebarView::treeDrop(const SidebarRow &slot, TreeLevel level, const QStrin
                            const QStringList &order)
 {
     ts::Container *state = &m_container;
-    const QPointer<SidebarView> self(this);
+    const auto guard = m_lifetime.guard();
     storage::AreasNotifier &areas = m_container.notifier(storage::areasWithProjectsProvider);
     const QList<models::AreaWithProjects> before = areas.current();
     if (before.isEmpty())
@@ -426,21 +428,21 @@ void SidebarView::treeDrop(const SidebarRow &slot, TreeLevel level, const QStrin
         const QList<models::AreaWithProjects> shown = moved;
         // A refusal puts the tree back (unless something changed it meanwhile) and says so.
         run(
-            [](QPointer<SidebarView> self, ts::Container *state, QStringList order, std::optional<QString> area,
-               std::optional<QString> parent, QList<models::AreaWithProjects> before,
-               QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
+            [](toolkit::async::Lifetime::Guard guard, ts::Container *state, QStringList order,
+               std::optional<QString> area, std::optional<QString> parent,
+               QList<models::AreaWithProjects> before, QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
                 try {
                     co_await state->notifier(projects::projectMutationsProvider).reorderProjects(order, area, parent);
                 } catch (...) {
                     const std::exception_ptr error = std::current_exception();
-                    if (!self)
+                    if (!guard)
                         co_return;
                     storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
                     if (!shown.isEmpty() && areas.current() == shown)
                         areas.setList(before);
                     feedback::showOperationError(*state, error);
                 }
-            }(self, state, order, area, parent, before, shown),
+            }(guard, state, order, area, parent, before, shown),
             "[Sidebar] reorder projects");
         return;
     }

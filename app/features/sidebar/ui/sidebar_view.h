@@ -67,6 +67,7 @@ private:
     SidebarSearchButton *m_search = nullptr;
     SidebarList *m_list = nullptr;
     SidebarFooter *m_footer = nullptr;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

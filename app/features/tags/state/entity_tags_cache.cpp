@@ -57,11 +57,11 @@ void EntityTagsCache::replaceIfChanged(EntityTagMap map)
 
 EntityTagMap EntityTagsCache::build()
 {
-    ++m_generation;
+    m_build.renew();
     auto source = ref().watch(tagRepositoryProvider)->entityTagAssociations();
     std::optional<storage::Deferred<QList<EntityTagAssociation>>> cached = source->readCached();
     if (cached && !cached->isReady()) {
-        toolkit::async::runDetached(loadFromDisk(std::move(*cached).toTask(), m_changes, m_generation),
+        toolkit::async::runDetached(loadFromDisk(std::move(*cached).toTask(), m_changes, m_build.guard()),
                                     QStringLiteral("[EntityTagsCache] Cache read"));
         return {};
     }
@@ -70,12 +70,12 @@ EntityTagMap EntityTagsCache::build()
 }
 
 QCoro::Task<> EntityTagsCache::loadFromDisk(QCoro::Task<QList<EntityTagAssociation>> reading,
-                                            int changesAt, int generation)
+                                            int changesAt, toolkit::async::Lifetime::Guard sameBuild)
 {
     const auto guard = lifetime();
     const QList<EntityTagAssociation> rows = co_await std::move(reading);
     // A local write, or a new build (another user), since the read began knows better.
-    if (!guard || m_generation != generation)
+    if (!guard || !sameBuild)
         co_return;
     if (m_changes == changesAt)
         replaceIfChanged(groupTagIdsByEntity(rows));
@@ -85,8 +85,8 @@ QCoro::Task<> EntityTagsCache::loadFromDisk(QCoro::Task<QList<EntityTagAssociati
 void EntityTagsCache::refreshWhenStale()
 {
     // After the build that asked: a refresh reads the unit it would change.
-    QTimer::singleShot(0, [this, guard = lifetime(), generation = m_generation] {
-        if (!guard || m_generation != generation)
+    QTimer::singleShot(0, [this, guard = lifetime(), sameBuild = m_build.guard()] {
+        if (!guard || !sameBuild)
             return;
         auto source = ref().read(tagRepositoryProvider)->entityTagAssociations();
         if (source->isStale(storage::kDefaultMaxAge))
@@ -103,7 +103,7 @@ QCoro::Task<bool> EntityTagsCache::refreshSilently()
 {
     const auto guard = lifetime();
     const int changesAt = m_changes;
-    const int generation = m_generation;
+    const auto sameBuild = m_build.guard();
     try {
         auto source = ref().read(tagRepositoryProvider)->entityTagAssociations();
         QCoro::Task<std::optional<QList<EntityTagAssociation>>> fetching = source->fetchAndStore();
@@ -113,7 +113,7 @@ QCoro::Task<bool> EntityTagsCache::refreshSilently()
             co_return false;
         }
         // The rows are stored either way; the map takes them only when nothing changed here.
-        if (guard && m_generation == generation && m_changes == changesAt)
+        if (guard && sameBuild && m_changes == changesAt)
             replaceIfChanged(groupTagIdsByEntity(*fetched));
         co_return true;
     } catch (const session::SessionEnded &) {

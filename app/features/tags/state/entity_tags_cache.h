@@ -56,11 +56,11 @@ protected:
 
 private:
     QCoro::Task<> loadFromDisk(QCoro::Task<QList<models::EntityTagAssociation>> reading,
-                               int changesAt, int generation);
+                               int changesAt, toolkit::async::Lifetime::Guard sameBuild);
     void refreshWhenStale();
 
     int m_changes = 0;
-    int m_generation = 0; // builds so far: a read or fetch of an earlier one is dropped
+    toolkit::async::Lifetime m_build; // renewed with each build: a read or fetch of an earlier one is dropped
 };
 
 extern const toolkit::state::NotifierUnit<EntityTagsCache> entityTagsCacheProvider;

@@ -39,7 +39,8 @@ namespace tags {
 struct TagSaveChain {
     TagPicker::SaveSelection save;
     std::weak_ptr<feedback::ToastNotifier> toasts;
-    QPointer<TagPicker> picker;
+    TagPicker *picker = nullptr;
+    toolkit::async::Lifetime::Guard pickerAlive;
     std::deque<QStringList> waiting;
     QStringList accepted; // the last list the caller saved
     bool running = false;
@@ -92,7 +93,7 @@ QCoro::Task<> TagSaveChain::run(std::shared_ptr<TagSaveChain> chain)
             appLog(QStringLiteral("[TagPicker] Save failed (window gone): ")
                    + toolkit::async::describeException(failure));
         // Only the last save decides what the picker shows.
-        if (chain->waiting.empty() && chain->picker)
+        if (chain->waiting.empty() && chain->pickerAlive)
             chain->picker->restoreSelection(chain->accepted);
     }
     chain->running = false;
@@ -107,6 +108,7 @@ TagPicker::TagPicker(toolkit::state::Container &container, Inputs inputs, QWidge
     m_saves->save = std::move(inputs.onChanged);
     m_saves->toasts = container.notifier(feedback::currentToastProvider).weak_from_this();
     m_saves->picker = this;
+    m_saves->pickerAlive = m_lifetime.guard();
     m_saves->accepted = m_selection;
     m_selection.removeDuplicates();
 
@@ -208,9 +210,8 @@ void TagPicker::rebuild()
     m_list->setHighlighted(m_navigation.highlightedIndex());
     showBody();
     if (moved) {
-        const QPointer<TagPicker> self(this);
         m_list->centreRowAfterFrame(m_navigation.highlightedIndex(),
-                                    [self] { return self && self->isVisible(); });
+                                    [this, guard = m_lifetime.guard()] { return guard && isVisible(); });
     }
 }
 
@@ -310,7 +311,7 @@ void TagPicker::submitQuery(const QString &text)
 
 QCoro::Task<> TagPicker::create(QString name)
 {
-    const QPointer<TagPicker> self(this);
+    const auto guard = m_lifetime.guard();
     TagMutations &mutations = m_container.notifier(tagMutationsProvider);
     const auto unit = mutations.lifetime();
     models::CreateTagRequest request;
@@ -325,7 +326,7 @@ QCoro::Task<> TagPicker::create(QString name)
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self || !unit)
+    if (!guard || !unit)
         co_return;
     if (failure) {
         feedback::showOperationError(m_container, failure);
@@ -366,8 +367,8 @@ void TagPicker::moveHighlight(int delta)
     if (!m_navigation.moveHighlight(delta, int(m_rows.size())))
         return;
     m_list->setHighlighted(m_navigation.highlightedIndex());
-    const QPointer<TagPicker> self(this);
-    m_list->centreRowAfterFrame(m_navigation.highlightedIndex(), [self] { return self && self->isVisible(); });
+    m_list->centreRowAfterFrame(m_navigation.highlightedIndex(),
+                                [this, guard = m_lifetime.guard()] { return guard && isVisible(); });
 }
 
 void TagPicker::chooseHighlighted()

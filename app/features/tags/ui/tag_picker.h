@@ -8,10 +8,10 @@
 
 #include "app/components/pickers/state/picker_navigation.h"
 #include "app/features/tags/state/tag_suggestions.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 
 #include <QCoroTask>
-#include <QPointer>
 #include <QStringList>
 #include <QWidget>
 
@@ -110,6 +110,7 @@ private:
     pickers::ColourSwatchRow *m_swatches = nullptr;
     QVariantAnimation *m_spinner = nullptr;
     qreal m_spinAngle = 0;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last: stops first
 };
 

@@ -221,8 +221,7 @@ void MoveToPicker::centreHighlight()
     const int row = rowOfOption(m_navigation.highlightedIndex());
     if (row < 0)
         return;
-    const QPointer<MoveToPicker> self(this);
-    m_list->centreRowAfterFrame(row, [self] { return self && self->isVisible(); });
+    m_list->centreRowAfterFrame(row, [this, guard = m_lifetime.guard()] { return guard && isVisible(); });
 }
 
 void MoveToPicker::choose(int optionIndex)

@@ -66,6 +66,7 @@ private:
     QList<models::Project> m_standalone;
     int m_inboxCount = 0;
     models::CountsByKey m_counts;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -126,7 +126,7 @@ QCoro::Task<> SelectionActionBar::runAction(int actionIndex)
     const QSet<QString> selected = m_container.read(tasks::selectedIdsProvider(m_listKey));
     if (selected.isEmpty())
         co_return;
-    QPointer<SelectionActionBar> self(this);
+    const auto guard = m_lifetime.guard();
     const QRectF anchor = windowRectOf(this, m_buttons[actionIndex]->geometry());
     const BulkAction action = m_actions[actionIndex];
     setProcessing(true);
@@ -134,12 +134,12 @@ QCoro::Task<> SelectionActionBar::runAction(int actionIndex)
         QCoro::Task<> running = action.handler(anchor, tasks::inDisplayOrder(selected, m_allIds));
         co_await std::move(running);
     } catch (...) {
-        if (self)
-            self->setProcessing(false);
+        if (guard)
+            setProcessing(false);
         throw;
     }
-    if (self)
-        self->setProcessing(false);
+    if (guard)
+        setProcessing(false);
 }
 
 } // namespace task_actions

@@ -64,6 +64,7 @@ private:
     loading::LoadingSpinner *m_spinner = nullptr;
     QLabel *m_processingLabel = nullptr;
     QList<controls::GlyphButton *> m_buttons;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -336,12 +336,11 @@ void AddSubtaskField::submit()
     }
     m_field->clear();
     const models::CreateTaskRequest request = createSubtaskRequest(m_parent, typed);
-    const QPointer<AddSubtaskField> self(this);
     const bool panel = m_form == Form::panel;
     Container *container = &m_container;
     toolkit::async::runDetached(
-        [](QPointer<AddSubtaskField> self, Container *container, models::CreateTaskRequest request, QString typed,
-           bool panel) -> QCoro::Task<> {
+        [](AddSubtaskField *self, toolkit::async::Lifetime::Guard guard, Container *container,
+           models::CreateTaskRequest request, QString typed, bool panel) -> QCoro::Task<> {
             tasks::TaskMutations *mutations = &container->notifier(tasks::taskMutationsProvider);
             std::exception_ptr failure;
             try {
@@ -352,7 +351,7 @@ void AddSubtaskField::submit()
                 appLog(QStringLiteral("[DetailPanelTask] subtask create failed: ")
                        + toolkit::async::describeException(failure));
             }
-            if (!self)
+            if (!guard)
                 co_return;
             if (failure) {
                 // The text comes back, so nothing typed is lost.
@@ -363,7 +362,7 @@ void AddSubtaskField::submit()
             }
             if (self->m_open)
                 self->m_field->setFocus(Qt::OtherFocusReason);
-        }(self, container, request, typed, panel),
+        }(this, m_lifetime.guard(), container, request, typed, panel),
         QStringLiteral("[DetailPanelTask] add subtask"));
 }
 

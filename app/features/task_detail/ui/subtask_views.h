@@ -7,6 +7,7 @@
 #include "app/components/theme/state/text_style.h"
 #include "app/core/repositories/task_repository.h"
 #include "app/models/task.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 
 #include <QLineEdit>
@@ -112,6 +113,7 @@ private:
     QWidget *m_editor = nullptr;
     QLineEdit *m_field = nullptr;
     bool m_open = false;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // The header of both blocks: "SUBTASKS 1/3" (or "Subtasks 1/3") and the bar.

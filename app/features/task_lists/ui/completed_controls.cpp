@@ -15,7 +15,6 @@
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QPushButton>
 
 namespace task_lists {
@@ -74,21 +73,20 @@ void CompletedDayControls::jumpTo(const QDate &date)
 
 void CompletedDayControls::openPicker()
 {
-    const QPointer<CompletedDayControls> self = this;
     overlay::TitledOptions options;
     options.width = 300;
     options.height = 340;
     options.anchorRect = QRectF(m_jump->mapTo(window(), QPoint(0, 0)), m_jump->size());
     overlay::openTitledSurface(
-        [self](overlay::Surface &surface) -> QWidget * {
+        [this, guard = m_lifetime.guard()](overlay::Surface &surface) -> QWidget * {
             auto *calendar = new QCalendarWidget;
             calendar->setGridVisible(false);
             calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
             const LocalDate today = toolkit::time::todayLocalDate();
             calendar->setMaximumDate(QDate(today.year(), today.month(), today.day()));
-            QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [self, &surface](const QDate &date) {
-                if (self)
-                    self->jumpTo(date);
+            QObject::connect(calendar, &QCalendarWidget::clicked, calendar, [this, guard, &surface](const QDate &date) {
+                if (guard)
+                    jumpTo(date);
                 surface.close(QVariant(date));
             });
             return calendar;
@@ -133,17 +131,16 @@ void ShowOlderLine::loadOlder()
         return;
     m_loading = true;
     sync();
-    const QPointer<ShowOlderLine> self = this;
-    toolkit::state::Container *container = &m_container;
     toolkit::async::runDetached(
-        [](QPointer<ShowOlderLine> self, toolkit::state::Container *container) -> QCoro::Task<> {
+        [](ShowOlderLine *self, toolkit::async::Lifetime::Guard guard, toolkit::state::Container *container)
+            -> QCoro::Task<> {
             QCoro::Task<> loading = container->notifier(tasks::completedTasksProvider).loadMore();
             co_await std::move(loading);
-            if (self) {
+            if (guard) {
                 self->m_loading = false;
                 self->sync();
             }
-        }(self, container),
+        }(this, m_lifetime.guard(), &m_container),
         QStringLiteral("[CompletedTasks] show older"));
 }
 

@@ -3,6 +3,7 @@
 // 15", whose close mark clears it) and the jump-to-day button; under its list, "Show older" with
 // the loaded and total counts, or a small spinner while a further page loads.
 
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 
 #include <QWidget>
@@ -32,6 +33,7 @@ private:
     toolkit::state::Container &m_container;
     QPushButton *m_chip;
     QPushButton *m_jump;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 
@@ -53,6 +55,7 @@ private:
     theme::TextLabel *m_count;
     QWidget *m_spinner;
     bool m_loading = false;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -1510,21 +1510,20 @@ void TaskListView::startDrag(int index, QPoint globalPos)
     layer->begin(m_container, dragdrop::Payload(organize::DragPayload::ofTask(*item.task)), globalPos,
                  picture);
     m_draggingKey = key;
-    const QPointer<TaskListView> self = this;
     // Dropped nowhere: the picture glides back to the row.
-    layer->setMissedHandler([self, key, pixmap, width](QPoint releasedTopLeft) {
-        if (!self)
+    layer->setMissedHandler([this, guard = m_lifetime.guard(), key, pixmap, width](QPoint releasedTopLeft) {
+        if (!guard)
             return;
-        const int at = self->indexOfKey(key);
-        if (at < 0 || !self->isVisible())
+        const int at = indexOfKey(key);
+        if (at < 0 || !isVisible())
             return;
-        QWidget *window = self->window();
+        QWidget *window = this->window();
         auto *copy = new QLabel;
         copy->setPixmap(pixmap);
         const QPoint start = window->mapFromGlobal(releasedTopLeft);
-        const QPoint end = window->mapFromGlobal(self->viewport()->mapToGlobal(self->itemRect(at).topLeft()));
+        const QPoint end = window->mapFromGlobal(viewport()->mapToGlobal(itemRect(at).topLeft()));
         // Under 4 px from home there is nothing to fly (the ghost takes the copy either way).
-        motion::FlyingGhost::launch(self, copy, start, end, width, [] {});
+        motion::FlyingGhost::launch(this, copy, start, end, width, [] {});
     });
     relayoutFrom(index);
 }

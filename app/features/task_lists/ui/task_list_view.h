@@ -301,6 +301,7 @@ private:
     qreal m_dragHeight = 40;
     std::map<QString, Tween> m_gapGrowth; // by gap key, while a gap grows or shrinks
     toolkit::time::Timer m_ticker;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -771,20 +771,20 @@ void TaskViewScreen::wireHooks()
 
 QCoro::Task<> TaskViewScreen::refresh()
 {
-    const QPointer<TaskViewScreen> self = this;
+    const auto guard = m_lifetime.guard();
     toolkit::state::Container *container = &m_container;
     if (m_kind == TaskViewKind::today || m_kind == TaskViewKind::tomorrow)
         container->invalidate(services::todayAnchorProvider);
     try {
         QCoro::Task<bool> active = container->notifier(tasks::tasksProvider).refreshSilently();
         (void)co_await std::move(active);
-        if (!self)
+        if (!guard)
             co_return;
         if (m_kind == TaskViewKind::completed || m_kind == TaskViewKind::today) {
             QCoro::Task<bool> done = container->notifier(tasks::completedTasksProvider).refreshSilently();
             (void)co_await std::move(done);
         }
-        if (self && m_kind == TaskViewKind::inbox) {
+        if (guard && m_kind == TaskViewKind::inbox) {
             QCoro::Task<bool> notes = container->notifier(notes::notesProvider).refreshSilently();
             (void)co_await std::move(notes);
         }

@@ -106,6 +106,7 @@ private:
     bool m_rebuildPending = false;
     bool m_building = true;
     bool m_refreshAsked = false;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -254,6 +254,11 @@ QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
     const auto guard = lifetime();
     if (!ref().notifier(recentlyCompletedIdsProvider).markRecentlyCompleted(id))
         co_return true;
+    // In the task's lane, as edits are: the completion bumps the version an edit carries.
+    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
+    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    if (!guard)
+        co_return false;
     QCoro::Task<std::optional<Task>> finding = shownOrFound(firstWithId(active().current(), id), id);
     const std::optional<Task> task = co_await std::move(finding);
     if (!task || !guard)
@@ -310,6 +315,10 @@ QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTa
 QCoro::Task<> TaskMutations::uncompleteTask(QString id)
 {
     const auto guard = lifetime();
+    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
+    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    if (!guard)
+        co_return;
     std::optional<Task> shown;
     if (ref().container().exists(completedTasksProvider))
         shown = firstWithId(tasksOf(completed().state()), id);
@@ -345,6 +354,11 @@ QCoro::Task<> TaskMutations::uncompleteTask(QString id)
 
 QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
 {
+    const auto guard = lifetime();
+    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(seriesId);
+    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    if (!guard)
+        co_return;
     const QList<Task> done = tasksOf(completed().state());
     std::optional<Task> latest;
     for (const Task &t : done)
@@ -375,7 +389,7 @@ QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
         for (const Task &t : removed)
             completed().insert(t);
     };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 

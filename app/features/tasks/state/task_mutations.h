@@ -88,7 +88,8 @@ private:
     void rememberOffline(const Task &task) const;
     void forgetOffline(const QString &id) const;
 
-    // Writes that carry a task's version wait for the one before them on the same task.
+    // Writes that carry or bump a task's version (edits, complete, reopen) wait for the one
+    // before them on the same task.
     TaskWriteLanes m_lanes;
 };
 

@@ -150,6 +150,56 @@ TEST_F(TaskMutationsOnServer, CompleteMovesTheTaskAndUncompleteBringsItBack)
     EXPECT_EQ(activeTask(t.id), serverCopy(t.id));
 }
 
+TEST_F(TaskMutationsOnServer, AnEditBesideACompleteOrReopenOfOneTaskLandsInTheOrderIssued)
+{
+    enum class Step { edit, complete, reopen };
+    struct Case {
+        const char *name;
+        bool startsDone;
+        QList<Step> steps;
+        bool endsDone;
+    };
+    const Case cases[] = {
+        {"edit then complete", false, {Step::edit, Step::complete}, true},
+        {"complete then edit", false, {Step::complete, Step::edit}, true},
+        {"edit then reopen", true, {Step::edit, Step::reopen}, false},
+        {"reopen then edit", true, {Step::reopen, Step::edit}, false},
+    };
+    QList<Task> made;
+    for (const Case &c : cases)
+        made.append(makeServerTask(c.name));
+    (void)completedTasks();
+    for (qsizetype i = 0; i < made.size(); ++i) {
+        const Case &c = cases[i];
+        const Task &t = made[i];
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(activeTask(t.id));
+        if (c.startsDone)
+            runTask(mutations().completeTask(t.id));
+        const std::int64_t start = serverCopy(t.id).version;
+        UpdateTaskRequest priority;
+        priority.priority = models::TaskPriority::high;
+        // Issued back to back, as a pick in a menu followed by a click on the checkbox.
+        std::vector<QCoro::Task<>> running;
+        for (const Step step : c.steps) {
+            if (step == Step::edit)
+                running.push_back([](QCoro::Task<std::optional<Task>> editing) -> QCoro::Task<> {
+                    (void)co_await std::move(editing);
+                }(mutations().updateTask(t.id, priority)));
+            else if (step == Step::complete)
+                running.push_back(mutations().completeTask(t.id));
+            else
+                running.push_back(mutations().uncompleteTask(t.id));
+        }
+        for (QCoro::Task<> &task : running)
+            EXPECT_FALSE(failureOf(std::move(task)));
+        const Task stored = serverCopy(t.id);
+        EXPECT_EQ(stored.priority, models::TaskPriority::high) << "the edit landed";
+        EXPECT_EQ(stored.completedAt.has_value(), c.endsDone);
+        EXPECT_EQ(stored.version, start + 2) << "both writes, once each";
+    }
+}
+
 TEST_F(TaskMutationsOnServer, CompletingARepeatingTaskAdvancesItAndKeepsTheFinishedOccurrence)
 {
     auto reminders = std::make_shared<RecordingReminders>();
