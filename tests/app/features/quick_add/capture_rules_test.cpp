@@ -247,8 +247,7 @@ TEST(BuildTaskRequests, SendsTheCleanedTitleAndDatesInTheServersForm)
     values.tagIds = {QStringLiteral("t1")};
     const std::optional<TaskRequests> built = buildTaskRequests(values, {}, plusTwo);
     ASSERT_TRUE(built);
-    // "and" is no separator the cleaning drops.
-    EXPECT_EQ(built->first.title, QStringLiteral("Yoga and"));
+    EXPECT_EQ(built->first.title, QStringLiteral("Yoga"));
     EXPECT_EQ(built->first.dueDate, Timestamp::utc(2026, 3, 16, 5));
     EXPECT_TRUE(built->first.hasDueTime);
     ASSERT_EQ(built->extra.size(), 2);
