@@ -485,22 +485,14 @@ ViewContent next7DaysContent(const Next7Inputs &in)
 
 QList<Task> dropPartialOldestDay(const QList<Task> &completed, bool hasMore)
 {
-    if (!hasMore)
+    QList<Task> shown = models::shownCompletedTasks(completed, hasMore, &completionDayOf);
+    // A day that is all there is stays: holding it back would leave only "Show older".
+    const auto anyCompleted = [](const QList<Task> &tasks) {
+        return std::any_of(tasks.begin(), tasks.end(), [](const Task &t) { return t.completedAt.has_value(); });
+    };
+    if (!anyCompleted(shown))
         return completed;
-    std::optional<LocalDate> oldest;
-    for (const Task &t : completed)
-        if (t.completedAt) {
-            const LocalDate day = completionDayOf(*t.completedAt);
-            if (!oldest || day < *oldest)
-                oldest = day;
-        }
-    if (!oldest)
-        return completed;
-    QList<Task> out;
-    for (const Task &t : completed)
-        if (!t.completedAt || completionDayOf(*t.completedAt) != *oldest)
-            out.append(t);
-    return out;
+    return shown;
 }
 
 QString longDateLabel(const LocalDate &day, const LocalDate &today)
