@@ -907,6 +907,7 @@ TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
     EXPECT_EQ(detail.body["priority"], "low");
     EXPECT_EQ(detail.body["description_delta"], "[{\"insert\":\"first\"}]");
     EXPECT_EQ(detail.body["due_date"], task["due_date"]);
+    EXPECT_EQ(detail.body["has_due_time"], true) << "the client reads an untimed day by its UTC date";
 
     const Json before = get(id);
     const Reply restored = call("POST", path + "/versions/" + first + "/restore");
