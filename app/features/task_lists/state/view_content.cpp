@@ -487,12 +487,9 @@ QList<Task> dropPartialOldestDay(const QList<Task> &completed, bool hasMore)
 {
     QList<Task> shown = models::shownCompletedTasks(completed, hasMore, &completionDayOf);
     // A day that is all there is stays: holding it back would leave only "Show older".
-    const auto anyCompleted = [](const QList<Task> &tasks) {
-        return std::any_of(tasks.begin(), tasks.end(), [](const Task &t) { return t.completedAt.has_value(); });
-    };
-    if (!anyCompleted(shown))
-        return completed;
-    return shown;
+    const bool anyShown =
+        std::any_of(shown.begin(), shown.end(), [](const Task &t) { return t.completedAt.has_value(); });
+    return anyShown ? shown : completed;
 }
 
 QString longDateLabel(const LocalDate &day, const LocalDate &today)
