@@ -59,6 +59,7 @@ struct TaskVersionDetail {
     std::optional<QString> descriptionDelta; // the description document, as JSON text
     std::optional<QString> priority; // the priority's wire name, as plain text
     std::optional<Timestamp> dueDate;
+    bool hasDueTime = false; // without a time the due date is its day at UTC midnight
     std::optional<Timestamp> deadline;
     QString changeSource;
     Timestamp createdAt;
@@ -74,6 +75,7 @@ struct TaskVersionDetail {
             field("descriptionDelta", &Self::descriptionDelta),
             field("priority", &Self::priority),
             field("dueDate", &Self::dueDate),
+            field("hasDueTime", &Self::hasDueTime),
             field("deadline", &Self::deadline),
             field("changeSource", &Self::changeSource, kRequired),
             field("createdAt", &Self::createdAt, kRequired),

@@ -98,6 +98,16 @@ void requireOwnedReferences(const WriteScope &write, const TaskRecord &task, con
         requireOwned(write, "goal", *task.goalId, unknownReference("goal_id", "goal"));
 }
 
+// After the parent's other subtasks, spaced as a reorder spaces them.
+std::int64_t sortOrderAfterSubtasksOf(Database &database, const std::string &userId,
+                                      const std::string &parentId)
+{
+    Statement query(database, "SELECT MAX(sort_order) FROM tasks WHERE user_id = ? AND parent_id = ?");
+    query.bind(1, userId).bind(2, parentId);
+    const std::optional<std::int64_t> last = query.step() ? query.optionalInt64(0) : std::nullopt;
+    return last ? *last + 1000 : 0;
+}
+
 bool hasIncompleteSubtasks(Database &database, const std::string &userId, const std::string &taskId)
 {
     Statement query(database, "SELECT 1 FROM tasks WHERE user_id = ? AND parent_id = ? "
@@ -177,9 +187,13 @@ void createTask(const Call &call)
         // A replayed create answers with what the first one made.
         if (const std::optional<TaskRecord> existing = findTask(write.database, write.userId, task.id))
             return std::pair<int, Json>{200, taskJson(*existing)};
-        if (task.parentId)
+        if (task.parentId) {
             requireOwned(write.scope, "task", *task.parentId,
                          RouteError{400, "parent_id does not name a task."});
+            // Added one after another, subtasks keep the order they were added in.
+            if (!body.json().contains("sort_order"))
+                task.sortOrder = sortOrderAfterSubtasksOf(write.database, write.userId, *task.parentId);
+        }
         requireOwnedReferences(write.scope, task, body.json());
         task.createdAt = write.now;
         write.saveEdit(task);

@@ -107,6 +107,7 @@ Json taskVersionDetailJson(const TaskVersion &version)
         {"description_delta", textOrNull(version.descriptionDelta)},
         {"priority", version.priority},
         {"due_date", isoTimestampOrNull(version.dueDate)},
+        {"has_due_time", version.hasDueTime},
         {"deadline", isoTimestampOrNull(version.deadline)},
         {"change_source", version.changeSource},
         {"created_at", isoTimestamp(version.createdAt)},

@@ -311,6 +311,20 @@ TEST_F(TaskRoutesTest, UpdateChangesOnlyTheGivenKeysAndChecksTheVersion)
     EXPECT_EQ(call("PUT", "/tasks/" + uuid(), Json{{"title", "x"}}).status, 404);
 }
 
+TEST_F(TaskRoutesTest, SubtasksAddedInARowKeepTheirOrder)
+{
+    const Json parent = create("Trip");
+    const Json other = create("Move");
+    std::vector<std::int64_t> orders;
+    for (const char *title : {"Pack", "Book", "Go"})
+        orders.push_back(create(title, Json{{"parent_id", parent["id"]}})["sort_order"].get<std::int64_t>());
+    EXPECT_LT(orders[0], orders[1]);
+    EXPECT_LT(orders[1], orders[2]);
+    // Each parent counts its own; an order the client gives is kept.
+    EXPECT_EQ(create("Box", Json{{"parent_id", other["id"]}})["sort_order"], 0);
+    EXPECT_EQ(create("Late", Json{{"parent_id", parent["id"]}, {"sort_order", 5}})["sort_order"], 5);
+}
+
 TEST_F(TaskRoutesTest, DeleteTakesTheSubtasksAlongAndLogsEachDeletion)
 {
     const Json parent = create("Trip");
@@ -907,6 +921,7 @@ TEST_F(TaskRoutesTest, EditsBecomeVersionsThatCanBeShownAndRestored)
     EXPECT_EQ(detail.body["priority"], "low");
     EXPECT_EQ(detail.body["description_delta"], "[{\"insert\":\"first\"}]");
     EXPECT_EQ(detail.body["due_date"], task["due_date"]);
+    EXPECT_EQ(detail.body["has_due_time"], true) << "the client reads an untimed day by its UTC date";
 
     const Json before = get(id);
     const Reply restored = call("POST", path + "/versions/" + first + "/restore");

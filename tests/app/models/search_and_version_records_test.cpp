@@ -32,7 +32,7 @@ const char *kNoteVersion = R"({"id": "v2", "version": 2, "title": "Rent contract
   "created_at": "2025-03-01T10:00:00.000Z"})";
 
 const char *kTaskVersion = R"({"id": "v3", "version": 5, "title": "Pay rent",
-  "description_delta": null, "priority": "medium", "due_date": "2025-03-14T09:00:00.000Z",
+  "description_delta": null, "priority": "medium", "due_date": "2025-03-14T09:00:00.000Z", "has_due_time": true,
   "deadline": "2025-03-20T00:00:00.000Z", "change_source": "sync",
   "created_at": "2025-03-01T10:00:00.000Z"})";
 

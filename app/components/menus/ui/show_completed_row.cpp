@@ -30,7 +30,8 @@ ShowCompletedRow::ShowCompletedRow(Inputs inputs, QWidget *parent) : Pressable(n
     m_count = new theme::TextLabel(QString(), theme::TextStyle{12, 400, 0, 1.33, {}});
     m_count->setObjectName(QStringLiteral("showCompletedCount"));
     m_count->setWordWrap(false);
-    m_count->setContentsMargins(0, 0, 4, 0);
+    // The label takes the spare width, so in a menu sized to its rows it ends where the count starts.
+    m_count->setContentsMargins(8, 0, 4, 0);
     structure::followAppColor(m_count, &theme::AppColors::textMuted);
     row->addWidget(m_count);
     m_switch = new theme::Switch;

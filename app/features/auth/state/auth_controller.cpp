@@ -68,10 +68,13 @@ QCoro::Task<RegistrationOutcome> AuthController::registerAccount(QString display
         self->setState(AuthFormState{true, std::nullopt});
 
     std::optional<QString> failure;
+    std::optional<models::AuthResponse> session;
+    std::shared_ptr<AuthStateNotifier> authState;
     try {
+        authState = self->ref().notifier(authStateProvider).shared_from_this();
         const auto repository = self->ref().read(authRepositoryProvider);
         auto call = repository->registerAccount(displayName, email, password);
-        co_await std::move(call);
+        session = co_await std::move(call);
     } catch (const api::ApiRequestError &error) {
         failure = error.message();
     } catch (...) {
@@ -82,6 +85,14 @@ QCoro::Task<RegistrationOutcome> AuthController::registerAccount(QString display
         if (guard)
             self->setState(AuthFormState{false, failure});
         co_return RegistrationOutcome::failed;
+    }
+    // The registration's own session: signing in again would leave a second one open.
+    if (session) {
+        toolkit::async::runDetached(handOverSession(authState, *session), kControllerTag);
+        self->m_submitting = false;
+        if (guard)
+            self->setState(AuthFormState{false, std::nullopt});
+        co_return RegistrationOutcome::signedIn;
     }
 
     auto signingIn = self->signIn(email, password);

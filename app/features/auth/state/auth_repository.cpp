@@ -91,13 +91,20 @@ QCoro::Task<models::AuthResponse> AuthRepository::login(QString email, QString p
     co_return response;
 }
 
-QCoro::Task<> AuthRepository::registerAccount(QString displayName, QString email,
-                                              QString password)
+QCoro::Task<std::optional<models::AuthResponse>>
+AuthRepository::registerAccount(QString displayName, QString email, QString password)
 {
     const Json body = {
         {"email", utf8(email)}, {"password", utf8(password)}, {"display_name", utf8(displayName)}};
     auto call = api::guardApi(m_client->post(QStringLiteral("/auth/register"), body));
-    co_await std::move(call);
+    const api::ApiResponse reply = co_await std::move(call);
+    std::optional<models::AuthResponse> session;
+    try {
+        session = readAuthResponse(reply.body());
+    } catch (const models::RecordReadError &) {
+        // The account exists all the same.
+    }
+    co_return session;
 }
 
 QCoro::Task<> AuthRepository::forgotPassword(QString email)

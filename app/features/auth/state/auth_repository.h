@@ -27,9 +27,10 @@ public:
     explicit AuthRepository(std::shared_ptr<api::HttpClient> client);
 
     [[nodiscard]] QCoro::Task<models::AuthResponse> login(QString email, QString password);
-    // The reply is not read: the caller signs in afterwards.
-    [[nodiscard]] QCoro::Task<> registerAccount(QString displayName, QString email,
-                                                QString password);
+    // The server opens a session with the account: its reply, or none when the reply holds no
+    // session (the caller then signs in).
+    [[nodiscard]] QCoro::Task<std::optional<models::AuthResponse>>
+    registerAccount(QString displayName, QString email, QString password);
     [[nodiscard]] QCoro::Task<> forgotPassword(QString email);
     [[nodiscard]] QCoro::Task<> resendVerification();
     // The refresh token lets the server mark this device's session; none sends no header.

@@ -134,11 +134,55 @@ ComposerChips revertDismissedType(NaturalLanguageTokenType type, const ComposerC
     return next;
 }
 
+namespace {
+
+using T = NaturalLanguageTokenType;
+// In the order Escape dismisses them.
+constexpr T kDismissableTypes[] = {T::date, T::deadline, T::start, T::recurrenceBound, T::recurrence, T::priority};
+
+QString wordsOf(const ParsedTitle &parse, const NaturalLanguageToken &token)
+{
+    return parse.rawTitle.mid(token.start, token.end - token.start);
+}
+
+} // namespace
+
+QList<DismissedPhrase> phrasesOfTypes(const ParsedTitle &parse, TokenTypeSet types)
+{
+    QList<DismissedPhrase> phrases;
+    for (const NaturalLanguageToken &token : parse.tokens)
+        if (types.contains(token.type) && token.end > token.start)
+            phrases.append({token.type, wordsOf(parse, token)});
+    return phrases;
+}
+
+DismissedParse applyParsedTitleWithDismissals(const ParsedTitle &parse, const ComposerChips &current,
+                                              TokenTypeSet dismissedBefore,
+                                              const QList<DismissedPhrase> &phrases,
+                                              const LocalDateTime &now)
+{
+    DismissedParse out;
+    for (const DismissedPhrase &phrase : phrases)
+        if (parse.rawTitle.contains(phrase.text))
+            out.phrases.append(phrase);
+    for (const NaturalLanguageToken &token : parse.tokens) {
+        const QString words = wordsOf(parse, token);
+        for (const DismissedPhrase &phrase : out.phrases)
+            if (phrase.type == token.type && phrase.text == words)
+                out.dismissed.insert(token.type);
+    }
+    ComposerChips chips = current;
+    for (const NaturalLanguageTokenType type : kDismissableTypes)
+        if (out.dismissed.contains(type) && !dismissedBefore.contains(type))
+            chips = revertDismissedType(type, chips);
+    out.chips = applyParsedTitle(parse, chips, out.dismissed, now);
+    return out;
+}
+
 std::optional<NaturalLanguageTokenType> nextDismissableTokenType(const ParsedTitle &parse,
                                                                  TokenTypeSet dismissed)
 {
-    using T = NaturalLanguageTokenType;
-    for (const T type : {T::date, T::deadline, T::start, T::recurrenceBound, T::recurrence, T::priority}) {
+    for (const NaturalLanguageTokenType type : kDismissableTypes) {
         if (dismissed.contains(type))
             continue;
         for (const NaturalLanguageToken &token : parse.tokens)

@@ -91,6 +91,31 @@ template<typename T>
 [[nodiscard]] ComposerChips revertDismissedType(NaturalLanguageTokenType type,
                                                 const ComposerChips &chips);
 
+// A phrase the user dismissed: its kind and its words as typed.
+struct DismissedPhrase {
+    NaturalLanguageTokenType type = NaturalLanguageTokenType::date;
+    QString text;
+    friend bool operator==(const DismissedPhrase &, const DismissedPhrase &) = default;
+};
+
+// The words of the parse's phrases of these kinds: what dismissing them holds on to.
+[[nodiscard]] QList<DismissedPhrase> phrasesOfTypes(const ParsedTitle &parse, TokenTypeSet types);
+
+struct DismissedParse {
+    ComposerChips chips;
+    TokenTypeSet dismissed;
+    QList<DismissedPhrase> phrases;
+};
+
+// The chips after a parse when dismissals hold for their phrases only: a phrase whose words left
+// the title is forgotten, and a kind is dismissed while the parse reads one of its dismissed
+// phrases. A kind that comes under a dismissal again gives back what the title gave it.
+[[nodiscard]] DismissedParse applyParsedTitleWithDismissals(const ParsedTitle &parse,
+                                                            const ComposerChips &current,
+                                                            TokenTypeSet dismissedBefore,
+                                                            const QList<DismissedPhrase> &phrases,
+                                                            const LocalDateTime &now);
+
 // The first of date, deadline, start, recurrenceBound, recurrence, priority that the parse has a
 // token of and that is not dismissed yet.
 [[nodiscard]] std::optional<NaturalLanguageTokenType>

@@ -339,6 +339,10 @@ ParsedTitle parseTaskTitle(const QString &text, const NaturalLanguageOptions &op
                 if (!joined)
                     list.clear();
             }
+            // The separators of a list are words of its date phrase: each later member's token
+            // starts where the one before it ends, so "and" leaves the title with the days.
+            for (std::size_t i = 1; i < list.size(); ++i)
+                dateTokens[qsizetype(list[i] - candidates.data())].start = list[i - 1]->token.end;
             const DateCandidate *timeSource = nullptr;
             if (primary->token.hasTime)
                 timeSource = primary;

@@ -92,6 +92,9 @@ void CaptureBarState::restore(const ComposerDraft &draft)
     m_tagIds = validTagIds(m_container, draft.tagIds);
     if (!draft.title.isEmpty() && parsingOn())
         m_parsed = parse(draft.title);
+    // The same title reads the same phrases: the dismissed ones are those of the dismissed kinds.
+    if (m_parsed)
+        m_dismissedPhrases = phrasesOfTypes(*m_parsed, m_dismissed);
     m_chips.extraDates = (m_parsed && !m_dismissed.contains(T::date)) ? m_parsed->dates : QList<LocalDateTime>();
     // A default day is made again from where the bar opened now, the title's day over it.
     if (draft.dateSlot.isDefault) {
@@ -112,7 +115,10 @@ void CaptureBarState::reparse()
     if (isTask() && parsingOn()) {
         const LocalDateTime at = now();
         ParsedTitle parsed = parse(m_title);
-        m_chips = applyParsedTitle(parsed, m_chips, m_dismissed, at);
+        DismissedParse applied = applyParsedTitleWithDismissals(parsed, m_chips, m_dismissed, m_dismissedPhrases, at);
+        m_chips = std::move(applied.chips);
+        m_dismissed = applied.dismissed;
+        m_dismissedPhrases = std::move(applied.phrases);
         m_parsed = std::move(parsed);
     }
     changed();
@@ -176,6 +182,8 @@ QList<TokenHighlightRange> CaptureBarState::tokenHighlights() const
 void CaptureBarState::dismissTokenType(NaturalLanguageTokenType type)
 {
     m_dismissed.insert(type);
+    if (m_parsed)
+        m_dismissedPhrases.append(phrasesOfTypes(*m_parsed, {type}));
     m_chips = revertDismissedType(type, m_chips);
     changed();
 }

@@ -159,7 +159,10 @@ private:
     std::optional<QString> m_goalId;
     QList<QString> m_tagIds;
     std::optional<ParsedTitle> m_parsed;
+    // The kinds dismissed in the current parse, and the phrases they were dismissed for: a
+    // dismissal ends when its words leave the title.
     TokenTypeSet m_dismissed;
+    QList<DismissedPhrase> m_dismissedPhrases;
     bool m_submitting = false;
     bool m_submitted = false;
 

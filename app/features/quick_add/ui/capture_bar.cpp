@@ -1,5 +1,6 @@
 #include "app/features/quick_add/ui/capture_bar.h"
 
+#include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/draft_keeping.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/overlay/ui/surface_intent.h"
@@ -21,6 +22,7 @@
 #include "toolkit/router/router.h"
 #include "toolkit/time/clock.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -289,6 +291,9 @@ QCoro::Task<> CaptureBar::runPicker(QuickAddAttribute attribute, QRectF anchor)
         break;
     }
     }
+    // The chip took the focus with its click: typing goes on in the title, not into the chip.
+    if (guard && (!QApplication::focusWidget() || qobject_cast<interaction::Pressable *>(QApplication::focusWidget())))
+        titleField()->setFocus(Qt::OtherFocusReason);
 }
 
 overlay::Surface *CaptureBar::open(QWidget *context, ts::Container &container,

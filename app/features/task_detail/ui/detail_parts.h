@@ -173,6 +173,7 @@ inline constexpr char32_t subtask = 0xF01EA;  // subdirectory_arrow_right
 inline constexpr char32_t more = 0xE402;      // more_horiz
 inline constexpr char32_t back = 0xE092;
 inline constexpr char32_t gone = 0xE15A;      // check_circle_outline
+inline constexpr char32_t allDone = 0xE156;   // check
 inline constexpr char32_t history = 0xF102;
 inline constexpr char32_t chevron = 0xE15F;
 inline constexpr char32_t restore = 0xE534;

@@ -336,11 +336,10 @@ void AddSubtaskField::submit()
     }
     m_field->clear();
     const models::CreateTaskRequest request = createSubtaskRequest(m_parent, typed);
-    const bool panel = m_form == Form::panel;
     Container *container = &m_container;
     toolkit::async::runDetached(
         [](AddSubtaskField *self, toolkit::async::Lifetime::Guard guard, Container *container,
-           models::CreateTaskRequest request, QString typed, bool panel) -> QCoro::Task<> {
+           models::CreateTaskRequest request, QString typed) -> QCoro::Task<> {
             tasks::TaskMutations *mutations = &container->notifier(tasks::taskMutationsProvider);
             std::exception_ptr failure;
             try {
@@ -354,15 +353,14 @@ void AddSubtaskField::submit()
             if (!guard)
                 co_return;
             if (failure) {
-                // The text comes back, so nothing typed is lost.
+                // The text comes back, so nothing typed is lost, and the user learns why.
                 if (self->m_field->text().isEmpty())
                     self->m_field->setText(typed);
-                if (panel)
-                    feedback::showOperationError(*container, failure);
+                feedback::showOperationError(*container, failure);
             }
             if (self->m_open)
                 self->m_field->setFocus(Qt::OtherFocusReason);
-        }(this, m_lifetime.guard(), container, request, typed, panel),
+        }(this, m_lifetime.guard(), container, request, typed),
         QStringLiteral("[DetailPanelTask] add subtask"));
 }
 
@@ -378,6 +376,11 @@ SubtaskHeader::SubtaskHeader(const QString &label, const theme::TextStyle &style
     m_title = new theme::TextLabel(label, style, this);
     m_title->setObjectName(QStringLiteral("subtaskHeaderText"));
     row->addWidget(m_title);
+    m_done = new feedback::GlyphView(glyph::allDone, 16, [](const QWidget *w) { return theme::appColorsOf(w).green; }, this);
+    m_done->setObjectName(QStringLiteral("subtaskHeaderDone"));
+    m_done->setAccessibleName(QStringLiteral("All subtasks done"));
+    row->addWidget(m_done, 0, Qt::AlignVCenter);
+    m_done->hide();
     m_bar = new SubtaskProgressBar(this);
     row->addWidget(m_bar, 1, Qt::AlignVCenter);
     m_bar->hide();
@@ -393,6 +396,7 @@ void SubtaskHeader::setProgress(const repositories::ProjectProgress &progress)
         m_title->setText(m_label);
         m_bar->hide();
     }
+    m_done->setVisible(progress.total > 0 && progress.done >= progress.total);
     m_bar->setFraction(progressFraction(progress));
 }
 

@@ -127,6 +127,7 @@ public:
 private:
     QString m_label;
     theme::TextLabel *m_title = nullptr;
+    QWidget *m_done = nullptr; // the check shown once every subtask is done
     SubtaskProgressBar *m_bar = nullptr;
 };
 

@@ -639,10 +639,15 @@ QWidget *VersionPreviewSheet::taskView(const models::TaskVersionDetail &version)
         }
     }
     if (version.dueDate) {
-        const toolkit::time::Timestamp local = services::toUserTimeZone(*version.dueDate);
-        const auto f = local.fields();
+        // Read as a task's due day is: a day without a time by its UTC date, a time by its local day.
+        models::Task due;
+        due.dueDate = version.dueDate;
+        due.hasDueTime = version.hasDueTime;
+        const std::optional<toolkit::time::LocalDate> day = models::taskDueDay(due, [](const toolkit::time::Timestamp &t) {
+            return toolkit::time::LocalDate::of(services::toLocalTime(t));
+        });
         attributes->addWidget(versionAttributeRow(QStringLiteral("Due date"),
-                                           new theme::TextLabel(dates::formatMonthDayYear({f.year, f.month, f.day}), valueStyle), this));
+                                           new theme::TextLabel(dates::formatMonthDayYear(*day), valueStyle), this));
     }
     if (version.deadline) {
         const auto f = version.deadline->toUtc().fields();

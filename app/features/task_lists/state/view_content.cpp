@@ -485,22 +485,11 @@ ViewContent next7DaysContent(const Next7Inputs &in)
 
 QList<Task> dropPartialOldestDay(const QList<Task> &completed, bool hasMore)
 {
-    if (!hasMore)
-        return completed;
-    std::optional<LocalDate> oldest;
-    for (const Task &t : completed)
-        if (t.completedAt) {
-            const LocalDate day = completionDayOf(*t.completedAt);
-            if (!oldest || day < *oldest)
-                oldest = day;
-        }
-    if (!oldest)
-        return completed;
-    QList<Task> out;
-    for (const Task &t : completed)
-        if (!t.completedAt || completionDayOf(*t.completedAt) != *oldest)
-            out.append(t);
-    return out;
+    QList<Task> shown = models::shownCompletedTasks(completed, hasMore, &completionDayOf);
+    // A day that is all there is stays: holding it back would leave only "Show older".
+    const bool anyShown =
+        std::any_of(shown.begin(), shown.end(), [](const Task &t) { return t.completedAt.has_value(); });
+    return anyShown ? shown : completed;
 }
 
 QString longDateLabel(const LocalDate &day, const LocalDate &today)

@@ -140,7 +140,8 @@ struct CompletedGroup {
     friend bool operator==(const CompletedGroup &, const CompletedGroup &) = default;
 };
 
-// While more pages exist, the tasks of the oldest completion day present are held back.
+// While more pages exist, the tasks of the oldest completion day present are held back, unless
+// that day is the only one.
 [[nodiscard]] QList<Task> dropPartialOldestDay(const QList<Task> &completed, bool hasMore);
 // By local completion day, newest first: "Today", "Yesterday", else "Thu, Jan 15" (and the
 // year when not this year).

@@ -69,6 +69,20 @@ TEST(ShowCompletedRow, CountOnlyAboveZero)
     EXPECT_FALSE(row.countLabel()->isHidden());
     EXPECT_EQ(row.countLabel()->text(), QStringLiteral("3"));
     EXPECT_GE(row.sizeHint().height(), 36);
+
+    // As narrow as a menu makes it, the count still stands apart from the label.
+    row.resize(row.sizeHint());
+    row.show();
+    QApplication::processEvents();
+    const QLabel *label = nullptr;
+    for (const QLabel *candidate : row.findChildren<QLabel *>())
+        if (candidate->text() == QStringLiteral("Show completed"))
+            label = candidate;
+    ASSERT_TRUE(label);
+    const QLabel *count = row.countLabel();
+    const int labelEnd = label->mapTo(&row, QPoint(label->width(), 0)).x();
+    const int countStart = count->mapTo(&row, QPoint(count->contentsMargins().left(), 0)).x();
+    EXPECT_GE(countStart - labelEnd, 4);
 }
 
 enum class Pick { low, medium, high };

@@ -243,6 +243,9 @@ TEST_F(SignInFlowTest, RegistrationSignsIn)
     ASSERT_TRUE(isSignedIn(state()));
     EXPECT_EQ(state().user->displayName, QStringLiteral("Grace"));
     EXPECT_EQ(form(), AuthFormState());
+    // The session the registration opened is the one kept: no second sign-in leaves another.
+    EXPECT_EQ(sessionRows(state().user->id), 1);
+    EXPECT_TRUE(waitUntil([&] { return m_store->writeCount > 0; }));
 }
 
 TEST_F(SignInFlowTest, RefusedRegistrationShowsTheMessageAndDoesNotSignIn)
@@ -276,20 +279,21 @@ TEST_F(SignInFlowTest, SecondRegistrationWhileOneRunsIsRefused)
 
 class RateLimitedSignInTest : public SignInFlowTest {
 protected:
-    // The registration uses the one attempt; the sign-in after it is refused.
+    // The registration uses the one attempt; a sign-in after it would be refused.
     int authRateLimit() const override { return 1; }
 };
 
-TEST_F(RateLimitedSignInTest, RegistrationWhoseSignInFailsNeedsSignInWithoutError)
+TEST_F(RateLimitedSignInTest, RegistrationSignsInWithItsOwnSession)
 {
     configure();
 
     const RegistrationOutcome outcome = runTask(controller().registerAccount(
         QStringLiteral("Grace"), QStringLiteral("grace@example.test"), kPassword));
 
-    EXPECT_EQ(outcome, RegistrationOutcome::needsSignIn);
+    EXPECT_EQ(outcome, RegistrationOutcome::signedIn);
     EXPECT_EQ(form(), AuthFormState());
-    EXPECT_EQ(state().status, AuthStatus::unauthenticated);
+    ASSERT_TRUE(isSignedIn(state()));
+    EXPECT_EQ(sessionRows(state().user->id), 1);
 }
 
 // ---- sessions -----------------------------------------------------------------------------

@@ -333,7 +333,7 @@ TEST_F(SignInScreensTest, EnterWhileRegisteringSendsOneRequestAndShowsNoSecondEr
     ASSERT_TRUE(waitUntil([&] { return isSignedIn(state()); }));
     testing_support::processEvents();
     EXPECT_EQ(accounts(email), 1);
-    EXPECT_EQ(sessions(email), 2) << "one from the registration, one from the sign-in after it";
+    EXPECT_EQ(sessions(email), 1) << "the registration's own; no second sign-in";
     EXPECT_FALSE(screen->errorBox()->isVisible());
     // New accounts are not verified yet.
     ASSERT_TRUE(toast().has_value());
@@ -352,13 +352,13 @@ TEST_F(SignInScreensTest, RefusedSignInShowsTheServerMessageInTheErrorBox)
     EXPECT_TRUE(screen->mainButton()->isEnabled());
 }
 
-// The sign-in after the registration meets the server's attempt limit.
+// One attempt allowed: a sign-in after the registration would be refused.
 class RegistrationWithoutSignInTest : public SignInScreensTest {
 protected:
     int authRateLimit() const override { return 1; }
 };
 
-TEST_F(RegistrationWithoutSignInTest, SendsTheUserToSignInWithANotice)
+TEST_F(RegistrationWithoutSignInTest, TheRegistrationItselfSignsIn)
 {
     m_window = std::make_unique<QWidget>();
     auto *layout = new QVBoxLayout(m_window.get());
@@ -381,10 +381,11 @@ TEST_F(RegistrationWithoutSignInTest, SendsTheUserToSignInWithANotice)
     type(screen->confirmationField(), kScreenPassword);
     screen->mainButton()->click();
 
-    ASSERT_TRUE(waitUntil([&] { return router->location() == QStringLiteral("/login"); }));
+    ASSERT_TRUE(waitUntil([&] { return isSignedIn(state()); }));
+    testing_support::processEvents();
+    EXPECT_EQ(router->location(), QStringLiteral("/register")) << "not sent to sign in";
     ASSERT_TRUE(toast().has_value());
-    EXPECT_EQ(toast()->message(), kFinishSetupText);
-    EXPECT_EQ(toast()->tone(), feedback::ToastTone::success);
+    EXPECT_EQ(toast()->message(), kSignedInUnverifiedText);
     EXPECT_EQ(m_container.read(authControllerProvider), AuthFormState());
 }
 

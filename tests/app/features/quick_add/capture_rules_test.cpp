@@ -43,13 +43,17 @@ QString slotText(const QuickAddDateSlot &slot)
 struct Bar {
     ComposerChips chips;
     TokenTypeSet dismissed;
+    QList<DismissedPhrase> phrases;
     ParsedTitle last;
     LocalDateTime now = kNow;
 
     void type(const char *title)
     {
         last = parseTaskTitle(QString::fromUtf8(title), {}, now);
-        chips = applyParsedTitle(last, chips, dismissed, now);
+        DismissedParse applied = applyParsedTitleWithDismissals(last, chips, dismissed, phrases, now);
+        chips = applied.chips;
+        dismissed = applied.dismissed;
+        phrases = applied.phrases;
     }
     bool escape()
     {
@@ -57,6 +61,7 @@ struct Bar {
         if (!next)
             return false;
         dismissed.insert(*next);
+        phrases.append(phrasesOfTypes(last, {*next}));
         chips = revertDismissedType(*next, chips);
         return true;
     }
@@ -217,6 +222,46 @@ TEST(Dismissals, EscapeStripsOneKindAtATimeAndTheWordsStay)
     EXPECT_EQ(cleanedTitleWithDismissals(until.last, until.dismissed), QStringLiteral("Stretch until friday"));
 }
 
+// A dismissal holds for the phrase it was made for, and ends once those words leave the title.
+TEST(Dismissals, HoldForTheDismissedPhraseOnly)
+{
+    struct Case {
+        std::initializer_list<const char *> steps; // a title typed, or "Esc"
+        const char *slot;
+        const char *sent;
+        TaskPriority priority = TaskPriority::none;
+    };
+    const Case cases[] = {
+        // The field cleared, then a new title: recognised afresh.
+        {{"Dentist tomorrow", "Esc", "", "Dentist tomorrow 3pm"}, "2026-03-12 15:00", "Dentist"},
+        {{"Dentist tomorrow", "Esc", "Dentist", "Dentist tomorrow"}, "2026-03-12", "Dentist"},
+        // Typing on around the dismissed words keeps them plain text.
+        {{"Dentist tomorrow", "Esc", "Dentist tomorrow, Ann"}, "2026-03-11 default", "Dentist tomorrow, Ann"},
+        // Other words are another phrase; going back to the dismissed one dismisses it again.
+        {{"Dentist tomorrow", "Esc", "Dentist tomorrow at 3pm"}, "2026-03-12 15:00", "Dentist"},
+        {{"Dentist tomorrow", "Esc", "Dentist tomorrow at 3pm", "Dentist tomorrow"},
+         "2026-03-11 default", "Dentist tomorrow"},
+        {{"Pay rent !1", "Esc", "Pay rent !1 now"}, "2026-03-11 default", "Pay rent !1 now"},
+        {{"Pay rent !1", "Esc", "Pay rent", "Pay rent !2"}, "2026-03-11 default", "Pay rent", TaskPriority::medium},
+    };
+    for (const Case &c : cases) {
+        Bar bar;
+        bar.chips.dateSlot = slotOn(at(2026, 3, 11), false, true);
+        QStringList steps;
+        for (const char *step : c.steps) {
+            steps << QString::fromUtf8(step);
+            if (QByteArray(step) == "Esc")
+                EXPECT_TRUE(bar.escape());
+            else
+                bar.type(step);
+        }
+        const std::string trace = steps.join(QStringLiteral(" / ")).toStdString();
+        EXPECT_EQ(slotText(bar.chips.dateSlot), QString::fromUtf8(c.slot)) << trace;
+        EXPECT_EQ(cleanedTitleWithDismissals(bar.last, bar.dismissed), QString::fromUtf8(c.sent)) << trace;
+        EXPECT_EQ(bar.chips.priority, c.priority) << trace;
+    }
+}
+
 TEST(SubtractSpans, CutsTheRemovedPartsOutOfEveryKeptSpan)
 {
     const QList<TitleSpan> kept{{0, 10}, {12, 15}, {20, 30}};
@@ -247,8 +292,7 @@ TEST(BuildTaskRequests, SendsTheCleanedTitleAndDatesInTheServersForm)
     values.tagIds = {QStringLiteral("t1")};
     const std::optional<TaskRequests> built = buildTaskRequests(values, {}, plusTwo);
     ASSERT_TRUE(built);
-    // "and" is no separator the cleaning drops.
-    EXPECT_EQ(built->first.title, QStringLiteral("Yoga and"));
+    EXPECT_EQ(built->first.title, QStringLiteral("Yoga"));
     EXPECT_EQ(built->first.dueDate, Timestamp::utc(2026, 3, 16, 5));
     EXPECT_TRUE(built->first.hasDueTime);
     ASSERT_EQ(built->extra.size(), 2);

@@ -54,7 +54,7 @@ TEST(QuickAddTool, WritesTheFirstRequestOfEachCase)
               R"("deadline":null,"start_date":null,"priority":"high","recurrence":{"frequency":"monthly",)"
               R"("interval":1,"schedule_type":"fixed","weekdays":null,"month_day":1,"month_week":null,)"
               R"("end_date":null,"end_count":null},"extra_dates":[],"warnings":[]})");
-    EXPECT_EQ(r.lines[1]["title"], "Yoga and");
+    EXPECT_EQ(r.lines[1]["title"], "Yoga");
     EXPECT_EQ(due(r.lines[1]), Json::array({"2026-03-16", "07:00"}));
     EXPECT_EQ(r.lines[1]["extra_dates"], Json::array({"2026-03-11", "2026-03-13"}));
     EXPECT_EQ(r.lines[2]["recurrence"]["weekdays"], Json::array({0, 1, 2, 3, 4}));

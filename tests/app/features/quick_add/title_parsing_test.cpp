@@ -32,10 +32,15 @@ TEST(ParseTaskTitle, CleansTheTitleAroundRecognisedPhrases)
     expectCases({
         {"   ", "''"},
         {"Pay rent every month on the 1st p1", "'Pay rent' | every monthly day 1 | !high"},
-        // The gap rule drops blanks, commas, at, @, on and "-", never "and".
-        {"Gym mon and fri", "'Gym and' | on 2026-03-16 | also 2026-03-13"},
+        // A list's commas, "and" and "&" go with its days; an "and" outside a list stays.
+        {"Gym mon and fri", "'Gym' | on 2026-03-16 | also 2026-03-13"},
         {"Gym mon, fri", "'Gym' | on 2026-03-16 | also 2026-03-13"},
-        {"Call Ann mon, wed and fri", "'Call Ann and' | on 2026-03-16 | also 2026-03-11,2026-03-13"},
+        {"Gym mon & fri", "'Gym' | on 2026-03-16 | also 2026-03-13"},
+        {"Call Ann mon, wed and fri", "'Call Ann' | on 2026-03-16 | also 2026-03-11,2026-03-13"},
+        {"Yoga mon, wed, and fri", "'Yoga' | on 2026-03-16 | also 2026-03-11,2026-03-13"},
+        {"Yoga mon, wed and fri at 7am", "'Yoga' | on 2026-03-16 at 07:00 | also 2026-03-11 07:00,2026-03-13 07:00"},
+        {"Tom and Jerry friday", "'Tom and Jerry' | on 2026-03-13"},
+        {"Pack friday and call Ann", "'Pack and call Ann' | on 2026-03-13"},
         // A title made only of phrases keeps its words.
         {"tomorrow", "'tomorrow' | on 2026-03-12"},
         {"at 5pm", "'at 5pm' | ~2026-03-11 at 17:00"},
@@ -107,7 +112,7 @@ TEST(ParseTaskTitle, ReadsDatesAndTimes)
         {"Conference mon to fri", "'Conference' | on 2026-03-16 | by 2026-03-20"},
         {"Shifts april 1, april 2, april 3, april 4, april 5, april 6, april 7, april 8, april 9",
          "'Shifts' | on 2026-04-01 | warn tooManyDates"},
-        {"Shifts april 1, april 2 and april 3", "'Shifts and' | on 2026-04-01 | also 2026-04-02,2026-04-03"},
+        {"Shifts april 1, april 2 and april 3", "'Shifts' | on 2026-04-01 | also 2026-04-02,2026-04-03"},
         {"Call mom 2 days before Friday", "'Call mom 2 days before Friday' | warn relativeOffsetUnsupported"},
     });
 }

@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+
 using namespace quick_add_ui_test;
 using quick_add_ui::PopupKind;
 using models::TaskPriority;
@@ -48,6 +51,30 @@ TEST_F(CaptureBarTest, APriorityPickedInTheTitleOutlivesLaterEdits)
               QStringLiteral("Priority: Medium"));
 }
 
+// A pick from a footer chip hands the keyboard back to the title, so typing goes on there.
+TEST_F(CaptureBarTest, TypingGoesOnInTheTitleAfterAChipPick)
+{
+    open();
+    type(QStringLiteral("Call mom"));
+    settle();
+    QWidget *chip = bar()->composer()->chip(quick_add_ui::QuickAddAttribute::priority);
+    ASSERT_NE(chip, nullptr);
+    QTest::mouseClick(chip, Qt::LeftButton);
+    QAbstractButton *high = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QAbstractButton *button : m_host->window()->findChildren<QAbstractButton *>())
+            if (button->accessibleName() == QStringLiteral("High") && button->isVisible())
+                high = button;
+        return high != nullptr;
+    }));
+    QTest::mouseClick(high, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return bar()->state().chips().priority == TaskPriority::high; }));
+    settle();
+    EXPECT_TRUE(bar()->titleField()->hasFocus());
+    QTest::keyClicks(QApplication::focusWidget(), QStringLiteral(" today"));
+    EXPECT_EQ(bar()->titleField()->text(), QStringLiteral("Call mom today"));
+}
+
 TEST_F(CaptureBarTest, EscapeStripsEachKindOfPhraseAndThenCloses)
 {
     open();
@@ -69,6 +96,22 @@ TEST_F(CaptureBarTest, EscapeStripsEachKindOfPhraseAndThenCloses)
 
     press(Qt::Key_Escape); // nothing left: the surface closes
     ASSERT_TRUE(waitUntil([&] { return bar() == nullptr; }));
+}
+
+TEST_F(CaptureBarTest, AnEscapeEndsWithTheWordsItWasFor)
+{
+    const toolkit::time::LocalDate today = toolkit::time::LocalDate::of(toolkit::time::clock().now().toLocal());
+    open();
+    type(QStringLiteral("Dentist tomorrow"));
+    press(Qt::Key_Escape);
+    ASSERT_NE(bar(), nullptr);
+    EXPECT_TRUE(bar()->state().tokenHighlights().isEmpty());
+    bar()->titleField()->clear();
+    type(QStringLiteral("Dentist tomorrow 3pm"));
+    ASSERT_TRUE(bar()->state().chips().dateSlot.dateTime);
+    EXPECT_EQ(bar()->state().chips().dateSlot.dateTime->date, today.addDays(1));
+    EXPECT_EQ(bar()->state().chips().dateSlot.dateTime->hour, 15);
+    EXPECT_FALSE(bar()->state().tokenHighlights().isEmpty());
 }
 
 TEST_F(CaptureBarTest, EnterTwiceQuicklyMakesOneTask)

@@ -33,9 +33,9 @@ TEST_F(QuickAddCreateTest, AFailingThirdTaskIsReportedAsTwoOfThree)
         return toast() && toast()->message() == QStringLiteral("Added 2 of 3 tasks. Add the rest again.");
     }));
     // The first two exist; the third was refused.
-    ASSERT_TRUE(waitUntil([&] { return serverTasksTitled(QStringLiteral("Yoga and")).size() == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return serverTasksTitled(QStringLiteral("Yoga")).size() == 2; }));
     settle();
-    EXPECT_EQ(serverTasksTitled(QStringLiteral("Yoga and")).size(), 2);
+    EXPECT_EQ(serverTasksTitled(QStringLiteral("Yoga")).size(), 2);
 }
 
 TEST_F(QuickAddCreateTest, ThreeDaysMakeThreeTasksAndOneNotice)

@@ -170,18 +170,26 @@ TEST_F(ViewsOnServer, OneOpenSubtaskIsAPlainRowAndTwoCanBeReordered)
     EXPECT_TRUE(add->isOpen());
 }
 
-TEST_F(ViewsOnServer, AFailedSubtaskCreatePutsItsTextBack)
+TEST_F(ViewsOnServer, AFailedSubtaskCreatePutsItsTextBackAndSaysSo)
 {
     const Task parent = makeServerTask("Parent");
+    // The panel's field, then the page section's.
     DetailPanelTask *panel = openPanel(parent.id);
     ASSERT_TRUE(shows(panel, DetailShown::task));
-    refuseNext("POST", "/tasks", 422);
-    task_detail::AddSubtaskField *add = panel->subtasks()->addField();
-    add->open();
-    QTest::keyClicks(add->field(), "Lost?");
-    QTest::keyClick(add->field(), Qt::Key_Return);
-    ASSERT_TRUE(settleUntil([&] { return add->field()->text() == "Lost?"; }));
-    EXPECT_TRUE(toast()) << "the panel shows the failure";
+    task_detail::SubtaskSection section(window(), shownTask(parent.id), m_host.get());
+    section.show();
+    for (task_detail::AddSubtaskField *add : {panel->subtasks()->addField(), section.addField()}) {
+        if (const auto shown = toast())
+            window().notifier(feedback::currentToastProvider).dismiss(shown->identity());
+        ASSERT_FALSE(toast());
+        refuseNext("POST", "/tasks", 422);
+        add->open();
+        QTest::keyClicks(add->field(), "Lost?");
+        QTest::keyClick(add->field(), Qt::Key_Return);
+        ASSERT_TRUE(settleUntil([&] { return add->field()->text() == "Lost?"; }));
+        EXPECT_TRUE(settleUntil([&] { return toast().has_value(); })) << "the failure is shown";
+        add->field()->clear();
+    }
 }
 
 TEST_F(ViewsOnServer, ThePageSplitsIntoTwoColumnsFromSixHundredPixels)
@@ -276,10 +284,14 @@ TEST_F(ViewsOnServer, CompletingTheLastOpenSubtaskPulsesTheBarOnce)
         return section.header()->text() == "Subtasks 0/1"
                && window().read(tasks::parentTaskCountsProvider(parent.id)).isData();
     }));
+    const auto *done = section.header()->findChild<QWidget *>(QStringLiteral("subtaskHeaderDone"));
+    ASSERT_TRUE(done);
+    EXPECT_FALSE(done->isVisible());
     runTask(mutations().completeTask(child.id));
     ASSERT_TRUE(settleUntil([&] { return section.header()->text() == "Subtasks 1/1"; }));
     settle();
     EXPECT_EQ(section.header()->bar()->pulses(), 1);
+    EXPECT_TRUE(done->isVisible()) << "all done shows its check";
 
     task_detail::SubtaskSection reopened(window(), shownTask(parent.id), m_host.get());
     settle();

@@ -2,6 +2,7 @@
 // an empty history, the list, the comparison drawn block by block, content too large to
 // preview, and a restore whose editors then load the restored task.
 
+#include "app/core/services/timezone_service.h"
 #include "app/features/editor/ui/diff_block_view.h"
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "app/features/task_detail/ui/version_history_sheet.h"
@@ -9,6 +10,7 @@
 #include "tests/app/features/task_detail/version_store.h"
 #include "toolkit/log/log.h"
 
+#include <QLabel>
 #include <QListView>
 #include <QPushButton>
 #include <QScrollBar>
@@ -130,6 +132,34 @@ TEST_F(VersionViewsOnServer, ThePreviewDrawsEachBlockWithItsStatus)
     EXPECT_EQ(statuses, (std::vector{BlockDiffStatus::unchanged, BlockDiffStatus::modified, BlockDiffStatus::added}));
     EXPECT_TRUE(preview.state().diff->titleChanged);
     EXPECT_TRUE(preview.restoreButton()->isEnabled());
+}
+
+// A due day without a time is its UTC date, in any zone; a time shows the day it falls on here.
+TEST_F(VersionViewsOnServer, ThePreviewShowsTheDueDayAsTheTaskHasIt)
+{
+    services::TimezoneService &zone = services::TimezoneService::instance();
+    zone.resetForTesting();
+    zone.setDetector([] { return std::optional<QString>(QStringLiteral("Europe/Berlin")); });
+    runTask(zone.init());
+    struct Case {
+        const char *due;
+        bool hasTime;
+    };
+    for (const Case &c : {Case{"2026-12-18T00:00:00Z", false}, Case{"2026-12-17T23:30:00Z", true}}) {
+        SCOPED_TRACE(c.due);
+        const Task task = makeServerTask("Dentist", Json{{"due_date", c.due}, {"has_due_time", c.hasTime}});
+        const QList<models::EntityVersion> versions = versionsOf(task.id);
+        ASSERT_FALSE(versions.isEmpty());
+        VersionPreviewSheet preview(window(), VersionEntityType::task, task.id, versions[0], {}, {}, m_host.get());
+        preview.show();
+        ASSERT_TRUE(settleUntil([&] { return !preview.state().loading; }));
+        QStringList texts;
+        for (const QLabel *label : preview.findChildren<QLabel *>())
+            texts << label->text();
+        EXPECT_TRUE(texts.contains(QStringLiteral("Dec 18, 2026"))) << texts.join(QStringLiteral(" | ")).toStdString();
+        EXPECT_FALSE(texts.contains(QStringLiteral("Dec 17, 2026")));
+    }
+    zone.resetForTesting();
 }
 
 TEST_F(VersionViewsOnServer, AFailedLoadOffersRetryAndTheButtonStaysEnabled)

@@ -245,6 +245,11 @@ TEST(CompletedContent, GroupsByLocalDayAndHoldsBackThePartialOldestDay)
     const auto content = task_lists::completedContent(in);
     EXPECT_EQ(shape(content.items), (QStringList{"Today 1", "task:late", "Yesterday 1", "task:y", "slot:showOlder"}));
     EXPECT_EQ(task_lists::loadedOfTotal(4, 1204), QStringLiteral("4 of 1,204")) << "held-back tasks count";
+
+    // A first page all of one day shows that day at once, with "Show older" for the rest.
+    in.filtered = {doneAt("a", Timestamp::utc(2026, 1, 15, 9)), doneAt("b", Timestamp::utc(2026, 1, 15, 8))};
+    EXPECT_EQ(shape(task_lists::completedContent(in).items),
+              (QStringList{"Today 2", "task:a", "task:b", "slot:showOlder"}));
 }
 
 TEST(CompletedContent, TheEmptyPageOnlyWhenNothingMoreCanCome)
