@@ -5,9 +5,11 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/state/text_style.h"
 
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -23,11 +25,110 @@ constexpr int kGap = 4;
 constexpr qreal kUnderline = 2;
 const theme::TextStyle kLabel{14, 600, 0, 1.2, {}};
 
+// Painted as one widget, announced as a tab list with its two tabs.
+class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(LinkedItemsTabControl *control, int position) : m_control(control), m_position(position) {}
+
+    bool isValid() const override { return m_control; }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_control ? QAccessible::queryAccessibleInterface(m_control.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t != QAccessible::Name || !m_control)
+            return {};
+        return m_control->labelOf(m_control->order().at(m_position));
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!m_control)
+            return {};
+        const QRect local = m_control->tabRect(m_position);
+        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!m_control)
+            return s;
+        s.selectable = true;
+        s.selected = m_control->order().at(m_position) == m_control->inputs().current;
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && m_control)
+            m_control->pick(m_position);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<LinkedItemsTabControl> m_control;
+    int m_position;
+};
+
+class TabListAccessible final : public QAccessibleWidget {
+public:
+    explicit TabListAccessible(LinkedItemsTabControl *control) : QAccessibleWidget(control, QAccessible::PageTabList)
+    {
+        for (int position = 0; position < 2; ++position)
+            m_tabs[position] = QAccessible::registerAccessibleInterface(new TabAccessible(control, position));
+    }
+    ~TabListAccessible() override
+    {
+        for (const QAccessible::Id id : m_tabs)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return 2; }
+    QAccessibleInterface *child(int index) const override
+    {
+        return index >= 0 && index < 2 ? QAccessible::accessibleInterface(m_tabs[index]) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < 2; ++i)
+            if (QAccessible::accessibleInterface(m_tabs[i]) == child)
+                return i;
+        return -1;
+    }
+
+private:
+    std::array<QAccessible::Id, 2> m_tabs{};
+};
+
+QAccessibleInterface *tabListFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("controls::LinkedItemsTabControl") && object && object->isWidgetType())
+        return new TabListAccessible(static_cast<LinkedItemsTabControl *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 LinkedItemsTabControl::LinkedItemsTabControl(Inputs inputs, QWidget *parent)
     : QWidget(parent), m_inputs(std::move(inputs))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(tabListFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("linkedItemsTabControl"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

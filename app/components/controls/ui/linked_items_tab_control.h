@@ -40,6 +40,8 @@ public:
     [[nodiscard]] std::array<ContentTab, 2> order() const;
     [[nodiscard]] QString labelOf(ContentTab tab) const;
     [[nodiscard]] QRect tabRect(int position) const;
+    // Picks the tab at that position, as a tap does.
+    void pick(int position);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -56,7 +58,6 @@ protected:
 private:
     [[nodiscard]] int positionAt(QPoint pos) const;
     [[nodiscard]] int tabWidth(int position) const;
-    void pick(int position);
 
     Inputs m_inputs;
     int m_pressed = -1;

@@ -8,6 +8,8 @@
 #include <QTimer>
 #include <QTouchEvent>
 
+#include <algorithm>
+
 namespace dragdrop {
 namespace {
 
@@ -196,8 +198,14 @@ void DragLayer::receiverGone(DropReceiver *receiver)
 
 void DragLayer::placeCard(QPoint globalPos)
 {
-    if (m_card->isVisible() || !m_card->picture().isNull())
-        m_card->move(mapFromGlobal(globalPos) - m_hotSpot);
+    if (!m_card->isVisible() && m_card->picture().isNull())
+        return;
+    // The card follows the pointer but its picture stays whole inside the window: past an edge
+    // it would be cut off.
+    const QPoint wanted = mapFromGlobal(globalPos) - m_hotSpot;
+    const QSize room = size() - m_card->picture().deviceIndependentSize().toSize();
+    m_card->move(QPoint(std::clamp(wanted.x(), 0, std::max(0, room.width())),
+                        std::clamp(wanted.y(), 0, std::max(0, room.height()))));
 }
 
 void DragLayer::finish()

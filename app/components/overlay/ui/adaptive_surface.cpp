@@ -8,6 +8,7 @@
 #include "app/components/theme/ui/theme.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -146,11 +147,14 @@ QWidget *popoverHeader(Surface &surface, QWidget *content, const QString &title)
     return frame;
 }
 
+void installMenuRowAccessibility();
+
 class MenuRow final : public QAbstractButton {
 public:
     MenuRow(const MenuOption &option, bool selected, QWidget *parent = nullptr)
         : QAbstractButton(parent), m_option(option)
     {
+        installMenuRowAccessibility();
         setCheckable(true);
         setChecked(selected);
         setText(option.label);
@@ -200,6 +204,43 @@ protected:
 private:
     MenuOption m_option;
 };
+
+// A row is checkable only to hold its selected mark: it is announced as a button that is
+// selected, not as a check box.
+class MenuRowAccessible final : public QAccessibleWidget {
+public:
+    explicit MenuRowAccessible(MenuRow *row) : QAccessibleWidget(row, QAccessible::Button) {}
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = static_cast<const MenuRow *>(widget())->isChecked();
+        return s;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<MenuRow *>(widget())->click();
+    }
+};
+
+QAccessibleInterface *menuRowFactory(const QString &, QObject *object)
+{
+    if (auto *row = dynamic_cast<MenuRow *>(object))
+        return new MenuRowAccessible(row);
+    return nullptr;
+}
+
+void installMenuRowAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(menuRowFactory);
+        return true;
+    }();
+    (void)installed;
+}
 
 } // namespace
 

@@ -2,7 +2,6 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/components/theme/ui/text_label.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/ui/account_dialogs.h"
 
@@ -39,11 +38,7 @@ AccountSettingsSection::AccountSettingsSection(toolkit::state::Container &contai
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
-    theme::TextStyle heading;
-    heading.size = 13;
-    heading.weight = 600;
-    heading.color = colors.textMuted;
-    column->addWidget(new theme::TextLabel(QStringLiteral("Account"), heading, this));
+    // The settings page heads the section with its title.
     m_password = settingsRow(QStringLiteral("passwordRow"), QStringLiteral("lock_outline"), colors.text, this);
     m_delete = settingsRow(QStringLiteral("deleteAccountRow"), QStringLiteral("delete_outline"), colors.accent, this);
     m_delete->setText(QStringLiteral("Delete account"));

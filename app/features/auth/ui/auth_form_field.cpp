@@ -34,7 +34,11 @@ AuthFormField::AuthFormField(Setup setup, QWidget *parent) : QWidget(parent), m_
     m_edit->setClearButtonEnabled(false);
     m_label->setBuddy(m_edit);
     if (!m_setup.icon.isEmpty())
+    {
         m_icon = m_edit->addAction(QIcon(), QLineEdit::LeadingPosition);
+        // The field's icon is a button to a screen reader: it reads the field's label.
+        m_icon->setText(m_setup.label);
+    }
     if (m_setup.secret) {
         m_edit->setEchoMode(QLineEdit::Password);
         m_eye = m_edit->addAction(QIcon(), QLineEdit::TrailingPosition);

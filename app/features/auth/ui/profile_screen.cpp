@@ -7,6 +7,7 @@
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/api/api_client_units.h"
 #include "app/features/auth/state/account_rules.h"
@@ -54,6 +55,19 @@ QToolButton *iconButton(const QString &name, const QString &icon, const QString 
     button->setIcon(QIcon(icons::namedPixmap(icon, 20, color)));
     button->setIconSize(QSize(20, 20));
     return button;
+}
+
+// The pencil after a name or an address: a push button sets its icon flush against its text,
+// so the room between them is part of the icon.
+void setTrailingEditIcon(QPushButton *button, int size, const QColor &color, int gap)
+{
+    QPixmap padded(size + gap, size);
+    padded.fill(Qt::transparent);
+    QPainter painter(&padded);
+    painter.drawPixmap(gap, 0, icons::namedPixmap(QStringLiteral("edit"), size, color));
+    painter.end();
+    button->setIcon(QIcon(padded));
+    button->setIconSize(padded.size());
 }
 
 // The card row that leads somewhere: icon, bold title, muted subtitle and a chevron.
@@ -202,6 +216,7 @@ ProfileScreen::ProfileScreen(ts::Container &container, QWidget *parent)
 {
     setObjectName(QStringLiteral("profileScreen"));
     const theme::AppColors colors = theme::appColorsOf(parent ? parent : this);
+    const theme::Tokens &tokens = theme::tokensOf(parent ? parent : this);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(0);
@@ -244,7 +259,7 @@ ProfileScreen::ProfileScreen(ts::Container &container, QWidget *parent)
     m_nameButton->setAccessibleName(QStringLiteral("Edit display name"));
     m_nameButton->setFlat(true);
     m_nameButton->setFont(nameStyle.font());
-    m_nameButton->setIcon(QIcon(icons::namedPixmap(QStringLiteral("edit"), 18, colors.textMuted)));
+    setTrailingEditIcon(m_nameButton, 18, colors.textMuted, tokens.spacing.sm);
     m_nameButton->setLayoutDirection(Qt::RightToLeft);
     m_nameButton->setCursor(Qt::PointingHandCursor);
     m_nameButton->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; color: %1; padding: 2px 8px; }")
@@ -283,7 +298,7 @@ ProfileScreen::ProfileScreen(ts::Container &container, QWidget *parent)
     m_emailButton->setObjectName(QStringLiteral("emailButton"));
     m_emailButton->setFlat(true);
     m_emailButton->setCursor(Qt::PointingHandCursor);
-    m_emailButton->setIcon(QIcon(icons::namedPixmap(QStringLiteral("edit"), 14, colors.textMuted)));
+    setTrailingEditIcon(m_emailButton, 14, colors.textMuted, tokens.spacing.sm);
     m_emailButton->setLayoutDirection(Qt::RightToLeft);
     m_emailButton->setStyleSheet(QStringLiteral(
         "QPushButton { border: none; border-radius: 8px; background: transparent; color: %1; padding: 4px 10px; font-size: 14px; }"

@@ -132,11 +132,9 @@ void SessionRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     const int left = int(card.left()) + 16;
     const int textRight = revoke.left() - 12;
 
-    QFont titleFont = option.font;
-    titleFont.setPixelSize(15);
-    titleFont.setWeight(QFont::DemiBold);
-    QFont smallFont = option.font;
-    smallFont.setPixelSize(12);
+    // The application's face, not the list's default font.
+    const QFont titleFont = theme::TextStyle{15, 600}.font();
+    const QFont smallFont = theme::TextStyle{12, 400}.font();
     const QFontMetrics titleMetrics(titleFont);
     const QFontMetrics smallMetrics(smallFont);
 
@@ -179,9 +177,7 @@ void SessionRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &op
     painter->drawRoundedRect(QRectF(revoke).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     const QPixmap icon = icons::namedPixmap(QStringLiteral("logout"), 16, colors.accent,
                                             painter->device()->devicePixelRatioF());
-    QFont buttonFont = option.font;
-    buttonFont.setPixelSize(13);
-    buttonFont.setWeight(QFont::Medium);
+    const QFont buttonFont = theme::TextStyle{13, 500}.font();
     const int textWidth = QFontMetrics(buttonFont).horizontalAdvance(QStringLiteral("Revoke"));
     const int contentWidth = 16 + 6 + textWidth;
     const int ix = revoke.center().x() - contentWidth / 2;

@@ -44,6 +44,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QScrollArea>
 #include <QStackedLayout>
@@ -107,6 +108,14 @@ std::optional<models::AreaWithProjects> areaOf(const QList<models::AreaWithProje
     return std::nullopt;
 }
 
+// The row opens its project: a button to a screen reader, not a plain pane.
+QAccessibleInterface *projectRowFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("projects::AreaProjectRow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Button);
+    return nullptr;
+}
+
 } // namespace
 
 // ---- project rows -----------------------------------------------------------------------------
@@ -115,6 +124,11 @@ AreaProjectRow::AreaProjectRow(toolkit::state::Container &container, models::Pro
                                QWidget *parent)
     : QWidget(parent), m_container(container)
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(projectRowFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("areaProjectRow"));
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);

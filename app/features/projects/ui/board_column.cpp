@@ -153,6 +153,10 @@ void BoardColumn::buildExpanded()
     auto *top = new QHBoxLayout(m_header);
     top->setContentsMargins(2, 2, 2, 2);
     top->setSpacing(4);
+    // As tall as a header with its buttons, so that "No Section", which has none, lines up with
+    // the sections' columns.
+    const controls::GlyphButton::Box box;
+    top->addStrut(std::max(box.minimumSide, 18 + 2 * box.padding));
     if (m_data.section) {
         m_collapse = new controls::GlyphButton(kColumnCollapseGlyph, 18, QStringLiteral("Collapse section"),
                                                [this] { toggleCollapsed(); });

@@ -12,11 +12,13 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 
+#include <QAccessibleWidget>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,6 +70,105 @@ private:
     QString m_description;
 };
 
+class GoToRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    GoToRowAccessible(GoToList *list, int index) : m_list(list), m_index(index) {}
+
+    bool isValid() const override { return m_list && m_index < m_list->rowCount(); }
+    QObject *object() const override { return nullptr; }
+    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
+    QAccessibleInterface *parent() const override
+    {
+        return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
+    }
+    QAccessibleInterface *child(int) const override { return nullptr; }
+    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name && isValid() ? m_list->rowName(m_index) : QString();
+    }
+    void setText(QAccessible::Text, const QString &) override {}
+    QRect rect() const override
+    {
+        if (!isValid())
+            return {};
+        const QRect local = m_list->rowRect(m_index);
+        return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        if (!isValid())
+            return s;
+        s.selectable = true;
+        s.selected = m_list->isRowCurrent(m_index);
+        s.focused = m_list->highlightedRow() == m_index;
+        return s;
+    }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &name) override
+    {
+        if (name == pressAction() && isValid())
+            m_list->chooseRow(m_index);
+    }
+    QStringList keyBindingsForAction(const QString &) const override { return {}; }
+
+private:
+    QPointer<GoToList> m_list;
+    int m_index;
+};
+
+class GoToListAccessible final : public QAccessibleWidget {
+public:
+    explicit GoToListAccessible(GoToList *list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~GoToListAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_rows))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return list()->rowCount(); }
+    QAccessibleInterface *child(int index) const override
+    {
+        if (index < 0 || index >= list()->rowCount())
+            return nullptr;
+        while (m_rows.size() <= index)
+            m_rows.append(QAccessible::registerAccessibleInterface(new GoToRowAccessible(list(), int(m_rows.size()))));
+        return QAccessible::accessibleInterface(m_rows.at(index));
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (qsizetype i = 0; i < m_rows.size(); ++i)
+            if (QAccessible::accessibleInterface(m_rows.at(i)) == child)
+                return int(i);
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        const int index = list()->rowAt(list()->viewport()->mapFromGlobal(QPoint(x, y)));
+        return index >= 0 ? child(index) : QAccessibleWidget::childAt(x, y);
+    }
+
+private:
+    GoToList *list() const { return static_cast<GoToList *>(widget()); }
+
+    mutable QList<QAccessible::Id> m_rows;
+};
+
+QAccessibleInterface *goToListFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("sidebar::GoToList") && object && object->isWidgetType())
+        return new GoToListAccessible(static_cast<GoToList *>(object));
+    return nullptr;
+}
+
 } // namespace
 
 int goToRowHeight(qreal textScale)
@@ -79,6 +180,11 @@ int goToRowHeight(qreal textScale)
 
 GoToList::GoToList(QWidget *parent) : QAbstractScrollArea(parent), m_rowHeight(goToRowHeight(1.0))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(goToListFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("goToList"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -96,6 +202,26 @@ void GoToList::setRows(QList<NavDestinationId> destinations, QString location, i
     updateGeometry();
     updateScrollBar();
     viewport()->update();
+}
+
+QString GoToList::rowName(int index) const
+{
+    if (index < 0 || index >= m_destinations.size())
+        return {};
+    const navigation::DestinationLook &look = navigation::lookOf(m_destinations.at(index));
+    return look.description.isEmpty() ? look.label : look.label + QStringLiteral(", ") + look.description;
+}
+
+bool GoToList::isRowCurrent(int index) const
+{
+    return index >= 0 && index < m_destinations.size()
+           && navigation::isNavDestinationActive(m_destinations.at(index), m_location);
+}
+
+void GoToList::chooseRow(int index)
+{
+    if (index >= 0 && index < m_destinations.size() && m_choose)
+        m_choose(index);
 }
 
 QSize GoToList::sizeHint() const
@@ -153,8 +279,8 @@ bool GoToList::viewportEvent(QEvent *event)
     case QEvent::MouseButtonRelease: {
         auto *mouse = static_cast<QMouseEvent *>(event);
         const int row = rowAt(mouse->position().toPoint());
-        if (mouse->button() == Qt::LeftButton && row >= 0 && m_choose)
-            m_choose(row);
+        if (mouse->button() == Qt::LeftButton)
+            chooseRow(row);
         return true;
     }
     default:

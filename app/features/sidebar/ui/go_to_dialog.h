@@ -22,12 +22,20 @@ namespace sidebar {
 // The text scale applied to 36 px, plus 28 (64 px at the normal scale).
 [[nodiscard]] int goToRowHeight(qreal textScale);
 
-// Paints the rows; the dialog owns the highlight.
+// Paints the rows; the dialog owns the highlight. Screen readers see each row as a button.
 class GoToList final : public QAbstractScrollArea {
+    Q_OBJECT
 public:
     explicit GoToList(QWidget *parent = nullptr);
 
     void setRows(QList<models::NavDestinationId> destinations, QString location, int highlighted);
+    [[nodiscard]] int rowCount() const { return int(m_destinations.size()); }
+    // The label and the description, as a screen reader reads the row.
+    [[nodiscard]] QString rowName(int index) const;
+    // The row of the current location.
+    [[nodiscard]] bool isRowCurrent(int index) const;
+    [[nodiscard]] int highlightedRow() const { return m_highlighted; }
+    void chooseRow(int index);
     [[nodiscard]] int rowAt(QPoint viewportPos) const;
     [[nodiscard]] QRect rowRect(int index) const;
     [[nodiscard]] int hoveredRow() const { return m_hovered; }

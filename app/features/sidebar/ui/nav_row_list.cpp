@@ -83,6 +83,9 @@ public:
         case Qt::DisplayRole:
             return row.label;
         case Qt::AccessibleTextRole:
+            // A divider is read as what it is rather than as an empty entry.
+            if (row.kind == Kind::divider)
+                return QStringLiteral("Separator");
             return row.badge ? row.label + QStringLiteral(", ") + badgeSummary(*row.badge) : row.label;
         case Qt::SizeHintRole:
             return QSize(0, heightOf(row.kind));

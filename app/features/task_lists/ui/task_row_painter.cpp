@@ -589,14 +589,15 @@ void TaskRowPainter::paintCheckbox(QPainter &p, const ListItem &item, const RowG
     if (item.row.selectionMode) {
         const qreal r = kCheckSize / 2;
         if (item.row.selected) {
+            // The selection control's look: a completed task's check is the accent's.
             p.setPen(Qt::NoPen);
-            p.setBrush(m_colors.accent);
+            p.setBrush(m_colors.text);
             p.drawEllipse(centre, r, r);
             QPainterPath mark;
             mark.moveTo(centre + QPointF(-4.5, 0.5));
             mark.lineTo(centre + QPointF(-1.5, 3.5));
             mark.lineTo(centre + QPointF(4.5, -3));
-            p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            p.setPen(QPen(m_colors.background, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
             p.setBrush(Qt::NoBrush);
             p.drawPath(mark);
         } else {
