@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks that no two features include each other and that the shell
-# includes only their module headers, builds, and runs
-# every test through ctest; then the state, core and feature tests again under the address and
-# undefined-behaviour sanitizers; then the fuzz targets. Extra arguments go to both ctest runs.
+# includes only their module headers, builds, and runs every test through ctest; then the state,
+# core and feature tests again under the address and undefined-behaviour sanitizers; then the
+# fuzz targets. Extra arguments go to both ctest runs.
 # A failing stage does not stop the later ones.
 set -euo pipefail
 cd "$(dirname "$0")"
