@@ -1,14 +1,17 @@
 #!/usr/bin/env python3
-"""Fails when two features include each other: features form one-way layers.
+"""Fails when two features include each other (features form one-way layers), or when the shell
+reaches into a feature past its module header.
 
 Scans app/features/<feature>/ for #include "app/features/<other>/..." and reports every pair
-that reaches across in both directions, with the files on each side.
+that reaches across in both directions, with the files on each side; scans app/shell/ for
+feature includes other than "app/features/<x>/<x>_module.h" and reports each with its file.
 """
 import pathlib
 import re
 import sys
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"app/features/([A-Za-z0-9_]+)/', re.MULTILINE)
+FEATURE_HEADER = re.compile(r'^\s*#\s*include\s+"(app/features/([A-Za-z0-9_]+)/[^"]*)"', re.MULTILINE)
 
 
 def feature_includes(features_dir):
@@ -22,6 +25,19 @@ def feature_includes(features_dir):
         for other in INCLUDE.findall(text):
             if other != feature:
                 reaches.setdefault(feature, {}).setdefault(other, []).append(source)
+    return reaches
+
+
+def shell_reaches(shell_dir):
+    """[(file, header)] for every feature header the shell includes other than a module header."""
+    reaches = []
+    for source in sorted(shell_dir.rglob("*")):
+        if source.suffix not in (".h", ".cpp") or not source.is_file():
+            continue
+        text = source.read_text(encoding="utf-8", errors="replace")
+        for header, feature in FEATURE_HEADER.findall(text):
+            if header != f"app/features/{feature}/{feature}_module.h":
+                reaches.append((source, header))
     return reaches
 
 
@@ -41,8 +57,13 @@ def main():
     if cycles:
         print("Move what both need into the lower feature or a component, or let the lower one "
               "own a registry the upper one fills.", file=sys.stderr)
-        return 1
-    return 0
+    reaches_in = shell_reaches(root / "app" / "shell")
+    for source, header in reaches_in:
+        print(f"{source.relative_to(root)} includes {header}, not a module header", file=sys.stderr)
+    if reaches_in:
+        print("The shell reaches features only through app/features/<x>/<x>_module.h: declare "
+              "what it needs there.", file=sys.stderr)
+    return 1 if cycles or reaches_in else 0
 
 
 if __name__ == "__main__":

@@ -2,23 +2,16 @@
 
 #include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/entities/state/entity_navigator.h"
-#include "app/components/feedback/state/toast_notices.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/theme_controller.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
-#include "app/features/auth/state/auth_state.h"
-#include "app/features/auth/state/google_sign_in.h"
-#include "app/features/auth/state/session_bridge.h"
-#include "app/features/auth/state/session_wiring.h"
-#include "app/features/desktop/state/desktop_services.h"
-#include "app/features/desktop/state/desktop_units.h"
-#include "app/features/desktop/state/tray_tooltip.h"
-#include "app/features/panels/state/panel_actions.h"
-#include "app/features/panels/ui/open_note.h"
-#include "app/features/quick_add/ui/capture_bar.h"
-#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/auth/auth_module.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/navigation/navigation_module.h"
+#include "app/features/panels/panels_module.h"
+#include "app/features/quick_add/quick_add_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
 #include "app/shell/route_anchor.h"
@@ -41,34 +34,6 @@ namespace {
 
 constexpr char kRootTag[] = "[AppRoot] ";
 
-// The badge as the due-count hand-off sees it; sends are not awaited.
-class BadgeServiceSink final : public core::sync::BadgeSink {
-public:
-    explicit BadgeServiceSink(desktop::BadgeService &badge) : m_badge(badge) {}
-    void setBadge(int count) override
-    {
-        toolkit::async::runDetached(m_badge.setBadge(count), QStringLiteral("[BadgeService] setBadge"));
-    }
-    void forgetDelivered() override { m_badge.forgetApplied(); }
-
-private:
-    desktop::BadgeService &m_badge;
-};
-
-// Raises a request counter by one; the value before.
-int bumpTrigger(ts::Container &container, const ts::NotifierUnit<desktop::RequestCounter> &unit)
-{
-    const int previous = container.read(unit);
-    container.notifier(unit).request();
-    return previous;
-}
-
-bool setFlag(ts::Container &container, const ts::NotifierUnit<desktop::FlagNotifier> &unit)
-{
-    container.notifier(unit).set(true);
-    return true;
-}
-
 // Logs what a step threw instead of letting it reach the build.
 template<typename F>
 void stepLogged(const QString &step, F &&run)
@@ -85,7 +50,8 @@ void stepLogged(const QString &step, F &&run)
 
 AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *parent)
     : QWidget(parent), m_container(container), m_services(std::move(rootServices)),
-      m_badge(m_services.messenger), m_links(m_services.messenger), m_watch(container)
+      m_badge(desktop::makeBadgeService(m_services.messenger)),
+      m_links(desktop::makeDeepLinkService(m_services.messenger)), m_watch(container)
 {
     setObjectName(QStringLiteral("appRoot"));
     setWindowTitle(QStringLiteral("Varnoset"));
@@ -103,12 +69,12 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
     m_wrapper->setPages(m_frames);
     publishNavigator();
 
-    m_badgeSink = std::make_unique<BadgeServiceSink>(m_badge);
+    m_badgeSink = desktop::makeBadgeSink(*m_badge);
     core::sync::DueCountHooks hooks;
     hooks.isMounted = [guard = m_lifetime.guard()] { return guard.alive(); };
     hooks.todayCount = [&container] {
         try {
-            return container.read(task_views::todayCountProvider);
+            return task_views::todayCount(container);
         } catch (...) {
             appLog(QString::fromLatin1(kRootTag) + QStringLiteral("today's count failed: ")
                    + toolkit::async::describeException(std::current_exception()));
@@ -116,22 +82,17 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
         }
     };
     hooks.isAuthenticated = [&container] {
-        return container.read(auth::authStateProvider).status == AuthStatus::authenticated;
+        return auth::authState(container).status == AuthStatus::authenticated;
     };
     hooks.trayStatusText = [this] { return trayStatus(); };
     hooks.setTooltip = [this](const QString &text) {
         if (m_services.tray)
-            toolkit::async::runDetached(m_services.tray->setTooltip(text),
-                                        QStringLiteral("[TrayService] setTooltip"));
+            desktop::setTrayTooltip(*m_services.tray, text);
     };
     m_dueCount = std::make_unique<core::sync::DueCountHandOff>(std::move(hooks), m_badgeSink.get());
 
     // The capture bar opens behind the composer seam.
-    ts::Container *state = &container;
-    container.notifier(add_buttons::composerOpenerProvider)
-        .set([state](QWidget *context, add_buttons::ComposerPreset preset) {
-            return quick_add_ui::CaptureBar::openUntilClosed(context, state, std::move(preset));
-        });
+    quick_add::publishCaptureBar(container);
 
     // The effect units are watched only to keep them alive while the root lives.
     const auto ignoreError = [](const std::exception_ptr &error) {
@@ -142,13 +103,11 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
     m_watch.on(core::sync::syncServiceEffectProvider, [](const auto &) {}, ignoreError);
     m_watch.on(core::sync::realtimeServiceEffectProvider, [](const auto &) {}, ignoreError);
 
-    m_watch.onChange(auth::authStateProvider,
-                     [this](const AuthState *previous, const AuthState &next) {
-                         onAuthChanged(previous, next);
-                     },
-                     true);
-    m_listeners.push_back(container.listen(
-        task_views::todayCountProvider,
+    auth::onAuthStateChange(
+        m_watch, [this](const AuthState *previous, const AuthState &next) { onAuthChanged(previous, next); },
+        true);
+    m_listeners.push_back(task_views::listenTodayCount(
+        container,
         [this](const int *previous, const int &next) {
             if (previous && *previous != next)
                 m_dueCount->apply();
@@ -156,23 +115,14 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
         [](const std::exception_ptr &error) {
             appLog(QString::fromLatin1(kRootTag) + QStringLiteral("today's count failed: ")
                    + toolkit::async::describeException(error));
-        },
-        false));
-    m_watch.onChange(
-        desktop::completionSoundsProvider,
-        [](const bool *, const bool &enabled) {
-            if (desktop::AudioService *audio = desktop::AudioService::current())
-                audio->setEnabled(enabled);
-        },
-        true);
-    m_watch.onChange(desktop::systemTrayEnabledProvider,
-                     [this](const bool *previous, const bool &next) {
-                         onTrayEnabledChanged(previous, next);
-                     });
-    m_watch.onChange(desktop::quickAddTaskTriggerProvider,
-                     [this](const int *previous, const int &next) {
-                         onQuickAddTrigger(previous, next);
-                     });
+        }));
+    desktop::followCompletionSounds(m_watch);
+    desktop::onSystemTrayChange(m_watch, [this](const bool *previous, const bool &next) {
+        onTrayEnabledChanged(previous, next);
+    });
+    desktop::onQuickAddRequest(m_watch, [this](const int *previous, const int &next) {
+        onQuickAddTrigger(previous, next);
+    });
     rootStateInit();
 }
 
@@ -202,18 +152,7 @@ void AppRoot::publishNavigator()
     };
     navigator.location = [router] { return router ? router->location() : QString(); };
     // Tasks and notes open beside the page while the detail panel fits there.
-    ts::Container *container = &m_container;
-    navigator.openTask = [container, router](const QString &taskId) {
-        if (panels::canShowDetailPanel(*container))
-            panels::openTaskInDetailPanel(*container, taskId);
-        else if (router)
-            router->push(QStringLiteral("/tasks/") + taskId);
-    };
-    navigator.openNote = [container](const QString &noteId) { panels::openNote(*container, noteId); };
-    navigator.closeAssistant = [container] {
-        (void)container->read(panels::panelLayoutCoordinatorProvider);
-        container->notifier(panels::panelLayoutCoordinatorProvider).closeAssistant();
-    };
+    panels::addPanelNavigation(m_container, navigator);
     m_container.notifier(entities::entityNavigatorProvider).set(std::move(navigator));
 }
 
@@ -222,18 +161,18 @@ void AppRoot::rootStateInit()
     stepLogged(QStringLiteral("lifecycle observer"), [this] {
         core::sync::LifecycleHooks hooks;
         hooks.applyDueCountForced = [this] { refreshBadgeAndTooltip(); };
-        m_lifecycle = auth::makeSessionLifecycle(m_container, std::move(hooks));
+        m_lifecycle = auth::sessionLifecycle(m_container, std::move(hooks));
         core::sync::AppLifecycle *lifecycle = m_lifecycle.get();
         m_lifecycleSource = new core::sync::QtLifecycleSource(
             this, [lifecycle](core::sync::LifecycleState state) { lifecycle->onStateChanged(state); },
             this);
     });
     if (desktop::QuickCaptureService *capture = m_services.quickCapture) {
-        desktop::QuickCaptureService::Callbacks callbacks;
+        desktop::QuickCaptureHandlers callbacks;
         callbacks.quickAddTray = [this] { quickAddIfSignedIn(); };
         callbacks.quickAddHotkey = [this] { quickAddIfSignedIn(); };
         callbacks.scratchPad = [this] {
-            if (!auth::isSignedIn(m_container.read(auth::authStateProvider)))
+            if (!auth::signedIn(m_container))
                 return;
             // A second press while the window is in front puts it away.
             if (window()->isVisible() && window()->isActiveWindow()) {
@@ -243,17 +182,16 @@ void AppRoot::rootStateInit()
             // No scratch-pad window here: the window comes forward with its in-window panel.
             showMainWindow();
             refreshBadgeAndTooltip();
-            setFlag(m_container, desktop::scratchPadVisibilityProvider);
-            bumpTrigger(m_container, desktop::scratchPadFocusRequestProvider);
+            desktop::showScratchPad(m_container);
         };
         callbacks.showApp = [this] { refreshBadgeAndTooltip(); };
         callbacks.quit = m_services.quit;
-        capture->setCallbacks(std::move(callbacks));
-        capture->setShowMainWindow([this] { showMainWindow(); });
+        callbacks.showMainWindow = [this] { showMainWindow(); };
+        desktop::connectQuickCapture(*capture, std::move(callbacks));
     }
     if (m_services.messenger)
         stepLogged(QStringLiteral("session bridge"), [this] {
-            m_authBridge = auth::installPrimaryAuthBridge(m_services.messenger, m_container);
+            m_authBridge = auth::installSessionBridge(m_services.messenger, m_container);
         });
     stepLogged(QStringLiteral("completed syncs"), [this] {
         m_listeners.push_back(m_container.listen(
@@ -281,18 +219,13 @@ void AppRoot::runAfterFirstFrame()
 {
     m_afterFirstFrame = true;
     wireTray();
-    if (auth::isSignedIn(m_container.read(auth::authStateProvider)))
+    if (auth::signedIn(m_container))
         refreshBadgeAndTooltip();
     else
-        toolkit::async::runDetached(m_badge.setBadge(0), QStringLiteral("[BadgeService] setBadge"));
+        m_badgeSink->setBadge(0);
     // Its check does nothing on Linux: the controller stays idle.
-    stepLogged(QStringLiteral("update check"),
-               [this] { (void)m_container.notifier(desktop::updateControllerProvider); });
-    toolkit::async::runDetached(m_links.start([this, guard = m_lifetime.guard()](const desktop::LaunchLink &link) {
-        if (guard)
-            handleLink(link);
-    }),
-                                QStringLiteral("DeepLinkService"));
+    stepLogged(QStringLiteral("update check"), [this] { desktop::startUpdateController(m_container); });
+    startLinks();
 }
 
 void AppRoot::wireTray()
@@ -319,7 +252,7 @@ void AppRoot::wireTray()
 
 QString AppRoot::trayStatus() const
 {
-    return desktop::trayStatusText(m_connectivity == core::sync::ConnectivityStatus::offline,
+    return desktop::trayStatusLine(m_connectivity == core::sync::ConnectivityStatus::offline,
                                    m_queued);
 }
 
@@ -327,10 +260,8 @@ void AppRoot::applySyncStateToTray()
 {
     if (!m_services.tray)
         return;
-    const QString text =
-        core::sync::DueCountHandOff::tooltipText(trayStatus(), m_dueCount->lastDueCount());
-    toolkit::async::runDetached(m_services.tray->setTooltip(text),
-                                QStringLiteral("[TrayService] setTooltip"));
+    desktop::setTrayTooltip(*m_services.tray, core::sync::DueCountHandOff::tooltipText(
+                                                  trayStatus(), m_dueCount->lastDueCount()));
 }
 
 void AppRoot::refreshBadgeAndTooltip()
@@ -343,9 +274,7 @@ void AppRoot::onAuthChanged(const AuthState *previous, const AuthState &next)
     const bool wasAuthenticated = previous && previous->status == AuthStatus::authenticated;
     if (next.status == AuthStatus::authenticated && !wasAuthenticated) {
         refreshBadgeAndTooltip();
-        toolkit::async::runDetached(
-            m_container.notifier(auth::authStateProvider).refreshCurrentUser(3),
-            QStringLiteral("[AuthStateNotifier] current-user refresh"));
+        auth::refreshCurrentUser(m_container);
     } else if (wasAuthenticated && next.status != AuthStatus::authenticated) {
         // The next user must never see this user's count.
         m_dueCount->clear();
@@ -358,31 +287,25 @@ void AppRoot::onTrayEnabledChanged(const bool *previous, bool next)
         return;
     if (m_services.setCloseToTray)
         m_services.setCloseToTray(next);
-    toolkit::async::runDetached(switchTray(next), QStringLiteral("[TrayService] switch"));
-}
-
-QCoro::Task<> AppRoot::switchTray(bool enabled)
-{
     if (!m_services.quickCapture)
-        co_return;
-    const auto guard = m_lifetime.guard();
-    QCoro::Task<> switching = m_services.quickCapture->applyTray(enabled);
-    co_await std::move(switching);
-    if (guard && enabled)
-        applySyncStateToTray();
+        return;
+    desktop::applyTray(*m_services.quickCapture, next, [this, guard = m_lifetime.guard(), next] {
+        if (guard && next)
+            applySyncStateToTray();
+    });
 }
 
 void AppRoot::quickAddIfSignedIn()
 {
-    if (auth::isSignedIn(m_container.read(auth::authStateProvider)))
-        bumpTrigger(m_container, desktop::quickAddTaskTriggerProvider);
+    if (auth::signedIn(m_container))
+        desktop::requestQuickAdd(m_container);
 }
 
 void AppRoot::onQuickAddTrigger(const int *previous, int next)
 {
     if ((previous && *previous == next) || next < 1)
         return;
-    if (!auth::isSignedIn(m_container.read(auth::authStateProvider)))
+    if (!auth::signedIn(m_container))
         return;
     // After the next frame, from the page then on screen.
     QTimer::singleShot(0, this, [this] { openQuickAdd(); });
@@ -409,26 +332,29 @@ void AppRoot::showMainWindow()
     top->activateWindow();
 }
 
-void AppRoot::handleLink(const desktop::LaunchLink &link)
+void AppRoot::startLinks()
 {
-    if (const auto *task = std::get_if<desktop::TaskLink>(&link)) {
-        if (m_router)
-            m_router->push(QStringLiteral("/tasks/") + task->taskId);
-    } else if (const auto *signIn = std::get_if<desktop::SignInCallbackLink>(&link)) {
-        ts::Container *container = &m_container;
-        services::ErrorToast toast = [container](const QString &text,
-                                                 std::chrono::milliseconds duration) {
-            feedback::showErrorToast(*container, text, {}, duration);
-        };
-        toolkit::async::runDetached(
-            auth::completeSignInLink(m_container, this, std::move(toast), signIn->code, signIn->state),
-            QStringLiteral("[GoogleSignIn] completion link"));
-    } else if (const auto *error = std::get_if<desktop::SignInErrorLink>(&link)) {
-        auth::handleGoogleSignInCallback(m_container, error->error);
-    } else {
-        appLog(QStringLiteral("DeepLinkService: calendar callback ignored: Google Calendar is not "
-                              "connected in this build"));
-    }
+    // The handlers run only while the root is there.
+    const auto guard = m_lifetime.guard();
+    desktop::LaunchLinkHandlers handlers;
+    handlers.task = [this, guard](const QString &taskId) {
+        if (guard && m_router)
+            m_router->push(QStringLiteral("/tasks/") + taskId);
+    };
+    handlers.signIn = [this, guard](const QString &code, const QString &state) {
+        if (guard)
+            auth::completeSignInFromLink(m_container, this, code, state);
+    };
+    handlers.signInError = [this, guard](const QString &error) {
+        if (guard)
+            auth::failSignInFromLink(m_container, error);
+    };
+    handlers.calendar = [guard] {
+        if (guard)
+            appLog(QStringLiteral("DeepLinkService: calendar callback ignored: Google Calendar is not "
+                                  "connected in this build"));
+    };
+    desktop::startLaunchLinks(*m_links, std::move(handlers));
 }
 
 } // namespace shell

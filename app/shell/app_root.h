@@ -8,8 +8,6 @@
 
 #include "app/core/sync/app_lifecycle.h"
 #include "app/core/sync/connectivity_service.h"
-#include "app/features/desktop/state/badge_service.h"
-#include "app/features/desktop/state/deep_link_service.h"
 #include "app/models/auth.h"
 #include "app/components/add_buttons/state/composer_preset.h"
 #include "toolkit/async/lifetime.h"
@@ -28,11 +26,16 @@ namespace auth {
 class AuthBridgePrimary;
 }
 namespace desktop {
+class BadgeService;
+class DeepLinkService;
 class QuickCaptureService;
 class TrayService;
 }
 namespace platform {
 class WindowManager;
+}
+namespace toolkit::engine {
+class BinaryMessenger;
 }
 namespace theme {
 class ThemeController;
@@ -66,14 +69,12 @@ public:
 
     [[nodiscard]] toolkit::router::Router *router() const { return m_router; }
     [[nodiscard]] RouteFrameHost *frames() const { return m_frames; }
-    [[nodiscard]] desktop::BadgeService &badge() { return m_badge; }
-    [[nodiscard]] desktop::DeepLinkService &links() { return m_links; }
+    [[nodiscard]] desktop::BadgeService &badge() { return *m_badge; }
+    [[nodiscard]] desktop::DeepLinkService &links() { return *m_links; }
     [[nodiscard]] bool afterFirstFrameRan() const { return m_afterFirstFrame; }
 
     // Sign-in, the window shown from the tray: the count is sent even when unchanged.
     void refreshBadgeAndTooltip();
-    // The handler the link service hands each classified link to.
-    void handleLink(const desktop::LaunchLink &link);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -91,19 +92,19 @@ private:
     void openQuickAdd();
     void quickAddIfSignedIn();
     void showMainWindow();
-    QCoro::Task<> switchTray(bool enabled);
+    void startLinks();
 
     toolkit::state::Container &m_container;
     RootServices m_services;
-    desktop::BadgeService m_badge;
-    desktop::DeepLinkService m_links;
+    std::shared_ptr<desktop::BadgeService> m_badge;
+    std::shared_ptr<desktop::DeepLinkService> m_links;
     std::unique_ptr<core::sync::BadgeSink> m_badgeSink;
     std::unique_ptr<core::sync::DueCountHandOff> m_dueCount;
     std::unique_ptr<theme::ThemeController> m_theme;
     PageWrapper *m_wrapper = nullptr;
     toolkit::router::Router *m_router = nullptr;
     RouteFrameHost *m_frames = nullptr;
-    std::unique_ptr<auth::AuthBridgePrimary> m_authBridge;
+    std::shared_ptr<auth::AuthBridgePrimary> m_authBridge;
     std::unique_ptr<core::sync::AppLifecycle> m_lifecycle;
     QPointer<QObject> m_lifecycleSource;
     // Tray state: the last connection status and number of queued writes seen.

@@ -19,24 +19,15 @@
 #include "app/components/title_bar/ui/plain_title_bar.h"
 #include "app/components/title_bar/ui/shell_title_bar.h"
 #include "app/components/title_bar/ui/title_bar_metrics.h"
-#include "app/features/assistant/state/assistant_units.h"
-#include "app/features/desktop/state/desktop_units.h"
-#include "app/features/navigation/state/bottom_bar_config.h"
-#include "app/features/navigation/state/destination_units.h"
-#include "app/features/navigation/ui/bottom_bar.h"
-#include "app/features/sidebar/ui/compact_drawer.h"
-#include "app/features/sidebar/ui/sidebar_view.h"
-#include "app/features/navigation/ui/destination_actions.h"
-#include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
-#include "app/features/panels/state/panel_units.h"
-#include "app/features/panels/ui/assistant_chat_placeholder.h"
-#include "app/features/panels/ui/assistant_dock.h"
-#include "app/features/panels/ui/assistant_toggle_button.h"
-#include "app/features/panels/ui/detail_panel_frame.h"
-#include "app/features/panels/ui/window_width_reporter.h"
-#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
-#include "app/features/tasks/state/list_selection.h"
-#include "app/features/secondary_windows/ui/scratch_pad_panel.h"
+#include "app/features/assistant/assistant_module.h"
+#include "app/features/desktop/desktop_module.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/panels/panels_module.h"
+#include "app/features/secondary_windows/secondary_windows_module.h"
+#include "app/features/shortcuts/shortcuts_module.h"
+#include "app/features/sidebar/sidebar_module.h"
+#include "app/features/tasks/tasks_module.h"
+#include "app/models/view_state_values.h"
 #include "app/shell/route_anchor.h"
 #include "toolkit/async/detached.h"
 
@@ -115,12 +106,12 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     // starts out ringed) and keeps the shortcuts working from anywhere inside.
     auto *layouts = new QWidget;
     layouts->setObjectName(QStringLiteral("shellLayouts"));
-    shortcuts::ShellKeyboardActions keys;
+    shortcuts::ShellKeys keys;
     keys.openQuickAdd = [this] { openComposer(); };
-    keys.openShortcutsHelp = [this] { navigation::showKeyboardShortcuts(this, m_container); };
+    keys.openShortcutsHelp = [this] { navigation::showShortcutsHelp(this, m_container); };
     keys.undoFromToast = [this] { feedback::undoCurrentToast(m_container); };
-    m_keys = new shortcuts::ShellKeyboardLayer(container, std::move(keys), layouts, this);
-    outer->addWidget(m_keys);
+    m_keys = shortcuts::makeShellKeyboardLayer(container, std::move(keys), layouts, this);
+    outer->addWidget(widgetOf(m_keys));
     auto *column = new QVBoxLayout(layouts);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -133,7 +124,7 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     strip->setContentsMargins(4, 0, 0, 0);
     strip->setSpacing(0);
     m_menuButton = new MenuButton(m_narrowStrip);
-    m_menuButton->setOnTap([this] { m_container.notifier(navigation::compactDrawerOpenProvider).set(true); });
+    m_menuButton->setOnTap([this] { navigation::openCompactDrawer(m_container); });
     strip->addWidget(m_menuButton);
     if (m_windows)
         strip->addWidget(new title_bar::PlainTitleBar(*m_windows, m_narrowStrip), 1);
@@ -154,7 +145,7 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     row->setSpacing(0);
     frame::SidePanelSlot::Inputs columnInputs;
     // The sidebar and its 1 px divider, which goes with it while collapsed.
-    columnInputs.width = sidebar::SidebarView::kWidth + 1;
+    columnInputs.width = sidebar::sidebarViewWidth() + 1;
     columnInputs.open = true;
     columnInputs.keepBuilt = true;
     m_columnSlot = new frame::SidePanelSlot([this] { return buildSidebar(); }, columnInputs, m_body);
@@ -176,8 +167,8 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     auto *pageLayout = new QVBoxLayout(m_pageSlot);
     pageLayout->setContentsMargins(0, 0, 0, 0);
     pageLayout->setSpacing(0);
-    m_detailFrame = new panels::DetailPanelFrame(container, m_pageSlot);
-    auto *minWidth = new title_bar::ContentMinWidthBox(m_detailFrame, title_bar::kContentMinWidth);
+    m_detailFrame = panels::makeDetailPanelFrame(container, m_pageSlot);
+    auto *minWidth = new title_bar::ContentMinWidthBox(widgetOf(m_detailFrame), title_bar::kContentMinWidth);
     m_banners = new feedback::StatusBannerFrame(container, minWidth, m_content);
     contentLayout->addWidget(m_banners);
     // Inside the shell's frame only under our title bar, which carries the expand button; without
@@ -187,14 +178,14 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     row->addWidget(m_center, 1);
 
     // At the right end of the row; nothing while the assistant does not fit.
-    m_dock = new panels::AssistantDock(container, m_body);
-    row->addWidget(m_dock);
+    m_dock = panels::makeAssistantDock(container, m_body);
+    row->addWidget(widgetOf(m_dock));
     column->addWidget(m_body, 1);
 
     // Over the content area, bottom to top.
     m_addTask = new add_buttons::FloatingAddTaskButton(m_content);
     m_addTask->setOnTap([this] { openComposer(); });
-    m_assistantToggle = new panels::AssistantToggleButton(container, m_content);
+    m_assistantToggle = panels::makeAssistantToggle(container, m_content);
     if (!m_windows) {
         m_floatingExpand = new title_bar::ExpandSidebarButton(
             title_bar::ExpandButtonStyle::floating,
@@ -203,11 +194,11 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     }
     m_content->installEventFilter(this);
 
-    m_drawer = new sidebar::CompactDrawer(container, m_navigate, m_body);
-    m_drawer->setOnSearch([this] { shortcuts::showCommandPalette(this); });
+    m_drawer = sidebar::makeCompactDrawer(container, m_navigate, m_body,
+                                          [this] { shortcuts::openCommandPalette(this); });
 
     // The panel layout follows the frame's width, once per frame.
-    new panels::WindowWidthReporter(container, this);
+    panels::reportWindowWidth(container, this);
 
     m_backgroundFade = new QVariantAnimation(this);
     connect(m_backgroundFade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
@@ -228,25 +219,25 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
         m_columnSlot->setInputs(slot);
         syncFloatingExpand();
     });
-    m_watch.on(tasks::anySelectionActiveProvider, [this](const bool &selecting) {
+    tasks::onAnySelectionActive(m_watch, [this](bool selecting) {
         m_selecting = selecting;
         syncAddTask();
     });
-    m_watch.on(desktop::scratchPadVisibilityProvider, [this](const bool &shown) { showScratchPad(shown); });
-    m_watch.on(assistant::pendingAiPanelOpenProvider, [this](const bool &pending) { onPendingPanel(pending); });
-    m_watch.on(panels::panelLayoutCoordinatorProvider, [this](const panels::PanelLayout &layout) {
+    desktop::onScratchPadShown(m_watch, [this](bool shown) { showScratchPad(shown); });
+    assistant::onPendingPanelOpen(m_watch, [this](bool pending) { onPendingPanel(pending); });
+    panels::onPanelLayout(m_watch, [this](const models::PanelLayout &layout) {
         syncAssistantSheet(layout.assistantOpen && !layout.assistantFits);
         // The bar's AI Chat slot shows as selected while the panel is open, whatever the route.
         m_assistantOpen = layout.assistantOpen;
         if (m_bar)
-            m_bar->setAssistantOpen(m_assistantOpen);
+            navigation::setAssistantOpen(*m_bar, m_assistantOpen);
     });
-    m_watch.on(assistant::aiAssistantAvailableProvider, [this](const bool &available) {
+    assistant::onAssistantAvailable(m_watch, [this](bool available) {
         m_assistantAvailable = available;
         followReviews();
     });
-    m_watch.on(navigation::visibleBottomBarSlotsProvider, [this](const QList<navigation::NavDestinationId> &shown) {
-        m_barHasChat = shown.contains(navigation::NavDestinationId::aiChat);
+    navigation::onBottomBarShowsChat(m_watch, [this](bool shows) {
+        m_barHasChat = shows;
         followReviews();
     });
 
@@ -260,18 +251,18 @@ QWidget *AppShell::buildSidebar()
     auto *row = new QHBoxLayout(holder);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
-    m_sidebar = new sidebar::SidebarView(m_container, m_navigate, [this] {
+    m_sidebar = sidebar::makeSidebarView(m_container, m_navigate, [this] {
         m_container.notifier(structure::sidebarStateProvider).toggle();
     });
-    m_sidebar->setLocation(m_location);
-    row->addWidget(m_sidebar);
+    sidebar::setLocation(*m_sidebar, m_location);
+    row->addWidget(widgetOf(m_sidebar));
     row->addWidget(new VerticalLine(holder));
     return holder;
 }
 
 void AppShell::takeFirstFocus()
 {
-    m_keys->setFocus(Qt::OtherFocusReason);
+    widgetOf(m_keys)->setFocus(Qt::OtherFocusReason);
 }
 
 void AppShell::openComposer()
@@ -296,16 +287,10 @@ void AppShell::setLocation(const QString &location)
         return;
     m_location = location;
     if (m_bar)
-        m_bar->setLocation(location);
+        navigation::setLocation(*m_bar, location);
     if (m_sidebar)
-        m_sidebar->setLocation(location);
-    m_drawer->setLocation(location);
-}
-
-void AppShell::activate(int destination)
-{
-    navigation::activateDestination(m_container, navigation::NavDestinationId(destination), m_location,
-                                    m_navigate);
+        sidebar::setLocation(*m_sidebar, location);
+    sidebar::setLocation(*m_drawer, location);
 }
 
 void AppShell::applyWidth(int width)
@@ -321,7 +306,7 @@ void AppShell::applyWidth(int width)
     m_columnSlot->setVisible(wide);
     if (wide) {
         dropNarrow();
-        m_drawer->close(false);
+        sidebar::closeDrawer(*m_drawer);
     } else {
         buildNarrow();
     }
@@ -338,11 +323,10 @@ void AppShell::buildNarrow()
     host->setObjectName(QStringLiteral("bottomBarHost"));
     auto *layout = new QVBoxLayout(host);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_bar = new navigation::BottomBar(
-        m_container, [this](navigation::NavDestinationId destination) { activate(int(destination)); }, host);
-    m_bar->setLocation(m_location);
-    m_bar->setAssistantOpen(m_assistantOpen);
-    layout->addWidget(m_bar);
+    m_bar = navigation::makeBottomBar(m_container, [this] { return m_location; }, m_navigate, host);
+    navigation::setLocation(*m_bar, m_location);
+    navigation::setAssistantOpen(*m_bar, m_assistantOpen);
+    layout->addWidget(widgetOf(m_bar));
     static_cast<QVBoxLayout *>(m_center->layout())->addWidget(host);
     m_barHost = host;
     host->show();
@@ -357,7 +341,7 @@ void AppShell::dropNarrow()
     delete std::exchange(m_barHost, nullptr);
     m_bar = nullptr;
     followReviews();
-    m_container.notifier(navigation::bottomBarEditingProvider).set(false);
+    navigation::stopBottomBarEditing(m_container);
 }
 
 void AppShell::syncAddTask()
@@ -374,7 +358,7 @@ void AppShell::placeOverlays()
     m_addTask->move(area.width() - kAddTaskRight - fab.width() + room,
                     area.height() - kAddTaskAboveBar - fab.height() + room);
     if (m_scratchPad)
-        m_scratchPad->setGeometry(secondary_windows::ScratchPadPanel::placement(area, 0));
+        widgetOf(m_scratchPad)->setGeometry(secondary_windows::scratchPadPlacement(area));
     // Stacked in their order, over the page.
     if (m_floatingExpand) {
         m_floatingExpand->move(0, 0);
@@ -382,11 +366,11 @@ void AppShell::placeOverlays()
     }
     m_addTask->raise();
     // The toggle places itself 24 px in from the area's right and bottom edges.
-    m_assistantToggle->raise();
+    widgetOf(m_assistantToggle)->raise();
     if (m_assistantSheet)
         m_assistantSheet->raise();
     if (m_scratchPad)
-        m_scratchPad->raise();
+        widgetOf(m_scratchPad)->raise();
 }
 
 void AppShell::syncFloatingExpand()
@@ -404,18 +388,14 @@ void AppShell::followReviews()
     if (!wanted) {
         m_reviews.cancel();
         if (m_bar)
-            m_bar->setPendingReviews(0);
+            navigation::setPendingReviews(*m_bar, 0);
         return;
     }
-    m_reviews = m_container.listen(
-        assistant::patchStatsProvider,
-        [this](const toolkit::state::AsyncValue<assistant::PatchStats> *,
-               const toolkit::state::AsyncValue<assistant::PatchStats> &stats) {
-            if (m_bar)
-                m_bar->setPendingReviews(assistant::pendingReviewCount(stats));
-        },
-        false);
-    m_bar->setPendingReviews(assistant::pendingReviewCount(m_container.read(assistant::patchStatsProvider)));
+    m_reviews = assistant::listenPendingReviews(m_container, [this](int count) {
+        if (m_bar)
+            navigation::setPendingReviews(*m_bar, count);
+    });
+    navigation::setPendingReviews(*m_bar, assistant::pendingReviews(m_container));
 }
 
 void AppShell::showScratchPad(bool shown)
@@ -423,11 +403,11 @@ void AppShell::showScratchPad(bool shown)
     if (shown == (m_scratchPad != nullptr))
         return;
     if (!shown) {
-        delete std::exchange(m_scratchPad, nullptr);
+        delete widgetOf(std::exchange(m_scratchPad, nullptr));
         return;
     }
-    m_scratchPad = new secondary_windows::ScratchPadPanel(m_container, m_content);
-    m_scratchPad->show();
+    m_scratchPad = secondary_windows::makeScratchPadPanel(m_container, m_content);
+    widgetOf(m_scratchPad)->show();
     placeOverlays();
 }
 
@@ -437,13 +417,11 @@ void AppShell::onPendingPanel(bool pending)
         return;
     // After the frame, while this frame is still shown and the request still stands.
     QTimer::singleShot(0, this, [this] {
-        if (!isVisible() || !m_container.read(assistant::pendingAiPanelOpenProvider))
+        if (!isVisible() || !assistant::takePendingPanelOpen(m_container))
             return;
-        m_container.notifier(assistant::pendingAiPanelOpenProvider).set(false);
-        if (!m_container.read(assistant::aiAssistantAvailableProvider))
+        if (!assistant::assistantAvailable(m_container))
             return;
-        (void)m_container.read(panels::panelLayoutCoordinatorProvider);
-        m_container.notifier(panels::panelLayoutCoordinatorProvider).openAssistant();
+        panels::openAssistantPanel(m_container);
     });
 }
 
@@ -453,17 +431,7 @@ void AppShell::syncAssistantSheet(bool open)
         if (!open)
             return;
         // The chat's place until the chat is built, as in the side panel.
-        panels::AssistantChatPlaceholder::Actions actions;
-        actions.close = [this] { closeAssistant(); };
-        actions.toggleHistory = [this] {
-            if (auto *chat = static_cast<panels::AssistantChatPlaceholder *>(m_assistantSheet->panel()))
-                chat->setShowHistory(!chat->showsHistory());
-        };
-        actions.newConversation = [this] {
-            m_container.notifier(assistant::aiPanelSessionIdProvider).set(std::nullopt);
-            static_cast<panels::AssistantChatPlaceholder *>(m_assistantSheet->panel())->setShowHistory(false);
-        };
-        auto *chat = new panels::AssistantChatPlaceholder(std::move(actions));
+        QWidget *chat = panels::makeAssistantSheetChat(m_container, [this] { closeAssistant(); });
         m_assistantSheet = new frame::AssistantSheet(m_content, chat, [this] { closeAssistant(); });
         placeOverlays();
     }
@@ -472,11 +440,9 @@ void AppShell::syncAssistantSheet(bool open)
 
 void AppShell::closeAssistant()
 {
-    if (auto *chat = m_assistantSheet ? static_cast<panels::AssistantChatPlaceholder *>(m_assistantSheet->panel())
-                                      : nullptr)
-        chat->setShowHistory(false);
-    (void)m_container.read(panels::panelLayoutCoordinatorProvider);
-    m_container.notifier(panels::panelLayoutCoordinatorProvider).closeAssistant();
+    if (m_assistantSheet)
+        panels::hideChatHistory(m_assistantSheet->panel());
+    panels::closeAssistantPanel(m_container);
 }
 
 void AppShell::followBackground(bool animate)

@@ -134,7 +134,6 @@ private:
     void followBackground(bool animate);
     void syncFloatingExpand();
     void followReviews();
-    void activate(int destination);
     void openComposer();
     [[nodiscard]] QWidget *buildSidebar();
 

@@ -1,7 +1,7 @@
 #include "app/shell/route_frame_host.h"
 
 #include "app/components/title_bar/ui/page_frame.h"
-#include "app/features/navigation/ui/route_table.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/shell/app_shell.h"
 #include "toolkit/router/router.h"
 
@@ -40,7 +40,7 @@ void RouteFrameHost::follow()
     if (!m_router)
         return;
     const toolkit::router::RouteState &state = m_router->current();
-    const bool inShell = state.frame == navigation::kShellFrame;
+    const bool inShell = navigation::isShellFrame(state.frame);
     if (inShell && !m_shell) {
         const QPointer<toolkit::router::Router> router = m_router;
         m_shell = new AppShell(m_container, m_windows, [router](const QString &route) {

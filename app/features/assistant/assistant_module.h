@@ -1,9 +1,31 @@
 #pragma once
-// The assistant's one entry; it registers nothing until the chat is built.
+// The assistant's one entry; it registers nothing until the chat is built. What the shell reads
+// of it: whether it is available, a pending request to open its panel, and the changes awaiting
+// review.
+
+#include <functional>
+
+namespace toolkit::state {
+class Container;
+class Subscription;
+class Watch;
+}
 
 namespace assistant {
 
 // Called once at start-up; calling it again changes nothing.
 void registerModule();
+
+[[nodiscard]] bool assistantAvailable(toolkit::state::Container &container);
+void onAssistantAvailable(toolkit::state::Watch &watch, std::function<void(bool available)> changed);
+
+void onPendingPanelOpen(toolkit::state::Watch &watch, std::function<void(bool pending)> changed);
+// Whether a request to open the panel was pending; it is not any more.
+[[nodiscard]] bool takePendingPanelOpen(toolkit::state::Container &container);
+
+[[nodiscard]] int pendingReviews(toolkit::state::Container &container);
+// Each later change of the count.
+[[nodiscard]] toolkit::state::Subscription listenPendingReviews(toolkit::state::Container &container,
+                                                                std::function<void(int count)> changed);
 
 } // namespace assistant

@@ -1,13 +1,20 @@
 #include "app/features/auth/auth_module.h"
 
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/google_sign_in.h"
+#include "app/features/auth/state/session_bridge.h"
+#include "app/features/auth/state/session_wiring.h"
 #include "app/features/auth/ui/account_settings_section.h"
 #include "app/features/auth/ui/profile_screen.h"
 #include "app/features/auth/ui/register_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
 #include "app/features/auth/ui/sign_in_screen.h"
 #include "app/features/settings/ui/settings_sections.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
+#include "toolkit/state/watch.h"
 
 namespace auth {
 
@@ -43,6 +50,58 @@ void registerModule()
                                   [](toolkit::state::Container &container) -> QWidget * {
                                       return new AccountSettingsSection(container);
                                   }});
+}
+
+models::AuthState authState(toolkit::state::Container &container)
+{
+    return container.read(authStateProvider);
+}
+
+bool signedIn(toolkit::state::Container &container)
+{
+    return isSignedIn(container.read(authStateProvider));
+}
+
+void onAuthStateChange(toolkit::state::Watch &watch,
+                       std::function<void(const models::AuthState *previous,
+                                          const models::AuthState &next)> changed,
+                       bool fireImmediately)
+{
+    watch.onChange(authStateProvider, std::move(changed), fireImmediately);
+}
+
+void refreshCurrentUser(toolkit::state::Container &container)
+{
+    toolkit::async::runDetached(container.notifier(authStateProvider).refreshCurrentUser(3),
+                                QStringLiteral("[AuthStateNotifier] current-user refresh"));
+}
+
+std::unique_ptr<core::sync::AppLifecycle> sessionLifecycle(toolkit::state::Container &container,
+                                                           core::sync::LifecycleHooks hooks)
+{
+    return makeSessionLifecycle(container, std::move(hooks));
+}
+
+std::shared_ptr<AuthBridgePrimary> installSessionBridge(toolkit::engine::BinaryMessenger *messenger,
+                                                        toolkit::state::Container &container)
+{
+    return installPrimaryAuthBridge(messenger, container);
+}
+
+void completeSignInFromLink(toolkit::state::Container &container, QObject *rootScreen,
+                            const QString &code, const QString &state)
+{
+    toolkit::state::Container *shown = &container;
+    services::ErrorToast toast = [shown](const QString &text, std::chrono::milliseconds duration) {
+        feedback::showErrorToast(*shown, text, {}, duration);
+    };
+    toolkit::async::runDetached(completeSignInLink(container, rootScreen, std::move(toast), code, state),
+                                QStringLiteral("[GoogleSignIn] completion link"));
+}
+
+void failSignInFromLink(toolkit::state::Container &container, const QString &error)
+{
+    handleGoogleSignInCallback(container, error);
 }
 
 } // namespace auth

@@ -1,10 +1,56 @@
 #pragma once
 // The auth feature's one entry: its routes "/login", "/register", "/profile" and
-// "/profile/sessions".
+// "/profile/sessions", and what the main window's root reaches of the session.
+
+#include <functional>
+#include <memory>
+
+class QObject;
+class QString;
+
+namespace core::sync {
+class AppLifecycle;
+struct LifecycleHooks;
+}
+namespace models {
+struct AuthState;
+}
+namespace toolkit::engine {
+class BinaryMessenger;
+}
+namespace toolkit::state {
+class Container;
+class Watch;
+}
 
 namespace auth {
 
+class AuthBridgePrimary;
+
 // Called once at start-up; calling it again changes nothing.
 void registerModule();
+
+[[nodiscard]] models::AuthState authState(toolkit::state::Container &container);
+[[nodiscard]] bool signedIn(toolkit::state::Container &container);
+// Each change of the authentication state, with the one before (none on a first call).
+void onAuthStateChange(toolkit::state::Watch &watch,
+                       std::function<void(const models::AuthState *previous,
+                                          const models::AuthState &next)> changed,
+                       bool fireImmediately);
+// Not awaited: the current user with 3 attempts.
+void refreshCurrentUser(toolkit::state::Container &container);
+
+// The main window's lifecycle handling, as makeSessionLifecycle fills it in.
+[[nodiscard]] std::unique_ptr<core::sync::AppLifecycle>
+sessionLifecycle(toolkit::state::Container &container, core::sync::LifecycleHooks hooks);
+// The main window's side of the session bridge; it stops when the last holder lets go.
+[[nodiscard]] std::shared_ptr<AuthBridgePrimary>
+installSessionBridge(toolkit::engine::BinaryMessenger *messenger, toolkit::state::Container &container);
+
+// The Google sign-in links: the completion, not awaited, whose failure shows as a notice while
+// `rootScreen` is there, and the error.
+void completeSignInFromLink(toolkit::state::Container &container, QObject *rootScreen,
+                            const QString &code, const QString &state);
+void failSignInFromLink(toolkit::state::Container &container, const QString &error);
 
 } // namespace auth

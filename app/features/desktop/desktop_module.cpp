@@ -1,7 +1,155 @@
 #include "app/features/desktop/desktop_module.h"
 
+#include "app/core/sync/app_lifecycle.h"
+#include "app/features/desktop/state/badge_service.h"
+#include "app/features/desktop/state/deep_link_service.h"
+#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/desktop/state/tray_tooltip.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/state/watch.h"
+
 namespace desktop {
 
+namespace {
+
+class BadgeServiceSink final : public core::sync::BadgeSink {
+public:
+    explicit BadgeServiceSink(BadgeService &badge) : m_badge(badge) {}
+    void setBadge(int count) override
+    {
+        toolkit::async::runDetached(m_badge.setBadge(count), QStringLiteral("[BadgeService] setBadge"));
+    }
+    void forgetDelivered() override { m_badge.forgetApplied(); }
+
+private:
+    BadgeService &m_badge;
+};
+
+// Raises a request counter by one, built first.
+void bump(toolkit::state::Container &container, const toolkit::state::NotifierUnit<RequestCounter> &unit)
+{
+    (void)container.read(unit);
+    container.notifier(unit).request();
+}
+
+QCoro::Task<> applyTrayThen(QuickCaptureService &capture, bool enabled, std::function<void()> then)
+{
+    QCoro::Task<> switching = capture.applyTray(enabled);
+    co_await std::move(switching);
+    // `then` checks that its owner is still there.
+    if (then)
+        then();
+}
+
+} // namespace
+
 void registerModule() {}
+
+std::shared_ptr<BadgeService> makeBadgeService(toolkit::engine::BinaryMessenger *messenger)
+{
+    return std::make_shared<BadgeService>(messenger);
+}
+
+std::unique_ptr<core::sync::BadgeSink> makeBadgeSink(BadgeService &badge)
+{
+    return std::make_unique<BadgeServiceSink>(badge);
+}
+
+std::shared_ptr<DeepLinkService> makeDeepLinkService(toolkit::engine::BinaryMessenger *messenger)
+{
+    return std::make_shared<DeepLinkService>(messenger);
+}
+
+void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers)
+{
+    auto handle = [handlers = std::move(handlers)](const LaunchLink &link) {
+        if (const auto *task = std::get_if<TaskLink>(&link)) {
+            if (handlers.task)
+                handlers.task(task->taskId);
+        } else if (const auto *signIn = std::get_if<SignInCallbackLink>(&link)) {
+            if (handlers.signIn)
+                handlers.signIn(signIn->code, signIn->state);
+        } else if (const auto *error = std::get_if<SignInErrorLink>(&link)) {
+            if (handlers.signInError)
+                handlers.signInError(error->error);
+        } else if (handlers.calendar) {
+            handlers.calendar();
+        }
+    };
+    toolkit::async::runDetached(links.start(std::move(handle)), QStringLiteral("DeepLinkService"));
+}
+
+void setTrayTooltip(TrayService &tray, const QString &text)
+{
+    toolkit::async::runDetached(tray.setTooltip(text), QStringLiteral("[TrayService] setTooltip"));
+}
+
+QString trayStatusLine(bool offline, int queued)
+{
+    return trayStatusText(offline, queued);
+}
+
+void connectQuickCapture(QuickCaptureService &capture, QuickCaptureHandlers handlers)
+{
+    QuickCaptureService::Callbacks callbacks;
+    callbacks.quickAddTray = std::move(handlers.quickAddTray);
+    callbacks.quickAddHotkey = std::move(handlers.quickAddHotkey);
+    callbacks.scratchPad = std::move(handlers.scratchPad);
+    callbacks.showApp = std::move(handlers.showApp);
+    callbacks.quit = std::move(handlers.quit);
+    capture.setCallbacks(std::move(callbacks));
+    capture.setShowMainWindow(std::move(handlers.showMainWindow));
+}
+
+void applyTray(QuickCaptureService &capture, bool enabled, std::function<void()> then)
+{
+    toolkit::async::runDetached(applyTrayThen(capture, enabled, std::move(then)),
+                                QStringLiteral("[TrayService] switch"));
+}
+
+void followCompletionSounds(toolkit::state::Watch &watch)
+{
+    watch.onChange(
+        completionSoundsProvider,
+        [](const bool *, const bool &enabled) {
+            if (AudioService *audio = AudioService::current())
+                audio->setEnabled(enabled);
+        },
+        true);
+}
+
+void onSystemTrayChange(toolkit::state::Watch &watch,
+                        std::function<void(const bool *previous, const bool &next)> changed)
+{
+    watch.onChange(systemTrayEnabledProvider, std::move(changed));
+}
+
+void onQuickAddRequest(toolkit::state::Watch &watch,
+                       std::function<void(const int *previous, const int &next)> requested)
+{
+    watch.onChange(quickAddTaskTriggerProvider, std::move(requested));
+}
+
+void requestQuickAdd(toolkit::state::Container &container)
+{
+    bump(container, quickAddTaskTriggerProvider);
+}
+
+void showScratchPad(toolkit::state::Container &container)
+{
+    container.notifier(scratchPadVisibilityProvider).set(true);
+    bump(container, scratchPadFocusRequestProvider);
+}
+
+void onScratchPadShown(toolkit::state::Watch &watch, std::function<void(bool shown)> shown)
+{
+    watch.on(scratchPadVisibilityProvider, [shown = std::move(shown)](const bool &value) { shown(value); });
+}
+
+void startUpdateController(toolkit::state::Container &container)
+{
+    (void)container.notifier(updateControllerProvider);
+}
 
 } // namespace desktop

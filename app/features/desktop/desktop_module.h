@@ -1,9 +1,77 @@
 #pragma once
 // The desktop feature's one entry; it registers nothing yet: its units are made on first use.
+// What the main window's root reaches of the desktop: the badge, launch links, the tray, quick
+// capture, the completion sounds, the scratch pad's and quick add's requests and the update check.
+
+#include <functional>
+#include <memory>
+
+class QString;
+
+namespace core::sync {
+class BadgeSink;
+}
+namespace toolkit::engine {
+class BinaryMessenger;
+}
+namespace toolkit::state {
+class Container;
+class Watch;
+}
 
 namespace desktop {
 
+class BadgeService;
+class DeepLinkService;
+class QuickCaptureService;
+class TrayService;
+
 // Called once at start-up; calling it again changes nothing.
 void registerModule();
+
+[[nodiscard]] std::shared_ptr<BadgeService> makeBadgeService(toolkit::engine::BinaryMessenger *messenger);
+// The badge as the due-count hand-off sees it; sends are not awaited.
+[[nodiscard]] std::unique_ptr<core::sync::BadgeSink> makeBadgeSink(BadgeService &badge);
+
+// What each kind of launch link leads to.
+struct LaunchLinkHandlers {
+    std::function<void(const QString &taskId)> task;
+    std::function<void(const QString &code, const QString &state)> signIn;
+    std::function<void(const QString &error)> signInError;
+    std::function<void()> calendar;
+};
+[[nodiscard]] std::shared_ptr<DeepLinkService>
+makeDeepLinkService(toolkit::engine::BinaryMessenger *messenger);
+// Not awaited: see DeepLinkService::start.
+void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers);
+
+// Not awaited.
+void setTrayTooltip(TrayService &tray, const QString &text);
+[[nodiscard]] QString trayStatusLine(bool offline, int queued);
+
+struct QuickCaptureHandlers {
+    std::function<void()> quickAddTray;
+    std::function<void()> quickAddHotkey;
+    std::function<void()> scratchPad;
+    std::function<void()> showApp;
+    std::function<void()> quit;
+    std::function<void()> showMainWindow;
+};
+void connectQuickCapture(QuickCaptureService &capture, QuickCaptureHandlers handlers);
+// Not awaited: switches the tray icon, then runs `then`.
+void applyTray(QuickCaptureService &capture, bool enabled, std::function<void()> then);
+
+// The audio service follows the completion-sounds switch while `watch` lasts.
+void followCompletionSounds(toolkit::state::Watch &watch);
+void onSystemTrayChange(toolkit::state::Watch &watch,
+                        std::function<void(const bool *previous, const bool &next)> changed);
+void onQuickAddRequest(toolkit::state::Watch &watch,
+                       std::function<void(const int *previous, const int &next)> requested);
+void requestQuickAdd(toolkit::state::Container &container);
+// Shows the in-window scratch pad and asks it for the focus.
+void showScratchPad(toolkit::state::Container &container);
+void onScratchPadShown(toolkit::state::Watch &watch, std::function<void(bool shown)> shown);
+// Its check does nothing on Linux: the controller stays idle.
+void startUpdateController(toolkit::state::Container &container);
 
 } // namespace desktop

@@ -1,10 +1,55 @@
 #pragma once
 // The panels feature's one entry: the assistant panel's toggle behind the navigation's
-// destinations.
+// destinations. What the shell builds of the panels: the detail panel frame round the page, the
+// assistant dock, its toggle and the chat of the assistant sheet, and the width report.
+
+#include <functional>
+
+class QWidget;
+
+namespace entities {
+struct EntityNavigator;
+}
+namespace models {
+struct PanelLayout;
+}
+namespace toolkit::state {
+class Container;
+class Watch;
+}
 
 namespace panels {
 
+class AssistantDock;
+class AssistantToggleButton;
+class DetailPanelFrame;
+
 // Called once at start-up; calling it again changes nothing.
 void registerModule();
+
+// Tasks and notes open beside the page while the detail panel fits there (a task on its page
+// through `navigator.push` otherwise); closing the assistant closes its panel.
+void addPanelNavigation(toolkit::state::Container &container, entities::EntityNavigator &navigator);
+
+void openAssistantPanel(toolkit::state::Container &container);
+void closeAssistantPanel(toolkit::state::Container &container);
+void onPanelLayout(toolkit::state::Watch &watch, std::function<void(const models::PanelLayout &)> changed);
+
+[[nodiscard]] DetailPanelFrame *makeDetailPanelFrame(toolkit::state::Container &container, QWidget *page);
+[[nodiscard]] AssistantDock *makeAssistantDock(toolkit::state::Container &container, QWidget *parent);
+[[nodiscard]] AssistantToggleButton *makeAssistantToggle(toolkit::state::Container &container,
+                                                         QWidget *parent);
+[[nodiscard]] QWidget *widgetOf(DetailPanelFrame *frame);
+[[nodiscard]] QWidget *widgetOf(AssistantDock *dock);
+[[nodiscard]] QWidget *widgetOf(AssistantToggleButton *toggle);
+
+// The chat's place until the chat is built, as in the side panel; `close` closes the assistant.
+[[nodiscard]] QWidget *makeAssistantSheetChat(toolkit::state::Container &container,
+                                              std::function<void()> close);
+// Back to the conversation from its history.
+void hideChatHistory(QWidget *chat);
+
+// The panel layout follows `view`'s width, once per frame.
+void reportWindowWidth(toolkit::state::Container &container, QWidget *view);
 
 } // namespace panels

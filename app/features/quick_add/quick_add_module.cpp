@@ -1,8 +1,10 @@
 #include "app/features/quick_add/quick_add_module.h"
 
+#include "app/components/add_buttons/ui/show_composer.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
+#include "app/features/quick_add/ui/capture_bar.h"
 
 namespace quick_add {
 
@@ -12,6 +14,15 @@ void registerModule()
     auth::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
     auth::registerUserDataUnit(42, titleParsingEnabledProvider);
     auth::registerUserDataUnit(43, goalsProvider);
+}
+
+void publishCaptureBar(toolkit::state::Container &container)
+{
+    toolkit::state::Container *state = &container;
+    container.notifier(add_buttons::composerOpenerProvider)
+        .set([state](QWidget *context, add_buttons::ComposerPreset preset) {
+            return quick_add_ui::CaptureBar::openUntilClosed(context, state, std::move(preset));
+        });
 }
 
 } // namespace quick_add

@@ -2,12 +2,28 @@
 
 #include "app/features/auth/state/sign_out_steps.h"
 #include "app/features/secondary_windows/state/secondary_windows.h"
+#include "app/features/secondary_windows/ui/scratch_pad_panel.h"
 
 namespace secondary_windows {
 
 void registerModule()
 {
     auth::addSignOutStep(QStringLiteral("secondary_windows.close_all"), closeWindowSetOnSignOut);
+}
+
+ScratchPadPanel *makeScratchPadPanel(toolkit::state::Container &container, QWidget *parent)
+{
+    return new ScratchPadPanel(container, parent);
+}
+
+QWidget *widgetOf(ScratchPadPanel *panel)
+{
+    return panel;
+}
+
+QRect scratchPadPlacement(QSize host)
+{
+    return ScratchPadPanel::placement(host, 0);
 }
 
 } // namespace secondary_windows

@@ -1,9 +1,31 @@
 #pragma once
-// The keyboard layer's one entry; it registers nothing yet: the shell builds the layer.
+// The keyboard layer's one entry; it registers nothing yet: the shell builds the layer through it.
+
+#include <functional>
+
+class QWidget;
+
+namespace toolkit::state {
+class Container;
+}
 
 namespace shortcuts {
 
+class ShellKeyboardLayer;
+
 // Called once at start-up; calling it again changes nothing.
 void registerModule();
+
+struct ShellKeys {
+    std::function<void()> openQuickAdd;
+    std::function<void()> openShortcutsHelp;
+    std::function<void()> undoFromToast;
+};
+// The layer round `content`.
+[[nodiscard]] ShellKeyboardLayer *makeShellKeyboardLayer(toolkit::state::Container &container,
+                                                         ShellKeys keys, QWidget *content,
+                                                         QWidget *parent);
+[[nodiscard]] QWidget *widgetOf(ShellKeyboardLayer *layer);
+void openCommandPalette(QWidget *context);
 
 } // namespace shortcuts

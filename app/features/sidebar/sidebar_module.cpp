@@ -8,7 +8,9 @@
 #include "app/features/settings/ui/settings_sections.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
+#include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/sidebar/ui/sidebar_settings_page.h"
+#include "app/features/sidebar/ui/sidebar_view.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
 
@@ -73,6 +75,47 @@ void registerModule()
     settings::addSettingsSection({QStringLiteral("sidebar"), 30, QStringLiteral("Sidebar"),
                                   {{QStringLiteral("Customize sidebar"), QStringLiteral("/settings/sidebar")}},
                                   {}});
+}
+
+SidebarView *makeSidebarView(toolkit::state::Container &container,
+                             std::function<void(const QString &route)> navigate,
+                             std::function<void()> onToggleCollapse)
+{
+    return new SidebarView(container, std::move(navigate), std::move(onToggleCollapse));
+}
+
+int sidebarViewWidth()
+{
+    return SidebarView::kWidth;
+}
+
+QWidget *widgetOf(SidebarView *view)
+{
+    return view;
+}
+
+void setLocation(SidebarView &view, const QString &location)
+{
+    view.setLocation(location);
+}
+
+CompactDrawer *makeCompactDrawer(toolkit::state::Container &container,
+                                 std::function<void(const QString &route)> navigate, QWidget *host,
+                                 std::function<void()> onSearch)
+{
+    auto *drawer = new CompactDrawer(container, std::move(navigate), host);
+    drawer->setOnSearch(std::move(onSearch));
+    return drawer;
+}
+
+void setLocation(CompactDrawer &drawer, const QString &location)
+{
+    drawer.setLocation(location);
+}
+
+void closeDrawer(CompactDrawer &drawer)
+{
+    drawer.close(false);
 }
 
 } // namespace sidebar

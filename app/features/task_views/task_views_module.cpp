@@ -11,4 +11,17 @@ void registerModule()
     auth::registerUserDataUnit(33, listPreferencesProvider);
 }
 
+int todayCount(toolkit::state::Container &container)
+{
+    return container.read(todayCountProvider);
+}
+
+toolkit::state::Subscription
+listenTodayCount(toolkit::state::Container &container,
+                 std::function<void(const int *previous, const int &next)> changed,
+                 std::function<void(const std::exception_ptr &error)> failed)
+{
+    return container.listen(todayCountProvider, std::move(changed), std::move(failed), false);
+}
+
 } // namespace task_views

@@ -2,7 +2,9 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/tasks/state/list_selection.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/state/watch.h"
 
 namespace tasks {
 
@@ -49,6 +51,13 @@ void registerModule()
     auth::registerUserDataUnit(2, writtenTaskBodiesProvider);
     auth::registerUserDataUnit(2, recentlyCompletedIdsProvider);
     auth::registerUserDataUnit(2, xpCelebrationProvider);
+}
+
+void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed)
+{
+    watch.on(anySelectionActiveProvider, [changed = std::move(changed)](const bool &selecting) {
+        changed(selecting);
+    });
 }
 
 } // namespace tasks
