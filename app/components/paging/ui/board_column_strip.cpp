@@ -282,7 +282,7 @@ bool BoardColumnStrip::wheelPages(const QWheelEvent *event)
     const int notches = m_wheelPending / kWheelNotch;
     if (notches != 0) {
         m_wheelPending -= notches * kWheelNotch;
-        // Down or towards the left edge of the wheel moves on, as a page turns.
+        // A turn down, or a swipe to the left, moves on to the next column.
         goToPage(currentPage() - notches);
     }
     return true;
