@@ -5,10 +5,10 @@ namespace dragdrop {
 using toolkit::state::Life;
 using toolkit::state::Ref;
 
-std::uint64_t DragSessionNotifier::begin(Payload payload)
+std::uint64_t DragSessionNotifier::begin(Payload payload, std::optional<QPoint> origin)
 {
     const std::uint64_t id = ++m_next;
-    setState(DragSession{id, std::move(payload)});
+    setState(DragSession{id, std::move(payload), origin});
     return id;
 }
 

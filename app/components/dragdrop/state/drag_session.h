@@ -5,6 +5,8 @@
 
 #include "toolkit/state/state.h"
 
+#include <QPoint>
+
 #include <any>
 #include <cstdint>
 #include <optional>
@@ -16,6 +18,7 @@ using Payload = std::any;
 struct DragSession {
     std::uint64_t id = 0; // a new one per drag
     Payload payload;
+    std::optional<QPoint> origin; // where on screen the item was picked up, when known
 
     template<typename T>
     [[nodiscard]] const T *payloadAs() const
@@ -29,7 +32,7 @@ struct DragSession {
 class DragSessionNotifier final : public toolkit::state::Notifier<std::optional<DragSession>> {
 public:
     // Replaces any session still set; gives the new session's id.
-    std::uint64_t begin(Payload payload);
+    std::uint64_t begin(Payload payload, std::optional<QPoint> origin = std::nullopt);
     // Ends the session only while it is still the one with this id.
     void end(std::uint64_t id);
 

@@ -1,9 +1,11 @@
 #include "app/components/dragdrop/ui/drag_auto_scroll_strip.h"
 
+#include "app/components/dragdrop/state/drag_recognizer.h"
 #include "app/components/dragdrop/state/drag_session.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QLineF>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTouchEvent>
@@ -87,6 +89,9 @@ void DragAutoScrollStrip::dragStarted()
 {
     m_active = true;
     m_lastPointer.reset();
+    const std::optional<DragSession> &session = m_watch.container().read(dragSessionProvider);
+    m_origin = session ? session->origin : std::nullopt;
+    m_leftOrigin = !m_origin;
     if (!m_tracking) {
         qApp->installEventFilter(this);
         m_tracking = true;
@@ -102,6 +107,13 @@ void DragAutoScrollStrip::dragEnded()
         qApp->removeEventFilter(this);
         m_tracking = false;
     }
+    m_origin.reset();
+    m_leftOrigin = false;
+    stopScrolling();
+}
+
+void DragAutoScrollStrip::stopScrolling()
+{
     m_stepTimer.cancel();
     m_stepping = false;
     m_velocity = {};
@@ -134,10 +146,13 @@ void DragAutoScrollStrip::follow(QPoint globalPos)
     if (!m_active)
         return;
     m_lastPointer = globalPos;
+    // Held where the item was lifted (or nudged within the drag slop): nothing scrolls yet.
+    if (!m_leftOrigin && QLineF(*m_origin, globalPos).length() <= DragRecognizer::kSlop)
+        return;
+    m_leftOrigin = true;
     QAbstractScrollArea *area = scrollArea();
     if (!area) {
-        m_stepTimer.cancel();
-        m_stepping = false;
+        stopScrolling();
         return;
     }
     const QRect view(area->viewport()->mapToGlobal(QPoint(0, 0)), area->viewport()->size());
@@ -150,14 +165,17 @@ void DragAutoScrollStrip::follow(QPoint globalPos)
         velocity.setY(0);
     if (area->horizontalScrollBar()->maximum() == area->horizontalScrollBar()->minimum())
         velocity.setX(0);
-    m_velocity = velocity;
     if (velocity.isNull()) {
-        m_stepTimer.cancel();
-        m_stepping = false;
-    } else if (!m_stepping) {
-        m_stepping = true;
-        scheduleStep();
+        stopScrolling();
+        return;
     }
+    m_velocity = velocity;
+    // Just come near the edge: scrolling starts once the pointer has stayed there.
+    if (!m_stepping && !m_stepTimer.isActive())
+        m_stepTimer.start(kEdgeDwell, [this] {
+            m_stepping = true;
+            step();
+        });
 }
 
 void DragAutoScrollStrip::scheduleStep()

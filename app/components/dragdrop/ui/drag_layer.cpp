@@ -69,7 +69,7 @@ void DragLayer::begin(toolkit::state::Container &container, Payload payload, QPo
     m_missed = {};
     m_payload = std::move(payload);
     m_last.reset();
-    m_session = container.notifier(dragSessionProvider).begin(*m_payload);
+    m_session = container.notifier(dragSessionProvider).begin(*m_payload, globalPos);
     qApp->installEventFilter(this);
     if (m_window) {
         setGeometry(m_window->rect());

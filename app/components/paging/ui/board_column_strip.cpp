@@ -17,7 +17,9 @@
 #include <QTimer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace paging {
@@ -28,10 +30,23 @@ constexpr int kStripFadeExtent = 24;
 constexpr int kStripPanSlop = 4;
 constexpr int kStripSpringMs = 320;
 constexpr double kStripFlingSeconds = 0.35; // how far a wide board coasts after a fling
+constexpr int kWheelNotch = 120;            // wheel units of one notch: one column
 
+// A list under the pointer that scrolls up and down keeps the plain wheel for itself.
+bool scrollsVerticallyAt(QWidget *viewport, QPoint pos)
+{
+    for (QWidget *w = viewport->childAt(pos); w && w != viewport; w = w->parentWidget())
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(w))
+            if (area->verticalScrollBar()->maximum() > area->verticalScrollBar()->minimum())
+                return true;
+    return false;
+}
+
+// The mouse, or a finger that nothing under it took: the board has no touch scrolling of its own,
+// so a swipe pans it as a mouse drag does.
 bool isStripMouse(const QMouseEvent *event)
 {
-    return event->source() == Qt::MouseEventNotSynthesized;
+    return event->source() == Qt::MouseEventNotSynthesized || event->source() == Qt::MouseEventSynthesizedByQt;
 }
 
 } // namespace
@@ -79,7 +94,10 @@ BoardColumnStrip::BoardColumnStrip(toolkit::state::Container &container, Inputs 
     m_wheelEnd = new QTimer(this);
     m_wheelEnd->setSingleShot(true);
     m_wheelEnd->setInterval(150);
-    connect(m_wheelEnd, &QTimer::timeout, this, &BoardColumnStrip::scrollEnded);
+    connect(m_wheelEnd, &QTimer::timeout, this, [this] {
+        m_wheelPending = 0;
+        scrollEnded();
+    });
     connect(m_area->horizontalScrollBar(), &QScrollBar::sliderReleased, this, &BoardColumnStrip::scrollEnded);
     relayout();
 }
@@ -171,6 +189,7 @@ void BoardColumnStrip::rebuildChrome()
     } else if (dotsWanted) {
         m_dots = new ColumnPageDots(m_area->horizontalScrollBar(), pages, [this] { return snapOffsets(); });
         m_dots->setObjectName(QStringLiteral("boardPageDots"));
+        m_dots->setOnPageChosen([this](int page) { goToPage(page); });
         layout()->addWidget(m_dots);
     } else if (m_dots) {
         m_dots->deleteLater();
@@ -227,12 +246,59 @@ void BoardColumnStrip::scrollEnded()
         m_area->horizontalScrollBar()->setValue(int(std::lround(nearest)));
 }
 
+int BoardColumnStrip::currentPage() const
+{
+    const std::vector<double> offsets = snapOffsets();
+    if (offsets.empty())
+        return 0;
+    // On its way to a column: that one, so that quick turns add up.
+    const double x = isSettling() ? m_settle->endValue().toDouble() : double(scrollValue());
+    return nearestSnapIndex(offsets, x);
+}
+
+void BoardColumnStrip::goToPage(int page)
+{
+    const std::vector<double> offsets = snapOffsets();
+    if (!m_compact || offsets.empty())
+        return;
+    const int last = int(offsets.size()) - 1;
+    settleTo(offsets[std::size_t(std::clamp(page, 0, last))], kStripSpringMs);
+}
+
+bool BoardColumnStrip::wheelPages(const QWheelEvent *event)
+{
+    const QPoint delta = event->angleDelta();
+    const bool sideways = std::abs(delta.x()) > std::abs(delta.y());
+    if (!sideways && !(event->modifiers() & Qt::ShiftModifier)
+        && scrollsVerticallyAt(m_area->viewport(), event->position().toPoint()))
+        return false;
+    int amount = sideways ? delta.x() : delta.y();
+    if (event->inverted())
+        amount = -amount;
+    // Turns the other way drop what was gathered the first way.
+    if ((amount > 0) != (m_wheelPending > 0))
+        m_wheelPending = 0;
+    m_wheelPending += amount;
+    const int notches = m_wheelPending / kWheelNotch;
+    if (notches != 0) {
+        m_wheelPending -= notches * kWheelNotch;
+        // A turn down, or a swipe to the left, moves on to the next column.
+        goToPage(currentPage() - notches);
+    }
+    return true;
+}
+
 bool BoardColumnStrip::eventFilter(QObject *watched, QEvent *event)
 {
     auto *widget = qobject_cast<QWidget *>(watched);
     if (watched == m_area->viewport()) {
-        if (event->type() == QEvent::Wheel)
-            m_wheelEnd->start();
+        if (event->type() != QEvent::Wheel)
+            return QWidget::eventFilter(watched, event);
+        m_wheelEnd->start();
+        if (m_compact && wheelPages(static_cast<QWheelEvent *>(event))) {
+            event->accept();
+            return true;
+        }
         return QWidget::eventFilter(watched, event);
     }
     if (!widget)

@@ -1,8 +1,9 @@
 #pragma once
 // The row of a board's columns that scrolls sideways. It sizes every column by columnWidthFor,
 // pads the row, fades its edges on wide windows, and on compact windows turns into pages of one
-// column each: a pan or fling comes to rest on a column, a wheel scroll or the end of any scroll
-// snaps to the nearest one, and page dots show where the board stands. Dragging empty space
+// column each: a pan, fling or swipe comes to rest on a column, a wheel turn (with or without
+// Shift) moves a column on, the end of any scroll snaps to the nearest one, and page dots show
+// where the board stands and take a click to move there. Dragging empty space
 // between the columns (or a column's header that asks for it) with the mouse pans the board.
 // The columns are the caller's widgets; a collapsed column keeps its own width.
 
@@ -18,6 +19,7 @@
 class QHBoxLayout;
 class QScrollArea;
 class QVariantAnimation;
+class QWheelEvent;
 
 namespace paging {
 
@@ -56,7 +58,7 @@ public:
     [[nodiscard]] bool isPanning() const { return m_panning; }
     [[nodiscard]] bool isSettling() const;
 
-    // Lets mouse drags on `widget` pan the board (a column header); touch keeps its scrolling.
+    // Lets mouse drags and swipes on `widget` pan the board (a column header).
     void addPanRegion(QWidget *widget);
 
     // The end of a drag or fling at the current offset with this velocity (px/s): on compact
@@ -64,6 +66,10 @@ public:
     void release(double velocity);
     // A scroll of the board ended: on compact windows the offset jumps to the nearest column.
     void scrollEnded();
+    // The column a compact board rests on (or is on its way to); 0 before it is laid out.
+    [[nodiscard]] int currentPage() const;
+    // Brings this column (the trailing one last) into the middle of a compact board.
+    void goToPage(int page);
     // Sizes the columns again (a column folded or unfolded).
     void relayout();
 
@@ -73,6 +79,8 @@ protected:
 
 private:
     void rebuildChrome();
+    // A wheel turn or swipe over a compact board; false when it is left to what lies under it.
+    bool wheelPages(const QWheelEvent *event);
     void settleTo(double target, int duration);
     [[nodiscard]] int scrollValue() const;
 
@@ -101,6 +109,7 @@ private:
     double m_velocity = 0;
     qint64 m_lastMoveMs = 0;
     int m_lastX = 0;
+    int m_wheelPending = 0; // wheel units short of a whole column
 };
 
 } // namespace paging

@@ -5,9 +5,11 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 
+#include <QMouseEvent>
 #include <QPainter>
 #include <QVariantAnimation>
 
+#include <algorithm>
 #include <cmath>
 
 namespace paging {
@@ -86,14 +88,8 @@ QSize ColumnPageDots::sizeHint() const
     return {int(std::ceil(width)), int(kDotHeight) + kBelowDots};
 }
 
-void ColumnPageDots::paintEvent(QPaintEvent *)
+std::vector<ColumnPageDots::Dot> ColumnPageDots::dots() const
 {
-    if (m_pageCount <= 1)
-        return;
-    const theme::AppColors colors = theme::appColorsOf(this);
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
     // Each dot's share of "current": the new page grows as the old one shrinks.
     const auto share = [this](int i) -> qreal {
         if (i == m_page)
@@ -102,13 +98,54 @@ void ColumnPageDots::paintEvent(QPaintEvent *)
             return 1 - m_progress;
         return 0;
     };
+    std::vector<Dot> dots;
     qreal total = 0;
-    for (int i = 0; i < m_pageCount; ++i)
-        total += kDotWidth + share(i) * (kCurrentDotWidth - kDotWidth) + 2 * kDotMargin;
-    qreal x = (width() - total) / 2;
     for (int i = 0; i < m_pageCount; ++i) {
         const qreal s = share(i);
-        const qreal w = kDotWidth + s * (kCurrentDotWidth - kDotWidth);
+        dots.push_back({0, kDotWidth + s * (kCurrentDotWidth - kDotWidth), s});
+        total += dots.back().width + 2 * kDotMargin;
+    }
+    qreal x = (width() - total) / 2;
+    for (Dot &dot : dots) {
+        dot.left = x;
+        x += dot.width + 2 * kDotMargin;
+    }
+    return dots;
+}
+
+int ColumnPageDots::pageForClick(qreal x) const
+{
+    const std::vector<Dot> all = dots();
+    for (int i = 0; i < int(all.size()); ++i)
+        if (x >= all[i].left && x < all[i].left + all[i].width + 2 * kDotMargin)
+            return i;
+    if (all.empty())
+        return m_page;
+    const Dot &current = all[std::size_t(std::clamp(m_page, 0, int(all.size()) - 1))];
+    const int step = x < current.left ? -1 : 1;
+    return std::clamp(m_page + step, 0, m_pageCount - 1);
+}
+
+void ColumnPageDots::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || m_pageCount <= 1 || !m_chosen) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    m_chosen(pageForClick(event->position().x()));
+    event->accept();
+}
+
+void ColumnPageDots::paintEvent(QPaintEvent *)
+{
+    if (m_pageCount <= 1)
+        return;
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    for (const Dot &dot : dots()) {
+        const qreal s = dot.share;
         QColor color = colors.textFaint;
         const QColor &current = colors.text;
         color.setRgbF(float(color.redF() + (current.redF() - color.redF()) * s),
@@ -116,8 +153,7 @@ void ColumnPageDots::paintEvent(QPaintEvent *)
                       float(color.blueF() + (current.blueF() - color.blueF()) * s),
                       float(color.alphaF() + (current.alphaF() - color.alphaF()) * s));
         painter.setBrush(color);
-        painter.drawRoundedRect(QRectF(x + kDotMargin, 0, w, kDotHeight), kDotRadius, kDotRadius);
-        x += w + 2 * kDotMargin;
+        painter.drawRoundedRect(QRectF(dot.left + kDotMargin, 0, dot.width, kDotHeight), kDotRadius, kDotRadius);
     }
 }
 

@@ -20,6 +20,7 @@ class ColumnPageDots final : public QWidget {
     Q_OBJECT
 public:
     using OffsetsSource = std::function<std::vector<double>()>;
+    using PageChosen = std::function<void(int page)>;
 
     // `pageCount`: the columns, plus one when the board ends with an add-column slot.
     ColumnPageDots(QScrollBar *scroll, int pageCount, OffsetsSource offsets, QWidget *parent = nullptr);
@@ -27,19 +28,30 @@ public:
     [[nodiscard]] int currentPage() const { return m_page; }
     [[nodiscard]] int pageCount() const { return m_pageCount; }
     void setPageCount(int pageCount);
+    void setOnPageChosen(PageChosen chosen) { m_chosen = std::move(chosen); }
+    // The page a click at this x asks for.
+    [[nodiscard]] int pageForClick(qreal x) const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
+    void mousePressEvent(QMouseEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    struct Dot {
+        qreal left = 0; // with its margin
+        qreal width = 0;
+        qreal share = 0; // how much of "current" it shows
+    };
+    [[nodiscard]] std::vector<Dot> dots() const;
     void follow();
     void announce();
 
     QPointer<QScrollBar> m_scroll;
     OffsetsSource m_offsets;
+    PageChosen m_chosen;
     QVariantAnimation *m_motion;
     int m_pageCount;
     int m_page = 0;

@@ -103,13 +103,17 @@ QCoro::Task<> refreshSectionsSilently(toolkit::state::Container &container)
     (void)co_await std::move(refreshing);
 }
 
-// The content centred in the screen, as wide as it lets itself be.
+// The content centred in the screen, as wide as it lets itself be. The room beside it is empty
+// space, not an alignment: an aligned widget gets no more than its size hint.
 QWidget *centredPage(QWidget *content)
 {
     auto *frame = new QWidget;
     auto *row = new QHBoxLayout(frame);
     row->setContentsMargins(0, 0, 0, 0);
-    row->addWidget(content, 1, Qt::AlignHCenter);
+    row->setSpacing(0);
+    row->addStretch(0);
+    row->addWidget(content, 1);
+    row->addStretch(0);
     content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     return frame;
 }

@@ -1103,6 +1103,7 @@ void TaskListView::mousePressEvent(QMouseEvent *event)
     m_pressed = index;
     m_pressPos = pos;
     m_pressHit = hitAt(index, pos);
+    m_dragStart.press(dragdrop::PointerKind::mouse, pos, toolkit::time::monotonicMicros());
     updateItem(index);
 }
 
@@ -1114,7 +1115,7 @@ void TaskListView::mouseMoveEvent(QMouseEvent *event)
                             && m_items[m_pressed].task && !m_items[m_pressed].task->completedAt
                             && !m_items[m_pressed].row.completedRow);
     if (m_pressed >= 0 && (event->buttons() & Qt::LeftButton) && dragsHere
-        && (pos - m_pressPos).manhattanLength() >= 4) {
+        && m_dragStart.move(pos, toolkit::time::monotonicMicros())) {
         const int index = m_pressed;
         m_pressed = -1;
         startDrag(index, event->globalPosition().toPoint());

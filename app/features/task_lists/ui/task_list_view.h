@@ -16,6 +16,7 @@
 #include "app/features/task_lists/state/list_items.h"
 #include "app/features/task_lists/state/row_motion.h"
 #include "app/features/task_lists/ui/task_row_painter.h"
+#include "app/components/dragdrop/state/drag_recognizer.h"
 #include "app/components/dragdrop/ui/drop_receiver.h"
 #include "toolkit/state/watch.h"
 #include "toolkit/time/clock.h"
@@ -289,6 +290,7 @@ private:
     int m_pressed = -1;
     RowHit m_pressHit;
     QPoint m_pressPos;
+    dragdrop::DragRecognizer m_dragStart; // when the pressed row's press becomes a drag
     int m_current = -1;
     bool m_focusShown = false;
     QLineEdit *m_renameEditor = nullptr;

@@ -286,6 +286,8 @@ TEST_F(AutoScrollStrip, ScrollsNearTheEdgeOnlyWhileADragIsInProgress)
     EXPECT_EQ(scrolled(), 0);
     move(nearBottom());
     EXPECT_EQ(m_strip->lastPointer(), nearBottom());
+    EXPECT_TRUE(m_strip->isDwelling());
+    m_time.advance(dragdrop::DragAutoScrollStrip::kEdgeDwell);
     EXPECT_TRUE(m_strip->isEdgeScrolling());
     m_time.advance(std::chrono::milliseconds(160)); // ten steps
     const int afterTen = scrolled();
@@ -315,7 +317,9 @@ TEST_F(AutoScrollStrip, RemovedDuringADragItStopsFollowing)
     m_stage.container.flush();
     ASSERT_TRUE(m_strip->isTracking());
     move(nearBottom());
+    m_time.advance(dragdrop::DragAutoScrollStrip::kEdgeDwell);
     ASSERT_TRUE(m_strip->isEdgeScrolling());
+    const int before = scrolled();
     release_log::ReleaseLog log;
     delete m_strip;
     EXPECT_TRUE(log.follows({QStringLiteral("DragEdgeAutoScroller"),
@@ -323,7 +327,35 @@ TEST_F(AutoScrollStrip, RemovedDuringADragItStopsFollowing)
     m_time.advance(std::chrono::milliseconds(160));
     move(nearBottom() + QPoint(0, 1));
     m_time.advance(std::chrono::milliseconds(160));
+    EXPECT_EQ(scrolled(), before);
+}
+
+TEST_F(AutoScrollStrip, AnItemLiftedNearTheEdgeScrollsOnlyOnceMovedAndHeldThere)
+{
+    // Lifted 5 px from the bottom edge: held still or nudged within the drag slop, nothing scrolls.
+    sessions().begin(Payload(1), nearBottom());
+    m_stage.container.flush();
+    for (const QPoint nudge : {QPoint(0, 0), QPoint(3, 0), QPoint(-2, -2), QPoint(0, 4)}) {
+        move(nearBottom() + nudge);
+        m_time.advance(std::chrono::milliseconds(400));
+        EXPECT_FALSE(m_strip->isDwelling());
+        EXPECT_EQ(scrolled(), 0) << nudge.x() << "," << nudge.y();
+    }
+    // Past the slop but off the edge again before the dwell is out: still nothing.
+    move(nearBottom() + QPoint(0, -5));
+    EXPECT_TRUE(m_strip->isDwelling());
+    m_time.advance(dragdrop::DragAutoScrollStrip::kEdgeDwell / 2);
+    move(middle());
+    EXPECT_FALSE(m_strip->isDwelling());
+    m_time.advance(std::chrono::milliseconds(400));
     EXPECT_EQ(scrolled(), 0);
+    // Back at the edge and held there: it scrolls, and keeps on under the still pointer.
+    move(nearBottom());
+    m_time.advance(dragdrop::DragAutoScrollStrip::kEdgeDwell - std::chrono::milliseconds(16));
+    EXPECT_EQ(scrolled(), 0);
+    m_time.advance(std::chrono::milliseconds(160));
+    EXPECT_TRUE(m_strip->isEdgeScrolling());
+    EXPECT_GT(scrolled(), 0);
 }
 
 TEST(AutoScrollBand, IsAtMostHalfTheViewportLessOnePixelAndAtLeastHalfAPixel)

@@ -1,6 +1,7 @@
 // The project board over a real server: which columns show, the section order a dragged column
-// asks for, the slots while a task is dragged, a card moved to another column, a slot drop in a
-// sorted view, a section added from the board's end and the column's own header.
+// asks for, the slots while a task is dragged, a card moved to another column, a card nudged by
+// the board's edge, a slot drop in a sorted view, a section added from the board's end, the
+// column's own header, the width the board takes and the ways a compact board turns its pages.
 
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/paging/ui/board_column_strip.h"
@@ -16,12 +17,14 @@
 #include "app/features/projects/ui/board_column.h"
 #include "app/features/projects/ui/project_board_body.h"
 #include "app/features/task_lists/ui/view_options_menu.h"
+#include "tests/app/components/dragdrop/dragdrop_support.h"
 #include "tests/app/features/projects/screens_test_support.h"
 
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace project_board_test {
 
@@ -226,6 +229,55 @@ TEST_F(BoardOnServer, ACardDroppedOnAnotherColumnMovesThereAndStaysAfterARefresh
     EXPECT_TRUE(board->columnOf(design)->data().openTasks.isEmpty());
 }
 
+TEST_F(BoardOnServer, ACardPickedUpByTheBoardsEdgeStaysInItsColumnUnderAStillPointer)
+{
+    const QString site = makeProject("Site");
+    QStringList ids;
+    for (const char *name : {"A", "B", "C", "D", "E", "F", "G"})
+        ids.append(makeSection(site, name));
+    const QString fourth = ids[3];
+    const Task card = makeServerTask("Card", Json{{"project_id", text(site)}, {"section_id", text(fourth)}});
+    // Three full columns and the fourth's left part: its card lies in the edge band.
+    ProjectBoardBody *board = openBoard(site, 1000);
+    ASSERT_TRUE(showsColumns(board, {"A", "B", "C", "D", "E", "F", "G"}));
+    task_lists::TaskListView *list = board->columnOf(fourth)->list();
+    QScrollBar *bar = board->strip()->scrollArea()->horizontalScrollBar();
+    QWidget *view = board->strip()->scrollArea()->viewport();
+    const int index = list->indexOfKey("task:" + card.id);
+    ASSERT_GE(index, 0);
+    const QRect body = list->partRect(index, task_lists::RowPart::body);
+    const QPoint grip(view->mapToGlobal(QPoint(view->width() - 20, 0)).x(),
+                      list->viewport()->mapToGlobal(body.center()).y());
+    ASSERT_TRUE(QRect(list->viewport()->mapToGlobal(body.topLeft()), body.size()).contains(grip));
+    ASSERT_EQ(bar->value(), 0);
+
+    struct Case {
+        const char *name;
+        QList<QPoint> path; // the pointer's moves from where it went down
+    };
+    const Case cases[] = {
+        {"a nudge within the drag slop", {{-1, 0}, {-2, -1}, {-3, -1}, {-3, -2}, {-2, -2}}},
+        {"a drag just past the slop, then held", {{-3, 0}, {-5, 0}, {-5, 0}, {-5, 1}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget *target = list->viewport();
+        dragdrop_test::pressAt(target, grip);
+        // Each move in a turn of its own, as the pointer reports them.
+        for (const QPoint step : c.path) {
+            dragdrop_test::dragTo(target, grip + step);
+            QApplication::processEvents();
+        }
+        m_time.advance(std::chrono::milliseconds(400));
+        dragdrop_test::releaseAt(target, grip + c.path.back());
+        QTest::qWait(150);
+        EXPECT_EQ(bar->value(), 0);
+        EXPECT_EQ(serverSectionOf(card.id), fourth);
+        board->flushRebuild();
+        ASSERT_EQ(board->columnOf(fourth)->data().openTasks.size(), 1);
+    }
+}
+
 TEST_F(BoardOnServer, SlotsShowOnlyWhileATaskIsDragged)
 {
     const QString site = makeProject("Site");
@@ -404,6 +456,118 @@ TEST_F(BoardOnServer, TheCompactBoardRestsOnAColumnAfterAFlingAndTheDotsFollow)
     EXPECT_EQ(bar->value(), int(std::lround(offsets[2])));
 }
 
+TEST_F(BoardOnServer, EveryWayOfTurningACompactBoardMovesOneColumn)
+{
+    const QString site = makeProject("Site");
+    QStringList ids;
+    for (const char *name : {"A", "B", "C"})
+        ids.append(makeSection(site, name));
+    makeServerTask("Loose", Json{{"project_id", text(site)}});
+    ProjectBoardBody *board = openBoard(site, 500);
+    ASSERT_TRUE(showsColumns(board, {"No Section", "A", "B", "C"}));
+    paging::BoardColumnStrip *strip = board->strip();
+    QApplication::processEvents();
+    ASSERT_TRUE(strip->isCompact());
+    ASSERT_NE(strip->pageDots(), nullptr);
+    QScrollBar *bar = strip->scrollArea()->horizontalScrollBar();
+    QWidget *view = strip->scrollArea()->viewport();
+    const std::vector<double> offsets = strip->snapOffsets();
+    ASSERT_EQ(offsets.size(), 5u);
+    auto restAt = [&](int page) {
+        bar->setValue(int(std::lround(offsets[std::size_t(page)])));
+        QApplication::processEvents();
+    };
+    // What the board itself gets of a wheel turn at this point (what the widgets under it leave).
+    auto wheel = [&](QPoint local, QPoint angle, Qt::KeyboardModifiers modifiers) {
+        QWheelEvent event(QPointF(local), view->mapToGlobal(QPointF(local)), QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view, &event);
+    };
+    QWidget *cards = board->column(0)->list()->viewport();
+    const QPoint overCards = view->mapFromGlobal(cards->mapToGlobal(cards->rect().center()));
+    const QPoint overPadding(view->width() / 2, view->height() - 4);
+
+    struct Case {
+        const char *name;
+        int from;
+        std::function<void()> turn;
+        int to;
+    };
+    const QPoint down(0, -120);
+    const Case cases[] = {
+        {"the wheel down over the cards", 0, [&] { wheel(overCards, down, Qt::NoModifier); }, 1},
+        {"the wheel up below the columns", 2, [&] { wheel(overPadding, -down, Qt::NoModifier); }, 1},
+        {"Shift and the wheel", 1, [&] { wheel(overCards, down, Qt::ShiftModifier); }, 2},
+        {"a sideways swipe of the touchpad", 1, [&] { wheel(overCards, QPoint(-120, 0), Qt::NoModifier); }, 2},
+        {"two half notches", 0,
+         [&] {
+             wheel(overCards, down / 2, Qt::NoModifier);
+             wheel(overCards, down / 2, Qt::NoModifier);
+         },
+         1},
+        {"the last column goes no further", 4, [&] { wheel(overCards, down, Qt::NoModifier); }, 4},
+        {"a click on the fourth dot", 0,
+         [&] {
+             paging::ColumnPageDots *dots = strip->pageDots();
+             int x = 0;
+             while (x < dots->width() && dots->pageForClick(x) != 3)
+                 ++x;
+             QTest::mouseClick(dots, Qt::LeftButton, {}, QPoint(x + 2, 3));
+         },
+         3},
+        {"a click right of the dots", 1,
+         [&] { QTest::mouseClick(strip->pageDots(), Qt::LeftButton, {}, QPoint(strip->pageDots()->width() - 2, 3)); },
+         2},
+        {"a finger swiped to the left on the background", 0,
+         [&] {
+             QWidget *window = view->window();
+             const QPoint from = view->mapTo(window, overPadding);
+             QTest::touchEvent(window, dragdrop_test::touchScreen()).press(0, from, window);
+             for (int dx = 20; dx <= 120; dx += 20)
+                 QTest::touchEvent(window, dragdrop_test::touchScreen()).move(0, from - QPoint(dx, 0), window);
+             QTest::touchEvent(window, dragdrop_test::touchScreen()).release(0, from - QPoint(120, 0), window);
+         },
+         1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        restAt(c.from);
+        c.turn();
+        QApplication::processEvents();
+        EXPECT_EQ(bar->value(), int(std::lround(offsets[std::size_t(c.to)])));
+        EXPECT_EQ(strip->pageDots()->currentPage(), c.to);
+        strip->scrollEnded();
+    }
+}
+
+TEST_F(BoardOnServer, TheWheelOverACompactColumnThatScrollsScrollsItAlone)
+{
+    const QString site = makeProject("Site");
+    makeSection(site, "A");
+    for (int i = 0; i < 24; ++i)
+        makeServerTask(QStringLiteral("Loose %1").arg(i), Json{{"project_id", text(site)}});
+    ProjectBoardBody *board = openBoard(site, 500);
+    ASSERT_TRUE(showsColumns(board, {"No Section", "A"}));
+    paging::BoardColumnStrip *strip = board->strip();
+    QApplication::processEvents();
+    ASSERT_TRUE(strip->isCompact());
+    task_lists::TaskListView *list = board->column(0)->list();
+    QScrollBar *down = list->verticalScrollBar();
+    ASSERT_GT(down->maximum(), 0);
+    QScrollBar *across = strip->scrollArea()->horizontalScrollBar();
+    const int start = across->value();
+    QWidget *view = strip->scrollArea()->viewport();
+    // At the column's end the wheel turn passes on to the board: the board stays on the column.
+    down->setValue(down->maximum());
+    const QPoint at = view->mapFromGlobal(list->viewport()->mapToGlobal(list->viewport()->rect().center()));
+    QWheelEvent event(QPointF(at), view->mapToGlobal(QPointF(at)), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+    QApplication::processEvents();
+    EXPECT_EQ(across->value(), start);
+    EXPECT_FALSE(event.isAccepted());
+}
+
 TEST_F(BoardOnServer, AMousePanOnTheBackgroundScrollsAndShowsGrabbing)
 {
     const QString site = makeProject("Site");
@@ -431,6 +595,42 @@ TEST_F(BoardOnServer, AMousePanOnTheBackgroundScrollsAndShowsGrabbing)
     QTest::mouseRelease(content, Qt::LeftButton, {}, start - QPoint(120, 0));
     EXPECT_FALSE(strip->isPanning());
     EXPECT_EQ(content->cursor().shape(), Qt::OpenHandCursor);
+}
+
+TEST_F(BoardOnServer, TheProjectScreensBoardTakesTheWholeWidthAndItsListStaysAReadingColumn)
+{
+    const QString site = makeProject("Site");
+    for (const char *name : {"A", "B", "C", "D", "E", "F"})
+        makeSection(site, name);
+    send("PUT", "/projects/" + site, Json{{"view_mode", "board"}});
+    const QString notes = makeProject("Notes");
+    makeServerTask("Loose", Json{{"project_id", text(notes)}});
+    for (const int width : {1000, 1280, 1600}) {
+        SCOPED_TRACE(width);
+        projects::ProjectScreen *screen = openProject(site, width);
+        ASSERT_TRUE(waitUntil([&] {
+            screen->flushRebuild();
+            return screen->content() && screen->content()->bodyState() == "board";
+        }));
+        auto *board = qobject_cast<ProjectBoardBody *>(screen->content()->body());
+        ASSERT_NE(board, nullptr);
+        QApplication::processEvents();
+        paging::BoardColumnStrip *strip = board->strip();
+        EXPECT_EQ(strip->width(), screen->width());
+        EXPECT_DOUBLE_EQ(strip->columnWidth(),
+                         paging::columnWidthFor(strip->columnCount(), paging::BoardColumnFit::comfortable, false,
+                                                screen->width()));
+    }
+    // A project shown as a list: at most 720 px, in the middle.
+    projects::ProjectScreen *screen = openProject(notes, 1280);
+    ASSERT_TRUE(waitUntil([&] {
+        screen->flushRebuild();
+        return screen->content() && screen->content()->bodyState() == "list";
+    }));
+    QApplication::processEvents();
+    const QWidget *content = screen->content();
+    EXPECT_EQ(content->width(), 720);
+    EXPECT_EQ(content->mapTo(screen, QPoint(0, 0)).x(), (1280 - 720) / 2);
 }
 
 TEST_F(BoardOnServer, TheViewMenuOffersTheBoardAndAddSection)
