@@ -313,6 +313,10 @@ void TaskListView::setItems(QList<ListItem> items)
     }
     m_items = std::move(items);
     m_entries = std::move(entries);
+    for (int i = 0; i < m_items.size(); ++i) {
+        const auto motion = isRow(m_items[i]) ? m_motions.find(m_items[i].key) : m_motions.end();
+        m_entries[i].motion = motion == m_motions.end() ? nullptr : &motion->second;
+    }
     m_gapGrowth.clear();
     m_hoveredGap.reset();
     m_hovered = hoveredKey.isEmpty() ? -1 : indexOfKey(hoveredKey);
@@ -544,12 +548,9 @@ qreal TaskListView::shownHeight(int index) const
     case ItemKind::note: {
         if (m_draggingKey && *m_draggingKey == item.key)
             return 0;
-        if (m_motions.empty())
+        if (!entry.motion)
             return entry.baseHeight;
-        const auto motion = m_motions.find(item.key);
-        if (motion == m_motions.end())
-            return entry.baseHeight;
-        return entry.baseHeight * motion->second.frame(nowMicros(), entry.baseHeight).heightFactor;
+        return entry.baseHeight * entry.motion->frame(nowMicros(), entry.baseHeight).heightFactor;
     }
     case ItemKind::gap:
         return gapHeight(index);
@@ -579,10 +580,12 @@ void TaskListView::relayoutFrom(int index)
     for (int i = index; i < int(m_entries.size()); ++i) {
         Entry &entry = m_entries[i];
         if (!entry.measured) {
-            if (top < limit || m_items[i].kind != ItemKind::task)
+            if (top < limit || m_items[i].kind != ItemKind::task) {
                 measure(i);
-            else
+            } else if (!entry.estimated) {
                 entry.baseHeight = estimatedHeight(i);
+                entry.estimated = true;
+            }
         }
         entry.top = top;
         top += shownHeight(i);
@@ -731,10 +734,10 @@ RowFrame TaskListView::frameOf(int index) const
 {
     if (index < 0 || index >= m_items.size())
         return {};
-    const auto motion = m_motions.find(m_items[index].key);
-    if (motion == m_motions.end())
+    const RowMotion *motion = m_entries[index].motion;
+    if (!motion)
         return {};
-    return motion->second.frame(nowMicros(), m_entries[index].baseHeight);
+    return motion->frame(nowMicros(), m_entries[index].baseHeight);
 }
 
 const RowMotion *TaskListView::motionOf(const QString &key) const
@@ -781,11 +784,11 @@ void TaskListView::tick()
     for (int i = 0; i < m_items.size(); ++i) {
         const ListItem &item = m_items[i];
         if (isRow(item)) {
-            const auto motion = m_motions.find(item.key);
-            if (motion == m_motions.end())
+            const RowMotion *motion = m_entries[i].motion;
+            if (!motion)
                 continue;
-            const bool moving = motion->second.isMoving(t);
-            const bool collapsing = motion->second.exit.progress(t) > 0;
+            const bool moving = motion->isMoving(t);
+            const bool collapsing = motion->exit.progress(t) > 0;
             // One more frame after the end paints the settled state.
             if (moving || collapsing) {
                 updateItem(i);
@@ -913,8 +916,8 @@ void TaskListView::paintEvent(QPaintEvent *event)
         const qreal height = shownHeight(i);
         if (height <= 0.5)
             continue;
-        const auto motion = m_motions.find(item.key);
-        const RowFrame frame = motion == m_motions.end() ? RowFrame() : motion->second.frame(t, entry.baseHeight);
+        const RowMotion *motion = entry.motion;
+        const RowFrame frame = motion ? motion->frame(t, entry.baseHeight) : RowFrame();
         if (frame.opacity <= 0.001)
             continue;
         RowLook look;
@@ -923,7 +926,7 @@ void TaskListView::paintEvent(QPaintEvent *event)
         look.focused = focused && m_current == i;
         look.hoveredPart = look.hovered ? m_hoveredPart : RowPart::none;
         look.checkboxHovered = look.hovered && m_hoveredPart == RowPart::checkbox;
-        look.completing = motion != m_motions.end() && motion->second.completing;
+        look.completing = motion && motion->completing;
         look.showButtons = bool(m_hooks.rowButton);
         p.save();
         p.translate(left, entry.top - scroll + frame.dy);
@@ -944,13 +947,13 @@ void TaskListView::paintEvent(QPaintEvent *event)
     }
     // The bursts fly over the neighbouring rows: drawn last, unclipped by their own row.
     for (const int i : bursts) {
-        const auto motion = m_motions.find(m_items[i].key);
-        if (motion == m_motions.end() || !motion->second.burstDirections)
+        const RowMotion *motion = m_entries[i].motion;
+        if (!motion || !motion->burstDirections)
             continue;
         p.save();
         p.translate(left, m_entries[i].top - scroll);
         m_painter.paintBurst(p, m_items[i], *m_entries[i].geometry, frameOf(i),
-                             *motion->second.burstDirections);
+                             *motion->burstDirections);
         p.restore();
     }
 }

@@ -229,8 +229,12 @@ private:
         qreal baseHeight = 0; // measured, or estimated for a row far from the view
         qreal top = 0;
         bool measured = false;
+        bool estimated = false; // the estimate holds until the row is measured
         std::optional<RowGeometry> geometry;
         RowDecor decor;
+        // The row's motion in m_motions (its nodes stay put): a frame reads the motion of every
+        // row below a moving one, without hashing their keys.
+        RowMotion *motion = nullptr;
     };
 
     [[nodiscard]] qreal now() const;

@@ -90,6 +90,35 @@ QFont fontOf(qreal size, int weight, qreal letterSpacing = 0)
     return style.font();
 }
 
+QList<QStaticText> shapedLines(const QStringList &lines, const QFont &font)
+{
+    QList<QStaticText> shaped;
+    shaped.reserve(lines.size());
+    for (const QString &line : lines) {
+        QStaticText text(line);
+        text.setTextFormat(Qt::PlainText);
+        text.prepare(QTransform(), font);
+        shaped.append(text);
+    }
+    return shaped;
+}
+
+bool isSmallChip(const RowGeometry::Chip &chip)
+{
+    return chip.kind == RowGeometry::Chip::Kind::deadline || chip.kind == RowGeometry::Chip::Kind::parent
+        || chip.kind == RowGeometry::Chip::Kind::tag;
+}
+
+// A line at its baseline, through its shaped form when the geometry has it.
+void drawLine(QPainter &p, QPointF baseline, const QString &line, const QList<QStaticText> &shaped,
+              qsizetype i, qreal ascent)
+{
+    if (i < shaped.size())
+        p.drawStaticText(QPointF(baseline.x(), baseline.y() - ascent), shaped[i]);
+    else
+        p.drawText(baseline, line);
+}
+
 // The title as shown: each link as "@" and its label, with where each one lies.
 struct DisplayTitle {
     QString text;
@@ -267,6 +296,9 @@ RowGeometry TaskRowPainter::layOut(const ListItem &item, const RowDecor &decor, 
     const DisplayTitle title = displayTitle(task.title);
     QList<qsizetype> starts;
     wrapTwoLines(title.text, m_titleFont, titleWidth, g.titleLines, g.titleLineWidths, &starts);
+    QFont titleFont = m_titleFont;
+    titleFont.setStrikeOut(row.completedRow);
+    g.titleText = shapedLines(g.titleLines, titleFont);
     const qreal titleTop = kContentY + kTitlePad;
     g.title = QRectF(x, titleTop, titleWidth, kTitleLine * g.titleLines.size());
     if (!title.spans.isEmpty()) {
@@ -302,6 +334,8 @@ RowGeometry TaskRowPainter::layOut(const ListItem &item, const RowDecor &decor, 
             }
             chip.rect = QRectF(cx, cy, std::min(chipWidth, mainWidth), kChipHeight);
             cx += chip.rect.width() + kChipGap;
+            if (!chip.text.isEmpty())
+                chip.shapedText = shapedLines({chip.text}, chipFont(chip)).first();
             g.chips.append(std::move(chip));
         };
         if (task.parentId && decor.parentTitle) {
@@ -390,6 +424,7 @@ RowGeometry TaskRowPainter::layOut(const ListItem &item, const RowDecor &decor, 
         if (!excerpt.isEmpty()) {
             QList<qreal> widths;
             wrapTwoLines(excerpt, m_descriptionFont, mainWidth, g.description, widths);
+            g.descriptionText = shapedLines(g.description, m_descriptionFont);
             g.descriptionRect = QRectF(x, y + 2, mainWidth, kDescriptionLine * g.description.size());
             y += 2 + g.descriptionRect.height();
         }
@@ -514,7 +549,7 @@ void TaskRowPainter::paint(QPainter &p, const ListItem &item, const RowDecor &de
     for (qsizetype i = 0; i < g.titleLines.size(); ++i) {
         const qreal baseline = g.title.top() + i * kTitleLine + (kTitleLine + metrics.ascent()
                                                                  - metrics.descent()) / 2;
-        p.drawText(QPointF(g.title.left(), baseline), g.titleLines[i]);
+        drawLine(p, QPointF(g.title.left(), baseline), g.titleLines[i], g.titleText, i, metrics.ascent());
     }
     if (!g.links.isEmpty()) {
         p.setPen(m_colors.slate);
@@ -543,10 +578,11 @@ void TaskRowPainter::paint(QPainter &p, const ListItem &item, const RowDecor &de
         p.setPen(secondary);
         const QFontMetricsF dm(m_descriptionFont);
         for (qsizetype i = 0; i < g.description.size(); ++i)
-            p.drawText(QPointF(g.descriptionRect.left(),
-                               g.descriptionRect.top() + i * kDescriptionLine
-                                   + (kDescriptionLine + dm.ascent() - dm.descent()) / 2),
-                       g.description[i]);
+            drawLine(p,
+                     QPointF(g.descriptionRect.left(),
+                             g.descriptionRect.top() + i * kDescriptionLine
+                                 + (kDescriptionLine + dm.ascent() - dm.descent()) / 2),
+                     g.description[i], g.descriptionText, i, dm.ascent());
     }
 
     // The hover buttons, over the line's end on the row's own fill.
@@ -661,12 +697,7 @@ void TaskRowPainter::paintChips(QPainter &p, const RowGeometry &g) const
     for (const RowGeometry::Chip &chip : g.chips) {
         qreal x = chip.rect.left();
         const qreal mid = chip.rect.center().y();
-        const bool small = chip.kind == RowGeometry::Chip::Kind::deadline
-                        || chip.kind == RowGeometry::Chip::Kind::parent
-                        || chip.kind == RowGeometry::Chip::Kind::tag;
-        QFont font = small ? m_deadlineFont : m_chipFont;
-        if (chip.bold)
-            font.setWeight(QFont::Bold);
+        const bool small = isSmallChip(chip);
         if (chip.fill.isValid() && chip.fill.alpha() > 0) {
             p.setPen(Qt::NoPen);
             p.setBrush(chip.fill);
@@ -688,12 +719,26 @@ void TaskRowPainter::paintChips(QPainter &p, const RowGeometry &g) const
             x += size + (small ? 2 : 4);
         }
         if (!chip.text.isEmpty()) {
+            const QFont font = chipFont(chip);
             p.setFont(font);
             p.setPen(chip.color);
-            p.drawText(QRectF(x, chip.rect.top(), chip.rect.right() - x + 1, chip.rect.height()),
-                       Qt::AlignVCenter | Qt::AlignLeft, chip.text);
+            const QRectF box(x, chip.rect.top(), chip.rect.right() - x + 1, chip.rect.height());
+            // A text wider than its box is clipped to it: that one is drawn as text.
+            if (!chip.shapedText.text().isEmpty() && chip.shapedText.size().width() <= box.width())
+                p.drawStaticText(QPointF(box.left(), box.top() + (box.height() - QFontMetricsF(font).height()) / 2),
+                                 chip.shapedText);
+            else
+                p.drawText(box, Qt::AlignVCenter | Qt::AlignLeft, chip.text);
         }
     }
+}
+
+QFont TaskRowPainter::chipFont(const RowGeometry::Chip &chip) const
+{
+    QFont font = isSmallChip(chip) ? m_deadlineFont : m_chipFont;
+    if (chip.bold)
+        font.setWeight(QFont::Bold);
+    return font;
 }
 
 RowGeometry TaskRowPainter::layOutCard(const ListItem &item, const RowDecor &decor, qreal width,

@@ -19,6 +19,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QRectF>
+#include <QStaticText>
 #include <QString>
 #include <QStringList>
 
@@ -91,6 +92,10 @@ struct RowGeometry {
     QRectF title;
     QStringList titleLines;
     QList<qreal> titleLineWidths;
+    // The title's and the description's lines shaped once for their fonts: a frame of the row's
+    // motion draws their glyphs without shaping the text again.
+    QList<QStaticText> titleText;
+    QList<QStaticText> descriptionText;
     struct Link {
         QRectF rect;
         QString route;
@@ -106,6 +111,7 @@ struct RowGeometry {
         bool bold = false;
         bool dot = false;
         bool tappable = false;
+        QStaticText shapedText; // the text shaped once for its font; none on a card
     };
     QList<Chip> chips;
     QRectF place;
@@ -166,6 +172,7 @@ private:
     void paintCheckbox(QPainter &painter, const ListItem &item, const RowGeometry &geometry,
                        const RowLook &look, const RowFrame &frame) const;
     void paintChips(QPainter &painter, const RowGeometry &geometry) const;
+    [[nodiscard]] QFont chipFont(const RowGeometry::Chip &chip) const;
 
     theme::AppColors m_colors;
     QFont m_titleFont;

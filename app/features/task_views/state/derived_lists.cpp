@@ -162,20 +162,55 @@ DatedTaskIndex::DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedP
     const int count = int(m_tasks.size());
     const bool lend = previous && previous->m_zone == m_zone;
     const int lent = lend ? int(previous->m_placed.size()) : 0;
-    // The same list but for a few tasks: the previous order stands and only those few move.
-    const bool patch = lend && lent == count && previous->m_archived == m_archived;
-    std::vector<int> changed;
     m_placed.reserve(size_t(count));
+    for (int i = 0; i < count; ++i)
+        m_placed.push_back(placementOf(m_tasks.at(i))); // never detach: the list is shared with its unit
+    const auto samePlace = [&](const Placement &before, const Placement &p) {
+        return sameDates(before, p) && before.completed == p.completed
+            && before.project == p.project && before.sortOrder == p.sortOrder;
+    };
+    // Which place of the previous list each place stands for. The same length: the same place.
+    // A task added or removed: the places before the first difference and after the last one
+    // line up, shifted by the difference, and the few between are removed and added.
+    int head = std::min(count, lent);
+    int tail = 0;
+    if (lend && lent != count) {
+        const int common = std::min(count, lent);
+        head = 0;
+        while (head < common && samePlace(previous->m_placed[size_t(head)], m_placed[size_t(head)]))
+            ++head;
+        while (tail < common - head
+               && samePlace(previous->m_placed[size_t(lent - 1 - tail)],
+                            m_placed[size_t(count - 1 - tail)]))
+            ++tail;
+    }
+    const int shift = count - lent;
+    const auto before = [&](int i) -> const Placement * {
+        if (!lend)
+            return nullptr;
+        if (i < head)
+            return &previous->m_placed[size_t(i)];
+        if (i >= count - tail)
+            return &previous->m_placed[size_t(i - shift)];
+        return nullptr;
+    };
+    // The previous order stands and only the entries of the places that differ move.
+    const bool patch = lend && previous->m_archived == m_archived;
+    std::vector<int> changed; // new places whose entry is placed again
+    std::vector<int> dropped; // previous places whose entry goes
     for (int i = 0; i < count; ++i) {
-        const Task &task = m_tasks.at(i); // never detach: the list is shared with its unit
-        Placement p = placementOf(task);
-        const Placement *before = i < lent ? &previous->m_placed[size_t(i)] : nullptr;
-        const bool sameDays = before && sameDates(*before, p);
-        p.day = sameDays ? before->day : taskAttentionDay(task);
-        if (patch && !(sameDays && before->completed == p.completed
-                       && before->project == p.project && before->sortOrder == p.sortOrder))
+        Placement &p = m_placed[size_t(i)];
+        const Placement *was = before(i);
+        p.day = was && sameDates(*was, p) ? was->day : taskAttentionDay(m_tasks.at(i));
+        if (patch && !(was && samePlace(*was, p)))
             changed.push_back(i);
-        m_placed.push_back(p);
+    }
+    if (patch) {
+        if (lent == count)
+            dropped = changed;
+        else
+            for (int i = head; i < lent - tail; ++i)
+                dropped.push_back(i);
     }
     const auto listed = [&](int i) {
         const Placement &p = m_placed[size_t(i)];
@@ -185,15 +220,22 @@ DatedTaskIndex::DatedTaskIndex(QList<Task> tasks, const QSet<QString> &archivedP
         const Placement &p = m_placed[size_t(i)];
         return Entry{*p.day, p.sortOrder, i};
     };
-    if (patch && changed.size() <= 64) {
-        std::vector<bool> moved(size_t(count), false);
-        for (int i : changed)
-            moved[size_t(i)] = true;
+    if (patch && changed.size() + dropped.size() <= 128) {
+        std::vector<bool> gone(size_t(lent), false);
+        for (int i : dropped)
+            gone[size_t(i)] = true;
+        // The places after the removed or added ones move by the difference, all alike, so
+        // the kept entries keep their order.
+        const int shiftFrom = lent - tail;
         const auto keep = [&](const std::vector<Entry> &from, std::vector<Entry> &to) {
             to.reserve(from.size() + changed.size());
-            for (const Entry &e : from)
-                if (!moved[size_t(e.at)])
-                    to.push_back(e);
+            for (Entry e : from) {
+                if (gone[size_t(e.at)])
+                    continue;
+                if (e.at >= shiftFrom)
+                    e.at += shift;
+                to.push_back(e);
+            }
         };
         keep(previous->m_entries, m_entries);
         keep(previous->m_bySortOrder, m_bySortOrder);

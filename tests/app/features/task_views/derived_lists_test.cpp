@@ -218,6 +218,30 @@ TEST(DerivedLists, AnIndexLentFromThePreviousListsWhatAFreshOneLists)
          [](QList<Task> &l) { l[9] = dueOn(task("new", 2), kToday); }},
         {"one added", [](QList<Task> &l) { l << dueOn(task("added", 1), kToday.addDays(-1)); }},
         {"one removed", [](QList<Task> &l) { l.removeAt(10); }},
+        {"the first removed", [](QList<Task> &l) { l.removeFirst(); }},
+        {"the last removed", [](QList<Task> &l) { l.removeLast(); }},
+        {"one inserted at the front", [](QList<Task> &l) { l.prepend(dueOn(task("first", 4), kToday)); }},
+        {"one inserted among the dated",
+         [](QList<Task> &l) { l.insert(5, dueOn(task("between", 5), kToday.addDays(2))); }},
+        // It has the same dates and order as the task after it: either may be the one added.
+        {"an alike task added before another",
+         [](QList<Task> &l) {
+             Task twin = l[3];
+             twin.id = "twin";
+             l.insert(3, twin);
+         }},
+        {"two removed apart", [](QList<Task> &l) { l.removeAt(12); l.removeAt(1); }},
+        {"one removed and one rescheduled",
+         [](QList<Task> &l) {
+             l.removeAt(2);
+             l[8].dueDate = kToday.addDays(-2).toUtcMidnight();
+         }},
+        {"an archived project's task removed", [&](QList<Task> &l) { l.removeAt(shelvedAt); }},
+        // 23:30 on the 5th in Berlin as stored, and 00:30 on the 6th as a date of its own.
+        {"a late evening task added",
+         [](QList<Task> &l) { l << dueAt(task("late", 2), Timestamp::utc(2024, 3, 5, 22, 30)); }},
+        {"a task added at local midnight",
+         [](QList<Task> &l) { l.insert(1, dueAt(task("midnight", 2), Timestamp::utc(2024, 3, 5, 23, 0))); }},
         {"every task rescheduled",
          [](QList<Task> &l) {
              for (Task &t : l)
@@ -243,9 +267,10 @@ TEST(DerivedLists, AnIndexLentFromThePreviousListsWhatAFreshOneLists)
         EXPECT_EQ(idsOf(lent.on(kToday.addDays(1))), idsOf(fresh.on(kToday.addDays(1))));
         const TasksByDay lentWeek = lent.next7Days(kToday);
         const TasksByDay freshWeek = fresh.next7Days(kToday);
-        ASSERT_EQ(lentWeek.size(), freshWeek.size());
+        EXPECT_EQ(lentWeek.size(), freshWeek.size());
         for (const auto &[day, tasks] : freshWeek)
-            EXPECT_EQ(idsOf(lentWeek.at(day)), idsOf(tasks)) << day.toKey().toStdString();
+            EXPECT_EQ(lentWeek.count(day) ? idsOf(lentWeek.at(day)) : QStringList(), idsOf(tasks))
+                << day.toKey().toStdString();
     }
     // The lists carry the edited task itself, not the one the previous index held.
     QList<Task> renamed = base;
