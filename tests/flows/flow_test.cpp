@@ -22,6 +22,9 @@
 #include <QTextEdit>
 #include <QUuid>
 
+#include <utility>
+#include <vector>
+
 namespace flows {
 
 namespace {
@@ -79,7 +82,10 @@ void FlowTest::TearDown()
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         testing_support::processEvents();
     }
-    m_prefs.reset();
+    // The program's preference store lives as long as the process: work a window left behind
+    // (a bounds save in flight) may still write to it after the window went.
+    static std::vector<std::unique_ptr<toolkit::prefs::PreferenceStore>> kept;
+    kept.push_back(std::move(m_prefs));
     api::ApiConfig::resetToDefault();
     api::resetRequestGates();
     m_server.stop();
@@ -152,18 +158,29 @@ void FlowTest::go(const QString &target)
     settle(std::chrono::milliseconds(100));
 }
 
-void FlowTest::signInThroughApi()
+void FlowTest::createAccount()
 {
+    if (std::exchange(m_accountMade, true))
+        return;
     auto client = server_tests::clientFor(m_server);
     const Json credentials = {{"email", m_email.toStdString()}, {"password", password().toStdString()}};
     Json registration = credentials;
     registration["display_name"] = "Flow Tester";
-    const auto registered = client->Post("/auth/register", toolkit::json::dump(registration), "application/json");
-    ASSERT_TRUE(registered && registered->status == 201) << describe(QStringLiteral("/auth/register"), registered);
+    const auto registered =
+        client->Post("/auth/register", toolkit::json::dump(registration), "application/json");
+    ASSERT_TRUE(registered && registered->status == 201)
+        << describe(QStringLiteral("/auth/register"), registered);
     // Past the onboarding: the flow is about what comes after it.
-    const auto preferences = client->Put("/users/me/preferences", {{"Authorization", "Bearer " + accessToken().toStdString()}},
-                                         R"({"sidebar_config": {"onboarding_completed": true}})", "application/json");
-    ASSERT_TRUE(preferences && preferences->status == 200) << describe(QStringLiteral("/users/me/preferences"), preferences);
+    const auto preferences =
+        client->Put("/users/me/preferences", {{"Authorization", "Bearer " + accessToken().toStdString()}},
+                    R"({"sidebar_config": {"onboarding_completed": true}})", "application/json");
+    ASSERT_TRUE(preferences && preferences->status == 200)
+        << describe(QStringLiteral("/users/me/preferences"), preferences);
+}
+
+void FlowTest::signInThroughApi()
+{
+    createAccount();
     if (!m_host)
         launch();
     QWidget *emailField = waitFor(QStringLiteral("Email"));
@@ -212,7 +229,8 @@ QWidget *FlowTest::find(const QString &name, QWidget *within) const
     // What a screen reader says first: a field's label reads as its name too.
     if (QWidget *named = findWhere([&name](QWidget *w) { return w->accessibleName() == name; }, within))
         return named;
-    return findWhere([&name](QWidget *w) { return visibleTextOf(w) == name || w->objectName() == name; }, within);
+    return findWhere([&name](QWidget *w) { return visibleTextOf(w) == name || w->objectName() == name; },
+                     within);
 }
 
 QWidget *FlowTest::waitFor(const QString &name, QWidget *within, std::chrono::milliseconds timeout)
@@ -272,7 +290,7 @@ std::optional<AccessibleItem> FlowTest::waitForItem(QWidget *list, const QString
                                                     std::chrono::milliseconds timeout)
 {
     std::optional<AccessibleItem> found;
-    waitUntil(
+    (void)waitUntil(
         [&] {
             for (const AccessibleItem &item : accessibleItems(list))
                 if (item.name.startsWith(prefix)) {
@@ -358,7 +376,8 @@ QString FlowTest::accessToken()
 Json FlowTest::stored(const QString &path)
 {
     auto client = server_tests::clientFor(m_server);
-    const auto reply = client->Get(path.toStdString(), {{"Authorization", "Bearer " + accessToken().toStdString()}});
+    const auto reply =
+        client->Get(path.toStdString(), {{"Authorization", "Bearer " + accessToken().toStdString()}});
     EXPECT_TRUE(reply && reply->status == 200) << describe(path, reply);
     return server_tests::jsonBody(reply);
 }
@@ -370,6 +389,24 @@ Json FlowTest::post(const QString &path, const Json &body)
                                     toolkit::json::dump(body), "application/json");
     EXPECT_TRUE(reply && reply->status >= 200 && reply->status < 300) << describe(path, reply);
     return server_tests::jsonBody(reply);
+}
+
+} // namespace flows
+
+namespace flows {
+
+QString FlowTest::create(const QString &path, Json fields)
+{
+    const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    fields["id"] = id.toStdString();
+    post(path, fields);
+    return id;
+}
+
+QString FlowTest::createTask(const QString &title, Json fields)
+{
+    fields["title"] = title.toStdString();
+    return create(QStringLiteral("/tasks"), std::move(fields));
 }
 
 } // namespace flows

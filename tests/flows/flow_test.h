@@ -10,11 +10,13 @@
 //     class ExampleFlow : public flows::FlowTest {};
 //     TEST_P(ExampleFlow, WhatThePersonDoes)
 //     {
+//         createAccount();                 // records made now are there at the sign-in
+//         const QString id = createTask(QStringLiteral("Fix the sink"));
 //         signInThroughApi();              // or signUpThroughUi() when the flow is about it
-//         go(QStringLiteral("/example"));
-//         click(waitFor(QStringLiteral("Add example")));
+//         go(QStringLiteral("/tasks/") + id);
+//         click(waitFor(QStringLiteral("More options")));
 //         ...
-//         EXPECT_EQ(stored("/examples").size(), 1u);
+//         EXPECT_EQ(stored(QStringLiteral("/tasks/") + id)["title"], "Fix the sink");
 //     }
 //     VARNOSET_FLOW_WIDTHS(ExampleFlow);
 
@@ -81,7 +83,10 @@ protected:
     void go(const QString &location);
 
     // --- the account -------------------------------------------------------------------------
-    // Creates the account through the API and signs in through the sign-in screen.
+    // Creates the account through the API, past the onboarding (once; records made before the
+    // sign-in are in the lists the program loads at start).
+    void createAccount();
+    // createAccount(), then signs in through the sign-in screen.
     void signInThroughApi();
     // Fills the registration screen and submits it (the sign-in screen's "Sign up" link
     // first when the sign-in screen shows).
@@ -95,19 +100,15 @@ protected:
     [[nodiscard]] QWidget *find(const QString &name, QWidget *within = nullptr) const;
     [[nodiscard]] QWidget *waitFor(const QString &name, QWidget *within = nullptr,
                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
-    template<typename T>
-    [[nodiscard]] T *findType(QWidget *within = nullptr) const
-    {
-        return dynamic_cast<T *>(findWhere([](QWidget *w) { return dynamic_cast<T *>(w) != nullptr; }, within));
-    }
-    [[nodiscard]] QWidget *findWhere(const std::function<bool(QWidget *)> &match, QWidget *within = nullptr) const;
+    [[nodiscard]] QWidget *findWhere(const std::function<bool(QWidget *)> &match,
+                                     QWidget *within = nullptr) const;
     // Whether a visible text (label, button, field) reads `text` anywhere in the window.
     [[nodiscard]] bool showsText(const QString &text) const;
     // The rows of a painted list (its accessible children).
     [[nodiscard]] static QList<AccessibleItem> accessibleItems(QWidget *list);
     // The row of the list whose name starts with `prefix`, waited for.
-    [[nodiscard]] std::optional<AccessibleItem> waitForItem(QWidget *list, const QString &prefix,
-                                                            std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    [[nodiscard]] std::optional<AccessibleItem>
+    waitForItem(QWidget *list, const QString &prefix, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     [[nodiscard]] bool waitUntil(const std::function<bool()> &condition,
                                  std::chrono::milliseconds timeout = std::chrono::seconds(10));
     // Lets the event loop turn for a while (animations, debounces).
@@ -126,6 +127,10 @@ protected:
     [[nodiscard]] Json stored(const QString &path);
     // POST with the flow user's session: a record another client makes.
     Json post(const QString &path, const Json &body);
+    // A record another client made at `path` ("/tasks", "/projects", "/sections"), with a
+    // client-made id as the application makes them; its id.
+    QString create(const QString &path, Json fields);
+    QString createTask(const QString &title, Json fields = Json::object());
     [[nodiscard]] QString accessToken();
 
 private:
@@ -136,6 +141,7 @@ private:
     std::unique_ptr<runner::HostWindow> m_host;
     QString m_email;
     QString m_token;
+    bool m_accountMade = false;
 };
 
 // The widths every flow runs at: the narrow layout, a middle one and the wide one.
