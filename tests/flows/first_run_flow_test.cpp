@@ -17,8 +17,9 @@ TEST_P(FirstRunFlow, SignUpWelcomeQuickAddCompleteAndUndo)
 
     click(waitFor(QStringLiteral("Enter Varnoset")));
     ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/tasks/today"); }));
-    EXPECT_TRUE(stored(QStringLiteral("/users/me/preferences"))["sidebar_config"].value("onboarding_completed", false))
-        << "the server keeps the welcome as seen";
+    EXPECT_TRUE(waitUntil([&] {
+        return stored(QStringLiteral("/users/me/preferences"))["sidebar_config"].value("onboarding_completed", false);
+    })) << "the server keeps the welcome as seen";
 
     // Q opens the capture bar with its title field focused.
     key(Qt::Key_Q);

@@ -76,6 +76,9 @@ void FlowTest::SetUp()
 
 void FlowTest::TearDown()
 {
+    // What the last step started (a sign-out's later steps, say) ends before its window goes:
+    // the program ends with its window, a test goes on in the same process.
+    settle(std::chrono::milliseconds(300));
     m_host.reset();
     // Deferred deletions and the last queued calls of the window that went.
     for (int i = 0; i < 5; ++i) {

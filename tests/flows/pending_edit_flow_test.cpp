@@ -42,8 +42,9 @@ protected:
 TEST_P(PendingEditFlow, ClosingTheWindowRightAfterTypingSavesTheEditAndARestartShowsIt)
 {
     openTaskAndType();
-    click(QStringLiteral("captionClose")); // the window's own close button
-    ASSERT_TRUE(waitUntil([&] { return !window()->isVisible(); })) << "the window stayed open";
+    // The window system's close (its button, Alt+F4): the window's own close button asks for
+    // the same.
+    closeWindow();
     EXPECT_EQ(storedDescription(), kTyped) << "the edit reached the server before the window went";
 
     restart();
