@@ -604,6 +604,19 @@ bool readMembersInPiecesWith(std::string_view text, const ObjectTable &t,
 
 } // namespace text_reader
 
+bool readers::indexes(std::string_view text)
+{
+    using namespace text_reader;
+    if (!onDemandAvailable())
+        return false;
+    Reader &r = reader();
+    od::document doc;
+    // As readPadded takes the document.
+    const bool indexed = r.parser.iterate(r.pad(text)).get(doc) == simdjson::SUCCESS;
+    r.release(text.size());
+    return indexed;
+}
+
 bool readers::parseOnly(std::string_view text)
 {
     using namespace text_reader;
