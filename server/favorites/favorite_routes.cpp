@@ -45,10 +45,14 @@ Json favoriteJson(const Statement &row)
 }
 
 const char *const kSelect = "SELECT id, entity_id, entity_type, sort_order, created_at FROM favorites ";
+// A deleted note's favourite is kept for its return, and shown nowhere until then.
+const char *const kShown = " AND NOT EXISTS (SELECT 1 FROM notes n WHERE favorites.entity_type = 'note' "
+                           "AND n.user_id = favorites.user_id AND n.id = favorites.entity_id "
+                           "AND n.deleted_at IS NOT NULL) ";
 
 Json listFavorites(Database &database, const std::string &userId)
 {
-    Statement query(database, std::string(kSelect) + "WHERE user_id = ? ORDER BY sort_order, created_at, id");
+    Statement query(database, std::string(kSelect) + "WHERE user_id = ?" + kShown + "ORDER BY sort_order, created_at, id");
     query.bind(1, userId);
     Json list = Json::array();
     while (query.step())
@@ -59,7 +63,7 @@ Json listFavorites(Database &database, const std::string &userId)
 std::optional<Json> findFavorite(Database &database, const std::string &userId, const std::string &kind,
                                  const std::string &entityId)
 {
-    Statement query(database, std::string(kSelect) + "WHERE user_id = ? AND entity_type = ? AND entity_id = ?");
+    Statement query(database, std::string(kSelect) + "WHERE user_id = ? AND entity_type = ? AND entity_id = ?" + kShown);
     query.bind(1, userId).bind(2, kind).bind(3, entityId);
     if (!query.step())
         return std::nullopt;

@@ -12,6 +12,8 @@ namespace {
 struct OwnedKind final {
     std::string_view kind;
     std::string_view table;
+    // Kept rows that are no longer the caller's items (a deleted note).
+    std::string_view gone = {};
 };
 
 // Table names come from here, never from a request.
@@ -20,7 +22,7 @@ constexpr std::array<OwnedKind, 11> ownedKinds = {{
     {"project", "projects"},
     {"section", "sections"},
     {"area", "areas"},
-    {"note", "notes"},
+    {"note", "notes", " AND deleted_at IS NULL"},
     {"tag", "tags"},
     {"filter", "filters"},
     {"goal", "goals"},
@@ -29,11 +31,11 @@ constexpr std::array<OwnedKind, 11> ownedKinds = {{
     {"organization", "organizations"},
 }};
 
-std::string_view tableOf(std::string_view kind)
+const OwnedKind &ownedKind(std::string_view kind)
 {
     for (const OwnedKind &owned : ownedKinds)
         if (owned.kind == kind)
-            return owned.table;
+            return owned;
     // Every caller passes a kind it checked against its own list first.
     throw std::logic_error("no table for the kind " + std::string(kind));
 }
@@ -43,10 +45,11 @@ std::string_view tableOf(std::string_view kind)
 bool owns(const WriteScope &write, std::string_view kind, const std::string &id)
 {
     Database &database = write.database();
-    const std::string_view table = tableOf(kind);
-    if (!hasTable(database, table))
+    const OwnedKind &owned = ownedKind(kind);
+    if (!hasTable(database, owned.table))
         return false;
-    Statement query(database, "SELECT 1 FROM " + std::string(table) + " WHERE user_id = ? AND id = ?");
+    Statement query(database, "SELECT 1 FROM " + std::string(owned.table)
+                                  + " WHERE user_id = ? AND id = ?" + std::string(owned.gone));
     query.bind(1, write.userId()).bind(2, id);
     return query.step();
 }

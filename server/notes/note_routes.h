@@ -4,7 +4,8 @@ namespace server {
 
 class RouteTable;
 
-// The note list ("GET /notes", page by page, archived or not) and the note create ("POST /notes").
+// The notes under "/notes": the list page by page (archived or not), one note's reads and
+// writes, the reorder, the days' notes and the scratch pad, and the versions of a note.
 void registerNoteRoutes(RouteTable &routes);
 
 } // namespace server

@@ -83,7 +83,8 @@ void mentionSearch(const Call &call)
                     result["completed_at"] = isoTimestampOrNull(row.optionalInt64(3));
                 });
         collect(database, userId, query,
-                "SELECT id, title, updated_at, archived_at FROM notes WHERE user_id = ? AND title <> ''",
+                "SELECT id, title, updated_at, archived_at FROM notes WHERE user_id = ? AND title <> '' "
+                "AND deleted_at IS NULL",
                 "note", found, [](const Statement &row, Json &result) {
                     result["archived"] = !row.isNull(3);
                 });

@@ -326,6 +326,14 @@ CREATE TABLE note_versions (
 );
 CREATE INDEX note_versions_note ON note_versions(user_id, note_id, version);
 )sql"},
+    // A deleted note is kept, out of every list, so that its own id brings it back with its
+    // versions and tags. A user has one scratch pad among the notes not deleted.
+    Migration{14, R"sql(
+ALTER TABLE notes ADD COLUMN deleted_at INTEGER;
+CREATE UNIQUE INDEX notes_user_scratch_pad ON notes(user_id)
+    WHERE is_scratch_pad = 1 AND deleted_at IS NULL;
+CREATE INDEX notes_user_daily ON notes(user_id, daily_note_date) WHERE is_daily_note = 1;
+)sql"},
 };
 
 } // namespace

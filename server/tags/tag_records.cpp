@@ -48,6 +48,12 @@ std::string openCondition(Database &database, std::string_view table)
     return condition.empty() ? std::string("1") : condition;
 }
 
+// " AND x.deleted_at IS NULL" for a table that keeps deleted rows: they carry no tags.
+std::string notDeleted(Database &database, std::string_view table)
+{
+    return hasColumn(database, table, "deleted_at") ? " AND x.deleted_at IS NULL" : "";
+}
+
 // The counts of every tag over the items that still exist. Table and column names come from the
 // fixed table above, never from a request.
 std::map<std::string, Usage> usageByTag(Database &database, const std::string &userId)
@@ -59,8 +65,8 @@ std::map<std::string, Usage> usageByTag(Database &database, const std::string &u
         Statement query(database,
                         "SELECT et.tag_id, COUNT(*), SUM(CASE WHEN " + openCondition(database, kind.table)
                             + " THEN 1 ELSE 0 END) FROM entity_tags et JOIN " + std::string(kind.table)
-                            + " x ON x.user_id = et.user_id AND x.id = et.entity_id "
-                              "WHERE et.user_id = ? AND et.entity_type = ? GROUP BY et.tag_id");
+                            + " x ON x.user_id = et.user_id AND x.id = et.entity_id"
+                            + notDeleted(database, kind.table) + " WHERE et.user_id = ? AND et.entity_type = ? GROUP BY et.tag_id");
         query.bind(1, userId).bind(2, kind.kind);
         while (query.step()) {
             Usage &counts = usage[query.text(0)];
@@ -190,7 +196,8 @@ Json listAssociationsJson(Database &database, const std::string &userId)
             continue;
         existing += std::string(existing.empty() ? "" : " OR ") + "(et.entity_type = '"
                     + std::string(kind.kind) + "' AND EXISTS (SELECT 1 FROM " + std::string(kind.table)
-                    + " x WHERE x.user_id = et.user_id AND x.id = et.entity_id))";
+                    + " x WHERE x.user_id = et.user_id AND x.id = et.entity_id"
+                    + notDeleted(database, kind.table) + "))";
     }
     Json associations = Json::array();
     if (!existing.empty()) {

@@ -7,6 +7,7 @@
 #include "server/tags/tag_records.h"
 #include "server/tasks/task_records.h"
 #include "server/tasks/task_versions.h"
+#include "server/users/user_records.h"
 
 #include <httplib.h>
 
@@ -114,19 +115,6 @@ bool hasIncompleteSubtasks(Database &database, const std::string &userId, const 
                               "AND completed_at IS NULL LIMIT 1");
     query.bind(1, userId).bind(2, taskId);
     return query.step();
-}
-
-// The user's zone as the profile stores it; UTC when it names none the database knows.
-QTimeZone userZone(Database &database, const std::string &userId)
-{
-    Statement query(database, "SELECT timezone FROM users WHERE id = ?");
-    query.bind(1, userId);
-    if (query.step()) {
-        const QTimeZone zone(QByteArray::fromStdString(query.text(0)));
-        if (zone.isValid())
-            return zone;
-    }
-    return QTimeZone::utc();
 }
 
 // The calendar day of an instant as days since 1970: a date-only due date by its UTC day, a
@@ -364,7 +352,7 @@ void completeTask(const Call &call)
             } else {
                 ++task.completedCount;
                 const std::int64_t next = nextOccurrence(task, write.now);
-                if (seriesEnded(task, next, userZone(write.database, write.userId))) {
+                if (seriesEnded(task, next, userTimeZone(write.database, write.userId))) {
                     task.completedAt = write.now;
                 } else {
                     TaskRecord instance = task;
@@ -422,7 +410,7 @@ void skipTask(const Call &call)
             throw RouteError{400, "A completed task cannot be skipped."};
         ++task.skippedCount;
         const std::int64_t next = nextOccurrence(task, write.now);
-        if (seriesEnded(task, next, userZone(write.database, write.userId)))
+        if (seriesEnded(task, next, userTimeZone(write.database, write.userId)))
             task.completedAt = write.now;
         else
             task.dueDate = next;

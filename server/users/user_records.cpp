@@ -3,6 +3,8 @@
 #include "server/auth/token_service.h"
 #include "server/store/database.h"
 
+#include <QTimeZone>
+
 namespace server {
 
 std::optional<Json> findUserJson(Database &database, const std::string &userId)
@@ -55,6 +57,18 @@ std::string createSession(Database &database, const std::string &userId,
         .bind(8, nowMs + refreshLifetimeMs)
         .run();
     return token;
+}
+
+QTimeZone userTimeZone(Database &database, const std::string &userId)
+{
+    Statement query(database, "SELECT timezone FROM users WHERE id = ?");
+    query.bind(1, userId);
+    if (query.step()) {
+        const QTimeZone zone(QByteArray::fromStdString(query.text(0)));
+        if (zone.isValid())
+            return zone;
+    }
+    return QTimeZone::utc();
 }
 
 } // namespace server

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+class QTimeZone;
+
 namespace server {
 
 class Database;
@@ -30,5 +32,8 @@ struct SignedInUser final {
 [[nodiscard]] std::string createSession(Database &database, const std::string &userId,
                                         const std::string &userAgent,
                                         const std::string &ipAddress, std::int64_t nowMs);
+
+// The user's zone as the profile stores it; UTC when it names none the database knows.
+[[nodiscard]] QTimeZone userTimeZone(Database &database, const std::string &userId);
 
 } // namespace server

@@ -1,6 +1,7 @@
-// The note list and the note create over HTTP: the record shape, client and server ids, paging
-// with has_more, the archived filter, refusals, per-user isolation, the change feed, and what an
-// area or project delete leaves of the notes filed under it.
+// The note routes over HTTP: the record shape, client and server ids, paging with has_more, the
+// archived filter, one note's reads and writes with their versions, conflicts and soft deletes,
+// the reorder, the days' notes and the scratch pad, refusals, per-user isolation, the change
+// feed, and what an area or project delete leaves of the notes filed under it.
 #include "tests/server/account_client.h"
 
 #include "server/notes/note_versions.h"
@@ -8,6 +9,7 @@
 
 #include <QDateTime>
 #include <QRegularExpression>
+#include <QTimeZone>
 #include <QUuid>
 #include <gtest/gtest.h>
 
@@ -109,18 +111,61 @@ protected:
         return nullptr;
     }
 
-    // No archive route yet: the store itself stamps the note.
-    void archiveInStore(const std::string &id)
+    void archive(const std::string &id)
+    {
+        ASSERT_EQ(call("POST", "/notes/" + id + "/archive").status, 200);
+    }
+
+    Reply get(const std::string &id, const Account *as = nullptr)
+    {
+        return call("GET", "/notes/" + id, nullptr, as);
+    }
+
+    // A block document of one paragraph per line, as the client stores it.
+    static std::string document(const std::vector<std::string> &lines)
+    {
+        Json children = Json::array();
+        for (const std::string &line : lines)
+            children.push_back(Json{{"type", "paragraph"},
+                                    {"data", Json{{"delta", Json::array({Json{{"insert", line}}})}}}});
+        return Json{{"document", Json{{"type", "page"}, {"children", children}}}}.dump();
+    }
+
+    std::size_t versionCount(const std::string &id)
+    {
+        return call("GET", "/notes/" + id + "/versions").body["versions"].size();
+    }
+
+    Json feedSince(const std::string &cursor)
+    {
+        return call("GET", "/sync/changes?since=" + cursor).body["changes"]["notes"];
+    }
+
+    std::string cursorNow() { return call("GET", "/sync/changes?since=0").body["next_cursor"]; }
+
+    // No route sets a sort order but the reorder itself: the store does.
+    void setSortOrderInStore(const std::string &id, std::int64_t order)
     {
         server::Database database(server().dataDir() + QStringLiteral("/varnoset.db"));
         database.transaction([&] {
             server::Statement update(database,
-                                     "UPDATE notes SET archived_at = ? WHERE user_id = ? AND id = ?");
-            update.bind(1, QDateTime::currentMSecsSinceEpoch()).bind(2, m_ann.id).bind(3, id).run();
+                                     "UPDATE notes SET sort_order = ? WHERE user_id = ? AND id = ?");
+            update.bind(1, order).bind(2, m_ann.id).bind(3, id).run();
         });
     }
 
-    // No note update route yet: the store writes the change and its version as a route would.
+    // A day's note made by its route, then given text.
+    std::string dailyNote(const std::string &day, const std::string &text = {})
+    {
+        const Reply made = call("GET", "/notes/daily/" + day);
+        EXPECT_EQ(made.status, 200) << made.body;
+        const std::string id = made.body["id"];
+        if (!text.empty())
+            EXPECT_EQ(call("PUT", "/notes/" + id, Json{{"content_delta", document({text})}}).status, 200);
+        return id;
+    }
+
+    // A write of another source than the routes': the store writes it and its version.
     void editInStore(const std::string &id, const std::string &title, const std::string &delta)
     {
         server::Database database(server().dataDir() + QStringLiteral("/varnoset.db"));
@@ -280,7 +325,7 @@ TEST_F(NoteRoutesTest, ArchivedNotesAreListedOnlyWhenAskedFor)
 {
     const std::string kept = createNote("Kept");
     const std::string archived = createNote("Old");
-    archiveInStore(archived);
+    archive(archived);
     EXPECT_EQ(idsOf(notes()["notes"]), (std::vector<std::string>{kept}));
     EXPECT_EQ(idsOf(notes("?archived=false")["notes"]), (std::vector<std::string>{kept}));
     const Json only = notes("?archived=true&limit=10000");
@@ -457,6 +502,331 @@ TEST_F(NoteRoutesTest, VersionsOfAnUnknownOrAnotherUsersNoteAreNotFound)
         EXPECT_EQ(reply.status, 404) << reply.body;
     }
     EXPECT_EQ(note(id)["version"], 1);
+}
+
+TEST_F(NoteRoutesTest, AnUpdateChangesOnlyTheKeysItSendsAndDerivesTheContent)
+{
+    const std::string area = createArea("Work");
+    const std::string project = createProject("Plan", area);
+    const std::string id = createNote("Minutes", Json{{"content", "old"}});
+    const std::string path = "/notes/" + id;
+    const Json before = get(id).body;
+    EXPECT_EQ(before, note(id));
+    const std::string cursor = cursorNow();
+
+    const Reply moved = call("PUT", path, Json{{"area_id", area}, {"project_id", project},
+                                               {"expected_version", 1}});
+    ASSERT_EQ(moved.status, 200) << moved.body;
+    EXPECT_EQ(keysOf(moved.body), noteKeys);
+    EXPECT_EQ(moved.body["area_id"], area);
+    EXPECT_EQ(moved.body["project_id"], project);
+    EXPECT_EQ(moved.body["title"], "Minutes");
+    EXPECT_EQ(moved.body["content"], "old") << "a write without a delta keeps the text";
+    EXPECT_EQ(moved.body["version"], 2);
+    EXPECT_EQ(moved.body["created_at"], before["created_at"]);
+
+    const std::string delta = document({"Agreed", "Ship"});
+    const Reply written = call("PUT", path, Json{{"title", "Notes"}, {"content_delta", delta},
+                                                 {"project_id", nullptr}, {"is_daily_note", false}});
+    ASSERT_EQ(written.status, 200) << written.body;
+    EXPECT_EQ(written.body["title"], "Notes");
+    EXPECT_EQ(written.body["content_delta"], delta);
+    EXPECT_EQ(written.body["content"], "Agreed\nShip");
+    EXPECT_EQ(written.body["project_id"], nullptr) << "null clears";
+    EXPECT_EQ(written.body["area_id"], area);
+    EXPECT_EQ(written.body["version"], 3);
+    EXPECT_EQ(get(id).body, written.body);
+
+    // The Inbox of a bulk move comes as the empty text: it names no place either.
+    const Reply inbox = call("PUT", path, Json{{"area_id", ""}, {"content_delta", document({""})}});
+    ASSERT_EQ(inbox.status, 200) << inbox.body;
+    EXPECT_EQ(inbox.body["area_id"], nullptr);
+    EXPECT_EQ(inbox.body["content"], nullptr) << "an empty document has no text";
+
+    // Every write is a version and a change; the first two fold into one of the same source.
+    EXPECT_GE(versionCount(id), 1u);
+    EXPECT_EQ(call("GET", path + "/versions").body["versions"][0]["version"], 4);
+    EXPECT_EQ(feedSince(cursor)["upserts"], Json::array({id}));
+
+    // A create carrying a document and no text derives it too.
+    const Reply made = call("POST", "/notes", noteBody("New", Json{{"content_delta", delta}}));
+    ASSERT_EQ(made.status, 201) << made.body;
+    EXPECT_EQ(made.body["content"], "Agreed\nShip");
+}
+
+TEST_F(NoteRoutesTest, AStaleExpectedVersionIsAConflictThatWritesNothing)
+{
+    const std::string id = createNote("Start");
+    const std::string path = "/notes/" + id;
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Elsewhere"}}).status, 200);
+    const Json current = get(id).body;
+    const std::size_t versions = versionCount(id);
+    const std::string cursor = cursorNow();
+
+    const Reply stale = call("PUT", path, Json{{"title", "Mine"}, {"expected_version", 1}});
+    EXPECT_EQ(stale.status, 409) << stale.body;
+    EXPECT_TRUE(stale.body["message"].is_string());
+    EXPECT_EQ(get(id).body, current);
+    EXPECT_EQ(versionCount(id), versions);
+    EXPECT_EQ(feedSince(cursor), nullptr) << "no change is logged";
+}
+
+TEST_F(NoteRoutesTest, BadUpdateBodiesAreRefusedAndWriteNothing)
+{
+    const std::string id = createNote("Mine");
+    const std::string bobsArea = createArea("Bob's", &m_bob);
+    const Json before = get(id).body;
+    struct Case {
+        const char *name;
+        Json body;
+        int status;
+    };
+    const Case cases[] = {
+        {"title a number", {{"title", 5}}, 400},
+        {"content_delta a list", {{"content_delta", Json::array()}}, 400},
+        {"area_id not a UUID", {{"area_id", "home"}}, 400},
+        {"is_daily_note a text", {{"is_daily_note", "no"}}, 400},
+        {"expected_version a text", {{"expected_version", "1"}}, 400},
+        {"unknown project", {{"project_id", uuid()}}, 422},
+        {"another user's area", {{"area_id", bobsArea}}, 422},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = call("PUT", "/notes/" + id, c.body);
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+    }
+    EXPECT_EQ(get(id).body, before);
+}
+
+// Another user's note, one that was deleted and an id that names nothing are all unknown, on
+// every route of a note.
+TEST_F(NoteRoutesTest, EveryNoteRouteAnswersNotFoundForNotesThatAreNotTheCallers)
+{
+    const std::string bobs = createNote("Bob's", Json::object(), &m_bob);
+    const std::string deleted = createNote("Gone");
+    ASSERT_EQ(call("DELETE", "/notes/" + deleted).status, 204);
+    struct Route {
+        const char *method;
+        const char *suffix;
+        Json body;
+    };
+    const Route routes[] = {
+        {"GET", "", nullptr},
+        {"PUT", "", Json{{"title", "Taken"}}},
+        {"DELETE", "", nullptr},
+        {"POST", "/archive", nullptr},
+        {"POST", "/unarchive", nullptr},
+        {"POST", "/pin", nullptr},
+        {"GET", "/versions", nullptr},
+    };
+    for (const std::string &id : {bobs, deleted, uuid(), std::string("nope")}) {
+        for (const Route &route : routes) {
+            SCOPED_TRACE(std::string(route.method) + " " + id + route.suffix);
+            const Reply reply = call(route.method, "/notes/" + id + route.suffix, route.body);
+            EXPECT_EQ(reply.status, 404) << reply.body;
+        }
+    }
+    const Json untouched = get(bobs, &m_bob).body;
+    EXPECT_EQ(untouched["title"], "Bob's");
+    EXPECT_EQ(untouched["version"], 1);
+    EXPECT_EQ(untouched["is_pinned"], false);
+}
+
+TEST_F(NoteRoutesTest, ArchiveUnarchiveAndPinAnswerTheNote)
+{
+    const std::string id = createNote("Flags");
+    const Reply archived = call("POST", "/notes/" + id + "/archive");
+    ASSERT_EQ(archived.status, 200) << archived.body;
+    EXPECT_EQ(keysOf(archived.body), noteKeys);
+    EXPECT_TRUE(archived.body["archived_at"].is_string());
+    EXPECT_EQ(archived.body["version"], 2);
+    EXPECT_EQ(idsOf(notes("?archived=true")["notes"]), (std::vector<std::string>{id}));
+
+    const Reply back = call("POST", "/notes/" + id + "/unarchive");
+    ASSERT_EQ(back.status, 200) << back.body;
+    EXPECT_EQ(back.body["archived_at"], nullptr);
+    EXPECT_EQ(idsOf(notes()["notes"]), (std::vector<std::string>{id}));
+
+    const Reply pinned = call("POST", "/notes/" + id + "/pin");
+    EXPECT_EQ(pinned.body["is_pinned"], true);
+    const Reply unpinned = call("POST", "/notes/" + id + "/pin");
+    EXPECT_EQ(unpinned.body["is_pinned"], false) << "each call flips the pin";
+    EXPECT_EQ(unpinned.body["version"], 5);
+}
+
+TEST_F(NoteRoutesTest, ARepeatedIdempotencyKeyWritesOnce)
+{
+    const std::string id = createNote("Once");
+    const httplib::Headers key = {{"Idempotency-Key", "0123456789abcdef0123456789abcdef"}};
+    const Reply first = callAs(m_ann, "POST", "/notes/" + id + "/pin", nullptr, key);
+    const Reply second = callAs(m_ann, "POST", "/notes/" + id + "/pin", nullptr, key);
+    ASSERT_EQ(first.status, 200) << first.body;
+    EXPECT_EQ(second.body, first.body);
+    EXPECT_EQ(get(id).body["is_pinned"], true);
+    EXPECT_EQ(get(id).body["version"], 2);
+}
+
+TEST_F(NoteRoutesTest, ADeletedNoteLeavesEveryListAndItsIdBringsItBack)
+{
+    const std::string id = createNote("Plans", Json{{"content_delta", document({"Trip"})}});
+    const std::string kept = createNote("Kept");
+    ASSERT_EQ(call("PUT", "/notes/" + id, Json{{"title", "Plans B"}}).status, 200);
+    const std::string tag = uuid();
+    ASSERT_EQ(call("POST", "/tags", Json{{"id", tag}, {"name", "travel"}}).status, 201);
+    ASSERT_EQ(call("PUT", "/tags/note/" + id, Json{{"tag_ids", Json::array({tag})}}).status, 204);
+    ASSERT_EQ(call("POST", "/favorites", Json{{"entity_id", id}, {"entity_type", "note"}}).status, 201);
+    const std::size_t versions = versionCount(id);
+    const std::string cursor = cursorNow();
+
+    ASSERT_EQ(call("DELETE", "/notes/" + id).status, 204);
+    EXPECT_EQ(get(id).status, 404);
+    EXPECT_EQ(idsOf(notes()["notes"]), (std::vector<std::string>{kept}));
+    EXPECT_EQ(notes("?archived=true")["notes"], Json::array());
+    EXPECT_EQ(call("GET", "/tags/associations").body["associations"], Json::array());
+    EXPECT_EQ(call("GET", "/tags").body[0]["total_usage_count"], 0);
+    EXPECT_EQ(call("GET", "/favorites").body, Json::array());
+    EXPECT_EQ(call("GET", "/search/mentions?q=Plans").body["results"], Json::array());
+    EXPECT_EQ(feedSince(cursor)["deletes"], Json::array({id}));
+    // Nothing new can point at it.
+    EXPECT_EQ(call("PUT", "/tags/note/" + id, Json{{"tag_ids", Json::array()}}).status, 404);
+    EXPECT_EQ(call("POST", "/favorites", Json{{"entity_id", id}, {"entity_type", "note"}}).status,
+              422);
+
+    // The create of the undo sends the old id: the note returns as it was.
+    const Reply revived = call("POST", "/notes", noteBody("Plans", Json{{"id", id}}));
+    ASSERT_EQ(revived.status, 200) << revived.body;
+    EXPECT_EQ(revived.body["title"], "Plans B");
+    EXPECT_EQ(revived.body["content"], "Trip");
+    EXPECT_EQ(get(id).body, revived.body);
+    EXPECT_GE(versionCount(id), versions);
+    EXPECT_EQ(call("GET", "/tags/associations").body["associations"].size(), 1u);
+    EXPECT_EQ(call("GET", "/favorites").body.size(), 1u);
+    EXPECT_EQ(notes()["notes"].size(), 2u);
+}
+
+TEST_F(NoteRoutesTest, AReorderRenumbersTheSectionsOwnSortOrders)
+{
+    const std::string a = createNote("A");
+    const std::string b = createNote("B");
+    const std::string c = createNote("C");
+    setSortOrderInStore(a, 5);
+    setSortOrderInStore(b, 2);
+    setSortOrderInStore(c, 2);
+    ASSERT_EQ(call("POST", "/notes/reorder", Json{{"note_ids", Json::array({c, a, b})}}).status, 204);
+    EXPECT_EQ(note(c)["sort_order"], 2);
+    EXPECT_EQ(note(a)["sort_order"], 3);
+    EXPECT_EQ(note(b)["sort_order"], 5);
+    EXPECT_EQ(note(a)["version"], 2);
+
+    // Another user's note, a deleted one or a duplicate refuses the whole reorder.
+    const std::string bobs = createNote("Bob's", Json::object(), &m_bob);
+    const std::string gone = createNote("Gone");
+    ASSERT_EQ(call("DELETE", "/notes/" + gone).status, 204);
+    struct Case {
+        const char *name;
+        Json ids;
+        int status;
+    };
+    const Case cases[] = {
+        {"another user's note", Json::array({b, a, bobs}), 422},
+        {"a deleted note", Json::array({b, gone, a}), 422},
+        {"an unknown id", Json::array({b, uuid()}), 422},
+        {"a note twice", Json::array({b, a, b}), 400},
+        {"no list", Json("x"), 400},
+    };
+    for (const Case &c2 : cases) {
+        SCOPED_TRACE(c2.name);
+        EXPECT_EQ(call("POST", "/notes/reorder", Json{{"note_ids", c2.ids}}).status, c2.status);
+    }
+    EXPECT_EQ(note(a)["sort_order"], 3);
+    EXPECT_EQ(note(b)["sort_order"], 5);
+    EXPECT_EQ(note(a)["version"], 2);
+}
+
+TEST_F(NoteRoutesTest, ADaysNoteIsMadeOnceAndOnlyWhenAskedFor)
+{
+    const Reply made = call("GET", "/notes/daily/2024-03-10");
+    ASSERT_EQ(made.status, 200) << made.body;
+    EXPECT_EQ(keysOf(made.body), noteKeys);
+    EXPECT_EQ(made.body["is_daily_note"], true);
+    EXPECT_EQ(made.body["daily_note_date"], "2024-03-10");
+    EXPECT_EQ(made.body["version"], 1);
+    EXPECT_EQ(made.body["is_scratch_pad"], false);
+    EXPECT_EQ(call("GET", "/notes/daily/2024-03-10").body, made.body);
+    EXPECT_EQ(call("GET", "/notes/daily/2024-03-10?create_if_missing=false").body, made.body);
+    EXPECT_EQ(notes()["notes"].size(), 1u);
+    // Bob's day is his own.
+    EXPECT_NE(call("GET", "/notes/daily/2024-03-10", nullptr, &m_bob).body["id"], made.body["id"]);
+
+    EXPECT_EQ(call("GET", "/notes/daily/2024-03-11?create_if_missing=false").status, 404);
+    EXPECT_EQ(notes()["notes"].size(), 1u);
+
+    for (const char *bad : {"2024-02-30", "2024-13-01", "2024-3-1", "today", "20240310",
+                            "2024-03-10?create_if_missing=maybe"}) {
+        SCOPED_TRACE(bad);
+        const Reply reply = call("GET", std::string("/notes/daily/") + bad);
+        EXPECT_EQ(reply.status, 400) << reply.body;
+        EXPECT_TRUE(reply.body["message"].is_string());
+    }
+    EXPECT_EQ(notes()["notes"].size(), 1u);
+}
+
+// "Before today" is read in the user's own zone: the two zones here are a day apart.
+TEST_F(NoteRoutesTest, OldDailyNotesAreThePastDaysThatHoldText)
+{
+    const auto todayIn = [](const char *zone) {
+        return QDateTime::currentDateTimeUtc()
+            .toTimeZone(QTimeZone(zone))
+            .date()
+            .toString(Qt::ISODate)
+            .toStdString();
+    };
+    ASSERT_EQ(call("PATCH", "/users/me", Json{{"timezone", "Etc/GMT+12"}}).status, 200);
+    const std::string westToday = todayIn("Etc/GMT+12");
+    const std::string old = dailyNote("2024-03-10", "Ran 5k");
+    const std::string westsToday = dailyNote(westToday, "Today");
+    (void)dailyNote("2024-03-11");
+    const std::string converted = dailyNote("2024-03-12", "Moved");
+    ASSERT_EQ(call("PUT", "/notes/" + converted, Json{{"is_daily_note", false}}).status, 200);
+    (void)dailyNote("2024-03-13", " ");
+    const std::string deleted = dailyNote("2024-03-14", "Gone");
+    ASSERT_EQ(call("DELETE", "/notes/" + deleted).status, 204);
+    ASSERT_EQ(call("GET", "/notes/scratch-pad").status, 200);
+    ASSERT_EQ(call("GET", "/notes/daily/2024-03-09", nullptr, &m_bob).status, 200);
+
+    const Reply west = call("GET", "/notes/daily-old");
+    ASSERT_EQ(west.status, 200) << west.body;
+    ASSERT_TRUE(west.body.is_array()) << west.body;
+    EXPECT_EQ(idsOf(west.body), (std::vector<std::string>{old})) << "today is not old";
+    EXPECT_EQ(west.body[0]["daily_note_date"], "2024-03-10");
+
+    // Fourteen hours east of UTC the west's today has already passed.
+    ASSERT_EQ(call("PATCH", "/users/me", Json{{"timezone", "Pacific/Kiritimati"}}).status, 200);
+    EXPECT_EQ(idsOf(call("GET", "/notes/daily-old").body),
+              (std::vector<std::string>{old, westsToday}));
+    EXPECT_EQ(call("GET", "/notes/daily-old", nullptr, &m_bob).body, Json::array());
+}
+
+TEST_F(NoteRoutesTest, EachUserHasOneScratchPadOutsideTheNoteList)
+{
+    const Reply pad = call("GET", "/notes/scratch-pad");
+    ASSERT_EQ(pad.status, 200) << pad.body;
+    EXPECT_EQ(keysOf(pad.body), noteKeys);
+    EXPECT_EQ(pad.body["is_scratch_pad"], true);
+    EXPECT_EQ(pad.body["is_daily_note"], false);
+    EXPECT_EQ(pad.body["version"], 1);
+    EXPECT_EQ(call("GET", "/notes/scratch-pad").body, pad.body);
+    const Reply bobs = call("GET", "/notes/scratch-pad", nullptr, &m_bob);
+    EXPECT_NE(bobs.body["id"], pad.body["id"]);
+
+    const std::string path = "/notes/" + pad.body["id"].get<std::string>();
+    const Reply saved = call("PUT", path, Json{{"content_delta", document({"jot"})},
+                                               {"expected_version", 1}});
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    EXPECT_EQ(saved.body["content"], "jot");
+    EXPECT_EQ(call("GET", "/notes/scratch-pad").body, saved.body);
+    EXPECT_EQ(notes()["notes"], Json::array());
+    EXPECT_EQ(notes("?archived=true")["notes"], Json::array());
 }
 
 } // namespace
