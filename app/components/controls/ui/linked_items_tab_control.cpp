@@ -1,6 +1,7 @@
 #include "app/components/controls/ui/linked_items_tab_control.h"
 
 #include "app/components/interaction/state/haptics.h"
+#include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/state/text_style.h"
@@ -9,7 +10,6 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPointer>
 
 #include <algorithm>
 #include <cmath>
@@ -26,59 +26,32 @@ constexpr qreal kUnderline = 2;
 const theme::TextStyle kLabel{14, 600, 0, 1.2, {}};
 
 // Painted as one widget, announced as a tab list with its two tabs.
-class TabAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabAccessible final : public interaction::PaintedElementAccessible<LinkedItemsTabControl> {
 public:
-    TabAccessible(LinkedItemsTabControl *control, int position) : m_control(control), m_position(position) {}
+    TabAccessible(LinkedItemsTabControl *control, int position) : PaintedElementAccessible(control), m_position(position) {}
 
-    bool isValid() const override { return m_control; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_control ? m_control->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_control ? QAccessible::queryAccessibleInterface(m_control.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return m_owner; }
     QString text(QAccessible::Text t) const override
     {
-        if (t != QAccessible::Name || !m_control)
+        if (t != QAccessible::Name || !m_owner)
             return {};
-        return m_control->labelOf(m_control->order().at(m_position));
+        return m_owner->labelOf(m_owner->order().at(m_position));
     }
-    void setText(QAccessible::Text, const QString &) override {}
-    QRect rect() const override
-    {
-        if (!m_control)
-            return {};
-        const QRect local = m_control->tabRect(m_position);
-        return QRect(m_control->mapToGlobal(local.topLeft()), local.size());
-    }
+    QRect rect() const override { return m_owner ? onScreen(m_owner, m_owner->tabRect(m_position)) : QRect(); }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (!m_control)
+        if (!m_owner)
             return s;
         s.selectable = true;
-        s.selected = m_control->order().at(m_position) == m_control->inputs().current;
+        s.selected = m_owner->order().at(m_position) == m_owner->inputs().current;
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && m_control)
-            m_control->pick(m_position);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<LinkedItemsTabControl> m_control;
+    void press() override { m_owner->pick(m_position); }
+
     int m_position;
 };
 

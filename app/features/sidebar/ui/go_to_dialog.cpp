@@ -2,6 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/structure/ui/hairline_divider.h"
@@ -70,32 +71,18 @@ private:
     QString m_description;
 };
 
-class GoToRowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class GoToRowAccessible final : public interaction::PaintedElementAccessible<GoToList> {
 public:
-    GoToRowAccessible(GoToList *list, int index) : m_list(list), m_index(index) {}
+    GoToRowAccessible(GoToList *list, int index) : PaintedElementAccessible(list), m_index(index) {}
 
-    bool isValid() const override { return m_list && m_index < m_list->rowCount(); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
+    bool isValid() const override { return m_owner && m_index < m_owner->rowCount(); }
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name && isValid() ? m_list->rowName(m_index) : QString();
+        return t == QAccessible::Name && isValid() ? m_owner->rowName(m_index) : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!isValid())
-            return {};
-        const QRect local = m_list->rowRect(m_index);
-        return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
+        return isValid() ? onScreen(m_owner->viewport(), m_owner->rowRect(m_index)) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
@@ -104,24 +91,18 @@ public:
         if (!isValid())
             return s;
         s.selectable = true;
-        s.selected = m_list->isRowCurrent(m_index);
-        s.focused = m_list->highlightedRow() == m_index;
+        s.selected = m_owner->isRowCurrent(m_index);
+        s.focused = m_owner->highlightedRow() == m_index;
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && isValid())
-            m_list->chooseRow(m_index);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
-    QPointer<GoToList> m_list;
+    void press() override
+    {
+        if (isValid())
+            m_owner->chooseRow(m_index);
+    }
+
     int m_index;
 };
 

@@ -1,9 +1,9 @@
 #include "app/features/sidebar/ui/sidebar_list_accessible.h"
 
+#include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
 
 #include <QAccessibleWidget>
-#include <QPointer>
 
 namespace sidebar {
 
@@ -44,41 +44,27 @@ QString nameOf(const SidebarRow &row)
     }
 }
 
-class RowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class RowAccessible final : public interaction::PaintedElementAccessible<SidebarList> {
 public:
-    RowAccessible(SidebarList *list, QString key) : m_list(list), m_key(std::move(key)) {}
+    RowAccessible(SidebarList *list, QString key) : PaintedElementAccessible(list), m_key(std::move(key)) {}
 
     bool isValid() const override { return index() >= 0; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_list ? m_list->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_list ? QAccessible::queryAccessibleInterface(m_list.data()) : nullptr;
-    }
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         const int i = index();
         if (t != QAccessible::Name || i < 0)
             return {};
-        return nameOf(m_list->rows().at(i));
+        return nameOf(m_owner->rows().at(i));
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         const int i = index();
-        if (i < 0)
-            return {};
-        const QRect local = m_list->rowRect(i);
-        return QRect(m_list->viewport()->mapToGlobal(local.topLeft()), local.size());
+        return i >= 0 ? onScreen(m_owner->viewport(), m_owner->rowRect(i)) : QRect();
     }
     QAccessible::Role role() const override
     {
         const int i = index();
-        return i >= 0 && pressable(m_list->rows().at(i).kind) ? QAccessible::Button : QAccessible::StaticText;
+        return i >= 0 && pressable(m_owner->rows().at(i).kind) ? QAccessible::Button : QAccessible::StaticText;
     }
     QAccessible::State state() const override
     {
@@ -86,39 +72,33 @@ public:
         const int i = index();
         if (i < 0)
             return s;
-        const SidebarRow &row = m_list->rows().at(i);
+        const SidebarRow &row = m_owner->rows().at(i);
         s.selected = row.selected;
         if (row.kind == RowKind::sectionHeader && row.heads) {
             s.expandable = true;
-            s.expanded = m_list->isSectionOpen(*row.heads);
+            s.expanded = m_owner->isSectionOpen(*row.heads);
             s.collapsed = !s.expanded;
         }
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this) : nullptr;
-    }
     QStringList actionNames() const override
     {
         const int i = index();
-        return i >= 0 && pressable(m_list->rows().at(i).kind) ? QStringList{pressAction()} : QStringList();
+        return i >= 0 && pressable(m_owner->rows().at(i).kind) ? QStringList{pressAction()} : QStringList();
     }
-    void doAction(const QString &name) override
-    {
-        const int i = index();
-        if (name != pressAction() || i < 0)
-            return;
-        m_list->pressPart(i, m_list->rows().at(i).kind == RowKind::areasError ? RowPart::retry : RowPart::row);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     [[nodiscard]] const QString &key() const { return m_key; }
 
 private:
-    int index() const { return m_list ? m_list->indexOfKey(m_key) : -1; }
+    void press() override
+    {
+        const int i = index();
+        if (i < 0)
+            return;
+        m_owner->pressPart(i, m_owner->rows().at(i).kind == RowKind::areasError ? RowPart::retry : RowPart::row);
+    }
+    int index() const { return m_owner ? m_owner->indexOfKey(m_key) : -1; }
 
-    QPointer<SidebarList> m_list;
     QString m_key;
 };
 

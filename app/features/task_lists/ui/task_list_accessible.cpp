@@ -1,5 +1,6 @@
 #include "app/features/task_lists/ui/task_list_accessible.h"
 
+#include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/task_lists/state/board_card.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -23,21 +24,16 @@ QString rowName(const TaskListView &view, int index)
                               item.row.selected, toolkit::time::cachedToday());
 }
 
-class PartAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+class PartAccessible final : public interaction::PaintedElementAccessible<TaskListView> {
 public:
     PartAccessible(TaskListView *view, QString key, RowPart part)
-        : m_view(view), m_key(std::move(key)), m_part(part)
+        : PaintedElementAccessible(view), m_key(std::move(key)), m_part(part)
     {
     }
 
     bool isValid() const override { return bool(part()); }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
+    // The row it belongs to, not the list.
     QAccessibleInterface *parent() const override;
-    QAccessibleInterface *child(int) const override { return nullptr; }
-    QAccessibleInterface *childAt(int, int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface *) const override { return -1; }
     QString text(QAccessible::Text t) const override
     {
         if (t != QAccessible::Name)
@@ -45,14 +41,11 @@ public:
         const std::optional<RowHit> hit = part();
         return hit ? hit->label : QString();
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
-        if (!m_view)
+        if (!m_owner)
             return {};
-        const int index = m_view->indexOfKey(m_key);
-        const QRect local = m_view->partRect(index, m_part);
-        return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+        return onScreen(m_owner->viewport(), m_owner->partRect(m_owner->indexOfKey(m_key), m_part));
     }
     QAccessible::Role role() const override
     {
@@ -61,58 +54,41 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s;
-        if (m_part == RowPart::checkbox && m_view) {
-            const int index = m_view->indexOfKey(m_key);
-            const ListItem &item = m_view->items()[index];
+        if (m_part == RowPart::checkbox && m_owner) {
+            const int index = m_owner->indexOfKey(m_key);
+            const ListItem &item = m_owner->items()[index];
             s.checkable = true;
             s.checked = item.task->completedAt || item.row.completedRow;
         }
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && m_view)
-            m_view->pressRowPart(m_key, m_part);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
 private:
+    void press() override { m_owner->pressRowPart(m_key, m_part); }
     std::optional<RowHit> part() const
     {
-        if (!m_view)
+        if (!m_owner)
             return std::nullopt;
-        const int index = m_view->indexOfKey(m_key);
-        const RowGeometry *geometry = m_view->geometryOf(index);
+        const int index = m_owner->indexOfKey(m_key);
+        const RowGeometry *geometry = m_owner->geometryOf(index);
         if (!geometry)
             return std::nullopt;
-        for (const RowHit &hit : m_view->painter().parts(*geometry, m_view->items()[index], true))
+        for (const RowHit &hit : m_owner->painter().parts(*geometry, m_owner->items()[index], true))
             if (hit.part == m_part)
                 return hit;
         return std::nullopt;
     }
 
-    QPointer<TaskListView> m_view;
     QString m_key;
     RowPart m_part;
 };
 
-class RowAccessible final : public QAccessibleInterface, public QAccessibleActionInterface {
+// A row with its pressable parts as children.
+class RowAccessible final : public interaction::PaintedElementAccessible<TaskListView> {
 public:
-    RowAccessible(TaskListView *view, QString key) : m_view(view), m_key(std::move(key)) {}
+    RowAccessible(TaskListView *view, QString key) : PaintedElementAccessible(view), m_key(std::move(key)) {}
 
     bool isValid() const override { return index() >= 0; }
-    QObject *object() const override { return nullptr; }
-    QWindow *window() const override { return m_view ? m_view->window()->windowHandle() : nullptr; }
-    QAccessibleInterface *parent() const override
-    {
-        return m_view ? QAccessible::queryAccessibleInterface(m_view.data()) : nullptr;
-    }
     QAccessibleInterface *child(int i) const override
     {
         const QList<RowPart> parts = childParts();
@@ -141,20 +117,16 @@ public:
         if (i < 0)
             return {};
         if (t == QAccessible::Name)
-            return rowName(*m_view, i);
-        const ListItem &item = m_view->items()[i];
-        if (t == QAccessible::Description && m_view->isCardMode() && item.task)
+            return rowName(*m_owner, i);
+        const ListItem &item = m_owner->items()[i];
+        if (t == QAccessible::Description && m_owner->isCardMode() && item.task)
             return boardCardHint(*item.task);
         return {};
     }
-    void setText(QAccessible::Text, const QString &) override {}
     QRect rect() const override
     {
         const int i = index();
-        if (i < 0)
-            return {};
-        const QRect local = m_view->itemRect(i);
-        return QRect(m_view->viewport()->mapToGlobal(local.topLeft()), local.size());
+        return i >= 0 ? onScreen(m_owner->viewport(), m_owner->itemRect(i)) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -164,33 +136,21 @@ public:
         if (i < 0)
             return s;
         s.focusable = true;
-        s.focused = m_view->hasFocus() && m_view->currentIndex() == i;
-        s.selectable = m_view->items()[i].row.selectionMode;
-        s.selected = m_view->items()[i].row.selected;
-        if (m_view->isCardMode() && m_view->items()[i].task) {
+        s.focused = m_owner->hasFocus() && m_owner->currentIndex() == i;
+        s.selectable = m_owner->items()[i].row.selectionMode;
+        s.selected = m_owner->items()[i].row.selected;
+        if (m_owner->isCardMode() && m_owner->items()[i].task) {
             s.checkable = true;
-            s.checked = m_view->items()[i].task->completedAt.has_value();
+            s.checked = m_owner->items()[i].task->completedAt.has_value();
         }
         return s;
     }
-    void *interface_cast(QAccessible::InterfaceType type) override
-    {
-        return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface *>(this)
-                                                    : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
-    void doAction(const QString &name) override
-    {
-        if (name == pressAction() && m_view)
-            m_view->pressRowPart(m_key, RowPart::body);
-    }
-    QStringList keyBindingsForAction(const QString &) const override { return {}; }
 
     QAccessibleInterface *partInterface(RowPart part) const
     {
         auto it = m_parts.find(int(part));
         if (it == m_parts.end()) {
-            auto *made = new PartAccessible(m_view, m_key, part);
+            auto *made = new PartAccessible(m_owner, m_key, part);
             it = m_parts.insert(int(part), QAccessible::registerAccessibleInterface(made));
         }
         return QAccessible::accessibleInterface(*it);
@@ -198,30 +158,30 @@ public:
     [[nodiscard]] const QString &key() const { return m_key; }
 
 private:
-    int index() const { return m_view ? m_view->indexOfKey(m_key) : -1; }
+    void press() override { m_owner->pressRowPart(m_key, RowPart::body); }
+    int index() const { return m_owner ? m_owner->indexOfKey(m_key) : -1; }
     QList<RowPart> childParts() const
     {
         const int i = index();
-        if (i < 0 || m_view->items()[i].kind != ItemKind::task)
+        if (i < 0 || m_owner->items()[i].kind != ItemKind::task)
             return {};
-        const ListItem &item = m_view->items()[i];
+        const ListItem &item = m_owner->items()[i];
         QList<RowPart> parts;
         parts << (item.row.selectionMode ? RowPart::selectionCircle : RowPart::checkbox);
-        if (!item.row.selectionMode && !item.row.completedRow && m_view->offersRowButtons())
+        if (!item.row.selectionMode && !item.row.completedRow && m_owner->offersRowButtons())
             parts << RowPart::schedule << RowPart::priority << RowPart::move << RowPart::more;
         return parts;
     }
 
-    QPointer<TaskListView> m_view;
     QString m_key;
     mutable QHash<int, QAccessible::Id> m_parts;
 };
 
 QAccessibleInterface *PartAccessible::parent() const
 {
-    if (!m_view)
+    if (!m_owner)
         return nullptr;
-    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_view.data());
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_owner.data());
     for (int i = 0; list && i < list->childCount(); ++i)
         if (auto *row = dynamic_cast<RowAccessible *>(list->child(i)); row && row->key() == m_key)
             return row;
