@@ -1,5 +1,11 @@
 #include "app/models/note.h"
 
+#include "app/models/note_document_text.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QTextBoundaryFinder>
+
 #include <algorithm>
 
 MODELS_DEFINE_RECORD(models::Note);
@@ -23,9 +29,106 @@ QString noteDisplayTitle(const Note &note)
     return line;
 }
 
+namespace {
+
+constexpr int kPreviewLength = 200;
+
+// At most the limit in grapheme clusters, so an emoji or an accented letter is never split.
+QString cutPreview(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int count = 0; count < kPreviewLength; ++count) {
+        end = finder.toNextBoundary();
+        if (end < 0 || end >= text.size())
+            return text;
+    }
+    return text.left(end) + QChar(0x2026);
+}
+
+struct MarkdownRule {
+    QRegularExpression pattern;
+    QString replacement;
+    // None of the rule's matches can start without this text, so a body without it is skipped.
+    QString needs;
+};
+
+const std::vector<MarkdownRule> &markdownRules()
+{
+    const auto perLine = QRegularExpression::MultilineOption;
+    static const std::vector<MarkdownRule> rules = {
+        {QRegularExpression(QStringLiteral("^#{1,6}\\s+"), perLine), {}, QStringLiteral("#")},
+        {QRegularExpression(QStringLiteral("\\*\\*(.+?)\\*\\*")), QStringLiteral("\\1"), QStringLiteral("**")},
+        {QRegularExpression(QStringLiteral("\\*(.+?)\\*")), QStringLiteral("\\1"), QStringLiteral("*")},
+        {QRegularExpression(QStringLiteral("~~(.+?)~~")), QStringLiteral("\\1"), QStringLiteral("~~")},
+        {QRegularExpression(QStringLiteral("`(.+?)`")), QStringLiteral("\\1"), QStringLiteral("`")},
+        {QRegularExpression(QStringLiteral("^\\s*[-*+]\\s+"), perLine), {}, {}},
+        {QRegularExpression(QStringLiteral("^\\s*\\d+\\.\\s+"), perLine), {}, QStringLiteral(".")},
+        {QRegularExpression(QStringLiteral("^\\s*>\\s+"), perLine), {}, QStringLiteral(">")},
+        {QRegularExpression(QStringLiteral("\\[([^\\]]+)\\]\\([^)]+\\)")), QStringLiteral("\\1"), QStringLiteral("](")},
+        {QRegularExpression(QStringLiteral("^---+$"), perLine), {}, QStringLiteral("---")},
+        {QRegularExpression(QStringLiteral("^\\|.*\\|$"), perLine), {}, QStringLiteral("|")},
+        {QRegularExpression(QStringLiteral("\\n{3,}")), QStringLiteral("\n\n"), QStringLiteral("\n\n\n")},
+    };
+    return rules;
+}
+
+bool mayHaveBullets(const QString &text)
+{
+    return text.contains(QLatin1Char('-')) || text.contains(QLatin1Char('*'))
+           || text.contains(QLatin1Char('+'));
+}
+
+QString cleanMarkdown(QString text)
+{
+    for (const MarkdownRule &rule : markdownRules()) {
+        if (rule.needs.isEmpty() ? !mayHaveBullets(text) : !text.contains(rule.needs))
+            continue;
+        text.replace(rule.pattern, rule.replacement);
+    }
+    return text.trimmed();
+}
+
+struct KeptPreview {
+    qint64 version = 0;
+    std::optional<QString> content;
+    std::optional<QString> contentDelta;
+    QString preview;
+};
+
+// Enough for every note of a large account; past it the copies start again.
+constexpr qsizetype kKeptPreviewLimit = 50000;
+
+} // namespace
+
+QString computeNotePlainTextPreview(const Note &note)
+{
+    if (note.contentDelta && !note.contentDelta->isEmpty()) {
+        const std::optional<toolkit::json::Json> decoded =
+            toolkit::json::tryParse(note.contentDelta->toUtf8());
+        if (decoded && decoded->is_object()) {
+            const QString text = noteDocumentPlainText(*decoded);
+            if (!text.isEmpty())
+                return cutPreview(text);
+        }
+    }
+    if (!note.content || note.content->isEmpty())
+        return {};
+    return cutPreview(cleanMarkdown(*note.content));
+}
+
 QString notePlainTextPreview(const Note &note)
 {
-    return note.content.value_or(QString()).simplified();
+    static QHash<QString, KeptPreview> kept;
+    const auto it = kept.constFind(note.id);
+    if (it != kept.cend() && it->version == note.version && it->contentDelta == note.contentDelta
+        && it->content == note.content)
+        return it->preview;
+    if (kept.size() >= kKeptPreviewLimit)
+        kept.clear();
+    QString preview = computeNotePlainTextPreview(note);
+    kept.insert(note.id, KeptPreview{note.version, note.content, note.contentDelta, preview});
+    return preview;
 }
 
 QList<Note> archivedNotesNewestFirst(QList<Note> notes)

@@ -164,8 +164,12 @@ QList<Note> archivedNotesNewestFirst(QList<Note> notes);
 // "Untitled Note".
 [[nodiscard]] QString noteDisplayTitle(const Note &note);
 
-// The body as one line of plain text: blank runs and line breaks as single spaces.
+// The body's preview for lists and cards: the stored document's plain text, else the text with
+// its markdown marks cleaned off; at most 200 characters (grapheme clusters), then "…". Kept
+// per note id and version (recomputed when the stored texts differ); UI thread only.
 [[nodiscard]] QString notePlainTextPreview(const Note &note);
+// The same without the kept copies.
+[[nodiscard]] QString computeNotePlainTextPreview(const Note &note);
 
 // How long editing of yesterday's daily note must pause before the day change moves on.
 inline constexpr std::chrono::seconds kDailyNoteEditPause{60};

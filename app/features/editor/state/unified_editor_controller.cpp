@@ -1,6 +1,7 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 
 #include "app/core/services/mention_text.h"
+#include "app/models/note_document_text.h"
 #include "toolkit/log/log.h"
 
 #include <algorithm>
@@ -99,63 +100,6 @@ QString deltaText(const Json *delta)
         if (op.is_object())
             text += textOf(member(op, "insert"));
     return text;
-}
-
-// What one insert writes into a plain text: mentions, tags and priorities by their names.
-QString insertPlainText(const Json &op)
-{
-    const Json *insert = member(op, "insert");
-    if (!insert || !insert->is_string())
-        return {};
-    if (const Json *attributes = member(op, "attributes"); attributes && attributes->is_object()) {
-        if (const Json *mention = member(*attributes, "mention"); mention && mention->is_object()) {
-            const QString trigger = textOf(member(*mention, "triggerType"));
-            const QString prefix = trigger == QLatin1String("hash")       ? QStringLiteral("#")
-                                   : trigger == QLatin1String("wikiLink") ? QString()
-                                                                          : QStringLiteral("@");
-            return prefix + textOf(member(*mention, "name"));
-        }
-        if (const Json *tag = member(*attributes, "tag"); tag && tag->is_object())
-            return QLatin1Char('#') + textOf(member(*tag, "name"));
-        if (const Json *priority = member(*attributes, "priority"); priority && priority->is_object())
-            return QLatin1Char('!') + textOf(member(*priority, "priority"));
-    }
-    return toolkit::json::toQString(insert->get<std::string>());
-}
-
-void writeBlock(const Json &block, bool last, QString &out)
-{
-    const QString type = textOf(member(block, "type"));
-    const Json *data = member(block, "data");
-    if (type == QLatin1String("divider")) {
-        out += QStringLiteral("---");
-        if (!last)
-            out += QLatin1Char('\n');
-        return;
-    }
-    if (data && data->is_object()) {
-        if (type == QLatin1String("code")) {
-            const QString label = textOf(member(*data, "label"));
-            if (!label.isEmpty())
-                out += label + QLatin1Char('\n');
-        }
-        if (type == QLatin1String("item_card")) {
-            const Json *label = member(*data, "label");
-            out += (label && label->is_string() ? textOf(label) : QStringLiteral("Label")) + QStringLiteral(": ");
-        }
-        if (const Json *delta = member(*data, "delta"); delta && delta->is_array()) {
-            for (const Json &op : *delta)
-                if (op.is_object())
-                    out += insertPlainText(op);
-            if (!last)
-                out += QLatin1Char('\n');
-        }
-    }
-    if (const Json *children = member(block, "children"); children && children->is_array()) {
-        for (std::size_t i = 0; i < children->size(); ++i)
-            if ((*children)[i].is_object())
-                writeBlock((*children)[i], last && i + 1 == children->size(), out);
-    }
 }
 
 // Inline objects keep one placeholder character whatever name was typed after their trigger.
@@ -260,14 +204,7 @@ Json UnifiedEditorController::documentFromStoredText(const std::optional<QString
 
 QString UnifiedEditorController::documentPlainText(const Json &document)
 {
-    QString out;
-    const Json *children = childrenOf(document);
-    if (!children)
-        return out;
-    for (std::size_t i = 0; i < children->size(); ++i)
-        if ((*children)[i].is_object())
-            writeBlock((*children)[i], i + 1 == children->size(), out);
-    return out;
+    return models::noteDocumentPlainText(document);
 }
 
 void UnifiedEditorController::load(const ParsedContent &parsed, const char *logPrefix)
@@ -314,7 +251,7 @@ void UnifiedEditorController::load(const ParsedContent &parsed, const char *logP
             QString text;
             for (const Json &op : *parsed.delta)
                 if (op.is_object())
-                    text += insertPlainText(op);
+                    text += models::deltaInsertPlainText(op);
             if (text.endsWith(QLatin1Char('\n')))
                 text.chop(1);
             m_text = text;

@@ -1,6 +1,7 @@
 #include "app/features/notes/state/note_list_units.h"
 
 #include "app/core/repositories/repository_units.h"
+#include "app/features/task_views/state/derived_task_units.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -80,11 +81,23 @@ const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider{
     QStringLiteral("activeNotesProvider"), Life::Dropped, [](Ref ref) {
         const auto loaded = ref.watch(notesProvider);
         QList<Note> active;
-        if (const QList<Note> *list = loaded.valueOrNull())
-            for (const Note &note : *list)
-                if (!note.archivedAt)
-                    active.append(note);
+        const QList<Note> *list = loaded.valueOrNull();
+        if (!list)
+            return active;
+        const QSet<QString> archivedProjects = ref.watch(task_views::archivedProjectIdsProvider);
+        for (const Note &note : *list)
+            if (!note.archivedAt && !(note.projectId && archivedProjects.contains(*note.projectId)))
+                active.append(note);
         return active;
+    }};
+
+const toolkit::state::ComputedUnit<QList<Note>> inboxNotesProvider{
+    QStringLiteral("inboxNotesProvider"), Life::Dropped, [](Ref ref) {
+        QList<Note> inbox;
+        for (const Note &note : ref.watch(activeNotesProvider))
+            if (!note.areaId && !note.projectId && !note.isDailyNote && !note.isScratchPad)
+                inbox.append(note);
+        return inbox;
     }};
 
 const toolkit::state::ComputedFamily<QList<Note>, QString> areaNotesProvider{

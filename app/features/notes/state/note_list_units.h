@@ -32,8 +32,10 @@ private:
 
 extern const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider;
 // The notes of the list without an archive time (a note archived here stays in the list until
-// the next fetch); empty while the list has none.
+// the next fetch) and outside archived projects; empty while the list has none.
 extern const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider;
+// The active notes filed nowhere, daily notes and the scratch pad left out.
+extern const toolkit::state::ComputedUnit<QList<Note>> inboxNotesProvider;
 // (area id) and (project id): the active notes filed there, most recently updated first.
 extern const toolkit::state::ComputedFamily<QList<Note>, QString> areaNotesProvider;
 extern const toolkit::state::ComputedFamily<QList<Note>, QString> projectNotesProvider;
