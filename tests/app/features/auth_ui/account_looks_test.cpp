@@ -6,6 +6,7 @@
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/auth/ui/account_settings_section.h"
 #include "app/features/auth/ui/profile_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
 #include "app/features/settings/ui/settings_screen.h"
@@ -142,6 +143,39 @@ TEST_F(AccountLooksTest, TheProfilesPencilsStandClearOfTheirText)
         auto *button = find<QPushButton>(QString::fromLatin1(name));
         ASSERT_NE(button, nullptr);
         EXPECT_GE(gapBeforeTrailingIcon(button), 8);
+    }
+}
+
+// The strongest difference of a pixel from the widget's top-left one as its window shows it, summed
+// over the channels.
+int strongestInk(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    const QImage shot = window->grab(QRect(widget->mapTo(window, QPoint()), widget->size())).toImage();
+    const QColor background = shot.pixelColor(0, 0);
+    int strongest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            const int ink = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                          + std::abs(c.blue() - background.blue());
+            strongest = std::max(strongest, ink);
+        }
+    return strongest;
+}
+
+TEST_F(AccountLooksTest, TheSettingsPagesAccountRowsReadInTheDarkTheme)
+{
+    configure();
+    signIn(QStringLiteral("ann@example.test"));
+    auth::registerModule();
+    theme::applyTheme(m_window.get(), std::make_shared<const theme::Theme>(theme::buildDarkTheme()));
+    showInWindow(new settings::SettingsScreen(m_container));
+    auto *section = find<auth::AccountSettingsSection>(QStringLiteral("accountSettingsSection"));
+    ASSERT_NE(section, nullptr);
+    for (QPushButton *row : {section->passwordRow(), section->deleteRow()}) {
+        SCOPED_TRACE(row->text().toStdString());
+        EXPECT_GT(strongestInk(row), 200);
     }
 }
 
