@@ -35,6 +35,8 @@
 #include "toolkit/time/today.h"
 
 #include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -203,6 +205,15 @@ TEST_F(ShellRenders, WideWithTheSidebarAndItsDialogs)
            [&](shell::RouteFrameHost *frames) {
                navigation::showKeyboardShortcuts(frames->appShell(), m_container);
            });
+    for (const int width : {560, 1000, 1280})
+        render(QStringLiteral("shell_shortcuts_dialog_end_%1").arg(width), {width, 720}, QStringLiteral("/tasks/inbox"),
+               [&](shell::RouteFrameHost *frames) {
+                   navigation::showKeyboardShortcuts(frames->appShell(), m_container);
+                   settle();
+                   auto *scroll = frames->window()->findChild<QWidget *>(QStringLiteral("keyboardShortcuts"))
+                                      ->findChild<QScrollArea *>();
+                   scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+               });
     render(QStringLiteral("shell_account_menu"), {1000, 680}, QStringLiteral("/tasks/inbox"),
            [&](shell::RouteFrameHost *frames) {
                QTest::mouseClick(frames->appShell()->sidebarView()->footer()->accountButton(), Qt::LeftButton);

@@ -31,7 +31,7 @@ QAccessibleInterface *dividerFactory(const QString &, QObject *object)
 
 } // namespace
 
-HairlineDivider::HairlineDivider(QWidget *parent) : QWidget(parent)
+HairlineDivider::HairlineDivider(QWidget *parent, Weight weight) : QWidget(parent), m_weight(weight)
 {
     static const bool installed = [] {
         QAccessible::installFactory(dividerFactory);
@@ -46,7 +46,8 @@ void HairlineDivider::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::appColorsOf(this).border, 0.5));
+    const theme::AppColors colors = theme::appColorsOf(this);
+    painter.setPen(QPen(m_weight == Weight::strong ? colors.borderStrong : colors.border, 0.5));
     painter.drawLine(QPointF(0, 0.5), QPointF(width(), 0.5));
 }
 

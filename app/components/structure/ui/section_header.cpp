@@ -24,6 +24,7 @@ namespace {
 constexpr char32_t kChevron = 0xE353;
 constexpr int kChevronSize = 14;
 constexpr int kChevronGap = 4;
+static_assert(kChevronSize + kChevronGap == SectionHeader::kChevronRoom);
 constexpr int kDot = 7;
 constexpr int kDotGap = 8;
 constexpr int kSectionIconSize = 16;

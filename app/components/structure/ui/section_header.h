@@ -24,6 +24,9 @@ class SectionHeaderRow;
 class SectionHeader final : public QWidget {
     Q_OBJECT
 public:
+    // What the chevron and its gap take before the title of a collapsible header.
+    static constexpr int kChevronRoom = 18;
+
     struct Inputs {
         QString title;
         std::optional<char32_t> icon;

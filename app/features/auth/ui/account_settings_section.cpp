@@ -5,6 +5,7 @@
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/ui/account_dialogs.h"
 
+#include <QEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -12,20 +13,24 @@ namespace auth {
 
 namespace {
 
-QPushButton *settingsRow(const QString &name, const QString &icon, const QColor &color, QWidget *parent)
+QPushButton *settingsRow(const QString &name, QWidget *parent)
 {
     auto *row = new QPushButton(parent);
     row->setObjectName(name);
     row->setFlat(true);
     row->setCursor(Qt::PointingHandCursor);
     row->setMinimumHeight(44);
-    row->setIcon(QIcon(icons::namedPixmap(icon, 20, color)));
     row->setIconSize(QSize(20, 20));
+    return row;
+}
+
+void styleRow(QPushButton *row, const QString &icon, const QColor &color, const QColor &hover)
+{
+    row->setIcon(QIcon(icons::namedPixmap(icon, 20, color)));
     row->setStyleSheet(QStringLiteral("QPushButton { text-align: left; padding: 0 12px; border: none; "
                                       "border-radius: 8px; color: %1; font-size: 14px; }"
                                       "QPushButton:hover { background: %2; }")
-                           .arg(color.name(), theme::appColorsOf(parent).hoverOverlay.name(QColor::HexArgb)));
-    return row;
+                           .arg(color.name(), hover.name(QColor::HexArgb)));
 }
 
 } // namespace
@@ -34,13 +39,13 @@ AccountSettingsSection::AccountSettingsSection(toolkit::state::Container &contai
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("accountSettingsSection"));
-    const theme::AppColors colors = theme::appColorsOf(parent ? parent : this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(2);
     // The settings page heads the section with its title.
-    m_password = settingsRow(QStringLiteral("passwordRow"), QStringLiteral("lock_outline"), colors.text, this);
-    m_delete = settingsRow(QStringLiteral("deleteAccountRow"), QStringLiteral("delete_outline"), colors.accent, this);
+    m_password = settingsRow(QStringLiteral("passwordRow"), this);
+    m_delete = settingsRow(QStringLiteral("deleteAccountRow"), this);
+    restyle();
     m_delete->setText(QStringLiteral("Delete account"));
     column->addWidget(m_password);
     column->addWidget(m_delete);
@@ -53,6 +58,29 @@ AccountSettingsSection::AccountSettingsSection(toolkit::state::Container &contai
         m_password->setText(hasPassword ? QStringLiteral("Change password")
                                         : QStringLiteral("Set a password"));
     });
+}
+
+void AccountSettingsSection::showEvent(QShowEvent *event)
+{
+    restyle();
+    QWidget::showEvent(event);
+}
+
+void AccountSettingsSection::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::PaletteChange)
+        restyle();
+    QWidget::changeEvent(event);
+}
+
+void AccountSettingsSection::restyle()
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    if (colors.text == m_styledText && m_styledText.isValid())
+        return;
+    m_styledText = colors.text;
+    styleRow(m_password, QStringLiteral("lock_outline"), colors.text, colors.hoverOverlay);
+    styleRow(m_delete, QStringLiteral("delete_outline"), colors.accent, colors.hoverOverlay);
 }
 
 } // namespace auth

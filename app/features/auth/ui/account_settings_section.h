@@ -4,6 +4,7 @@
 
 #include "toolkit/state/state.h"
 
+#include <QColor>
 #include <QWidget>
 
 class QPushButton;
@@ -17,10 +18,19 @@ public:
     [[nodiscard]] QPushButton *passwordRow() const { return m_password; }
     [[nodiscard]] QPushButton *deleteRow() const { return m_delete; }
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    // The rows' colours from the theme in force where the section sits: the settings page builds
+    // it before placing it.
+    void restyle();
+
     toolkit::state::Container &m_container;
     QPushButton *m_password;
     QPushButton *m_delete;
+    QColor m_styledText; // the palette's text colour the rows were last styled for
     toolkit::state::Watch m_watch;
 };
 

@@ -46,11 +46,13 @@ GoogleSignInSection::GoogleSignInSection(toolkit::state::Container &container,
 
     auto *divider = new QHBoxLayout;
     divider->setSpacing(spacing.lg);
-    divider->addWidget(new structure::HairlineDivider(this), 1, Qt::AlignVCenter);
+    // Alone on the page, the plain border colour all but vanishes on the dark background.
+    constexpr auto kLineWeight = structure::HairlineDivider::Weight::strong;
+    divider->addWidget(new structure::HairlineDivider(this, kLineWeight), 1, Qt::AlignVCenter);
     auto *orText = new theme::TextLabel(QStringLiteral("or"), th.text.bodySmall, this);
     orText->setObjectName(QStringLiteral("googleDividerText"));
     divider->addWidget(orText, 0, Qt::AlignVCenter);
-    divider->addWidget(new structure::HairlineDivider(this), 1, Qt::AlignVCenter);
+    divider->addWidget(new structure::HairlineDivider(this, kLineWeight), 1, Qt::AlignVCenter);
     column->addLayout(divider);
 
     m_button = new QPushButton(kContinueWithGoogleText, this);

@@ -366,12 +366,13 @@ void AddSubtaskField::submit()
 
 // ---- SubtaskHeader ---------------------------------------------------------------------------------
 
-SubtaskHeader::SubtaskHeader(const QString &label, const theme::TextStyle &style, QWidget *parent)
+SubtaskHeader::SubtaskHeader(const QString &label, const theme::TextStyle &style, int leadingInset,
+                             QWidget *parent)
     : QWidget(parent), m_label(label)
 {
     setObjectName(QStringLiteral("subtaskHeader"));
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(8, 8, 8, 6);
+    row->setContentsMargins(leadingInset, 8, 8, 6);
     row->setSpacing(10);
     m_title = new theme::TextLabel(label, style, this);
     m_title->setObjectName(QStringLiteral("subtaskHeaderText"));
@@ -415,8 +416,9 @@ PanelSubtasksBlock::PanelSubtasksBlock(Container &container, QString taskId, QWi
     column->setContentsMargins(0, 8, 0, 0);
     column->setSpacing(0);
     column->addWidget(detailDivider(this));
+    // Flush with the divider above it and the panel's "DETAILS" heading.
     m_header = new SubtaskHeader(QStringLiteral("SUBTASKS"),
-                                 theme::TextStyle{11, 700, 1.76, 1.3, theme::appColorsOf(parent).textSubtle}, this);
+                                 theme::TextStyle{11, 700, 1.76, 1.3, theme::appColorsOf(parent).textSubtle}, 0, this);
     column->addWidget(m_header);
     m_rows = new SubtaskRows(container, QStringLiteral("panel_subtasks_") + m_taskId, this);
     m_rows->setOnOpen([this](const Task &task) {
@@ -472,7 +474,7 @@ SubtaskSection::SubtaskSection(Container &container, Task task, QWidget *parent)
     column->setContentsMargins(0, 16, 0, 0);
     column->setSpacing(0);
     m_header = new SubtaskHeader(QStringLiteral("Subtasks"),
-                                 theme::TextStyle{14, 600, 0, 1.4, theme::appColorsOf(parent).textMuted}, this);
+                                 theme::TextStyle{14, 600, 0, 1.4, theme::appColorsOf(parent).textMuted}, 8, this);
     column->addWidget(m_header);
     m_rows = new SubtaskRows(container, QStringLiteral("detail_subtasks_") + m_task.id, this);
     m_rows->setOnOpen([this](const Task &t) { task_lists::openRoute(m_container, QStringLiteral("/tasks/") + t.id); });

@@ -116,10 +116,11 @@ private:
     toolkit::async::Lifetime m_lifetime;
 };
 
-// The header of both blocks: "SUBTASKS 1/3" (or "Subtasks 1/3") and the bar.
+// The header of both blocks: "SUBTASKS 1/3" (or "Subtasks 1/3") and the bar, its text
+// `leadingInset` in from the block's edge.
 class SubtaskHeader final : public QWidget {
 public:
-    SubtaskHeader(const QString &label, const theme::TextStyle &style, QWidget *parent = nullptr);
+    SubtaskHeader(const QString &label, const theme::TextStyle &style, int leadingInset, QWidget *parent = nullptr);
     void setProgress(const repositories::ProjectProgress &progress);
     [[nodiscard]] QString text() const;
     [[nodiscard]] SubtaskProgressBar *bar() const { return m_bar; }

@@ -434,7 +434,13 @@ void TaskListView::syncHeaderWidget(int index)
         inputs.emphasised = info.accent;
         if (!info.toggleKey.isEmpty())
             inputs.onToggle = toggle;
-        inputs.padding = QMargins(20, 14 + info.topSpace, 20, 6);
+        // Beside collapsible headers a fixed one keeps the chevron's room, so the titles line up.
+        const bool besideChevrons =
+            !info.collapsible && std::any_of(m_items.cbegin(), m_items.cend(), [](const ListItem &other) {
+                return other.kind == ItemKind::header && other.header.collapsible;
+            });
+        const int lead = besideChevrons ? structure::SectionHeader::kChevronRoom : 0;
+        inputs.padding = QMargins(20 + lead, 14 + info.topSpace, 20, 6);
         structure::SectionHeader *header = nullptr;
         if (slot)
             header = slot->findChild<structure::SectionHeader *>();

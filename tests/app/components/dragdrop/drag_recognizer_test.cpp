@@ -116,6 +116,29 @@ TEST(DragSourceWidget, TheLiftedCardGrowsToItsLiftedScale)
     stage.layer()->cancel();
 }
 
+TEST(DragSourceWidget, TheLiftedCardStaysWholeInsideTheWindowPastAnEdge)
+{
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    // Pointer positions relative to the press, past each edge of the 480 × 400 window.
+    const QPoint past[] = {{500, 0}, {0, 420}, {500, 420}, {-300, 0}, {0, -200}};
+    for (const QPoint offset : past) {
+        SourceStage stage;
+        const QPoint pressed = stage.at(0);
+        dragdrop_test::pressAt(stage.source, pressed);
+        dragdrop_test::dragTo(stage.source, pressed + QPoint(10, 0));
+        dragdrop_test::dragTo(stage.source, pressed + offset);
+        const dragdrop::DragFeedbackCard *card = stage.layer()->feedbackCard();
+        ASSERT_NE(card, nullptr);
+        const QRect picture(card->mapTo(stage.window.get(), card->pictureOffset()),
+                            card->picture().deviceIndependentSize().toSize());
+        EXPECT_FALSE(picture.isEmpty());
+        EXPECT_TRUE(stage.window->rect().contains(picture))
+            << "pointer moved by " << offset.x() << "," << offset.y() << ": picture at " << picture.x() << ","
+            << picture.y() << " " << picture.width() << "x" << picture.height();
+        stage.layer()->cancel();
+    }
+}
+
 TEST(DragSourceWidget, AReleaseBeforeTheThresholdStartsNothingLater)
 {
     SourceStage stage;

@@ -6,6 +6,9 @@
 #include "app/components/feedback/ui/warning_banner.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/overlay/ui/overlay_stack.h"
+#include "app/components/structure/ui/hairline_divider.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_config.h"
 #include "app/core/services/external_link.h"
@@ -482,6 +485,28 @@ TEST_F(GoogleBlockTest, StartWaitsForTheBrowserAndCancelEndsIt)
     EXPECT_FALSE(waiting->isVisible());
     EXPECT_TRUE(section->button()->isEnabled());
     EXPECT_FALSE(section->findChild<QWidget *>(QStringLiteral("googleError"))->isVisible());
+}
+
+TEST_F(GoogleBlockTest, TheOrDividerLinesShowInBothThemes)
+{
+    for (const auto &[name, theme] :
+         {std::pair{"light", &theme::buildLightTheme()}, std::pair{"dark", &theme::buildDarkTheme()}}) {
+        SCOPED_TRACE(name);
+        SignInScreen *screen = show<SignInScreen>();
+        theme::applyTheme(m_window.get(), std::make_shared<const theme::Theme>(*theme));
+        auto *section = googleOf(screen);
+        ASSERT_TRUE(waitUntil([&] { return section->isVisible(); }));
+        const QList<structure::HairlineDivider *> lines = section->findChildren<structure::HairlineDivider *>();
+        ASSERT_EQ(lines.size(), 2);
+        const QImage shot = m_window->grab().toImage();
+        for (structure::HairlineDivider *line : lines) {
+            const QPoint middle = line->mapTo(m_window.get(), QPoint(line->width() / 2, 0));
+            const QColor drawn = shot.pixelColor(middle);
+            const QColor around = shot.pixelColor(middle - QPoint(0, 3));
+            const int contrast = std::abs(qGray(drawn.rgb()) - qGray(around.rgb()));
+            EXPECT_GE(contrast, 12) << drawn.name().toStdString() << " on " << around.name().toStdString();
+        }
+    }
 }
 
 // ---- renders ----------------------------------------------------------------------------------

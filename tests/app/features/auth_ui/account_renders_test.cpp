@@ -2,10 +2,11 @@
 
 #include "account_screen_fixture.h"
 
+#include "app/features/auth/auth_module.h"
 #include "app/features/auth/ui/account_dialogs.h"
-#include "app/features/auth/ui/account_settings_section.h"
 #include "app/features/auth/ui/profile_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
+#include "app/features/settings/ui/settings_screen.h"
 #include "tests/support/screen_shots.h"
 
 #include <QLineEdit>
@@ -111,8 +112,10 @@ TEST_F(AccountRendersTest, DialogsOfAnAccountWithAPassword)
                  [&](QWidget *w) { (void)auth::openChangePasswordDialog(w, m_container); });
     renderDialog(QStringLiteral("account_dialog_delete_password"),
                  [&](QWidget *w) { (void)auth::openDeleteAccountDialog(w, m_container); });
-    render(QStringLiteral("account_settings_section"), QSize(480, 200), [&](QWidget *window) {
-        window->layout()->addWidget(new auth::AccountSettingsSection(m_container, window));
+    // The section as the settings page heads and places it.
+    auth::registerModule();
+    render(QStringLiteral("account_settings_section"), QSize(560, 420), [&](QWidget *window) {
+        window->layout()->addWidget(new settings::SettingsScreen(m_container, window));
     });
 }
 

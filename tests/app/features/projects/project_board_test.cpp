@@ -404,6 +404,10 @@ TEST_F(BoardOnServer, TheColumnHeaderOfASectionAndOfNoSection)
     EXPECT_EQ(none->accessibleName(), "No Section column, 1 task");
 
     BoardColumn *column = board->columnOf(design);
+    // Without buttons of its own the No Section header is still as tall as a section's.
+    EXPECT_GT(column->header()->height(), 20);
+    EXPECT_EQ(none->header()->height(), column->header()->height());
+    EXPECT_EQ(none->header()->mapTo(board, QPoint()).y(), column->header()->mapTo(board, QPoint()).y());
     EXPECT_EQ(column->titleTooltip(), "Double-click to rename");
     EXPECT_FALSE(column->menuButtonShown()); // wide window, not hovered
     // A blank or unchanged rename sends nothing; a new name goes to the server.

@@ -170,6 +170,30 @@ TEST_F(ViewsOnServer, OneOpenSubtaskIsAPlainRowAndTwoCanBeReordered)
     EXPECT_TRUE(add->isOpen());
 }
 
+TEST_F(ViewsOnServer, ThePanelsSubtasksHeadingLinesUpWithItsDetailsHeading)
+{
+    const Task parent = makeServerTask("Move house");
+    makeServerTask("Book the van", Json{{"parent_id", text(parent.id)}});
+    for (const bool withSubtasks : {true, false}) {
+        SCOPED_TRACE(withSubtasks);
+        const Task task = withSubtasks ? parent : makeServerTask("Alone");
+        DetailPanelTask *panel = openPanel(task.id);
+        ASSERT_TRUE(shows(panel, DetailShown::task));
+        if (withSubtasks)
+            ASSERT_TRUE(settleUntil([&] { return panel->subtasks()->header()->text() == "SUBTASKS 0/1"; }));
+        const QWidget *subtasks = panel->findChild<QWidget *>(QStringLiteral("subtaskHeaderText"));
+        const QLabel *details = nullptr;
+        for (const QLabel *label : panel->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("DETAILS"))
+                details = label;
+        ASSERT_NE(subtasks, nullptr);
+        ASSERT_NE(details, nullptr);
+        ASSERT_TRUE(subtasks->isVisible());
+        EXPECT_EQ(subtasks->mapTo(panel, QPoint()).x(), details->mapTo(panel, QPoint()).x());
+        delete panel;
+    }
+}
+
 TEST_F(ViewsOnServer, AFailedSubtaskCreatePutsItsTextBackAndSaysSo)
 {
     const Task parent = makeServerTask("Parent");

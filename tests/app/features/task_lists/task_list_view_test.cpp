@@ -1,6 +1,7 @@
 // The painted list as a person meets it: rows entering one after the other (or at once with
 // motion off), the exit collapse moving only what lies below, keys on the current row, what
 // assistive technology finds, and the reorder gaps a dragged row may land in.
+#include "app/components/overlay/ui/selection_control.h"
 #include "app/features/organize/state/drop_model.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
@@ -213,6 +214,92 @@ TEST_F(ListViewTest, InSelectionModeKeysSelectAndNothingElse)
     QTest::keyClick(view.get(), Qt::Key_Return);
     QTest::mouseClick(view->viewport(), Qt::RightButton, {}, view->itemRect(1).center());
     EXPECT_EQ(events, (QStringList{"select t0 0", "select t0 0"}));
+}
+
+TEST_F(ListViewTest, ASelectedRowIsMarkedLikeTheSelectionControlNotLikeACompletedTask)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    QList<ListItem> items = rows(2);
+    models::Task done = *items[0].task;
+    done.completedAt = toolkit::time::Timestamp::utc(2026, 1, 15, 9);
+    task_lists::RowOptions completed = items[0].row;
+    completed.completedRow = true;
+    items[0] = ListItem::taskRow(done, completed);
+    items[1].row.selectionMode = true;
+    items[1].row.selected = true;
+    view->setItems(items);
+    overlay::SelectionControl control(true);
+    control.show();
+    QApplication::processEvents();
+    const QImage shot = view->viewport()->grab().toImage();
+    const QImage controlShot = control.grab().toImage();
+
+    auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    // Inside each circle, clear of its check mark.
+    const QPoint offMark(0, -6);
+    const QColor completedFill = shot.pixelColor(view->partRect(0, RowPart::checkbox).center() + offMark);
+    const QColor selectedFill = shot.pixelColor(view->partRect(1, RowPart::selectionCircle).center() + offMark);
+    const QColor controlFill = controlShot.pixelColor(control.rect().center() + offMark);
+    EXPECT_LT(distance(selectedFill, controlFill), 30)
+        << selectedFill.name().toStdString() << " beside the control's " << controlFill.name().toStdString();
+    EXPECT_GT(distance(completedFill, selectedFill), 120)
+        << completedFill.name().toStdString() << " and " << selectedFill.name().toStdString();
+}
+
+// The left edges of the inked runs of columns across a widget as its list draws it, left to right.
+QList<int> inkRunStarts(TaskListView &view, QWidget *widget)
+{
+    const QRect area(widget->mapTo(view.viewport(), QPoint()), widget->size());
+    const QImage shot = view.viewport()->grab(area).toImage();
+    const QColor background = shot.pixelColor(0, 0);
+    QList<int> starts;
+    bool inRun = false;
+    for (int x = 0; x < shot.width(); ++x) {
+        bool inked = false;
+        for (int y = 0; y < shot.height() && !inked; ++y) {
+            const QColor c = shot.pixelColor(x, y);
+            inked = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green())
+                        + std::abs(c.blue() - background.blue())
+                    > 90;
+        }
+        if (inked && !inRun)
+            starts.append(x);
+        inRun = inked;
+    }
+    return starts;
+}
+
+TEST_F(ListViewTest, AFixedHeaderAmongCollapsibleOnesStartsItsTitleWhereTheirsStart)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    task_lists::HeaderInfo overdue;
+    overdue.title = QStringLiteral("Overdue");
+    overdue.collapsible = true;
+    overdue.accent = true;
+    task_lists::HeaderInfo today;
+    today.title = QStringLiteral("Today");
+    task_lists::HeaderInfo completed;
+    completed.title = QStringLiteral("Completed");
+    completed.collapsible = true;
+    QList<ListItem> items{ListItem::headerItem(QStringLiteral("h:overdue"), overdue)};
+    items.append(rows(1));
+    items.append(ListItem::headerItem(QStringLiteral("h:today"), today));
+    items.append(ListItem::headerItem(QStringLiteral("h:completed"), completed));
+    view->setItems(items);
+    QApplication::processEvents();
+
+    QWidget *fixed = view->headerWidget(QStringLiteral("h:today"));
+    QWidget *folding = view->headerWidget(QStringLiteral("h:completed"));
+    ASSERT_NE(fixed, nullptr);
+    ASSERT_NE(folding, nullptr);
+    ASSERT_EQ(fixed->mapTo(view.get(), QPoint()).x(), folding->mapTo(view.get(), QPoint()).x());
+    const QList<int> fixedInk = inkRunStarts(*view, fixed);
+    const QList<int> foldingInk = inkRunStarts(*view, folding);
+    ASSERT_GE(fixedInk.size(), 1);
+    ASSERT_GE(foldingInk.size(), 2); // the chevron, then the title
+    EXPECT_NEAR(fixedInk[0], foldingInk[1], 2);
 }
 
 TEST_F(ListViewTest, AssistiveTechnologyFindsRowsAndTheirButtons)
