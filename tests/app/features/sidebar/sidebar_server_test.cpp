@@ -213,6 +213,35 @@ TEST_F(SidebarOnServer, AProjectBecomesAFavouriteFromItsMenu)
     })) << "the sidebar lists it under Favorites";
 }
 
+TEST_F(SidebarOnServer, FavouriteProjectsOutsideTheAreasShowUnderFavorites)
+{
+    const QString area = makeArea("Work");
+    const QString parent = makeProject("Launch", area);
+    const QString loose = makeProject("Errands", std::nullopt);
+    const QString child = makeProject("Docs", std::nullopt, parent);
+    (void)window().notifier(favorites::favoritesProvider);
+    sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
+        return v->list()->indexOfKey(QStringLiteral("project:") + loose) >= 0
+               && v->list()->indexOfKey(QStringLiteral("sub:") + child) >= 0
+               && window().read(favorites::favoritesProvider).isData();
+    });
+    struct Case {
+        const char *what;
+        QString row;
+        QString id;
+        QString name;
+    };
+    for (const Case &c : {Case{"a project in no area", QStringLiteral("project:") + loose, loose, "Errands"},
+                          Case{"a sub-project", QStringLiteral("sub:") + child, child, "Docs"}}) {
+        ASSERT_TRUE(chooseFromMenu(view, c.row, QStringLiteral("Add to favorites"))) << c.what;
+        EXPECT_TRUE(waitUntil([&] {
+            view->rebuildNow();
+            return shownLabel(view, QStringLiteral("fav:project:") + c.id) == c.name;
+        })) << c.what;
+    }
+    EXPECT_GE(view->list()->indexOfKey(QStringLiteral("header:favorites")), 0);
+}
+
 TEST_F(SidebarOnServer, ProjectsMadeOrRenamedElsewhereShowAfterACatchUp)
 {
     const QString area = makeArea("Work");
