@@ -263,6 +263,47 @@ TEST_F(SidebarOnServer, ProjectsMadeOrRenamedElsewhereShowAfterACatchUp)
     }));
 }
 
+TEST_F(SidebarOnServer, DeletingAProjectLeavesItsOpenPageOrItsSubProjectsForToday)
+{
+    struct Case {
+        const char *open; // which page is shown: the project's, its sub-project's, another's
+        bool leaves;
+        QString doomed;
+        QString child;
+        QString other;
+    };
+    std::vector<Case> cases{{"project", true, {}, {}, {}}, {"sub-project", true, {}, {}, {}},
+                            {"other", false, {}, {}, {}}};
+    for (Case &c : cases) {
+        const QString area = makeArea(QString::fromLatin1(c.open));
+        c.doomed = makeProject("Launch", area);
+        c.child = makeProject("Docs", std::nullopt, c.doomed);
+        c.other = makeProject("Hiring", area);
+    }
+    for (const Case &c : cases) {
+        const QString open = QString::fromLatin1(c.open) == QStringLiteral("project")       ? c.doomed
+                             : QString::fromLatin1(c.open) == QStringLiteral("sub-project") ? c.child
+                                                                                             : c.other;
+        m_routes.clear();
+        sidebar::SidebarView *view = show(QStringLiteral("/projects/") + open, [&](sidebar::SidebarView *v) {
+            return v->list()->indexOfKey(QStringLiteral("sub:") + c.child) >= 0;
+        });
+        ASSERT_TRUE(chooseFromMenu(view, QStringLiteral("project:") + c.doomed, QStringLiteral("Delete"))) << c.open;
+        ASSERT_TRUE(waitUntil([&] { return surfaceButton(QStringLiteral("Cancel")) != nullptr; })) << c.open;
+        QAbstractButton *confirm = surfaceButton(QStringLiteral("Delete"));
+        ASSERT_TRUE(confirm) << c.open;
+        confirm->click();
+        EXPECT_TRUE(waitUntil([&] {
+            for (const Json &p : send("GET", QStringLiteral("/projects"))["projects"])
+                if (QString::fromStdString(p["id"].get<std::string>()) == c.doomed)
+                    return false;
+            return true;
+        })) << c.open;
+        QApplication::processEvents();
+        EXPECT_EQ(m_routes, c.leaves ? QStringList{QStringLiteral("/tasks/today")} : QStringList()) << c.open;
+    }
+}
+
 TEST_F(SidebarOnServer, DeletingTheOpenFilterLeavesItsPageForToday)
 {
     (void)window().notifier(storage::pinnedFiltersProvider);
