@@ -1,8 +1,13 @@
 // The sidebar's areas tree as a new user meets it: a project another device adds to an area
-// shows after "Sync now", a project in no area made a favourite shows under Favorites, and
-// deleting the project that is open leaves its page for Today.
+// shows after "Sync now", a project in no area made a favourite shows under Favorites,
+// deleting the project that is open leaves its page for Today, and a press on an area's handle
+// picks the area up rather than resizing the window.
 
 #include "tests/flows/flow_test.h"
+
+#include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/features/sidebar/ui/sidebar_list.h"
+#include "runner/host_window.h"
 
 #include <QAbstractScrollArea>
 #include <QScrollBar>
@@ -84,6 +89,40 @@ TEST_P(SidebarFlow, ProjectsFromElsewhereFavouritesAndDeletingTheOpenProject)
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/tasks/today"); }))
         << "left at " << location().toStdString();
     EXPECT_FALSE(showsText(QStringLiteral("Project not found")));
+}
+
+TEST_P(SidebarFlow, AnAreasHandlePicksTheAreaUpNotTheWindowsEdge)
+{
+    createAccount();
+    create(QStringLiteral("/areas"), Json{{"name", "Work"}});
+    create(QStringLiteral("/areas"), Json{{"name", "Home"}});
+    signInThroughApi();
+    auto *list = qobject_cast<sidebar::SidebarList *>(waitFor(QStringLiteral("sidebarList")));
+    ASSERT_NE(list, nullptr);
+    const std::optional<AccessibleItem> work = shownItem(list, QStringLiteral("Work, Area"));
+    ASSERT_TRUE(work);
+    QWidget *viewport = list->viewport();
+    const int row = list->rowAt(viewport->mapFrom(list, work->rect.center()));
+    ASSERT_GE(row, 0);
+    QTest::mouseMove(viewport, viewport->mapFrom(list, work->rect.center()));
+    const QRect handle = list->partRect(row, sidebar::RowPart::handle);
+
+    // The press lands on the window as the pointer does: through its own edge handling.
+    QWindow *window = list->window()->windowHandle();
+    ASSERT_NE(window, nullptr);
+    const QRect before = list->window()->geometry();
+    const QPoint press = list->window()->mapFromGlobal(viewport->mapToGlobal(QPoint(handle.left(), handle.center().y())));
+    QTest::mouseMove(window, press);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, press);
+    QTest::mouseMove(window, press + QPoint(0, 14));
+    settle();
+    dragdrop::DragLayer *layer = dragdrop::DragLayer::of(list);
+    EXPECT_TRUE(layer && layer->isDragging()) << "the handle at x " << press.x() << " did not pick the area up";
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, press + QPoint(0, 14));
+    if (layer && layer->isDragging())
+        layer->cancel();
+    settle();
+    EXPECT_EQ(list->window()->geometry(), before) << "the press resized the window";
 }
 
 // The sidebar shows from the middle width on; the narrow window has the drawer instead.
