@@ -38,7 +38,8 @@ toolkit::router::Route itemRoute(const QString &pattern)
 
 void registerModule()
 {
-    core::sync::addChangeKind(QStringLiteral("projects"), {kProjects});
+    // The areas list carries its projects, so a project changed elsewhere reloads it too.
+    core::sync::addChangeKind(QStringLiteral("projects"), {kProjects, core::sync::collections::areas});
     core::sync::addCollectionRefresh(
         {kProjects,
          [](ContainerAccess access) {

@@ -1,5 +1,6 @@
 #include "app/features/favorites/state/resolved_favorites.h"
 
+#include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/state/favorites_store.h"
@@ -52,6 +53,11 @@ std::optional<FavoriteDisplayItem> resolveFavorite(const models::Favorite &favor
                 item.color = project->color;
                 return item;
             }
+        if (const models::Project *project = findById(sources.projects, id); project && !project->archivedAt) {
+            FavoriteDisplayItem item = itemFor(favorite, project->name, QStringLiteral("/projects/") + id);
+            item.color = project->color;
+            return item;
+        }
         return std::nullopt;
     case FavoriteType::area:
         if (const models::AreaWithProjects *area = findById(sources.areas, id)) {
@@ -117,6 +123,8 @@ const ts::ComputedUnit<QList<FavoriteDisplayItem>> resolvedFavoritesProvider(
         FavoriteSources sources;
         if (kinds.contains(FavoriteType::project) || kinds.contains(FavoriteType::area))
             sources.areas = loaded(ref.watch(storage::areasWithProjectsProvider));
+        if (kinds.contains(FavoriteType::project))
+            sources.projects = loaded(ref.watch(repositories::projectsProvider));
         if (kinds.contains(FavoriteType::person))
             sources.people = loaded(ref.watch(storage::peopleProvider));
         if (kinds.contains(FavoriteType::organization))

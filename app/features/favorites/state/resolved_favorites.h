@@ -9,6 +9,7 @@
 #include "app/models/organization.h"
 #include "app/models/person.h"
 #include "app/models/pinned_filter.h"
+#include "app/models/project.h"
 #include "app/models/task.h"
 #include "toolkit/state/state.h"
 
@@ -33,6 +34,8 @@ struct FavoriteDisplayItem {
 // The lists the favourites are looked up in; empty while a list is not loaded.
 struct FavoriteSources {
     QList<models::AreaWithProjects> areas;
+    // Every project: those in no area and the sub-projects are not among the areas' projects.
+    QList<models::Project> projects;
     QList<models::PersonWithOrg> people;
     QList<models::Organization> organizations;
     QList<models::PinnedFilter> filters;

@@ -1,5 +1,6 @@
 #include "app/features/sidebar/ui/sidebar_list.h"
 
+#include "app/components/dragdrop/ui/drag_handle.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/icons/ui/icons.h"
@@ -8,6 +9,7 @@
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
+#include "app/components/title_bar/state/resize_edges.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 #include "app/features/sidebar/ui/sidebar_list_accessible.h"
@@ -46,7 +48,7 @@ constexpr char32_t kListAdd = 0xE047;
 constexpr char32_t kListAddRow = 0xF537;
 constexpr char32_t kListChevronDown = 0xE353;
 constexpr char32_t kListChevronRight = 0xE355;
-constexpr char32_t kListDragIndicator = 0xE1D6;
+constexpr char32_t kListDragIndicator = dragdrop::DragHandle::kGlyph;
 constexpr char32_t kListError = 0xE238;
 constexpr char32_t kListRefresh = 0xE514;
 constexpr char32_t kListAreaFallback = 0xF091;
@@ -403,10 +405,16 @@ QRect SidebarList::partRect(int index, RowPart part) const
     switch (part) {
     case RowPart::row:
         return box;
-    case RowPart::handle:
+    case RowPart::handle: {
         if (!isTreeRow(row.kind) || !row.draggable)
             return {};
-        return QRect(box.left() - kHandleOut, box.top(), kHandleWidth, box.height());
+        // A press within the window's resize border resizes the window: the handle starts clear
+        // of it where the list lies at the window's left side.
+        const int right = box.left() - kHandleOut + kHandleWidth;
+        const int windowLeft = viewport()->mapTo(window(), QPoint()).x();
+        const int left = std::max(box.left() - kHandleOut, title_bar::kResizeBorder - windowLeft);
+        return QRect(left, box.top(), right - left, box.height());
+    }
     case RowPart::chevron:
         if (row.kind == RowKind::area)
             return row.childCount > 0 ? atRight(2) : QRect();

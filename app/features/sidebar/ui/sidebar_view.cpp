@@ -375,7 +375,14 @@ void SidebarView::projectMenu(const SidebarRow &row, QPoint global)
             } else if (*chosen == QStringLiteral("edit") && actions.editProject) {
                 co_await actions.editProject(self, *state, id, name, color);
             } else if (*chosen == QStringLiteral("delete") && actions.deleteProject) {
-                (void)co_await actions.deleteProject(self, *state, id, subprojects, {});
+                // The sub-projects go with it: none of their pages may stay open either.
+                QStringList pages{QStringLiteral("/projects/") + id};
+                for (const QString &sub : subprojects)
+                    pages.append(QStringLiteral("/projects/") + sub);
+                (void)co_await actions.deleteProject(self, *state, id, subprojects, [self, guard, pages] {
+                    if (guard && pages.contains(self->m_location) && self->m_navigate)
+                        self->m_navigate(QStringLiteral("/tasks/today"));
+                });
             }
         }(this, guard, state, global, favorite, id, name, color, subprojects),
         "[Sidebar] project menu");

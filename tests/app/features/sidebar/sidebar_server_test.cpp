@@ -5,7 +5,10 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/auth/state/auth_state.h"
+#include "app/core/sync/collection_refresh.h"
 #include "app/features/favorites/state/favorites_store.h"
+#include "app/features/projects/projects_module.h"
+#include "app/features/sidebar/sidebar_module.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
 #include "tests/app/features/tasks/task_test_support.h"
@@ -27,7 +30,13 @@ using toolkit::json::Json;
 
 class SidebarOnServer : public tasks_test::TasksOnServer {
 protected:
-    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+    static void SetUpTestSuite()
+    {
+        screen_shots::prepareApplication();
+        // The change kinds and the project actions behind the tree's menus, as at start-up.
+        projects::registerModule();
+        sidebar::registerModule();
+    }
 
     void SetUp() override
     {
@@ -55,13 +64,36 @@ protected:
         send("POST", QStringLiteral("/areas"), Json{{"id", id.toStdString()}, {"name", name.toStdString()}});
         return id;
     }
-    QString makeProject(const QString &name, const QString &areaId)
+    QString makeProject(const QString &name, const std::optional<QString> &areaId,
+                        const std::optional<QString> &parentId = std::nullopt)
     {
         const QString id = tasks_test::newId();
+        const auto idOrNull = [](const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); };
         send("POST", QStringLiteral("/projects"),
              Json{{"id", id.toStdString()}, {"name", name.toStdString()}, {"color", nullptr},
-                  {"area_id", areaId.toStdString()}, {"parent_project_id", nullptr}});
+                  {"area_id", idOrNull(areaId)}, {"parent_project_id", idOrNull(parentId)}});
         return id;
+    }
+    QString shownLabel(sidebar::SidebarView *view, const QString &key)
+    {
+        const int row = view->list()->indexOfKey(key);
+        return row < 0 ? QString() : view->list()->rows().at(row).label;
+    }
+    // A right click on the row and a click on the menu's entry.
+    bool chooseFromMenu(sidebar::SidebarView *view, const QString &key, const QString &entry)
+    {
+        sidebar::SidebarList *list = view->list();
+        const int row = list->indexOfKey(key);
+        if (row < 0)
+            return false;
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, list->rowRect(row).center());
+        QApplication::processEvents();
+        QAbstractButton *button = surfaceButton(entry);
+        if (!button)
+            return false;
+        button->click();
+        QApplication::processEvents();
+        return true;
     }
     QStringList serverAreaIds()
     {
@@ -179,6 +211,97 @@ TEST_F(SidebarOnServer, AProjectBecomesAFavouriteFromItsMenu)
         view->rebuildNow();
         return list->indexOfKey(QStringLiteral("fav:project:") + project) >= 0;
     })) << "the sidebar lists it under Favorites";
+}
+
+TEST_F(SidebarOnServer, FavouriteProjectsOutsideTheAreasShowUnderFavorites)
+{
+    const QString area = makeArea("Work");
+    const QString parent = makeProject("Launch", area);
+    const QString loose = makeProject("Errands", std::nullopt);
+    const QString child = makeProject("Docs", std::nullopt, parent);
+    (void)window().notifier(favorites::favoritesProvider);
+    sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
+        return v->list()->indexOfKey(QStringLiteral("project:") + loose) >= 0
+               && v->list()->indexOfKey(QStringLiteral("sub:") + child) >= 0
+               && window().read(favorites::favoritesProvider).isData();
+    });
+    struct Case {
+        const char *what;
+        QString row;
+        QString id;
+        QString name;
+    };
+    for (const Case &c : {Case{"a project in no area", QStringLiteral("project:") + loose, loose, "Errands"},
+                          Case{"a sub-project", QStringLiteral("sub:") + child, child, "Docs"}}) {
+        ASSERT_TRUE(chooseFromMenu(view, c.row, QStringLiteral("Add to favorites"))) << c.what;
+        EXPECT_TRUE(waitUntil([&] {
+            view->rebuildNow();
+            return shownLabel(view, QStringLiteral("fav:project:") + c.id) == c.name;
+        })) << c.what;
+    }
+    EXPECT_GE(view->list()->indexOfKey(QStringLiteral("header:favorites")), 0);
+}
+
+TEST_F(SidebarOnServer, ProjectsMadeOrRenamedElsewhereShowAfterACatchUp)
+{
+    const QString area = makeArea("Work");
+    const QString kept = makeProject("Launch", area);
+    sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
+        return v->list()->indexOfKey(QStringLiteral("project:") + kept) >= 0;
+    });
+    // Another device adds a project to the area and renames the other; the change feed names
+    // the projects.
+    const QString added = makeProject("Hiring", area);
+    send("PUT", QStringLiteral("/projects/") + kept, Json{{"name", "Relaunch"}});
+    ts::Container *state = &window();
+    testing_support::runTask(core::sync::allSucceeded(core::sync::refreshCollections(
+        [state] { return state; }, core::sync::collectionsForKeys({QStringLiteral("projects")}))));
+    EXPECT_TRUE(waitUntil([&] {
+        view->rebuildNow();
+        return shownLabel(view, QStringLiteral("project:") + added) == QStringLiteral("Hiring")
+               && shownLabel(view, QStringLiteral("project:") + kept) == QStringLiteral("Relaunch");
+    }));
+}
+
+TEST_F(SidebarOnServer, DeletingAProjectLeavesItsOpenPageOrItsSubProjectsForToday)
+{
+    struct Case {
+        const char *open; // which page is shown: the project's, its sub-project's, another's
+        bool leaves;
+        QString doomed;
+        QString child;
+        QString other;
+    };
+    std::vector<Case> cases{{"project", true, {}, {}, {}}, {"sub-project", true, {}, {}, {}},
+                            {"other", false, {}, {}, {}}};
+    for (Case &c : cases) {
+        const QString area = makeArea(QString::fromLatin1(c.open));
+        c.doomed = makeProject("Launch", area);
+        c.child = makeProject("Docs", std::nullopt, c.doomed);
+        c.other = makeProject("Hiring", area);
+    }
+    for (const Case &c : cases) {
+        const QString open = QString::fromLatin1(c.open) == QStringLiteral("project")       ? c.doomed
+                             : QString::fromLatin1(c.open) == QStringLiteral("sub-project") ? c.child
+                                                                                             : c.other;
+        m_routes.clear();
+        sidebar::SidebarView *view = show(QStringLiteral("/projects/") + open, [&](sidebar::SidebarView *v) {
+            return v->list()->indexOfKey(QStringLiteral("sub:") + c.child) >= 0;
+        });
+        ASSERT_TRUE(chooseFromMenu(view, QStringLiteral("project:") + c.doomed, QStringLiteral("Delete"))) << c.open;
+        ASSERT_TRUE(waitUntil([&] { return surfaceButton(QStringLiteral("Cancel")) != nullptr; })) << c.open;
+        QAbstractButton *confirm = surfaceButton(QStringLiteral("Delete"));
+        ASSERT_TRUE(confirm) << c.open;
+        confirm->click();
+        EXPECT_TRUE(waitUntil([&] {
+            for (const Json &p : send("GET", QStringLiteral("/projects"))["projects"])
+                if (QString::fromStdString(p["id"].get<std::string>()) == c.doomed)
+                    return false;
+            return true;
+        })) << c.open;
+        QApplication::processEvents();
+        EXPECT_EQ(m_routes, c.leaves ? QStringList{QStringLiteral("/tasks/today")} : QStringList()) << c.open;
+    }
 }
 
 TEST_F(SidebarOnServer, DeletingTheOpenFilterLeavesItsPageForToday)

@@ -4,6 +4,7 @@
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/overlay/ui/overlay_stack.h"
+#include "app/components/title_bar/state/resize_edges.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/organize/state/drop_model.h"
@@ -275,6 +276,28 @@ TEST_F(SidebarViewTest, SlotsTakeOnlyTheirLevelAndRowsTakeTasksThatWouldChange)
     EXPECT_FALSE(l->resolveAt(dragged, l->rowRect(row(QStringLiteral("dest:completed"))).center()));
     l->hoverChanged(std::nullopt);
     EXPECT_FALSE(l->dropRow());
+}
+
+TEST_F(SidebarViewTest, TreeHandlesShowOnHoverClearOfTheWindowsResizeEdge)
+{
+    // The sidebar lies at the window's left side, where the window resizes from its edge.
+    for (const char *key : {"area:work", "project:hiring", "sub:docs"}) {
+        const int r = row(QString::fromLatin1(key));
+        ASSERT_GE(r, 0) << key;
+        hover(centre(QStringLiteral("dest:today")));
+        const QRect handle = list()->partRect(r, RowPart::handle);
+        // Where the grip hangs out of the row, which the hover fill does not reach.
+        const QRect outside(handle.topLeft(), QPoint(list()->partRect(r, RowPart::row).left() - 1, handle.bottom()));
+        const QImage away = list()->viewport()->grab(outside).toImage();
+        hover(list()->rowRect(r).center());
+        const QImage over = list()->viewport()->grab(outside).toImage();
+        EXPECT_NE(away, over) << key << ": the grip is drawn on the hovered row";
+        for (const QPoint at : {handle.topLeft(), QPoint(handle.left(), handle.center().y()), handle.center()}) {
+            const QPoint inWindow = list()->viewport()->mapTo(m_window.get(), at);
+            EXPECT_FALSE(title_bar::resizeEdgeAt(m_window->size(), QPointF(inWindow))) << key << " at x " << inWindow.x();
+            EXPECT_EQ(list()->partAt(r, at), RowPart::handle) << key << " at x " << inWindow.x();
+        }
+    }
 }
 
 TEST_F(SidebarViewTest, ALongPressOpensTheRowMenu)
