@@ -28,7 +28,6 @@ SelectionActionBar::SelectionActionBar(toolkit::state::Container &container, QSt
       m_actions(std::move(actions)), m_watch(container)
 {
     setObjectName(QStringLiteral("selectionActionBar"));
-    const theme::AppColors colors = theme::appColorsOf(this);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(8, 0, 12, 0);
     row->setSpacing(8);
@@ -37,7 +36,8 @@ SelectionActionBar::SelectionActionBar(toolkit::state::Container &container, QSt
         m_watch.notifier(tasks::listSelectionProvider).clearSelection(m_listKey);
     });
     exit->setObjectName(QStringLiteral("exitSelection"));
-    exit->setIconColor(colors.text);
+    // A role, not a colour: the bar may be built before the window takes its theme.
+    exit->setIconRole(&theme::AppColors::text);
     row->addWidget(exit);
 
     m_countLabel = new QLabel;
@@ -75,7 +75,8 @@ SelectionActionBar::SelectionActionBar(toolkit::state::Container &container, QSt
             toolkit::async::runDetached(runAction(i), QStringLiteral("[BulkActionConfigs] bar action"));
         });
         button->setObjectName(QStringLiteral("bulkAction"));
-        button->setIconColor(action.color.value_or(colors.text));
+        button->setIconRole(&theme::AppColors::text);
+        button->setIconColor(action.color);
         row->addWidget(button);
         m_buttons.push_back(button);
     }

@@ -4,6 +4,8 @@
 
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/feedback/ui/toast_view.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/task_actions/state/task_bulk_operations.h"
 #include "app/features/task_actions/ui/selection_action_bar.h"
@@ -362,6 +364,43 @@ TEST_F(RowOnServer, RenameSendsOnlyANewTitle)
     runTask(task_actions::commitRename(m_row.handle(a), window(), " Read a book ", [&] { ++left; }));
     EXPECT_EQ(left, 3) << "editing ends in every case";
     EXPECT_EQ((*serverTask(a.id))["title"], Json("Read a book"));
+}
+
+// How far the most distant pixel of `widget` lies from its corner's colour, summed over the channels.
+int strongestInk(QWidget *widget)
+{
+    const QImage shot = widget->grab().toImage();
+    const QColor background = shot.pixelColor(0, 0);
+    int strongest = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            strongest = std::max(strongest, std::abs(c.red() - background.red())
+                                                + std::abs(c.green() - background.green())
+                                                + std::abs(c.blue() - background.blue()));
+        }
+    return strongest;
+}
+
+TEST_F(RowOnServer, TheBarsGlyphsReadInTheThemeTheWindowTakesAfterTheBarIsBuilt)
+{
+    const Task task = makeServerTask("Read");
+    (void)activeTasks();
+    auto *bar = new task_actions::SelectionActionBar(
+        window(), QStringLiteral("inbox"), task_actions::taskBulkActions("inbox", m_host.get(), window()),
+        m_host.get());
+    bar->setAllIds({task.id});
+    bar->show();
+    window().notifier(tasks::listSelectionProvider).startSelection(QStringLiteral("inbox"), QStringLiteral("task"), task.id);
+    window().flush();
+    theme::applyTheme(m_host.get(), std::make_shared<const theme::Theme>(theme::buildDarkTheme()));
+    QApplication::processEvents();
+    for (QWidget *button : bar->findChildren<QWidget *>())
+        if (button->objectName() == QStringLiteral("exitSelection")
+            || button->objectName() == QStringLiteral("bulkAction")) {
+            SCOPED_TRACE(button->accessibleName().toStdString());
+            EXPECT_GT(strongestInk(button), 200);
+        }
 }
 
 TEST_F(RowOnServer, TheBarsDueDateOpensTheDateDialogAndSetsThePickedDayOnEveryTask)
