@@ -275,6 +275,35 @@ TEST_F(ViewsOnServer, ThePageSplitsIntoTwoColumnsFromSixHundredPixels)
     }
 }
 
+TEST_F(ViewsOnServer, TheColumnsFollowTheWidthThePageGetsBesideTheSidebar)
+{
+    const Task task = makeServerTask("A title long enough to need the whole line it gets");
+    // The window's width, with a 261 px sidebar open beside the page.
+    for (const auto &[frameWidth, compact] : {std::pair{650, true}, std::pair{700, true}, std::pair{861, false}}) {
+        SCOPED_TRACE(frameWidth);
+        QWidget frame;
+        auto *row = new QHBoxLayout(&frame);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *sidebar = new QWidget;
+        sidebar->setFixedWidth(261);
+        row->addWidget(sidebar);
+        auto *page = new TaskDetailPage(window(), task.id);
+        row->addWidget(page, 1);
+        frame.resize(frameWidth, 700);
+        frame.show();
+        ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task; }));
+        settle(4);
+        EXPECT_EQ(page->isCompactLayout(), compact) << "page " << page->width();
+        auto *body = page->findChild<QScrollArea *>(QStringLiteral("taskPageBody"));
+        ASSERT_TRUE(body);
+        const QPoint end = page->propertyColumn()->mapTo(body->viewport(), QPoint(page->propertyColumn()->width(), 0));
+        EXPECT_LE(end.x(), body->viewport()->width()) << "the property column stays inside the page";
+        EXPECT_LE(page->titleField()->mapTo(body->viewport(), QPoint(page->titleField()->width(), 0)).x(),
+                  body->viewport()->width());
+    }
+}
+
 TEST_F(ViewsOnServer, ThePageKeysScrollTheTaskPageWhileItIsOpen)
 {
     QStringList lines;
