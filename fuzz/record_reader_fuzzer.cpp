@@ -33,7 +33,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <unordered_set>
+#include <functional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -129,34 +130,62 @@ template<typename R>
 constexpr bool kAlwaysRead = std::is_same_v<R, Task> || std::is_same_v<R, Note>
                              || std::is_same_v<R, Habit> || std::is_same_v<R, FilterCriteria>;
 
-// The keys of one input, looked up by hash: a search with string comparisons for every field of
-// every record took a third of each run.
-using KeySet = std::unordered_set<std::string_view>;
+// The keys of one input as their hashes, sorted. A search with string comparisons for every
+// field of every record took a third of each run, and a set of the keys' text, with each field's
+// key hashed anew, still one part in fifteen; the fields' hashes are taken once. Two keys of one
+// hash only have a record read that need not be.
+using KeySet = std::vector<std::size_t>;
+
+std::size_t keyHash(std::string_view key)
+{
+    return std::hash<std::string_view>{}(key);
+}
+
+bool holds(const KeySet &keys, std::size_t hash)
+{
+    return std::binary_search(keys.begin(), keys.end(), hash);
+}
+
+template<typename R>
+struct FieldHashes {
+    std::vector<std::size_t> required;
+    std::vector<std::size_t> optional;
+};
+
+template<typename R>
+const FieldHashes<R> &fieldHashes()
+{
+    static const FieldHashes<R> hashes = [] {
+        FieldHashes<R> h;
+        static constexpr auto fields = R::fields();
+        fields.apply([&](const auto &...f) {
+            ((f.has(kRequired) ? h.required : h.optional).push_back(keyHash(f.key.view())), ...);
+        });
+        return h;
+    }();
+    return hashes;
+}
 
 // The text names the record: every key it requires, or for a record that requires none, any of
 // its keys.
 template<typename R>
 bool names(const KeySet &keys)
 {
-    const auto has = [&](std::string_view key) { return keys.contains(key); };
-    bool anyRequired = false;
-    bool all = true;
-    bool any = false;
-    static constexpr auto fields = R::fields();
-    fields.apply([&](const auto &...f) {
-        ((f.has(kRequired) ? (anyRequired = true, all = all && has(f.key.view()))
-                           : (any = any || has(f.key.view()))),
-         ...);
-    });
-    return anyRequired ? all : any;
+    const FieldHashes<R> &fields = fieldHashes<R>();
+    const auto has = [&keys](std::size_t hash) { return holds(keys, hash); };
+    if (!fields.required.empty())
+        return std::all_of(fields.required.begin(), fields.required.end(), has);
+    return std::any_of(fields.optional.begin(), fields.optional.end(), has);
 }
 
-// `json`: the tree parser's reading of `text`, none when it is not JSON.
+// `json`: the tree parser's reading of `text`, null when it is not JSON.
 template<typename R>
-void compareReaders(std::string_view text, const std::optional<Json> &json, const KeySet &keys)
+void compareReaders(std::string_view text, const Json *json, const KeySet &keys)
 {
     if constexpr (!kAlwaysRead<R>) {
-        if (!names<R>(keys))
+        // JSON other than an object is no record: the records always read check that it is not
+        // read as one.
+        if ((json && !json->is_object()) || !names<R>(keys))
             return;
     }
     const std::optional<R> fast = readers::onDemand<R>(text);
@@ -171,33 +200,19 @@ void compareReaders(std::string_view text, const std::optional<Json> &json, cons
     }
     if (tree)
         exercise(*tree);
+    // The entry gives the tree reader's answer whenever the on-demand reader declines. Text that
+    // is not JSON only the on-demand reader is asked about, above: the tree readers parse it as
+    // `json` was parsed, and most inputs are such text.
+    if constexpr (kAlwaysRead<R>) {
+        if (json && !fast && tree != tryDecode<R>(text))
+            __builtin_trap();
+    }
 }
 
 template<typename... R>
-void compareAll(Types<R...>, std::string_view text, const std::optional<Json> &json)
+void compareAll(Types<R...>, std::string_view text, const Json *json, const KeySet &keys)
 {
-    const std::vector<std::string_view> found = keysIn(text);
-    const KeySet keys(found.begin(), found.end());
     (compareReaders<R>(text, json, keys), ...);
-}
-
-// The entry gives the tree reader's answer whenever the on-demand reader declines. Text that is
-// not JSON only the on-demand reader is asked about: the tree readers parse it as `json` was
-// parsed, and most inputs are such text.
-template<typename R>
-void compareEntry(std::string_view text, const std::optional<Json> &json)
-{
-    const bool fast = readers::onDemand<R>(text).has_value();
-    if (!json) {
-        if (fast)
-            __builtin_trap();
-        return;
-    }
-    std::optional<R> tree;
-    if (json->is_object())
-        tree = tryFromJson<R>(*json);
-    if (!fast && tree != tryDecode<R>(text))
-        __builtin_trap();
 }
 
 // Records the on-demand reader vouched for are the tree reader's, which must read the text too.
@@ -222,10 +237,11 @@ void compareList(std::string_view text, std::string_view member)
 // Stored collections (name -> record): what the on-demand reader reads whole is the tree's, and
 // the entry skips exactly the rows the tree reader skips.
 template<typename R>
-void compareMembers(std::string_view text, const std::optional<Json> &json)
+void compareMembers(std::string_view text, const Json *json)
 {
     const auto fast = readers::onDemandMembers<R>(text);
-    if (!json) {
+    // The tree reader and the entry refuse all else than a JSON object outright.
+    if (!json || !json->is_object()) {
         if (fast)
             __builtin_trap();
         return;
@@ -280,14 +296,41 @@ constexpr ListCase kLists[] = {
     {&compareList<ChatMessage>, "messages"}, {&compareList<Favorite>, {}},
 };
 
-void compareText(std::string_view text, const std::optional<Json> &json)
+// A list reader declines text that holds no such list at once; it is asked only about text that
+// may: an array for a bare list, a key of the member's name (or any escaped key) otherwise.
+bool mayHoldList(std::string_view text, const KeySet &keys, bool escapedKeys,
+                 std::string_view member)
 {
-    compareAll(ServerRecords{}, text, json);
-    compareEntry<Task>(text, json);
-    compareEntry<Note>(text, json);
-    compareEntry<Habit>(text, json);
+    if (member.empty()) {
+        const std::size_t first = text.find_first_not_of(" \t\n\r");
+        return first != std::string_view::npos && text[first] == '[';
+    }
+    return escapedKeys || holds(keys, keyHash(member));
+}
+
+void compareText(std::string_view text, const Json *json)
+{
+    // Text the on-demand reader does not even index, as most inputs, every reader declines at
+    // that first step before anything of its own: one record's stands for them all, and one
+    // collection's for the members' entry, which reads large text in pieces.
+    if (!json && !readers::indexes(text)) {
+        compareReaders<Task>(text, json, {});
+        compareMembers<Task>(text, json);
+        return;
+    }
+    const std::vector<std::string_view> found = keysIn(text);
+    KeySet keys;
+    keys.reserve(found.size());
+    for (std::string_view key : found)
+        keys.push_back(keyHash(key));
+    std::sort(keys.begin(), keys.end());
+    const bool escapedKeys = std::any_of(found.begin(), found.end(), [](std::string_view key) {
+        return key.find('\\') != std::string_view::npos;
+    });
+    compareAll(ServerRecords{}, text, json, keys);
     for (const ListCase &c : kLists)
-        c.compare(text, c.member);
+        if (mayHoldList(text, keys, escapedKeys, c.member))
+            c.compare(text, c.member);
     compareMembers<Task>(text, json);
     compareMembers<Section>(text, json);
 }
@@ -310,7 +353,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 {
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     const auto json = toolkit::json::tryParse(text);
-    compareText(text, json);
+    compareText(text, json ? &*json : nullptr);
     if (!json)
         return 0;
     readStreamEvent(*json);
@@ -320,8 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
             if (read++ == kElementsRead)
                 break;
             readStreamEvent(element);
-            const std::string elementText = toolkit::json::dump(element);
-            compareText(elementText, toolkit::json::tryParse(elementText));
+            // The element is what its text parses to: written and read back, a tree is the same.
+            compareText(toolkit::json::dump(element), &element);
         }
     }
     return 0;

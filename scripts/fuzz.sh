@@ -28,7 +28,10 @@ run() {
   local target="$1" seeds="$2"
   shift 2
   mkdir -p "$dir/corpus/$target"
-  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  # Allocation and free stacks of ten frames in a report: recording thirty for every allocation
+  # took a quarter of the record readers' run.
+  ASAN_OPTIONS="malloc_context_size=10${ASAN_OPTIONS:+:$ASAN_OPTIONS}" \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     "$dir/bin/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$@" "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
 }

@@ -1,9 +1,13 @@
 #include "app/boot/main_window_root.h"
 
+#include "app/boot/termination_signal.h"
 #include "app/core/platform/window_manager.h"
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/pending_saves.h"
 #include "app/shell/main_window.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/engine/engine.h"
+#include "toolkit/log/log.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -14,13 +18,50 @@ namespace boot {
 
 namespace {
 
-QCoro::Task<> closeMainWindow(platform::WindowManager *windows)
+// Edits typed just before the close reach the server (or stay as drafts on disk) first; the
+// wait is bounded, so a server that does not answer never keeps the window open.
+QCoro::Task<> quitMainWindow(std::shared_ptr<core::sync::PendingSaves> saves,
+                             std::shared_ptr<storage::EntityCache> cache,
+                             platform::WindowManager *windows)
 {
+    const toolkit::async::Lifetime::Guard windowAlive = windows->lifetime();
+    try {
+        if (saves) {
+            QCoro::Task<bool> saving = saves->saveAll();
+            if (!co_await std::move(saving))
+                appLog(QStringLiteral("[Quit] pending saves did not end in time (continuing)"));
+        }
+    } catch (...) {
+        appLog(QStringLiteral("[Quit] save pending edits failed (continuing)"));
+    }
+    try {
+        if (cache) {
+            QCoro::Task<> flushing = cache->flush();
+            co_await std::move(flushing);
+        }
+    } catch (...) {
+        appLog(QStringLiteral("[Quit] flush entity cache failed (continuing)"));
+    }
+    if (!windowAlive)
+        co_return;
     co_await windows->setPreventClose(false);
     co_await windows->destroy();
 }
 
-shell::RootServices rootServicesOf(MainWindowRuntime &runtime, toolkit::engine::Engine *engine)
+void startQuit(MainWindowRuntime &runtime)
+{
+    if (runtime.quitting || !runtime.windows)
+        return;
+    runtime.quitting = true;
+    toolkit::state::Container &container = *runtime.container;
+    toolkit::async::runDetached(quitMainWindow(container.read(core::sync::pendingSavesProvider),
+                                               container.read(storage::entityCacheProvider),
+                                               runtime.windows),
+                                QStringLiteral("[Quit] close"));
+}
+
+shell::RootServices rootServicesOf(MainWindowRoot *root, MainWindowRuntime &runtime,
+                                   toolkit::engine::Engine *engine)
 {
     shell::RootServices services;
     services.messenger = engine ? engine->messenger() : nullptr;
@@ -28,9 +69,10 @@ shell::RootServices rootServicesOf(MainWindowRuntime &runtime, toolkit::engine::
     services.quickCapture = runtime.quickCapture.get();
     if (window_setup::MainWindowListener *listener = runtime.windowListener)
         services.setCloseToTray = [listener](bool closeToTray) { listener->install(closeToTray); };
-    if (platform::WindowManager *windows = runtime.windows)
-        services.quit = [windows] {
-            toolkit::async::runDetached(closeMainWindow(windows), QStringLiteral("[Quit] close"));
+    if (runtime.windows)
+        services.quit = [root = QPointer<MainWindowRoot>(root)] {
+            if (root)
+                root->quit();
         };
     return services;
 }
@@ -74,7 +116,26 @@ MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntim
 {
     setObjectName(QStringLiteral("MainWindowRoot"));
     shell::createMainWindowContent(this, *m_runtime->container, engine,
-                                   rootServicesOf(*m_runtime, engine));
+                                   rootServicesOf(this, *m_runtime, engine));
+    if (!m_runtime->windows)
+        return;
+    const QPointer<MainWindowRoot> self(this);
+    auto quit = [self] {
+        if (self)
+            self->quit();
+    };
+    // The listener outlives this root (it is the process's); the pointer check covers that.
+    if (m_runtime->windowListener)
+        m_runtime->windowListener->setQuitCallback([quit]() -> QCoro::Task<> {
+            quit();
+            co_return;
+        });
+    new TerminationSignal(quit, this);
+}
+
+void MainWindowRoot::quit()
+{
+    startQuit(*m_runtime);
 }
 
 MainWindowRoot::~MainWindowRoot()

@@ -43,6 +43,8 @@ struct MainWindowRuntime {
     // The process's one listener of the main window, once the desktop services are up.
     window_setup::MainWindowListener *windowListener = nullptr;
     platform::WindowManager *windows = nullptr;
+    // Set by the first quit request; a second one (tray and close at once) does nothing.
+    bool quitting = false;
     auth::SessionWiring session;
 };
 
@@ -54,6 +56,9 @@ public:
     ~MainWindowRoot() override;
 
     [[nodiscard]] MainWindowRuntime &runtime() const { return *m_runtime; }
+    // Saves what is pending, then closes the window (the close button, the tray's "Quit",
+    // SIGTERM).
+    void quit();
 
 private:
     std::unique_ptr<MainWindowRuntime> m_runtime;

@@ -7,6 +7,7 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <mutex>
@@ -551,27 +552,45 @@ void readMembersInto(od::object object, const ObjectTable &t, Emplace emplace,
 }
 
 bool readMembersInPiecesWith(std::string_view text, const ObjectTable &t,
-                             Callback<void(std::size_t)> pieces,
-                             Callback<void(std::size_t, qsizetype)> reserve,
-                             Callback<void *(std::size_t)> emplaceAt)
+                             Callback<void(qsizetype)> places,
+                             Callback<void *(qsizetype)> emplaceAt)
 {
     if (text.size() < 2 * kPieceBytes || !readers::onDemandAvailable())
         return false;
     const std::optional<std::vector<std::string_view>> cut = memberLines(text, kPieceBytes);
     if (!cut || cut->size() < 2)
         return false;
-    pieces(cut->size());
+    // One member a line: the lines that hold anything count the members, and so give each
+    // piece its first slot.
+    std::vector<qsizetype> firstSlot(cut->size() + 1, 0);
+    forEachOnThreads(cut->size(), [&](std::size_t i) {
+        const std::string_view piece = (*cut)[i];
+        for (std::size_t from = 0; from < piece.size();) {
+            const std::size_t end = std::min(piece.find('\n', from), piece.size());
+            if (piece.substr(from, end - from).find_first_not_of(" \t\r") != std::string_view::npos)
+                ++firstSlot[i + 1];
+            from = end + 1;
+        }
+    });
+    for (std::size_t i = 0; i < cut->size(); ++i)
+        firstSlot[i + 1] += firstSlot[i];
+    places(firstSlot.back());
     std::vector<char> read(cut->size(), 0);
     std::vector<std::vector<std::size_t>> hashes(cut->size());
     forEachOnThreads(cut->size(), [&](std::size_t i) {
         const std::string_view piece = (*cut)[i];
         Reader &r = reader();
+        qsizetype next = firstSlot[i];
+        const qsizetype end = firstSlot[i + 1];
         read[i] = readPadded(r, r.padObject(piece), [&](od::document &doc) {
-            // One member a line: the line ends count the members.
-            reserve(i, qsizetype(std::count(piece.begin(), piece.end(), '\n') + 1));
-            readMembersInto(take<od::object>(doc.get_object()), t, [&] { return emplaceAt(i); },
+            readMembersInto(take<od::object>(doc.get_object()), t,
+                            [&]() -> void * {
+                                if (next == end)
+                                    decline(); // more members than lines
+                                return emplaceAt(next++);
+                            },
                             &hashes[i]);
-        });
+        }) && next == end;
     });
     if (std::find(read.begin(), read.end(), 0) != read.end())
         return false;
@@ -584,6 +603,19 @@ bool readMembersInPiecesWith(std::string_view text, const ObjectTable &t,
 }
 
 } // namespace text_reader
+
+bool readers::indexes(std::string_view text)
+{
+    using namespace text_reader;
+    if (!onDemandAvailable())
+        return false;
+    Reader &r = reader();
+    od::document doc;
+    // As readPadded takes the document.
+    const bool indexed = r.parser.iterate(r.pad(text)).get(doc) == simdjson::SUCCESS;
+    r.release(text.size());
+    return indexed;
+}
 
 bool readers::parseOnly(std::string_view text)
 {

@@ -106,6 +106,11 @@ QList<R> treeMembers(std::string_view text, QStringList &skipped);
 // benchmark prints beside the readers.
 [[nodiscard]] bool parseOnly(std::string_view text);
 
+// Whether the on-demand reader's first step, indexing the text, takes it: every record's reader
+// declines text that it does not before reading anything of its own (the fuzz target reads such
+// text as one record only).
+[[nodiscard]] bool indexes(std::string_view text);
+
 } // namespace readers
 
 template<Record R>

@@ -408,32 +408,31 @@ void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &bod
 // Collections this large, written one member a line, are read in pieces on several threads.
 inline constexpr std::size_t kPieceBytes = 256 * 1024;
 
-// A large text of members read in pieces on several threads: `pieces(n)` once, then for each
-// piece i, on any thread, `reserve(i, members)` and `emplaceAt(i)` for each of its records. False
-// when the text is not so written, a piece does not read, or two pieces may hold one name: then
-// the whole text decides.
+// A large text of members read in pieces on several threads: `places(n)` once with the members
+// its lines promise, then for each piece, on any thread, `emplaceAt(slot)` for each of its
+// records at the slots its lines take. False when the text is not so written, a piece does not
+// read or holds other than one member a line, or two pieces may hold one name: then the whole
+// text decides.
 bool readMembersInPiecesWith(std::string_view text, const ObjectTable &t,
-                             Callback<void(std::size_t)> pieces,
-                             Callback<void(std::size_t, qsizetype)> reserve,
-                             Callback<void *(std::size_t)> emplaceAt);
+                             Callback<void(qsizetype)> places,
+                             Callback<void *(qsizetype)> emplaceAt);
 
 template<typename R>
 std::optional<QList<R>> readMembersInPieces(std::string_view text)
 {
-    std::vector<QList<R>> parts;
+    // Read into their places in one list: a list per piece joined after took another array of
+    // every record, freshly faulted in at the program's start, and a move of each record.
+    QList<R> records;
+    R *first = nullptr;
     const bool read = readMembersInPiecesWith(
-        text, Table<R>::kTable, [&parts](std::size_t n) { parts.resize(n); },
-        [&parts](std::size_t i, qsizetype n) { parts[i].reserve(n); },
-        [&parts](std::size_t i) -> void * { return &parts[i].emplaceBack(); });
+        text, Table<R>::kTable,
+        [&](qsizetype n) {
+            records.resize(n);
+            first = records.data();
+        },
+        [&first](qsizetype slot) -> void * { return first + slot; });
     if (!read)
         return std::nullopt;
-    qsizetype count = 0;
-    for (const QList<R> &part : parts)
-        count += part.size();
-    QList<R> records;
-    records.reserve(count);
-    for (QList<R> &part : parts)
-        records.append(std::move(part));
     return records;
 }
 

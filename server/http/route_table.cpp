@@ -1,6 +1,7 @@
 #include "server/http/route_table.h"
 
 #include "server/http/idempotency.h"
+#include "server/http/reply_compression.h"
 
 #include <httplib.h>
 
@@ -13,6 +14,17 @@ RouteTable::RouteTable(httplib::Server &http, ServerContext &context)
 }
 
 RouteHandler RouteTable::wrap(Handler handler, Access access) const
+{
+    // After the access layers, so that a stored idempotent reply is kept as its JSON and each
+    // repeat is compressed for its own client.
+    return [inner = accessLayers(std::move(handler), access)](const httplib::Request &request,
+                                                               httplib::Response &response) {
+        inner(request, response);
+        compressReply(request, response);
+    };
+}
+
+RouteHandler RouteTable::accessLayers(Handler handler, Access access) const
 {
     ServerContext &context = m_context;
     UserHandler run = [&context, handler = std::move(handler)](const httplib::Request &request,

@@ -48,6 +48,7 @@ public:
 
 private:
     [[nodiscard]] RouteHandler wrap(Handler handler, Access access) const;
+    [[nodiscard]] RouteHandler accessLayers(Handler handler, Access access) const;
 
     httplib::Server &m_http;
     ServerContext &m_context;

@@ -17,7 +17,7 @@ namespace server {
 
 namespace {
 
-constexpr std::int64_t defaultPageSize = 500;
+constexpr std::int64_t defaultChangesPageSize = 500;
 constexpr std::int64_t maximumPageSize = 1000;
 // Writes that land this close together reach a stream as one event.
 constexpr auto coalesceWindow = std::chrono::milliseconds(50);
@@ -104,7 +104,7 @@ Json changesPage(ServerContext &context, const std::string &userId, const std::s
 void getChanges(const Call &call)
 {
     const httplib::Request &request = call.request;
-    std::int64_t limit = defaultPageSize;
+    std::int64_t limit = defaultChangesPageSize;
     if (request.has_param("limit")) {
         const std::optional<std::int64_t> asked = parseNumber(request.get_param_value("limit"));
         if (!asked || *asked < 1)

@@ -32,11 +32,14 @@ public:
         --m_depth;
         return m_builder.end_array();
     }
+    // Kept, not thrown: a throw for each text that is not JSON cost more than its parse.
     template<typename Exception>
-    bool parse_error(std::size_t position, const std::string &token, const Exception &error)
+    bool parse_error(std::size_t, const std::string &, const Exception &error)
     {
-        return m_builder.parse_error(position, token, error); // throws it
+        m_error = error.what();
+        return false;
     }
+    [[nodiscard]] const std::optional<std::string> &error() const { return m_error; }
 
 private:
     bool enter() { return ++m_depth <= m_maxDepth; }
@@ -44,6 +47,7 @@ private:
     nlohmann::detail::json_sax_dom_parser<Json> m_builder;
     int m_maxDepth;
     int m_depth = 0;
+    std::optional<std::string> m_error;
 };
 
 } // namespace
@@ -56,7 +60,8 @@ std::optional<Json> tryParse(std::string_view text, QString *error, int maxDepth
         if (Json::sax_parse(text.begin(), text.end(), &builder))
             return result;
         if (error)
-            *error = QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
+            *error = builder.error() ? QString::fromStdString(*builder.error())
+                                     : QStringLiteral("nested deeper than %1 levels").arg(maxDepth);
         return std::nullopt;
     } catch (const Json::exception &e) {
         if (error)

@@ -520,6 +520,15 @@ TEST(RecordText, LargeCollectionsReadInPiecesAsTheTreeReadsThem)
              return text;
          }()},
         {"pretty", Json::parse(good).dump(2)},
+        // A piece's lines give its records their places in the list.
+        {"two members on a line in the middle", [&] {
+             std::string text = good;
+             return text.replace(text.find(",\n", text.size() / 2), 2, ",");
+         }()},
+        {"a member over two lines in the middle", [&] {
+             std::string text = good;
+             return text.insert(text.find("\"title\":", text.size() / 2), " \n");
+         }()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

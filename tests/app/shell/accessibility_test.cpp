@@ -16,8 +16,10 @@
 #include <QAccessible>
 #include <QCheckBox>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTextEdit>
 
 namespace {
 
@@ -90,6 +92,9 @@ void checkRows(QAccessibleInterface *list, QWidget *widget, QStringList &faults)
 bool paintsItsContent(QAbstractScrollArea *area)
 {
     if (qobject_cast<QScrollArea *>(area))
+        return false;
+    // A text field's content is read through its text, not as rows.
+    if (qobject_cast<QPlainTextEdit *>(area) || qobject_cast<QTextEdit *>(area))
         return false;
     const QObjectList &children = area->viewport()->children();
     return std::none_of(children.begin(), children.end(), [](QObject *child) {

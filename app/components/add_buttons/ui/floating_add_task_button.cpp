@@ -2,6 +2,7 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme.h"
 
 #include "toolkit/router/motion.h"
@@ -72,7 +73,7 @@ void FloatingAddTaskButton::paintEvent(QPaintEvent *)
     p.drawEllipse(circle);
     const QPixmap glyph = icons::pixmap(kGlyph, kIconSize, colors.surface, devicePixelRatioF());
     p.drawPixmap(circle.center() - QPointF(kIconSize / 2.0, kIconSize / 2.0), glyph);
-    if (hasFocus()) {
+    if (hasFocus() && theme::isFocusVisible(this)) {
         p.setBrush(Qt::NoBrush);
         p.setPen(QPen(colors.text, 2));
         p.drawEllipse(circle.adjusted(-3, -3, 3, 3));

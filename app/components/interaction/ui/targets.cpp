@@ -2,6 +2,7 @@
 
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -22,7 +23,7 @@ QColor hoverFillColor(const QWidget *context)
 
 std::optional<OutlineDecoration> focusOutlineDecoration(const QWidget *context, bool focused, qreal radius)
 {
-    if (!focused)
+    if (!focused || !theme::isFocusVisible(context))
         return std::nullopt;
     return OutlineDecoration{theme::appColorsOf(context).accent, 2, radius};
 }

@@ -27,7 +27,8 @@ struct OutlineDecoration {
     qreal radius = 0;
 };
 
-// A 2 px accent outline while focused; nothing otherwise.
+// A 2 px accent outline while focused and the focus is visible (theme::isFocusVisible); nothing
+// otherwise.
 [[nodiscard]] std::optional<OutlineDecoration> focusOutlineDecoration(const QWidget *context, bool focused,
                                                                       qreal radius = 0);
 

@@ -5,6 +5,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/text_block.h"
 
 #include <QPainter>
@@ -95,7 +96,7 @@ protected:
             p.setBrush(colors.hoverOverlay);
             p.drawRoundedRect(box, 8, 8);
         }
-        if (hasFocus()) {
+        if (hasFocus() && theme::isFocusVisible(this)) {
             p.setPen(QPen(colors.accent, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 7, 7);

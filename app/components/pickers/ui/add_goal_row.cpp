@@ -5,6 +5,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/pickers/ui/row_paint.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme.h"
 #include "toolkit/async/detached.h"
 
@@ -147,7 +148,7 @@ void AddGoalRow::paintEvent(QPaintEvent *)
               22);
     paintLine(p, QStringLiteral("Add a goal"), theme::TextStyle{14, 400, 0, 1.3, ink}, circle.right() + 12, centre,
               width() - circle.right() - 12 - 20);
-    if (hasFocus()) {
+    if (hasFocus() && theme::isFocusVisible(this)) {
         p.setPen(QPen(colors.accent, 2));
         p.setBrush(Qt::NoBrush);
         p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 8, 8);

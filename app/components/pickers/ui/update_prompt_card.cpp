@@ -6,6 +6,7 @@
 #include "app/components/pickers/ui/themed_text.h"
 #include "app/components/structure/ui/escape_to_close.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -43,7 +44,7 @@ protected:
             fill = fill.lighter(108);
         p.setBrush(fill);
         p.drawRoundedRect(QRectF(rect()), 12, 12);
-        if (hasFocus()) {
+        if (hasFocus() && theme::isFocusVisible(this)) {
             p.setPen(QPen(theme::appColorsOf(this).accent, 2));
             p.setBrush(Qt::NoBrush);
             p.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 11, 11);

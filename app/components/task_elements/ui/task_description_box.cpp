@@ -6,7 +6,7 @@ namespace task_elements {
 
 TaskDescriptionBox::TaskDescriptionBox(QWidget *editor, DescriptionEditorHooks hooks, std::function<void()> onChange,
                                        QWidget *parent)
-    : QWidget(parent), m_editor(editor), m_hooks(std::move(hooks)), m_onChange(std::move(onChange))
+    : QWidget(parent), m_hooks(std::move(hooks)), m_onChange(std::move(onChange))
 {
     setObjectName(QStringLiteral("taskDescriptionBox"));
     auto *layout = new QVBoxLayout(this);

@@ -37,7 +37,6 @@ protected:
 private:
     void rebuild();
 
-    QWidget *m_editor;
     DescriptionEditorHooks m_hooks;
     std::function<void()> m_onChange;
     DescriptionMeasure m_measure;

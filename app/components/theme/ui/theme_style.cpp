@@ -1,5 +1,7 @@
 #include "app/components/theme/ui/theme_style.h"
 
+#include "app/components/theme/ui/focus_visibility.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
@@ -74,7 +76,7 @@ ButtonPaint buttonPaintFor(const Theme &t, const ButtonLook &b, QStyle::State st
     if (!(state & QStyle::State_Enabled))
         return {c.backgroundSunken, {}, c.textFaint};
     const bool hovered = state & QStyle::State_MouseOver;
-    const bool focused = state & QStyle::State_HasFocus;
+    const bool focused = (state & QStyle::State_HasFocus) && isFocusVisible(widget);
     const bool pressed = state & QStyle::State_Sunken;
     ButtonPaint out;
     out.label = b.foreground;

@@ -3,6 +3,7 @@
 #include "app/core/api/api_client.h"
 #include "app/core/api/api_config.h"
 #include "app/core/session/session_scope_units.h"
+#include "app/core/sync/pending_saves.h"
 #include "app/features/auth/state/error_text.h"
 #include "app/features/auth/state/jwt.h"
 #include "app/features/auth/state/out_of_process_tokens.h"
@@ -456,6 +457,15 @@ QCoro::Task<> AuthStateNotifier::logout()
     if (!guard || state().status != AuthStatus::authenticated)
         co_return;
     co_await YieldToEventLoop{};
+    if (!guard || state().status != AuthStatus::authenticated)
+        co_return;
+    {
+        // Edits typed just before go out under this session, which ends below; bounded.
+        const std::shared_ptr<core::sync::PendingSaves> saves =
+            ref().container().read(core::sync::pendingSavesProvider);
+        QCoro::Task<bool> saving = saves->saveAll();
+        (void)co_await std::move(saving);
+    }
     if (!guard || state().status != AuthStatus::authenticated)
         co_return;
     const std::optional<QString> refreshToken = state().refreshToken;

@@ -1,6 +1,7 @@
 #include "app/features/auth/ui/profile_avatar.h"
 
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme.h"
 
 #include <QKeyEvent>
@@ -55,7 +56,7 @@ void ProfileAvatar::paintEvent(QPaintEvent *)
         painter.setPen(initials.color);
         painter.drawText(circle, Qt::AlignCenter, m_initials);
     }
-    if (hasFocus()) {
+    if (hasFocus() && theme::isFocusVisible(this)) {
         painter.setPen(QPen(theme::appColorsOf(this).accent, 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawEllipse(circle.adjusted(1, 1, -1, -1));

@@ -6,6 +6,7 @@
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
@@ -116,7 +117,7 @@ protected:
         painter.setPen(QPen(colors.border, 1));
         painter.setBrush(underMouse() ? colors.surfaceRaised : colors.surface);
         painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 14, 14);
-        if (hasFocus()) {
+        if (hasFocus() && theme::isFocusVisible(this)) {
             painter.setPen(QPen(colors.accent, 2));
             painter.setBrush(Qt::NoBrush);
             painter.drawRoundedRect(QRectF(rect()).adjusted(1, 1, -1, -1), 14, 14);

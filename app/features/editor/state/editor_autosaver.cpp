@@ -58,6 +58,8 @@ struct EditorAutosaver::Core {
     bool closing = false;
     bool disposed = false;
     toolkit::time::Timer debounce;
+    toolkit::time::Timer draftTimer;
+    std::optional<QString> drafted; // the content the draft holds, as far as this saver wrote it
     std::shared_ptr<LoopEnd> running; // the loop started last (done once it ended)
 
     void report(EditorSaveStatus status) const
@@ -67,7 +69,35 @@ struct EditorAutosaver::Core {
     }
 
     static QCoro::Task<> loop(std::shared_ptr<Core> core, bool forced, std::shared_ptr<LoopEnd> end);
+    static QCoro::Task<> writeDraft(std::shared_ptr<Core> core);
+    static QCoro::Task<> clearDraft(std::shared_ptr<Core> core);
 };
+
+QCoro::Task<> EditorAutosaver::Core::clearDraft(std::shared_ptr<Core> core)
+{
+    try {
+        QCoro::Task<> clearing = core->steps.clearDraft();
+        co_await std::move(clearing);
+    } catch (...) {
+        appLog(QStringLiteral("EditorAutosaver: draft IO failed (non-fatal): ") + describeCurrent());
+    }
+}
+
+QCoro::Task<> EditorAutosaver::Core::writeDraft(std::shared_ptr<Core> core)
+{
+    const QString snapshot = core->steps.snapshot ? core->steps.snapshot() : QString();
+    // The server holds it already, or the draft does.
+    if (snapshot == core->lastSaved || core->drafted == snapshot)
+        co_return;
+    core->drafted = snapshot;
+    try {
+        QCoro::Task<> drafting = core->steps.saveDraft();
+        co_await std::move(drafting);
+    } catch (...) {
+        core->drafted.reset();
+        appLog(QStringLiteral("EditorAutosaver: draft IO failed (non-fatal): ") + describeCurrent());
+    }
+}
 
 QCoro::Task<> EditorAutosaver::Core::loop(std::shared_ptr<Core> core, bool forced,
                                           std::shared_ptr<LoopEnd> end)
@@ -76,6 +106,12 @@ QCoro::Task<> EditorAutosaver::Core::loop(std::shared_ptr<Core> core, bool force
         const QString snapshot = core->steps.snapshot ? core->steps.snapshot() : QString();
         if (snapshot == core->lastSaved) {
             core->dirty = false;
+            // Typed back to what the server holds: a draft of the text in between is stale.
+            if (core->drafted && core->steps.clearDraft) {
+                core->drafted.reset();
+                QCoro::Task<> clearing = clearDraft(core);
+                co_await std::move(clearing);
+            }
             core->report(EditorSaveStatus::saved);
             break;
         }
@@ -90,12 +126,8 @@ QCoro::Task<> EditorAutosaver::Core::loop(std::shared_ptr<Core> core, bool force
         core->dirty = false;
         core->report(EditorSaveStatus::saving);
         if (core->steps.saveDraft) {
-            try {
-                QCoro::Task<> drafting = core->steps.saveDraft();
-                co_await std::move(drafting);
-            } catch (...) {
-                appLog(QStringLiteral("EditorAutosaver: draft IO failed (non-fatal): ") + describeCurrent());
-            }
+            QCoro::Task<> drafting = writeDraft(core);
+            co_await std::move(drafting);
         }
         bool saved = true;
         try {
@@ -114,13 +146,11 @@ QCoro::Task<> EditorAutosaver::Core::loop(std::shared_ptr<Core> core, bool force
         }
         core->lastSaved = snapshot;
         core->lastSavedEmpty = empty;
-        if (core->steps.clearDraft) {
-            try {
-                QCoro::Task<> clearing = core->steps.clearDraft();
-                co_await std::move(clearing);
-            } catch (...) {
-                appLog(QStringLiteral("EditorAutosaver: draft IO failed (non-fatal): ") + describeCurrent());
-            }
+        // A change typed while the save ran is in the draft and not on the server yet.
+        if (core->steps.clearDraft && !core->dirty) {
+            core->drafted.reset();
+            QCoro::Task<> clearing = clearDraft(core);
+            co_await std::move(clearing);
         }
         core->report(EditorSaveStatus::saved);
         core->saving = false;
@@ -169,6 +199,12 @@ void EditorAutosaver::markDirty()
             }
         }
     });
+    if (!core.steps.saveDraft)
+        return;
+    core.draftTimer.start(std::chrono::duration_cast<std::chrono::microseconds>(core.steps.draftDelay), [weak] {
+        if (const std::shared_ptr<Core> alive = weak.lock(); alive && !alive->disposed && alive->dirty)
+            toolkit::async::runDetached(Core::writeDraft(alive), QStringLiteral("EditorAutosaver: draft"));
+    });
 }
 
 QCoro::Task<> EditorAutosaver::save(bool forced)
@@ -210,6 +246,7 @@ QCoro::Task<bool> EditorAutosaver::flush()
 void EditorAutosaver::resetBaseline(QString snapshot, bool wasEmpty)
 {
     m_core->debounce.cancel();
+    m_core->draftTimer.cancel();
     m_core->dirty = false;
     m_core->lastSaved = std::move(snapshot);
     m_core->lastSavedEmpty = wasEmpty;
@@ -224,6 +261,7 @@ void EditorAutosaver::dispose()
 {
     m_core->disposed = true;
     m_core->debounce.cancel();
+    m_core->draftTimer.cancel();
 }
 
 void flushEditorThen(std::unique_ptr<EditorAutosaver> autosaver, std::function<void()> then)

@@ -2,8 +2,9 @@
 // Saving an editor's content a moment after the last change: 1.5 s after the last edit, at most
 // one save running, a debounced save that would blank content that had text held back, and a
 // failed save retried on the next trigger (a change, saveNow or flush). The draft step runs
-// before each save and the draft is cleared only after a save succeeded, so a draft exists
-// exactly while a change may not have reached the server.
+// shortly after the last edit (so a killed program loses at most that moment) and before each
+// save, and the draft is cleared only after a save succeeded with nothing typed since, so a
+// draft exists while a change may not have reached the server.
 
 #include "app/models/enums/editor_save_status.h"
 
@@ -19,6 +20,8 @@ namespace editor {
 using models::EditorSaveStatus;
 
 inline constexpr std::chrono::milliseconds kAutosaveDelay{1500};
+// The draft is written this long after the last edit, well within a second.
+inline constexpr std::chrono::milliseconds kDraftDelay{300};
 
 class EditorAutosaver final {
 public:
@@ -32,6 +35,7 @@ public:
         std::function<QCoro::Task<>()> saveDraft;
         std::function<QCoro::Task<>()> clearDraft;
         std::chrono::milliseconds delay = kAutosaveDelay;
+        std::chrono::milliseconds draftDelay = kDraftDelay;
     };
 
     // `snapshot` and `wasEmpty` describe the content as loaded, which the server holds.
@@ -40,7 +44,7 @@ public:
     EditorAutosaver(const EditorAutosaver &) = delete;
     EditorAutosaver &operator=(const EditorAutosaver &) = delete;
 
-    // A change: reports dirty and restarts the delay.
+    // A change: reports dirty and restarts the save's and the draft's delays.
     void markDirty();
     // Starts a save when dirty and none runs; completes when the running save loop has ended.
     QCoro::Task<> save(bool forced = false);

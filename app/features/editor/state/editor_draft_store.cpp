@@ -37,6 +37,10 @@ QCoro::Task<> EditorDraftStore::saveDraft(QString kind, QString id, QString cont
     QCoro::Task<> writing = cache->upsertEntity(cache->currentScope(), kCollection, draftKeyFor(kind, id),
                                                 std::move(entry));
     co_await std::move(writing);
+    // Written through at once rather than with the cache's next write: a program killed now
+    // keeps the draft.
+    QCoro::Task<> flushing = cache->flush();
+    co_await std::move(flushing);
 }
 
 QCoro::Task<std::optional<EditorDraft>> EditorDraftStore::readDraft(QString kind, QString id) const

@@ -6,6 +6,7 @@
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/panels/state/panel_actions.h"
@@ -276,7 +277,7 @@ void AssistantToggleButton::paintEvent(QPaintEvent *)
                    kAskLabel);
         p.restore();
     }
-    if (hasFocus()) {
+    if (hasFocus() && theme::isFocusVisible(this)) {
         p.setPen(QPen(colors.accent, 2));
         p.drawRoundedRect(pill.adjusted(-2, -2, 2, 2), radius + 2, radius + 2);
     }

@@ -8,7 +8,6 @@
 #include "app/features/projects/ui/item_routes.h"
 #include "toolkit/router/router.h"
 
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 

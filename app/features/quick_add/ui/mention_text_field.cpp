@@ -36,7 +36,7 @@ constexpr int kTapSlop = 18;
 
 class MentionTextField::Highlighter final : public QSyntaxHighlighter {
 public:
-    Highlighter(MentionTextField *field) : QSyntaxHighlighter(field->document()), m_field(field) {}
+    explicit Highlighter(MentionTextField *field) : QSyntaxHighlighter(field->document()) {}
 
     void setRuns(QList<QTextLayout::FormatRange> runs)
     {
@@ -58,7 +58,6 @@ protected:
     }
 
 private:
-    MentionTextField *m_field;
     QList<QTextLayout::FormatRange> m_runs;
 };
 

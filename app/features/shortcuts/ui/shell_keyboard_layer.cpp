@@ -1,5 +1,6 @@
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
 
+#include "app/components/feedback/state/entity_action.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/focus/ui/editing_text.h"
 #include "app/components/interaction/state/haptics.h"
@@ -129,6 +130,16 @@ bool ShellKeyboardLayer::eventFilter(QObject *watched, QEvent *event)
             event->ignore();
             return true;
         }
+    }
+    // The toast's Ctrl+Z answers wherever the focus went when a dialog closed: to the window or
+    // to no widget at all, when the control that opened the dialog went with what it deleted.
+    // Keys inside the layer reach keyPressEvent; an open dialog keeps its own keys.
+    if (event->type() == QEvent::KeyPress) {
+        auto *target = qobject_cast<QWidget *>(watched);
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (target && target->window() == window() && !holdsFocus(target) && !overlay::Surface::of(target)
+            && feedback::isUndoChord(key->key(), key->modifiers()) && handleShellKey(key))
+            return true;
     }
     return QWidget::eventFilter(watched, event);
 }

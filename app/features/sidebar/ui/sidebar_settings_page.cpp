@@ -14,7 +14,6 @@
 
 #include <QHBoxLayout>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>

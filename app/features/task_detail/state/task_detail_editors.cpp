@@ -3,6 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/mention_text/state/mention_markup.h"
 #include "app/components/mention_text/state/mention_spans.h"
+#include "app/core/sync/pending_saves.h"
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/tasks/state/task_mutations.h"
 #include "toolkit/async/detached.h"
@@ -87,6 +88,14 @@ QCoro::Task<> saveTask(std::shared_ptr<Source> source)
     source->loadedContent = content;
     if (request->title)
         source->loadedTitle = *request->title;
+}
+
+QCoro::Task<> flushFor(TaskDetailEditors *editors, toolkit::async::Lifetime::Guard alive)
+{
+    if (!alive)
+        co_return;
+    QCoro::Task<bool> flushing = editors->flush();
+    (void)co_await std::move(flushing);
 }
 
 
@@ -247,6 +256,8 @@ void TaskDetailEditors::createEditors(const Task &task)
             onStatus(status);
     };
     m_autosaver = std::make_unique<EditorAutosaver>(std::move(steps), source.snapshot(), source.empty());
+    m_pendingSaves = m_container.read(core::sync::pendingSavesProvider);
+    m_pendingSave = m_pendingSaves->add([this, alive = m_lifetime.guard()] { return flushFor(this, alive); });
     if (m_hooks.onDescriptionReplaced)
         m_hooks.onDescriptionReplaced();
     startDraftRestore(task);
@@ -355,6 +366,11 @@ void TaskDetailEditors::release(bool disposeTitle)
 {
     (void)disposeTitle; // the title is plain text here: nothing to give back
     std::unique_ptr<EditorAutosaver> saver = std::move(m_autosaver);
+    m_pendingSave.reset();
+    // The last save runs on after the editors; closing the window waits for it.
+    std::shared_ptr<void> counted;
+    if (saver && m_pendingSaves)
+        counted = m_pendingSaves->running();
     const std::shared_ptr<Source> closing = m_source;
     auto fresh = std::make_shared<Source>(*closing);
     fresh->controller.reset();
@@ -365,7 +381,7 @@ void TaskDetailEditors::release(bool disposeTitle)
     m_lastTitle.reset();
     m_lastDescription.reset();
     // The controller lives until the last save has read it.
-    editor::flushEditorThen(std::move(saver), [closing] {
+    editor::flushEditorThen(std::move(saver), [closing, counted] {
         if (closing->controller)
             closing->controller->dispose();
         closing->controller.reset();
@@ -374,6 +390,7 @@ void TaskDetailEditors::release(bool disposeTitle)
 
 void TaskDetailEditors::discard()
 {
+    m_pendingSave.reset();
     if (m_autosaver) {
         m_autosaver->dispose();
         m_autosaver.reset();

@@ -20,6 +20,10 @@
 #include <memory>
 #include <optional>
 
+namespace core::sync {
+class PendingSaves;
+}
+
 namespace task_detail {
 
 using models::Task;
@@ -94,6 +98,9 @@ private:
     Hooks m_hooks;
     std::shared_ptr<Source> m_source;
     std::unique_ptr<editor::EditorAutosaver> m_autosaver;
+    // The saver's place among the window's pending saves, which closing and sign-out run.
+    std::shared_ptr<core::sync::PendingSaves> m_pendingSaves;
+    std::shared_ptr<void> m_pendingSave;
     std::optional<QString> m_lastTitle;
     std::optional<QString> m_lastDescription;
     bool m_dirty = false;

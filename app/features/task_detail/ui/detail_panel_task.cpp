@@ -54,7 +54,7 @@ DetailPanelTask::DetailPanelTask(Container &container, QString taskId, QWidget *
     m_stack->setSpacing(0);
 
     TaskDetailEditors::Hooks hooks;
-    hooks.isShown = [this] { return true; };
+    hooks.isShown = [] { return true; };
     hooks.onChanged = [this] { refreshStatus(); };
     hooks.onTitleReplaced = [this](const QString &text, const QList<mention_text::MentionSpan> &spans) {
         if (!m_title)

@@ -1,6 +1,7 @@
-// The autosaver against virtual time: one save after the last of quick changes, one more pass for
-// a change made while a save runs, the hold of a debounced save that would blank the content, a
-// failed save kept dirty with its draft, and the closing flush.
+// The autosaver against virtual time: the draft shortly after the last change, one save after the
+// last of quick changes, one more pass for a change made while a save runs, the hold of a
+// debounced save that would blank the content, a failed save kept dirty with its draft, and the
+// closing flush.
 
 #include "app/features/editor/state/editor_autosaver.h"
 #include "tests/support/event_loop.h"
@@ -103,10 +104,32 @@ TEST_F(AutosaverTest, QuickChangesSaveOnceAfterTheLastOne)
     m_time.advance(100ms);
     ASSERT_TRUE(waitUntil([&] { return !m_saver.isSaving() && !m_host.saved.isEmpty(); }));
     EXPECT_EQ(m_host.saved, QStringList{"abc"});
-    EXPECT_EQ(m_host.drafts, QStringList{"abc"}) << "the draft is written before the save";
+    ASSERT_FALSE(m_host.drafts.isEmpty());
+    EXPECT_EQ(m_host.drafts.last(), "abc") << "the newest text is in the draft before the save";
     EXPECT_EQ(m_host.draftsCleared, 1);
     EXPECT_FALSE(m_saver.isDirty());
     EXPECT_EQ(m_host.statuses.back(), EditorSaveStatus::saved);
+}
+
+// A program killed between the last key and the save loses at most the draft's short delay.
+TEST_F(AutosaverTest, TheDraftIsWrittenWellWithinASecondOfTheLastChangeLongBeforeTheSave)
+{
+    type("a");
+    m_time.advance(200ms);
+    type("ab");
+    m_time.advance(299ms);
+    settle();
+    EXPECT_TRUE(m_host.drafts.isEmpty()) << "the typing goes on";
+    m_time.advance(1ms);
+    ASSERT_TRUE(waitUntil([&] { return !m_host.drafts.isEmpty(); }));
+    EXPECT_EQ(m_host.drafts, QStringList{"ab"});
+    EXPECT_TRUE(m_host.saved.isEmpty());
+
+    m_time.advance(1200ms);
+    ASSERT_TRUE(waitUntil([&] { return !m_saver.isSaving() && !m_host.saved.isEmpty(); }));
+    EXPECT_EQ(m_host.saved, QStringList{"ab"});
+    EXPECT_EQ(m_host.drafts, QStringList{"ab"}) << "the same draft is not written twice";
+    EXPECT_EQ(m_host.draftsCleared, 1);
 }
 
 TEST_F(AutosaverTest, AChangeDuringASaveGetsExactlyOneMorePassWithTheNewestText)
@@ -162,6 +185,20 @@ TEST_F(AutosaverTest, BackToTheSavedTextReportsSavedWithoutSaving)
     m_time.advance(1500ms);
     ASSERT_TRUE(waitUntil([&] { return m_host.statuses.back() == EditorSaveStatus::saved; }));
     EXPECT_TRUE(m_host.saved.isEmpty());
+    EXPECT_TRUE(m_host.drafts.isEmpty()) << "the server holds that text";
+}
+
+// Otherwise the next opening would offer the text in between as unsaved changes.
+TEST_F(AutosaverTest, TypingBackToTheSavedTextClearsTheDraftOfTheTextInBetween)
+{
+    type("changed");
+    m_time.advance(300ms);
+    ASSERT_TRUE(waitUntil([&] { return !m_host.drafts.isEmpty(); }));
+    type("loaded");
+    m_time.advance(1500ms);
+    ASSERT_TRUE(waitUntil([&] { return m_host.draftsCleared == 1; }));
+    EXPECT_TRUE(m_host.saved.isEmpty());
+    EXPECT_EQ(m_host.statuses.back(), EditorSaveStatus::saved);
 }
 
 TEST(EditorAutosaverClosing, TheClosingFlushSavesSilentlyThenRunsItsCallbackEvenAfterAFailure)
