@@ -38,14 +38,17 @@ TEST_P(TaskPageFlow, AnotherDevicesChangeShowsAndAnEditMadeMeanwhileIsNotSavedOv
     ASSERT_TRUE(waitUntil([&] { return descriptionShown() == QStringLiteral("First words"); }));
 
     changeElsewhere(id, Json{{"title", "Plan B"}, {"description", "Their words"}});
-    EXPECT_TRUE(waitUntil([&] { return titleShown() == QStringLiteral("Plan B") && descriptionShown() == QStringLiteral("Their words"); }))
+    // The pull the change's event asks for waits out the sync's 10 s window after the start's.
+    EXPECT_TRUE(waitUntil([&] { return titleShown() == QStringLiteral("Plan B") && descriptionShown() == QStringLiteral("Their words"); },
+                          std::chrono::seconds(25)))
         << titleShown().toStdString() << " / " << descriptionShown().toStdString();
 
     type(waitFor(QStringLiteral("pageDescription")), QStringLiteral(" and mine"));
     const QString typed = descriptionShown();
     ASSERT_TRUE(typed.contains(QStringLiteral("and mine"))) << typed.toStdString();
     changeElsewhere(id, Json{{"title", "Plan C"}, {"description", "Their second words"}});
-    EXPECT_TRUE(waitUntil([&] { return titleShown() == QStringLiteral("Plan C"); })) << "the title is not being edited";
+    EXPECT_TRUE(waitUntil([&] { return titleShown() == QStringLiteral("Plan C"); }, std::chrono::seconds(25)))
+        << "the title is not being edited";
     settle(std::chrono::milliseconds(2500)); // past the autosave delay
     EXPECT_EQ(stored(QStringLiteral("/tasks/") + id)["description"], "Their second words");
     EXPECT_EQ(descriptionShown(), typed);
