@@ -394,6 +394,15 @@ Json FlowTest::post(const QString &path, const Json &body)
     return server_tests::jsonBody(reply);
 }
 
+Json FlowTest::put(const QString &path, const Json &body)
+{
+    auto client = server_tests::clientFor(m_server);
+    const auto reply = client->Put(path.toStdString(), {{"Authorization", "Bearer " + accessToken().toStdString()}},
+                                   toolkit::json::dump(body), "application/json");
+    EXPECT_TRUE(reply && reply->status >= 200 && reply->status < 300) << describe(path, reply);
+    return server_tests::jsonBody(reply);
+}
+
 } // namespace flows
 
 namespace flows {

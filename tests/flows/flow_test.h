@@ -127,6 +127,8 @@ protected:
     [[nodiscard]] Json stored(const QString &path);
     // POST with the flow user's session: a record another client makes.
     Json post(const QString &path, const Json &body);
+    // PUT with the flow user's session: a change another client saves.
+    Json put(const QString &path, const Json &body);
     // A record another client made at `path` ("/tasks", "/projects", "/sections"), with a
     // client-made id as the application makes them; its id.
     QString create(const QString &path, Json fields);

@@ -358,6 +358,13 @@ TEST(ShortcutSections, FiveGroupsTheCalendarInItsOrderAndTheChosenBindings)
     EXPECT_EQ(anywhere.at(0).keys, (QList<QString>{"Ctrl", "Shift", "Space"}));
     EXPECT_EQ(anywhere.at(1).keys, (QList<QString>{"Ctrl", "Shift", "T"}));
     EXPECT_EQ(sections.at(1).entries.at(6).keys, (QList<QString>{"Ctrl", "\\"}));
+    // Keys that each act alone are not drawn as one chord.
+    QStringList alternatives;
+    for (const auto &section : sections)
+        for (const auto &row : section.entries)
+            if (row.alternatives)
+                alternatives << row.label;
+    EXPECT_EQ(alternatives, (QStringList{"List rows: open / complete", "Scroll a page", "Jump to top / bottom"}));
 }
 
 // ---- the drawer's account menu against the server ------------------------------------------

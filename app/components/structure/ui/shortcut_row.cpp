@@ -16,16 +16,22 @@ const theme::TextStyle kPlusStyle{12, 400, 0, 1.2, {}};
 constexpr qreal kPlusGap = 4;
 constexpr qreal kLabelGap = 12;
 
-qreal plusWidth()
+qreal joinerWidth(const QString &joiner)
 {
-    return theme::TextBlock(QStringLiteral("+"), kPlusStyle, 1e6, 1, false).size().width();
+    return theme::TextBlock(joiner, kPlusStyle, 1e6, 1, false).size().width();
 }
 } // namespace
 
 ShortcutRow::ShortcutRow(ShortcutEntry entry, QWidget *parent) : QWidget(parent), m_entry(std::move(entry))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setAccessibleName(m_entry.label + QLatin1Char(' ') + m_entry.keys.join(QLatin1Char('+')));
+    setAccessibleName(m_entry.label + QLatin1Char(' ')
+                      + m_entry.keys.join(m_entry.alternatives ? QStringLiteral(" or ") : QStringLiteral("+")));
+}
+
+QString ShortcutRow::joiner() const
+{
+    return m_entry.alternatives ? QStringLiteral("or") : QStringLiteral("+");
 }
 
 qreal ShortcutRow::keysWidth() const
@@ -33,7 +39,7 @@ qreal ShortcutRow::keysWidth() const
     qreal width = 0;
     for (const QString &key : m_entry.keys)
         width += KeyCap::capSize(key).width();
-    return width + plusCount() * (plusWidth() + 2 * kPlusGap);
+    return width + gapCount() * (joinerWidth(joiner()) + 2 * kPlusGap);
 }
 
 QSize ShortcutRow::sizeHint() const
@@ -63,7 +69,8 @@ void ShortcutRow::paintEvent(QPaintEvent *)
 
     // Caps in the order pressed, read in the layout's direction from the trailing block's start.
     const theme::TextStyle plusStyle = kPlusStyle.withColor(colors.textMuted);
-    const qreal plus = plusWidth();
+    const QString between = joiner();
+    const qreal plus = joinerWidth(between);
     qreal x = rtl ? keys : width() - keys;
     const auto advance = [&](qreal w) {
         const qreal left = rtl ? x - w : x;
@@ -74,7 +81,7 @@ void ShortcutRow::paintEvent(QPaintEvent *)
         if (i > 0) {
             advance(kPlusGap);
             const qreal left = advance(plus);
-            const theme::TextBlock sign(QStringLiteral("+"), plusStyle, plus + 1, 1, false);
+            const theme::TextBlock sign(between, plusStyle, plus + 1, 1, false);
             sign.draw(painter, QPointF(left, (height() - sign.size().height()) / 2), plus + 1, Qt::AlignLeft);
             advance(kPlusGap);
         }

@@ -152,8 +152,25 @@ QStringList linesOf(QString text)
 UnifiedEditorController::UnifiedEditorController(std::optional<QString> text,
                                                  std::optional<QString> storedContent,
                                                  QList<mention_text::MentionSpan> spans)
-    : m_markdown(text.value_or(QString())), m_spans(std::move(spans))
+    : m_spans(std::move(spans))
 {
+    loadStored(text, storedContent);
+}
+
+void UnifiedEditorController::reloadStored(std::optional<QString> text, std::optional<QString> storedContent,
+                                           QList<mention_text::MentionSpan> spans)
+{
+    if (m_disposed)
+        return;
+    m_spans = std::move(spans);
+    loadStored(text, storedContent);
+    if (m_onReplaced)
+        m_onReplaced();
+}
+
+void UnifiedEditorController::loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent)
+{
+    m_markdown = text.value_or(QString());
     ParsedContent parsed = parseStoredContent(storedContent, text);
     load(parsed, "UnifiedEditorController: ");
     // Links in a text field would be lost as plain paragraphs: shown, not edited.

@@ -45,6 +45,10 @@ public:
     // document object. Tells the content listener.
     bool setContent(const std::optional<Json> &document, const std::optional<Json> &delta,
                     const std::optional<QString> &text);
+    // Loads the content as the item stores it now (saved elsewhere meanwhile), as the constructor
+    // does. Tells the content listener.
+    void reloadStored(std::optional<QString> text, std::optional<QString> storedContent,
+                      QList<mention_text::MentionSpan> spans);
 
     // Plain paragraphs only: the editor may change them.
     [[nodiscard]] bool isEditable() const { return m_editable; }
@@ -72,6 +76,7 @@ public:
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
 private:
+    void loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent);
     void load(const ParsedContent &parsed, const char *logPrefix);
     void rebuildEditable();
 

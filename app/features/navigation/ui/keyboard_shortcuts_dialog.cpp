@@ -39,6 +39,12 @@ ShortcutEntry entry(const char *label, QList<QString> keys)
     return {QString::fromUtf8(label), std::move(keys)};
 }
 
+// Keys that each do it alone.
+ShortcutEntry either(const char *label, QList<QString> keys)
+{
+    return {QString::fromUtf8(label), std::move(keys), true};
+}
+
 QList<QString> ctrl(const char *key)
 {
     return {QStringLiteral("Ctrl"), QString::fromUtf8(key)};
@@ -167,11 +173,11 @@ QList<ShortcutSection> shortcutSections(const desktop::HotkeyPreset &scratchPad,
         {QStringLiteral("General"),
          {entry("Settings", ctrl(",")), entry("Keyboard shortcuts", {QStringLiteral("?")}),
           entry("Close dialogs and panels", {QStringLiteral("Esc")}),
-          entry("List rows: open / complete", {QStringLiteral("Enter"), QStringLiteral("Space")}),
+          either("List rows: open / complete", {QStringLiteral("Enter"), QStringLiteral("Space")}),
           entry("List rows: delete", {QStringLiteral("Delete")}),
           entry("List rows: move up / down", {QStringLiteral("Alt"), QStringLiteral("↑ ↓")}),
-          entry("Scroll a page", {QStringLiteral("PageUp"), QStringLiteral("PageDown")}),
-          entry("Jump to top / bottom", {QStringLiteral("Home"), QStringLiteral("End")})}},
+          either("Scroll a page", {QStringLiteral("PageUp"), QStringLiteral("PageDown")}),
+          either("Jump to top / bottom", {QStringLiteral("Home"), QStringLiteral("End")})}},
         {QStringLiteral("Calendar"), calendar},
         {QStringLiteral("Anywhere (system-wide)"),
          {{QStringLiteral("Open Scratch Pad"), desktop::keyCapLabels(scratchPad)},

@@ -212,6 +212,19 @@ ProjectContent::ProjectContent(toolkit::state::Container &container, models::Pro
 
 ProjectContent::~ProjectContent() = default;
 
+void ProjectContent::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // So that the screen's shortcuts work without a click first (the sidebar row that opened it
+    // holds the focus until then).
+    if (!m_focusTaken) {
+        m_focusTaken = true;
+        // What the body shows now (the list, the board or the empty state); a hidden one takes none.
+        QWidget *target = m_stack->currentWidget() ? m_stack->currentWidget() : this;
+        target->setFocus(Qt::OtherFocusReason);
+    }
+}
+
 ProjectListBody *ProjectContent::listBody() const
 {
     return m_bodyIsBoard ? nullptr : static_cast<ProjectListBody *>(m_body);

@@ -67,6 +67,9 @@ public:
     [[nodiscard]] bool isEmptyProject() const;
     void flushRebuild();
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     void watchUnits();
     void scheduleRebuild();
@@ -93,6 +96,7 @@ private:
     std::function<void(const QString &)> m_setDefaultTab;
     logo::EmptyStateView *m_empty = nullptr;
     bool m_rebuildPending = false;
+    bool m_focusTaken = false;
     toolkit::state::Watch m_watch; // last
 };
 

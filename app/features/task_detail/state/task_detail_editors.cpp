@@ -32,6 +32,9 @@ struct TaskDetailEditors::Source {
     QString loadedContent;          // the description's stored content as loaded, or last saved
     std::optional<Task> lastTask;
     std::optional<Task> savedFor;   // the task the saver was made for
+    // The version the fields were read at: a save is refused when another device has changed a
+    // field that is being edited here since then.
+    std::optional<qint64> readVersion;
     tasks::TaskMutations *mutations = nullptr;
     toolkit::async::Lifetime::Guard mutationsAlive;
     std::shared_ptr<const editor::EditorDraftStore> drafts;
@@ -43,6 +46,15 @@ struct TaskDetailEditors::Source {
     [[nodiscard]] bool empty() const
     {
         return (!controller || controller->isEmpty()) && title.trimmed().isEmpty();
+    }
+    // The field holds typed text that is not on the server yet.
+    [[nodiscard]] bool titleEdited() const
+    {
+        return title.trimmed() != mention_text::mentionFieldText(loadedTitle).text.trimmed();
+    }
+    [[nodiscard]] bool descriptionEdited() const
+    {
+        return controller && controller->toStoredContent() != loadedContent;
     }
 };
 
@@ -64,11 +76,15 @@ QCoro::Task<> saveTask(std::shared_ptr<Source> source)
     if (!source->mutationsAlive)
         throw std::runtime_error("the window closed before the save");
     const QString content = source->controller->toStoredContent();
-    QCoro::Task<std::optional<Task>> updating = source->mutations->updateTask(task.id, *request);
+    models::UpdateTaskRequest sent = *request;
+    sent.expectedVersion = source->readVersion;
+    QCoro::Task<std::optional<Task>> updating = source->mutations->updateTask(task.id, std::move(sent));
     const std::optional<Task> updated = co_await std::move(updating);
     // The reply is at least as fresh as any record the screen handed in before it.
     if (updated && (!source->lastTask || source->lastTask->version <= updated->version))
         source->lastTask = updated;
+    if (updated && (!source->readVersion || *source->readVersion < updated->version))
+        source->readVersion = updated->version;
     source->loadedContent = content;
     if (request->title)
         source->loadedTitle = *request->title;
@@ -157,29 +173,53 @@ std::optional<Task> TaskDetailEditors::lastTask() const
 
 void TaskDetailEditors::syncFromTask(const Task &task)
 {
-    m_source->lastTask = task;
-    // Unsaved edits are never overwritten by incoming records.
-    if (m_dirty)
+    Source &source = *m_source;
+    // A record older than the one the fields were read from brings nothing newer.
+    if (source.controller && source.readVersion && task.version < *source.readVersion)
         return;
-    if (task.title != m_lastTitle) {
+    source.lastTask = task;
+    const bool titleEdited = source.controller && source.titleEdited();
+    const bool descriptionEdited = source.descriptionEdited();
+    const QString description = task.description.value_or(QString());
+    const bool descriptionChanged = description != m_lastDescription;
+    if (descriptionChanged && !descriptionEdited) {
+        m_lastDescription = description;
+        source.descriptionSpans = mention_text::parseMentionSpans(description);
+    }
+    // A field being edited keeps its text and the version it was read at, so that a change made
+    // to it elsewhere meanwhile is refused on save; the other fields follow the record.
+    bool conflicting = false;
+    if (titleEdited) {
+        conflicting = task.title != source.loadedTitle;
+    } else if (!m_lastTitle || task.title != source.loadedTitle) {
         m_lastTitle = task.title;
         const mention_text::MentionFieldText shown = mention_text::mentionFieldText(task.title);
-        m_source->title = shown.text;
-        m_source->titleSpans = shown.spans;
-        m_source->loadedTitle = task.title;
+        source.title = shown.text;
+        source.titleSpans = shown.spans;
+        source.loadedTitle = task.title;
         if (m_hooks.onTitleReplaced)
             m_hooks.onTitleReplaced(shown.text, shown.spans);
     }
-    const QString description = task.description.value_or(QString());
-    if (description != m_lastDescription) {
-        m_lastDescription = description;
-        m_source->descriptionSpans = mention_text::parseMentionSpans(description);
-    }
-    // An open description editor keeps its text: later changes from elsewhere load only after a
-    // release or a discard.
-    if (m_source->controller)
+    if (!source.controller) {
+        createEditors(task);
         return;
-    createEditors(task);
+    }
+    const UnifiedEditorController stored(task.description, task.descriptionDelta, source.descriptionSpans);
+    const QString storedContent = stored.toStoredContent();
+    if (descriptionEdited) {
+        conflicting = conflicting || storedContent != source.loadedContent;
+    } else if (storedContent != source.loadedContent) {
+        const bool wasEditable = source.controller->isEditable();
+        source.controller->reloadStored(task.description, task.descriptionDelta, source.descriptionSpans);
+        source.loadedContent = source.controller->toStoredContent();
+        if (source.controller->isEditable() != wasEditable && m_hooks.onDescriptionReplaced)
+            m_hooks.onDescriptionReplaced();
+    }
+    if (!conflicting)
+        source.readVersion = task.version;
+    // Nothing typed is waiting: the loaded text is what the server holds.
+    if (!titleEdited && !descriptionEdited && m_autosaver && !m_autosaver->isSaving() && !m_dirty)
+        m_autosaver->resetBaseline(source.snapshot(), source.empty());
 }
 
 void TaskDetailEditors::createEditors(const Task &task)
@@ -189,6 +229,7 @@ void TaskDetailEditors::createEditors(const Task &task)
                                                                   source.descriptionSpans);
     source.loadedContent = source.controller->toStoredContent();
     source.savedFor = task;
+    source.readVersion = task.version;
     tasks::TaskMutations &mutations = m_container.notifier(tasks::taskMutationsProvider);
     source.mutations = &mutations;
     source.mutationsAlive = mutations.lifetime();

@@ -1,9 +1,10 @@
 #pragma once
 // The title and the description of one task while its panel view or its page is open: kept in
-// step with the task records the screen receives (never while the user has unsaved edits; the
-// description loads once), saved 1.5 s after the last edit through the task mutations with a
-// draft on this device until the save lands, and the draft put back on the next opening when it
-// is newer than the task. Link labels in the title are written back as their links.
+// step with the task records the screen receives (a field holding typed text that is not saved
+// yet keeps it), saved 1.5 s after the last edit through the task mutations against the version
+// the edited fields were read at, with a draft on this device until the save lands, and the draft
+// put back on the next opening when it is newer than the task. Link labels in the title are
+// written back as their links.
 
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/editor_autosaver.h"

@@ -470,11 +470,17 @@ void TaskDetailPage::buildBody()
     placeColumns();
 }
 
+// The page's own width decides, not the window's: a sidebar beside it takes its share.
+bool TaskDetailPage::compactWidth() const
+{
+    return width() < overlay::kCompactWidth;
+}
+
 void TaskDetailPage::placeColumns()
 {
     if (!m_columns)
         return;
-    m_compact = overlay::isCompactWidth(this);
+    m_compact = compactWidth();
     const int side = m_compact ? 16 : 24;
     m_content->setContentsMargins(side, 0, side, 0);
     m_columns->setContentsMargins(side, 0, side, 0);
@@ -495,7 +501,7 @@ void TaskDetailPage::placeColumns()
 void TaskDetailPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    if (m_compact != overlay::isCompactWidth(this))
+    if (m_compact != compactWidth())
         placeColumns();
 }
 

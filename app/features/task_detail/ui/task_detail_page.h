@@ -2,8 +2,8 @@
 // The page of one task at "/tasks/:id": a bar with Back, the favourite and "More options"; the
 // main column (title, description, save status, the subtasks or the parent) and the column of
 // property tiles (place, schedule, deadline, priority, tags, goal, the repeat rule's box, when it
-// was made and done), side by side from 600 px and one above the other below; the sections come
-// in one after the other over 280 ms when the task first shows.
+// was made and done), side by side when the page is 600 px wide or more and one above the other
+// below; the sections come in one after the other over 280 ms when the task first shows.
 
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "app/features/task_detail/ui/task_detail_actions.h"
@@ -79,6 +79,7 @@ private:
     void setCurrent(QWidget *widget, DetailShown shown);
     QWidget *barWith(bool full);
     void buildBody();
+    [[nodiscard]] bool compactWidth() const;
     void placeColumns();
     void fillBody();
     void fillLocation();

@@ -99,9 +99,10 @@ class VersionRowDelegate final : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
 
-    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &) const override
+    // No width of its own: the list gives each row its viewport's width, beside the scroll bar too.
+    QSize sizeHint(const QStyleOptionViewItem &, const QModelIndex &) const override
     {
-        return {option.rect.width(), kRowHeight};
+        return {0, kRowHeight};
     }
 
     void paint(QPainter *p, const QStyleOptionViewItem &option, const QModelIndex &index) const override
@@ -368,6 +369,7 @@ void VersionHistorySheet::showValue(const toolkit::state::AsyncValue<repositorie
     m_list = new QListView;
     m_list->setObjectName(QStringLiteral("versionList"));
     m_list->setFrameShape(QFrame::NoFrame);
+    m_list->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_list->setMouseTracking(true);
     m_list->setSpacing(0);
     m_list->setContentsMargins(0, 12, 0, 12);

@@ -40,18 +40,27 @@ struct Shown {
     }
 };
 
-TEST(ShortcutRow, OneCapPerKeyAndAPlusBetween)
+TEST(ShortcutRow, OneCapPerKeyAndAPlusBetweenOrAnOrBetweenAlternatives)
 {
     struct Case {
         QList<QString> keys;
+        bool alternatives;
         int caps;
         int pluses;
+        int ors;
+        const char *spoken;
     };
-    const Case cases[] = {{{"Esc"}, 1, 0}, {{"Ctrl", "K"}, 2, 1}, {{"Ctrl", "Shift", "P"}, 3, 2}};
+    const Case cases[] = {{{"Esc"}, false, 1, 0, 0, "Open Esc"},
+                          {{"Ctrl", "K"}, false, 2, 1, 0, "Open Ctrl+K"},
+                          {{"Ctrl", "Shift", "P"}, false, 3, 2, 0, "Open Ctrl+Shift+P"},
+                          {{"Home", "End"}, true, 2, 0, 1, "Open Home or End"}};
     for (const Case &c : cases) {
-        const ShortcutRow row({QStringLiteral("Open"), c.keys});
+        SCOPED_TRACE(c.spoken);
+        const ShortcutRow row({QStringLiteral("Open"), c.keys, c.alternatives});
         EXPECT_EQ(row.capCount(), c.caps);
         EXPECT_EQ(row.plusCount(), c.pluses);
+        EXPECT_EQ(row.orCount(), c.ors);
+        EXPECT_EQ(row.accessibleName(), QString::fromUtf8(c.spoken));
     }
 }
 

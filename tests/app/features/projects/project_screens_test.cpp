@@ -176,6 +176,36 @@ TEST_F(ScreensOnServer, FindCountsAfterTheFrameAndFollowsTheShownList)
     EXPECT_TRUE(screen->content()->find()->rowKeys().isEmpty());
 }
 
+TEST_F(ScreensOnServer, TheFirstCtrlFAfterOpeningFromTheSidebarOpensFind)
+{
+    const QString empty = makeProject("Empty");
+    const QString site = makeProject("Site");
+    (void)makeServerTask("Pour the slab", Json{{"project_id", text(site)}});
+    loadAll();
+    for (const QString &project : {empty, site}) {
+        QWidget *frame = host();
+        // Stands for the sidebar row that was clicked: it holds the focus as the screen opens.
+        auto *sidebarRow = new QLineEdit;
+        frame->layout()->addWidget(sidebarRow);
+        frame->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(frame));
+        sidebarRow->setFocus();
+        auto *screen = place(new projects::ProjectScreen(window(), project));
+        ASSERT_TRUE(waitUntil([&] {
+            screen->flushRebuild();
+            return screen->pageState() == "content";
+        }));
+        settle(screen);
+        SCOPED_TRACE(screen->content()->bodyState().toStdString());
+        QWidget *focused = QApplication::focusWidget();
+        ASSERT_TRUE(focused);
+        QTest::keyClick(focused, Qt::Key_F, Qt::ControlModifier);
+        settle(screen);
+        EXPECT_TRUE(findStateOf(task_views::projectViewKey(project)).isOpen);
+        EXPECT_TRUE(screen->content()->find()->bar()->isVisible());
+    }
+}
+
 TEST_F(ScreensOnServer, TheCurrentMatchFarDownIsScrolledIntoView)
 {
     const QString site = makeProject("Site");

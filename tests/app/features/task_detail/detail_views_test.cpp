@@ -4,6 +4,7 @@
 // completion pulse, and the shell's page keys on the page.
 
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
+#include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/editor/ui/paragraph_editor.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/panels/state/detail_panel_content.h"
@@ -104,7 +105,7 @@ TEST_F(ViewsOnServer, SwitchingTheTaskFlushesThePendingTitleEdit)
         << "the save still goes out after the view went";
 }
 
-TEST_F(ViewsOnServer, ARecordFromSyncWhileDirtyChangesNothingInTheFields)
+TEST_F(ViewsOnServer, ARecordFromSyncKeepsTheFieldBeingEditedAndFillsTheOther)
 {
     const Task task = makeServerTask("Original", Json{{"description", "Old text"}});
     DetailPanelTask *panel = openPanel(task.id);
@@ -118,7 +119,70 @@ TEST_F(ViewsOnServer, ARecordFromSyncWhileDirtyChangesNothingInTheFields)
     window().invalidate(tasks::taskDetailByIdProvider(task.id));
     ASSERT_TRUE(settleUntil([&] { return panel->task() && panel->task()->title == "Theirs"; }));
     EXPECT_EQ(panel->titleField()->text(), "Mine");
-    EXPECT_EQ(panel->descriptionEditor()->toPlainText(), "Old text");
+    EXPECT_EQ(panel->descriptionEditor()->toPlainText(), "Their text");
+}
+
+TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
+{
+    const Task task = makeServerTask("Plan", Json{{"description", "First words"}});
+    const auto open = [&] {
+        auto *page = new TaskDetailPage(window(), task.id, m_host.get());
+        page->resize(1000, 700);
+        page->show();
+        return page;
+    };
+    const auto editorOf = [](TaskDetailPage *page) {
+        return page->findChild<editor::ParagraphEditor *>(QStringLiteral("pageDescription"));
+    };
+    const auto elsewhere = [&](Json change) {
+        change["expected_version"] = (*serverTask(task.id))["version"];
+        send("PUT", "/tasks/" + task.id, std::move(change));
+        (void)runTask(active().refreshSilently());
+    };
+    TaskDetailPage *page = open();
+    ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task && editorOf(page); }));
+
+    // Nothing is being edited: every field shows the other device's change.
+    elsewhere(Json{{"title", "Plan B"}, {"description", "Their words"}});
+    ASSERT_TRUE(settleUntil([&] { return page->titleField()->text() == "Plan B"; }));
+    EXPECT_EQ(editorOf(page)->toPlainText(), "Their words");
+
+    // The description is being edited when another device changes it and the title.
+    editorOf(page)->setFocus();
+    editorOf(page)->selectAll();
+    QTest::keyClicks(editorOf(page), "Mine");
+    elsewhere(Json{{"title", "Plan C"}, {"description", "Their second words"}});
+    // The draft is newer than the other change.
+    m_time.setNow(models::fromJson<Task>(*serverTask(task.id)).updatedAt.addSeconds(10));
+    ASSERT_TRUE(settleUntil([&] { return page->titleField()->text() == "Plan C"; }))
+        << "the title is not being edited";
+    EXPECT_EQ(editorOf(page)->toPlainText(), "Mine");
+    settle(60);
+    ASSERT_TRUE(settleUntil([&] { return !page->editors().isSaving() && api::requestsInFlight() == 0; }));
+    EXPECT_EQ((*serverTask(task.id))["description"], "Their second words") << "the other change is kept";
+    EXPECT_EQ(editorOf(page)->toPlainText(), "Mine");
+    EXPECT_TRUE(page->editors().saveFailed());
+    EXPECT_FALSE(page->editors().lastSavedAt());
+    const auto *status = static_cast<const editor::SaveStatusLabel *>(page->findChild<QWidget *>("saveStatusLabel"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ(status->text(), "Not saved");
+    const auto draft = runTask(window().read(editor::editorDraftStoreProvider)->readDraft("task", task.id));
+    ASSERT_TRUE(draft);
+
+    // Closed and opened again: the typed text comes back from the draft.
+    // Closing tries the save once more; it is refused too and the list gets the server's copy back.
+    delete page;
+    ASSERT_TRUE(settleUntil([&] {
+        return api::requestsInFlight() == 0 && activeTask(task.id)
+               && activeTask(task.id)->description == QStringLiteral("Their second words");
+    }));
+    EXPECT_EQ((*serverTask(task.id))["description"], "Their second words") << "closing saves nothing over it";
+    page = open();
+    ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task && editorOf(page)
+                                         && editorOf(page)->toPlainText() == "Mine"; }));
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->message(), "Restored unsaved changes");
+    delete page;
 }
 
 TEST_F(ViewsOnServer, ACompletedTaskShowsItsRowsWithoutActions)
@@ -232,6 +296,35 @@ TEST_F(ViewsOnServer, ThePageSplitsIntoTwoColumnsFromSixHundredPixels)
         else
             EXPECT_EQ(page->propertyColumn()->width(), 220);
         delete page;
+    }
+}
+
+TEST_F(ViewsOnServer, TheColumnsFollowTheWidthThePageGetsBesideTheSidebar)
+{
+    const Task task = makeServerTask("A title long enough to need the whole line it gets");
+    // The window's width, with a 261 px sidebar open beside the page.
+    for (const auto &[frameWidth, compact] : {std::pair{650, true}, std::pair{700, true}, std::pair{861, false}}) {
+        SCOPED_TRACE(frameWidth);
+        QWidget frame;
+        auto *row = new QHBoxLayout(&frame);
+        row->setContentsMargins(0, 0, 0, 0);
+        row->setSpacing(0);
+        auto *sidebar = new QWidget;
+        sidebar->setFixedWidth(261);
+        row->addWidget(sidebar);
+        auto *page = new TaskDetailPage(window(), task.id);
+        row->addWidget(page, 1);
+        frame.resize(frameWidth, 700);
+        frame.show();
+        ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task; }));
+        settle(4);
+        EXPECT_EQ(page->isCompactLayout(), compact) << "page " << page->width();
+        auto *body = page->findChild<QScrollArea *>(QStringLiteral("taskPageBody"));
+        ASSERT_TRUE(body);
+        const QPoint end = page->propertyColumn()->mapTo(body->viewport(), QPoint(page->propertyColumn()->width(), 0));
+        EXPECT_LE(end.x(), body->viewport()->width()) << "the property column stays inside the page";
+        EXPECT_LE(page->titleField()->mapTo(body->viewport(), QPoint(page->titleField()->width(), 0)).x(),
+                  body->viewport()->width());
     }
 }
 

@@ -75,13 +75,22 @@ TEST_F(EditorsOnServer, OneSaveOneAndAHalfSecondsAfterTheLastKeystroke)
     EXPECT_EQ((*serverTask(task.id))["description"], nullptr) << "an unchanged description is not sent";
 }
 
-TEST_F(EditorsOnServer, AConflictKeepsTheTypedTextDirtyAndItsDraft)
+// Another device saves the title first; this client's lists may or may not have pulled it before
+// the save goes (the parameter): the edit was made on the older title either way.
+class ConflictOnServer : public EditorsOnServer, public testing::WithParamInterface<bool> {};
+
+TEST_P(ConflictOnServer, AConflictKeepsTheTypedTextDirtyAndItsDraft)
 {
+    const bool pulled = GetParam();
     const Task task = makeServerTask("Draft plan");
     auto editors = editorsFor(*activeTask(task.id));
-    // Another device saves first: the client's expected_version is now behind.
-    send("PUT", "/tasks/" + task.id, Json{{"title", "Changed elsewhere"}, {"expected_version", task.version}});
     editors->titleEdited("My plan");
+    send("PUT", "/tasks/" + task.id, Json{{"title", "Changed elsewhere"}, {"expected_version", task.version}});
+    if (pulled) {
+        (void)runTask(active().refreshSilently());
+        editors->syncFromTask(*activeTask(task.id));
+        EXPECT_EQ(editors->titleText(), "My plan");
+    }
     pass(1600ms);
     ASSERT_TRUE(settled(*editors));
     EXPECT_EQ((*serverTask(task.id))["title"], "Changed elsewhere");
@@ -97,6 +106,11 @@ TEST_F(EditorsOnServer, AConflictKeepsTheTypedTextDirtyAndItsDraft)
     editors->syncFromTask(*activeTask(task.id));
     EXPECT_EQ(editors->titleText(), "My plan");
 }
+
+INSTANTIATE_TEST_SUITE_P(PulledOrNot, ConflictOnServer, testing::Bool(),
+                         [](const testing::TestParamInfo<bool> &info) {
+                             return info.param ? std::string("PulledBeforeTheSave") : std::string("NotPulled");
+                         });
 
 TEST_F(EditorsOnServer, TheDescriptionIsSentOnlyWhenItChanged)
 {

@@ -81,6 +81,10 @@ TEST_F(VersionViewsOnServer, TheSheetReadsALongHistoryPageByPage)
     ASSERT_TRUE(settleUntil([&] { return sheet.list()->verticalScrollBar()->maximum() > 0; }));
     const auto *model = sheet.model();
     ASSERT_EQ(model->rowCount(), 50);
+    // The rows take the width left beside the vertical scroll bar: nothing scrolls sideways.
+    settle(4);
+    EXPECT_FALSE(sheet.list()->horizontalScrollBar()->isVisible());
+    EXPECT_LE(sheet.list()->visualRect(model->index(0)).right(), sheet.list()->viewport()->width());
     EXPECT_EQ(model->data(model->index(0), Qt::DisplayRole).toString(), "Step 70");
     EXPECT_FALSE(model->data(model->index(49), task_detail::VersionListModel::LastRole).toBool())
         << "more versions follow";
