@@ -311,3 +311,26 @@ TEST_F(NoteMutationsOnServer, SavesQueuedOfflineAllLandInOrder)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NoteMutationsOnServer, TheWholeNoteUnitGivesNothingForAMissingNoteAndFollowsWrites)
+{
+    // Held open as a screen would, or the unit goes when unwatched.
+    std::vector<toolkit::state::Subscription> watching;
+    const auto loaded = [&](const QString &id) {
+        watching.push_back(window().listen(notes::noteDetailFullProvider(id), [](auto, auto) {}));
+        EXPECT_TRUE(waitUntil([&] { return window().read(notes::noteDetailFullProvider(id)).isData(); }));
+        return window().read(notes::noteDetailFullProvider(id)).value();
+    };
+    EXPECT_EQ(loaded(newId()), std::nullopt) << "not found is nothing, not an error";
+
+    const Note note = listedNote("Whole");
+    EXPECT_EQ(loaded(note.id), onServer(note.id));
+    models::UpdateNoteRequest rename;
+    rename.title = QStringLiteral("Renamed");
+    const Note written = *runTask(noteMutations().updateNote(note.id, rename));
+    EXPECT_EQ(window().read(notes::noteDetailFullProvider(note.id)).value(), written);
+}
+
+} // namespace

@@ -17,9 +17,11 @@ protected:
             return;
         notes::registerModule();
     }
-    models::Note makeServerNote(const QString &title, toolkit::json::Json extra = toolkit::json::Json::object())
+    models::Note makeServerNote(const QString &title,
+                                toolkit::json::Json extra = toolkit::json::Json::object())
     {
-        toolkit::json::Json body = toolkit::json::Json{{"id", tasks_test::text(tasks_test::newId())}, {"title", tasks_test::text(title)}};
+        using tasks_test::text;
+        toolkit::json::Json body{{"id", text(tasks_test::newId())}, {"title", text(title)}};
         body.update(extra);
         return models::fromJson<models::Note>(send("POST", "/notes", body));
     }
