@@ -1,5 +1,6 @@
 #include "app/features/notes/state/note_list_units.h"
 
+#include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "toolkit/async/stack_trace.h"
@@ -50,6 +51,20 @@ void NotesNotifier::replaceNote(const Note &note)
     replaceIfChanged(std::move(list));
 }
 
+void NotesNotifier::addNote(const Note &note)
+{
+    QList<Note> list{note};
+    list.append(current());
+    replaceIfChanged(std::move(list));
+}
+
+void NotesNotifier::removeNote(const QString &id)
+{
+    QList<Note> list = current();
+    list.removeIf([&](const Note &n) { return n.id == id; });
+    replaceIfChanged(std::move(list));
+}
+
 QCoro::Task<bool> NotesNotifier::refreshSilently()
 {
     if (m_refreshing)
@@ -76,6 +91,32 @@ QCoro::Task<bool> NotesNotifier::refreshSilently()
 
 const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider{
     QStringLiteral("notesProvider"), Life::Kept};
+
+QCoro::Task<std::optional<Note>> NoteDetailNotifier::build()
+{
+    auto repository = ref().watch(repositories::noteRepositoryProvider);
+    try {
+        QCoro::Task<Note> reading = repository->getNote(argument<QString>());
+        co_return co_await std::move(reading);
+    } catch (const api::ApiRequestError &error) {
+        if (error.statusCode() != 404)
+            throw;
+    }
+    co_return std::nullopt;
+}
+
+const toolkit::state::AsyncNotifierFamily<NoteDetailNotifier, QString> noteDetailFullProvider{
+    QStringLiteral("noteDetailFullProvider")};
+
+std::optional<Note> heldNoteDetail(toolkit::state::Container &container, const QString &id)
+{
+    const auto unit = noteDetailFullProvider(id);
+    if (!container.exists(unit))
+        return std::nullopt;
+    const auto held = container.read(unit);
+    const std::optional<Note> *whole = held.valueOrNull();
+    return whole ? *whole : std::nullopt;
+}
 
 const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider{
     QStringLiteral("activeNotesProvider"), Life::Dropped, [](Ref ref) {

@@ -22,6 +22,10 @@ public:
     QCoro::Task<bool> refreshSilently();
     // Replaces the note with the same id; a note the list does not hold is not added.
     void replaceNote(const Note &note);
+    // The note first, before the list held (an empty one while none is loaded).
+    void addNote(const Note &note);
+    // Every note of that id leaves the list.
+    void removeNote(const QString &id);
 
 protected:
     QCoro::Task<QList<Note>> build() override;
@@ -31,6 +35,21 @@ private:
 };
 
 extern const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider;
+
+// One note read whole (its body included); nothing when the server does not have it.
+class NoteDetailNotifier final : public toolkit::state::AsyncNotifier<std::optional<Note>> {
+public:
+    // A note a write answered, shown without a fetch.
+    void showNote(const Note &note) { setData(note); }
+
+protected:
+    QCoro::Task<std::optional<Note>> build() override;
+};
+
+// (note id).
+extern const toolkit::state::AsyncNotifierFamily<NoteDetailNotifier, QString> noteDetailFullProvider;
+// The whole note that unit holds now, without starting a fetch.
+[[nodiscard]] std::optional<Note> heldNoteDetail(toolkit::state::Container &container, const QString &id);
 // The notes of the list without an archive time (a note archived here stays in the list until
 // the next fetch) and outside archived projects; empty while the list has none.
 extern const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider;

@@ -5,7 +5,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/state/note_mutations.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/tags/state/tag_mutations.h"
 #include "app/features/tags/state/tag_units.h"
@@ -298,36 +298,10 @@ QCoro::Task<std::optional<QuickAddResult>> QuickAddCreate::createNote(
     request.projectId = project;
     request.isPinned = false;
 
-    std::optional<models::Note> note;
-    const std::shared_ptr<repositories::NoteRepository> notes =
-        container->read(repositories::noteRepositoryProvider);
-    try {
-        QCoro::Task<models::Note> creating = notes->createNote(request);
-        note = co_await std::move(creating);
-    } catch (...) {
-        if (!api::isOfflineQueuedError(std::current_exception()))
-            throw;
-        // Queued offline: the note as it will be made.
-        models::Note local;
-        local.id = *request.id;
-        local.title = request.title;
-        local.content = request.content;
-        local.areaId = request.areaId;
-        local.projectId = request.projectId;
-        local.createdAt = toolkit::time::clock().now();
-        local.updatedAt = local.createdAt;
-        note = local;
-    }
-    // The note lists show it at once.
-    try {
-        auto &list = container->notifier(notes::notesProvider);
-        const auto held = container->read(notes::notesProvider);
-        QList<models::Note> next = held.valueOrNull() ? *held.valueOrNull() : QList<models::Note>();
-        next.prepend(*note);
-        list.replaceIfChanged(std::move(next));
-    } catch (...) {
-        appLog(QStringLiteral("QuickAddCreate: note list update failed: ") + describe(std::current_exception()));
-    }
+    // Shown in the note lists at once; the local note when the create was queued offline.
+    QCoro::Task<models::Note> creating =
+        container->notifier(notes::noteMutationsProvider).createNote(std::move(request));
+    const std::optional<models::Note> note = co_await std::move(creating);
     QCoro::Task<bool> tagging = assignTags(container, models::TaggableEntityType::note, note->id, tags);
     if (co_await std::move(tagging))
         notice(container, viewToast(QStringLiteral("Note added to ") + quickAddTargetName(*container, area, project),

@@ -119,8 +119,8 @@ QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
 QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTaskRequest request)
 {
     const auto guard = lifetime();
-    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
-    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
+    const WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return std::nullopt;
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
@@ -203,8 +203,8 @@ QCoro::Task<std::optional<Task>> TaskMutations::writeRecurrence(QString id,
                                                                 std::optional<models::SetRecurrenceRequest> rule)
 {
     const auto guard = lifetime();
-    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
-    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
+    const WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return std::nullopt;
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
@@ -255,8 +255,8 @@ QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
     if (!ref().notifier(recentlyCompletedIdsProvider).markRecentlyCompleted(id))
         co_return true;
     // In the task's lane, as edits are: the completion bumps the version an edit carries.
-    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
-    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
+    const WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return false;
     QCoro::Task<std::optional<Task>> finding = shownOrFound(firstWithId(active().current(), id), id);
@@ -315,8 +315,8 @@ QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTa
 QCoro::Task<> TaskMutations::uncompleteTask(QString id)
 {
     const auto guard = lifetime();
-    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
-    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
+    const WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return;
     std::optional<Task> shown;
@@ -355,8 +355,8 @@ QCoro::Task<> TaskMutations::uncompleteTask(QString id)
 QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
 {
     const auto guard = lifetime();
-    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(seriesId);
-    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(seriesId);
+    const WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return;
     const QList<Task> done = tasksOf(completed().state());
@@ -556,8 +556,8 @@ QCoro::Task<> TaskMutations::restoreTaskPosition(Task restored, qint64 oldSortOr
 QCoro::Task<Task> TaskMutations::restoreVersion(QString id, QString versionId)
 {
     const auto guard = lifetime();
-    QCoro::Task<TaskWriteLanes::Turn> entering = m_lanes.enter(id);
-    const TaskWriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
+    const WriteLanes::Turn turn = co_await std::move(entering);
     auto repo = repository();
     QCoro::Task<Task> restoring = repo->restoreTaskVersion(id, versionId);
     const Task restored = co_await std::move(restoring);

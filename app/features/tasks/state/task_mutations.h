@@ -90,7 +90,7 @@ private:
 
     // Writes that carry or bump a task's version (edits, complete, reopen) wait for the one
     // before them on the same task.
-    TaskWriteLanes m_lanes;
+    WriteLanes m_lanes;
 };
 
 extern const toolkit::state::NotifierUnit<TaskMutations> taskMutationsProvider;

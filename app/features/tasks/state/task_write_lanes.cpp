@@ -16,19 +16,19 @@ struct WaitTurn final {
 
 } // namespace
 
-TaskWriteLanes::Turn::Turn(std::shared_ptr<Lane> lane, std::weak_ptr<QHash<QString, std::shared_ptr<Lane>>> lanes,
+WriteLanes::Turn::Turn(std::shared_ptr<Lane> lane, std::weak_ptr<QHash<QString, std::shared_ptr<Lane>>> lanes,
                            QString id)
     : m_lane(std::move(lane)), m_lanes(std::move(lanes)), m_id(std::move(id))
 {
 }
 
-TaskWriteLanes::Turn::Turn(Turn &&other) noexcept
+WriteLanes::Turn::Turn(Turn &&other) noexcept
     : m_lane(std::move(other.m_lane)), m_lanes(std::move(other.m_lanes)), m_id(std::move(other.m_id))
 {
     other.m_lane.reset();
 }
 
-TaskWriteLanes::Turn &TaskWriteLanes::Turn::operator=(Turn &&other) noexcept
+WriteLanes::Turn &WriteLanes::Turn::operator=(Turn &&other) noexcept
 {
     if (this != &other) {
         release();
@@ -40,12 +40,12 @@ TaskWriteLanes::Turn &TaskWriteLanes::Turn::operator=(Turn &&other) noexcept
     return *this;
 }
 
-TaskWriteLanes::Turn::~Turn()
+WriteLanes::Turn::~Turn()
 {
     release();
 }
 
-void TaskWriteLanes::Turn::release()
+void WriteLanes::Turn::release()
 {
     const std::shared_ptr<Lane> lane = std::exchange(m_lane, nullptr);
     if (!lane)
@@ -62,7 +62,7 @@ void TaskWriteLanes::Turn::release()
     QTimer::singleShot(0, QCoreApplication::instance(), [next] { next.resume(); });
 }
 
-QCoro::Task<TaskWriteLanes::Turn> TaskWriteLanes::enter(QString id)
+QCoro::Task<WriteLanes::Turn> WriteLanes::enter(QString id)
 {
     std::shared_ptr<Lane> &slot = (*m_lanes)[id];
     if (!slot)
@@ -74,7 +74,7 @@ QCoro::Task<TaskWriteLanes::Turn> TaskWriteLanes::enter(QString id)
     co_return Turn(lane, m_lanes, id);
 }
 
-bool TaskWriteLanes::isBusy(const QString &id) const
+bool WriteLanes::isBusy(const QString &id) const
 {
     const auto lane = m_lanes->value(id);
     return lane && lane->busy;
