@@ -269,8 +269,9 @@ void listTasks(const Call &call)
     if (status == "active") {
         const std::int64_t limit = std::min(queryCount(request, "limit", maximum, 1), maximum);
         std::vector<TaskRecord> tasks = call.transaction([&](Database &database) {
+            // Ties, as tasks made within one instant, keep the order they were made in.
             return findTasks(database, call.userId,
-                             "AND completed_at IS NULL ORDER BY sort_order, created_at, id "
+                             "AND completed_at IS NULL ORDER BY sort_order, created_at, rowid "
                              "LIMIT ? OFFSET ?",
                              {Json(limit + 1), Json(offset)});
         });
