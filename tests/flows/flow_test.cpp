@@ -18,10 +18,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointingDevice>
 #include <QTest>
 #include <QTextEdit>
 #include <QUuid>
+#include <QWheelEvent>
+#include <QWindow>
+#include <QtTest/qtestspontaneevent.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -359,6 +364,93 @@ void FlowTest::key(int key, Qt::KeyboardModifiers modifiers)
         target = m_host.get();
     ASSERT_NE(target, nullptr);
     QTest::keyClick(target, Qt::Key(key), modifiers);
+    settle();
+}
+
+namespace {
+
+// Where a point of `widget` lies in the window that takes the pointer's events.
+std::pair<QWindow *, QPoint> windowPoint(QWidget *widget, QPoint at)
+{
+    QWidget *top = widget->window();
+    return {top->windowHandle(), widget->mapTo(top, at)};
+}
+
+QPointingDevice *touchScreen()
+{
+    static QPointingDevice *device = QTest::createTouchDevice();
+    return device;
+}
+
+} // namespace
+
+void FlowTest::press(QWidget *widget, QPoint at)
+{
+    ASSERT_NE(widget, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto [window, point] = windowPoint(widget, at);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseMove(window, point);
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, point);
+}
+
+void FlowTest::moveTo(QWidget *widget, QPoint at)
+{
+    ASSERT_NE(widget, nullptr);
+    const auto [window, point] = windowPoint(widget, at);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseMove(window, point);
+}
+
+void FlowTest::release(QWidget *widget, QPoint at)
+{
+    ASSERT_NE(widget, nullptr);
+    const auto [window, point] = windowPoint(widget, at);
+    ASSERT_NE(window, nullptr);
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, point);
+    settle();
+}
+
+void FlowTest::drag(QWidget *widget, QPoint from, QPoint to)
+{
+    press(widget, from);
+    constexpr int kStep = 12; // px a move, about what a quick hand reports
+    const QPoint way = to - from;
+    const int steps = std::max(1, way.manhattanLength() / kStep);
+    for (int i = 1; i <= steps; ++i) {
+        moveTo(widget, from + way * i / steps);
+        testing_support::processEvents();
+    }
+    release(widget, to);
+}
+
+void FlowTest::wheel(QWidget *widget, QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers)
+{
+    ASSERT_NE(widget, nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QWidget *top = widget->window();
+    const QPoint inTop = widget->mapTo(top, at);
+    QWidget *target = top->childAt(inTop);
+    if (!target)
+        target = top;
+    const QPointF local = target->mapFrom(top, QPointF(inTop));
+    QWheelEvent event(local, target->mapToGlobal(local), QPoint(), angleDelta, Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    // As the system delivers it: a spontaneous event travels up to the parents nobody took it from.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::instance()->notify(target, &event);
+    settle();
+}
+
+void FlowTest::swipe(QWidget *widget, QPoint from, QPoint to)
+{
+    ASSERT_NE(widget, nullptr);
+    QWidget *top = widget->window();
+    constexpr int kSteps = 6;
+    QTest::touchEvent(top, touchScreen()).press(0, from, widget);
+    for (int i = 1; i <= kSteps; ++i)
+        QTest::touchEvent(top, touchScreen()).move(0, from + (to - from) * i / kSteps, widget);
+    QTest::touchEvent(top, touchScreen()).release(0, to, widget);
     settle();
 }
 

@@ -121,6 +121,19 @@ protected:
     void type(const QString &text);
     void type(QWidget *widget, const QString &text);
     void key(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The mouse's left button at a point of `widget`, through its window as the pointer goes: the
+    // press grabs the pointer, the moves (the button held) and the release go where it grabbed.
+    void press(QWidget *widget, QPoint at);
+    void moveTo(QWidget *widget, QPoint at);
+    void release(QWidget *widget, QPoint at);
+    // Pressed at `from`, moved to `to` a few pixels at a time (each move in a turn of the event
+    // loop, as the pointer reports them), released there.
+    void drag(QWidget *widget, QPoint from, QPoint to);
+    // A wheel turn over a point of `widget` (120 a notch, x a sideways swipe of the touchpad), to
+    // what lies there and on to its parents as far as none takes it.
+    void wheel(QWidget *widget, QPoint at, QPoint angleDelta, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // A finger put down at `from`, moved across to `to` and lifted.
+    void swipe(QWidget *widget, QPoint from, QPoint to);
 
     // --- what the server stored --------------------------------------------------------------
     // GET with the flow user's own session; the reply's JSON (a failure fails the test).
