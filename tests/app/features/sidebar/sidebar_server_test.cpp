@@ -294,7 +294,8 @@ TEST_F(SidebarOnServer, DeletingAProjectLeavesItsOpenPageOrItsSubProjectsForToda
         ASSERT_TRUE(confirm) << c.open;
         confirm->click();
         EXPECT_TRUE(waitUntil([&] {
-            for (const Json &p : send("GET", QStringLiteral("/projects"))["projects"])
+            const Json reply = send("GET", QStringLiteral("/projects"));
+            for (const Json &p : reply["projects"])
                 if (QString::fromStdString(p["id"].get<std::string>()) == c.doomed)
                     return false;
             return true;
