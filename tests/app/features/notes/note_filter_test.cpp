@@ -61,14 +61,7 @@ protected:
     // The store's client: the window's, or one whose token the server does not accept.
     void wireStore()
     {
-        models::AuthState auth;
-        auth.status = models::AuthStatus::authenticated;
-        models::User user;
-        user.id = m_userId;
-        user.email = QStringLiteral("tasks@example.com");
-        auth.user = user;
-        auth.accessToken = m_token;
-        auth.refreshToken = QStringLiteral("unused");
+        const models::AuthState auth = signedInState();
         api::BaseOptions options;
         options.baseUrl = server().baseUrlText();
         options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer not-a-token"));

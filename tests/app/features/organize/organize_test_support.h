@@ -22,14 +22,7 @@ protected:
         TasksOnServer::SetUp();
         if (HasFatalFailure())
             return;
-        models::AuthState auth;
-        auth.status = models::AuthStatus::authenticated;
-        models::User user;
-        user.id = m_userId;
-        user.email = QStringLiteral("tasks@example.com");
-        auth.user = user;
-        auth.accessToken = m_token;
-        auth.refreshToken = QStringLiteral("unused");
+        const models::AuthState auth = signedInState();
         task_views::ListPreferencesWiring wiring;
         wiring.watchAuth = [auth](const toolkit::state::Ref &) { return auth; };
         wiring.readAuth = [auth](const toolkit::state::Ref &) { return auth; };

@@ -10,6 +10,7 @@
 #include "app/core/sync/queue_replayer.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/tasks/state/task_mutations.h"
+#include "app/models/auth.h"
 #include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
@@ -76,6 +77,20 @@ protected:
         api::ApiConfig::resetToDefault();
         api::resetRequestGates();
         ServerTest::TearDown();
+    }
+
+    // The test user signed in, as the session units hold it.
+    [[nodiscard]] models::AuthState signedInState() const
+    {
+        models::AuthState auth;
+        auth.status = models::AuthStatus::authenticated;
+        models::User user;
+        user.id = m_userId;
+        user.email = QStringLiteral("tasks@example.com");
+        auth.user = user;
+        auth.accessToken = m_token;
+        auth.refreshToken = QStringLiteral("unused");
+        return auth;
     }
 
     // A request of the test itself, past the client under test.
