@@ -50,17 +50,7 @@ protected:
             list = waitFor(QStringLiteral("navRowList"));
         }
         ASSERT_NE(list, nullptr);
-        // The row is pressed once it stays put: the list lays itself out again as areas and
-        // projects arrive, and a press at a place the row has left opens nothing.
-        std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Launch"));
-        for (int i = 0; row && i < 20; ++i) {
-            settle(std::chrono::milliseconds(100));
-            const std::optional<AccessibleItem> again = waitForItem(list, QStringLiteral("Launch"));
-            const bool still = again && again->rect == row->rect;
-            row = again;
-            if (still)
-                break;
-        }
+        const std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Launch"));
         ASSERT_TRUE(row);
         click(list, row->rect.center());
         openedBoard();

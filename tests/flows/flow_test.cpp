@@ -308,6 +308,19 @@ std::optional<AccessibleItem> FlowTest::waitForItem(QWidget *list, const QString
             return false;
         },
         timeout);
+    // A person presses a row once it stays put: the list lays itself out again as records arrive.
+    for (int i = 0; found && i < 20; ++i) {
+        const QRect was = found->rect;
+        settle(std::chrono::milliseconds(100));
+        found.reset();
+        for (const AccessibleItem &item : accessibleItems(list))
+            if (item.name.startsWith(prefix)) {
+                found = item;
+                break;
+            }
+        if (found && found->rect == was)
+            break;
+    }
     EXPECT_TRUE(found) << "no row \"" << prefix.toStdString() << "\" in the list";
     return found;
 }

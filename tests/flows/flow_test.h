@@ -106,7 +106,7 @@ protected:
     [[nodiscard]] bool showsText(const QString &text) const;
     // The rows of a painted list (its accessible children).
     [[nodiscard]] static QList<AccessibleItem> accessibleItems(QWidget *list);
-    // The row of the list whose name starts with `prefix`, waited for.
+    // The row of the list whose name starts with `prefix`, waited for until it stays put.
     [[nodiscard]] std::optional<AccessibleItem>
     waitForItem(QWidget *list, const QString &prefix, std::chrono::milliseconds timeout = std::chrono::seconds(10));
     [[nodiscard]] bool waitUntil(const std::function<bool()> &condition,
