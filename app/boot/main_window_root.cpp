@@ -70,8 +70,8 @@ shell::RootServices rootServicesOf(MainWindowRoot *root, MainWindowRuntime &runt
     if (window_setup::MainWindowListener *listener = runtime.windowListener)
         services.setCloseToTray = [listener](bool closeToTray) { listener->install(closeToTray); };
     if (runtime.windows)
-        services.quit = [root = QPointer<MainWindowRoot>(root)] {
-            if (root)
+        services.quit = [root, alive = root->lifetime()] {
+            if (alive)
                 root->quit();
         };
     return services;
@@ -119,12 +119,11 @@ MainWindowRoot::MainWindowRoot(QWidget *parent, std::unique_ptr<MainWindowRuntim
                                    rootServicesOf(this, *m_runtime, engine));
     if (!m_runtime->windows)
         return;
-    const QPointer<MainWindowRoot> self(this);
-    auto quit = [self] {
-        if (self)
-            self->quit();
+    auto quit = [this, alive = lifetime()] {
+        if (alive)
+            this->quit();
     };
-    // The listener outlives this root (it is the process's); the pointer check covers that.
+    // The listener outlives this root (it is the process's); the guard covers that.
     if (m_runtime->windowListener)
         m_runtime->windowListener->setQuitCallback([quit]() -> QCoro::Task<> {
             quit();
@@ -140,6 +139,7 @@ void MainWindowRoot::quit()
 
 MainWindowRoot::~MainWindowRoot()
 {
+    m_lifetime.end();
     // The widgets watch the container: they go before the runtime does.
     const auto children = findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly);
     qDeleteAll(children);

@@ -8,6 +8,7 @@
 #include "app/features/auth/state/session_wiring.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/window_setup/state/main_window_listener.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
 #include <QWidget>
@@ -59,9 +60,13 @@ public:
     // Saves what is pending, then closes the window (the close button, the tray's "Quit",
     // SIGTERM).
     void quit();
+    // Alive while the root is: the callbacks the process's listener, signals and services hold
+    // outlive it.
+    [[nodiscard]] toolkit::async::Lifetime::Guard lifetime() const { return m_lifetime.guard(); }
 
 private:
     std::unique_ptr<MainWindowRuntime> m_runtime;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 // Puts the root into the engine's view (or a window of its own when there is none) and

@@ -21,7 +21,7 @@ QCoro::Task<> bulkNoteMove(QPointer<QWidget> context, Container *container, QStr
     const auto guard = bulk.lifetime();
     QCoro::Task<std::optional<models::MoveDestination>> picking = showMoveToMenu(context, *container);
     const std::optional<models::MoveDestination> destination = co_await std::move(picking);
-    if (!destination || !guard || !context)
+    if (!destination || !guard)
         co_return;
     QCoro::Task<> moving = bulk.moveNotes(listKey, ids, *destination);
     co_await std::move(moving);
