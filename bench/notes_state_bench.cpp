@@ -9,6 +9,7 @@
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/list_preferences.h"
+#include "toolkit/memory/allocator.h"
 #include "toolkit/state/watch.h"
 
 #include <QCoreApplication>
@@ -157,6 +158,8 @@ void previews()
 
 int main(int argc, char **argv)
 {
+    // As the program's own main does.
+    toolkit::memory::keepLargeBuffers();
     QCoreApplication app(argc, argv);
     listsAfterOneChange();
     previews();
