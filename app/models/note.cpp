@@ -162,13 +162,11 @@ constexpr std::size_t kKeptPreviewLimit = 50000;
 QString computeNotePlainTextPreview(const Note &note)
 {
     if (note.contentDelta && !note.contentDelta->isEmpty()) {
-        const std::optional<toolkit::json::Json> decoded =
-            toolkit::json::tryParse(note.contentDelta->toUtf8());
-        if (decoded && decoded->is_object()) {
-            const QString text = noteDocumentPlainText(*decoded);
-            if (!text.isEmpty())
-                return cutPreview(text);
-        }
+        const QByteArray stored = note.contentDelta->toUtf8();
+        const std::optional<QString> text =
+            storedDocumentPlainText(std::string_view(stored.constData(), std::size_t(stored.size())));
+        if (text && !text->isEmpty())
+            return cutPreview(*text);
     }
     if (!note.content || note.content->isEmpty())
         return {};

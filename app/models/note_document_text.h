@@ -5,6 +5,9 @@
 
 #include <QString>
 
+#include <optional>
+#include <string_view>
+
 namespace models {
 
 // What one delta insert reads as in plain text: mentions, tags and priorities by their names.
@@ -13,5 +16,8 @@ namespace models {
 // The text of a stored block document ({"document": page}), block by block (dividers as "---",
 // mentions with their prefix, tags with "#"), lines joined by "\n"; empty without a page.
 [[nodiscard]] QString noteDocumentPlainText(const toolkit::json::Json &document);
+// The same read straight from the stored text, without building its tree; none when the text is
+// not JSON or not an object.
+[[nodiscard]] std::optional<QString> storedDocumentPlainText(std::string_view stored);
 
 } // namespace models
