@@ -81,16 +81,6 @@ protected:
         session.controller()->setEditorText(line);
         session.markEdited();
     }
-    // Lets virtual time pass while the session's requests run.
-    void pass(std::chrono::milliseconds span)
-    {
-        const std::int64_t until = m_time.now().microsecondsSinceEpoch() + span.count() * 1000;
-        while (m_time.now().microsecondsSinceEpoch() < until) {
-            if (api::requestsInFlight() == 0)
-                m_time.advance(50ms);
-            testing_support::processEvents();
-        }
-    }
     // Until no save runs or waits and the queued steps after one have run.
     bool settled(NoteEditingSession &session)
     {
