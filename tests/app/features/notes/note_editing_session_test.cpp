@@ -257,15 +257,21 @@ TEST_F(SessionOnServer, SwitchingNotesSavesTheFirstBeforeItsEditorGoes)
     const Note first = listedNote("First", "One");
     const Note second = listedNote("Second", "Two");
     auto session = sessionFor(*listed(first.id));
-    const editor::UnifiedEditorController *firstEditor = session->controller();
+    const std::shared_ptr<editor::UnifiedEditorController> firstEditor = session->binding()->controller;
     session->titleEdited("First, renamed");
     type(*session, "One more");
     EXPECT_EQ(session->wordCount(), 2);
+    // A save is on its way when the other note is bound.
+    session->flushNow();
+    ASSERT_TRUE(session->binding()->autosaver->isSaving());
+    type(*session, "One more line");
     session->bind(*listed(second.id));
-    EXPECT_NE(session->controller(), firstEditor);
+    EXPECT_NE(session->controller(), firstEditor.get());
+    EXPECT_FALSE(firstEditor->isDisposed()) << "the running save still reads it";
     EXPECT_EQ(session->titleText(), "Second");
     EXPECT_EQ(session->controller()->editorText(), "Two");
-    ASSERT_TRUE(waitUntil([&] { return onServer(first.id).content == QStringLiteral("One more"); }));
+    ASSERT_TRUE(waitUntil([&] { return onServer(first.id).content == QStringLiteral("One more line"); }));
+    EXPECT_TRUE(waitUntil([&] { return firstEditor->isDisposed(); }));
     EXPECT_EQ(onServer(first.id).title, "First, renamed");
     EXPECT_EQ(onServer(second.id).version, second.version) << "the new note is not saved untouched";
 }
