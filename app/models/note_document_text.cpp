@@ -6,6 +6,7 @@
 namespace models {
 
 using toolkit::json::Json;
+using toolkit::json::member;
 
 namespace {
 
@@ -362,6 +363,28 @@ void replay(const Json &value, DocumentTextReader &reader)
     }
 }
 
+std::string signatureText(const Json *value)
+{
+    return value && value->is_string() ? value->get<std::string>() : std::string();
+}
+
+std::string signatureName(const Json *attributes, std::string_view key)
+{
+    const Json *entry = member(*attributes, key);
+    return entry && entry->is_object() ? signatureText(member(*entry, "name")) : std::string();
+}
+
+std::string signatureLevel(const Json &level)
+{
+    if (level.is_number_integer())
+        return std::to_string(level.get<std::int64_t>());
+    if (level.is_number())
+        return QString::number(level.get<double>()).toStdString();
+    if (level.is_string())
+        return level.get<std::string>();
+    return toolkit::json::dump(level);
+}
+
 } // namespace
 
 QString deltaInsertPlainText(const Json &op)
@@ -389,5 +412,42 @@ std::optional<QString> storedDocumentPlainText(std::string_view stored)
     }
     return reader.documentText();
 }
+
+// What of a block counts for the comparison: its type, its text with mentions and tags by
+// name only (other formatting is ignored), its tick and its heading level. Kept in UTF-8: the
+// texts are only compared.
+std::string blockSignature(const Json &block)
+{
+    const std::string type = signatureText(member(block, "type"));
+    std::string text = type + ':';
+    if (type == "divider")
+        return text + "---";
+    const Json *data = member(block, "data");
+    if (!data || !data->is_object())
+        return text;
+    if (const Json *delta = member(*data, "delta"); delta && delta->is_array()) {
+        for (const Json &op : *delta) {
+            if (!op.is_object())
+                continue;
+            const Json *insert = member(op, "insert");
+            if (!insert || !insert->is_string())
+                continue;
+            const Json *attributes = member(op, "attributes");
+            const bool hasAttributes = attributes && attributes->is_object();
+            if (hasAttributes && member(*attributes, "mention"))
+                text += '@' + signatureName(attributes, "mention");
+            else if (hasAttributes && member(*attributes, "tag"))
+                text += '#' + signatureName(attributes, "tag");
+            else
+                text += insert->get_ref<const std::string &>();
+        }
+    }
+    if (const Json *checked = member(*data, "checked"); checked && checked->is_boolean())
+        text += checked->get<bool>() ? "[x]" : "[ ]";
+    if (const Json *level = member(*data, "level"); level && !level->is_null())
+        text += 'h' + signatureLevel(*level);
+    return text;
+}
+
 
 } // namespace models

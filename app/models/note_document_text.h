@@ -6,6 +6,7 @@
 #include <QString>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace models {
@@ -19,5 +20,9 @@ namespace models {
 // The same read straight from the stored text, without building its tree; none when the text is
 // not JSON or not an object.
 [[nodiscard]] std::optional<QString> storedDocumentPlainText(std::string_view stored);
+
+// The comparison text of one block: its type, its text with mentions and tags by name only, its
+// tick and its heading level (UTF-8; children are not included).
+[[nodiscard]] std::string blockSignature(const toolkit::json::Json &block);
 
 } // namespace models
