@@ -1,6 +1,7 @@
 #include "app/features/editor/state/document/delta.h"
 
 #include <stdexcept>
+#include <type_traits>
 
 namespace editor::document {
 
@@ -25,35 +26,53 @@ Delta::Delta(QString text, Attributes attributes)
     append(TextRun{std::move(text), std::move(attributes)});
 }
 
-std::optional<Delta> Delta::fromJson(const Json &list)
+namespace {
+
+template<typename J>
+std::optional<Delta> readRuns(J &&list)
 {
     if (!list.is_array())
         return std::nullopt;
-    Delta delta;
-    delta.m_runs.reserve(list.size());
+    // Checked first, so that a list kept as stored is never half taken over.
     for (const Json &op : list) {
         if (!op.is_object())
             return std::nullopt;
         const Json *insert = nullptr;
-        const Json *attributes = nullptr;
         for (auto it = op.begin(); it != op.end(); ++it) {
             if (it.key() == "insert")
                 insert = &it.value();
-            else if (it.key() == "attributes")
-                attributes = &it.value();
-            else
+            else if (it.key() != "attributes" || !it.value().is_object())
                 return std::nullopt;
         }
         if (!insert || !insert->is_string())
             return std::nullopt;
-        if (attributes && !attributes->is_object())
-            return std::nullopt;
-        // An empty attribute object is written back as none; equal neighbours merge.
-        const std::string &utf8 = insert->get_ref<const std::string &>();
-        delta.append(TextRun{QString::fromUtf8(utf8.data(), qsizetype(utf8.size())),
-                             attributes ? makeAttributes(*attributes) : Attributes()});
+    }
+    Delta delta;
+    for (auto &op : list) {
+        const std::string &utf8 = op.find("insert")->template get_ref<const std::string &>();
+        Attributes attributes;
+        if (auto found = op.find("attributes"); found != op.end()) {
+            // An empty attribute object is written back as none; equal neighbours merge.
+            if constexpr (std::is_const_v<std::remove_reference_t<J>>)
+                attributes = makeAttributes(*found);
+            else
+                attributes = makeAttributes(std::move(*found));
+        }
+        delta.append(TextRun{QString::fromUtf8(utf8.data(), qsizetype(utf8.size())), std::move(attributes)});
     }
     return delta;
+}
+
+} // namespace
+
+std::optional<Delta> Delta::fromJson(const Json &list)
+{
+    return readRuns(list);
+}
+
+std::optional<Delta> Delta::fromJson(Json &&list)
+{
+    return readRuns(list);
 }
 
 Json Delta::toJson() const

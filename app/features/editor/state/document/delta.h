@@ -46,6 +46,8 @@ public:
     // insert that is not text, keys besides "insert" and "attributes", attributes that are not an
     // object): such a delta is kept as stored instead.
     [[nodiscard]] static std::optional<Delta> fromJson(const Json &list);
+    // The same, taking the attribute objects over rather than copying them.
+    [[nodiscard]] static std::optional<Delta> fromJson(Json &&list);
     [[nodiscard]] Json toJson() const;
 
     [[nodiscard]] const std::vector<TextRun> &runs() const { return m_runs; }

@@ -159,6 +159,16 @@ Document Document::fromJson(const Json &blockDocument)
     return Document(Node::fromJson(*page));
 }
 
+Document Document::fromJson(Json &&blockDocument)
+{
+    if (!blockDocument.is_object())
+        throw std::invalid_argument("a block document is not an object");
+    const auto page = blockDocument.find("document");
+    if (page == blockDocument.end() || !page->is_object())
+        throw std::invalid_argument("a block document has no page");
+    return Document(Node::fromJson(std::move(*page)));
+}
+
 Json Document::toJson() const
 {
     Json out = Json::object();
@@ -168,7 +178,12 @@ Json Document::toJson() const
 
 std::string Document::toStoredText() const
 {
-    return toolkit::json::dump(toJson());
+    std::string out;
+    out.reserve(4096);
+    out += "{\"document\":";
+    m_page->writeStored(out);
+    out += '}';
+    return out;
 }
 
 const Node *Document::nodeAt(const Path &path) const

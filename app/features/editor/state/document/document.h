@@ -19,6 +19,7 @@ public:
     // Throws std::invalid_argument for a value that is not {"document": page object} or a block
     // that cannot be read.
     [[nodiscard]] static Document fromJson(const Json &blockDocument);
+    [[nodiscard]] static Document fromJson(Json &&blockDocument);
     // {"document": page}
     [[nodiscard]] Json toJson() const;
     // The compact JSON text of toJson().

@@ -2,6 +2,8 @@
 
 #include "toolkit/time/clock.h"
 
+#include <algorithm>
+
 namespace editor::document {
 
 void EditorState::setSelection(std::optional<Selection> selection)
@@ -38,11 +40,11 @@ void EditorState::apply(Transaction transaction)
         const bool merges = m_mergeOpen && last && kind != StepKind::other && last->kind == kind
                             && last->block == block && now - last->lastAt < kMergeWindowMicros
                             && last->after == before;
+        std::reverse(changes.inverse.begin(), changes.inverse.end());
         if (merges) {
-            // The newer change is undone first.
-            changes.inverse.insert(changes.inverse.end(), std::make_move_iterator(last->inverse.begin()),
-                                   std::make_move_iterator(last->inverse.end()));
-            last->inverse = std::move(changes.inverse);
+            // The newer change is undone first: it goes at the back.
+            last->inverse.insert(last->inverse.end(), std::make_move_iterator(changes.inverse.begin()),
+                                 std::make_move_iterator(changes.inverse.end()));
             last->after = m_selection;
             last->lastAt = now;
         } else {
@@ -64,7 +66,9 @@ bool EditorState::replay(std::deque<Step> &from, std::deque<Step> &to)
         return false;
     Step step = std::move(from.back());
     from.pop_back();
+    std::reverse(step.inverse.begin(), step.inverse.end());
     AppliedChanges changes = m_document.applyInPlace(step.inverse);
+    std::reverse(changes.inverse.begin(), changes.inverse.end());
     Step reverse{std::move(changes.inverse), step.after, step.before, StepKind::other, step.block, 0};
     m_selection = step.before;
     to.push_back(std::move(reverse));

@@ -45,7 +45,8 @@ public:
 private:
     enum class StepKind { other, typing, deleting };
     struct Step {
-        std::vector<Operation> inverse; // in the order that undoes the step
+        // Last first: undoing runs from the back, so that joining a newer change only appends.
+        std::vector<Operation> inverse;
         std::optional<Selection> before;
         std::optional<Selection> after;
         StepKind kind = StepKind::other;

@@ -13,18 +13,23 @@ std::uint64_t nextNodeId()
 
 std::unique_ptr<Node> Node::fromJson(const Json &block)
 {
+    return fromJson(Json(block));
+}
+
+std::unique_ptr<Node> Node::fromJson(Json &&block)
+{
     if (!block.is_object())
         throw std::invalid_argument("a block is not an object");
     auto node = std::make_unique<Node>();
-    const Json *children = nullptr;
+    Json *children = nullptr;
     bool typed = false;
     for (auto it = block.begin(); it != block.end(); ++it) {
         const std::string &key = it.key();
-        const Json &value = it.value();
+        Json &value = it.value();
         if (key == "type") {
             if (!value.is_string())
                 throw std::invalid_argument("a block's type is not text");
-            node->type = value.get<std::string>();
+            node->type = std::move(value.get_ref<std::string &>());
             typed = true;
         } else if (key == "children") {
             if (!value.is_null() && !value.is_array())
@@ -35,31 +40,30 @@ std::unique_ptr<Node> Node::fromJson(const Json &block)
                 continue;
             if (!value.is_object())
                 throw std::invalid_argument("a block's data is not an object");
-            node->data = Json::object();
             std::size_t index = 0;
-            for (auto d = value.begin(); d != value.end(); ++d, ++index) {
+            for (auto d = value.begin(); d != value.end(); ++d) {
                 if (d.key() == "delta" && !node->delta) {
-                    if (std::optional<Delta> delta = Delta::fromJson(d.value())) {
+                    if (std::optional<Delta> delta = Delta::fromJson(std::move(d.value()))) {
                         node->delta = std::move(*delta);
                         node->deltaIndex = index;
-                        --index;
                         continue;
                     }
                 }
-                appendMember(node->data, d.key(), d.value());
+                appendMember(node->data, d.key(), std::move(d.value()));
+                ++index;
             }
         } else {
             if (node->extra.is_null())
                 node->extra = Json::object();
-            appendMember(node->extra, key, value);
+            appendMember(node->extra, key, std::move(value));
         }
     }
     if (!typed)
         throw std::invalid_argument("a block has no type");
     if (children) {
         node->children.reserve(children->size());
-        for (const Json &child : *children)
-            node->children.push_back(fromJson(child));
+        for (Json &child : *children)
+            node->children.push_back(fromJson(std::move(child)));
     }
     return node;
 }
@@ -100,6 +104,117 @@ Json Node::toJson() const
         for (auto it = extra.begin(); it != extra.end(); ++it)
             appendMember(block, it.key(), it.value());
     return block;
+}
+
+namespace {
+
+// A string as nlohmann's compact dump writes it.
+void writeString(std::string &out, std::string_view utf8)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c >= 0x20 && c != '"' && c != '\\')
+            continue;
+        out.append(utf8.data() + plain, i - plain);
+        plain = i + 1;
+        switch (c) {
+        case '"': out += "\\\""; break;
+        case '\\': out += "\\\\"; break;
+        case '\b': out += "\\b"; break;
+        case '\f': out += "\\f"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        case '\t': out += "\\t"; break;
+        default:
+            out += "\\u00";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        }
+    }
+    out.append(utf8.data() + plain, utf8.size() - plain);
+    out += '"';
+}
+
+void writeText(std::string &out, const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    writeString(out, std::string_view(utf8.constData(), std::size_t(utf8.size())));
+}
+
+void writeMember(std::string &out, bool &first, std::string_view key)
+{
+    if (!first)
+        out += ',';
+    first = false;
+    writeString(out, key);
+    out += ':';
+}
+
+void writeDelta(std::string &out, const Delta &delta)
+{
+    out += '[';
+    bool first = true;
+    for (const TextRun &run : delta.runs()) {
+        if (!first)
+            out += ',';
+        first = false;
+        out += "{\"insert\":";
+        writeText(out, run.text);
+        if (run.attributes) {
+            out += ",\"attributes\":";
+            out += toolkit::json::dump(*run.attributes);
+        }
+        out += '}';
+    }
+    out += ']';
+}
+
+} // namespace
+
+void Node::writeStored(std::string &out) const
+{
+    out += "{\"type\":";
+    writeString(out, type);
+    if (!children.empty()) {
+        out += ",\"children\":[";
+        for (std::size_t i = 0; i < children.size(); ++i) {
+            if (i)
+                out += ',';
+            children[i]->writeStored(out);
+        }
+        out += ']';
+    }
+    if (delta || !data.empty()) {
+        out += ",\"data\":{";
+        bool first = true;
+        std::size_t index = 0;
+        bool written = !delta;
+        for (auto it = data.begin(); it != data.end(); ++it, ++index) {
+            if (!written && index == deltaIndex) {
+                writeMember(out, first, "delta");
+                writeDelta(out, *delta);
+                written = true;
+            }
+            writeMember(out, first, it.key());
+            out += toolkit::json::dump(it.value());
+        }
+        if (!written) {
+            writeMember(out, first, "delta");
+            writeDelta(out, *delta);
+        }
+        out += '}';
+    }
+    if (extra.is_object())
+        for (auto it = extra.begin(); it != extra.end(); ++it) {
+            out += ',';
+            writeString(out, it.key());
+            out += ':';
+            out += toolkit::json::dump(it.value());
+        }
+    out += '}';
 }
 
 std::unique_ptr<Node> Node::clone(bool keepIds) const

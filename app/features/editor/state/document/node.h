@@ -36,7 +36,11 @@ struct Node {
     // Throws std::invalid_argument for a block that is not an object, has no text "type", or
     // whose "children" is not a list or "data" not an object.
     [[nodiscard]] static std::unique_ptr<Node> fromJson(const Json &block);
+    // The same, taking the block's values over rather than copying them.
+    [[nodiscard]] static std::unique_ptr<Node> fromJson(Json &&block);
     [[nodiscard]] Json toJson() const;
+    // Appends the compact JSON text of toJson() without building the tree.
+    void writeStored(std::string &out) const;
     // The data object as stored, "delta" included.
     [[nodiscard]] Json storedData() const;
     // A deep copy; with fresh ids unless kept (a moved block stays the same block).

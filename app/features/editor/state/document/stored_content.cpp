@@ -63,7 +63,7 @@ Json &normalizeBlockDocumentJson(Json &document)
 Document _documentFromMarkdownOrPlainText(const QString &text)
 {
     try {
-        Document decoded = Document::fromJson(decodeMarkdownDocument(text));
+        Document decoded = Document::fromJson(Json(decodeMarkdownDocument(text)));
         if (!decoded.page().children.empty())
             return decoded;
     } catch (const std::exception &error) {
@@ -99,14 +99,13 @@ ParsedContent parseStructuredContent(const std::optional<QString> &stored)
     return parsed;
 }
 
-Document loadDocument(const ParsedContent &parsed, bool setContent)
+Document loadDocument(ParsedContent parsed, bool setContent)
 {
     const QString prefix = setContent ? QStringLiteral("UnifiedEditorController.setContent: ")
                                       : QStringLiteral("UnifiedEditorController: ");
     if (parsed.document) {
         try {
-            Json document = *parsed.document;
-            return Document::fromJson(normalizeBlockDocumentJson(document));
+            return Document::fromJson(std::move(normalizeBlockDocumentJson(*parsed.document)));
         } catch (const std::exception &error) {
             appLog(prefix + QStringLiteral("doc JSON parse failed: ") + QString::fromUtf8(error.what()));
             return documentFromStoredText(parsed.text);
@@ -114,7 +113,7 @@ Document loadDocument(const ParsedContent &parsed, bool setContent)
     }
     if (parsed.delta && parsed.delta->is_array() && !parsed.delta->empty()) {
         try {
-            return Document::fromJson(deltaToBlockDocument(*parsed.delta));
+            return Document::fromJson(Json(deltaToBlockDocument(*parsed.delta)));
         } catch (const std::exception &error) {
             appLog(prefix + QStringLiteral("delta conversion failed: ") + QString::fromUtf8(error.what()));
             return documentFromStoredText(parsed.text);

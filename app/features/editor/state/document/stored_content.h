@@ -34,7 +34,7 @@ void normalizeBlockJson(Json &block);
 // The stored structured text read: a block document, a delta list, or neither.
 [[nodiscard]] ParsedContent parseStructuredContent(const std::optional<QString> &stored);
 // The document of parsed content; `setContent` picks the log texts of a replacement.
-[[nodiscard]] Document loadDocument(const ParsedContent &parsed, bool setContent = false);
+[[nodiscard]] Document loadDocument(ParsedContent parsed, bool setContent = false);
 
 [[nodiscard]] EditorWidth editorWidthOf(const Json &pageData);
 // Whether a document is empty: no blocks, or one paragraph without inserts.
