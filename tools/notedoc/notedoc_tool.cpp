@@ -33,7 +33,7 @@ QByteArray convert(const Conversion &conversion, const QByteArray &input)
     const QString text = QString::fromUtf8(input);
     Document document;
     if (conversion.from == QLatin1String("stored")) {
-        document = loadDocument(parseStructuredContent(text));
+        document = loadStoredContent(text, std::nullopt);
     } else if (conversion.from == QLatin1String("delta")) {
         QString error;
         const std::optional<Json> list = toolkit::json::tryParse(input, &error);

@@ -90,12 +90,11 @@ QString UnifiedEditorController::documentPlainText(const Json &document)
 
 void UnifiedEditorController::loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent)
 {
-    const ParsedContent parsed = parseStoredContent(storedContent, text);
-    replaceDocument(document::loadDocument(parsed));
+    bool fromTextField = false;
+    replaceDocument(document::loadStoredContent(storedContent, parseStoredContent(std::nullopt, text).text, &fromTextField));
     // Links of a text field read as their typed names: shown, not edited, until the block editor
     // keeps them as mentions.
-    m_linkedText = !parsed.document && !(parsed.delta && !parsed.delta->empty()) && text
-                   && !services::parseMentionLinks(*text).isEmpty();
+    m_linkedText = fromTextField && text && !services::parseMentionLinks(*text).isEmpty();
 }
 
 void UnifiedEditorController::reloadStored(std::optional<QString> text, std::optional<QString> storedContent,

@@ -3,6 +3,7 @@
 #include "app/features/editor/state/document/delta_conversion.h"
 #include "app/features/editor/state/document/markdown_reader.h"
 #include "app/features/editor/state/document/node_builders.h"
+#include "app/features/editor/state/document/stored_reader.h"
 #include "toolkit/log/log.h"
 
 namespace editor::document {
@@ -120,6 +121,23 @@ Document loadDocument(ParsedContent parsed, bool setContent)
         }
     }
     return documentFromStoredText(parsed.text);
+}
+
+Document loadStoredContent(const std::optional<QString> &stored, const std::optional<QString> &text,
+                           bool *fromTextField)
+{
+    if (fromTextField)
+        *fromTextField = false;
+    if (stored && stored->startsWith(QLatin1Char('{'))) {
+        const QByteArray utf8 = stored->toUtf8();
+        if (std::optional<Document> quick = readStoredBlockDocument(std::string_view(utf8.constData(), std::size_t(utf8.size()))))
+            return std::move(*quick);
+    }
+    ParsedContent parsed = parseStructuredContent(stored);
+    parsed.text = text;
+    if (fromTextField)
+        *fromTextField = !parsed.document && !(parsed.delta && !parsed.delta->empty());
+    return loadDocument(std::move(parsed));
 }
 
 EditorWidth editorWidthOf(const Json &pageData)

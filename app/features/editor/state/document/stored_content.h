@@ -36,6 +36,13 @@ void normalizeBlockJson(Json &block);
 // The document of parsed content; `setContent` picks the log texts of a replacement.
 [[nodiscard]] Document loadDocument(ParsedContent parsed, bool setContent = false);
 
+// The reading rules over the stored structured text and the text field (links already in their
+// typed form): the structured text read straight into blocks when it is a plain block document,
+// else parsed and read as above.
+// `fromTextField`, when given, tells whether the text field decided (no structured content).
+[[nodiscard]] Document loadStoredContent(const std::optional<QString> &stored, const std::optional<QString> &text,
+                                         bool *fromTextField = nullptr);
+
 [[nodiscard]] EditorWidth editorWidthOf(const Json &pageData);
 // Whether a document is empty: no blocks, or one paragraph without inserts.
 [[nodiscard]] bool isEmptyDocument(const Node &page);

@@ -2,6 +2,7 @@
 // inline objects, emptiness and the page width.
 
 #include "app/features/editor/state/document/stored_content.h"
+#include "app/features/editor/state/document/stored_reader.h"
 #include "tests/app/features/editor/document/document_fixtures.h"
 #include "toolkit/log/log.h"
 
@@ -117,6 +118,48 @@ TEST(StoredContent, EmptinessAndThePageWidth)
     EXPECT_EQ(editor::document::editorWidthOf(Json{{"pageWidth", "wide"}}), EditorWidth::wide);
     for (const Json &data : {Json{{"pageWidth", "narrow"}}, Json{{"pageWidth", nullptr}}, Json{{"pageWidth", 1}}, Json::object()})
         EXPECT_EQ(editor::document::editorWidthOf(data), EditorWidth::comfortable);
+}
+
+} // namespace
+} // namespace note_document_test
+
+namespace note_document_test {
+namespace {
+
+TEST(StoredContent, TheQuickReadingGivesWhatTheOrdinaryOneGives)
+{
+    struct Case {
+        const char *name;
+        const char *stored;
+        bool quick; // read straight into blocks; otherwise left to the ordinary reading
+    };
+    const Case cases[] = {
+        {"every block and attribute", kEveryBlock, false},
+        {"plain blocks with foreign keys",
+         R"({"v":2,"document":{"type":"page","children":[{"type":"heading","children":null,"data":{"level":1.5,"delta":[{"insert":"T"}],"x":[1,{"y":null}]},"z":{"deep":[true]}},)"
+         R"({"type":"paragraph","data":{"delta":[{"insert":"@Ann","attributes":{"mention":{"id":"1"}}},{"insert":"a\"b\\c\n\u0001"}]}}],"data":{"pageWidth":"wide"}}})",
+         true},
+        {"an embed in a delta", R"({"document":{"type":"page","children":[{"type":"p","data":{"delta":[{"insert":{"x":1}}]}}]}})", false},
+        {"a repeated key", R"({"document":{"type":"page","children":[{"type":"a","type":"b"}]}})", false},
+        {"no page", R"({"document":7})", false},
+        {"a block without a type", R"({"document":{"type":"page","children":[{"data":{}}]}})", false},
+        {"not JSON", R"({"document":{"type":"page")", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString stored = QString::fromUtf8(c.stored);
+        const std::optional<Document> quick = editor::document::readStoredBlockDocument(c.stored);
+        editor::document::ParsedContent parsed = parseStructuredContent(stored);
+        parsed.text = QStringLiteral("fallback");
+        const std::string ordinary = storedOf(loadDocument(std::move(parsed)));
+        EXPECT_EQ(storedOf(editor::document::loadStoredContent(stored, QStringLiteral("fallback"))), ordinary);
+        if (c.name == std::string("every block and attribute"))
+            EXPECT_EQ(ordinary, toolkit::json::dump(parseJson(c.stored)));
+        if (c.quick) {
+            ASSERT_TRUE(quick);
+            EXPECT_EQ(storedOf(*quick), ordinary);
+        }
+    }
 }
 
 } // namespace
