@@ -139,17 +139,23 @@ void BM_TypedCharacter(benchmark::State &state)
 }
 BENCHMARK(BM_TypedCharacter)->Unit(benchmark::kMicrosecond);
 
+// One transaction inserting 10,000 paragraphs at the top.
+void insertTenThousandBlocks(EditorState &editor)
+{
+    NodeList blocks;
+    for (int i = 0; i < 10'000; ++i)
+        blocks.push_back(paragraphNode(Delta(QStringLiteral("inserted"))));
+    Transaction t;
+    t.add(Operation::insertNodes({0}, std::move(blocks)));
+    editor.apply(std::move(t));
+}
+
 void BM_UndoLargeInsertion(benchmark::State &state)
 {
     EditorState editor(storedToModel(storedNote()));
     for (auto _ : state) {
         state.PauseTiming();
-        NodeList blocks;
-        for (int i = 0; i < 10'000; ++i)
-            blocks.push_back(paragraphNode(Delta(QStringLiteral("inserted"))));
-        Transaction t;
-        t.add(Operation::insertNodes({0}, std::move(blocks)));
-        editor.apply(std::move(t));
+        insertTenThousandBlocks(editor);
         state.ResumeTiming();
         editor.undo();
     }
@@ -222,12 +228,7 @@ void printFigures()
 
     std::vector<double> undo;
     for (int run = 0; run < 10; ++run) {
-        NodeList blocks;
-        for (int i = 0; i < 10'000; ++i)
-            blocks.push_back(paragraphNode(Delta(QStringLiteral("inserted"))));
-        Transaction t;
-        t.add(Operation::insertNodes({0}, std::move(blocks)));
-        editor.apply(std::move(t));
+        insertTenThousandBlocks(editor);
         timer.start();
         editor.undo();
         undo.push_back(timer.ms());

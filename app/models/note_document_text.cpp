@@ -425,23 +425,14 @@ std::string blockSignature(const Json &block)
     const Json *data = member(block, "data");
     if (!data || !data->is_object())
         return text;
-    if (const Json *delta = member(*data, "delta"); delta && delta->is_array()) {
-        for (const Json &op : *delta) {
-            if (!op.is_object())
-                continue;
-            const Json *insert = member(op, "insert");
-            if (!insert || !insert->is_string())
-                continue;
-            const Json *attributes = member(op, "attributes");
-            const bool hasAttributes = attributes && attributes->is_object();
-            if (hasAttributes && member(*attributes, "mention"))
-                text += '@' + signatureName(attributes, "mention");
-            else if (hasAttributes && member(*attributes, "tag"))
-                text += '#' + signatureName(attributes, "tag");
-            else
-                text += insert->get_ref<const std::string &>();
-        }
-    }
+    forEachTextInsert(member(*data, "delta"), [&](const std::string &insert, const Json *attributes) {
+        if (attributes && member(*attributes, "mention"))
+            text += '@' + signatureName(attributes, "mention");
+        else if (attributes && member(*attributes, "tag"))
+            text += '#' + signatureName(attributes, "tag");
+        else
+            text += insert;
+    });
     if (const Json *checked = member(*data, "checked"); checked && checked->is_boolean())
         text += checked->get<bool>() ? "[x]" : "[ ]";
     if (const Json *level = member(*data, "level"); level && !level->is_null())

@@ -11,6 +11,24 @@
 
 namespace models {
 
+// Calls visit(insert, attributes) for each entry of a delta list that is an object with a text
+// "insert"; attributes is null unless the entry holds an attribute object.
+template<typename Visit>
+void forEachTextInsert(const toolkit::json::Json *delta, Visit &&visit)
+{
+    if (!delta || !delta->is_array())
+        return;
+    for (const toolkit::json::Json &op : *delta) {
+        if (!op.is_object())
+            continue;
+        const toolkit::json::Json *insert = toolkit::json::member(op, "insert");
+        if (!insert || !insert->is_string())
+            continue;
+        const toolkit::json::Json *attributes = toolkit::json::member(op, "attributes");
+        visit(insert->get_ref<const std::string &>(), attributes && attributes->is_object() ? attributes : nullptr);
+    }
+}
+
 // What one delta insert reads as in plain text: mentions, tags and priorities by their names.
 [[nodiscard]] QString deltaInsertPlainText(const toolkit::json::Json &op);
 

@@ -201,27 +201,19 @@ QString paragraphText(const Json &block, const BlockContext &context, const Bloc
 QString inlineMarkdown(const Json *delta, bool withObjects)
 {
     QString out;
-    if (!delta || !delta->is_array())
-        return out;
-    for (const Json &op : *delta) {
-        if (!op.is_object())
-            continue;
-        const Json *insert = member(op, "insert");
-        if (!insert || !insert->is_string())
-            continue;
-        const QString text = writerText(insert);
-        const Json *attributes = member(op, "attributes");
-        if (!attributes || !attributes->is_object()) {
+    models::forEachTextInsert(delta, [&](const std::string &insert, const Json *attributes) {
+        const QString text = toolkit::json::toQString(insert);
+        if (!attributes) {
             out += text;
-            continue;
+            return;
         }
         if (withObjects)
             if (const std::optional<QString> link = objectLink(*attributes)) {
                 out += *link;
-                continue;
+                return;
             }
         out += standardInsert(text, *attributes);
-    }
+    });
     return out;
 }
 
