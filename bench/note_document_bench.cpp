@@ -61,7 +61,7 @@ std::size_t bareParse(const QByteArray &text)
 
 Document markdownDocument(const QByteArray &text)
 {
-    return Document::fromJson(decodeMarkdownDocument(text));
+    return decodeMarkdownToDocument(text);
 }
 
 std::size_t markdownToDocument(const QByteArray &text)
@@ -204,6 +204,10 @@ void printFigures()
     const double full = median(timedMaking(15, [&] { return markdownDocument(markdown); }));
     std::printf("%.2f MB of markdown: md4c alone %.2f ms, to a document %.2f ms, %.2fx (target < 2x): %s\n",
                 double(markdown.size()) / 1e6, bare, full, full / bare, full < 2 * bare ? "met" : "NOT met");
+    const double split = median(timed(15, [&] {
+        benchmark::DoNotOptimize(widenTableDelimiterRows(splitImagesOntoParagraphs(markdown)).size());
+    }));
+    std::printf("  of which the text's preparation %.2f ms\n", split);
 
     const QString &stored = storedNote();
     std::printf("stored note: %.2f MB, 10,000 blocks\n", double(stored.toUtf8().size()) / 1e6);

@@ -1,6 +1,6 @@
 #include "app/features/editor/state/document/markdown_reader.h"
 
-#include "app/features/editor/state/document/delta.h"
+#include "app/features/editor/state/document/document.h"
 #include "toolkit/log/log.h"
 
 #include <md4c.h>
@@ -357,10 +357,18 @@ private:
     const char *m_formulaEnd = nullptr;
 };
 
-// Inline text of elements as delta inserts.
+struct MarkedSet {
+    Attributes base;
+    const char *key;
+    Attributes result;
+};
+thread_local std::vector<MarkedSet> tMarkedSets;
+
+// Inline text of elements as runs: the attribute set in force changes only where an element
+// opens or closes, and every text inside shares it.
 class InlineWriter final {
 public:
-    Json take() { return std::move(m_delta); }
+    Delta take() { return std::move(m_delta); }
 
     void write(const std::vector<MdElement> &elements, std::size_t from = 0, std::size_t to = std::string::npos)
     {
@@ -372,7 +380,8 @@ public:
     void write(const MdElement &element)
     {
         if (element.isText()) {
-            insert(element.text);
+            if (!element.text.empty())
+                m_delta.append(TextRun{QString::fromUtf8(element.text.data(), qsizetype(element.text.size())), m_current});
             return;
         }
         const char *key = nullptr;
@@ -400,49 +409,55 @@ public:
             write(element.children);
             return;
         }
-        const Json saved = m_attributes;
-        m_attributes[key] = std::move(value);
+        const Attributes saved = m_current;
+        m_current = withAttribute(m_current, key, std::move(value));
         write(element.children);
-        m_attributes = saved;
+        m_current = saved;
     }
 
 private:
-    void insert(const std::string &text)
+    // The marks (bold, italic...) over one set are made once per reading and shared.
+    static Attributes withAttribute(const Attributes &base, const char *key, Json value)
     {
-        if (text.empty())
-            return;
-        if (!m_delta.empty()) {
-            Json &last = m_delta.back();
-            const auto attributes = last.find("attributes");
-            const bool same = attributes == last.end() ? m_attributes.empty() : *attributes == m_attributes;
-            if (same) {
-                last["insert"].get_ref<std::string &>() += text;
-                return;
-            }
-        }
-        Json op = Json::object();
-        appendMember(op, "insert", text);
-        if (!m_attributes.empty())
-            appendMember(op, "attributes", m_attributes);
-        m_delta.push_back(std::move(op));
+        const bool mark = value.is_boolean();
+        if (mark)
+            for (const MarkedSet &known : tMarkedSets)
+                if (known.base == base && known.key == key)
+                    return known.result;
+        Json next = base ? *base : Json::object();
+        next[key] = std::move(value);
+        Attributes made = makeAttributes(std::move(next));
+        if (mark)
+            tMarkedSets.push_back(MarkedSet{base, key, made});
+        return made;
     }
 
-    Json m_delta = Json::array();
-    Json m_attributes = Json::object();
+    Delta m_delta;
+    Attributes m_current;
 };
 
-Json inlineText(const std::vector<MdElement> &elements, std::size_t from = 0, std::size_t to = std::string::npos)
+Delta inlineText(const std::vector<MdElement> &elements, std::size_t from = 0, std::size_t to = std::string::npos)
 {
     InlineWriter writer;
     writer.write(elements, from, to);
     return writer.take();
 }
 
-Json textBlockJson(const char *type, Json delta, Json extra = Json::object())
+// A block with text; the data keys given come before "delta", as the stored form has them.
+std::unique_ptr<Node> textBlock(const char *type, Delta delta, Json data = Json::object())
 {
-    Json data = std::move(extra);
-    data["delta"] = std::move(delta);
-    return Json{{"type", type}, {"data", std::move(data)}};
+    auto node = std::make_unique<Node>(type);
+    node->deltaIndex = data.size();
+    node->data = std::move(data);
+    node->delta = std::move(delta);
+    return node;
+}
+
+NodeList single(std::unique_ptr<Node> node)
+{
+    NodeList list;
+    list.push_back(std::move(node));
+    return list;
 }
 
 enum class ListKind { none, bulleted, numbered };
@@ -457,69 +472,58 @@ bool isList(const MdElement &element)
     return element.tag == "ul" || element.tag == "ol";
 }
 
-std::vector<Json> convert(const MdElement &element, const ListContext &list);
+NodeList convert(const MdElement &element, const ListContext &list);
 
-void withChildren(Json &block, std::vector<Json> children)
+void appendAll(NodeList &to, NodeList from)
 {
-    if (children.empty())
-        return;
-    Json list = Json::array();
-    for (Json &child : children)
-        list.push_back(std::move(child));
-    // "children" goes between "type" and "data", as stored.
-    Json ordered = Json::object();
-    appendMember(ordered, "type", block["type"]);
-    appendMember(ordered, "children", std::move(list));
-    appendMember(ordered, "data", std::move(block["data"]));
-    block = std::move(ordered);
+    for (auto &node : from)
+        to.push_back(std::move(node));
 }
 
-std::vector<Json> listItems(const MdElement &list, ListContext context)
+NodeList listItems(const MdElement &list, ListContext context)
 {
-    std::vector<Json> blocks;
+    NodeList blocks;
     for (const MdElement &child : list.children)
-        for (Json &block : convert(child, context))
-            blocks.push_back(std::move(block));
+        appendAll(blocks, convert(child, context));
     return blocks;
 }
 
-std::vector<Json> nestedOf(const std::vector<MdElement> &children, std::size_t from)
+NodeList nestedOf(const std::vector<MdElement> &children, std::size_t from)
 {
-    std::vector<Json> blocks;
+    NodeList blocks;
     for (std::size_t i = from; i < children.size(); ++i)
-        for (Json &block : convert(children[i], ListContext{}))
-            blocks.push_back(std::move(block));
+        appendAll(blocks, convert(children[i], ListContext{}));
     return blocks;
 }
 
-std::vector<Json> paragraphRule(const MdElement &p)
+NodeList paragraphRule(const MdElement &p)
 {
     if (p.tag != "p")
         return {};
     if (p.children.size() == 1 && p.children.front().tag == "img")
         return {};
     if (p.children.empty())
-        return {textBlockJson("paragraph", Json::array())};
-    std::vector<Json> blocks;
+        return single(textBlock("paragraph", Delta()));
+    NodeList blocks;
     std::size_t start = 0;
     for (std::size_t i = 0; i <= p.children.size(); ++i) {
         if (i < p.children.size() && p.children[i].tag != "br")
             continue;
         if (i > start)
-            blocks.push_back(textBlockJson("paragraph", inlineText(p.children, start, i)));
+            blocks.push_back(textBlock("paragraph", inlineText(p.children, start, i)));
         start = i + 1;
     }
     return blocks;
 }
 
-std::vector<Json> headingRule(const MdElement &h)
+NodeList headingRule(const MdElement &h)
 {
     if (h.tag.size() != 2 || h.tag[0] != 'h' || h.tag[1] < '1' || h.tag[1] > '6')
         return {};
-    return {textBlockJson("heading", inlineText(h.children), Json{{"level", h.tag[1] - '0'}})};
+    return single(textBlock("heading", inlineText(h.children), Json{{"level", h.tag[1] - '0'}}));
 }
 
-std::vector<Json> taskItemRule(const MdElement &li)
+NodeList taskItemRule(const MdElement &li)
 {
     const std::string *cls = li.attribute("class");
     if (li.tag != "li" || !cls || *cls != "task-list-item" || li.children.empty())
@@ -529,29 +533,29 @@ std::vector<Json> taskItemRule(const MdElement &li)
     const bool nested = end > 1 && isList(li.children.back());
     if (nested)
         --end;
-    Json block = textBlockJson("todo_list", inlineText(li.children, 1, end), Json{{"checked", checked && *checked == "true"}});
+    auto block = textBlock("todo_list", inlineText(li.children, 1, end), Json{{"checked", checked && *checked == "true"}});
     if (nested)
-        withChildren(block, convert(li.children.back(), ListContext{}));
-    return {std::move(block)};
+        block->children = convert(li.children.back(), ListContext{});
+    return single(std::move(block));
 }
 
-std::vector<Json> itemRule(const MdElement &li, const ListContext &list, ListKind kind)
+NodeList itemRule(const MdElement &li, const ListContext &list, ListKind kind)
 {
     if (li.tag != "li" || !li.attributes.empty() || list.kind != kind)
         return {};
     std::size_t end = li.children.size();
     while (end > 0 && isList(li.children[end - 1]))
         --end;
-    Json extra = Json::object();
+    Json data = Json::object();
     if (kind == ListKind::numbered && list.start)
-        extra["number"] = *list.start;
-    Json block = textBlockJson(kind == ListKind::bulleted ? "bulleted_list" : "numbered_list",
-                               inlineText(li.children, 0, end), std::move(extra));
-    withChildren(block, nestedOf(li.children, end));
-    return {std::move(block)};
+        data["number"] = *list.start;
+    auto block = textBlock(kind == ListKind::bulleted ? "bulleted_list" : "numbered_list", inlineText(li.children, 0, end),
+                           std::move(data));
+    block->children = nestedOf(li.children, end);
+    return single(std::move(block));
 }
 
-std::vector<Json> tableRule(const MdElement &table)
+NodeList tableRule(const MdElement &table)
 {
     if (table.tag != "table")
         return {};
@@ -582,21 +586,22 @@ std::vector<Json> tableRule(const MdElement &table)
     if (cells.size() % columns != 0)
         throw std::invalid_argument("a table's columns differ in length");
     const std::size_t rows = 1 + cells.size() / columns;
-    Json children = Json::array();
+    auto block = std::make_unique<Node>("table");
+    block->data = Json{{"rowsLen", rows}, {"colsLen", columns}, {"colDefaultWidth", 160}, {"rowDefaultHeight", 40},
+                       {"colMinimumWidth", 40}};
+    block->children.reserve(rows * columns);
     for (std::size_t column = 0; column < columns; ++column)
         for (std::size_t row = 0; row < rows; ++row) {
             const MdElement &cell = row == 0 ? *headers[column] : *cells[(row - 1) * columns + column];
-            children.push_back(Json{{"type", "table/cell"},
-                                    {"children", Json::array({textBlockJson("paragraph", inlineText(cell.children))})},
-                                    {"data", Json{{"colPosition", column}, {"rowPosition", row}}}});
+            auto node = std::make_unique<Node>("table/cell");
+            node->data = Json{{"colPosition", column}, {"rowPosition", row}};
+            node->children.push_back(textBlock("paragraph", inlineText(cell.children)));
+            block->children.push_back(std::move(node));
         }
-    return {Json{{"type", "table"},
-                 {"children", std::move(children)},
-                 {"data", Json{{"rowsLen", rows}, {"colsLen", columns}, {"colDefaultWidth", 160},
-                               {"rowDefaultHeight", 40}, {"colMinimumWidth", 40}}}}};
+    return single(std::move(block));
 }
 
-std::vector<Json> imageRule(const MdElement &element)
+NodeList imageRule(const MdElement &element)
 {
     const MdElement *image = &element;
     if (element.tag == "p" && element.children.size() == 1)
@@ -604,12 +609,13 @@ std::vector<Json> imageRule(const MdElement &element)
     const std::string *src = image->attribute("src");
     if (image->tag != "img" || !src)
         return {};
-    return {Json{{"type", "image"},
-                 {"data", Json{{"url", *src}, {"align", "center"}, {"width", nullptr}, {"height", nullptr}}}}};
+    auto block = std::make_unique<Node>("image");
+    block->data = Json{{"url", *src}, {"align", "center"}, {"width", nullptr}, {"height", nullptr}};
+    return single(std::move(block));
 }
 
 // Fenced and indented code become code blocks, so that written fences read back.
-std::vector<Json> codeRule(const MdElement &pre)
+NodeList codeRule(const MdElement &pre)
 {
     if (pre.tag != "pre")
         return {};
@@ -619,20 +625,18 @@ std::vector<Json> codeRule(const MdElement &pre)
             code += child.text;
     if (!code.empty() && code.back() == '\n')
         code.pop_back();
-    Json delta = Json::array();
-    if (!code.empty())
-        delta.push_back(Json{{"insert", code}});
-    Json data{{"delta", std::move(delta)}};
+    auto block = textBlock("code", Delta(QString::fromStdString(code)));
+    block->deltaIndex = 0;
     if (const std::string *language = pre.attribute("language"); language && !language->empty())
-        data["language"] = *language;
-    return {Json{{"type", "code"}, {"data", std::move(data)}}};
+        block->data["language"] = *language;
+    return single(std::move(block));
 }
 
-std::vector<Json> convert(const MdElement &element, const ListContext &list)
+NodeList convert(const MdElement &element, const ListContext &list)
 {
     if (element.isText())
         return {};
-    std::vector<Json> blocks;
+    NodeList blocks;
     if (!(blocks = paragraphRule(element)).empty() || !(blocks = headingRule(element)).empty()
         || !(blocks = taskItemRule(element)).empty())
         return blocks;
@@ -648,11 +652,11 @@ std::vector<Json> convert(const MdElement &element, const ListContext &list)
         || !(blocks = itemRule(element, list, ListKind::numbered)).empty())
         return blocks;
     if (element.tag == "blockquote")
-        return {textBlockJson("quote", inlineText(element.children))};
+        return single(textBlock("quote", inlineText(element.children)));
     if (!(blocks = tableRule(element)).empty())
         return blocks;
     if (element.tag == "hr")
-        return {Json{{"type", "divider"}}};
+        return single(std::make_unique<Node>("divider"));
     if (!(blocks = imageRule(element)).empty() || !(blocks = codeRule(element)).empty())
         return blocks;
     return {};
@@ -747,14 +751,15 @@ QByteArray widenTableDelimiterRows(const QByteArray &utf8)
     return out;
 }
 
-Json decodeMarkdownDocument(const QByteArray &utf8)
+Document decodeMarkdownToDocument(const QByteArray &utf8)
 {
+    tMarkedSets.clear();
     const QByteArray source = widenTableDelimiterRows(splitImagesOntoParagraphs(utf8));
     TreeBuilder builder(source);
     const MdElement root = builder.parse();
-    Json children = Json::array();
+    auto page = std::make_unique<Node>("page");
     for (const MdElement &element : root.children) {
-        std::vector<Json> blocks = convert(element, ListContext{});
+        NodeList blocks = convert(element, ListContext{});
         if (blocks.empty()) {
             std::string text;
             for (const MdElement &child : element.children)
@@ -764,10 +769,15 @@ Json decodeMarkdownDocument(const QByteArray &utf8)
                    + QStringLiteral(", text: ") + QString::fromStdString(text));
             continue;
         }
-        for (Json &block : blocks)
-            children.push_back(std::move(block));
+        appendAll(page->children, std::move(blocks));
     }
-    return Json{{"document", Json{{"type", "page"}, {"children", std::move(children)}}}};
+    tMarkedSets.clear();
+    return Document(std::move(page));
+}
+
+Json decodeMarkdownDocument(const QByteArray &utf8)
+{
+    return decodeMarkdownToDocument(utf8).toJson();
 }
 
 Json decodeMarkdownDocument(const QString &markdown)

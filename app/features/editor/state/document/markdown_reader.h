@@ -3,6 +3,7 @@
 // between dollars and underline between "<u>" and "</u>" on one line. md4c's callbacks build a
 // small element tree; block rules then turn each top-level element into blocks.
 
+#include "app/features/editor/state/document/document.h"
 #include "toolkit/json/json.h"
 
 #include <QString>
@@ -15,6 +16,8 @@ using toolkit::json::Json;
 // without blocks. Throws std::invalid_argument for a table whose columns differ in length.
 [[nodiscard]] Json decodeMarkdownDocument(const QString &markdown);
 [[nodiscard]] Json decodeMarkdownDocument(const QByteArray &utf8);
+// The same read straight into the model.
+[[nodiscard]] Document decodeMarkdownToDocument(const QByteArray &utf8);
 
 // Images put on paragraphs of their own: a line break before an image becomes two, and two are
 // put between other text and an image that directly follows it.

@@ -64,7 +64,7 @@ Json &normalizeBlockDocumentJson(Json &document)
 Document _documentFromMarkdownOrPlainText(const QString &text)
 {
     try {
-        Document decoded = Document::fromJson(Json(decodeMarkdownDocument(text)));
+        Document decoded = decodeMarkdownToDocument(text.toUtf8());
         if (!decoded.page().children.empty())
             return decoded;
     } catch (const std::exception &error) {

@@ -15,7 +15,8 @@ using toolkit::json::Json;
 
 std::string childrenOf(const QString &markdown)
 {
-    return toolkit::json::dump(editor::document::decodeMarkdownDocument(markdown)["document"]["children"]);
+    // A page without blocks is written without "children".
+    return toolkit::json::dump(editor::document::decodeMarkdownDocument(markdown)["document"].value("children", Json::array()));
 }
 
 TEST(MarkdownReader, EachElementBecomesItsBlocks)
