@@ -1,6 +1,7 @@
 #include "app/features/editor/state/editor_draft_store.h"
 
 #include "app/core/storage/list_units.h"
+#include "app/features/editor/state/document/stored_content.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -112,6 +113,10 @@ QCoro::Task<bool> EditorDraftStore::restoreIfNewer(UnifiedEditorController *cont
         const std::optional<Json> document = toolkit::json::tryParse(draft->content.toUtf8());
         if (!document || !isBlockDocument(*document))
             co_return false;
+        // A block that cannot be read would leave the editor blank: that throws here, before the
+        // editor is touched, and the draft stays.
+        Json readable = *document;
+        (void)document::Document::fromJson(std::move(document::normalizeBlockDocumentJson(readable)));
         if (!controller->setContent(document, std::nullopt, std::nullopt))
             co_return false;
         if (draft->title && setTitle)

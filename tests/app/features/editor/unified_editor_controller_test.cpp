@@ -229,6 +229,8 @@ TEST_F(DraftStoreTest, ADraftFollowsTheServerTimeItWasBasedOn)
          false},
         {"an object that is not a block document", base, base, QStringLiteral("{}"), false, true},
         {"a document without a children list", base, base, QStringLiteral(R"({"document":{"type":"page"}})"), false, true},
+        {"a block that cannot be read", base, base, QStringLiteral(R"({"document":{"type":"page","children":[{"data":{}}]}})"),
+         false, true},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
