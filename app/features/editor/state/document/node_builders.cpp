@@ -4,12 +4,13 @@ namespace editor::document {
 
 namespace {
 
-std::unique_ptr<Node> textNode(std::string type, Json data = Json::object(), Delta text = {})
+// `deltaFirst`: "delta" comes before the other data keys rather than after them.
+std::unique_ptr<Node> textNode(std::string type, Json data = Json::object(), Delta text = {}, bool deltaFirst = true)
 {
     auto node = std::make_unique<Node>(std::move(type));
+    node->deltaIndex = deltaFirst ? 0 : data.size();
     node->data = std::move(data);
     node->delta = std::move(text);
-    node->deltaIndex = 0;
     return node;
 }
 
@@ -19,9 +20,9 @@ std::unique_ptr<Node> newTextBlockNode(TextBlockKind kind)
 {
     switch (kind) {
     case TextBlockKind::paragraph: return paragraphNode();
-    case TextBlockKind::heading1: return textNode("heading", Json{{"level", 1}});
-    case TextBlockKind::heading2: return textNode("heading", Json{{"level", 2}});
-    case TextBlockKind::heading3: return textNode("heading", Json{{"level", 3}});
+    case TextBlockKind::heading1: return textNode("heading", Json{{"level", 1}}, {}, false);
+    case TextBlockKind::heading2: return textNode("heading", Json{{"level", 2}}, {}, false);
+    case TextBlockKind::heading3: return textNode("heading", Json{{"level", 3}}, {}, false);
     case TextBlockKind::bulletedList: return bulletedListNode();
     case TextBlockKind::numberedList: return textNode("numbered_list");
     case TextBlockKind::todoList: return todoListNode(false);
@@ -42,9 +43,7 @@ std::unique_ptr<Node> bulletedListNode()
 
 std::unique_ptr<Node> todoListNode(bool checked)
 {
-    auto node = textNode("todo_list", Json{{"checked", checked}});
-    node->deltaIndex = 1;
-    return node;
+    return textNode("todo_list", Json{{"checked", checked}}, {}, false);
 }
 
 std::unique_ptr<Node> dividerNode()

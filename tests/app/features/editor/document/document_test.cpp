@@ -229,3 +229,47 @@ TEST(NoteDocumentTransactions, MovingABlockKeepsItsIdAndLandsBeforeTheTarget)
 
 } // namespace
 } // namespace note_document_test
+
+namespace note_document_test {
+namespace {
+
+TEST(NoteDocument, NewBlocksAsTheCommandsMakeThem)
+{
+    using namespace editor::document;
+    struct Case {
+        std::unique_ptr<Node> node;
+        const char *stored;
+    };
+    Case cases[] = {
+        {newTextBlockNode(TextBlockKind::heading2), R"({"type":"heading","data":{"level":2,"delta":[]}})"},
+        {newTextBlockNode(TextBlockKind::numberedList), R"({"type":"numbered_list","data":{"delta":[]}})"},
+        {newTextBlockNode(TextBlockKind::quote), R"({"type":"quote","data":{"delta":[]}})"},
+        {bulletedListNode(), R"({"type":"bulleted_list","data":{"delta":[]}})"},
+        {todoListNode(false), R"({"type":"todo_list","data":{"checked":false,"delta":[]}})"},
+        {dividerNode(), R"({"type":"divider"})"},
+        {codeBlockNode(), R"({"type":"code","data":{"delta":[]}})"},
+        {codeBlockNode(Delta(QStringLiteral("x")), QStringLiteral("go")), R"({"type":"code","data":{"delta":[{"insert":"x"}],"language":"go"}})"},
+        {calloutNode(), R"({"type":"callout","data":{"delta":[],"icon":"\ud83d\udca1"}})"},
+        {calloutNode(QStringLiteral("tip")), R"({"type":"callout","data":{"delta":[],"icon":"\ud83d\udca1","calloutType":"tip"}})"},
+        {itemCardNode(), R"({"type":"item_card","data":{"delta":[],"label":"Label"}})"},
+        {tocNode(), R"({"type":"toc"})"},
+        {imageBlockNode(QStringLiteral("https://x.y/a.png")), R"({"type":"image","data":{"url":"https://x.y/a.png","align":"center","height":null,"width":null}})"},
+        {tableNode(),
+         R"({"type":"table","children":[)"
+         R"({"type":"table/cell","children":[{"type":"paragraph","data":{"delta":[]}}],"data":{"colPosition":0,"rowPosition":0}},)"
+         R"({"type":"table/cell","children":[{"type":"paragraph","data":{"delta":[]}}],"data":{"colPosition":0,"rowPosition":1}},)"
+         R"({"type":"table/cell","children":[{"type":"paragraph","data":{"delta":[]}}],"data":{"colPosition":1,"rowPosition":0}},)"
+         R"({"type":"table/cell","children":[{"type":"paragraph","data":{"delta":[]}}],"data":{"colPosition":1,"rowPosition":1}}],)"
+         R"("data":{"rowsLen":2,"colsLen":2,"colDefaultWidth":160,"rowDefaultHeight":40,"colMinimumWidth":40}})"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.stored);
+        EXPECT_EQ(toolkit::json::dump(c.node->toJson()), toolkit::json::dump(parseJson(c.stored)));
+        std::string written;
+        c.node->writeStored(written);
+        EXPECT_EQ(written, toolkit::json::dump(parseJson(c.stored))) << "the quick writer agrees";
+    }
+}
+
+} // namespace
+} // namespace note_document_test
