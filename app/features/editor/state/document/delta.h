@@ -16,9 +16,11 @@ namespace editor::document {
 
 using toolkit::json::Json;
 
-// Appends a key the object does not hold yet, without looking for it first.
+// Appends a key the object (or null, for none yet) does not hold, without looking for it first.
 inline void appendMember(Json &object, std::string key, Json value)
 {
+    if (object.is_null())
+        object = Json::object();
     object.get_ref<Json::object_t &>().emplace_back(std::move(key), std::move(value));
 }
 

@@ -444,7 +444,7 @@ Delta inlineText(const std::vector<MdElement> &elements, std::size_t from = 0, s
 }
 
 // A block with text; the data keys given come before "delta", as the stored form has them.
-std::unique_ptr<Node> textBlock(const char *type, Delta delta, Json data = Json::object())
+std::unique_ptr<Node> textBlock(const char *type, Delta delta, Json data = Json())
 {
     auto node = std::make_unique<Node>(type);
     node->deltaIndex = data.size();
@@ -546,7 +546,7 @@ NodeList itemRule(const MdElement &li, const ListContext &list, ListKind kind)
     std::size_t end = li.children.size();
     while (end > 0 && isList(li.children[end - 1]))
         --end;
-    Json data = Json::object();
+    Json data;
     if (kind == ListKind::numbered && list.start)
         data["number"] = *list.start;
     auto block = textBlock(kind == ListKind::bulleted ? "bulleted_list" : "numbered_list", inlineText(li.children, 0, end),

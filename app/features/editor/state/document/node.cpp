@@ -71,7 +71,7 @@ std::unique_ptr<Node> Node::fromJson(Json &&block)
 Json Node::storedData() const
 {
     if (!delta)
-        return data;
+        return data.is_null() ? Json::object() : data;
     Json out = Json::object();
     std::size_t index = 0;
     bool written = false;

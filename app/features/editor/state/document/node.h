@@ -24,7 +24,7 @@ struct Node {
     std::uint64_t id = nextNodeId();
     std::uint64_t revision = 0; // moves on with every change of the block or of its descendants
     std::string type;
-    Json data = Json::object();  // without "delta", unless the stored one is not runs of text
+    Json data;                  // without "delta" (unless the stored one is not runs of text); null for none
     std::optional<Delta> delta;
     std::size_t deltaIndex = 0; // where "delta" goes among the data's keys
     Json extra;                 // other block keys, as stored (null when none)

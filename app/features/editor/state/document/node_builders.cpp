@@ -5,7 +5,7 @@ namespace editor::document {
 namespace {
 
 // `deltaFirst`: "delta" comes before the other data keys rather than after them.
-std::unique_ptr<Node> textNode(std::string type, Json data = Json::object(), Delta text = {}, bool deltaFirst = true)
+std::unique_ptr<Node> textNode(std::string type, Json data = Json(), Delta text = {}, bool deltaFirst = true)
 {
     auto node = std::make_unique<Node>(std::move(type));
     node->deltaIndex = deltaFirst ? 0 : data.size();
@@ -33,7 +33,7 @@ std::unique_ptr<Node> newTextBlockNode(TextBlockKind kind)
 
 std::unique_ptr<Node> paragraphNode(Delta text)
 {
-    return textNode("paragraph", Json::object(), std::move(text));
+    return textNode("paragraph", Json(), std::move(text));
 }
 
 std::unique_ptr<Node> bulletedListNode()
@@ -53,7 +53,7 @@ std::unique_ptr<Node> dividerNode()
 
 std::unique_ptr<Node> codeBlockNode(std::optional<Delta> text, std::optional<QString> language)
 {
-    Json data = Json::object();
+    Json data;
     if (language)
         data["language"] = language->toStdString();
     return textNode("code", std::move(data), text.value_or(Delta()));
