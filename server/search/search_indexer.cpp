@@ -1,0 +1,267 @@
+#include "server/search/search_indexer.h"
+
+#include "server/search/search_kinds.h"
+#include "server/search/search_text.h"
+#include "server/store/database.h"
+
+#include <QElapsedTimer>
+
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace server {
+
+namespace {
+
+constexpr const char *kRowColumns =
+    "user_id, kind, entity_id, name, aliases, subtitle, body, state, updated_at, details, flags, "
+    "folded_name";
+
+std::string bareId(std::string_view id)
+{
+    std::string bare;
+    for (const char c : id)
+        if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'))
+            bare += char(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    return bare;
+}
+
+void insertRow(Database &database, const SearchKind &kind, const Statement &row)
+{
+    const std::string userId = row.text(0);
+    const std::string name = row.text(2);
+    const std::string state = row.text(6);
+    Statement insert(database, std::string("INSERT INTO search_items (") + kRowColumns
+                                   + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, userId)
+        .bind(2, kind.kind)
+        .bind(3, row.text(1))
+        .bind(4, name)
+        .bind(5, row.text(3))
+        .bind(6, row.optionalText(4))
+        .bind(7, row.text(5))
+        .bind(8, state)
+        .bind(9, row.int64(7))
+        .bind(10, kind.details ? toolkit::json::dump(kind.details(row)) : std::string("{}"))
+        .bind(11, ownerToken(userId) + " " + kindToken(kind.kind) + " " + stateToken(state))
+        .bind(12, foldedWords(name))
+        .run();
+}
+
+std::u32string wideTerm(const std::string &folded)
+{
+    std::u32string out;
+    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(folded);
+    for (std::int32_t i = 0; i < text.length();) {
+        const UChar32 c = text.char32At(i);
+        i += U16_LENGTH(c);
+        out.push_back(char32_t(c));
+    }
+    return out;
+}
+
+} // namespace
+
+std::string ownerToken(std::string_view userId)
+{
+    return "u" + bareId(userId);
+}
+
+std::string kindToken(std::string_view kind)
+{
+    return "k" + bareId(kind);
+}
+
+std::string stateToken(std::string_view state)
+{
+    return "s" + bareId(state);
+}
+
+void SearchTerms::add(const std::string &folded)
+{
+    const auto at = std::lower_bound(seen.begin(), seen.end(), folded);
+    if (at != seen.end() && *at == folded)
+        return;
+    seen.insert(at, folded);
+    std::u32string wide = wideTerm(folded);
+    if (byLength.size() <= wide.size())
+        byLength.resize(wide.size() + 1);
+    byLength[wide.size()].push_back(std::move(wide));
+}
+
+void SearchIndexer::add(SearchKind kind)
+{
+    m_kinds.push_back(std::move(kind));
+}
+
+const SearchKind *SearchIndexer::kindNamed(std::string_view kind) const
+{
+    for (const SearchKind &known : m_kinds)
+        if (known.kind == kind)
+            return &known;
+    return nullptr;
+}
+
+const SearchKind *SearchIndexer::kindOfKey(std::string_view entityKey) const
+{
+    for (const SearchKind &known : m_kinds)
+        if (known.entityKey == entityKey)
+            return &known;
+    return nullptr;
+}
+
+void SearchIndexer::changed(Database &database, const std::string &userId,
+                            std::string_view entityKey, std::string_view entityId)
+{
+    if (const SearchKind *kind = kindOfKey(entityKey))
+        index(database, *kind, userId, std::string(entityId));
+}
+
+void SearchIndexer::removed(Database &database, const std::string &userId,
+                            std::string_view entityKey, std::string_view entityId)
+{
+    const SearchKind *kind = kindOfKey(entityKey);
+    if (!kind)
+        return;
+    Statement remove(database,
+                     "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
+    remove.bind(1, userId).bind(2, kind->kind).bind(3, entityId).run();
+}
+
+void SearchIndexer::index(Database &database, const SearchKind &kind, const std::string &userId,
+                          const std::string &entityId)
+{
+    // Delete and insert even when the row is the same: the new row number marks it the newest.
+    Statement remove(database,
+                     "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
+    remove.bind(1, userId).bind(2, kind.kind).bind(3, entityId).run();
+    Statement row(database, kind.select + " AND " + kind.ownerColumn + " = ? AND " + kind.idColumn
+                                + " = ?");
+    row.bind(1, userId).bind(2, entityId);
+    if (!row.step())
+        return; // gone, or no longer findable (a deleted note)
+    insertRow(database, kind, row);
+    noteTerms(database, userId, row.text(2), row.text(3));
+    if (kind.shownBy)
+        kind.shownBy(database, userId, entityId);
+}
+
+void SearchIndexer::noteTerms(Database &database, const std::string &userId,
+                              const std::string &name, const std::string &aliases)
+{
+    const std::lock_guard lock(m_termsMutex);
+    const auto found = m_terms.find({&database, userId});
+    if (found == m_terms.end())
+        return;
+    // Readers hold the old list; a write makes a new one.
+    auto next = std::make_shared<SearchTerms>(*found->second);
+    for (const std::string *text : {&name, &aliases})
+        for (const SearchToken &token : searchTokens(*text, TextUse::words))
+            next->add(token.text);
+    found->second = std::move(next);
+}
+
+std::shared_ptr<const SearchTerms> SearchIndexer::terms(Database &database,
+                                                        const std::string &userId)
+{
+    {
+        const std::lock_guard lock(m_termsMutex);
+        const auto found = m_terms.find({&database, userId});
+        if (found != m_terms.end())
+            return found->second;
+    }
+    auto made = std::make_shared<SearchTerms>();
+    Statement rows(database, "SELECT folded_name, aliases FROM search_items WHERE user_id = ?");
+    rows.bind(1, userId);
+    while (rows.step()) {
+        const std::string folded = rows.text(0);
+        std::size_t from = 0;
+        while (from < folded.size()) {
+            const std::size_t space = std::min(folded.find(' ', from), folded.size());
+            if (space > from)
+                made->add(folded.substr(from, space - from));
+            from = space + 1;
+        }
+        const std::string aliases = rows.text(1);
+        if (!aliases.empty())
+            for (const SearchToken &token : searchTokens(aliases, TextUse::words))
+                made->add(token.text);
+    }
+    const std::lock_guard lock(m_termsMutex);
+    return m_terms.try_emplace({&database, userId}, std::move(made)).first->second;
+}
+
+void SearchIndexer::rebuildIfStale(Database &database)
+{
+    // -1: never built (a new data folder).
+    const std::int64_t built = database.transaction([&] {
+        Statement version(database, "SELECT version FROM search_index_state");
+        return version.step() ? version.int64(0) : std::int64_t(-1);
+    });
+    if (built == kVersion)
+        return;
+    QElapsedTimer timer;
+    timer.start();
+    const std::int64_t count = rebuild(database);
+    // A new, empty data folder has nothing worth a line.
+    if (built >= 0 || count > 0)
+        std::fprintf(stderr, "varnoset-server: search index rebuilt: %lld items in %lld ms\n",
+                     static_cast<long long>(count), static_cast<long long>(timer.elapsed()));
+}
+
+std::int64_t SearchIndexer::rebuild(Database &database)
+{
+    const std::int64_t count = database.transaction([&] {
+        // Rows go in without their triggers and both indexes are built in one pass after.
+        std::vector<std::string> triggers;
+        {
+            Statement read(database, "SELECT name, sql FROM sqlite_master WHERE type = 'trigger' "
+                                     "AND tbl_name = 'search_items' ORDER BY name");
+            std::vector<std::string> names;
+            while (read.step()) {
+                names.push_back(read.text(0));
+                triggers.push_back(read.text(1));
+            }
+            for (const std::string &name : names)
+                database.execute("DROP TRIGGER \"" + name + "\"");
+        }
+        database.execute("DELETE FROM search_items");
+        std::int64_t rows = 0;
+        for (const SearchKind &kind : m_kinds) {
+            Statement all(database, kind.select);
+            while (all.step()) {
+                insertRow(database, kind, all);
+                ++rows;
+            }
+        }
+        database.execute("INSERT INTO search_words(search_words) VALUES ('rebuild')");
+        database.execute("INSERT INTO search_trigrams(search_trigrams) VALUES ('rebuild')");
+        for (const std::string &trigger : triggers)
+            database.execute(trigger);
+        database.execute("DELETE FROM search_index_state");
+        Statement version(database, "INSERT INTO search_index_state (version) VALUES (?)");
+        version.bind(1, kVersion).run();
+        return rows;
+    });
+    const std::lock_guard lock(m_termsMutex);
+    std::erase_if(m_terms, [&](const auto &entry) { return entry.first.first == &database; });
+    return count;
+}
+
+SearchIndexer &searchIndexer()
+{
+    // Never destroyed: writes on other threads may still reach it while the process ends.
+    static SearchIndexer *const indexer = [] {
+        auto *made = new SearchIndexer;
+        registerTaskSearch(*made);
+        registerNoteSearch(*made);
+        registerAreaAndProjectSearch(*made);
+        registerTagSearch(*made);
+        return made;
+    }();
+    return *indexer;
+}
+
+} // namespace server
