@@ -293,9 +293,11 @@ RankedList meaningSearch(Database &database, const SearchScope &scope, std::stri
         probe(database, filter + " AND {name aliases body} : " + every, found);
         addCandidates(found, SearchTier::anywhere, seen, candidates);
     }
-    // Ranked by where it matched, then state and age: the words themselves may not be in it.
-    RankedList list = rank(database, scope, {}, candidates);
-    return list;
+    // Ranked as the keyword list is, by the stems: the words themselves may not be in it.
+    std::vector<std::string> stems;
+    for (const std::string &word : words)
+        stems.push_back(isBigramWord(word) ? word : stemmedToken(word));
+    return rank(database, scope, stems, candidates);
 }
 
 std::vector<SearchHit> recentItems(Database &database, const std::string &userId,

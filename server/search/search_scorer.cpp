@@ -118,7 +118,6 @@ CandidateFacts candidateFacts(const std::vector<std::string> &queryWords,
     }
     // The body, or an infix of the name.
     facts.field = tier == SearchTier::infix ? 0 : 2;
-    facts.firstPosition = int(nameWords.size());
     return facts;
 }
 
