@@ -7,6 +7,10 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <chrono>
+#include <optional>
+#include <exception>
 #include <map>
 #include <set>
 
@@ -15,6 +19,11 @@ namespace server {
 namespace {
 
 // A folded word as an FTS5 string: always quoted, so no operator of the query syntax can form.
+// Past this the meaning side's list is dropped and the reply says so.
+constexpr auto kMeaningBudget = std::chrono::milliseconds(3);
+// Reciprocal rank fusion's constant.
+constexpr double kFusionK = 60.0;
+
 std::string ftsString(std::string_view word)
 {
     std::string out = "\"";
@@ -29,6 +38,41 @@ std::string ftsString(std::string_view word)
 std::string prefixTerm(std::string_view word)
 {
     return ftsString(word) + "*";
+}
+
+// The prefix index covers the first three characters; a longer prefix would make FTS5 merge
+// every matching word's list before the first row, so it is spelled out as those words.
+constexpr int kIndexedPrefix = 3;
+constexpr std::size_t kMostSpelledOut = 24;
+
+bool spelledOut(Database &database, const std::string &word, std::vector<std::string> &words)
+{
+    return codePointCount(word) > kIndexedPrefix
+        && searchIndexer().wordsStartingWith(database, word, kMostSpelledOut, words) && !words.empty();
+}
+
+// A word the user typed, matched as a prefix.
+std::string termFor(Database &database, const std::string &word)
+{
+    std::vector<std::string> words;
+    if (!spelledOut(database, word, words))
+        return prefixTerm(word);
+    std::string out = "(";
+    for (const std::string &each : words)
+        out += (out.size() > 1 ? " OR " : "") + ftsString(each);
+    return out + ")";
+}
+
+// The same at the start of the name.
+std::string initialTermFor(Database &database, const std::string &word)
+{
+    std::vector<std::string> words;
+    if (!spelledOut(database, word, words))
+        return "name : ^" + prefixTerm(word);
+    std::string out = "(";
+    for (const std::string &each : words)
+        out += (out.size() > 1 ? " OR " : "") + std::string("name : ^") + ftsString(each);
+    return out + ")";
 }
 
 std::string joined(const std::vector<std::string> &parts, std::string_view glue)
@@ -56,11 +100,7 @@ std::vector<std::string> statesOf(const SearchScope &scope)
 // caller may see.
 std::string scopeFilter(const SearchScope &scope)
 {
-    std::vector<std::string> states;
-    for (const std::string &state : statesOf(scope))
-        states.push_back(ftsString(stateToken(state)));
-    return "flags : " + ftsString(ownerToken(scope.userId)) + " AND flags : (" + joined(states, " OR ")
-         + ")";
+    return "flags : " + ftsString(scopeToken(scope.userId, scope.includeDone, scope.includeArchived));
 }
 
 std::vector<std::string> queryWords(std::string_view query)
@@ -74,8 +114,9 @@ std::vector<std::string> queryWords(std::string_view query)
 
 void probe(Database &database, const std::string &match, std::vector<std::int64_t> &out)
 {
+    // The newest rows have the lowest numbers: FTS5 reads ascending lists lazily.
     Statement rows(database, "SELECT rowid FROM search_words WHERE search_words MATCH ? "
-                             "ORDER BY rowid DESC LIMIT ?");
+                             "ORDER BY rowid LIMIT ?");
     rows.bind(1, match).bind(2, kProbeSize);
     while (rows.step())
         out.push_back(rows.int64(0));
@@ -90,7 +131,7 @@ void probeInfix(Database &database, const SearchScope &scope, const std::string 
     Statement rows(database,
                    "SELECT t.rowid FROM search_trigrams t JOIN search_items i ON i.item = t.rowid "
                    "WHERE search_trigrams MATCH ? AND i.user_id = ? AND i.state IN ("
-                       + states + ") ORDER BY t.rowid DESC LIMIT ?");
+                       + states + ") ORDER BY t.rowid LIMIT ?");
     rows.bind(1, ftsString(folded)).bind(2, scope.userId).bind(3, kProbeSize);
     while (rows.step())
         out.push_back(rows.int64(0));
@@ -110,23 +151,41 @@ void addCandidates(const std::vector<std::int64_t> &items, SearchTier tier,
             out.push_back({item, tier});
 }
 
-Json resultOf(const Statement &row, bool archived)
+// A kept candidate's row, for its reply.
+struct CandidateRow final {
+    std::int64_t item = 0;
+    std::string kind;
+    std::string entityId;
+    std::string name;
+    std::optional<std::string> subtitle;
+    std::string state;
+    std::string details;
+};
+
+Json resultOf(const CandidateRow &row)
 {
-    Json result{{"id", row.text(1)}, {"entity_type", row.text(0)}, {"name", row.text(2)}};
-    if (!row.isNull(4))
-        result["subtitle"] = row.text(4);
-    if (const auto details = toolkit::json::tryParse(std::string_view(row.text(7)));
-        details && details->is_object())
-        for (auto &[key, value] : details->items())
-            result[key] = value;
-    result["archived"] = archived;
+    Json result{{"id", row.entityId}, {"entity_type", row.kind}, {"name", row.name}};
+    if (row.subtitle)
+        result["subtitle"] = *row.subtitle;
+    if (row.details.size() > 2)
+        if (const auto details = toolkit::json::tryParse(std::string_view(row.details));
+            details && details->is_object())
+            for (auto &[key, value] : details->items())
+                result[key] = value;
+    result["archived"] = row.state == kArchivedState;
     return result;
 }
 
-constexpr const char *kHitColumns =
-    "kind, entity_id, name, aliases, subtitle, state, updated_at, details, folded_name, item";
+constexpr const char *kReplyColumns = "item, kind, entity_id, name, subtitle, state, details";
 
-// Reads, scores and ranks the candidates; keeps the limit.
+CandidateRow candidateRow(const Statement &row)
+{
+    return CandidateRow{row.int64(0), row.text(1), row.text(2), row.text(3), row.optionalText(4),
+                        row.text(5), row.text(6)};
+}
+
+// Reads and scores the candidates by what the scorer needs, keeps the limit, and reads the
+// kept ones' replies.
 RankedList rank(Database &database, const SearchScope &scope, const std::vector<std::string> &words,
                 const std::vector<Candidate> &candidates)
 {
@@ -134,30 +193,36 @@ RankedList rank(Database &database, const SearchScope &scope, const std::vector<
     list.candidates = std::int64_t(candidates.size());
     if (candidates.empty())
         return list;
-    std::map<std::int64_t, SearchTier> tiers;
-    Json items = Json::array();
-    for (const Candidate &candidate : candidates) {
-        tiers.emplace(candidate.item, candidate.tier);
-        items.push_back(candidate.item);
+    std::vector<CandidateFacts> scored;
+    scored.reserve(candidates.size());
+    {
+        Statement row(database, "SELECT folded_name, aliases, state, entity_id FROM search_items "
+                                "WHERE item = ?");
+        for (const Candidate &candidate : candidates) {
+            row.reset();
+            row.bind(1, candidate.item);
+            if (!row.step())
+                continue;
+            scored.push_back(candidateFacts(words, row.text(0), row.text(1), candidate.tier,
+                                            row.text(2), -candidate.item, row.text(3)));
+        }
     }
-    Statement rows(database, std::string("SELECT ") + kHitColumns
-                                 + " FROM search_items WHERE item IN (SELECT value FROM json_each(?))");
-    rows.bind(1, toolkit::json::dump(items));
-    while (rows.step()) {
+    const std::size_t kept = std::min(scored.size(), std::size_t(std::max<std::int64_t>(scope.limit, 0)));
+    std::partial_sort(scored.begin(), scored.begin() + std::ptrdiff_t(kept), scored.end(), ranksBefore);
+    Statement reply(database, std::string("SELECT ") + kReplyColumns + " FROM search_items WHERE item = ?");
+    for (std::size_t i = 0; i < kept; ++i) {
+        reply.reset();
+        reply.bind(1, -scored[i].recency);
+        if (!reply.step())
+            continue;
         SearchHit hit;
-        hit.item = rows.int64(9);
-        const std::string state = rows.text(5);
-        hit.facts = candidateFacts(words, rows.text(8), rows.text(3), tiers.at(hit.item), state,
-                                   hit.item, rows.text(1));
-        hit.result = resultOf(rows, state == kArchivedState);
+        hit.item = -scored[i].recency;
+        hit.facts = std::move(scored[i]);
+        hit.result = resultOf(candidateRow(reply));
         if (!hit.facts.matchedAlias.empty())
             hit.result["matched_alias"] = hit.facts.matchedAlias;
         list.hits.push_back(std::move(hit));
     }
-    std::sort(list.hits.begin(), list.hits.end(),
-              [](const SearchHit &a, const SearchHit &b) { return ranksBefore(a.facts, b.facts); });
-    if (std::int64_t(list.hits.size()) > scope.limit)
-        list.hits.resize(std::size_t(scope.limit));
     return list;
 }
 
@@ -187,11 +252,14 @@ std::string narrow(const std::u32string &text)
 
 int boundedEditDistance(std::u32string_view a, std::u32string_view b, int max)
 {
+    // Two rows on the stack: this runs for every term of a user's list of similar length.
+    constexpr std::size_t kLongest = 64;
     const int n = int(a.size());
     const int m = int(b.size());
-    if (std::abs(n - m) > max)
+    if (std::abs(n - m) > max || a.size() > kLongest || b.size() > kLongest)
         return max + 1;
-    std::vector<int> previous(std::size_t(m) + 1), current(std::size_t(m) + 1);
+    std::array<int, kLongest + 1> previous{};
+    std::array<int, kLongest + 1> current{};
     for (int j = 0; j <= m; ++j)
         previous[std::size_t(j)] = j;
     for (int i = 1; i <= n; ++i) {
@@ -219,7 +287,7 @@ RankedList keywordSearch(Database &database, const SearchScope &scope, std::stri
     const std::string filter = scopeFilter(scope);
     std::vector<std::string> all;
     for (const std::string &word : words)
-        all.push_back(prefixTerm(word));
+        all.push_back(termFor(database, word));
     const std::string every = "(" + joined(all, " AND ") + ")";
 
     std::vector<Candidate> candidates;
@@ -228,7 +296,7 @@ RankedList keywordSearch(Database &database, const SearchScope &scope, std::stri
     // probes cannot change the answer.
     const auto enough = [&] { return std::int64_t(candidates.size()) >= scope.limit; };
     std::vector<std::int64_t> found;
-    std::string first = filter + " AND name : ^" + all.front();
+    std::string first = filter + " AND " + initialTermFor(database, words.front());
     for (std::size_t i = 1; i < all.size(); ++i)
         first += " AND name : " + all[i];
     probe(database, first, found);
@@ -260,15 +328,16 @@ RankedList meaningSearch(Database &database, const SearchScope &scope, std::stri
     const std::shared_ptr<const SearchTerms> terms =
         searchIndexer().terms(database, scope.userId);
     std::vector<std::string> groups;
+    bool anyOther = false; // a stem or a spelling the keyword list does not try
     for (const std::string &word : words) {
-        std::vector<std::string> alternatives{prefixTerm(word)};
+        std::vector<std::string> alternatives{termFor(database, word)};
         if (isBigramWord(word)) {
             groups.push_back("(" + alternatives.front() + ")");
             continue;
         }
         const std::string stem = stemmedToken(word);
         if (stem != word && codePointCount(stem) >= 2)
-            alternatives.push_back(prefixTerm(stem));
+            alternatives.push_back(termFor(database, stem));
         const std::u32string letters = wide(word);
         const int points = int(letters.size());
         const int max = points >= 8 ? 2 : points >= 4 ? 1 : 0;
@@ -279,20 +348,26 @@ RankedList meaningSearch(Database &database, const SearchScope &scope, std::stri
                 if (term != letters && boundedEditDistance(letters, term, max) <= max)
                     alternatives.push_back(ftsString(narrow(term)));
         }
+        // The same words twice (a stem spelled out as the word's own words) add nothing.
+        std::vector<std::string> distinct;
+        for (std::string &alternative : alternatives)
+            if (std::find(distinct.begin(), distinct.end(), alternative) == distinct.end())
+                distinct.push_back(std::move(alternative));
+        alternatives = std::move(distinct);
+        anyOther = anyOther || alternatives.size() > 1;
         groups.push_back("(" + joined(alternatives, " OR ") + ")");
     }
+    // Nothing but the words themselves: the keyword list has found all there is.
+    if (!anyOther)
+        return {};
     const std::string every = "(" + joined(groups, " AND ") + ")";
     const std::string filter = scopeFilter(scope);
+    // One probe: the scorer tells a name from a body by the stems.
     std::vector<Candidate> candidates;
     std::set<std::int64_t> seen;
     std::vector<std::int64_t> found;
-    probe(database, filter + " AND {name aliases} : " + every, found);
-    addCandidates(found, SearchTier::nameOrAlias, seen, candidates);
-    if (std::int64_t(candidates.size()) < scope.limit) {
-        found.clear();
-        probe(database, filter + " AND {name aliases body} : " + every, found);
-        addCandidates(found, SearchTier::anywhere, seen, candidates);
-    }
+    probe(database, filter + " AND {name aliases body} : " + every, found);
+    addCandidates(found, SearchTier::anywhere, seen, candidates);
     // Ranked as the keyword list is, by the stems: the words themselves may not be in it.
     std::vector<std::string> stems;
     for (const std::string &word : words)
@@ -303,18 +378,126 @@ RankedList meaningSearch(Database &database, const SearchScope &scope, std::stri
 std::vector<SearchHit> recentItems(Database &database, const std::string &userId,
                                    std::int64_t limit)
 {
-    Statement rows(database, std::string("SELECT ") + kHitColumns
+    Statement rows(database, std::string("SELECT ") + kReplyColumns
                                  + " FROM search_items WHERE user_id = ? AND state = 'open' "
-                                   "ORDER BY item DESC LIMIT ?");
+                                   "ORDER BY item LIMIT ?");
     rows.bind(1, userId).bind(2, limit);
     std::vector<SearchHit> hits;
     while (rows.step()) {
         SearchHit hit;
-        hit.item = rows.int64(9);
-        hit.result = resultOf(rows, false);
+        const CandidateRow row = candidateRow(rows);
+        hit.item = row.item;
+        hit.result = resultOf(row);
         hits.push_back(std::move(hit));
     }
     return hits;
+}
+
+namespace {
+
+Json resultList(std::vector<SearchHit> &hits)
+{
+    Json results = Json::array();
+    for (SearchHit &hit : hits)
+        results.push_back(std::move(hit.result));
+    return results;
+}
+
+} // namespace
+
+Json keywordReply(Database &database, const SearchScope &scope, const std::string &query)
+{
+    RankedList list = keywordSearch(database, scope, query);
+    return Json{{"results", resultList(list.hits)}, {"query", query}, {"degraded", false}};
+}
+
+Json mentionReply(Database &database, const SearchScope &scope, const std::string &query)
+{
+    if (query.empty()) {
+        std::vector<SearchHit> recent = recentItems(database, scope.userId, scope.limit);
+        return Json{{"results", resultList(recent)}, {"query", query}};
+    }
+    RankedList list = keywordSearch(database, scope, query);
+    return Json{{"results", resultList(list.hits)}, {"query", query}};
+}
+
+Json hybridReply(Database &database, const SearchScope &scope, const std::string &query, bool debug)
+{
+    // The meaning side's list goes deeper, so that an item the keyword list ranks low but both
+    // find can still rise into the limit.
+    SearchScope wide = scope;
+    wide.limit = 2 * scope.limit;
+    const RankedList keyword = keywordSearch(database, scope, query);
+    RankedList meaning;
+    bool degraded = false;
+    const auto started = std::chrono::steady_clock::now();
+    try {
+        meaning = meaningSearch(database, wide, query);
+    } catch (const std::exception &) {
+        degraded = true;
+    }
+    if (std::chrono::steady_clock::now() - started > kMeaningBudget)
+        degraded = true;
+    if (degraded)
+        meaning = {};
+
+    struct Fused final {
+        const SearchHit *hit = nullptr;
+        int keywordRank = 0; // 1-based; 0 when absent
+        int meaningRank = 0;
+        double score = 0;
+    };
+    std::map<std::int64_t, Fused> fused;
+    for (std::size_t i = 0; i < keyword.hits.size(); ++i) {
+        Fused &entry = fused[keyword.hits[i].item];
+        entry.hit = &keyword.hits[i];
+        entry.keywordRank = int(i) + 1;
+        entry.score += 1.0 / (kFusionK + double(i + 1));
+    }
+    for (std::size_t i = 0; i < meaning.hits.size(); ++i) {
+        Fused &entry = fused[meaning.hits[i].item];
+        if (!entry.hit)
+            entry.hit = &meaning.hits[i];
+        entry.meaningRank = int(i) + 1;
+        entry.score += 1.0 / (kFusionK + double(i + 1));
+    }
+    std::vector<Fused> order;
+    for (auto &[item, entry] : fused)
+        order.push_back(entry);
+    std::sort(order.begin(), order.end(), [](const Fused &a, const Fused &b) {
+        if (a.score != b.score)
+            return a.score > b.score;
+        // Equal fused scores: the keyword list's order, then the scorer's.
+        const int left = a.keywordRank ? a.keywordRank : 1 << 20;
+        const int right = b.keywordRank ? b.keywordRank : 1 << 20;
+        if (left != right)
+            return left < right;
+        return ranksBefore(a.hit->facts, b.hit->facts);
+    });
+    if (std::int64_t(order.size()) > scope.limit)
+        order.resize(std::size_t(scope.limit));
+    Json results = Json::array();
+    for (const Fused &entry : order) {
+        Json result;
+        for (auto &[key, value] : entry.hit->result.items()) {
+            if (key == "matched_alias")
+                continue;
+            result[key == "name" ? std::string("title") : key] = value;
+        }
+        if (debug)
+            result["debug"] = Json{{"keyword_rank", entry.keywordRank},
+                                   {"semantic_rank", entry.meaningRank},
+                                   {"tier", entry.hit->facts.tier},
+                                   {"score", debugScore(entry.hit->facts)},
+                                   {"fused_score", entry.score}};
+        results.push_back(std::move(result));
+    }
+    return Json{{"results", std::move(results)},
+                {"query", query},
+                {"strategy", "balanced"},
+                {"total_keyword_matches", keyword.candidates},
+                {"total_semantic_matches", meaning.candidates},
+                {"degraded", degraded}};
 }
 
 } // namespace server

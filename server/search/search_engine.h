@@ -51,6 +51,14 @@ struct RankedList final {
 [[nodiscard]] std::vector<SearchHit> recentItems(Database &database, const std::string &userId,
                                                  std::int64_t limit);
 
+// The replies of "/search", "/search/mentions" (an empty query: the newest open items) and
+// "/search/hybrid" (both lists fused by reciprocal rank; "degraded" when the meaning side failed
+// or ran over its 3 ms).
+[[nodiscard]] Json keywordReply(Database &database, const SearchScope &scope, const std::string &query);
+[[nodiscard]] Json mentionReply(Database &database, const SearchScope &scope, const std::string &query);
+[[nodiscard]] Json hybridReply(Database &database, const SearchScope &scope, const std::string &query,
+                               bool debug);
+
 // Levenshtein distance, or max + 1 once it is over max.
 [[nodiscard]] int boundedEditDistance(std::u32string_view a, std::u32string_view b, int max);
 

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 
 namespace server {
 
@@ -28,25 +29,46 @@ std::string bareId(std::string_view id)
     return bare;
 }
 
-void insertRow(Database &database, const SearchKind &kind, const Statement &row)
+// One findable row as its kind's SELECT reads it.
+struct RowValues final {
+    std::string userId;
+    std::string entityId;
+    std::string name;
+    std::string aliases;
+    std::optional<std::string> subtitle;
+    std::string body;
+    std::string state;
+    std::int64_t updatedAt = 0;
+    std::string details;
+};
+
+RowValues rowValues(const SearchKind &kind, const Statement &row)
 {
-    const std::string userId = row.text(0);
-    const std::string name = row.text(2);
-    const std::string state = row.text(6);
-    Statement insert(database, std::string("INSERT INTO search_items (") + kRowColumns
-                                   + ") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, userId)
-        .bind(2, kind.kind)
-        .bind(3, row.text(1))
-        .bind(4, name)
-        .bind(5, row.text(3))
-        .bind(6, row.optionalText(4))
-        .bind(7, row.text(5))
-        .bind(8, state)
-        .bind(9, row.int64(7))
-        .bind(10, kind.details ? toolkit::json::dump(kind.details(row)) : std::string("{}"))
-        .bind(11, ownerToken(userId) + " " + kindToken(kind.kind) + " " + stateToken(state))
-        .bind(12, foldedWords(name))
+    return RowValues{row.text(0), row.text(1), row.text(2), row.text(3), row.optionalText(4),
+                     row.text(5), row.text(6), row.int64(7),
+                     kind.details ? toolkit::json::dump(kind.details(row)) : std::string("{}")};
+}
+
+// Under `item`, or below every row when none is given: the newest row has the lowest number.
+void insertRow(Database &database, const std::string &kind, const RowValues &row,
+               std::optional<std::int64_t> item = std::nullopt)
+{
+    Statement insert(database, std::string("INSERT INTO search_items (item, ") + kRowColumns
+                                   + ") VALUES (COALESCE(?, (SELECT COALESCE(MIN(item), 0) - 1 FROM "
+                                     "search_items)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
+    insert.bind(1, item)
+        .bind(2, row.userId)
+        .bind(3, kind)
+        .bind(4, row.entityId)
+        .bind(5, row.name)
+        .bind(6, row.aliases)
+        .bind(7, row.subtitle)
+        .bind(8, row.body)
+        .bind(9, row.state)
+        .bind(10, row.updatedAt)
+        .bind(11, row.details)
+        .bind(12, flagsOf(row.userId, kind, row.state))
+        .bind(13, foldedWords(row.name))
         .run();
 }
 
@@ -64,19 +86,27 @@ std::u32string wideTerm(const std::string &folded)
 
 } // namespace
 
-std::string ownerToken(std::string_view userId)
-{
-    return "u" + bareId(userId);
-}
-
 std::string kindToken(std::string_view kind)
 {
     return "k" + bareId(kind);
 }
 
-std::string stateToken(std::string_view state)
+std::string scopeToken(std::string_view userId, bool withDone, bool withArchived)
 {
-    return "s" + bareId(state);
+    // "o" open only, "n" not archived, "d" not done, "u" everything.
+    const char *mark = withDone ? (withArchived ? "u" : "n") : (withArchived ? "d" : "o");
+    return mark + bareId(userId);
+}
+
+std::string flagsOf(std::string_view userId, std::string_view kind, std::string_view state)
+{
+    std::string flags = kindToken(kind);
+    for (const bool withDone : {false, true})
+        for (const bool withArchived : {false, true})
+            if (state == kOpenState || (state == kDoneState && withDone)
+                || (state == kArchivedState && withArchived))
+                flags += " " + scopeToken(userId, withDone, withArchived);
+    return flags;
 }
 
 void SearchTerms::add(const std::string &folded)
@@ -142,8 +172,10 @@ void SearchIndexer::index(Database &database, const SearchKind &kind, const std:
     row.bind(1, userId).bind(2, entityId);
     if (!row.step())
         return; // gone, or no longer findable (a deleted note)
-    insertRow(database, kind, row);
-    noteTerms(database, userId, row.text(2), row.text(3));
+    const RowValues values = rowValues(kind, row);
+    insertRow(database, kind.kind, values);
+    noteTerms(database, userId, values.name, values.aliases);
+    noteWords(database, {&values.name, &values.aliases, &values.body});
     if (kind.shownBy)
         kind.shownBy(database, userId, entityId);
 }
@@ -155,12 +187,10 @@ void SearchIndexer::noteTerms(Database &database, const std::string &userId,
     const auto found = m_terms.find({&database, userId});
     if (found == m_terms.end())
         return;
-    // Readers hold the old list; a write makes a new one.
-    auto next = std::make_shared<SearchTerms>(*found->second);
+    // In place: searches and writes both run inside the store's transactions, one at a time.
     for (const std::string *text : {&name, &aliases})
         for (const SearchToken &token : searchTokens(*text, TextUse::words))
-            next->add(token.text);
-    found->second = std::move(next);
+            found->second->add(token.text);
 }
 
 std::shared_ptr<const SearchTerms> SearchIndexer::terms(Database &database,
@@ -191,6 +221,39 @@ std::shared_ptr<const SearchTerms> SearchIndexer::terms(Database &database,
     }
     const std::lock_guard lock(m_termsMutex);
     return m_terms.try_emplace({&database, userId}, std::move(made)).first->second;
+}
+
+void SearchIndexer::noteWords(Database &database, const RowValuesView &row)
+{
+    const std::lock_guard lock(m_termsMutex);
+    const auto found = m_vocabulary.find(&database);
+    if (found == m_vocabulary.end())
+        return;
+    for (const std::string *text : {row.name, row.aliases, row.body})
+        for (const SearchToken &token : searchTokens(*text, TextUse::document))
+            found->second.insert(token.text);
+}
+
+bool SearchIndexer::wordsStartingWith(Database &database, const std::string &prefix,
+                                      std::size_t most, std::vector<std::string> &out)
+{
+    const std::lock_guard lock(m_termsMutex);
+    auto found = m_vocabulary.find(&database);
+    if (found == m_vocabulary.end()) {
+        std::set<std::string> words;
+        Statement all(database, "SELECT term FROM search_vocabulary");
+        while (all.step())
+            words.insert(all.text(0));
+        found = m_vocabulary.emplace(&database, std::move(words)).first;
+    }
+    out.clear();
+    for (auto it = found->second.lower_bound(prefix);
+         it != found->second.end() && it->compare(0, prefix.size(), prefix) == 0; ++it) {
+        if (out.size() == most)
+            return false;
+        out.push_back(*it);
+    }
+    return true;
 }
 
 void SearchIndexer::rebuildIfStale(Database &database)
@@ -228,14 +291,18 @@ std::int64_t SearchIndexer::rebuild(Database &database)
                 database.execute("DROP TRIGGER \"" + name + "\"");
         }
         database.execute("DELETE FROM search_items");
-        std::int64_t rows = 0;
+        // Oldest first, so that the newest row gets the lowest number.
+        std::vector<std::pair<const SearchKind *, RowValues>> rows;
         for (const SearchKind &kind : m_kinds) {
             Statement all(database, kind.select);
-            while (all.step()) {
-                insertRow(database, kind, all);
-                ++rows;
-            }
+            while (all.step())
+                rows.emplace_back(&kind, rowValues(kind, all));
         }
+        std::stable_sort(rows.begin(), rows.end(), [](const auto &a, const auto &b) {
+            return a.second.updatedAt < b.second.updatedAt;
+        });
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            insertRow(database, rows[i].first->kind, rows[i].second, -std::int64_t(i + 1));
         database.execute("INSERT INTO search_words(search_words) VALUES ('rebuild')");
         database.execute("INSERT INTO search_trigrams(search_trigrams) VALUES ('rebuild')");
         for (const std::string &trigger : triggers)
@@ -243,10 +310,11 @@ std::int64_t SearchIndexer::rebuild(Database &database)
         database.execute("DELETE FROM search_index_state");
         Statement version(database, "INSERT INTO search_index_state (version) VALUES (?)");
         version.bind(1, kVersion).run();
-        return rows;
+        return std::int64_t(rows.size());
     });
     const std::lock_guard lock(m_termsMutex);
     std::erase_if(m_terms, [&](const auto &entry) { return entry.first.first == &database; });
+    m_vocabulary.erase(&database);
     return count;
 }
 

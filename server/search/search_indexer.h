@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,6 +71,12 @@ public:
     // Returns the number of rows indexed.
     std::int64_t rebuild(Database &database);
 
+    // Fills `out` with the words of the index (any user, any column) that start with the prefix
+    // and returns true, or false when more than `most` do. Read once, then kept up by the writes
+    // (a word no row holds any more may stay). Call inside a transaction.
+    bool wordsStartingWith(Database &database, const std::string &prefix, std::size_t most,
+                           std::vector<std::string> &out);
+
     // The user's terms, read once and then kept up by the writes. Call inside a transaction.
     [[nodiscard]] std::shared_ptr<const SearchTerms> terms(Database &database,
                                                            const std::string &userId);
@@ -80,18 +87,27 @@ private:
                const std::string &entityId);
     void noteTerms(Database &database, const std::string &userId, const std::string &name,
                    const std::string &aliases);
+    struct RowValuesView final {
+        const std::string *name;
+        const std::string *aliases;
+        const std::string *body;
+    };
+    void noteWords(Database &database, const RowValuesView &row);
 
     std::vector<SearchKind> m_kinds;
     std::mutex m_termsMutex;
     std::map<std::pair<const Database *, std::string>, std::shared_ptr<SearchTerms>> m_terms;
+    std::map<const Database *, std::set<std::string>> m_vocabulary; // guarded by m_termsMutex
 };
 
 // The one indexer, with every kind registered.
 [[nodiscard]] SearchIndexer &searchIndexer();
 
-// The flag tokens that keep a row's owner, kind and state inside the MATCH.
-[[nodiscard]] std::string ownerToken(std::string_view userId);
+// The flag tokens that keep a row's owner, kind and state inside the MATCH: one token for each
+// scope a search asks for (its owner, with or without done and archived rows), so that a probe
+// filters by one term, and the kind's.
 [[nodiscard]] std::string kindToken(std::string_view kind);
-[[nodiscard]] std::string stateToken(std::string_view state);
+[[nodiscard]] std::string scopeToken(std::string_view userId, bool withDone, bool withArchived);
+[[nodiscard]] std::string flagsOf(std::string_view userId, std::string_view kind, std::string_view state);
 
 } // namespace server

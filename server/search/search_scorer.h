@@ -20,7 +20,7 @@ struct CandidateFacts final {
     int firstPosition = 0; // word index of the first term's match in the name
     int sharePermille = 0; // how much of the name the terms cover
     int stateRank = 0;     // open, done, archived
-    std::int64_t recency = 0; // the row number: higher is newer
+    std::int64_t recency = 0; // higher is newer
     std::string entityId;
     // The alias that matched when the name did not.
     std::string matchedAlias;

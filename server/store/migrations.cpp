@@ -336,8 +336,9 @@ CREATE INDEX notes_user_daily ON notes(user_id, daily_note_date) WHERE is_daily_
 )sql"},
     // The search index: one row per findable item, and two FTS5 tables over it, words (with the
     // owner, kind and state as tokens of their own column, so they filter inside the MATCH) and
-    // trigrams of the folded name for infixes. A reindex deletes and inserts, so a newer row has
-    // a higher number. The index's version is kept apart: a new one rebuilds it at start-up.
+    // trigrams of the folded name for infixes, and the words of the index. A reindex deletes and
+    // inserts the row under a number below every other, so the newest row comes first in rowid
+    // order, which FTS5 reads lazily. The index's version is kept apart: a new one rebuilds it.
     Migration{15, R"sql(
 CREATE TABLE search_items (
     item INTEGER PRIMARY KEY,
@@ -357,9 +358,10 @@ CREATE TABLE search_items (
 );
 CREATE INDEX search_items_recent ON search_items(user_id, state);
 CREATE VIRTUAL TABLE search_words USING fts5(name, aliases, body, flags, content='search_items',
-    content_rowid='item', tokenize='varnoset', prefix='2 3');
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3');
 CREATE VIRTUAL TABLE search_trigrams USING fts5(folded_name, content='search_items',
     content_rowid='item', tokenize='trigram');
+CREATE VIRTUAL TABLE search_vocabulary USING fts5vocab(search_words, row);
 CREATE TRIGGER search_items_added AFTER INSERT ON search_items BEGIN
     INSERT INTO search_words(rowid, name, aliases, body, flags)
         VALUES (new.item, new.name, new.aliases, new.body, new.flags);
