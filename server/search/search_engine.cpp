@@ -226,18 +226,6 @@ RankedList rank(Database &database, const SearchScope &scope, const std::vector<
     return list;
 }
 
-std::u32string wide(const std::string &utf8)
-{
-    std::u32string out;
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(utf8);
-    for (std::int32_t i = 0; i < text.length();) {
-        const UChar32 c = text.char32At(i);
-        i += U16_LENGTH(c);
-        out.push_back(char32_t(c));
-    }
-    return out;
-}
-
 std::string narrow(const std::u32string &text)
 {
     icu::UnicodeString out;
@@ -338,7 +326,7 @@ RankedList meaningSearch(Database &database, const SearchScope &scope, std::stri
         const std::string stem = stemmedToken(word);
         if (stem != word && codePointCount(stem) >= 2)
             alternatives.push_back(termFor(database, stem));
-        const std::u32string letters = wide(word);
+        const std::u32string letters = codePoints(word);
         const int points = int(letters.size());
         const int max = points >= 8 ? 2 : points >= 4 ? 1 : 0;
         for (int length = points - max; max > 0 && length <= points + max; ++length) {

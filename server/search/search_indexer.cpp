@@ -6,8 +6,6 @@
 
 #include <QElapsedTimer>
 
-#include <unicode/unistr.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <optional>
@@ -72,18 +70,6 @@ void insertRow(Database &database, const std::string &kind, const RowValues &row
         .run();
 }
 
-std::u32string wideTerm(const std::string &folded)
-{
-    std::u32string out;
-    const icu::UnicodeString text = icu::UnicodeString::fromUTF8(folded);
-    for (std::int32_t i = 0; i < text.length();) {
-        const UChar32 c = text.char32At(i);
-        i += U16_LENGTH(c);
-        out.push_back(char32_t(c));
-    }
-    return out;
-}
-
 } // namespace
 
 std::string kindToken(std::string_view kind)
@@ -115,7 +101,7 @@ void SearchTerms::add(const std::string &folded)
     if (at != seen.end() && *at == folded)
         return;
     seen.insert(at, folded);
-    std::u32string wide = wideTerm(folded);
+    std::u32string wide = codePoints(folded);
     if (byLength.size() <= wide.size())
         byLength.resize(wide.size() + 1);
     byLength[wide.size()].push_back(std::move(wide));

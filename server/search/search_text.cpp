@@ -292,6 +292,19 @@ bool isBigramWord(std::string_view word)
     return first > 0 && isBigramScript(first);
 }
 
+std::u32string codePoints(std::string_view utf8)
+{
+    std::u32string out;
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(utf8.data());
+    const auto length = std::int32_t(utf8.size());
+    for (std::int32_t at = 0; at < length;) {
+        UChar32 c = 0;
+        U8_NEXT(bytes, at, length, c);
+        out.push_back(char32_t(c < 0 ? 0xfffd : c));
+    }
+    return out;
+}
+
 int codePointCount(std::string_view utf8)
 {
     int count = 0;

@@ -41,6 +41,9 @@ enum class TextUse {
 // Whether a folded word is of Han, Kana or Hangul (a query's bigram).
 [[nodiscard]] bool isBigramWord(std::string_view word);
 
+// The code points of UTF-8 text (a broken sequence as U+FFFD).
+[[nodiscard]] std::u32string codePoints(std::string_view utf8);
+
 // Number of code points.
 [[nodiscard]] int codePointCount(std::string_view utf8);
 

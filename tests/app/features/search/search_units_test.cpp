@@ -10,7 +10,18 @@ namespace {
 using namespace search_test;
 using namespace std::chrono_literals;
 
-class SearchUnitsTest : public SearchOnServer {};
+class SearchUnitsTest : public SearchOnServer {
+protected:
+    // Types a hybrid query and lets its wait pass; its reply is held at the server.
+    void searchHeldBack(api_test::HeldReply &held)
+    {
+        watchResults();
+        type(QStringLiteral("plan"));
+        units().flush();
+        m_time->advance(search::kSearchWait);
+        ASSERT_TRUE(held.waitUntilCaught());
+    }
+};
 
 TEST_F(SearchUnitsTest, BlankQueriesAnswerAtOnceWithoutARequest)
 {
@@ -76,12 +87,10 @@ TEST_F(SearchUnitsTest, ASupersededQueryIsCancelledAndItsReplyDropped)
 {
     makeServerTask(QStringLiteral("Plan the trip"));
     makeServerTask(QStringLiteral("Pl"));
-    watchResults();
     api_test::HeldReply held(server().baseUrlText(), "GET", "/search/hybrid");
-    type(QStringLiteral("plan"));
-    units().flush();
-    m_time->advance(search::kSearchWait);
-    ASSERT_TRUE(held.waitUntilCaught());
+    searchHeldBack(held);
+    if (HasFatalFailure())
+        return;
     type(QStringLiteral("pl"));
     ASSERT_TRUE(settle());
     held.release();
@@ -94,12 +103,10 @@ TEST_F(SearchUnitsTest, ASupersededQueryIsCancelledAndItsReplyDropped)
 
 TEST_F(SearchUnitsTest, NobodyWatchingCancelsTheRequest)
 {
-    watchResults();
     api_test::HeldReply held(server().baseUrlText(), "GET", "/search/hybrid");
-    type(QStringLiteral("plan"));
-    units().flush();
-    m_time->advance(search::kSearchWait);
-    ASSERT_TRUE(held.waitUntilCaught());
+    searchHeldBack(held);
+    if (HasFatalFailure())
+        return;
     m_results = {};
     units().flush();
     EXPECT_TRUE(waitUntil([&] { return m_probe->failures == QStringList{"cancel"}; }));
