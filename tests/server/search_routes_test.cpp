@@ -229,6 +229,9 @@ TEST_F(SearchRoutesTest, KeepsUpWithWritesAndRestarts)
     EXPECT_EQ(namesOf(find("/search", "holiday")), std::vector<std::string>());
     ASSERT_EQ(call("POST", "/notes", {{"id", note}, {"title", "Holiday plans"}}).status, 200);
     EXPECT_EQ(namesOf(find("/search", "holiday")), (std::vector<std::string>{"note:Holiday plans"}));
+    ASSERT_EQ(call("POST", "/tasks/" + task + "/complete").status, 200);
+    EXPECT_EQ(namesOf(find("/search", "final", "&status=active")), std::vector<std::string>());
+    EXPECT_EQ(namesOf(find("/search", "final", "&status=all")), (std::vector<std::string>{"task:Final letter"}));
     ASSERT_EQ(call("DELETE", "/tasks/" + task).status, 204);
     EXPECT_EQ(namesOf(find("/search", "final")), std::vector<std::string>());
 
