@@ -248,6 +248,9 @@ void SidebarView::wireList()
     hooks.treeDrop = [this](const SidebarRow &slot, const TreeDragPayload &payload, const QStringList &order) {
         treeDrop(slot, payload.level, payload.id, order);
     };
+    hooks.projectMove = [this](const SidebarRow &, const TreeDragPayload &payload, const organize::DropAction &action) {
+        projectMove(payload.id, action);
+    };
     hooks.taskDrop = [this, state](const SidebarRow &, const dragdrop::Payload &payload, const dragdrop::Change &change) {
         const auto *task = std::any_cast<organize::DragPayload>(&payload);
         const auto *action = std::any_cast<organize::DropAction>(&change);
@@ -453,6 +456,54 @@ void SidebarView::treeDrop(const SidebarRow &slot, TreeLevel level, const QStrin
         return;
     }
     }
+}
+
+void SidebarView::projectMove(const QString &projectId, const organize::DropAction &action)
+{
+    const models::DropTarget *target = nullptr;
+    std::optional<qsizetype> position;
+    if (const auto *move = action.as<organize::DropAction::Move>())
+        target = &move->target;
+    else if (const auto *into = action.as<organize::DropAction::MoveInto>()) {
+        target = &into->target;
+        position = into->index;
+    }
+    const std::optional<models::ProjectWithSubprojects> project = projectOf(projectId);
+    storage::AreasNotifier &areas = m_container.notifier(storage::areasWithProjectsProvider);
+    const QList<models::AreaWithProjects> before = areas.current();
+    if (!target || !project || before.isEmpty())
+        return;
+    std::optional<QString> areaId;
+    if (const auto *area = target->as<models::DropTarget::Area>())
+        areaId = area->areaId;
+    interaction::haptics::selectionClick();
+    const QList<models::AreaWithProjects> shown = moveProjectToAreaLocally(before, *project, areaId, position);
+    areas.setList(shown);
+    // The area's projects in their new order, when the drop put it anywhere but last.
+    QStringList order;
+    for (const models::AreaWithProjects &area : shown)
+        if (areaId && area.id == *areaId && position)
+            for (const models::ProjectWithSubprojects &p : area.projects)
+                order.append(p.id);
+    ts::Container *state = &m_container;
+    // A refusal puts the tree back (unless something changed it meanwhile) and says so.
+    run(
+        [](toolkit::async::Lifetime::Guard guard, ts::Container *state, QString id, std::optional<QString> areaId,
+           QStringList order, QList<models::AreaWithProjects> before,
+           QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
+            try {
+                co_await state->notifier(projects::projectMutationsProvider).moveProjectToArea(id, areaId, order);
+            } catch (...) {
+                const std::exception_ptr error = std::current_exception();
+                if (!guard)
+                    co_return;
+                storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
+                if (areas.current() == shown)
+                    areas.setList(before);
+                feedback::showOperationError(*state, error);
+            }
+        }(m_lifetime.guard(), state, projectId, areaId, order, before, shown),
+        "[Sidebar] move project");
 }
 
 } // namespace sidebar
