@@ -71,6 +71,8 @@ void FlowTest::SetUp()
     qputenv("HOME", m_home.path().toUtf8());
     testing_support::TestServer::Options options;
     options.environment.insert(QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"), QStringLiteral("100000"));
+    // "/_test/refuse": a flow can have the server refuse a write a person makes.
+    options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1"));
     ASSERT_TRUE(m_server.start(options)) << m_server.errorText().toStdString();
     api::resetRequestGates();
     // As the application's entry point does before its boot.

@@ -1,11 +1,14 @@
 // A task's page open while another device changes the task: what is not being edited shows the
 // change, and an edit made meanwhile to the same field is not saved over it; it comes back after
-// a restart.
+// a restart. Its subtasks, added one after another, keep their order, all done show a check, and
+// a refused one says why.
 
 #include "tests/flows/flow_test.h"
 
 #include <QPlainTextEdit>
 #include <QTextEdit>
+
+#include <algorithm>
 
 namespace flows {
 namespace {
@@ -58,6 +61,72 @@ TEST_P(TaskPageFlow, AnotherDevicesChangeShowsAndAnEditMadeMeanwhileIsNotSavedOv
     go(QStringLiteral("/tasks/") + id);
     EXPECT_TRUE(waitUntil([&] { return descriptionShown() == typed; })) << descriptionShown().toStdString();
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Restored unsaved changes")); }));
+}
+
+TEST_P(TaskPageFlow, SubtasksAddedInARowKeepTheirOrderAllDoneShowsACheckAndARefusalSaysWhy)
+{
+    signInThroughApi();
+    const QString id = createTask(QStringLiteral("Move house"));
+    go(QStringLiteral("/tasks/") + id);
+    click(waitFor(QStringLiteral("addSubtaskOpener")));
+    QWidget *field = waitFor(QStringLiteral("addSubtaskInput"));
+    ASSERT_NE(field, nullptr);
+    // One after another, as fast as a person types them.
+    for (const QString &title : {QStringLiteral("Pack"), QStringLiteral("Load"), QStringLiteral("Unpack")}) {
+        type(field, title);
+        key(Qt::Key_Return);
+    }
+    QWidget *list = waitFor(QStringLiteral("subtaskList"));
+    ASSERT_NE(list, nullptr);
+    const auto rowNames = [&] {
+        QStringList names;
+        for (const AccessibleItem &item : accessibleItems(list))
+            names.append(item.name.section(QLatin1Char(','), 0, 0));
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(waitUntil([&] { return rowNames() == QStringLiteral("Task: Pack Task: Load Task: Unpack"); }))
+        << rowNames().toStdString();
+    // The server keeps them in that order too.
+    const auto storedOrder = [&] {
+        QList<std::pair<qint64, QString>> children;
+        const Json tasks = stored(QStringLiteral("/tasks"))["tasks"];
+        for (const Json &task : tasks)
+            if (task["parent_id"] == id.toStdString())
+                children.append({task["sort_order"].get<qint64>(), QString::fromStdString(task["title"].get<std::string>())});
+        std::stable_sort(children.begin(), children.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+        // Places the list can tell apart: a tie leaves the order to chance.
+        QStringList titles;
+        for (qsizetype i = 0; i < children.size(); ++i)
+            titles.append(i > 0 && children[i].first == children[i - 1].first ? QStringLiteral("=") + children[i].second
+                                                                              : children[i].second);
+        return titles.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(waitUntil([&] { return storedOrder() == QStringLiteral("Pack Load Unpack"); })) << storedOrder().toStdString();
+
+    // Each ticked off: the heading counts them and, all done, shows its check.
+    for (int done = 1; done <= 3; ++done) {
+        std::optional<AccessibleItem> box;
+        for (const AccessibleItem &item : accessibleItems(list))
+            if (!box)
+                box = item.part(QStringLiteral("Not completed task"));
+        ASSERT_TRUE(box) << "no open subtask left after " << done - 1;
+        click(list, box->rect.center());
+        const QString heading = QStringLiteral("Subtasks %1/3").arg(done);
+        ASSERT_TRUE(waitUntil([&] { return find(heading) != nullptr; })) << "no \"" << heading.toStdString() << "\"";
+    }
+    EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("All subtasks done")) != nullptr; })) << "no check at 3/3";
+
+    // The server refuses the next one: the text stays and the person is told why.
+    post(QStringLiteral("/_test/refuse"), Json{{"method", "POST"}, {"path", "/tasks"}, {"status", 422}});
+    field = find(QStringLiteral("addSubtaskInput"));
+    if (!field) {
+        click(waitFor(QStringLiteral("addSubtaskOpener")));
+        field = waitFor(QStringLiteral("addSubtaskInput"));
+    }
+    type(field, QStringLiteral("Lost?"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Refused by the test.")); })) << "the refusal is not shown";
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Lost?")); })) << "the typed text is gone";
 }
 
 VARNOSET_FLOW_WIDTHS(TaskPageFlow);
