@@ -5,6 +5,8 @@
 
 #include "tests/flows/flow_test.h"
 
+#include <QAbstractItemView>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
@@ -127,6 +129,41 @@ TEST_P(TaskPageFlow, SubtasksAddedInARowKeepTheirOrderAllDoneShowsACheckAndARefu
     key(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Refused by the test.")); })) << "the refusal is not shown";
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Lost?")); })) << "the typed text is gone";
+}
+
+// Far enough east that the UTC midnight of a date-only due day is already that day's morning, and
+// a timed one late the day before in UTC falls on it.
+TEST_P(TaskPageFlow, TheVersionPreviewShowsTheDueDayTheTaskHas)
+{
+    useTimeZone(QStringLiteral("Europe/Berlin"));
+    createAccount();
+    const QString untimed = createTask(QStringLiteral("Dentist"), Json{{"due_date", "2026-12-18T00:00:00Z"}, {"has_due_time", false}});
+    const QString timed = createTask(QStringLiteral("Dinner"), Json{{"due_date", "2026-12-17T23:30:00Z"}, {"has_due_time", true}});
+    signInThroughApi();
+    for (const QString &id : {untimed, timed}) {
+        SCOPED_TRACE(id.toStdString());
+        go(QStringLiteral("/tasks/") + id);
+        click(waitFor(QStringLiteral("More options")));
+        click(waitFor(QStringLiteral("Version history")));
+        auto *versions = qobject_cast<QAbstractItemView *>(waitFor(QStringLiteral("versionList")));
+        ASSERT_NE(versions, nullptr);
+        ASSERT_TRUE(waitUntil([&] { return versions->model() && versions->model()->rowCount() > 0; }));
+        click(versions->viewport(), versions->visualRect(versions->model()->index(0, 0)).center());
+        QWidget *preview = waitFor(QStringLiteral("previewBody"));
+        ASSERT_NE(preview, nullptr);
+        const auto shows = [&](const QString &day) {
+            return findWhere([&](QWidget *w) {
+                       auto *label = qobject_cast<QLabel *>(w);
+                       return label && label->text() == day;
+                   }, preview)
+                   != nullptr;
+        };
+        EXPECT_TRUE(waitUntil([&] { return shows(QStringLiteral("Dec 18, 2026")); })) << "the due day is not Dec 18";
+        EXPECT_FALSE(shows(QStringLiteral("Dec 17, 2026")));
+        key(Qt::Key_Escape);
+        key(Qt::Key_Escape);
+        settle(std::chrono::milliseconds(200));
+    }
 }
 
 VARNOSET_FLOW_WIDTHS(TaskPageFlow);
