@@ -8,6 +8,7 @@
 #include <QAbstractItemView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextEdit>
 
 #include <algorithm>
@@ -148,6 +149,7 @@ TEST_P(TaskPageFlow, TheVersionPreviewShowsTheDueDayTheTaskHas)
         auto *versions = qobject_cast<QAbstractItemView *>(waitFor(QStringLiteral("versionList")));
         ASSERT_NE(versions, nullptr);
         ASSERT_TRUE(waitUntil([&] { return versions->model() && versions->model()->rowCount() > 0; }));
+        EXPECT_FALSE(versions->horizontalScrollBar()->isVisible()) << "the version list scrolls sideways";
         click(versions->viewport(), versions->visualRect(versions->model()->index(0, 0)).center());
         QWidget *preview = waitFor(QStringLiteral("previewBody"));
         ASSERT_NE(preview, nullptr);
