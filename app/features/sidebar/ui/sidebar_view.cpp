@@ -50,6 +50,25 @@ overlay::PopupMenuItem menuEntry(char32_t icon, const QString &label, const QStr
     return item;
 }
 
+// The write of a tree change already shown; a refusal puts the tree back (unless something
+// changed it meanwhile) and says so.
+QCoro::Task<> writeOverShownTree(toolkit::async::Lifetime::Guard guard, ts::Container *state,
+                                 std::function<QCoro::Task<>()> write, QList<models::AreaWithProjects> before,
+                                 QList<models::AreaWithProjects> shown)
+{
+    try {
+        co_await write();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!guard)
+            co_return;
+        storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
+        if (!shown.isEmpty() && areas.current() == shown)
+            areas.setList(before);
+        feedback::showOperationError(*state, error);
+    }
+}
+
 // The pop-up menu at a 1 × 1 px rectangle at the point; none when dismissed.
 QCoro::Task<std::optional<QString>> contextMenuAt(QWidget *context, QPoint global, QList<overlay::PopupMenuItem> items)
 {
@@ -434,24 +453,12 @@ void SidebarView::treeDrop(const SidebarRow &slot, TreeLevel level, const QStrin
         }
         if (!moved.isEmpty())
             areas.setList(moved);
-        const QList<models::AreaWithProjects> shown = moved;
-        // A refusal puts the tree back (unless something changed it meanwhile) and says so.
-        run(
-            [](toolkit::async::Lifetime::Guard guard, ts::Container *state, QStringList order,
-               std::optional<QString> area, std::optional<QString> parent,
-               QList<models::AreaWithProjects> before, QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
-                try {
-                    co_await state->notifier(projects::projectMutationsProvider).reorderProjects(order, area, parent);
-                } catch (...) {
-                    const std::exception_ptr error = std::current_exception();
-                    if (!guard)
-                        co_return;
-                    storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
-                    if (!shown.isEmpty() && areas.current() == shown)
-                        areas.setList(before);
-                    feedback::showOperationError(*state, error);
-                }
-            }(guard, state, order, area, parent, before, shown),
+        run(writeOverShownTree(
+                guard, state,
+                [state, order, area, parent] {
+                    return state->notifier(projects::projectMutationsProvider).reorderProjects(order, area, parent);
+                },
+                before, moved),
             "[Sidebar] reorder projects");
         return;
     }
@@ -486,23 +493,13 @@ void SidebarView::projectMove(const QString &projectId, const organize::DropActi
             for (const models::ProjectWithSubprojects &p : area.projects)
                 order.append(p.id);
     ts::Container *state = &m_container;
-    // A refusal puts the tree back (unless something changed it meanwhile) and says so.
-    run(
-        [](toolkit::async::Lifetime::Guard guard, ts::Container *state, QString id, std::optional<QString> areaId,
-           QStringList order, QList<models::AreaWithProjects> before,
-           QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
-            try {
-                co_await state->notifier(projects::projectMutationsProvider).moveProjectToArea(id, areaId, order);
-            } catch (...) {
-                const std::exception_ptr error = std::current_exception();
-                if (!guard)
-                    co_return;
-                storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
-                if (areas.current() == shown)
-                    areas.setList(before);
-                feedback::showOperationError(*state, error);
-            }
-        }(m_lifetime.guard(), state, projectId, areaId, order, before, shown),
+    const QString id = projectId;
+    run(writeOverShownTree(
+            m_lifetime.guard(), state,
+            [state, id, areaId, order] {
+                return state->notifier(projects::projectMutationsProvider).moveProjectToArea(id, areaId, order);
+            },
+            before, shown),
         "[Sidebar] move project");
 }
 
