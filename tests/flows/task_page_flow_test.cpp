@@ -5,7 +5,10 @@
 
 #include "tests/flows/flow_test.h"
 
+#include "runner/host_window.h"
+
 #include <QAbstractItemView>
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -69,8 +72,26 @@ TEST_P(TaskPageFlow, AnotherDevicesChangeShowsAndAnEditMadeMeanwhileIsNotSavedOv
 TEST_P(TaskPageFlow, SubtasksAddedInARowKeepTheirOrderAllDoneShowsACheckAndARefusalSaysWhy)
 {
     signInThroughApi();
-    const QString id = createTask(QStringLiteral("Move house"));
+    const QString id = createTask(QStringLiteral("Move house and everything in it, the piano too"));
     go(QStringLiteral("/tasks/") + id);
+    if (find(QStringLiteral("sidebarList"))) {
+        // Narrowed to 650 px beside the open sidebar, the page is narrow enough for one column:
+        // the title and the properties stay inside it.
+        window()->resize(650, window()->height());
+        ASSERT_TRUE(waitUntil([&] { return window()->width() == 650; }));
+        settle(std::chrono::milliseconds(300));
+        auto *body = qobject_cast<QAbstractScrollArea *>(waitFor(QStringLiteral("taskPageBody")));
+        ASSERT_NE(body, nullptr);
+        for (const QString &part : {QStringLiteral("pageTitleField"), QStringLiteral("taskPropertyColumn")}) {
+            QWidget *shown = waitFor(part, body);
+            ASSERT_NE(shown, nullptr);
+            EXPECT_LE(shown->mapTo(body->viewport(), QPoint(shown->width(), 0)).x(), body->viewport()->width())
+                << part.toStdString() << " runs past the page at " << body->viewport()->width() << " px";
+        }
+        window()->resize(width(), window()->height());
+        ASSERT_TRUE(waitUntil([&] { return window()->width() == width(); }));
+        settle(std::chrono::milliseconds(300));
+    }
     click(waitFor(QStringLiteral("addSubtaskOpener")));
     QWidget *field = waitFor(QStringLiteral("addSubtaskInput"));
     ASSERT_NE(field, nullptr);
