@@ -32,7 +32,7 @@ TEST_P(FirstRunFlow, SignUpWelcomeQuickAddCompleteAndUndo)
     key(Qt::Key_Return);
     // The bar stays for the next task; Escape closes it.
     key(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("captureBar")); }));
+    EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("Task name")); }));
 
     QWidget *list = waitFor(QStringLiteral("taskListView"));
     const std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Task: Buy milk"));
