@@ -101,11 +101,11 @@ struct CreateProjectRequest {
     friend bool operator==(const CreateProjectRequest &, const CreateProjectRequest &) = default;
 };
 
-// Only the set fields travel; nothing here can be cleared.
+// Only the set fields travel; of them only the area can be cleared (to "No area").
 struct UpdateProjectRequest {
     std::optional<QString> name;
     std::optional<QString> color;
-    std::optional<QString> areaId;
+    Patch<QString> areaId;
     std::optional<QString> parentProjectId;
     std::optional<QString> viewMode;
     std::optional<qint64> sortOrder;
@@ -120,8 +120,8 @@ struct UpdateProjectRequest {
         return FieldTable{
             field("name", &Self::name, kWhenSet),
             field("color", &Self::color, kWhenSet),
-            // No operation sets these three; they are never sent.
-            field("areaId", &Self::areaId, kNotWritten),
+            field("areaId", &Self::areaId),
+            // No operation sets these two; they are never sent.
             field("parentProjectId", &Self::parentProjectId, kNotWritten),
             field("viewMode", &Self::viewMode, kWhenSet),
             field("sortOrder", &Self::sortOrder, kNotWritten),

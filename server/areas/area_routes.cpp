@@ -287,6 +287,44 @@ void requireRoomUnder(const WriteScope &write, const std::string &parentId,
     }
 }
 
+// "area_id" of an update: null or "" takes the project out of its area ("No area").
+TextUpdate readAreaMove(const RequestBody &body)
+{
+    const Json *value = body.find("area_id");
+    if (value && value->is_string() && value->get_ref<const std::string &>().empty())
+        return TextUpdate{true, std::nullopt};
+    return body.uuidUpdate("area_id");
+}
+
+// A project moved to another area (or to none) comes last among its new siblings, and its
+// sub-projects follow it. Theirs keep their versions, as after a reorder: the client holds them.
+void moveToArea(WriteScope &write, const std::string &projectId,
+                const std::optional<std::string> &areaId)
+{
+    if (areaId)
+        requireOwned(write, "area", *areaId, unknownReference("area_id", "area"));
+    Database &database = write.database();
+    Statement place(database,
+                    "UPDATE projects SET area_id = ?2, sort_order = "
+                    "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM projects WHERE user_id = ?1 "
+                    "AND area_id IS ?2 AND parent_project_id IS NULL AND id != ?3) "
+                    "WHERE user_id = ?1 AND id = ?3");
+    place.bind(1, write.userId()).bind(2, areaId).bind(3, projectId).run();
+    std::vector<std::string> children;
+    {
+        Statement query(database,
+                        "SELECT id FROM projects WHERE user_id = ? AND parent_project_id = ?");
+        query.bind(1, write.userId()).bind(2, projectId);
+        while (query.step())
+            children.push_back(query.text(0));
+    }
+    Statement follow(database, "UPDATE projects SET area_id = ?, updated_at = ? "
+                               "WHERE user_id = ? AND parent_project_id = ?");
+    follow.bind(1, areaId).bind(2, write.now()).bind(3, write.userId()).bind(4, projectId).run();
+    for (const std::string &child : children)
+        write.changed("projects", child);
+}
+
 void createProject(const Call &call)
 {
     const RequestBody body = call.body();
@@ -322,14 +360,18 @@ void updateProject(const Call &call)
     const std::optional<std::string> defaultTab = body.choice("default_tab", {"tasks", "notes"});
     const std::optional<bool> archived = body.boolean("archived");
     const std::optional<std::int64_t> expectedVersion = body.integer("expected_version");
+    const TextUpdate areaId = readAreaMove(body);
     call.reply(call.write([&](WriteScope &write) {
         Database &database = write.database();
-        Statement current(database, "SELECT version FROM projects WHERE user_id = ? AND id = ?");
+        Statement current(database,
+                          "SELECT version, area_id FROM projects WHERE user_id = ? AND id = ?");
         current.bind(1, call.userId).bind(2, projectId);
         if (!current.step())
             throw RouteError{404, "Project not found"};
         if (expectedVersion && *expectedVersion != current.int64(0))
             throw RouteError{409, "The project was changed elsewhere; reload it and try again."};
+        if (areaId.given && areaId.value != current.optionalText(1))
+            moveToArea(write, projectId, areaId.value);
         // archived: true keeps the first archiving time when it is archived already.
         Statement update(database,
                          "UPDATE projects SET name = COALESCE(?1, name), "

@@ -1,4 +1,5 @@
-// A project's board as a new user meets it: opened from the sidebar, it takes the page's width;
+// A project's board as a new user meets it: opened from the sidebar, the first Ctrl+F opens find
+// and the board takes the page's width;
 // a card nudged by a few pixels at the board's edge stays where it was while a real drag moves
 // it to another column; and on the narrow window a wheel notch, a page dot and a swipe each turn
 // the board by one column.
@@ -124,6 +125,13 @@ TEST_P(BoardFlow, TheBoardFillsThePageANudgeMovesNothingADragMovesTheCardAndEver
     createProject();
     signInThroughApi();
     openBoard();
+    // The first Ctrl+F, with the keyboard where the click on the project's row left it, opens find.
+    key(Qt::Key_F, Qt::ControlModifier);
+    QWidget *findField = waitFor(QStringLiteral("listFindField"), nullptr, std::chrono::seconds(2));
+    ASSERT_NE(findField, nullptr) << "Ctrl+F opened no find";
+    EXPECT_TRUE(findField->hasFocus());
+    key(Qt::Key_Escape);
+    EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("listFindField")); }));
     QWidget *view = boardView();
     ASSERT_NE(view, nullptr);
 

@@ -1,5 +1,5 @@
-// What a new user meets first: signing up, the welcome page, a task added with the quick add,
-// completed and brought back with Undo.
+// What a new user meets first: signing up (one session), the welcome page, a task added with the
+// quick add, completed and brought back with Undo.
 
 #include "tests/flows/flow_test.h"
 
@@ -14,6 +14,8 @@ TEST_P(FirstRunFlow, SignUpWelcomeQuickAddCompleteAndUndo)
     ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/onboarding"); }))
         << "after sign-up at " << location().toStdString();
     EXPECT_TRUE(showsText(QStringLiteral("You are signed in. Check your email to verify your address.")));
+    // One session for the sign-up, beside the one this test reads the server with.
+    EXPECT_EQ(stored(QStringLiteral("/users/me/sessions")).size(), 2u) << "the sign-up left more than one session";
 
     click(waitFor(QStringLiteral("Enter Varnoset")));
     ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/tasks/today"); }));
@@ -30,7 +32,7 @@ TEST_P(FirstRunFlow, SignUpWelcomeQuickAddCompleteAndUndo)
     key(Qt::Key_Return);
     // The bar stays for the next task; Escape closes it.
     key(Qt::Key_Escape);
-    EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("captureBar")); }));
+    EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("Task name")); }));
 
     QWidget *list = waitFor(QStringLiteral("taskListView"));
     const std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Task: Buy milk"));

@@ -4,6 +4,7 @@
 #include "app/boot/main_window_root.h"
 #include "app/core/api/api_config.h"
 #include "app/core/api/circuit_breaker.h"
+#include "app/core/services/timezone_service.h"
 #include "app/features/navigation/ui/app_router.h"
 #include "app/shell/feature_modules.h"
 #include "runner/host_window.h"
@@ -27,6 +28,7 @@
 #include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
+#include <ctime>
 #include <utility>
 #include <vector>
 
@@ -71,6 +73,8 @@ void FlowTest::SetUp()
     qputenv("HOME", m_home.path().toUtf8());
     testing_support::TestServer::Options options;
     options.environment.insert(QStringLiteral("VARNOSET_SERVER_AUTH_RATE_LIMIT"), QStringLiteral("100000"));
+    // "/_test/refuse": a flow can have the server refuse a write a person makes.
+    options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1"));
     ASSERT_TRUE(m_server.start(options)) << m_server.errorText().toStdString();
     api::resetRequestGates();
     // As the application's entry point does before its boot.
@@ -98,6 +102,27 @@ void FlowTest::TearDown()
     api::resetRequestGates();
     m_server.stop();
     qputenv("HOME", m_previousHome);
+    if (m_previousZone) {
+        if (m_previousZone->isNull())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", *m_previousZone);
+        tzset();
+        services::TimezoneService::instance().resetForTesting();
+    }
+}
+
+void FlowTest::useTimeZone(const QString &zone)
+{
+    ASSERT_FALSE(m_host) << "the zone is read at the start";
+    if (!m_previousZone)
+        m_previousZone = qEnvironmentVariableIsSet("TZ") ? qgetenv("TZ") : QByteArray();
+    // Both the process's local time and the zone the program detects at its start.
+    qputenv("TZ", zone.toUtf8());
+    tzset();
+    services::TimezoneService &service = services::TimezoneService::instance();
+    service.resetForTesting();
+    service.setDetector([zone] { return std::optional<QString>(zone); });
 }
 
 void FlowTest::launch()

@@ -74,6 +74,9 @@ protected:
     void closeWindow();
     // The program ended and started again.
     void restart();
+    // The device's time zone (an IANA name) for the runs that follow; back to the machine's at
+    // the end of the test. Before launch().
+    void useTimeZone(const QString &zone);
     // The host window; none before launch() and after closeWindow().
     [[nodiscard]] runner::HostWindow *window() const { return m_host.get(); }
     // The main window's state container (to follow the router in a wait, never to change state).
@@ -156,6 +159,7 @@ private:
     std::unique_ptr<runner::HostWindow> m_host;
     QString m_email;
     QString m_token;
+    std::optional<QByteArray> m_previousZone;
     bool m_accountMade = false;
 };
 

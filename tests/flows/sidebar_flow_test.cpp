@@ -125,6 +125,69 @@ TEST_P(SidebarFlow, AnAreasHandlePicksTheAreaUpNotTheWindowsEdge)
     EXPECT_EQ(list->window()->geometry(), before) << "the press resized the window";
 }
 
+TEST_P(SidebarFlow, AProjectDraggedIntoAnotherAreaAndOneFromNoArea)
+{
+    createAccount();
+    const QString work = create(QStringLiteral("/areas"), Json{{"name", "Work"}});
+    const QString home = create(QStringLiteral("/areas"), Json{{"name", "Home"}});
+    const QString launch = create(QStringLiteral("/projects"), Json{{"name", "Launch"}, {"area_id", work.toStdString()}});
+    create(QStringLiteral("/projects"), Json{{"name", "Garden"}, {"area_id", home.toStdString()}});
+    create(QStringLiteral("/projects"), Json{{"name", "Shed"}, {"area_id", home.toStdString()}});
+    const QString loose = create(QStringLiteral("/projects"), Json{{"name", "Loose"}});
+    create(QStringLiteral("/projects"), Json{{"name", "Spare"}});
+    signInThroughApi();
+    auto *list = qobject_cast<sidebar::SidebarList *>(waitFor(QStringLiteral("sidebarList")));
+    ASSERT_NE(list, nullptr);
+    QWidget *viewport = list->viewport();
+    const auto areaStored = [&](const QString &project) {
+        const Json area = stored(QStringLiteral("/projects/") + project)["area_id"];
+        return area.is_string() ? QString::fromStdString(area.get<std::string>()) : QString();
+    };
+    // The tree's rows from Work's on, by the first word of their names.
+    const auto tree = [&] {
+        QStringList names;
+        for (const AccessibleItem &item : accessibleItems(list))
+            if (!names.isEmpty() || item.name.startsWith(QStringLiteral("Work, Area")))
+                names.append(item.name.section(QLatin1Char(','), 0, 0));
+        return names.join(QLatin1Char(' '));
+    };
+    // Hovered to show its handle, picked up by it and let go at `to` (the list's coordinates).
+    const auto dragRow = [&](const QString &name, QPoint to) {
+        const std::optional<AccessibleItem> row = shownItem(list, name);
+        ASSERT_TRUE(row);
+        const QPoint centre = viewport->mapFrom(list, row->rect.center());
+        moveTo(viewport, centre);
+        settle();
+        const QRect handle = list->partRect(list->rowAt(centre), sidebar::RowPart::handle);
+        ASSERT_FALSE(handle.isEmpty()) << name.toStdString() << " has no handle";
+        drag(viewport, handle.center(), viewport->mapFrom(list, to));
+    };
+
+    // Launch onto Home's row: last among Home's projects.
+    std::optional<AccessibleItem> target = shownItem(list, QStringLiteral("Home, Area"));
+    ASSERT_TRUE(target);
+    dragRow(QStringLiteral("Launch"), target->rect.center());
+    EXPECT_TRUE(waitUntil([&] { return areaStored(launch) == home; })) << "stored in " << areaStored(launch).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return tree() == QStringLiteral("Work Home Garden Shed Launch No area Loose Spare Add area"); }))
+        << tree().toStdString();
+
+    // Loose from No area in between Garden and Shed.
+    const std::optional<AccessibleItem> garden = shownItem(list, QStringLiteral("Garden"));
+    const std::optional<AccessibleItem> shed = shownItem(list, QStringLiteral("Shed"));
+    ASSERT_TRUE(garden && shed);
+    dragRow(QStringLiteral("Loose"), QPoint(garden->rect.center().x(), (garden->rect.bottom() + shed->rect.top()) / 2));
+    EXPECT_TRUE(waitUntil([&] { return areaStored(loose) == home; })) << "stored in " << areaStored(loose).toStdString();
+    EXPECT_TRUE(waitUntil([&] { return tree() == QStringLiteral("Work Home Garden Loose Shed Launch No area Spare Add area"); }))
+        << tree().toStdString();
+    const Json areas = stored(QStringLiteral("/areas/with-projects"));
+    QStringList homeProjects;
+    for (const Json &area : areas)
+        if (area["id"] == home.toStdString())
+            for (const Json &project : area["projects"])
+                homeProjects.append(QString::fromStdString(project["name"].get<std::string>()));
+    EXPECT_EQ(homeProjects.join(QLatin1Char(' ')).toStdString(), "Garden Loose Shed Launch");
+}
+
 // The sidebar shows from the middle width on; the narrow window has the drawer instead.
 INSTANTIATE_TEST_SUITE_P(Widths, SidebarFlow, ::testing::Values(1000, 1280),
                          [](const ::testing::TestParamInfo<int> &info) { return std::to_string(info.param) + "px"; });

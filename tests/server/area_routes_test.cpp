@@ -481,6 +481,66 @@ TEST_F(AreaRoutesTest, ProjectReorderSetsPositionsAndMovesToTheGivenAreaOrParent
     EXPECT_EQ(project(a)["version"], 1);
 }
 
+// A project dragged to another area in the sidebar is saved through its update: it lands last
+// among the projects there with its sub-projects, and other devices learn of it by sync.
+TEST_F(AreaRoutesTest, AnUpdatesAreaMovesTheProjectWithItsSubProjectsLastIntoTheArea)
+{
+    const std::string work = createArea("Work");
+    const std::string home = createArea("Home");
+    const std::string bobsArea = createArea("Bob's", &m_bob);
+    const std::string launch = createProject("Launch", work);
+    const std::string docs = createProject("Docs", nullptr, launch);
+    const std::string garden = createProject("Garden", home);
+    const std::string loose = createProject("Loose");
+
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+    const Reply moved = call("PUT", "/projects/" + launch, Json{{"area_id", home}, {"expected_version", 1}});
+    ASSERT_EQ(moved.status, 200) << moved.body;
+    EXPECT_EQ(moved.body["area_id"], home);
+    EXPECT_EQ(moved.body["version"], 2);
+    EXPECT_EQ(project(docs)["area_id"], home);
+    const Json upserts = call("GET", "/sync/changes?since=" + cursor).body["changes"]["projects"]["upserts"];
+    for (const std::string &id : {launch, docs})
+        EXPECT_NE(std::find(upserts.begin(), upserts.end(), Json(id)), upserts.end()) << upserts;
+    const auto projectsOf = [this](const std::string &area) {
+        for (const Json &node : tree())
+            if (node["id"] == area)
+                return idsOf(node["projects"]);
+        return std::vector<std::string>{};
+    };
+    EXPECT_EQ(projectsOf(home), (std::vector<std::string>{garden, launch}));
+    EXPECT_EQ(projectsOf(work), std::vector<std::string>{});
+
+    // Into an area from "No area", and out again by null or an empty id.
+    ASSERT_EQ(call("PUT", "/projects/" + loose, Json{{"area_id", work}}).status, 200);
+    EXPECT_EQ(projectsOf(work), std::vector<std::string>{loose});
+    for (const Json &none : {Json(nullptr), Json("")}) {
+        SCOPED_TRACE(none.dump());
+        ASSERT_EQ(call("PUT", "/projects/" + loose, Json{{"area_id", work}}).status, 200);
+        const Reply out = call("PUT", "/projects/" + loose, Json{{"area_id", none}});
+        ASSERT_EQ(out.status, 200) << out.body;
+        EXPECT_EQ(out.body["area_id"], nullptr);
+    }
+
+    struct Case {
+        const char *name;
+        Json body;
+        int status;
+    };
+    const Case refused[] = {
+        {"another user's area", Json{{"area_id", bobsArea}}, 422},
+        {"an area that is not there", Json{{"area_id", uuid()}}, 422},
+        {"not a UUID", Json{{"area_id", "work"}}, 400},
+        {"a stale version", Json{{"area_id", work}, {"expected_version", 1}}, 409},
+    };
+    for (const Case &r : refused) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(call("PUT", "/projects/" + launch, r.body).status, r.status);
+        EXPECT_EQ(project(launch)["area_id"], home);
+        EXPECT_EQ(project(launch)["version"], 2);
+    }
+}
+
 // The client keeps a project's version through a reorder, a move and the detaching of an area
 // delete (it neither reads those replies nor guesses new versions), so the next edit it sends
 // with that version must go through, while other devices still learn of the change by sync.

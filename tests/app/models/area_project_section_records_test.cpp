@@ -257,12 +257,15 @@ TEST(AreaProjectSectionRequests, BodiesHoldExactlyTheirKeysInOrder)
         {"updateProject",
          toJson(UpdateProjectRequest{
              .name = QStringLiteral("N"), .color = QStringLiteral("#222222"),
-             .areaId = QStringLiteral("never sent"),
+             .areaId = QStringLiteral("a2"),
              .parentProjectId = QStringLiteral("never sent"),
              .viewMode = QStringLiteral("board"), .sortOrder = 9,
              .defaultTab = QStringLiteral("notes"), .archived = true, .expectedVersion = 4}),
-         R"({"name": "N", "color": "#222222", "view_mode": "board", "default_tab": "notes",
-             "archived": true, "expected_version": 4})"},
+         R"({"name": "N", "color": "#222222", "area_id": "a2", "view_mode": "board",
+             "default_tab": "notes", "archived": true, "expected_version": 4})"},
+        {"updateProjectOutOfItsArea",
+         toJson(made<UpdateProjectRequest>([](UpdateProjectRequest &r) { r.areaId = models::cleared; })),
+         R"({"area_id": null})"},
         {"createSection",
          toJson(made<CreateSectionRequest>([](CreateSectionRequest &r) {
              r.name = QStringLiteral("Done");
@@ -297,7 +300,7 @@ TEST(AreaProjectSectionRequests, PrintedFormsBeginWithTheirFirstField)
     const auto project =
         made<UpdateProjectRequest>([](UpdateProjectRequest &r) { r.archived = false; });
     EXPECT_EQ(toString(project),
-              QStringLiteral("UpdateProjectRequest(name: null, color: null, areaId: null, "
+              QStringLiteral("UpdateProjectRequest(name: null, color: null, areaId: kept, "
                              "parentProjectId: null, viewMode: null, sortOrder: null, "
                              "defaultTab: null, archived: false, expectedVersion: null)"));
     EXPECT_TRUE(toString(UpdateSectionRequest{})

@@ -33,6 +33,10 @@ bool acceptsTarget(const DragPayload &payload, const DropSite &site)
     const auto *targetSite = std::get_if<TargetSite>(&site);
     const auto *blockTarget =
         targetSite ? targetSite->target.as<DropTarget::DocumentBlock>() : nullptr;
+    // A project goes into an area, or into none.
+    if (payload.as<DragPayload::ProjectItem>())
+        return targetSite
+               && (targetSite->target.as<DropTarget::Area>() || targetSite->target.as<DropTarget::Inbox>());
     if (const auto *block = payload.as<DragPayload::BlockItem>()) {
         if (std::holds_alternative<PositionSite>(site))
             return true;

@@ -23,6 +23,8 @@ QString DragPayload::itemId() const
                 return i.note.id;
             else if constexpr (std::is_same_v<I, SectionItem>)
                 return i.section.id;
+            else if constexpr (std::is_same_v<I, ProjectItem>)
+                return i.id;
             else
                 return i.block.id;
         },
@@ -47,6 +49,8 @@ DropTarget DragPayload::origin() const
     }
     if (const auto *s = as<SectionItem>())
         return DropTarget::Project{s->section.projectId};
+    if (const auto *p = as<ProjectItem>())
+        return p->areaId ? DropTarget(DropTarget::Area{*p->areaId}) : DropTarget(DropTarget::Inbox{});
     const auto &b = std::get<BlockItem>(item);
     return DropTarget::DocumentBlock{b.documentId, b.block.id};
 }

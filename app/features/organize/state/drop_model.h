@@ -45,8 +45,13 @@ struct DragPayload {
         QString documentId;
         BlockNode block;
     };
+    // A project of the sidebar's tree, in its area or in none ("No area").
+    struct ProjectItem {
+        QString id;
+        std::optional<QString> areaId;
+    };
 
-    std::variant<TaskItem, NoteItem, SectionItem, BlockItem> item;
+    std::variant<TaskItem, NoteItem, SectionItem, BlockItem, ProjectItem> item;
 
     [[nodiscard]] static DragPayload ofTask(models::Task task) { return {TaskItem{std::move(task)}}; }
     [[nodiscard]] static DragPayload ofNote(models::Note note) { return {NoteItem{std::move(note)}}; }
@@ -57,6 +62,11 @@ struct DragPayload {
     [[nodiscard]] static DragPayload ofBlock(QString documentId, BlockNode block)
     {
         return {BlockItem{std::move(documentId), std::move(block)}};
+    }
+
+    [[nodiscard]] static DragPayload ofProject(QString id, std::optional<QString> areaId)
+    {
+        return {ProjectItem{std::move(id), std::move(areaId)}};
     }
 
     template<typename Kind>
@@ -70,10 +80,11 @@ struct DragPayload {
         return t ? &t->task : nullptr;
     }
 
-    // The task's, note's, section's or block's id.
+    // The task's, note's, section's, block's or project's id.
     [[nodiscard]] QString itemId() const;
     // Where the item is now: a task's project section (or its area, or the inbox), a note's
-    // project (or area, or the inbox), a section's project, a block's own place in its document.
+    // project (or area, or the inbox), a section's project, a block's own place in its document,
+    // a project's area (the inbox standing for "No area").
     [[nodiscard]] DropTarget origin() const;
 };
 

@@ -40,6 +40,7 @@ Project projectWithUpdate(const Project &project, const models::UpdateProjectReq
         copy.name = *request.name;
     if (request.color)
         copy.color = request.color->isEmpty() ? std::nullopt : request.color;
+    copy.areaId = request.areaId.appliedTo(copy.areaId);
     if (request.viewMode)
         copy.viewMode = *request.viewMode;
     if (request.defaultTab)
@@ -212,6 +213,22 @@ QCoro::Task<> ProjectMutations::reorderProjects(QStringList orderedIds,
     QCoro::Task<std::optional<Nothing>> running =
         tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
+}
+
+QCoro::Task<> ProjectMutations::moveProjectToArea(QString id, std::optional<QString> areaId, QStringList order)
+{
+    const auto guard = lifetime();
+    models::UpdateProjectRequest request;
+    if (areaId)
+        request.areaId = *areaId;
+    else
+        request.areaId = models::cleared;
+    QCoro::Task<Project> moving = updateProject(id, std::move(request));
+    co_await std::move(moving);
+    if (!guard || order.isEmpty() || order.constLast() == id)
+        co_return;
+    QCoro::Task<> placing = reorderProjects(std::move(order), std::move(areaId), std::nullopt);
+    co_await std::move(placing);
 }
 
 QCoro::Task<Project> ProjectMutations::archiveProject(QString id, bool archived)

@@ -30,6 +30,10 @@ public:
     QCoro::Task<> reorderProjects(QStringList orderedIds, std::optional<QString> areaId,
                                   std::optional<QString> parentProjectId);
 
+    // Into another area (none: "No area"), as an update, with its sub-projects; it lands last
+    // there, so an order that puts it elsewhere among the area's projects is stored after.
+    QCoro::Task<> moveProjectToArea(QString id, std::optional<QString> areaId, QStringList order = {});
+
     QCoro::Task<models::Project> archiveProject(QString id, bool archived = true);
     QCoro::Task<models::Project> setProjectViewMode(QString id, QString mode);
     QCoro::Task<models::Project> setProjectDefaultTab(QString id, QString tab);

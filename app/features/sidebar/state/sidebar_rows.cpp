@@ -107,7 +107,7 @@ void appendProject(QList<SidebarRow> &rows, const models::ProjectWithSubprojects
         row.depth = 1;
         row.childCount = int(project.subprojects.size());
         row.subprojectIds = siblings;
-        row.draggable = areaId.has_value();
+        row.draggable = true;
         row.expanded = expanded;
     }
     if (!expanded || project.subprojects.isEmpty())
@@ -315,6 +315,31 @@ std::optional<organize::DropSite> rowDropSite(const SidebarRow &row)
     case RowKind::project:
     case RowKind::subproject:
         return target(models::DropTarget::Project{row.id});
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<organize::DropSite> projectDropSite(const SidebarRow &row)
+{
+    const auto site = [](models::DropTarget place, std::optional<qsizetype> index = std::nullopt,
+                         std::optional<QString> listKey = std::nullopt,
+                         std::optional<QStringList> ids = std::nullopt) {
+        return organize::DropSite{organize::TargetSite{std::move(place), index, std::move(listKey), std::move(ids)}};
+    };
+    switch (row.kind) {
+    case RowKind::area:
+        return site(models::DropTarget::Area{row.id});
+    case RowKind::slot:
+        if (row.level != TreeLevel::project)
+            return std::nullopt;
+        return site(models::DropTarget::Area{row.id}, row.slotIndex, QStringLiteral("area:") + row.id, row.siblingIds);
+    case RowKind::noAreaHeading:
+        return site(models::DropTarget::Inbox{});
+    case RowKind::project:
+        if (!row.areaId)
+            return site(models::DropTarget::Inbox{});
+        return std::nullopt;
     default:
         return std::nullopt;
     }

@@ -135,6 +135,11 @@ QList<int> patchCounts(QList<SidebarRow> &rows, const SidebarInputs &inputs);
 // Today or Tomorrow, an area, a project; none for the rows that take no drops.
 [[nodiscard]] std::optional<organize::DropSite> rowDropSite(const SidebarRow &row);
 
+// Where a dragged project dropped on the row goes, as the coordinator is asked: an area's row
+// (into it), a slot among an area's projects (there), "No area" or one of its projects (out of
+// every area); none for the other rows.
+[[nodiscard]] std::optional<organize::DropSite> projectDropSite(const SidebarRow &row);
+
 // A tree row dragged onto a drop slot: the siblings' ids in their new order, or none when the
 // slot is of another level, the row is not among its siblings, or the slot is next to it.
 [[nodiscard]] std::optional<QStringList> treeDropOrder(const SidebarRow &slot, TreeLevel level,

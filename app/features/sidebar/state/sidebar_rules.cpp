@@ -182,6 +182,25 @@ QList<models::AreaWithProjects> moveSubprojectLocally(QList<models::AreaWithProj
     return areas;
 }
 
+QList<models::AreaWithProjects> moveProjectToAreaLocally(QList<models::AreaWithProjects> areas,
+                                                         models::ProjectWithSubprojects project,
+                                                         const std::optional<QString> &areaId,
+                                                         std::optional<qsizetype> position)
+{
+    for (models::AreaWithProjects &area : areas)
+        area.projects.removeIf([&](const models::ProjectWithSubprojects &p) { return p.id == project.id; });
+    project.areaId = areaId;
+    for (models::Project &sub : project.subprojects)
+        sub.areaId = areaId;
+    for (models::AreaWithProjects &area : areas)
+        if (areaId && area.id == *areaId) {
+            const qsizetype at = std::clamp<qsizetype>(position.value_or(area.projects.size()), 0, area.projects.size());
+            area.projects.insert(at, std::move(project));
+            break;
+        }
+    return areas;
+}
+
 models::ProjectWithSubprojects standaloneProjectTree(const models::Project &project, const QList<models::Project> &all)
 {
     models::ProjectWithSubprojects tree;

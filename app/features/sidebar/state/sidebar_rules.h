@@ -72,6 +72,13 @@ using toolkit::time::LocalDate;
                                                                     const QString &projectId,
                                                                     const QStringList &orderedIds);
 
+// The project (with its sub-projects) taken out of its area and put into `areaId` at `position`
+// among its projects (last when none), or into no area when `areaId` is none.
+[[nodiscard]] QList<models::AreaWithProjects> moveProjectToAreaLocally(QList<models::AreaWithProjects> areas,
+                                                                       models::ProjectWithSubprojects project,
+                                                                       const std::optional<QString> &areaId,
+                                                                       std::optional<qsizetype> position);
+
 // A project of no area as a tree node: its sub-projects are the unarchived projects whose parent
 // it is, by sort order.
 [[nodiscard]] models::ProjectWithSubprojects standaloneProjectTree(const models::Project &project,

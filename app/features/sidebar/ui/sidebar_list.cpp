@@ -647,6 +647,8 @@ void SidebarList::paintEvent(QPaintEvent *event)
             drawElided(p, QRect(box.left() + 10, box.top(), box.width() - 20, box.height()), row.label);
             break;
         case RowKind::noAreaHeading:
+            if (dropping)
+                fillBox(false);
             p.setFont(theme::TextStyle{11, 600, 0.4, 1.2}.font());
             p.setPen(colors.textSubtle);
             drawElided(p, QRect(rect.left() + 22, rect.top() + 6, rect.width() - 30, rect.height() - 6), row.label);
@@ -998,6 +1000,7 @@ void SidebarList::beginTreeDrag(int index, QPoint viewportPos)
     payload.id = row.id;
     payload.name = row.label;
     payload.color = row.color;
+    payload.areaId = row.areaId;
 
     // The card under the pointer: the grip, the area's icon, the name.
     const theme::AppColors colors = theme::appColorsOf(this);
@@ -1112,26 +1115,15 @@ void SidebarList::scrollContentsBy(int, int)
 std::optional<dragdrop::DropHit> SidebarList::resolveAt(const dragdrop::Payload &payload, QPoint areaPos)
 {
     if (const auto *tree = std::any_cast<TreeDragPayload>(&payload)) {
-        // The nearest slot within half a row: the strips are thin.
-        const int index = rowAt(areaPos);
-        const auto slotNear = [&]() -> int {
-            if (index >= 0 && m_rows.at(index).kind == RowKind::slot)
-                return index;
-            if (index < 0)
-                return -1;
-            const QRect r = rowRect(index);
-            const int neighbour = areaPos.y() < r.center().y() ? index - 1 : index + 1;
-            if (neighbour >= 0 && neighbour < m_rows.size() && m_rows.at(neighbour).kind == RowKind::slot
-                && !isHiddenBody(neighbour))
-                return neighbour;
-            return -1;
-        }();
-        if (slotNear < 0)
+        if (tree->level == TreeLevel::project)
+            return resolveProjectAt(*tree, areaPos);
+        const int slot = slotNear(areaPos);
+        if (slot < 0)
             return std::nullopt;
-        const std::optional<QStringList> order = treeDropOrder(m_rows.at(slotNear), tree->level, tree->id);
+        const std::optional<QStringList> order = treeDropOrder(m_rows.at(slot), tree->level, tree->id);
         if (!order)
             return std::nullopt;
-        return dragdrop::DropHit{slotNear, dragdrop::Change(*order)};
+        return dragdrop::DropHit{slot, dragdrop::Change(*order)};
     }
     const auto *task = std::any_cast<organize::DragPayload>(&payload);
     if (!task || !task->task())
@@ -1146,6 +1138,45 @@ std::optional<dragdrop::DropHit> SidebarList::resolveAt(const dragdrop::Payload 
     if (!action)
         return std::nullopt;
     return dragdrop::DropHit{index, dragdrop::Change(std::move(*action))};
+}
+
+int SidebarList::slotNear(QPoint areaPos) const
+{
+    // Within half a row: the strips are thin.
+    const int index = rowAt(areaPos);
+    if (index < 0)
+        return -1;
+    if (m_rows.at(index).kind == RowKind::slot)
+        return index;
+    const QRect r = rowRect(index);
+    const int neighbour = areaPos.y() < r.center().y() ? index - 1 : index + 1;
+    if (neighbour >= 0 && neighbour < m_rows.size() && m_rows.at(neighbour).kind == RowKind::slot
+        && !isHiddenBody(neighbour))
+        return neighbour;
+    return -1;
+}
+
+std::optional<dragdrop::DropHit> SidebarList::resolveProjectAt(const TreeDragPayload &project, QPoint areaPos)
+{
+    // An area's row takes the project into it; "No area" and its projects take it out of every
+    // area, the heading lit; elsewhere the nearest slot among an area's projects.
+    int target = rowAt(areaPos);
+    const RowKind kind = target >= 0 ? m_rows.at(target).kind : RowKind::divider;
+    const bool onRow = target >= 0 && boxOf(target).contains(areaPos);
+    if (onRow && kind == RowKind::project && !m_rows.at(target).areaId)
+        target = indexOfKey(QStringLiteral("noArea"));
+    else if (!(onRow && kind == RowKind::area) && kind != RowKind::noAreaHeading)
+        target = slotNear(areaPos);
+    if (target < 0)
+        return std::nullopt;
+    const std::optional<organize::DropSite> site = projectDropSite(m_rows.at(target));
+    if (!site)
+        return std::nullopt;
+    std::optional<organize::DropAction> action =
+        organize::DropCoordinator::resolveTaskDrop(organize::DragPayload::ofProject(project.id, project.areaId), *site);
+    if (!action)
+        return std::nullopt;
+    return dragdrop::DropHit{target, dragdrop::Change(std::move(*action))};
 }
 
 void SidebarList::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
@@ -1172,7 +1203,18 @@ void SidebarList::dropped(const dragdrop::Payload &payload, const dragdrop::Drop
         return;
     const SidebarRow row = m_rows.at(int(hit.slot));
     if (const auto *tree = std::any_cast<TreeDragPayload>(&payload)) {
-        const auto *order = std::any_cast<QStringList>(&hit.change);
+        std::optional<QStringList> order;
+        if (const auto *listed = std::any_cast<QStringList>(&hit.change))
+            order = *listed;
+        const auto *action = std::any_cast<organize::DropAction>(&hit.change);
+        // Among its own area's projects the order goes as every sibling reorder does.
+        if (action && action->as<organize::DropAction::Reorder>())
+            order = treeDropOrder(row, tree->level, tree->id);
+        else if (action) {
+            if (m_hooks.projectMove)
+                m_hooks.projectMove(row, *tree, *action);
+            return;
+        }
         if (order && m_hooks.treeDrop)
             m_hooks.treeDrop(row, *tree, *order);
         return;

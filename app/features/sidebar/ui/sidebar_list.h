@@ -24,12 +24,14 @@ class QVariantAnimation;
 
 namespace sidebar {
 
-// What a dragged tree row carries: only slots of its level take it.
+// What a dragged tree row carries: only slots of its level take it, and a project also goes
+// into another area or out of every area.
 struct TreeDragPayload {
     TreeLevel level = TreeLevel::area;
     QString id;
     QString name;
     std::optional<QString> color;
+    std::optional<QString> areaId; // a project's; none in "No area"
 };
 
 // The parts of a row a press can land on.
@@ -50,6 +52,9 @@ struct SidebarListHooks {
     std::function<void()> retryAreas;
     // A tree row dropped on a slot of its level: the siblings' new order.
     std::function<void(const SidebarRow &slot, const TreeDragPayload &, const QStringList &order)> treeDrop;
+    // A project dropped into another area or out of every area: the coordinator's move
+    // (organize::DropAction), on the area's row, a slot among its projects or "No area".
+    std::function<void(const SidebarRow &, const TreeDragPayload &, const organize::DropAction &)> projectMove;
     // A task dropped on a row: the coordinator's change (organize::DropAction).
     std::function<void(const SidebarRow &, const dragdrop::Payload &, const dragdrop::Change &)> taskDrop;
 };
@@ -126,6 +131,9 @@ private:
     void startReveal(SidebarSection section, bool open);
     void followConfiguredSections();
     void beginTreeDrag(int index, QPoint viewportPos);
+    [[nodiscard]] std::optional<dragdrop::DropHit> resolveProjectAt(const TreeDragPayload &project, QPoint areaPos);
+    // The slot a tree row is dropped on: the one under the point, or the next within half a row.
+    [[nodiscard]] int slotNear(QPoint areaPos) const;
     void mousePress(QMouseEvent *event);
     void mouseMove(QMouseEvent *event);
     void mouseRelease(QMouseEvent *event);

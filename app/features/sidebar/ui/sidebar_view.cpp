@@ -50,6 +50,25 @@ overlay::PopupMenuItem menuEntry(char32_t icon, const QString &label, const QStr
     return item;
 }
 
+// The write of a tree change already shown; a refusal puts the tree back (unless something
+// changed it meanwhile) and says so.
+QCoro::Task<> writeOverShownTree(toolkit::async::Lifetime::Guard guard, ts::Container *state,
+                                 std::function<QCoro::Task<>()> write, QList<models::AreaWithProjects> before,
+                                 QList<models::AreaWithProjects> shown)
+{
+    try {
+        co_await write();
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (!guard)
+            co_return;
+        storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
+        if (!shown.isEmpty() && areas.current() == shown)
+            areas.setList(before);
+        feedback::showOperationError(*state, error);
+    }
+}
+
 // The pop-up menu at a 1 × 1 px rectangle at the point; none when dismissed.
 QCoro::Task<std::optional<QString>> contextMenuAt(QWidget *context, QPoint global, QList<overlay::PopupMenuItem> items)
 {
@@ -248,6 +267,9 @@ void SidebarView::wireList()
     hooks.treeDrop = [this](const SidebarRow &slot, const TreeDragPayload &payload, const QStringList &order) {
         treeDrop(slot, payload.level, payload.id, order);
     };
+    hooks.projectMove = [this](const SidebarRow &, const TreeDragPayload &payload, const organize::DropAction &action) {
+        projectMove(payload.id, action);
+    };
     hooks.taskDrop = [this, state](const SidebarRow &, const dragdrop::Payload &payload, const dragdrop::Change &change) {
         const auto *task = std::any_cast<organize::DragPayload>(&payload);
         const auto *action = std::any_cast<organize::DropAction>(&change);
@@ -431,28 +453,54 @@ void SidebarView::treeDrop(const SidebarRow &slot, TreeLevel level, const QStrin
         }
         if (!moved.isEmpty())
             areas.setList(moved);
-        const QList<models::AreaWithProjects> shown = moved;
-        // A refusal puts the tree back (unless something changed it meanwhile) and says so.
-        run(
-            [](toolkit::async::Lifetime::Guard guard, ts::Container *state, QStringList order,
-               std::optional<QString> area, std::optional<QString> parent,
-               QList<models::AreaWithProjects> before, QList<models::AreaWithProjects> shown) -> QCoro::Task<> {
-                try {
-                    co_await state->notifier(projects::projectMutationsProvider).reorderProjects(order, area, parent);
-                } catch (...) {
-                    const std::exception_ptr error = std::current_exception();
-                    if (!guard)
-                        co_return;
-                    storage::AreasNotifier &areas = state->notifier(storage::areasWithProjectsProvider);
-                    if (!shown.isEmpty() && areas.current() == shown)
-                        areas.setList(before);
-                    feedback::showOperationError(*state, error);
-                }
-            }(guard, state, order, area, parent, before, shown),
+        run(writeOverShownTree(
+                guard, state,
+                [state, order, area, parent] {
+                    return state->notifier(projects::projectMutationsProvider).reorderProjects(order, area, parent);
+                },
+                before, moved),
             "[Sidebar] reorder projects");
         return;
     }
     }
+}
+
+void SidebarView::projectMove(const QString &projectId, const organize::DropAction &action)
+{
+    const models::DropTarget *target = nullptr;
+    std::optional<qsizetype> position;
+    if (const auto *move = action.as<organize::DropAction::Move>())
+        target = &move->target;
+    else if (const auto *into = action.as<organize::DropAction::MoveInto>()) {
+        target = &into->target;
+        position = into->index;
+    }
+    const std::optional<models::ProjectWithSubprojects> project = projectOf(projectId);
+    storage::AreasNotifier &areas = m_container.notifier(storage::areasWithProjectsProvider);
+    const QList<models::AreaWithProjects> before = areas.current();
+    if (!target || !project || before.isEmpty())
+        return;
+    std::optional<QString> areaId;
+    if (const auto *area = target->as<models::DropTarget::Area>())
+        areaId = area->areaId;
+    interaction::haptics::selectionClick();
+    const QList<models::AreaWithProjects> shown = moveProjectToAreaLocally(before, *project, areaId, position);
+    areas.setList(shown);
+    // The area's projects in their new order, when the drop put it anywhere but last.
+    QStringList order;
+    for (const models::AreaWithProjects &area : shown)
+        if (areaId && area.id == *areaId && position)
+            for (const models::ProjectWithSubprojects &p : area.projects)
+                order.append(p.id);
+    ts::Container *state = &m_container;
+    const QString id = projectId;
+    run(writeOverShownTree(
+            m_lifetime.guard(), state,
+            [state, id, areaId, order] {
+                return state->notifier(projects::projectMutationsProvider).moveProjectToArea(id, areaId, order);
+            },
+            before, shown),
+        "[Sidebar] move project");
 }
 
 } // namespace sidebar

@@ -54,6 +54,7 @@ private:
     void openMenu(const SidebarRow &row, QPoint global);
     void projectMenu(const SidebarRow &row, QPoint global);
     void treeDrop(const SidebarRow &slot, TreeLevel level, const QString &draggedId, const QStringList &order);
+    void projectMove(const QString &projectId, const organize::DropAction &action);
     [[nodiscard]] std::optional<models::AreaWithProjects> areaOf(const QString &id) const;
     [[nodiscard]] std::optional<models::ProjectWithSubprojects> projectOf(const QString &id) const;
 

@@ -254,6 +254,7 @@ QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(bool fromStart)
 {
     auto repository = ref().read(taskRepositoryProvider);
     const auto guard = lifetime();
+    const auto current = m_pages.guard();
     // Without a page to go on from, the list starts over.
     const bool over = fromStart || !m_nextPageStart;
     QCoro::Task<repositories::CompletedTasksPage> fetching = repository->getCompletedTasks(
@@ -261,6 +262,10 @@ QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(bool fromStart)
     repositories::CompletedTasksPage page = co_await std::move(fetching);
     if (!guard)
         co_return page.tasks;
+    if (!current) {
+        QList<Task> kept = m_loaded;
+        co_return kept;
+    }
     m_total = page.total;
     m_hasMore = page.hasMore;
     if (over) {
@@ -278,6 +283,9 @@ QCoro::Task<QList<Task>> CompletedTasksNotifier::loadPage(bool fromStart)
 QCoro::Task<QList<Task>> CompletedTasksNotifier::loadUntilEnough(bool fromStart)
 {
     const auto guard = lifetime();
+    if (fromStart)
+        m_pages.renew();
+    const auto current = m_pages.guard();
     const qsizetype wanted = fromStart ? 0 : completeDayCount();
     QList<Task> loadedNow;
     for (int page = 0; page < kMaxPagesPerLoad; ++page) {
@@ -285,6 +293,9 @@ QCoro::Task<QList<Task>> CompletedTasksNotifier::loadUntilEnough(bool fromStart)
         loadedNow = co_await std::move(loading);
         if (!guard)
             co_return loadedNow;
+        // Overtaken by a load from the start, which pages on by itself.
+        if (!current)
+            break;
         if (!m_hasMore || completeDayCount() > wanted)
             break;
     }

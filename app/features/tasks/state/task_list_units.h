@@ -7,6 +7,7 @@
 #include "app/features/tasks/state/optimistic_update.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/time/local_date.h"
@@ -112,6 +113,9 @@ private:
     int m_batchDepth = 0;
     bool m_batchChanged = false;
     QList<Task> m_loaded;
+    // Renewed by each load from the start: the pages of a load it overtook are of a list that
+    // is gone, and appending them would list their tasks twice.
+    toolkit::async::Lifetime m_pages;
     qint64 m_total = 0;
     bool m_hasMore = true;
     bool m_loadingMore = false;

@@ -244,6 +244,31 @@ TEST(ResolveTaskDrop, BlocksStayInTheirDocumentAndNeverInsideThemselves)
     });
 }
 
+// The sidebar's tree: a project goes into another area's row or slot, or out to "No area" (the
+// inbox), and reorders among its own area's projects as before.
+TEST(ResolveTaskDrop, ProjectsMoveBetweenAreasAndOutOfThem)
+{
+    const DropTarget work = DropTarget::Area{QStringLiteral("work")};
+    const DropTarget home = DropTarget::Area{QStringLiteral("home")};
+    const DragPayload inWork = DragPayload::ofProject(QStringLiteral("b"), QStringLiteral("work"));
+    const DragPayload loose = DragPayload::ofProject(QStringLiteral("b"), std::nullopt);
+    const QStringList homes{"x", "y"};
+    expectCases({
+        {"onto another area's row", inWork, target(home), move(home)},
+        {"onto its own area's row", inWork, target(work), std::nullopt},
+        {"among another area's projects", inWork, target(home, 1, QStringLiteral("area:home"), homes), moveInto(home, 1)},
+        {"among its own, two lower", inWork, target(work, 3, QStringLiteral("area:work"), kIds), reorder(3)},
+        {"among its own, next to itself", inWork, target(work, 2, QStringLiteral("area:work"), kIds), std::nullopt},
+        {"out to No area", inWork, target(DropTarget::Inbox{}), move(DropTarget::Inbox{})},
+        {"from No area into an area", loose, target(home, 0, QStringLiteral("area:home"), homes), moveInto(home, 0)},
+        {"from No area onto an area's row", loose, target(home), move(home)},
+        {"No area onto No area", loose, target(DropTarget::Inbox{}), std::nullopt},
+        {"never onto a project", inWork, target(DropTarget::Project{P}), std::nullopt},
+        {"never a day", inWork, DateSite{kDay}, std::nullopt},
+        {"never a list slot", inWork, position(0), std::nullopt},
+    });
+}
+
 TEST(TargetDropZoneAccepts, RefusesSectionsAndWhatResolvesToNothing)
 {
     const DropSite qRow = target(DropTarget::Project{Q});

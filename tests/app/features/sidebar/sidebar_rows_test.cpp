@@ -311,7 +311,7 @@ TEST(SidebarTree, NoAreaGroupAndItsProjects)
     ASSERT_TRUE(rowKeyed(rows, "noArea"));
     const SidebarRow *node = rowKeyed(rows, "project:loose");
     ASSERT_TRUE(node);
-    EXPECT_FALSE(node->draggable) << "no handle outside an area";
+    EXPECT_TRUE(node->draggable) << "picked up to go into an area";
     EXPECT_FALSE(node->areaId);
     EXPECT_EQ(node->subprojectIds, (QStringList{"a", "b"})) << "archived ones left out, by sort order";
     EXPECT_EQ(keysOf(rows, RowKind::addArea), QStringList{"addArea"});

@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -187,6 +188,103 @@ TEST_F(SidebarOnServer, AnAreaDraggedByItsHandleOntoTheLastSlotMovesThere)
             shown.append(area.id);
     EXPECT_EQ(shown, (QStringList{second, third, first}));
     EXPECT_TRUE(waitUntil([&] { return serverAreaIds() == QStringList{second, third, first}; }));
+}
+
+// A project picked up by its handle goes into another area through its row or a slot among its
+// projects, a "No area" project into an area, and an area's project out to "No area"; the drop
+// place is lit while the project hovers there.
+TEST_F(SidebarOnServer, AProjectDraggedToAnotherAreaOrOutOfEveryAreaMovesThere)
+{
+    const QString work = makeArea("Work");
+    const QString home = makeArea("Home");
+    const QString launch = makeProject("Launch", work);
+    const QString docs = makeProject("Docs", std::nullopt, launch);
+    const QString garden = makeProject("Garden", home);
+    const QString attic = makeProject("Attic", home);
+    const QString loose = makeProject("Loose", std::nullopt);
+    makeProject("Spare", std::nullopt); // keeps the No area group once Loose has left it
+    (void)window().notifier(favorites::favoritesProvider);
+    (void)window().notifier(storage::pinnedFiltersProvider);
+    sidebar::SidebarView *view = show(QStringLiteral("/tasks/today"), [&](sidebar::SidebarView *v) {
+        return v->list()->indexOfKey(QStringLiteral("project:") + loose) >= 0
+               && v->list()->indexOfKey(QStringLiteral("project:") + attic) >= 0
+               && window().read(favorites::favoritesProvider).isData()
+               && window().read(storage::pinnedFiltersProvider).isData();
+    });
+    sidebar::SidebarList *list = view->list();
+    const auto areaOf = [&](const QString &project) {
+        const Json stored = send("GET", QStringLiteral("/projects/") + project);
+        return stored["area_id"].is_string() ? QString::fromStdString(stored["area_id"].get<std::string>()) : QString();
+    };
+    const auto shownUnder = [&](const QString &area) {
+        QStringList ids;
+        for (const models::AreaWithProjects &a : window().notifier(storage::areasWithProjectsProvider).current())
+            if (a.id == area)
+                for (const models::ProjectWithSubprojects &p : a.projects)
+                    ids.append(p.id);
+        return ids;
+    };
+    // Picked up by its handle, held over the row or slot `onto`, let go there.
+    const auto dragOnto = [&](const QString &key, const QString &onto) -> std::optional<int> {
+        window().flush();
+        view->rebuildNow();
+        const int row = list->indexOfKey(key);
+        if (row < 0)
+            return std::nullopt;
+        // The list scrolled to its end, as a person brings the place into view first.
+        list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+        mouse(list->viewport(), QEvent::MouseMove, list->rowRect(row).center(), Qt::NoButton);
+        const QPoint handle = list->partRect(row, sidebar::RowPart::handle).center();
+        mouse(list->viewport(), QEvent::MouseMove, handle, Qt::NoButton);
+        mouse(list->viewport(), QEvent::MouseButtonPress, handle, Qt::LeftButton);
+        mouse(list->viewport(), QEvent::MouseMove, handle + QPoint(0, 12), Qt::LeftButton);
+        dragdrop::DragLayer *layer = dragdrop::DragLayer::of(list);
+        if (!layer || !layer->isDragging())
+            return std::nullopt;
+        const int target = list->indexOfKey(onto);
+        const QPoint at = list->viewport()->mapToGlobal(list->rowRect(target).center());
+        layer->moveTo(at);
+        const std::optional<int> lit = list->dropRow();
+        layer->release(at);
+        window().flush();
+        return lit.value_or(-1);
+    };
+
+    // Onto Home's row: lit, last among Home's projects at once, with its sub-project.
+    std::optional<int> lit = dragOnto(QStringLiteral("project:") + launch, QStringLiteral("area:") + home);
+    ASSERT_TRUE(lit) << "Launch was not picked up";
+    EXPECT_EQ(*lit, list->indexOfKey(QStringLiteral("area:") + home)) << "the area's row is not lit";
+    EXPECT_EQ(shownUnder(home), (QStringList{garden, attic, launch}));
+    EXPECT_TRUE(waitUntil([&] { return areaOf(launch) == home; })) << "stored in " << areaOf(launch).toStdString();
+    EXPECT_EQ(areaOf(docs), home) << "the sub-project stays with it";
+    EXPECT_TRUE(waitUntil([&] {
+        view->rebuildNow();
+        return list->indexOfKey(QStringLiteral("sub:") + docs) > list->indexOfKey(QStringLiteral("project:") + launch);
+    }));
+
+    // "No area" onto the slot between Home's first two projects.
+    lit = dragOnto(QStringLiteral("project:") + loose, QStringLiteral("slot:project:") + home + QStringLiteral(":1"));
+    ASSERT_TRUE(lit) << "a project of No area was not picked up";
+    EXPECT_EQ(shownUnder(home), (QStringList{garden, loose, attic, launch}));
+    EXPECT_TRUE(waitUntil([&] { return areaOf(loose) == home; }));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json tree = send("GET", QStringLiteral("/areas/with-projects"));
+        for (const Json &area : tree)
+            if (area["id"] == home.toStdString() && area["projects"].size() == 4)
+                return area["projects"][1]["id"] == loose.toStdString();
+        return false;
+    })) << "the server keeps it where it was dropped";
+
+    // Out of Home onto the No area heading, which lights.
+    lit = dragOnto(QStringLiteral("project:") + attic, QStringLiteral("noArea"));
+    ASSERT_TRUE(lit);
+    EXPECT_EQ(*lit, list->indexOfKey(QStringLiteral("noArea")));
+    EXPECT_TRUE(waitUntil([&] { return areaOf(attic).isEmpty(); }));
+    EXPECT_TRUE(waitUntil([&] {
+        view->rebuildNow();
+        const int row = list->indexOfKey(QStringLiteral("project:") + attic);
+        return row > list->indexOfKey(QStringLiteral("noArea")) && !list->rows().at(row).areaId;
+    })) << "not shown under No area";
 }
 
 TEST_F(SidebarOnServer, AProjectBecomesAFavouriteFromItsMenu)

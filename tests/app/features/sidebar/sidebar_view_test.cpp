@@ -377,6 +377,41 @@ TEST_F(SidebarViewTest, RendersInBothThemes)
     }
 }
 
+// A project held over another area's row lights that row, in both themes; over its own area's
+// row it lights nothing.
+TEST_F(SidebarViewTest, AProjectHeldOverAnotherAreaLightsItsRow)
+{
+    TreeDragPayload hiring{TreeLevel::project, QStringLiteral("hiring"), QStringLiteral("Hiring"), {}, QStringLiteral("work")};
+    const auto holdOver = [&](SidebarList *l, const QString &key) {
+        const std::optional<dragdrop::DropHit> hit = l->resolveAt(dragdrop::Payload(hiring), l->rowRect(l->indexOfKey(key)).center());
+        l->hoverChanged(hit);
+        return hit;
+    };
+    EXPECT_FALSE(holdOver(list(), QStringLiteral("area:work"))) << "its own area";
+    const std::optional<dragdrop::DropHit> home = holdOver(list(), QStringLiteral("area:home"));
+    ASSERT_TRUE(home);
+    EXPECT_EQ(list()->dropRow(), row(QStringLiteral("area:home")));
+    const auto *move = std::any_cast<organize::DropAction>(&home->change)->as<organize::DropAction::Move>();
+    ASSERT_TRUE(move);
+    EXPECT_EQ(move->target, models::DropTarget(models::DropTarget::Area{QStringLiteral("home")}));
+    list()->hoverChanged(std::nullopt);
+
+    SidebarView *shown = nullptr;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("sidebar_project_drop"), {SidebarView::kWidth, 1000},
+        [&](QWidget *window) {
+            shown = new SidebarView(m_container, {}, {});
+            shown->setLocation(QStringLiteral("/tasks/today"));
+            window->layout()->addWidget(shown);
+            shown->rebuildNow();
+        },
+        [&] {
+            QApplication::processEvents();
+            (void)holdOver(shown->list(), QStringLiteral("area:home"));
+            QApplication::processEvents();
+        });
+}
+
 // ---- "Go to…" --------------------------------------------------------------------------------
 
 class GoToTest : public SidebarViewTest {

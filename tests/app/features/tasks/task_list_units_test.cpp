@@ -129,6 +129,27 @@ TEST_F(TaskListUnits, CompletedListPagesUntilADayIsCompleteAndCountsNeverGoNegat
     EXPECT_EQ(completed().total(), 0);
 }
 
+// Two loads from the start at once (a sync's refresh while the list is still paging in): the
+// older one's pages are dropped, so no completion is listed twice.
+TEST_F(TaskListUnits, ACompletedLoadOverlappingAnotherListsEachTaskOnce)
+{
+    for (int i = 0; i < 55; ++i) {
+        const Task t = makeServerTask(QStringLiteral("done %1").arg(i));
+        (void)send("POST", "/tasks/" + t.id + "/complete");
+    }
+    ASSERT_EQ(completedTasks().size(), 55);
+    QCoro::Task<bool> first = completed().refreshSilently();
+    QCoro::Task<bool> second = completed().refreshSilently();
+    EXPECT_TRUE(runTask(std::move(first)));
+    EXPECT_TRUE(runTask(std::move(second)));
+    const QList<Task> listed = completedTasks();
+    QSet<QString> ids;
+    for (const Task &t : listed)
+        ids.insert(t.id);
+    EXPECT_EQ(listed.size(), 55);
+    EXPECT_EQ(ids.size(), 55);
+}
+
 TEST_F(TaskListUnits, JumpToDayLimitsTheListAndClearDayWithoutADayDoesNothing)
 {
     const Task t = makeServerTask("today");
