@@ -15,17 +15,34 @@ MODELS_DEFINE_RECORD(models::Attachment);
 
 namespace models {
 
+namespace {
+
+// The first `count` user-perceived characters, so an emoji or an accented letter is never split;
+// none when the text is not longer.
+std::optional<qsizetype> graphemeCut(const QString &text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        end = finder.toNextBoundary();
+        if (end < 0 || end >= text.size())
+            return std::nullopt;
+    }
+    return end;
+}
+
+} // namespace
+
 QString noteDisplayTitle(const Note &note)
 {
-    const QString title = note.title.trimmed();
-    if (!title.isEmpty())
-        return title;
-    const QString text = note.content.value_or(QString()).trimmed();
-    if (text.isEmpty())
+    if (!note.title.trimmed().isEmpty())
+        return note.title;
+    const QString text = notePlainTextPreview(note);
+    if (text.trimmed().isEmpty())
         return QStringLiteral("Untitled Note");
-    QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (line.size() > 50)
-        line = line.left(50) + QChar(0x2026);
+    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (const std::optional<qsizetype> cut = graphemeCut(line, 50))
+        return line.left(*cut) + QChar(0x2026);
     return line;
 }
 
@@ -33,17 +50,11 @@ namespace {
 
 constexpr int kPreviewLength = 200;
 
-// At most the limit in grapheme clusters, so an emoji or an accented letter is never split.
 QString cutPreview(const QString &text)
 {
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
-    qsizetype end = 0;
-    for (int count = 0; count < kPreviewLength; ++count) {
-        end = finder.toNextBoundary();
-        if (end < 0 || end >= text.size())
-            return text;
-    }
-    return text.left(end) + QChar(0x2026);
+    if (const std::optional<qsizetype> cut = graphemeCut(text, kPreviewLength))
+        return text.left(*cut) + QChar(0x2026);
+    return text;
 }
 
 struct MarkdownRule {

@@ -3,6 +3,9 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/notes_screen.h"
+#include "toolkit/log/log.h"
+#include "toolkit/router/route_registry.h"
 
 namespace notes {
 
@@ -24,10 +27,27 @@ QCoro::Task<bool> refreshNotes(ContainerAccess access)
     co_return refreshed;
 }
 
+// A page of this feature on the window's container.
+template<typename Screen>
+toolkit::router::Route screenRoute(const QString &pattern)
+{
+    return toolkit::router::Route::page(
+        toolkit::router::RoutePattern(pattern), toolkit::router::PageKind::instant,
+        [pattern](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            if (!container) {
+                appLog(QStringLiteral("[Router] ") + pattern + QStringLiteral(" built without a container"));
+                return new QWidget;
+            }
+            return new Screen(*container);
+        });
+}
+
 } // namespace
 
 void registerModule()
 {
+    toolkit::router::addRoute(screenRoute<NotesScreen>(QStringLiteral("/notes")));
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     auth::registerUserDataUnit(3, notesProvider);

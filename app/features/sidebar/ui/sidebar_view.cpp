@@ -232,9 +232,7 @@ void SidebarView::wireList()
             "[Sidebar] remove favourite");
     };
     hooks.createFilter = [this] {
-        shortcuts::showUpcomingDialog(this, QStringLiteral("New filter"),
-                                      QStringLiteral("The filter editor will open here: choose what a saved filter "
-                                                     "holds by type, place, tag, priority and date."));
+        shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));
     };
     hooks.addArea = [this, state] {
         if (sidebarActions().createArea)

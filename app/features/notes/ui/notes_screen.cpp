@@ -1,0 +1,332 @@
+#include "app/features/notes/ui/notes_screen.h"
+
+#include "app/components/add_buttons/state/composer_preset.h"
+#include "app/components/add_buttons/ui/add_buttons.h"
+#include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/state/haptics.h"
+#include "app/components/lifecycle/ui/page_scroll_stack.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/menus/ui/sort_menu_button.h"
+#include "app/components/structure/ui/pull_to_refresh.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
+#include "app/features/notes/state/note_filter.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/notes_empty_state.h"
+#include "app/features/notes/ui/notes_filter_bar.h"
+#include "app/features/panels/ui/open_note.h"
+#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
+#include "app/features/task_actions/ui/note_bulk_actions.h"
+#include "app/features/task_actions/ui/selection_action_bar.h"
+#include "app/features/task_actions/ui/selection_scope.h"
+#include "app/features/task_lists/state/list_sources.h"
+#include "app/features/task_lists/state/row_text.h"
+#include "app/features/task_lists/ui/list_page_header.h"
+#include "app/features/task_lists/ui/note_card_actions.h"
+#include "app/features/task_lists/ui/row_actions.h"
+#include "app/features/task_lists/ui/row_decor.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_views/state/list_view_choices.h"
+#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/tasks/state/list_selection.h"
+#include "toolkit/async/detached.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QStackedLayout>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace notes {
+
+namespace {
+
+using task_lists::HeaderInfo;
+using task_lists::ListItem;
+using task_lists::RowList;
+using task_lists::RowOptions;
+
+const QString kFiltersSlot = QStringLiteral("notes:filters");
+const QString kDailySlot = QStringLiteral("notes:daily");
+const QString kAddSlot = QStringLiteral("notes:add");
+const QString kEmptySlot = QStringLiteral("notes:empty");
+constexpr int kListWidth = 720;
+constexpr int kEntranceStepMs = 50;
+
+void section(QList<ListItem> &items, const QList<models::Note> &notes, int offset, const NotesScreenInputs &in)
+{
+    auto list = std::make_shared<RowList>();
+    list->listKey = kNotesViewKey;
+    for (const models::Note &n : notes)
+        list->ids << n.id;
+    std::shared_ptr<const RowList> shared = list;
+    const bool gaps = !in.selecting;
+    if (gaps)
+        items.append(ListItem::gap(shared, 0));
+    for (int i = 0; i < notes.size(); ++i) {
+        RowOptions options;
+        options.reorderable = !in.selecting;
+        options.list = shared;
+        options.selectionMode = in.selecting;
+        options.selected = in.selected.contains(notes[i].id);
+        options.position = offset + i;
+        options.entranceDelayMs = (offset + i) * kEntranceStepMs;
+        items.append(ListItem::noteRow(notes[i], options));
+        if (gaps)
+            items.append(ListItem::gap(shared, i + 1));
+    }
+}
+
+} // namespace
+
+QList<ListItem> notesScreenItems(const NotesScreenInputs &in)
+{
+    QList<ListItem> items;
+    items.append(ListItem::slot(kFiltersSlot));
+    items.append(ListItem::space(QStringLiteral("space:filters"), 8));
+    if (in.dailyEntry)
+        items.append(ListItem::slot(kDailySlot));
+    items.append(ListItem::slot(kAddSlot));
+    if (in.pinned.isEmpty() && in.unpinned.isEmpty()) {
+        items.append(ListItem::slot(kEmptySlot, true));
+    } else {
+        if (!in.pinned.isEmpty()) {
+            HeaderInfo info;
+            info.title = QStringLiteral("Pinned");
+            items.append(ListItem::headerItem(QStringLiteral("header:pinned"), info));
+            section(items, in.pinned, 0, in);
+        }
+        if (!in.unpinned.isEmpty()) {
+            if (!in.pinned.isEmpty()) {
+                HeaderInfo info;
+                info.title = QStringLiteral("Notes");
+                info.topSpace = 8;
+                items.append(ListItem::headerItem(QStringLiteral("header:notes"), info));
+            }
+            section(items, in.unpinned, int(in.pinned.size()), in);
+        }
+    }
+    items.append(ListItem::space(QStringLiteral("space:end"), 80));
+    return items;
+}
+
+NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_watch(container)
+{
+    setObjectName(QStringLiteral("notesScreen"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    toolkit::state::Container *held = &container;
+
+    auto *actions = new QWidget;
+    auto *row = new QHBoxLayout(actions);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(4);
+    auto *save = new QPushButton(QStringLiteral("Save as filter"));
+    save->setObjectName(QStringLiteral("saveNotesFilter"));
+    theme::setButtonVariant(save, theme::ButtonVariant::text);
+    save->setIcon(icons::icon(icons::fontCodePoint(QStringLiteral("bookmark_add")), 18, theme::appColorsOf(this).textMuted));
+    connect(save, &QPushButton::clicked, this, [this] {
+        // Until the filter editor exists: the dialog saying what will open there.
+        shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));
+    });
+    m_saveFilter = save;
+    row->addWidget(save);
+    auto *sort = menus::makeNoteSortMenu(container.read(task_views::noteSortForViewProvider(kNotesViewKey)),
+                                         [held](models::NoteSortOption option) {
+                                             interaction::haptics::selectionClick();
+                                             toolkit::async::runDetached(setNoteSort(*held, kNotesViewKey, option),
+                                                                         QStringLiteral("[NotesScreen] sort"));
+                                         });
+    sort->setObjectName(QStringLiteral("noteSortMenu"));
+    m_sort = sort;
+    row->addWidget(sort);
+    task_lists::ListPageHeader::Inputs header;
+    header.title = QStringLiteral("Notes");
+    header.subtitle = QStringLiteral("0 notes");
+    header.actions = actions;
+    m_header = new task_lists::ListPageHeader(container, header);
+    layout->addWidget(m_header);
+
+    auto *body = new QWidget;
+    m_stack = new QStackedLayout(body);
+    layout->addWidget(body, 1);
+    loading::SkeletonRow skeleton;
+    skeleton.titleWidth = 320;
+    skeleton.subtitleWidth = 200;
+    skeleton.padding = QMarginsF(16, 10, 16, 10);
+    m_loading = loading::skeletonListView(QStringLiteral("Notes"), skeleton, 5);
+    m_stack->addWidget(m_loading);
+
+    m_list = new task_lists::TaskListView(container);
+    m_list->setObjectName(QStringLiteral("notesList"));
+    m_list->setMaxContentWidth(kListWidth);
+    m_list->setTopPadding(8);
+    new lifecycle::PageScrollRegistration(container, m_list);
+    m_listPage = new structure::PullToRefresh([this]() -> QCoro::Task<> { return refresh(); }, m_list);
+    m_stack->addWidget(m_listPage);
+    m_filters = new NotesFilterBar(
+        container, [this] { shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter")); },
+        m_list->viewport());
+    m_list->setSlotWidget(kFiltersSlot, m_filters);
+    m_list->setSlotWidget(kAddSlot, new add_buttons::AddNoteButton(container, std::nullopt, m_list->viewport()));
+    task_actions::setSelectionScope(m_list, [this] { return tasks::SelectionScope{kNotesViewKey, m_orderedIds}; });
+    wireHooks();
+
+    auto again = [this](const auto &) { scheduleRebuild(); };
+    m_watch.on(notesProvider, again);
+    m_watch.on(noteFilterProvider, again);
+    m_watch.on(filteredPinnedNotesProvider, again);
+    m_watch.on(filteredUnpinnedNotesProvider, again);
+    m_watch.on(task_views::noteSortForViewProvider(kNotesViewKey), again);
+    m_watch.on(tasks::listSelectionProvider, again);
+    m_watch.on(task_lists::knownAreasProvider, again);
+    m_watch.on(task_lists::knownNoteTagsProvider, again);
+    rebuild();
+}
+
+NotesScreen::~NotesScreen() = default;
+
+void NotesScreen::wireHooks()
+{
+    toolkit::state::Container *container = &m_container;
+    task_lists::TaskListHooks hooks;
+    hooks.openNote = [container](const models::Note &note) { panels::openNote(*container, note.id); };
+    hooks.openRoute = [container](const QString &route) { task_lists::openRoute(*container, route); };
+    hooks.selectionClick = [this, container](const ListItem &item, Qt::KeyboardModifiers held) {
+        if (!item.note)
+            return;
+        tasks::selectionClick(container->notifier(tasks::listSelectionProvider), kNotesViewKey, QStringLiteral("note"),
+                              item.note->id, held & Qt::ShiftModifier, tasks::SelectionScope{kNotesViewKey, m_orderedIds});
+    };
+    hooks.selectAll = [this, container] {
+        tasks::ListSelectionNotifier &selection = container->notifier(tasks::listSelectionProvider);
+        if (m_orderedIds.isEmpty())
+            return;
+        if (!selection.isSelecting(kNotesViewKey))
+            selection.startSelection(kNotesViewKey, QStringLiteral("note"), m_orderedIds.first());
+        selection.selectAll(kNotesViewKey, m_orderedIds);
+    };
+    hooks.escape = [container] { container->notifier(tasks::listSelectionProvider).clearSelection(kNotesViewKey); };
+    hooks.moveBy = [this, container](const ListItem &item, int delta) {
+        task_lists::moveNoteBy(m_list, *container, item, delta);
+    };
+    hooks.decor = [this](const ListItem &item) { return m_decor ? m_decor->decorFor(item) : task_lists::RowDecor(); };
+    task_lists::addNoteCardHooks(hooks, m_container, m_list, kNotesViewKey);
+    m_list->setHooks(std::move(hooks));
+}
+
+void NotesScreen::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] { flushRebuild(); });
+}
+
+void NotesScreen::flushRebuild()
+{
+    if (m_rebuildPending)
+        rebuild();
+}
+
+QCoro::Task<> NotesScreen::refresh()
+{
+    QCoro::Task<bool> refreshing = m_container.notifier(notesProvider).refreshSilently();
+    (void)co_await std::move(refreshing);
+}
+
+void NotesScreen::showBody(const QString &state)
+{
+    if (state == m_bodyState && state != QStringLiteral("error"))
+        return;
+    m_bodyState = state;
+    if (state == QStringLiteral("loading")) {
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    if (state == QStringLiteral("error")) {
+        if (m_error)
+            m_error->deleteLater();
+        const auto value = m_container.read(notesProvider);
+        const std::exception_ptr error = value.error() ? value.error()->exception : std::exception_ptr();
+        toolkit::state::Container *container = &m_container;
+        m_error = new feedback::ErrorView(error, [container] { container->invalidate(notesProvider); });
+        m_stack->addWidget(m_error);
+        m_stack->setCurrentWidget(m_error);
+        return;
+    }
+    m_stack->setCurrentWidget(m_listPage);
+}
+
+void NotesScreen::syncHeader(int total, const NotesFilter &filter)
+{
+    m_header->setSubtitle(task_lists::formatCount(total, QStringLiteral("note")));
+    m_saveFilter->setVisible(filter.type != models::NoteFilterType::all);
+    auto *sort = static_cast<menus::NoteSortMenu *>(m_sort);
+    sort->setInputs(menus::noteSortMenuInputs(m_container.read(task_views::noteSortForViewProvider(kNotesViewKey)),
+                                              sort->inputs().onChange));
+}
+
+void NotesScreen::rebuild()
+{
+    m_rebuildPending = false;
+    const auto notes = m_container.read(notesProvider);
+    if (!notes.hasValue()) {
+        showBody(notes.hasError() ? QStringLiteral("error") : QStringLiteral("loading"));
+        return;
+    }
+    const NotesFilter filter = m_container.read(noteFilterProvider);
+    const models::NoteSortOption sort = m_container.read(task_views::noteSortForViewProvider(kNotesViewKey));
+    NotesScreenInputs in;
+    in.pinned = task_views::sortNotesBy(m_container.read(filteredPinnedNotesProvider), sort);
+    in.unpinned = task_views::sortNotesBy(m_container.read(filteredUnpinnedNotesProvider), sort);
+    const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
+    const auto selection = selections.find(kNotesViewKey);
+    in.selecting = selection != selections.end();
+    if (in.selecting)
+        in.selected = selection->second.ids;
+    m_orderedIds.clear();
+    for (const models::Note &n : in.pinned)
+        m_orderedIds << n.id;
+    for (const models::Note &n : in.unpinned)
+        m_orderedIds << n.id;
+    m_decor = std::make_shared<task_lists::DecorIndex>(task_lists::DecorIndex::build(m_container));
+    if (in.pinned.isEmpty() && in.unpinned.isEmpty()) {
+        if (!m_emptyFor || !(*m_emptyFor == filter) || !m_list->slotWidget(kEmptySlot)) {
+            toolkit::state::Container *container = &m_container;
+            QPointer<NotesScreen> self(this);
+            m_list->setSlotWidget(kEmptySlot, makeNotesEmptyState(m_container, filter, [container, self] {
+                                      if (self)
+                                          toolkit::async::runDetached(
+                                              add_buttons::showComposer(self, *container,
+                                                                        add_buttons::addNotePreset(std::nullopt)),
+                                                                        QStringLiteral("[NotesScreen] create note"));
+                                  }));
+            m_emptyFor = filter;
+        }
+    } else if (m_list->slotWidget(kEmptySlot)) {
+        m_list->setSlotWidget(kEmptySlot, nullptr);
+        m_emptyFor.reset();
+    }
+    m_list->setItems(notesScreenItems(in));
+    showBody(QStringLiteral("list"));
+    syncHeader(int(m_orderedIds.size()), filter);
+    if (in.selecting && !m_bar) {
+        m_bar = new task_actions::SelectionActionBar(m_container, kNotesViewKey,
+                                                     task_actions::noteBulkActions(m_container, this, kNotesViewKey));
+        static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_bar);
+    }
+    if (m_bar) {
+        m_bar->setAllIds(m_orderedIds);
+        m_bar->setVisible(in.selecting);
+    }
+    m_header->setVisible(!in.selecting);
+}
+
+} // namespace notes
