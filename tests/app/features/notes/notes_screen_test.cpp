@@ -12,6 +12,7 @@
 #include "app/features/notes/ui/notes_filter_bar.h"
 #include "app/features/notes/ui/notes_screen.h"
 #include "app/features/organize/state/drop_model.h"
+#include "app/features/organize/ui/note_drop.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/state/note_card_text.h"
 #include "app/features/task_lists/ui/list_page_header.h"
@@ -486,6 +487,37 @@ TEST_F(NotesScreenOnServer, APickForANoteThatLeftTheListDoesNothing)
     settle();
     EXPECT_EQ(send("GET", "/notes/" + gone.id)["is_pinned"], false) << "no call was made";
     EXPECT_FALSE(window().read(feedback::currentToastProvider)) << "and nothing is shown";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NotesScreenOnServer, ADropOnAPlaceFilesTheNoteThereAndLeavesTheOtherPlace)
+{
+    const QString area = makeArea("Work");
+    const QString project = makeProject("Launch", area);
+    const Note n = makeServerNote("Plan", Json{{"area_id", text(area)}});
+    loadAll();
+    using Target = models::DropTarget;
+    struct Case {
+        const char *name;
+        Target target;
+        Json area, project;
+    };
+    const Case cases[] = {
+        {"project", Target{Target::Project{project}}, Json(), Json(text(project))},
+        {"area", Target{Target::Area{area}}, Json(text(area)), Json()},
+        {"inbox", Target{Target::Inbox{}}, Json(), Json()},
+    };
+    for (const Case &c : cases) {
+        QWidget context;
+        runTask(organize::applyNoteDrop(&context, window(), organize::DropAction{organize::DropAction::Move{c.target}},
+                                        listed(n.id), std::nullopt, {}));
+        const Json stored = send("GET", "/notes/" + n.id);
+        EXPECT_EQ(stored["area_id"], c.area) << c.name;
+        EXPECT_EQ(stored["project_id"], c.project) << c.name;
+    }
 }
 
 } // namespace
