@@ -165,15 +165,7 @@ bool dayChangeRefreshDue(const std::optional<Timestamp> &lastEdit, const Timesta
 
 bool isDailyNoteOfEarlierDay(const std::optional<Note> &held, const LocalDate &today)
 {
-    return held && held->dailyNoteDate && LocalDate::of(*held->dailyNoteDate) < today;
-}
-
-LocalDate dailyNoteDayAfter(const std::optional<Note> &held, const LocalDate &today)
-{
-    if (!held || !held->dailyNoteDate)
-        return today;
-    const LocalDate next = LocalDate::of(*held->dailyNoteDate).addDays(1);
-    return next > today ? today : next;
+    return held && held->dailyNoteDate && *held->dailyNoteDate < today;
 }
 
 } // namespace models

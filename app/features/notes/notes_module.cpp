@@ -3,6 +3,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/journal_screen.h"
 #include "app/features/notes/ui/notes_screen.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
@@ -48,6 +49,7 @@ toolkit::router::Route screenRoute(const QString &pattern)
 void registerModule()
 {
     toolkit::router::addRoute(screenRoute<NotesScreen>(QStringLiteral("/notes")));
+    toolkit::router::addRoute(screenRoute<JournalScreen>(QStringLiteral("/journal")));
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     auth::registerUserDataUnit(3, notesProvider);

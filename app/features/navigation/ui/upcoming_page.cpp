@@ -25,7 +25,6 @@ std::optional<UpcomingPlace> upcomingPlaceOf(const QString &pattern)
 {
     using D = NavDestinationId;
     static const QHash<QString, UpcomingPlace> places{
-        {QStringLiteral("/journal"), destinationPlace(D::journal)},
         {QStringLiteral("/calendar"), destinationPlace(D::calendar)},
         {QStringLiteral("/goals"), destinationPlace(D::goals)},
         {QStringLiteral("/habits"), destinationPlace(D::habits)},

@@ -47,11 +47,6 @@ bool stillShown(const RowHandle &card)
     return card.isShown();
 }
 
-QCoro::Task<> noAction()
-{
-    co_return;
-}
-
 } // namespace
 
 QList<overlay::MenuOption> noteCardMenuOptions(const Note &note, bool inSelectionScope)
