@@ -3,6 +3,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/daily_note_views.h"
 #include "app/features/notes/ui/journal_screen.h"
 #include "app/features/notes/ui/notes_screen.h"
 #include "toolkit/log/log.h"
@@ -50,6 +51,7 @@ void registerModule()
 {
     toolkit::router::addRoute(screenRoute<NotesScreen>(QStringLiteral("/notes")));
     toolkit::router::addRoute(screenRoute<JournalScreen>(QStringLiteral("/journal")));
+    registerDailyNoteCard();
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     auth::registerUserDataUnit(3, notesProvider);

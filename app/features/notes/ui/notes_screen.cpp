@@ -16,9 +16,11 @@
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/daily_note_views.h"
 #include "app/features/notes/ui/notes_empty_state.h"
 #include "app/features/notes/ui/notes_filter_bar.h"
 #include "app/features/panels/ui/open_note.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
 #include "app/features/task_actions/ui/note_bulk_actions.h"
 #include "app/features/task_actions/ui/selection_action_bar.h"
@@ -175,6 +177,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
         m_list->viewport());
     m_list->setSlotWidget(kFiltersSlot, m_filters);
     m_list->setSlotWidget(kAddSlot, new add_buttons::AddNoteButton(container, std::nullopt, m_list->viewport()));
+    m_list->setSlotWidget(kDailySlot, new DailyNoteEntry(container, m_list->viewport()));
     task_actions::setSelectionScope(m_list, [this] { return tasks::SelectionScope{kNotesViewKey, m_orderedIds}; });
     wireHooks();
 
@@ -187,6 +190,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     m_watch.on(tasks::listSelectionProvider, again);
     m_watch.on(task_lists::knownAreasProvider, again);
     m_watch.on(task_lists::knownNoteTagsProvider, again);
+    m_watch.on(settings::dailyNoteEnabledProvider, again);
     rebuild();
 }
 
@@ -284,6 +288,7 @@ void NotesScreen::rebuild()
     const NotesFilter filter = m_container.read(noteFilterProvider);
     const models::NoteSortOption sort = m_container.read(task_views::noteSortForViewProvider(kNotesViewKey));
     NotesScreenInputs in;
+    in.dailyEntry = m_container.read(settings::dailyNoteEnabledProvider);
     in.pinned = task_views::sortNotesBy(m_container.read(filteredPinnedNotesProvider), sort);
     in.unpinned = task_views::sortNotesBy(m_container.read(filteredUnpinnedNotesProvider), sort);
     const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);

@@ -496,7 +496,7 @@ void TaskViewScreen::placeSlots()
             const auto memory = m_container.read(task_views::todayMemoryProvider);
             return new LookingBackBar(*memory.value(), m_list->viewport());
         });
-        place(kDailyNoteSlot, [&] { return new DailyNoteCard(overlay::isCompactWidth(this), m_list->viewport()); });
+        place(kDailyNoteSlot, [&] { return buildDailyNoteCard(m_container, overlay::isCompactWidth(this), m_list->viewport()); });
         place(kHabitsSlot, [&] {
             const bool collapsed = flagOn(m_container.read(task_views::listPreferencesProvider), "today_habits_collapsed");
             return new TodayHabitsBlock(m_container.read(task_views::habitsDueTodayProvider), collapsed,

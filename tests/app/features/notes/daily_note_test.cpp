@@ -7,7 +7,9 @@
 #include "app/features/notes/state/journal.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
+#include "app/features/notes/ui/daily_note_views.h"
 #include "app/features/notes/ui/journal_screen.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -17,6 +19,7 @@
 #include "toolkit/time/today.h"
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -289,6 +292,40 @@ TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
     runTask(screen->openDailyNoteFor(today.addDays(-10)));
     EXPECT_FALSE(screen->isBusy());
     EXPECT_EQ(serverDaily(today.addDays(-10))["version"], 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyNoteOnServer, TheTodayCardFoldsOnNarrowWindowsAndRemembersIt)
+{
+    QTemporaryDir dir;
+    auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
+    window().notifier(core::sync::sharedPreferencesProvider).set(store);
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    write(note->id, QStringLiteral("   "));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    notes::DailyNoteCard wide(window(), false);
+    EXPECT_FALSE(wide.collapseButton()) << "a wide window's card never folds";
+    EXPECT_EQ(wide.bodyText(), QStringLiteral("Click to start writing…")) << "only white space: the hint";
+    EXPECT_TRUE(wide.lastEditedText().isEmpty());
+
+    notes::DailyNoteCard narrow(window(), true);
+    ASSERT_TRUE(narrow.collapseButton());
+    narrow.collapseButton()->activate();
+    window().flush();
+    EXPECT_TRUE(narrow.isCollapsed());
+    EXPECT_TRUE(narrow.bodyText().isEmpty());
+    EXPECT_EQ(narrow.collapseButton()->tooltip(), QStringLiteral("Expand"));
+    EXPECT_TRUE(store->getBool(QString::fromLatin1(notes::kDailyNoteCollapsedKey)).value_or(false))
+        << "kept in the local preferences";
+
+    write(note->id, QStringLiteral("Standup went well"));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    EXPECT_EQ(wide.bodyText(), QStringLiteral("Standup went well"));
+    EXPECT_EQ(wide.lastEditedText(), QStringLiteral("Last edited just now"));
 }
 
 } // namespace
