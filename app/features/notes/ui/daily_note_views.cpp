@@ -29,10 +29,10 @@ namespace {
 const QColor kAccent(0xE2, 0x72, 0x5B);
 constexpr qreal kRadius = 18;
 
-QLabel *glyphLabel(const char *name, int size, const QColor &color, QWidget *parent)
+QLabel *glyphLabel(char32_t glyph, int size, const QColor &color, QWidget *parent)
 {
     auto *label = new QLabel(parent);
-    label->setPixmap(icons::pixmap(icons::fontCodePoint(QString::fromLatin1(name)), size, color, parent->devicePixelRatioF()));
+    label->setPixmap(icons::pixmap(glyph, size, color, parent->devicePixelRatioF()));
     label->setFixedSize(size, size);
     return label;
 }
@@ -73,13 +73,13 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
     column->setSpacing(6);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(glyphLabel("edit_note", 16, kAccent, m_content));
+    header->addWidget(glyphLabel(0xEF11, 16, kAccent, m_content));
     header->addWidget(new theme::TextLabel(QStringLiteral("Today's note"), {14, 700, 0, 1.3, colors.text}, m_content));
     header->addStretch(1);
     m_edited = new theme::TextLabel(QString(), {12, 400, 0, 1.3, colors.textMuted}, m_content);
     header->addWidget(m_edited);
     if (m_compact) {
-        m_collapse = new controls::GlyphButton(icons::fontCodePoint(QStringLiteral("expand_more")), 16,
+        m_collapse = new controls::GlyphButton(char32_t(0xE246), 16,
                                                QStringLiteral("Collapse"), [this] {
                                                    interaction::haptics::impact();
                                                    m_container.notifier(dailyNoteCollapsedProvider).set(!m_collapsed);
@@ -88,7 +88,7 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
         m_collapse->setIconRole(&theme::AppColors::textMuted);
         header->addWidget(m_collapse);
     } else {
-        header->addWidget(glyphLabel("arrow_forward_ios", 10, colors.textMuted, m_content));
+        header->addWidget(glyphLabel(0xF579, 10, colors.textMuted, m_content));
     }
     column->addLayout(header);
     m_body = new theme::TextLabel(QString(), {13, 400, 0, 1.4, colors.textSecondary}, m_content);
@@ -144,8 +144,8 @@ void DailyNoteCard::rebuild()
     }
     m_body->setVisible(!m_collapsed);
     if (m_collapse) {
-        m_collapse->setIcon(icons::fontCodePoint(m_collapsed ? QStringLiteral("chevron_right")
-                                                             : QStringLiteral("expand_more")));
+        // The chevron turned a quarter back while folded.
+        m_collapse->setIcon(m_collapsed ? 0xE15F : 0xE246);
         m_collapse->setTooltip(m_collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
         m_collapse->setLabel(m_collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
     }
@@ -177,7 +177,7 @@ DailyNoteEntry::DailyNoteEntry(toolkit::state::Container &container, QWidget *pa
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(18, 10, 16, 10);
     row->setSpacing(10);
-    row->addWidget(glyphLabel("edit_note", 18, kAccent, content));
+    row->addWidget(glyphLabel(0xEF11, 18, kAccent, content));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(new theme::TextLabel(QStringLiteral("Daily note"), {14, 700, 0, 1.3, colors.text}, content));
@@ -195,7 +195,7 @@ DailyNoteEntry::DailyNoteEntry(toolkit::state::Container &container, QWidget *pa
     palette.setColor(QPalette::Window, colors.accent);
     m_dot->setPalette(palette);
     row->addWidget(m_dot);
-    m_chevron = glyphLabel("chevron_right", 16, colors.textMuted, content);
+    m_chevron = glyphLabel(0xE15F, 16, colors.textMuted, content);
     row->addWidget(m_chevron);
     setChild(content);
     setOnTap([this] {

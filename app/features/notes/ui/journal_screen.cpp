@@ -116,7 +116,7 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
-    m_jump = new controls::GlyphButton(icons::fontCodePoint(QStringLiteral("calendar_month")), 18,
+    m_jump = new controls::GlyphButton(char32_t(0xF5FF), 18,
                                        QStringLiteral("Jump to a date"), [this] {
                                            toolkit::async::runDetached(jumpToDate(), QStringLiteral("[Journal] jump"));
                                        });
@@ -154,13 +154,13 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     m_stack->addWidget(m_listPage);
 
     logo::EmptyStateOptions empty;
-    empty.icon = icons::fontCodePoint(QStringLiteral("calendar_month"));
+    empty.icon = char32_t(0xF5FF);
     empty.title = QStringLiteral("No entries yet");
     empty.subtitle = QStringLiteral("Your daily notes gather here, newest day first.");
     auto *write = new QPushButton(QStringLiteral("Write today's entry"));
     write->setObjectName(QStringLiteral("writeTodaysEntry"));
     theme::setButtonVariant(write, theme::ButtonVariant::text);
-    write->setIcon(icons::icon(icons::fontCodePoint(QStringLiteral("edit_note")), 16, theme::appColorsOf(this).accent));
+    write->setIcon(icons::icon(char32_t(0xEF11), 16, theme::appColorsOf(this).accent));
     connect(write, &QPushButton::clicked, this, [this] {
         toolkit::async::runDetached(openDailyNoteFor(toolkit::time::todayLocalDate()),
                                     QStringLiteral("[Journal] write today's entry"));

@@ -42,7 +42,7 @@ QWidget *makeNotesEmptyState(toolkit::state::Container &container, const NotesFi
     auto *button = new QPushButton(words.button);
     button->setObjectName(create ? QStringLiteral("createNote") : QStringLiteral("clearNotesFilter"));
     theme::setButtonVariant(button, theme::ButtonVariant::text);
-    const char32_t glyph = icons::fontCodePoint(create ? QStringLiteral("add") : QStringLiteral("filter_alt_off"));
+    const char32_t glyph = create ? 0xE047 : 0xE16A; // add, close
     button->setIcon(icons::icon(glyph, 16, theme::appColorsOf(button).accent));
     toolkit::state::Container *held = &container;
     QObject::connect(button, &QPushButton::clicked, button, [held, create, createNote] {
@@ -57,7 +57,7 @@ QWidget *makeNotesEmptyState(toolkit::state::Container &container, const NotesFi
             QStringLiteral("[NotesEmptyState] clear"));
     });
     logo::EmptyStateOptions options;
-    options.icon = icons::fontCodePoint(QStringLiteral("description"));
+    options.icon = char32_t(0xEFAE);
     options.title = words.title;
     options.subtitle = words.subtitle;
     options.action = button;

@@ -69,7 +69,7 @@ protected:
         paintBackground(p);
         const qreal dpr = devicePixelRatioF();
         p.drawPixmap(QPointF((width() - kClearIcon) / 2.0, (height() - kClearIcon) / 2.0),
-                     icons::pixmap(icons::fontCodePoint(QStringLiteral("close")), kClearIcon,
+                     icons::pixmap(char32_t(0xE16A), kClearIcon,
                                    theme::appColorsOf(this).textMuted, dpr));
     }
 };
@@ -200,7 +200,13 @@ NotesFilterBar::NotesFilterBar(toolkit::state::Container &container, std::functi
     m_layout->setSpacing(kChipGap);
     m_dot->setObjectName(QStringLiteral("notesFilterDot"));
     m_dot->setFixedSize(kDot, kDot);
+    m_dot->setAutoFillBackground(true);
+    QPalette dotPalette = m_dot->palette();
+    dotPalette.setColor(QPalette::Window, theme::appColorsOf(this).terracotta);
+    m_dot->setPalette(dotPalette);
     setWidget(m_row);
+    // The scroll area fills its widget's background when it takes it: the chips sit on the page.
+    m_row->setAutoFillBackground(false);
     const int height = std::max(36, interaction::touchTargetSize(this));
     setFixedHeight(height);
     auto again = [this](const auto &) { rebuild(); };
@@ -244,7 +250,7 @@ void NotesFilterBar::rebuild()
     const int inbox = int(m_container.read(inboxNotesProvider).size());
     if (inbox > 0)
         add({QStringLiteral("Inbox"), filter.type == T::inbox, [set] { set(NotesFilter{T::inbox}); }, inbox,
-             icons::fontCodePoint(QStringLiteral("inbox"))});
+             char32_t(0xE33A)});
     const models::CountsByKey areaCounts = m_container.read(navigation::areaNoteCountsProvider);
     const models::CountsByKey projectCounts = m_container.read(navigation::projectNoteCountsProvider);
     for (const models::AreaWithProjects &area : m_container.read(task_lists::knownAreasProvider)) {
@@ -278,7 +284,7 @@ void NotesFilterBar::rebuild()
                                  if (open)
                                      open();
                              }};
-    filters.icon = icons::fontCodePoint(QStringLiteral("filter_list"));
+    filters.icon = char32_t(0xE280);
     auto *filtersChip = new FilterChipView(filters, m_row);
     // "Filters" opens the editor without the chips' selection click.
     filtersChip->setOnTap(filters.onTap);

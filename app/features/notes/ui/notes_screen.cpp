@@ -132,7 +132,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     auto *save = new QPushButton(QStringLiteral("Save as filter"));
     save->setObjectName(QStringLiteral("saveNotesFilter"));
     theme::setButtonVariant(save, theme::ButtonVariant::text);
-    save->setIcon(icons::icon(icons::fontCodePoint(QStringLiteral("bookmark_add")), 18, theme::appColorsOf(this).textMuted));
+    save->setIcon(icons::icon(char32_t(0xE27A), 18, theme::appColorsOf(this).textMuted));
     connect(save, &QPushButton::clicked, this, [this] {
         // Until the filter editor exists: the dialog saying what will open there.
         shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));

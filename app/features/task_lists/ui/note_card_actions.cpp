@@ -35,11 +35,6 @@ void runCardTask(QCoro::Task<> task, const char *what)
     toolkit::async::runDetached(std::move(task), kCardTag + QString::fromLatin1(what));
 }
 
-QChar glyph(const char *name)
-{
-    const char32_t code = icons::fontCodePoint(QString::fromLatin1(name));
-    return code <= 0xFFFF ? QChar(char16_t(code)) : QChar();
-}
 
 // The card still shows this note: it has not left the list while a menu or a popover was open.
 bool stillShown(const RowHandle &card)
@@ -52,17 +47,17 @@ bool stillShown(const RowHandle &card)
 QList<overlay::MenuOption> noteCardMenuOptions(const Note &note, bool inSelectionScope)
 {
     QList<overlay::MenuOption> options;
-    options.append({QStringLiteral("pin"), glyph("push_pin"),
+    options.append({QStringLiteral("pin"), QChar(0xF2D7),
                     note.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin to top")});
-    options.append({QStringLiteral("move"), glyph("drive_file_move"), QStringLiteral("Move to…")});
-    options.append({QStringLiteral("tags"), glyph("sell"), QStringLiteral("Tags")});
+    options.append({QStringLiteral("move"), QChar(0xE2C7), QStringLiteral("Move to…")});
+    options.append({QStringLiteral("tags"), QChar(0xE570), QStringLiteral("Tags")});
     if (note.archivedAt)
-        options.append({QStringLiteral("unarchive"), glyph("unarchive"), QStringLiteral("Unarchive")});
+        options.append({QStringLiteral("unarchive"), QChar(0xEE82), QStringLiteral("Unarchive")});
     else
-        options.append({QStringLiteral("archive"), glyph("archive"), QStringLiteral("Archive")});
+        options.append({QStringLiteral("archive"), QChar(0xEE82), QStringLiteral("Archive")});
     if (inSelectionScope)
-        options.append({QStringLiteral("select"), glyph("check_box"), QStringLiteral("Select")});
-    options.append({QStringLiteral("delete"), glyph("delete"), QStringLiteral("Delete"), true});
+        options.append({QStringLiteral("select"), QChar(0xE157), QStringLiteral("Select")});
+    options.append({QStringLiteral("delete"), QChar(0xE1BB), QStringLiteral("Delete"), true});
     return options;
 }
 
@@ -251,11 +246,11 @@ void addNoteCardHooks(TaskListHooks &hooks, ts::Container &container, TaskListVi
     hooks.noteSwipeAction = [](const Note &note, bool towardsEnd) -> std::optional<swipe::RowSwipeAction> {
         swipe::RowSwipeAction action;
         if (towardsEnd) {
-            action.icon = icons::fontCodePoint(QStringLiteral("archive"));
+            action.icon = char32_t(0xEE82);
             action.background = kArchiveSwipeColor;
             action.label = QStringLiteral("Archive");
         } else {
-            action.icon = icons::fontCodePoint(QStringLiteral("push_pin"));
+            action.icon = char32_t(0xF2D7);
             action.background = kPinSwipeColor;
             action.label = note.isPinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
         }

@@ -956,7 +956,13 @@ void TaskListView::paintEvent(QPaintEvent *event)
                 bursts.push_back(i);
         } else if (item.kind == ItemKind::note && entry.geometry) {
             paintSwipeUnder(p, i, width, height);
-            p.translate(swipeShift(i), 0);
+            if (const qreal shift = swipeShift(i); shift != 0) {
+                // The pulled card covers its panel where it still lies.
+                p.translate(shift, 0);
+                p.setPen(Qt::NoPen);
+                p.setBrush(m_background.value_or(m_painter.colors().background));
+                p.drawRoundedRect(QRectF(8, 2, width - 16, height - 4), 8, 8);
+            }
             m_painter.paintNoteCard(p, item, entry.decor, *entry.geometry, look);
         }
         p.restore();

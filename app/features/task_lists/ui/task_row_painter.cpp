@@ -1128,7 +1128,7 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
                      m_glyphs->glyph(kHandleGlyph, 16, m_colors.textSubtle, dpr));
     }
     if (g.pin.isValid())
-        p.drawPixmap(g.pin.topLeft(), m_glyphs->glyph(icons::fontCodePoint(QStringLiteral("push_pin")), int(kPinSize),
+        p.drawPixmap(g.pin.topLeft(), m_glyphs->glyph(char32_t(0xF00C9), int(kPinSize),
                                                       m_colors.textMuted, dpr));
     if (!g.titleLines.isEmpty()) {
         p.setFont(m_titleFont);
