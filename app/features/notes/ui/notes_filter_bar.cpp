@@ -202,7 +202,7 @@ NotesFilterBar::NotesFilterBar(toolkit::state::Container &container, std::functi
     m_dot->setFixedSize(kDot, kDot);
     m_dot->setAutoFillBackground(true);
     QPalette dotPalette = m_dot->palette();
-    dotPalette.setColor(QPalette::Window, theme::appColorsOf(this).terracotta);
+    dotPalette.setColor(QPalette::Window, theme::appColorsOf(this).accent);
     m_dot->setPalette(dotPalette);
     setWidget(m_row);
     // The scroll area fills its widget's background when it takes it: the chips sit on the page.
