@@ -1,6 +1,7 @@
 #include "app/features/notes/notes_module.h"
 
 #include "app/core/sync/collection_refresh.h"
+#include "app/features/notes/state/daily_note.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/ui/daily_note_views.h"
@@ -26,6 +27,11 @@ QCoro::Task<bool> refreshNotes(ContainerAccess access)
         co_return false;
     QCoro::Task<bool> refreshing = container->notifier(notesProvider).refreshSilently();
     const bool refreshed = co_await std::move(refreshing);
+    // Today's note follows a change made elsewhere, while the unit is in use.
+    if (refreshed && (container = access()) && container->exists(dailyNoteProvider)) {
+        QCoro::Task<> following = container->notifier(dailyNoteProvider).refresh();
+        co_await std::move(following);
+    }
     co_return refreshed;
 }
 

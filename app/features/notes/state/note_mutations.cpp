@@ -1,6 +1,7 @@
 #include "app/features/notes/state/note_mutations.h"
 
 #include "app/core/repositories/repository_units.h"
+#include "app/features/notes/state/daily_note.h"
 #include "app/features/tasks/state/optimistic_update.h"
 #include "toolkit/time/clock.h"
 
@@ -80,6 +81,13 @@ void NoteMutations::show(const Note &note)
         list().replaceNote(note);
     if (ref().container().exists(noteDetailFullProvider(note.id)))
         ref().notifier(noteDetailFullProvider(note.id)).showNote(note);
+    // Today's note written from another place (its page, the panel) reaches the daily unit.
+    if (ref().container().exists(dailyNoteProvider) && note.isDailyNote) {
+        const auto held = ref().read(dailyNoteProvider);
+        const std::optional<Note> *today = held.valueOrNull();
+        if (today && *today && (*today)->id == note.id && !(**today == note))
+            ref().notifier(dailyNoteProvider).applyContent(note.contentDelta, note.version);
+    }
 }
 
 // ---- create --------------------------------------------------------------------------------

@@ -329,3 +329,22 @@ TEST_F(DailyNoteOnServer, TheTodayCardFoldsOnNarrowWindowsAndRemembersIt)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
+{
+    (void)window().notifier(notes::notesProvider);
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    runTask(window().notifier(notes::notesProvider).refreshSilently());
+    models::UpdateNoteRequest edit;
+    edit.contentDelta = QString::fromStdString(paragraphs(QStringLiteral("From the note page")).dump());
+    (void)runTask(window().notifier(notes::noteMutationsProvider).updateNote(note->id, edit));
+    ASSERT_TRUE(held());
+    EXPECT_EQ(held()->content, QStringLiteral("From the note page"));
+    EXPECT_EQ(held()->version, send("GET", "/notes/" + note->id)["version"].get<qint64>());
+    EXPECT_TRUE(window().notifier(notes::dailyNoteProvider).lastEditedAt()) << "the edit counts as recent";
+}
+
+} // namespace
