@@ -4,6 +4,7 @@
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/daily_note_view.h"
 #include "app/features/notes/ui/daily_note_views.h"
 #include "app/features/notes/ui/journal_screen.h"
 #include "app/features/notes/ui/notes_screen.h"
@@ -58,6 +59,7 @@ void registerModule()
     toolkit::router::addRoute(screenRoute<NotesScreen>(QStringLiteral("/notes")));
     toolkit::router::addRoute(screenRoute<JournalScreen>(QStringLiteral("/journal")));
     registerDailyNoteCard();
+    registerDailyNoteView();
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     auth::registerUserDataUnit(3, notesProvider);

@@ -7,7 +7,9 @@
 #include "app/features/notes/state/journal.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
+#include "app/features/notes/ui/daily_note_view.h"
 #include "app/features/notes/ui/daily_note_views.h"
+#include "app/features/editor/ui/paragraph_editor.h"
 #include "app/features/notes/ui/journal_screen.h"
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/features/settings/state/settings_units.h"
@@ -20,6 +22,7 @@
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <QTest>
 
 namespace {
 
@@ -345,6 +348,42 @@ TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
     EXPECT_EQ(held()->content, QStringLiteral("From the note page"));
     EXPECT_EQ(held()->version, send("GET", "/notes/" + note->id)["version"].get<qint64>());
     EXPECT_TRUE(window().notifier(notes::dailyNoteProvider).lastEditedAt()) << "the edit counts as recent";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
+{
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    (void)window().notifier(notes::notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+    notes::DailyNoteView view(window());
+    view.resize(400, 500);
+    view.show();
+    ASSERT_EQ(view.shownState(), QStringLiteral("note"));
+    EXPECT_EQ(view.editor()->placeholderText(), QStringLiteral("Start today's note…"));
+    EXPECT_EQ(view.fullViewRoute(), QStringLiteral("/notes/") + note->id);
+    view.editor()->setFocus();
+    QTest::keyClicks(view.editor(), QStringLiteral("Standup at ten"));
+    advance(std::chrono::milliseconds(1600));
+    EXPECT_TRUE(waitUntil([&] { return send("GET", "/notes/" + note->id)["content"] == "Standup at ten"; }));
+    EXPECT_TRUE(waitUntil([&] { return held() && held()->content == QStringLiteral("Standup at ten"); }))
+        << "the daily unit follows the panel's save";
+
+}
+
+TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)
+{
+    window().notifier(settings::dailyNoteEnabledProvider).set(false);
+    (void)loadDaily();
+    notes::DailyNoteView view(window());
+    EXPECT_EQ(view.shownState(), QStringLiteral("none"));
+    auto *label = dynamic_cast<theme::TextLabel *>(view.messageWidget());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("No daily note"));
 }
 
 } // namespace
