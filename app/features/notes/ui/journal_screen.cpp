@@ -2,15 +2,10 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/feedback/state/toast_notices.h"
-#include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
-#include "app/components/lifecycle/ui/page_scroll_stack.h"
-#include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/loading_spinner.h"
-#include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/schedule/ui/date_dialog.h"
-#include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/repositories/note_repository.h"
@@ -18,16 +13,12 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/note_list_body.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/panels/state/panel_units.h"
-#include "app/features/task_actions/ui/note_bulk_actions.h"
-#include "app/features/task_actions/ui/selection_action_bar.h"
-#include "app/features/task_actions/ui/selection_scope.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/ui/list_page_header.h"
-#include "app/features/task_lists/ui/note_card_actions.h"
 #include "app/features/task_lists/ui/row_actions.h"
-#include "app/features/task_lists/ui/row_decor.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "toolkit/async/detached.h"
@@ -36,7 +27,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -51,7 +41,6 @@ using task_lists::RowOptions;
 using toolkit::time::LocalDate;
 
 const QString kJournalEmptySlot = QStringLiteral("journal:empty");
-constexpr int kJournalWidth = 720;
 
 } // namespace
 
@@ -134,24 +123,9 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     m_header = new task_lists::ListPageHeader(container, header);
     layout->addWidget(m_header);
 
-    auto *body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    layout->addWidget(body, 1);
-    loading::SkeletonRow skeleton;
-    skeleton.titleWidth = 320;
-    skeleton.subtitleWidth = 200;
-    skeleton.padding = QMarginsF(16, 10, 16, 10);
-    m_loading = loading::skeletonListView(QStringLiteral("journal"), skeleton, 5);
-    m_stack->addWidget(m_loading);
-    m_list = new task_lists::TaskListView(container);
-    m_list->setObjectName(QStringLiteral("journalList"));
-    m_list->setMaxContentWidth(kJournalWidth);
-    m_list->setTopPadding(8);
-    new lifecycle::PageScrollRegistration(container, m_list);
-    toolkit::state::Container *held = &container;
-    m_listPage = new structure::PullToRefresh(
-        [held]() -> QCoro::Task<> { (void)co_await held->notifier(notesProvider).refreshSilently(); }, m_list);
-    m_stack->addWidget(m_listPage);
+    m_body = new NoteListBody(container, kJournalListKey, QStringLiteral("journal"), QStringLiteral("journalList"));
+    layout->addWidget(m_body, 1);
+    m_list = m_body->list();
 
     logo::EmptyStateOptions empty;
     empty.icon = char32_t(0xF5FF);
@@ -167,8 +141,12 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     });
     empty.action = write;
     m_list->setSlotWidget(kJournalEmptySlot, new logo::EmptyStateView(empty));
-    task_actions::setSelectionScope(m_list, [this] { return tasks::SelectionScope{kJournalListKey, m_orderedIds}; });
-    wireHooks();
+    task_lists::TaskListHooks hooks = m_body->hooks();
+    hooks.openNote = [this](const models::Note &note) { openEntry(note); };
+    // The journal is in day order: its cards neither swipe nor move.
+    hooks.noteSwiped = nullptr;
+    hooks.dropNote = nullptr;
+    m_list->setHooks(std::move(hooks));
 
     auto again = [this](const auto &) { scheduleRebuild(); };
     m_watch.on(notesProvider, again);
@@ -186,33 +164,14 @@ QWidget *JournalScreen::jumpButton() const
     return m_jump;
 }
 
-void JournalScreen::wireHooks()
+task_lists::TaskListView *JournalScreen::list() const
 {
-    toolkit::state::Container *container = &m_container;
-    task_lists::TaskListHooks hooks;
-    hooks.openNote = [this](const models::Note &note) { openEntry(note); };
-    hooks.openRoute = [container](const QString &route) { task_lists::openRoute(*container, route); };
-    hooks.selectionClick = [this, container](const ListItem &item, Qt::KeyboardModifiers held) {
-        if (item.note)
-            tasks::selectionClick(container->notifier(tasks::listSelectionProvider), kJournalListKey,
-                                  QStringLiteral("note"), item.note->id, held & Qt::ShiftModifier,
-                                  tasks::SelectionScope{kJournalListKey, m_orderedIds});
-    };
-    hooks.selectAll = [this, container] {
-        tasks::ListSelectionNotifier &selection = container->notifier(tasks::listSelectionProvider);
-        if (m_orderedIds.isEmpty())
-            return;
-        if (!selection.isSelecting(kJournalListKey))
-            selection.startSelection(kJournalListKey, QStringLiteral("note"), m_orderedIds.first());
-        selection.selectAll(kJournalListKey, m_orderedIds);
-    };
-    hooks.escape = [container] { container->notifier(tasks::listSelectionProvider).clearSelection(kJournalListKey); };
-    hooks.decor = [this](const ListItem &item) { return m_decor ? m_decor->decorFor(item) : task_lists::RowDecor(); };
-    task_lists::addNoteCardHooks(hooks, m_container, m_list, kJournalListKey);
-    // The journal is in day order: its cards neither swipe nor move.
-    hooks.noteSwiped = nullptr;
-    hooks.dropNote = nullptr;
-    m_list->setHooks(std::move(hooks));
+    return m_list;
+}
+
+QString JournalScreen::bodyState() const
+{
+    return m_body->state();
 }
 
 void JournalScreen::scheduleRebuild()
@@ -229,58 +188,22 @@ void JournalScreen::flushRebuild()
         rebuild();
 }
 
-void JournalScreen::showBody(const QString &state)
-{
-    if (state == m_bodyState && state != QStringLiteral("error"))
-        return;
-    m_bodyState = state;
-    if (state == QStringLiteral("loading")) {
-        m_stack->setCurrentWidget(m_loading);
-    } else if (state == QStringLiteral("error")) {
-        if (m_error)
-            m_error->deleteLater();
-        const auto value = m_container.read(notesProvider);
-        toolkit::state::Container *container = &m_container;
-        m_error = new feedback::ErrorView(value.error() ? value.error()->exception : std::exception_ptr(),
-                                          [container] { container->invalidate(notesProvider); });
-        m_stack->addWidget(m_error);
-        m_stack->setCurrentWidget(m_error);
-    } else {
-        m_stack->setCurrentWidget(m_listPage);
-    }
-}
-
 void JournalScreen::rebuild()
 {
     m_rebuildPending = false;
-    const auto notes = m_container.read(notesProvider);
-    if (!notes.hasValue()) {
-        showBody(notes.hasError() ? QStringLiteral("error") : QStringLiteral("loading"));
+    if (!m_body->syncState())
         return;
-    }
     const QList<JournalDay> days = m_container.read(journalDaysProvider);
-    const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
-    const auto selection = selections.find(kJournalListKey);
-    const bool selecting = selection != selections.end();
-    m_orderedIds.clear();
+    const std::optional<QSet<QString>> selected = m_body->selectedIds();
+    QStringList ids;
     for (const JournalDay &day : days)
         for (const Note &n : day.entries)
-            m_orderedIds << n.id;
-    m_decor = std::make_shared<task_lists::DecorIndex>(task_lists::DecorIndex::build(m_container));
-    m_list->setItems(journalItems(days, toolkit::time::todayLocalDate(), selecting,
-                                  selecting ? selection->second.ids : QSet<QString>()));
-    showBody(QStringLiteral("list"));
-    m_header->setSubtitle(journalCountLabel(m_orderedIds.size()));
-    if (selecting && !m_bar) {
-        m_bar = new task_actions::SelectionActionBar(m_container, kJournalListKey,
-                                                     task_actions::noteBulkActions(m_container, this, kJournalListKey));
-        static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_bar);
-    }
-    if (m_bar) {
-        m_bar->setAllIds(m_orderedIds);
-        m_bar->setVisible(selecting);
-    }
-    m_header->setVisible(!selecting);
+            ids << n.id;
+    m_body->beginItems(ids);
+    m_list->setItems(journalItems(days, toolkit::time::todayLocalDate(), selected.has_value(),
+                                  selected.value_or(QSet<QString>())));
+    m_header->setSubtitle(journalCountLabel(ids.size()));
+    m_body->syncSelection(static_cast<QVBoxLayout *>(layout()), m_header, selected.has_value());
 }
 
 void JournalScreen::openEntry(const models::Note &entry)

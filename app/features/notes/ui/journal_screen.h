@@ -10,8 +10,6 @@
 #include <QCoroTask>
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace controls {
 class GlyphButton;
 }
@@ -19,15 +17,13 @@ namespace loading {
 class LoadingSpinner;
 }
 namespace task_lists {
-class DecorIndex;
 class ListPageHeader;
 class TaskListView;
 }
-namespace task_actions {
-class SelectionActionBar;
-}
 
 namespace notes {
+
+class NoteListBody;
 
 inline const QString kJournalListKey = QStringLiteral("journal");
 
@@ -44,11 +40,11 @@ public:
     explicit JournalScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~JournalScreen() override;
 
-    [[nodiscard]] task_lists::TaskListView *list() const { return m_list; }
+    [[nodiscard]] task_lists::TaskListView *list() const;
     [[nodiscard]] task_lists::ListPageHeader *header() const { return m_header; }
     [[nodiscard]] QWidget *jumpButton() const;
     [[nodiscard]] bool isBusy() const { return m_busy; }
-    [[nodiscard]] QString bodyState() const { return m_bodyState; }
+    [[nodiscard]] QString bodyState() const;
     void flushRebuild();
 
     void openEntry(const models::Note &entry);
@@ -56,25 +52,16 @@ public:
     QCoro::Task<> openDailyNoteFor(toolkit::time::LocalDate day);
 
 private:
-    void wireHooks();
     void scheduleRebuild();
     void rebuild();
-    void showBody(const QString &state);
     void setBusy(bool busy);
 
     toolkit::state::Container &m_container;
     task_lists::ListPageHeader *m_header = nullptr;
     controls::GlyphButton *m_jump = nullptr;
     loading::LoadingSpinner *m_spinner = nullptr;
+    NoteListBody *m_body = nullptr;
     task_lists::TaskListView *m_list = nullptr;
-    task_actions::SelectionActionBar *m_bar = nullptr;
-    QStackedLayout *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_listPage = nullptr;
-    QWidget *m_error = nullptr;
-    QString m_bodyState;
-    QStringList m_orderedIds;
-    std::shared_ptr<task_lists::DecorIndex> m_decor;
     bool m_busy = false;
     bool m_rebuildPending = false;
     toolkit::async::Lifetime m_lifetime;

@@ -3,34 +3,25 @@
 #include "app/components/add_buttons/state/composer_preset.h"
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/add_buttons/ui/show_composer.h"
-#include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"
-#include "app/components/lifecycle/ui/page_scroll_stack.h"
-#include "app/components/loading/ui/delayed_skeleton.h"
-#include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/menus/ui/sort_menu_button.h"
-#include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/ui/daily_note_views.h"
+#include "app/features/notes/ui/note_list_body.h"
 #include "app/features/notes/ui/notes_empty_state.h"
 #include "app/features/notes/ui/notes_filter_bar.h"
 #include "app/features/panels/ui/open_note.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
-#include "app/features/task_actions/ui/note_bulk_actions.h"
-#include "app/features/task_actions/ui/selection_action_bar.h"
-#include "app/features/task_actions/ui/selection_scope.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/note_card_actions.h"
-#include "app/features/task_lists/ui/row_actions.h"
-#include "app/features/task_lists/ui/row_decor.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_views/state/list_view_choices.h"
 #include "app/features/task_views/state/task_ordering.h"
@@ -39,7 +30,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -56,7 +46,6 @@ const QString kFiltersSlot = QStringLiteral("notes:filters");
 const QString kDailySlot = QStringLiteral("notes:daily");
 const QString kAddSlot = QStringLiteral("notes:add");
 const QString kEmptySlot = QStringLiteral("notes:empty");
-constexpr int kListWidth = 720;
 constexpr int kEntranceStepMs = 50;
 
 void section(QList<ListItem> &items, const QList<models::Note> &notes, int offset, const NotesScreenInputs &in)
@@ -155,31 +144,19 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     m_header = new task_lists::ListPageHeader(container, header);
     layout->addWidget(m_header);
 
-    auto *body = new QWidget;
-    m_stack = new QStackedLayout(body);
-    layout->addWidget(body, 1);
-    loading::SkeletonRow skeleton;
-    skeleton.titleWidth = 320;
-    skeleton.subtitleWidth = 200;
-    skeleton.padding = QMarginsF(16, 10, 16, 10);
-    m_loading = loading::skeletonListView(QStringLiteral("Notes"), skeleton, 5);
-    m_stack->addWidget(m_loading);
-
-    m_list = new task_lists::TaskListView(container);
-    m_list->setObjectName(QStringLiteral("notesList"));
-    m_list->setMaxContentWidth(kListWidth);
-    m_list->setTopPadding(8);
-    new lifecycle::PageScrollRegistration(container, m_list);
-    m_listPage = new structure::PullToRefresh([this]() -> QCoro::Task<> { return refresh(); }, m_list);
-    m_stack->addWidget(m_listPage);
+    m_body = new NoteListBody(container, kNotesViewKey, QStringLiteral("Notes"), QStringLiteral("notesList"));
+    layout->addWidget(m_body, 1);
+    m_list = m_body->list();
     m_filters = new NotesFilterBar(
         container, [this] { shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter")); },
         m_list->viewport());
     m_list->setSlotWidget(kFiltersSlot, m_filters);
     m_list->setSlotWidget(kAddSlot, new add_buttons::AddNoteButton(container, std::nullopt, m_list->viewport()));
     m_list->setSlotWidget(kDailySlot, new DailyNoteEntry(container, m_list->viewport()));
-    task_actions::setSelectionScope(m_list, [this] { return tasks::SelectionScope{kNotesViewKey, m_orderedIds}; });
-    wireHooks();
+    task_lists::TaskListHooks hooks = m_body->hooks();
+    hooks.openNote = [held](const models::Note &note) { panels::openNote(*held, note.id); };
+    hooks.moveBy = [this, held](const ListItem &item, int delta) { task_lists::moveNoteBy(m_list, *held, item, delta); };
+    m_list->setHooks(std::move(hooks));
 
     auto again = [this](const auto &) { scheduleRebuild(); };
     m_watch.on(notesProvider, again);
@@ -196,33 +173,19 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
 
 NotesScreen::~NotesScreen() = default;
 
-void NotesScreen::wireHooks()
+task_lists::TaskListView *NotesScreen::list() const
 {
-    toolkit::state::Container *container = &m_container;
-    task_lists::TaskListHooks hooks;
-    hooks.openNote = [container](const models::Note &note) { panels::openNote(*container, note.id); };
-    hooks.openRoute = [container](const QString &route) { task_lists::openRoute(*container, route); };
-    hooks.selectionClick = [this, container](const ListItem &item, Qt::KeyboardModifiers held) {
-        if (!item.note)
-            return;
-        tasks::selectionClick(container->notifier(tasks::listSelectionProvider), kNotesViewKey, QStringLiteral("note"),
-                              item.note->id, held & Qt::ShiftModifier, tasks::SelectionScope{kNotesViewKey, m_orderedIds});
-    };
-    hooks.selectAll = [this, container] {
-        tasks::ListSelectionNotifier &selection = container->notifier(tasks::listSelectionProvider);
-        if (m_orderedIds.isEmpty())
-            return;
-        if (!selection.isSelecting(kNotesViewKey))
-            selection.startSelection(kNotesViewKey, QStringLiteral("note"), m_orderedIds.first());
-        selection.selectAll(kNotesViewKey, m_orderedIds);
-    };
-    hooks.escape = [container] { container->notifier(tasks::listSelectionProvider).clearSelection(kNotesViewKey); };
-    hooks.moveBy = [this, container](const ListItem &item, int delta) {
-        task_lists::moveNoteBy(m_list, *container, item, delta);
-    };
-    hooks.decor = [this](const ListItem &item) { return m_decor ? m_decor->decorFor(item) : task_lists::RowDecor(); };
-    task_lists::addNoteCardHooks(hooks, m_container, m_list, kNotesViewKey);
-    m_list->setHooks(std::move(hooks));
+    return m_list;
+}
+
+task_actions::SelectionActionBar *NotesScreen::selectionBar() const
+{
+    return m_body->selectionBar();
+}
+
+QString NotesScreen::bodyState() const
+{
+    return m_body->state();
 }
 
 void NotesScreen::scheduleRebuild()
@@ -245,29 +208,6 @@ QCoro::Task<> NotesScreen::refresh()
     (void)co_await std::move(refreshing);
 }
 
-void NotesScreen::showBody(const QString &state)
-{
-    if (state == m_bodyState && state != QStringLiteral("error"))
-        return;
-    m_bodyState = state;
-    if (state == QStringLiteral("loading")) {
-        m_stack->setCurrentWidget(m_loading);
-        return;
-    }
-    if (state == QStringLiteral("error")) {
-        if (m_error)
-            m_error->deleteLater();
-        const auto value = m_container.read(notesProvider);
-        const std::exception_ptr error = value.error() ? value.error()->exception : std::exception_ptr();
-        toolkit::state::Container *container = &m_container;
-        m_error = new feedback::ErrorView(error, [container] { container->invalidate(notesProvider); });
-        m_stack->addWidget(m_error);
-        m_stack->setCurrentWidget(m_error);
-        return;
-    }
-    m_stack->setCurrentWidget(m_listPage);
-}
-
 void NotesScreen::syncHeader(int total, const NotesFilter &filter)
 {
     m_header->setSubtitle(task_lists::formatCount(total, QStringLiteral("note")));
@@ -280,28 +220,23 @@ void NotesScreen::syncHeader(int total, const NotesFilter &filter)
 void NotesScreen::rebuild()
 {
     m_rebuildPending = false;
-    const auto notes = m_container.read(notesProvider);
-    if (!notes.hasValue()) {
-        showBody(notes.hasError() ? QStringLiteral("error") : QStringLiteral("loading"));
+    if (!m_body->syncState())
         return;
-    }
     const NotesFilter filter = m_container.read(noteFilterProvider);
     const models::NoteSortOption sort = m_container.read(task_views::noteSortForViewProvider(kNotesViewKey));
     NotesScreenInputs in;
     in.dailyEntry = m_container.read(settings::dailyNoteEnabledProvider);
     in.pinned = task_views::sortNotesBy(m_container.read(filteredPinnedNotesProvider), sort);
     in.unpinned = task_views::sortNotesBy(m_container.read(filteredUnpinnedNotesProvider), sort);
-    const tasks::ListSelections selections = m_container.read(tasks::listSelectionProvider);
-    const auto selection = selections.find(kNotesViewKey);
-    in.selecting = selection != selections.end();
-    if (in.selecting)
-        in.selected = selection->second.ids;
-    m_orderedIds.clear();
+    const std::optional<QSet<QString>> selected = m_body->selectedIds();
+    in.selecting = selected.has_value();
+    in.selected = selected.value_or(QSet<QString>());
+    QStringList ids;
     for (const models::Note &n : in.pinned)
-        m_orderedIds << n.id;
+        ids << n.id;
     for (const models::Note &n : in.unpinned)
-        m_orderedIds << n.id;
-    m_decor = std::make_shared<task_lists::DecorIndex>(task_lists::DecorIndex::build(m_container));
+        ids << n.id;
+    m_body->beginItems(ids);
     if (in.pinned.isEmpty() && in.unpinned.isEmpty()) {
         if (!m_emptyFor || !(*m_emptyFor == filter) || !m_list->slotWidget(kEmptySlot)) {
             toolkit::state::Container *container = &m_container;
@@ -311,7 +246,7 @@ void NotesScreen::rebuild()
                                           toolkit::async::runDetached(
                                               add_buttons::showComposer(self, *container,
                                                                         add_buttons::addNotePreset(std::nullopt)),
-                                                                        QStringLiteral("[NotesScreen] create note"));
+                                              QStringLiteral("[NotesScreen] create note"));
                                   }));
             m_emptyFor = filter;
         }
@@ -320,18 +255,8 @@ void NotesScreen::rebuild()
         m_emptyFor.reset();
     }
     m_list->setItems(notesScreenItems(in));
-    showBody(QStringLiteral("list"));
-    syncHeader(int(m_orderedIds.size()), filter);
-    if (in.selecting && !m_bar) {
-        m_bar = new task_actions::SelectionActionBar(m_container, kNotesViewKey,
-                                                     task_actions::noteBulkActions(m_container, this, kNotesViewKey));
-        static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_bar);
-    }
-    if (m_bar) {
-        m_bar->setAllIds(m_orderedIds);
-        m_bar->setVisible(in.selecting);
-    }
-    m_header->setVisible(!in.selecting);
+    syncHeader(int(ids.size()), filter);
+    m_body->syncSelection(static_cast<QVBoxLayout *>(layout()), m_header, in.selecting);
 }
 
 } // namespace notes

@@ -11,10 +11,7 @@
 #include <QCoroTask>
 #include <QWidget>
 
-class QStackedLayout;
-
 namespace task_lists {
-class DecorIndex;
 class ListPageHeader;
 class TaskListView;
 }
@@ -24,6 +21,7 @@ class SelectionActionBar;
 
 namespace notes {
 
+class NoteListBody;
 class NotesFilterBar;
 
 inline const QString kNotesViewKey = QStringLiteral("notes");
@@ -45,23 +43,20 @@ public:
     explicit NotesScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~NotesScreen() override;
 
-    [[nodiscard]] task_lists::TaskListView *list() const { return m_list; }
+    [[nodiscard]] task_lists::TaskListView *list() const;
     [[nodiscard]] task_lists::ListPageHeader *header() const { return m_header; }
     [[nodiscard]] NotesFilterBar *filterBar() const { return m_filters; }
-    [[nodiscard]] task_actions::SelectionActionBar *selectionBar() const { return m_bar; }
+    [[nodiscard]] task_actions::SelectionActionBar *selectionBar() const;
     [[nodiscard]] QWidget *saveFilterButton() const { return m_saveFilter; }
     [[nodiscard]] QWidget *sortMenu() const { return m_sort; }
     // "loading", "error" or "list".
-    [[nodiscard]] QString bodyState() const { return m_bodyState; }
-    [[nodiscard]] QStringList orderedIds() const { return m_orderedIds; }
+    [[nodiscard]] QString bodyState() const;
     void flushRebuild();
     QCoro::Task<> refresh();
 
 private:
-    void wireHooks();
     void scheduleRebuild();
     void rebuild();
-    void showBody(const QString &state);
     void syncHeader(int total, const NotesFilter &filter);
 
     toolkit::state::Container &m_container;
@@ -69,16 +64,9 @@ private:
     QWidget *m_saveFilter = nullptr;
     QWidget *m_sort = nullptr;
     NotesFilterBar *m_filters = nullptr;
+    NoteListBody *m_body = nullptr;
     task_lists::TaskListView *m_list = nullptr;
-    task_actions::SelectionActionBar *m_bar = nullptr;
-    QStackedLayout *m_stack = nullptr;
-    QWidget *m_loading = nullptr;
-    QWidget *m_listPage = nullptr;
-    QWidget *m_error = nullptr;
-    QString m_bodyState;
-    QStringList m_orderedIds;
     std::optional<NotesFilter> m_emptyFor;
-    std::shared_ptr<task_lists::DecorIndex> m_decor;
     bool m_rebuildPending = false;
     toolkit::state::Watch m_watch; // last
 };
