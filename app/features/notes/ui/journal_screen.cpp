@@ -27,7 +27,6 @@
 #include <QDate>
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace notes {
@@ -148,7 +147,8 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     hooks.dropNote = nullptr;
     m_list->setHooks(std::move(hooks));
 
-    auto again = [this](const auto &) { scheduleRebuild(); };
+    m_body->setRebuild([this] { rebuild(); });
+    auto again = [this](const auto &) { m_body->scheduleRebuild(); };
     m_watch.on(notesProvider, again);
     m_watch.on(journalDaysProvider, again);
     m_watch.on(tasks::listSelectionProvider, again);
@@ -174,23 +174,13 @@ QString JournalScreen::bodyState() const
     return m_body->state();
 }
 
-void JournalScreen::scheduleRebuild()
-{
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] { flushRebuild(); });
-}
-
 void JournalScreen::flushRebuild()
 {
-    if (m_rebuildPending)
-        rebuild();
+    m_body->flushRebuild();
 }
 
 void JournalScreen::rebuild()
 {
-    m_rebuildPending = false;
     if (!m_body->syncState())
         return;
     const QList<JournalDay> days = m_container.read(journalDaysProvider);

@@ -52,7 +52,6 @@ public:
     QCoro::Task<> openDailyNoteFor(toolkit::time::LocalDate day);
 
 private:
-    void scheduleRebuild();
     void rebuild();
     void setBusy(bool busy);
 
@@ -63,7 +62,6 @@ private:
     NoteListBody *m_body = nullptr;
     task_lists::TaskListView *m_list = nullptr;
     bool m_busy = false;
-    bool m_rebuildPending = false;
     toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };

@@ -15,6 +15,7 @@
 #include "app/features/tasks/state/list_selection.h"
 
 #include <QStackedLayout>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace notes {
@@ -73,6 +74,23 @@ task_lists::TaskListHooks NoteListBody::hooks()
     };
     task_lists::addNoteCardHooks(hooks, m_container, m_list, m_listKey);
     return hooks;
+}
+
+void NoteListBody::scheduleRebuild()
+{
+    if (m_rebuildPending)
+        return;
+    m_rebuildPending = true;
+    QTimer::singleShot(0, this, [this] { flushRebuild(); });
+}
+
+void NoteListBody::flushRebuild()
+{
+    if (!m_rebuildPending)
+        return;
+    m_rebuildPending = false;
+    if (m_rebuild)
+        m_rebuild();
 }
 
 bool NoteListBody::syncState()

@@ -44,6 +44,11 @@ public:
     // In selection mode the bar stands in `layout` in place of `header`.
     void syncSelection(QVBoxLayout *layout, QWidget *header, bool selecting);
     [[nodiscard]] std::optional<QSet<QString>> selectedIds() const;
+    // The screen's build, run at the end of the turn that changed a unit, once however many did.
+    void setRebuild(std::function<void()> rebuild) { m_rebuild = std::move(rebuild); }
+    void scheduleRebuild();
+    // Runs a pending build now.
+    void flushRebuild();
 
 private:
     void show(const QString &state);
@@ -59,6 +64,8 @@ private:
     QString m_state;
     QStringList m_orderedIds;
     std::shared_ptr<task_lists::DecorIndex> m_decor;
+    std::function<void()> m_rebuild;
+    bool m_rebuildPending = false;
 };
 
 } // namespace notes

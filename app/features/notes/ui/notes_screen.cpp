@@ -30,7 +30,6 @@
 
 #include <QHBoxLayout>
 #include <QPushButton>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace notes {
@@ -158,7 +157,8 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     hooks.moveBy = [this, held](const ListItem &item, int delta) { task_lists::moveNoteBy(m_list, *held, item, delta); };
     m_list->setHooks(std::move(hooks));
 
-    auto again = [this](const auto &) { scheduleRebuild(); };
+    m_body->setRebuild([this] { rebuild(); });
+    auto again = [this](const auto &) { m_body->scheduleRebuild(); };
     m_watch.on(notesProvider, again);
     m_watch.on(noteFilterProvider, again);
     m_watch.on(filteredPinnedNotesProvider, again);
@@ -188,18 +188,9 @@ QString NotesScreen::bodyState() const
     return m_body->state();
 }
 
-void NotesScreen::scheduleRebuild()
-{
-    if (m_rebuildPending)
-        return;
-    m_rebuildPending = true;
-    QTimer::singleShot(0, this, [this] { flushRebuild(); });
-}
-
 void NotesScreen::flushRebuild()
 {
-    if (m_rebuildPending)
-        rebuild();
+    m_body->flushRebuild();
 }
 
 QCoro::Task<> NotesScreen::refresh()
@@ -219,7 +210,6 @@ void NotesScreen::syncHeader(int total, const NotesFilter &filter)
 
 void NotesScreen::rebuild()
 {
-    m_rebuildPending = false;
     if (!m_body->syncState())
         return;
     const NotesFilter filter = m_container.read(noteFilterProvider);

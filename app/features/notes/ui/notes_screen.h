@@ -55,7 +55,6 @@ public:
     QCoro::Task<> refresh();
 
 private:
-    void scheduleRebuild();
     void rebuild();
     void syncHeader(int total, const NotesFilter &filter);
 
@@ -67,7 +66,6 @@ private:
     NoteListBody *m_body = nullptr;
     task_lists::TaskListView *m_list = nullptr;
     std::optional<NotesFilter> m_emptyFor;
-    bool m_rebuildPending = false;
     toolkit::state::Watch m_watch; // last
 };
 
