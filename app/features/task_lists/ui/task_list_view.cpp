@@ -344,8 +344,10 @@ void TaskListView::setItems(QList<ListItem> items)
                 }
         m_current = next;
     }
+    // Headers far below the view are made as they come near (a journal has one a day).
     for (int i = 0; i < m_items.size(); ++i)
-        if (m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader)
+        if ((m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader)
+            && m_headers.value(m_items[i].key))
             syncHeaderWidget(i);
     if (m_renameEditor && indexOfKey(m_renameKey) < 0)
         cancelRename();
@@ -525,6 +527,8 @@ void TaskListView::measure(int index)
     case ItemKind::header:
     case ItemKind::dayHeader:
     case ItemKind::slot: {
+        if (item.kind != ItemKind::slot && !m_headers.value(item.key))
+            syncHeaderWidget(index);
         QWidget *widget = item.kind == ItemKind::slot ? m_slots.value(item.key) : m_headers.value(item.key);
         if (!widget) {
             entry.baseHeight = 0;
@@ -590,7 +594,8 @@ void TaskListView::relayoutFrom(int index)
     for (int i = index; i < int(m_entries.size()); ++i) {
         Entry &entry = m_entries[i];
         if (!entry.measured) {
-            if (top < limit || !isRow(m_items[i])) {
+            const bool header = m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader;
+            if (top < limit || !(isRow(m_items[i]) || header)) {
                 measure(i);
             } else if (!entry.estimated) {
                 entry.baseHeight = estimatedHeight(i);
@@ -613,6 +618,8 @@ qreal TaskListView::realizeLimit() const
 
 qreal TaskListView::estimatedHeight(int index) const
 {
+    if (m_items[index].kind == ItemKind::header || m_items[index].kind == ItemKind::dayHeader)
+        return 40 + m_items[index].header.topSpace;
     if (const std::shared_ptr<const models::Note> &note = m_items[index].note) {
         const bool preview = m_items[index].row.previewOnly
                           || (!note->title.trimmed().isEmpty() && !note->content.value_or(QString()).trimmed().isEmpty());
