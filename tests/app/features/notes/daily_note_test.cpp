@@ -291,10 +291,29 @@ TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
     EXPECT_TRUE(keys.contains(QStringLiteral("day:") + today.toKey()));
     EXPECT_FALSE(keys.contains(QStringLiteral("day:") + today.addDays(-3).toKey()));
 
-    // Another day is fetched (and made) on the server, then the list refreshes itself.
-    runTask(screen->openDailyNoteFor(today.addDays(-10)));
+    // Another day is fetched (and made) on the server, then the list refreshes itself; a second
+    // opening while the first runs does nothing.
+    QCoro::Task<> first = screen->openDailyNoteFor(today.addDays(-10));
+    EXPECT_TRUE(screen->isBusy());
+    runTask(screen->openDailyNoteFor(today.addDays(-11)));
+    runTask(std::move(first));
     EXPECT_FALSE(screen->isBusy());
     EXPECT_EQ(serverDaily(today.addDays(-10))["version"], 1);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const Note &n : window().read(notes::notesProvider).value())
+            if (n.dailyNoteDate == today.addDays(-10))
+                return true;
+        return false;
+    })) << "the new entry joined the notes list";
+    bool elevenMade = false;
+    bool tenMade = false;
+    const Json page = send("GET", "/notes?limit=10000");
+    for (const Json &row : page["notes"]) {
+        tenMade = tenMade || row["daily_note_date"] == text(today.addDays(-10).toKey());
+        elevenMade = elevenMade || row["daily_note_date"] == text(today.addDays(-11).toKey());
+    }
+    EXPECT_TRUE(tenMade);
+    EXPECT_FALSE(elevenMade) << "the second press was ignored";
 }
 
 } // namespace
