@@ -35,13 +35,13 @@ run() {
     "$dir/bin/$target" -max_total_time="$seconds" -seed="$seed" -timeout=10 -rss_limit_mb=2048 \
     -print_final_stats=1 "$@" "$dir/corpus/$target" "$seeds" 2>"$dir/$target.log"
 }
-targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer)
+targets=(record_reader_fuzzer sse_parser_fuzzer offline_queue_fuzzer quick_add_fuzzer note_document_fuzzer)
 names=("the record readers" "the realtime stream parser" "the offline queue reader"
-       "the quick-add title parser")
-seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add)
+       "the quick-add title parser" "the note document's stored text and markdown")
+seeds=(fuzz/corpus fuzz/corpus_sse fuzz/corpus_offline_queue fuzz/corpus_quick_add fuzz/corpus_note_document)
 # The record readers cover so much code that the default scheduler's bookkeeping of its features
 # took most of each run: plain scheduling runs several times as many inputs.
-options=("-entropic=0" "" "" "")
+options=("-entropic=0" "" "" "" "")
 pids=()
 for i in "${!targets[@]}"; do
   echo "Fuzzing ${names[$i]} for ${seconds}s"

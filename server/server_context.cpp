@@ -1,6 +1,7 @@
 #include "server/server_context.h"
 
 #include "server/http/idempotency.h"
+#include "server/search/search_indexer.h"
 
 #include <QDateTime>
 
@@ -15,6 +16,7 @@ ServerContext::ServerContext(const ServerOptions &serverOptions)
     , outbox(serverOptions.dataDir)
 {
     purgeOldIdempotencyKeys(database, nowMilliseconds());
+    searchIndexer().rebuildIfStale(database);
 }
 
 std::int64_t nowMilliseconds()

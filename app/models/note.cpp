@@ -7,6 +7,7 @@
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
+#include <vector>
 
 MODELS_DEFINE_RECORD(models::Note);
 MODELS_DEFINE_RECORD(models::CreateNoteRequest);
@@ -50,11 +51,34 @@ namespace {
 
 constexpr int kPreviewLength = 200;
 
+// Where the first clusters up to the limit end, or -1 when the text holds no more than that.
+qsizetype clustersEnd(const QChar *chars, qsizetype length)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, chars, length);
+    qsizetype end = 0;
+    for (int count = 0; count < kPreviewLength; ++count) {
+        end = finder.toNextBoundary();
+        if (end < 0 || end >= length)
+            return -1;
+    }
+    return end;
+}
+
+// At most the limit in grapheme clusters, so an emoji or an accented letter is never split.
 QString cutPreview(const QString &text)
 {
-    if (const std::optional<qsizetype> cut = graphemeCut(text, kPreviewLength))
-        return text.left(*cut) + QChar(0x2026);
-    return text;
+    // No more code units than the limit, so no more clusters either.
+    if (text.size() <= kPreviewLength)
+        return text;
+    // The clusters are read in a window at the start, not over a long body: a boundary before
+    // the window's end depends only on what precedes it, so it is the whole text's boundary too.
+    const qsizetype window = std::min(text.size(), qsizetype(kPreviewLength) * 8);
+    qsizetype end = clustersEnd(text.constData(), window);
+    if (end < 0 && window < text.size())
+        end = clustersEnd(text.constData(), text.size());
+    if (end < 0)
+        return text;
+    return text.left(end) + QChar(0x2026);
 }
 
 struct MarkdownRule {
@@ -100,28 +124,66 @@ QString cleanMarkdown(QString text)
     return text.trimmed();
 }
 
+// A note id with its hash taken once: ids of one account often share long prefixes, so a probe
+// that met another id compares hashes rather than nearly whole ids.
+struct PreviewKey {
+    QString id;
+    size_t hash = 0;
+
+    friend bool operator==(const PreviewKey &a, const PreviewKey &b)
+    {
+        return a.hash == b.hash && a.id == b.id;
+    }
+};
+
+size_t qHash(const PreviewKey &key, size_t seed = 0)
+{
+    return key.hash ^ seed;
+}
+
+// One note's preview with the texts it was made from. The texts are held, so their data cannot
+// be freed and reused while the entry compares their addresses.
 struct KeptPreview {
+    QString id;
     qint64 version = 0;
     std::optional<QString> content;
     std::optional<QString> contentDelta;
     QString preview;
 };
 
+// The same text data, not merely equal text: an address and a length compared.
+bool sameData(const QString &a, const QString &b)
+{
+    return a.size() == b.size() && a.constData() == b.constData();
+}
+
+bool sameData(const std::optional<QString> &a, const std::optional<QString> &b)
+{
+    return a.has_value() == b.has_value() && (!a || sameData(*a, *b));
+}
+
+// Kept in the order they were first asked for, with an index by id. A list is drawn in order,
+// so the entry after the last one asked for is tried first: read in sequence, without hashing an
+// id or jumping about the table.
+struct KeptPreviews {
+    std::vector<KeptPreview> entries;
+    QHash<PreviewKey, std::size_t> byId;
+    std::size_t next = 0;
+};
+
 // Enough for every note of a large account; past it the copies start again.
-constexpr qsizetype kKeptPreviewLimit = 50000;
+constexpr std::size_t kKeptPreviewLimit = 50000;
 
 } // namespace
 
 QString computeNotePlainTextPreview(const Note &note)
 {
     if (note.contentDelta && !note.contentDelta->isEmpty()) {
-        const std::optional<toolkit::json::Json> decoded =
-            toolkit::json::tryParse(note.contentDelta->toUtf8());
-        if (decoded && decoded->is_object()) {
-            const QString text = noteDocumentPlainText(*decoded);
-            if (!text.isEmpty())
-                return cutPreview(text);
-        }
+        const QByteArray stored = note.contentDelta->toUtf8();
+        const std::optional<QString> text =
+            storedDocumentPlainText(std::string_view(stored.constData(), std::size_t(stored.size())));
+        if (text && !text->isEmpty())
+            return cutPreview(*text);
     }
     if (!note.content || note.content->isEmpty())
         return {};
@@ -130,15 +192,37 @@ QString computeNotePlainTextPreview(const Note &note)
 
 QString notePlainTextPreview(const Note &note)
 {
-    static QHash<QString, KeptPreview> kept;
-    const auto it = kept.constFind(note.id);
-    if (it != kept.cend() && it->version == note.version && it->contentDelta == note.contentDelta
-        && it->content == note.content)
-        return it->preview;
-    if (kept.size() >= kKeptPreviewLimit)
-        kept.clear();
+    static KeptPreviews kept;
+    if (kept.next < kept.entries.size()) {
+        const KeptPreview &entry = kept.entries[kept.next];
+        if (sameData(entry.id, note.id) && entry.version == note.version && sameData(entry.content, note.content)
+            && sameData(entry.contentDelta, note.contentDelta)) {
+            ++kept.next;
+            return entry.preview;
+        }
+    }
+    PreviewKey key{note.id, ::qHash(note.id)};
+    if (const auto it = kept.byId.constFind(key); it != kept.byId.cend()) {
+        KeptPreview &entry = kept.entries[*it];
+        kept.next = *it + 1;
+        if (entry.version != note.version || entry.content != note.content
+            || entry.contentDelta != note.contentDelta)
+            entry.preview = computeNotePlainTextPreview(note);
+        // The note's own texts from now on, so the next reading in sequence matches by address.
+        entry.id = note.id;
+        entry.version = note.version;
+        entry.content = note.content;
+        entry.contentDelta = note.contentDelta;
+        return entry.preview;
+    }
+    if (kept.entries.size() >= kKeptPreviewLimit) {
+        kept.entries.clear();
+        kept.byId.clear();
+    }
     QString preview = computeNotePlainTextPreview(note);
-    kept.insert(note.id, KeptPreview{note.version, note.content, note.contentDelta, preview});
+    kept.byId.insert(std::move(key), kept.entries.size());
+    kept.entries.push_back(KeptPreview{note.id, note.version, note.content, note.contentDelta, preview});
+    kept.next = kept.entries.size();
     return preview;
 }
 

@@ -14,6 +14,7 @@
 #include "app/features/projects/projects_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/reminders/reminders_module.h"
+#include "app/features/search/search_module.h"
 #include "app/features/secondary_windows/secondary_windows_module.h"
 #include "app/features/settings/settings_module.h"
 #include "app/features/shortcuts/shortcuts_module.h"
@@ -55,6 +56,7 @@ void registerFeatureModules()
     sidebar::registerModule();
     onboarding::registerModule();
     quick_add::registerModule();
+    search::registerModule();
 }
 
 } // namespace shell

@@ -1,5 +1,7 @@
 #include "server/http/write_scope.h"
 
+#include "server/search/search_indexer.h"
+
 namespace server {
 
 WriteScope::WriteScope(Database &database, const std::string &userId, std::int64_t nowMs)
@@ -12,12 +14,14 @@ WriteScope::WriteScope(Database &database, const std::string &userId, std::int64
 void WriteScope::changed(std::string_view entityKey, std::string_view entityId)
 {
     recordChange(m_database, m_userId, entityKey, entityId, false, m_now);
+    searchIndexer().changed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
 }
 
 void WriteScope::removed(std::string_view entityKey, std::string_view entityId)
 {
     recordChange(m_database, m_userId, entityKey, entityId, true, m_now);
+    searchIndexer().removed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
 }
 

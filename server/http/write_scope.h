@@ -25,7 +25,8 @@ public:
     // One time for everything the write stamps.
     [[nodiscard]] std::int64_t now() const { return m_now; }
 
-    // Logs for "/sync/changes" that the entity was saved, or removed.
+    // Logs for "/sync/changes" that the entity was saved, or removed, and brings its row in the
+    // search index up to date.
     void changed(std::string_view entityKey, std::string_view entityId);
     void removed(std::string_view entityKey, std::string_view entityId);
 

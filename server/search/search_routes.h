@@ -4,8 +4,8 @@ namespace server {
 
 class RouteTable;
 
-// "GET /search/mentions": the caller's tasks, notes, projects and areas whose names hold the
-// typed text, best matches first ({"results", "query"}).
+// "GET /search", "/search/hybrid" and "/search/mentions": the caller's items from the search
+// index, best matches first.
 void registerSearchRoutes(RouteTable &routes);
 
 } // namespace server

@@ -1,5 +1,6 @@
 #include "server/store/database.h"
 
+#include "server/search/search_tokenizer.h"
 #include "server/store/migrations.h"
 
 #include <QFile>
@@ -154,6 +155,7 @@ Database::Database(const QString &path)
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA foreign_keys=ON");
         execute("PRAGMA synchronous=NORMAL");
+        registerSearchTokenizer(m_db);
         applyMigrations(*this);
         startCheckpoints(file);
     } catch (...) {
@@ -174,6 +176,11 @@ void Database::startCheckpoints(const QByteArray &file)
         return;
     }
     sqlite3_busy_timeout(m_checkpointDb, 1000);
+    try {
+        registerSearchTokenizer(m_checkpointDb);
+    } catch (const DatabaseError &) {
+        // A checkpoint reads no index; the tokenizer is there only so the schema is whole.
+    }
     execute("PRAGMA wal_autocheckpoint=0");
     m_checkpointer = std::thread([this] {
         std::unique_lock lock(m_checkpointMutex);

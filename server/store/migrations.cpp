@@ -334,6 +334,47 @@ CREATE UNIQUE INDEX notes_user_scratch_pad ON notes(user_id)
     WHERE is_scratch_pad = 1 AND deleted_at IS NULL;
 CREATE INDEX notes_user_daily ON notes(user_id, daily_note_date) WHERE is_daily_note = 1;
 )sql"},
+    // The search index: one row per findable item, and two FTS5 tables over it, words (with the
+    // owner, kind and state as tokens of their own column, so they filter inside the MATCH) and
+    // trigrams of the folded name for infixes, and the words of the index. A reindex deletes and
+    // inserts the row under a number below every other, so the newest row comes first in rowid
+    // order, which FTS5 reads lazily. The index's version is kept apart: a new one rebuilds it.
+    Migration{15, R"sql(
+CREATE TABLE search_items (
+    item INTEGER PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    kind TEXT NOT NULL,
+    entity_id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    aliases TEXT NOT NULL DEFAULT '',
+    subtitle TEXT,
+    body TEXT NOT NULL DEFAULT '',
+    state TEXT NOT NULL,
+    updated_at INTEGER NOT NULL,
+    details TEXT NOT NULL DEFAULT '{}',
+    flags TEXT NOT NULL,
+    folded_name TEXT NOT NULL,
+    UNIQUE (user_id, kind, entity_id)
+);
+CREATE INDEX search_items_recent ON search_items(user_id, state);
+CREATE VIRTUAL TABLE search_words USING fts5(name, aliases, body, flags, content='search_items',
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3');
+CREATE VIRTUAL TABLE search_trigrams USING fts5(folded_name, content='search_items',
+    content_rowid='item', tokenize='trigram');
+CREATE VIRTUAL TABLE search_vocabulary USING fts5vocab(search_words, row);
+CREATE TRIGGER search_items_added AFTER INSERT ON search_items BEGIN
+    INSERT INTO search_words(rowid, name, aliases, body, flags)
+        VALUES (new.item, new.name, new.aliases, new.body, new.flags);
+    INSERT INTO search_trigrams(rowid, folded_name) VALUES (new.item, new.folded_name);
+END;
+CREATE TRIGGER search_items_dropped AFTER DELETE ON search_items BEGIN
+    INSERT INTO search_words(search_words, rowid, name, aliases, body, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.body, old.flags);
+    INSERT INTO search_trigrams(search_trigrams, rowid, folded_name)
+        VALUES ('delete', old.item, old.folded_name);
+END;
+CREATE TABLE search_index_state (version INTEGER NOT NULL);
+)sql"},
 };
 
 } // namespace

@@ -211,6 +211,7 @@ struct Refusal {
     std::string path;
     int skip = 0;
     int status = 500;
+    Json reply; // the body to answer with; null: {"message": "Refused by the test."}
 };
 
 struct RefusalLog {
@@ -237,19 +238,22 @@ bool refuseIfArmed(const httplib::Request &request, httplib::Response &response)
             return false;
         }
         response.status = it->status;
-        response.set_content(Json{{"message", "Refused by the test."}}.dump(), "application/json");
+        const Json body = it->reply.is_null() ? Json{{"message", "Refused by the test."}} : it->reply;
+        response.set_content(body.dump(), "application/json");
         log.armed.erase(it);
         return true;
     }
     return false;
 }
 
-// Body: method, path, skip (default 0), status (default 500).
+// Body: method, path, skip (default 0), status (default 500), reply (the body to answer with;
+// a reply a route would never give, for the client's readers).
 void armRefusal(const Call &call)
 {
     const RequestBody body = call.body();
     Refusal refusal{body.requiredText("method"), body.requiredText("path"),
-                    int(body.integer("skip").value_or(0)), int(body.integer("status").value_or(500))};
+                    int(body.integer("skip").value_or(0)), int(body.integer("status").value_or(500)),
+                    body.value("reply")};
     RefusalLog &log = refusalLog();
     std::lock_guard lock(log.mutex);
     log.armed.push_back(std::move(refusal));

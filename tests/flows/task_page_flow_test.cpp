@@ -1,6 +1,6 @@
 // A task's page open while another device changes the task: what is not being edited shows the
-// change, and an edit made meanwhile to the same field is not saved over it; it comes back after
-// a restart.
+// change, and an edit made meanwhile to the same field is not saved over it; after a restart the
+// task no longer has the version the edit was typed over, so the server's text stays.
 
 #include "tests/flows/flow_test.h"
 
@@ -56,8 +56,10 @@ TEST_P(TaskPageFlow, AnotherDevicesChangeShowsAndAnEditMadeMeanwhileIsNotSavedOv
 
     restart();
     go(QStringLiteral("/tasks/") + id);
-    EXPECT_TRUE(waitUntil([&] { return descriptionShown() == typed; })) << descriptionShown().toStdString();
-    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Restored unsaved changes")); }));
+    EXPECT_TRUE(waitUntil([&] { return descriptionShown() == QStringLiteral("Their second words"); }))
+        << descriptionShown().toStdString();
+    settle(std::chrono::milliseconds(500));
+    EXPECT_FALSE(showsText(QStringLiteral("Restored unsaved changes")));
 }
 
 VARNOSET_FLOW_WIDTHS(TaskPageFlow);

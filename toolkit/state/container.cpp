@@ -147,10 +147,12 @@ void ElementBase::rebuild(bool isRetry)
     if (!isRetry)
         m_retriesMade = 0;
     m_retryTimer.cancel();
-    runDisposeCallbacks();
-    m_keepAliveLinks.clear();
+    // The old build is stale before its dispose steps run: one that ends its wait (a request
+    // its cancel token aborts) resumes inside them and must not write.
     ++m_generation;
     m_buildLifetime.renew();
+    runDisposeCallbacks();
+    m_keepAliveLinks.clear();
     m_dirty = false;
     m_building = true;
     m_built = true;

@@ -4,6 +4,8 @@
 
 #include <QUrlQuery>
 
+#include <stdexcept>
+
 namespace api {
 
 std::optional<QString> HttpHeaders::value(const QString &name) const
@@ -78,6 +80,14 @@ QUrl ApiRequest::uri() const
         url.setQuery(query.query(QUrl::FullyEncoded), QUrl::StrictMode);
     }
     return url;
+}
+
+QString pathSegment(const QString &value)
+{
+    // URLs read "%2E" as ".", so a dot segment cannot be encoded away: no id is one.
+    if (value.isEmpty() || value == QLatin1String(".") || value == QLatin1String(".."))
+        throw std::invalid_argument("not an id: \"" + value.toStdString() + "\"");
+    return QString::fromLatin1(QUrl::toPercentEncoding(value));
 }
 
 QString ApiRequest::pathWithoutQuery() const

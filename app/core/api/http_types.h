@@ -140,6 +140,11 @@ enum class HttpErrorKind {
 
 [[nodiscard]] QString httpErrorKindName(HttpErrorKind kind);
 
+// A value (an id read from a link, say) as one segment of a request's path: percent-encoded, so
+// that no "/", "?" or "#" in it can name another route. An empty value, "." and ".." throw
+// std::invalid_argument.
+[[nodiscard]] QString pathSegment(const QString &value);
+
 // What the client throws for a failed request.
 class HttpError final : public std::exception {
 public:

@@ -1,5 +1,7 @@
 #include "app/core/services/version_diff.h"
 
+#include "app/models/note_document_text.h"
+
 #include <algorithm>
 #include <string>
 
@@ -37,64 +39,6 @@ std::vector<Json> topLevelBlocks(const std::optional<QString> &content)
     return parsed ? blocksOf(std::move(*parsed)) : std::vector<Json>();
 }
 
-std::string textOf(const Json *value)
-{
-    return value && value->is_string() ? value->get<std::string>() : std::string();
-}
-
-std::string nameOf(const Json *attributes, std::string_view key)
-{
-    const Json *entry = member(*attributes, key);
-    return entry && entry->is_object() ? textOf(member(*entry, "name")) : std::string();
-}
-
-std::string levelText(const Json &level)
-{
-    if (level.is_number_integer())
-        return std::to_string(level.get<std::int64_t>());
-    if (level.is_number())
-        return QString::number(level.get<double>()).toStdString();
-    if (level.is_string())
-        return level.get<std::string>();
-    return toolkit::json::dump(level);
-}
-
-// What of a block counts for the comparison: its type, its text with mentions and tags by
-// name only (other formatting is ignored), its tick and its heading level. Kept in UTF-8: the
-// texts are only compared.
-std::string comparisonText(const Json &block)
-{
-    const std::string type = textOf(member(block, "type"));
-    std::string text = type + ':';
-    if (type == "divider")
-        return text + "---";
-    const Json *data = member(block, "data");
-    if (!data || !data->is_object())
-        return text;
-    if (const Json *delta = member(*data, "delta"); delta && delta->is_array()) {
-        for (const Json &op : *delta) {
-            if (!op.is_object())
-                continue;
-            const Json *insert = member(op, "insert");
-            if (!insert || !insert->is_string())
-                continue;
-            const Json *attributes = member(op, "attributes");
-            const bool hasAttributes = attributes && attributes->is_object();
-            if (hasAttributes && member(*attributes, "mention"))
-                text += '@' + nameOf(attributes, "mention");
-            else if (hasAttributes && member(*attributes, "tag"))
-                text += '#' + nameOf(attributes, "tag");
-            else
-                text += insert->get_ref<const std::string &>();
-        }
-    }
-    if (const Json *checked = member(*data, "checked"); checked && checked->is_boolean())
-        text += checked->get<bool>() ? "[x]" : "[ ]";
-    if (const Json *level = member(*data, "level"); level && !level->is_null())
-        text += 'h' + levelText(*level);
-    return text;
-}
-
 VersionBlockDiff compareBlocks(bool titleChanged, std::vector<Json> versionBlocks, const std::vector<Json> &currentBlocks)
 {
     VersionBlockDiff diff;
@@ -107,7 +51,7 @@ VersionBlockDiff compareBlocks(bool titleChanged, std::vector<Json> versionBlock
             diff.entries.push_back(BlockDiffStatus::removed);
         else if (i >= currentBlocks.size())
             diff.entries.push_back(BlockDiffStatus::added);
-        else if (comparisonText(diff.versionBlocks[i]) == comparisonText(currentBlocks[i]))
+        else if (models::blockSignature(diff.versionBlocks[i]) == models::blockSignature(currentBlocks[i]))
             diff.entries.push_back(BlockDiffStatus::unchanged);
         else
             diff.entries.push_back(BlockDiffStatus::modified);

@@ -31,6 +31,7 @@ const QString kEllipsis = QString(QChar(0x2026));
 TEST(NotePreview, Table)
 {
     const QString thumb = QString::fromUtf8("\xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD"); // with a skin tone
+    const QString marked = QStringLiteral("e") + repeated(QString(QChar(0x0301)), 9); // nine accents
     const QString document = QStringLiteral(
         R"({"document":{"type":"page","children":[)"
         R"({"type":"heading","data":{"level":1,"delta":[{"insert":"Plan"}]}},)"
@@ -69,6 +70,9 @@ TEST(NotePreview, Table)
          QStringLiteral("kept")},
         {"200 emoji stay whole", noteWith(repeated(thumb, 200)), repeated(thumb, 200)},
         {"250 emoji cut between clusters", noteWith(repeated(thumb, 250)), repeated(thumb, 200) + kEllipsis},
+        // Clusters of ten code units: past the first stretch that is read for clusters.
+        {"150 long clusters stay whole", noteWith(repeated(marked, 150)), repeated(marked, 150)},
+        {"210 long clusters cut after 200", noteWith(repeated(marked, 210)), repeated(marked, 200) + kEllipsis},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(models::computeNotePlainTextPreview(c.note), c.preview) << c.name;
@@ -87,6 +91,32 @@ TEST(NotePreview, KeptCopyFollowsTheVersionAndTheText)
     // A local change that has not reached the server yet keeps the version.
     note.content = QStringLiteral("third");
     EXPECT_EQ(models::notePlainTextPreview(note), QStringLiteral("third"));
+}
+
+TEST(NotePreview, KeptCopiesReadInOrderFollowEachNote)
+{
+    QList<Note> notes;
+    for (int i = 0; i < 4; ++i) {
+        Note note = noteWith(QStringLiteral("body %1").arg(i));
+        note.id = QStringLiteral("in-order-%1").arg(i);
+        notes.append(note);
+    }
+    const auto previews = [&] {
+        QStringList shown;
+        for (const Note &note : notes)
+            shown.append(models::notePlainTextPreview(note));
+        return shown;
+    };
+    EXPECT_EQ(previews(), QStringList({"body 0", "body 1", "body 2", "body 3"}));
+    // Edited in place at the same version, then read again in order and out of it.
+    notes[2].content = QStringLiteral("edited");
+    EXPECT_EQ(previews(), QStringList({"body 0", "body 1", "edited", "body 3"}));
+    std::swap(notes[0], notes[3]);
+    EXPECT_EQ(previews(), QStringList({"body 3", "body 1", "edited", "body 0"}));
+    // The same texts as copies of their own (a list fetched again) read the same.
+    for (Note &note : notes)
+        note.content = QString(note.content->data(), note.content->size());
+    EXPECT_EQ(previews(), QStringList({"body 3", "body 1", "edited", "body 0"}));
 }
 
 } // namespace

@@ -311,4 +311,35 @@ TEST(StreamUnits, ValuesErrorsAndCancellation)
     EXPECT_FALSE(c.exists(unit));
 }
 
+// A build whose dispose step ends its wait at once (a request aborted by its cancel token)
+// resumes inside the rebuild: its failure is stale by then and never reaches the listeners.
+testing_support::Gate *g_aborted = nullptr;
+const AsyncUnit<QString> abortableProvider("abortableProvider", Life::Kept,
+                                           [](Ref ref) -> QCoro::Task<QString> {
+                                               const QString query = ref.watch(queryProvider);
+                                               testing_support::Gate *gate = g_aborted;
+                                               ref.onDispose([gate] { gate->release(); });
+                                               co_await *gate;
+                                               throw std::runtime_error("aborted " + query.toStdString());
+                                           });
+
+TEST(AsyncUnits, ABuildEndedByItsOwnDisposalNeverWrites)
+{
+    testing_support::Gate first;
+    g_aborted = &first;
+    Container c;
+    std::vector<QString> seen;
+    Subscription s = c.listen(abortableProvider, [&](const auto *, const AsyncValue<QString> &next) {
+        seen.push_back(next.hasError() ? next.error()->message : QStringLiteral("loading"));
+    });
+    testing_support::Gate second;
+    g_aborted = &second;
+    c.notifier(queryProvider).set(QStringLiteral("second"));
+    c.flush();
+    EXPECT_TRUE(c.read(abortableProvider).isLoading());
+    for (const QString &value : seen)
+        EXPECT_FALSE(value.contains(QStringLiteral("aborted first"))) << value.toStdString();
+    second.release();
+}
+
 } // namespace

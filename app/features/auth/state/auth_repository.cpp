@@ -4,7 +4,6 @@
 #include "app/core/api/api_error.h"
 #include "app/models/exceptions.h"
 
-#include <QUrl>
 
 namespace auth {
 
@@ -134,9 +133,7 @@ AuthRepository::listSessions(std::optional<QString> refreshToken)
 
 QCoro::Task<> AuthRepository::revokeSession(QString sessionId)
 {
-    // The id goes into the path: encode it so that it cannot name another route.
-    const QString path = QStringLiteral("/users/me/sessions/")
-                         + QString::fromLatin1(QUrl::toPercentEncoding(sessionId));
+    const QString path = QStringLiteral("/users/me/sessions/") + api::pathSegment(sessionId);
     auto call = api::guardApi(m_client->del(path, std::nullopt, neverQueued()));
     co_await std::move(call);
 }

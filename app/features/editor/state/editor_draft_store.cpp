@@ -1,6 +1,7 @@
 #include "app/features/editor/state/editor_draft_store.h"
 
 #include "app/core/storage/list_units.h"
+#include "app/features/editor/state/document/stored_content.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -11,6 +12,14 @@ namespace editor {
 namespace {
 
 const QString kCollection = QStringLiteral("editor_draft");
+
+// {"document": {..., "children": [...]}}: what a draft's content must be to replace the editor's.
+bool isBlockDocument(const Json &value)
+{
+    const Json *page = value.is_object() ? toolkit::json::member(value, "document") : nullptr;
+    const Json *children = page && page->is_object() ? toolkit::json::member(*page, "children") : nullptr;
+    return children && children->is_array();
+}
 
 QString describeDraftFailure()
 {
@@ -25,7 +34,8 @@ QString EditorDraftStore::draftKeyFor(const QString &kind, const QString &id)
 }
 
 QCoro::Task<> EditorDraftStore::saveDraft(QString kind, QString id, QString content,
-                                          std::optional<QString> title) const
+                                          std::optional<QString> title,
+                                          std::optional<toolkit::time::Timestamp> basedOn) const
 {
     const std::shared_ptr<storage::EntityCache> cache = m_cache;
     if (!cache)
@@ -34,6 +44,8 @@ QCoro::Task<> EditorDraftStore::saveDraft(QString kind, QString id, QString cont
     if (title)
         entry["title"] = title->toStdString();
     entry["saved_at"] = toolkit::time::clock().now().toUtc().toIso8601().toStdString();
+    if (basedOn)
+        entry["based_on"] = basedOn->toUtc().toIso8601().toStdString();
     QCoro::Task<> writing = cache->upsertEntity(cache->currentScope(), kCollection, draftKeyFor(kind, id),
                                                 std::move(entry));
     co_await std::move(writing);
@@ -64,6 +76,8 @@ QCoro::Task<std::optional<EditorDraft>> EditorDraftStore::readDraft(QString kind
     EditorDraft draft{QString::fromStdString(content->get<std::string>()), std::nullopt, *time};
     if (const Json *title = toolkit::json::member(*entry, "title"); title && title->is_string())
         draft.title = QString::fromStdString(title->get<std::string>());
+    if (const Json *basedOn = toolkit::json::member(*entry, "based_on"); basedOn && basedOn->is_string())
+        draft.basedOn = toolkit::time::Timestamp::parse(QString::fromStdString(basedOn->get<std::string>()));
     co_return draft;
 }
 
@@ -86,7 +100,9 @@ QCoro::Task<bool> EditorDraftStore::restoreIfNewer(UnifiedEditorController *cont
         const std::optional<EditorDraft> draft = co_await std::move(reading);
         if (!draft)
             co_return false;
-        if (!draft->savedAt.isAfter(lastUpdate)) {
+        // The server's own time, when known, decides: this device's clock may be off.
+        const bool current = draft->basedOn ? draft->basedOn->isAtSameMomentAs(lastUpdate) : draft->savedAt.isAfter(lastUpdate);
+        if (!current) {
             QCoro::Task<> clearing = clearDraft(kind, id);
             co_await std::move(clearing);
             co_return false;
@@ -95,8 +111,12 @@ QCoro::Task<bool> EditorDraftStore::restoreIfNewer(UnifiedEditorController *cont
         if (!stillCurrent || !stillCurrent())
             co_return false;
         const std::optional<Json> document = toolkit::json::tryParse(draft->content.toUtf8());
-        if (!document || !document->is_object())
+        if (!document || !isBlockDocument(*document))
             co_return false;
+        // A block that cannot be read would leave the editor blank: that throws here, before the
+        // editor is touched, and the draft stays.
+        Json readable = *document;
+        (void)document::Document::fromJson(std::move(document::normalizeBlockDocumentJson(readable)));
         if (!controller->setContent(document, std::nullopt, std::nullopt))
             co_return false;
         if (draft->title && setTitle)

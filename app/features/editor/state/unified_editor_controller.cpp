@@ -1,8 +1,9 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 
 #include "app/core/services/mention_text.h"
+#include "app/features/editor/state/document/markdown_writer.h"
+#include "app/features/editor/state/document/node_builders.h"
 #include "app/models/note_document_text.h"
-#include "toolkit/log/log.h"
 
 #include <algorithm>
 
@@ -10,141 +11,40 @@ namespace editor {
 
 namespace {
 
-using toolkit::json::member;
+using document::Node;
+using document::Operation;
+using document::Transaction;
 
-QString textOf(const Json *value)
+QString ownText(const Node &block)
 {
-    return value && value->is_string() ? toolkit::json::toQString(value->get<std::string>()) : QString();
+    return block.delta ? block.delta->plainText() : QString();
 }
 
-std::string utf8(const QString &text)
+int wordsIn(const QString &text)
 {
-    return text.toStdString();
+    int words = 0;
+    bool inWord = false;
+    for (const QChar c : text) {
+        const bool space = c.isSpace();
+        if (!space && !inWord)
+            ++words;
+        inWord = !space;
+    }
+    return words;
 }
 
-Json paragraph(const QString &line)
+// A paragraph the interim editor can change without losing anything: plain runs, no nesting, no
+// other data. A line break inside one (a markdown soft break) comes back as two paragraphs.
+bool isPlainParagraph(const Node &block)
 {
-    Json delta = Json::array();
-    if (!line.isEmpty())
-        delta.push_back(Json{{"insert", utf8(line)}});
-    return Json{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}};
-}
-
-Json pageOf(const QStringList &lines, const Json *data = nullptr)
-{
-    Json children = Json::array();
-    for (const QString &line : lines)
-        children.push_back(paragraph(line));
-    Json page{{"type", "page"}, {"children", children}};
-    if (data && data->is_object() && !data->empty())
-        page["data"] = *data;
-    return Json{{"document", page}};
-}
-
-const Json *childrenOf(const Json &document)
-{
-    const Json *page = member(document, "document");
-    if (!page || !page->is_object())
-        return nullptr;
-    const Json *children = member(*page, "children");
-    return children && children->is_array() ? children : nullptr;
-}
-
-// A paragraph this editor can change without losing anything: plain text runs, no nesting, no
-// presentation keys.
-bool isPlainParagraph(const Json &block)
-{
-    if (!block.is_object() || textOf(member(block, "type")) != QLatin1String("paragraph"))
+    if (block.type != "paragraph" || !block.children.empty() || !block.data.empty() || !block.extra.is_null())
         return false;
-    for (const auto &[key, value] : block.items()) {
-        if (key == "type")
-            continue;
-        if (key == "children") {
-            if (!value.is_array() || !value.empty())
-                return false;
-            continue;
-        }
-        if (key != "data" || !value.is_object())
-            return false;
-    }
-    const Json *data = member(block, "data");
-    if (!data)
+    if (!block.delta)
         return true;
-    for (const auto &[key, value] : data->items())
-        if (key != "delta")
+    for (const document::TextRun &run : block.delta->runs())
+        if (run.attributes)
             return false;
-    const Json *delta = member(*data, "delta");
-    if (!delta)
-        return true;
-    if (!delta->is_array())
-        return false;
-    for (const Json &op : *delta) {
-        if (!op.is_object())
-            return false;
-        const Json *insert = member(op, "insert");
-        if (!insert || !insert->is_string() || insert->get<std::string>().find('\n') != std::string::npos)
-            return false;
-        for (const auto &[key, value] : op.items())
-            if (key != "insert" && !(key == "attributes" && value.is_object() && value.empty()))
-                return false;
-    }
     return true;
-}
-
-QString deltaText(const Json *delta)
-{
-    QString text;
-    if (!delta || !delta->is_array())
-        return text;
-    for (const Json &op : *delta)
-        if (op.is_object())
-            text += textOf(member(op, "insert"));
-    return text;
-}
-
-// Inline objects keep one placeholder character whatever name was typed after their trigger.
-void normalizeBlock(Json &block)
-{
-    if (!block.is_object())
-        return;
-    if (auto data = block.find("data"); data != block.end() && data->is_object())
-        if (auto delta = data->find("delta"); delta != data->end() && delta->is_array())
-            for (Json &op : *delta) {
-                if (!op.is_object())
-                    continue;
-                const Json *attributes = member(op, "attributes");
-                const Json *insert = member(op, "insert");
-                if (!attributes || !attributes->is_object() || !insert || !insert->is_string())
-                    continue;
-                if (!member(*attributes, "mention") && !member(*attributes, "tag")
-                    && !member(*attributes, "priority"))
-                    continue;
-                if (QString::fromStdString(insert->get<std::string>()).size() >= 2)
-                    op["insert"] = "\xEF\xBF\xBC";
-            }
-    if (auto children = block.find("children"); children != block.end() && children->is_array())
-        for (Json &child : *children)
-            normalizeBlock(child);
-}
-
-bool plainDelta(const Json &delta)
-{
-    for (const Json &op : delta) {
-        if (!op.is_object())
-            return false;
-        const Json *insert = member(op, "insert");
-        if (!insert || !insert->is_string())
-            return false;
-        for (const auto &[key, value] : op.items())
-            if (key != "insert" && !(key == "attributes" && value.is_object() && value.empty()))
-                return false;
-    }
-    return true;
-}
-
-QStringList linesOf(QString text)
-{
-    return text.split(QLatin1Char('\n'));
 }
 
 } // namespace
@@ -157,44 +57,10 @@ UnifiedEditorController::UnifiedEditorController(std::optional<QString> text,
     loadStored(text, storedContent);
 }
 
-void UnifiedEditorController::reloadStored(std::optional<QString> text, std::optional<QString> storedContent,
-                                           QList<mention_text::MentionSpan> spans)
-{
-    if (m_disposed)
-        return;
-    m_spans = std::move(spans);
-    loadStored(text, storedContent);
-    if (m_onReplaced)
-        m_onReplaced();
-}
-
-void UnifiedEditorController::loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent)
-{
-    m_markdown = text.value_or(QString());
-    ParsedContent parsed = parseStoredContent(storedContent, text);
-    load(parsed, "UnifiedEditorController: ");
-    // Links in a text field would be lost as plain paragraphs: shown, not edited.
-    if (!parsed.document && !(parsed.delta && !parsed.delta->empty()) && text
-        && !services::parseMentionLinks(*text).isEmpty()) {
-        m_editable = false;
-        m_storedText.reset();
-    }
-}
-
 ParsedContent UnifiedEditorController::parseStoredContent(const std::optional<QString> &stored,
                                                           const std::optional<QString> &plain)
 {
-    ParsedContent parsed;
-    if (stored && !stored->isEmpty()) {
-        QString error;
-        const std::optional<Json> decoded = toolkit::json::tryParse(stored->toUtf8(), &error);
-        if (!decoded)
-            appLog(QStringLiteral("UnifiedEditorController: stored content parse failed: ") + error);
-        else if (decoded->is_object() && decoded->contains("document"))
-            parsed.document = *decoded;
-        else if (decoded->is_array())
-            parsed.delta = *decoded;
-    }
+    ParsedContent parsed = document::parseStructuredContent(stored);
     if (plain)
         parsed.text = services::replaceMentionLinks(*plain, [](const services::MentionLink &link) {
             switch (link.form) {
@@ -209,14 +75,12 @@ ParsedContent UnifiedEditorController::parseStoredContent(const std::optional<QS
 
 Json UnifiedEditorController::emptyBlockDocument()
 {
-    return pageOf(QStringList{QString()});
+    return document::emptyBlockDocument();
 }
 
 Json UnifiedEditorController::documentFromStoredText(const std::optional<QString> &text)
 {
-    if (!text || text->isEmpty())
-        return emptyBlockDocument();
-    return pageOf(linesOf(*text));
+    return document::documentFromStoredText(text).toJson();
 }
 
 QString UnifiedEditorController::documentPlainText(const Json &document)
@@ -224,75 +88,41 @@ QString UnifiedEditorController::documentPlainText(const Json &document)
     return models::noteDocumentPlainText(document);
 }
 
-void UnifiedEditorController::load(const ParsedContent &parsed, const char *logPrefix)
+void UnifiedEditorController::loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent)
 {
-    m_storedText.reset();
-    if (parsed.document) {
-        Json document = *parsed.document;
-        const Json *page = member(document, "document");
-        if (page && page->is_object() && childrenOf(document)) {
-            for (Json &child : document["document"]["children"])
-                normalizeBlock(child);
-            m_document = document;
-            const Json &children = *childrenOf(m_document);
-            m_editable = std::all_of(children.begin(), children.end(), isPlainParagraph);
-            if (m_editable) {
-                rebuildEditable();
-            } else {
-                m_text = documentPlainText(m_document);
-                m_storedText = QString::fromStdString(toolkit::json::dump(m_document));
-            }
-            return;
-        }
-        if (!page || !page->is_object()) {
-            appLog(QString::fromLatin1(logPrefix) + QStringLiteral("doc JSON parse failed: no page"));
-        } else {
-            // A page without children is an empty page.
-            m_document = document;
-            m_document["document"]["children"] = Json::array();
-            m_editable = true;
-            rebuildEditable();
-            return;
-        }
-    } else if (parsed.delta && !parsed.delta->empty()) {
-        if (plainDelta(*parsed.delta)) {
-            QString all = deltaText(&*parsed.delta);
-            if (all.endsWith(QLatin1Char('\n')))
-                all.chop(1);
-            m_document = pageOf(linesOf(all));
-            m_editable = true;
-            rebuildEditable();
-        } else {
-            // An older list with marks or mentions: kept as stored until the block editor reads it.
-            m_editable = false;
-            QString text;
-            for (const Json &op : *parsed.delta)
-                if (op.is_object())
-                    text += models::deltaInsertPlainText(op);
-            if (text.endsWith(QLatin1Char('\n')))
-                text.chop(1);
-            m_text = text;
-            m_document = pageOf(linesOf(text));
-            m_storedText = QString::fromStdString(toolkit::json::dump(*parsed.delta));
-        }
+    bool fromTextField = false;
+    replaceDocument(document::loadStoredContent(storedContent, parseStoredContent(std::nullopt, text).text, &fromTextField));
+    // Links of a text field read as their typed names: shown, not edited, until the block editor
+    // keeps them as mentions.
+    m_linkedText = fromTextField && text && !services::parseMentionLinks(*text).isEmpty();
+}
+
+void UnifiedEditorController::reloadStored(std::optional<QString> text, std::optional<QString> storedContent,
+                                           QList<mention_text::MentionSpan> spans)
+{
+    if (m_disposed)
         return;
-    }
-    m_document = documentFromStoredText(parsed.text);
-    m_editable = true;
-    rebuildEditable();
+    m_spans = std::move(spans);
+    loadStored(text, storedContent);
+    if (m_onReplaced)
+        m_onReplaced();
 }
 
-void UnifiedEditorController::rebuildEditable()
+void UnifiedEditorController::replaceDocument(document::Document document)
 {
-    QStringList lines;
-    if (const Json *children = childrenOf(m_document))
-        for (const Json &child : *children)
-            lines << deltaText(member(child, "data") ? member(*member(child, "data"), "delta") : nullptr);
-    m_text = lines.join(QLatin1Char('\n'));
+    m_state.replaceDocument(std::move(document));
+    m_state.clearHistory();
+    m_linkedText = false;
+    contentChanged();
 }
 
-bool UnifiedEditorController::setContent(const std::optional<Json> &document,
-                                         const std::optional<Json> &delta,
+void UnifiedEditorController::contentChanged()
+{
+    m_text.reset();
+    m_editable.reset();
+}
+
+bool UnifiedEditorController::setContent(const std::optional<Json> &document, const std::optional<Json> &delta,
                                          const std::optional<QString> &text)
 {
     if (m_disposed)
@@ -301,69 +131,209 @@ bool UnifiedEditorController::setContent(const std::optional<Json> &document,
     parsed.document = document;
     parsed.delta = delta;
     parsed.text = text;
-    load(parsed, "UnifiedEditorController.setContent: ");
+    // The page's data is the new content's ("pageWidth" follows it), not merged with the old.
+    replaceDocument(document::loadDocument(parsed, true));
     if (m_onReplaced)
         m_onReplaced();
     return true;
 }
 
+bool UnifiedEditorController::plainParagraphsOnly() const
+{
+    const Node &page = m_state.document().page();
+    return std::all_of(page.children.begin(), page.children.end(),
+                       [](const std::unique_ptr<Node> &block) { return isPlainParagraph(*block); });
+}
+
+bool UnifiedEditorController::isEditable() const
+{
+    if (!m_editable)
+        m_editable = !m_linkedText && plainParagraphsOnly();
+    return *m_editable;
+}
+
+const QString &UnifiedEditorController::editorText() const
+{
+    if (!m_text) {
+        if (isEditable()) {
+            QStringList lines;
+            for (const auto &block : m_state.document().page().children)
+                lines << ownText(*block);
+            m_text = lines.join(QLatin1Char('\n'));
+        } else {
+            m_text = plainText();
+        }
+    }
+    return *m_text;
+}
+
 void UnifiedEditorController::setEditorText(const QString &text)
 {
-    if (!m_editable || m_disposed || text == m_text)
+    if (m_disposed || !isEditable() || text == editorText())
         return;
+    const QStringList next = text.split(QLatin1Char('\n'));
+    const auto &blocks = m_state.document().page().children;
+    const int before = int(blocks.size());
+    const int after = int(next.size());
+    // Only the lines that changed are touched: the blocks around them keep their ids and counts.
+    int head = 0;
+    while (head < before && head < after && ownText(*blocks[std::size_t(head)]) == next[head])
+        ++head;
+    int tail = 0;
+    while (tail < before - head && tail < after - head
+           && ownText(*blocks[std::size_t(before - 1 - tail)]) == next[after - 1 - tail])
+        ++tail;
+    Transaction transaction;
+    transaction.reason = QStringLiteral("paragraph editor");
+    transaction.inHistory = false;
+    const int changedBefore = before - head - tail;
+    const int changedAfter = after - head - tail;
+    const int common = std::min(changedBefore, changedAfter);
+    for (int i = 0; i < common; ++i) {
+        const Node &block = *blocks[std::size_t(head + i)];
+        const document::Path path{head + i};
+        if (block.textLength() > 0)
+            transaction.add(Operation::deleteText(path, 0, block.textLength()));
+        if (!next[head + i].isEmpty())
+            transaction.add(Operation::insertText(path, 0, next[head + i]));
+    }
+    if (changedAfter > common) {
+        document::NodeList added;
+        for (int i = common; i < changedAfter; ++i)
+            added.push_back(document::paragraphNode(document::Delta(next[head + i])));
+        transaction.add(Operation::insertNodes({head + changedBefore}, std::move(added)));
+    } else if (changedBefore > common) {
+        transaction.add(Operation::deleteNodes({head + common}, changedBefore - common));
+    }
+    m_state.apply(std::move(transaction));
+    contentChanged();
     m_text = text;
-    const Json *page = member(m_document, "document");
-    const Json *data = page ? member(*page, "data") : nullptr;
-    const Json keptData = data ? *data : Json();
-    m_document = pageOf(linesOf(text), data ? &keptData : nullptr);
+}
+
+void UnifiedEditorController::apply(document::Transaction transaction)
+{
+    if (m_disposed)
+        return;
+    m_state.apply(std::move(transaction));
+    contentChanged();
+}
+
+bool UnifiedEditorController::undo()
+{
+    const bool done = !m_disposed && m_state.undo();
+    if (done)
+        contentChanged();
+    return done;
+}
+
+bool UnifiedEditorController::redo()
+{
+    const bool done = !m_disposed && m_state.redo();
+    if (done)
+        contentChanged();
+    return done;
+}
+
+void UnifiedEditorController::clearHistory()
+{
+    m_state.clearHistory();
+}
+
+void UnifiedEditorController::clear()
+{
+    if (m_disposed)
+        return;
+    Transaction transaction;
+    transaction.reason = QStringLiteral("clear");
+    transaction.inHistory = false;
+    const int count = int(m_state.document().page().children.size());
+    if (count > 0)
+        transaction.add(Operation::deleteNodes({0}, count));
+    transaction.add(Operation::insertNode({0}, document::paragraphNode()));
+    m_state.apply(std::move(transaction));
+    m_spans.clear();
+    m_state.clearHistory();
+    m_linkedText = false;
+    contentChanged();
 }
 
 bool UnifiedEditorController::isEmpty() const
 {
-    const Json *children = childrenOf(m_document);
-    if (!children || children->empty())
-        return true;
-    if (children->size() != 1)
-        return false;
-    const Json &only = (*children)[0];
-    if (textOf(member(only, "type")) != QLatin1String("paragraph"))
-        return false;
-    const Json *data = member(only, "data");
-    const Json *delta = data ? member(*data, "delta") : nullptr;
-    return !delta || !delta->is_array() || delta->empty();
+    return document::isEmptyDocument(m_state.document().page());
 }
 
 QString UnifiedEditorController::plainText() const
 {
-    return documentPlainText(m_document);
+    return documentPlainText(toDocumentJson());
 }
 
 Json UnifiedEditorController::toDocumentJson() const
 {
-    return m_document;
+    return m_state.document().toJson();
 }
 
 QString UnifiedEditorController::toStoredContent() const
 {
-    if (!m_editable && m_storedText)
-        return *m_storedText;
-    return QString::fromStdString(toolkit::json::dump(m_document));
+    return QString::fromStdString(m_state.document().toStoredText());
 }
 
 QString UnifiedEditorController::toMarkdown() const
 {
-    return m_editable ? m_text : m_markdown;
+    return document::documentToMarkdown(toDocumentJson());
+}
+
+void UnifiedEditorController::refreshBlockCounts() const
+{
+    const auto &blocks = m_state.document().page().children;
+    std::vector<BlockCount> counts;
+    counts.reserve(blocks.size());
+    // Blocks keep their place in the old list unless inserted or removed: look there first.
+    std::size_t hint = 0;
+    for (const auto &block : blocks) {
+        const BlockCount *kept = nullptr;
+        for (std::size_t i = hint; i < m_counts.size() && i < hint + 4; ++i)
+            if (m_counts[i].id == block->id) {
+                kept = &m_counts[i];
+                hint = i + 1;
+                break;
+            }
+        if (kept && kept->revision == block->revision) {
+            counts.push_back(*kept);
+            continue;
+        }
+        const QString text = ownText(*block);
+        counts.push_back(BlockCount{block->id, block->revision, text, wordsIn(text)});
+    }
+    m_counts = std::move(counts);
 }
 
 QStringList UnifiedEditorController::documentBlockTexts() const
 {
+    refreshBlockCounts();
     QStringList texts;
-    if (const Json *children = childrenOf(m_document))
-        for (const Json &child : *children) {
-            const Json *data = member(child, "data");
-            texts << deltaText(data && data->is_object() ? member(*data, "delta") : nullptr);
-        }
+    texts.reserve(qsizetype(m_counts.size()));
+    for (const BlockCount &count : m_counts)
+        texts << count.text;
     return texts;
+}
+
+QList<int> UnifiedEditorController::documentBlockWordCounts() const
+{
+    refreshBlockCounts();
+    QList<int> words;
+    words.reserve(qsizetype(m_counts.size()));
+    for (const BlockCount &count : m_counts)
+        words << count.words;
+    return words;
+}
+
+int UnifiedEditorController::wordCount() const
+{
+    refreshBlockCounts();
+    int total = 0;
+    for (const BlockCount &count : m_counts)
+        total += count.words;
+    return total;
 }
 
 void UnifiedEditorController::dispose()

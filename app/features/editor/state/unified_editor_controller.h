@@ -1,12 +1,13 @@
 #pragma once
-// The controller of an item's body (a task's description): the stored content (a block
-// document, an older delta list, or the text field alone) read into a document, edited, and
-// written back. Until the block editor comes, editing covers documents of plain paragraphs: each
-// paragraph is one line of the editor's text. A document that holds anything else (headings,
-// lists, marks, mentions, images...) is shown as its plain text, read-only, and written back
-// exactly as stored, so nothing in it is lost.
+// The controller of an item's body (a note, the scratch pad, a task's description): the stored
+// content (a block document, an older delta list, or the text field alone) read into the editor's
+// document, changed by transactions with undo, and written back. The interim paragraph editor
+// edits documents of plain paragraphs only, each paragraph one line of its text; any other
+// document is shown to it as plain text, read-only.
 
 #include "app/components/mention_text/state/mention_painting.h"
+#include "app/features/editor/state/document/editor_state.h"
+#include "app/features/editor/state/document/stored_content.h"
 #include "toolkit/json/json.h"
 
 #include <QList>
@@ -20,11 +21,7 @@ namespace editor {
 
 using toolkit::json::Json;
 
-struct ParsedContent {
-    std::optional<Json> document; // an object holding "document"
-    std::optional<Json> delta;    // an older delta list
-    std::optional<QString> text;  // the text field with its links as their labels
-};
+using ParsedContent = document::ParsedContent;
 
 class UnifiedEditorController final {
 public:
@@ -35,14 +32,14 @@ public:
                                                           const std::optional<QString> &plain);
     // {"document": {"type": "page", "children": [{"type": "paragraph", "data": {"delta": []}}]}}
     [[nodiscard]] static Json emptyBlockDocument();
-    // The document of a text field alone: one paragraph per line.
+    // The document of a text field alone: its markdown, or one paragraph per line.
     [[nodiscard]] static Json documentFromStoredText(const std::optional<QString> &text);
     // The text of a stored block document, block by block (dividers as "---", mentions with
     // their prefix, tags with "#"), lines joined by "\n".
     [[nodiscard]] static QString documentPlainText(const Json &document);
 
-    // Replaces the document (a restored draft, say); false when the content is not a block
-    // document object. Tells the content listener.
+    // Replaces the document (a restored draft, say) without a transaction and clears the
+    // history; false once disposed. Tells the content listener.
     bool setContent(const std::optional<Json> &document, const std::optional<Json> &delta,
                     const std::optional<QString> &text);
     // Loads the content as the item stores it now (saved elsewhere meanwhile), as the constructor
@@ -51,9 +48,9 @@ public:
                       QList<mention_text::MentionSpan> spans);
 
     // Plain paragraphs only: the editor may change them.
-    [[nodiscard]] bool isEditable() const { return m_editable; }
+    [[nodiscard]] bool isEditable() const;
     // The text the editor shows: the paragraphs' lines, or the plain text of a richer document.
-    [[nodiscard]] const QString &editorText() const { return m_text; }
+    [[nodiscard]] const QString &editorText() const;
     // The editor's text changed (editable documents only; ignored otherwise).
     void setEditorText(const QString &text);
 
@@ -62,11 +59,24 @@ public:
     [[nodiscard]] QString plainText() const;
     [[nodiscard]] Json toDocumentJson() const;
     [[nodiscard]] QString toStoredContent() const;
-    // The paragraphs' lines joined by "\n" (a text field read back gives the same paragraphs);
-    // a richer document's stored text field, which this editor never changes.
+    // The document as markdown, the application's own blocks by their own rules.
     [[nodiscard]] QString toMarkdown() const;
-    // The plain text of each top-level block, empty for a block without text.
+    // The plain text of each top-level block, empty for a block without text; kept per block and
+    // revision, so that a change to one block reads only that block again.
     [[nodiscard]] QStringList documentBlockTexts() const;
+    // Words of each top-level block (runs of characters between white space), kept the same way.
+    [[nodiscard]] QList<int> documentBlockWordCounts() const;
+    [[nodiscard]] int wordCount() const;
+
+    // Empties the editor to one empty paragraph, forgets the mention spans and the history.
+    void clear();
+    void clearHistory();
+    // The editor's state: its document, selection and undo history.
+    [[nodiscard]] const document::EditorState &state() const { return m_state; }
+    // Applies a transaction to the document (it throws, changing nothing, for a bad one).
+    void apply(document::Transaction transaction);
+    bool undo();
+    bool redo();
 
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentionSpans() const { return m_spans; }
 
@@ -76,15 +86,24 @@ public:
     [[nodiscard]] bool isDisposed() const { return m_disposed; }
 
 private:
-    void loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent);
-    void load(const ParsedContent &parsed, const char *logPrefix);
-    void rebuildEditable();
+    struct BlockCount {
+        std::uint64_t id = 0;
+        std::uint64_t revision = 0;
+        QString text;
+        int words = 0;
+    };
 
-    Json m_document;              // {"document": page}
-    std::optional<QString> m_storedText; // the stored form a read-only document is written back as
-    QString m_markdown;           // the text field of a read-only document
-    QString m_text;
-    bool m_editable = true;
+    void loadStored(const std::optional<QString> &text, const std::optional<QString> &storedContent);
+    void replaceDocument(document::Document document);
+    void contentChanged();
+    void refreshBlockCounts() const;
+    [[nodiscard]] bool plainParagraphsOnly() const;
+
+    document::EditorState m_state;
+    bool m_linkedText = false;    // read from a text field whose links plain lines would lose
+    mutable std::optional<QString> m_text;
+    mutable std::optional<bool> m_editable;
+    mutable std::vector<BlockCount> m_counts;
     QList<mention_text::MentionSpan> m_spans;
     std::function<void()> m_onReplaced;
     bool m_disposed = false;

@@ -6,6 +6,8 @@
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/models/habit.h"
 
+#include <QHash>
+
 namespace navigation {
 
 namespace ts = toolkit::state;
@@ -34,10 +36,15 @@ QList<models::PersonWithOrg> activePeople(const Ref &ref)
 template<typename T, typename Key>
 CountsByKey tallyBy(const QList<T> &items, Key key)
 {
-    CountsByKey tally;
+    // Counted by hash: ids share long prefixes, so each step down the ordered map compares
+    // nearly a whole id. The few distinct ids are ordered once at the end.
+    QHash<QString, qint64> counted;
     for (const T &item : items)
         if (const std::optional<QString> &id = key(item); id && !id->isEmpty())
-            ++tally.counts[*id];
+            ++counted[*id];
+    CountsByKey tally;
+    for (auto it = counted.cbegin(); it != counted.cend(); ++it)
+        tally.counts.insert(it.key(), it.value());
     return tally;
 }
 

@@ -5,6 +5,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/notes/state/daily_note_hand_off.h"
 #include "app/features/notes/state/note_mutations.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/models/note_document_text.h"
@@ -55,6 +56,22 @@ QCoro::Task<std::optional<Note>> DailyNoteNotifier::build()
         cancelTimers();
         co_return std::nullopt;
     }
+    // The note writes reach this unit through the hand-off while it lives.
+    DailyNoteHandOff steps;
+    steps.heldNoteId = [this, guard = lifetime()]() -> std::optional<QString> {
+        const std::optional<Note> note = guard ? held() : std::nullopt;
+        return note ? std::optional(note->id) : std::nullopt;
+    };
+    steps.applyContent = [this, guard = lifetime()](std::optional<QString> delta, std::optional<qint64> version) {
+        if (guard)
+            applyContent(std::move(delta), version);
+    };
+    steps.refresh = [this, guard = lifetime()]() -> QCoro::Task<> {
+        if (guard)
+            return refresh();
+        return []() -> QCoro::Task<> { co_return; }();
+    };
+    ref().notifier(dailyNoteHandOffProvider).set(std::move(steps));
     // A resume invalidates today's anchor: a day that changed meanwhile is caught up here.
     ref().listen(services::todayAnchorProvider, [this](const auto &previous, const LocalDate &next) {
         if (previous && !(*previous == next) && models::isDailyNoteOfEarlierDay(held(), next))

@@ -32,23 +32,43 @@ FilterCriteria noteCriteria()
     return criteria;
 }
 
-QList<Note> withoutDailyAndScratch(const QList<Note> &notes)
+bool isDailyOrScratch(const Note &note)
 {
-    QList<Note> kept;
-    for (const Note &note : notes)
-        if (!note.isDailyNote && !note.isScratchPad)
-            kept.append(note);
-    return kept;
+    return note.isDailyNote || note.isScratchPad;
 }
 
+// The list the filter selects from; under `all` its daily notes and scratch pad are left out.
+struct ScreenSource {
+    QList<Note> notes;
+    bool withoutDailyAndScratch = false;
+};
+
+ScreenSource screenSource(const Ref &ref)
+{
+    const NotesFilter filter = ref.watch(noteFilterProvider);
+    switch (filter.type) {
+    case NoteFilterType::inbox:
+        return {ref.watch(inboxNotesProvider)};
+    case NoteFilterType::area:
+        return {ref.watch(areaNotesProvider(filter.entityId.value_or(QString())))};
+    case NoteFilterType::project:
+        return {ref.watch(projectNotesProvider(filter.entityId.value_or(QString())))};
+    case NoteFilterType::all:
+    case NoteFilterType::custom:
+        break;
+    }
+    return {ref.watch(activeNotesProvider), true};
+}
+
+// Straight from the source rather than from the screen's whole list, which the screen does not
+// watch: one copy of the notes per change instead of two.
 template<typename Keep>
 QList<Note> filteredWhere(const Ref &ref, Keep keep)
 {
-    QList<Note> kept;
-    for (const Note &note : ref.watch(filteredNotesForScreenProvider))
-        if (keep(note))
-            kept.append(note);
-    return kept;
+    const ScreenSource source = screenSource(ref);
+    return notesWhere(source.notes, [&](const Note &note) {
+        return keep(note) && !(source.withoutDailyAndScratch && isDailyOrScratch(note));
+    });
 }
 
 QString plural(qsizetype count, const char *noun)
@@ -189,21 +209,8 @@ const toolkit::state::ComputedUnit<NotesFilter> noteFilterProvider{
     }};
 
 const toolkit::state::ComputedUnit<QList<Note>> filteredNotesForScreenProvider{
-    QStringLiteral("filteredNotesForScreenProvider"), Life::Kept, [](Ref ref) -> QList<Note> {
-        const NotesFilter filter = ref.watch(noteFilterProvider);
-        switch (filter.type) {
-        case NoteFilterType::inbox:
-            return ref.watch(inboxNotesProvider);
-        case NoteFilterType::area:
-            return ref.watch(areaNotesProvider(filter.entityId.value_or(QString())));
-        case NoteFilterType::project:
-            return ref.watch(projectNotesProvider(filter.entityId.value_or(QString())));
-        case NoteFilterType::all:
-        case NoteFilterType::custom:
-            break;
-        }
-        return withoutDailyAndScratch(ref.watch(activeNotesProvider));
-    }};
+    QStringLiteral("filteredNotesForScreenProvider"), Life::Kept,
+    [](Ref ref) { return filteredWhere(ref, [](const Note &) { return true; }); }};
 
 const toolkit::state::ComputedUnit<QList<Note>> filteredPinnedNotesProvider{
     QStringLiteral("filteredPinnedNotesProvider"), Life::Kept,

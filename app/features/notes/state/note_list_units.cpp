@@ -27,11 +27,7 @@ QList<Note> newestUpdateFirst(QList<Note> list)
 template<typename Filed>
 QList<Note> activeNotesWhere(const Ref &ref, Filed filed)
 {
-    QList<Note> kept;
-    for (const Note &note : ref.watch(activeNotesProvider))
-        if (filed(note))
-            kept.append(note);
-    return newestUpdateFirst(std::move(kept));
+    return newestUpdateFirst(notesWhere(ref.watch(activeNotesProvider), filed));
 }
 
 } // namespace
@@ -121,24 +117,20 @@ std::optional<Note> heldNoteDetail(toolkit::state::Container &container, const Q
 const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider{
     QStringLiteral("activeNotesProvider"), Life::Dropped, [](Ref ref) {
         const auto loaded = ref.watch(notesProvider);
-        QList<Note> active;
         const QList<Note> *list = loaded.valueOrNull();
         if (!list)
-            return active;
+            return QList<Note>();
         const QSet<QString> archivedProjects = ref.watch(task_views::archivedProjectIdsProvider);
-        for (const Note &note : *list)
-            if (!note.archivedAt && !(note.projectId && archivedProjects.contains(*note.projectId)))
-                active.append(note);
-        return active;
+        return notesWhere(*list, [&](const Note &note) {
+            return !note.archivedAt && !(note.projectId && archivedProjects.contains(*note.projectId));
+        });
     }};
 
 const toolkit::state::ComputedUnit<QList<Note>> inboxNotesProvider{
     QStringLiteral("inboxNotesProvider"), Life::Dropped, [](Ref ref) {
-        QList<Note> inbox;
-        for (const Note &note : ref.watch(activeNotesProvider))
-            if (!note.areaId && !note.projectId && !note.isDailyNote && !note.isScratchPad)
-                inbox.append(note);
-        return inbox;
+        return notesWhere(ref.watch(activeNotesProvider), [](const Note &note) {
+            return !note.areaId && !note.projectId && !note.isDailyNote && !note.isScratchPad;
+        });
     }};
 
 const toolkit::state::ComputedFamily<QList<Note>, QString> areaNotesProvider{

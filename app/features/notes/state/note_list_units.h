@@ -36,6 +36,27 @@ private:
 
 extern const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider;
 
+// The notes `keep` holds, in their order. A list that keeps them all is answered as it is,
+// shared rather than copied: a note is a large record and lists of thousands are derived
+// again on every change.
+template<typename Keep>
+[[nodiscard]] QList<Note> notesWhere(const QList<Note> &notes, Keep keep)
+{
+    auto it = notes.cbegin();
+    while (it != notes.cend() && keep(*it))
+        ++it;
+    if (it == notes.cend())
+        return notes;
+    QList<Note> kept;
+    kept.reserve(notes.size());
+    for (auto copied = notes.cbegin(); copied != it; ++copied)
+        kept.append(*copied);
+    for (++it; it != notes.cend(); ++it)
+        if (keep(*it))
+            kept.append(*it);
+    return kept;
+}
+
 // One note read whole (its body included); nothing when the server does not have it.
 class NoteDetailNotifier final : public toolkit::state::AsyncNotifier<std::optional<Note>> {
 public:

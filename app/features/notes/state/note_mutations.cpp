@@ -1,8 +1,9 @@
 #include "app/features/notes/state/note_mutations.h"
 
 #include "app/core/repositories/repository_units.h"
-#include "app/features/notes/state/daily_note.h"
+#include "app/features/notes/state/daily_note_hand_off.h"
 #include "app/features/tasks/state/optimistic_update.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
 #include <QUuid>
@@ -81,13 +82,6 @@ void NoteMutations::show(const Note &note)
         list().replaceNote(note);
     if (ref().container().exists(noteDetailFullProvider(note.id)))
         ref().notifier(noteDetailFullProvider(note.id)).showNote(note);
-    // Today's note written from another place (its page, the panel) reaches the daily unit.
-    if (ref().container().exists(dailyNoteProvider) && note.isDailyNote) {
-        const auto held = ref().read(dailyNoteProvider);
-        const std::optional<Note> *today = held.valueOrNull();
-        if (today && *today && (*today)->id == note.id && !(**today == note))
-            ref().notifier(dailyNoteProvider).applyContent(note.contentDelta, note.version);
-    }
 }
 
 // ---- create --------------------------------------------------------------------------------
@@ -183,14 +177,19 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateUnlisted(QString id, Updat
     try {
         QCoro::Task<Note> updating = repo->updateNote(id, request);
         Note server = co_await std::move(updating);
-        if (guard)
+        if (guard) {
             show(server);
+            syncDailyNoteContent(id, request.contentDelta, server.version);
+        }
         co_return server;
     } catch (...) {
         failure = std::current_exception();
     }
-    if (api::isOfflineQueuedError(failure))
+    if (api::isOfflineQueuedError(failure)) {
+        if (guard)
+            syncDailyNoteContent(id, request.contentDelta, std::nullopt);
         co_return std::nullopt;
+    }
     const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(failure);
     if (record && record->statusCode() == 409) {
         try {
@@ -203,8 +202,34 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateUnlisted(QString id, Updat
             appLog(QStringLiteral("[NoteMutations] Post-conflict refresh failed: ")
                    + toolkit::async::describeException(std::current_exception()));
         }
+        if (guard) {
+            QCoro::Task<> refreshing = refreshDailyNoteIfShown(id);
+            co_await std::move(refreshing);
+        }
     }
     std::rethrow_exception(failure);
+}
+
+void NoteMutations::syncDailyNoteContent(const QString &id, const std::optional<QString> &contentDelta,
+                                         std::optional<qint64> version)
+{
+    if (!ref().container().exists(dailyNoteHandOffProvider))
+        return;
+    const std::shared_ptr<const DailyNoteHandOff> daily = ref().read(dailyNoteHandOffProvider);
+    if (!daily || !daily->heldNoteId || daily->heldNoteId() != id || !daily->applyContent)
+        return;
+    daily->applyContent(contentDelta, version);
+}
+
+QCoro::Task<> NoteMutations::refreshDailyNoteIfShown(QString id)
+{
+    if (!ref().container().exists(dailyNoteHandOffProvider))
+        co_return;
+    const std::shared_ptr<const DailyNoteHandOff> daily = ref().read(dailyNoteHandOffProvider);
+    if (!daily || !daily->heldNoteId || daily->heldNoteId() != id || !daily->refresh)
+        co_return;
+    QCoro::Task<> refreshing = daily->refresh();
+    co_await std::move(refreshing);
 }
 
 QCoro::Task<std::optional<Note>> NoteMutations::applyNoteUpdate(Note before, Note local,
@@ -215,12 +240,18 @@ QCoro::Task<std::optional<Note>> NoteMutations::applyNoteUpdate(Note before, Not
     OptimisticEdit<Note> edit;
     edit.apply = [this, local] { list().replaceNote(local); };
     edit.call = [repo, id, request] { return repo->updateNote(id, request); };
-    edit.commit = [this](Note server) -> QCoro::Task<> {
+    // A listed note written here reaches today's note as an unlisted one does.
+    edit.commit = [this, delta = request.contentDelta](Note server) -> QCoro::Task<> {
         show(server);
+        syncDailyNoteContent(server.id, delta, server.version);
         co_return;
     };
     edit.refetch = [repo, id] { return repo->getNote(id); };
-    edit.showCurrent = [this](Note current) { show(current); };
+    edit.showCurrent = [this](Note current) {
+        show(current);
+        toolkit::async::runDetached(refreshDailyNoteIfShown(current.id),
+                                    QStringLiteral("[NoteMutations] daily note refresh"));
+    };
     // Only our own change is undone: a copy that another write replaced meanwhile stays.
     edit.undo = [this, before, local] {
         if (listed(local.id) == local)
@@ -430,6 +461,9 @@ QCoro::Task<Note> NoteMutations::restoreVersion(QString noteId, QString versionI
         show(restored);
     co_return restored;
 }
+
+const toolkit::state::NotifierUnit<DailyNoteHandOffNotifier> dailyNoteHandOffProvider{
+    QStringLiteral("dailyNoteHandOffProvider"), toolkit::state::Life::Kept};
 
 const toolkit::state::NotifierUnit<NoteMutations> noteMutationsProvider{
     QStringLiteral("noteMutationsProvider"), toolkit::state::Life::Kept};

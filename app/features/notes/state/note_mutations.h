@@ -61,6 +61,11 @@ private:
                                                      models::UpdateNoteRequest request);
     QCoro::Task<> writeFlag(QString id, std::optional<Note> local,
                             std::function<QCoro::Task<Note>()> call);
+    // Today's note, when the unit holding it holds this one: the written body (and the server's
+    // version when known), or a fetch of it after a conflict.
+    void syncDailyNoteContent(const QString &id, const std::optional<QString> &contentDelta,
+                              std::optional<qint64> version);
+    QCoro::Task<> refreshDailyNoteIfShown(QString id);
 
     tasks::WriteLanes m_lanes;
 };

@@ -1,8 +1,7 @@
 #pragma once
 // The detail panel's view of today's daily note: its body edited in the interim paragraph
-// editor (no title, no word count), saved a moment after typing stops and at once when the
-// editor loses the focus, with the save status under it. A newer version from elsewhere is
-// taken in while nothing here waits to be saved.
+// editor through a note editing session (no title, no word count), saved a moment after typing
+// stops and at once when the editor loses the focus, with the save status under it.
 
 #include "app/features/panels/ui/detail_content_view.h"
 #include "app/models/note.h"
@@ -11,13 +10,13 @@
 #include <memory>
 
 namespace editor {
-class EditorAutosaver;
 class ParagraphEditor;
 class SaveStatusLabel;
-class UnifiedEditorController;
 }
 
 namespace notes {
+
+class NoteEditingSession;
 
 class DailyNoteView final : public panels::DetailContentView {
     Q_OBJECT
@@ -39,15 +38,14 @@ protected:
 private:
     void sync();
     void bind(const models::Note &note);
-    void release();
+    void clearBody();
     void showMessage(const QString &text, bool retry);
+    void sessionChanged();
 
     toolkit::state::Container &m_container;
     QString m_state;
     QString m_boundId;
-    qint64 m_knownVersion = 0;
-    std::shared_ptr<editor::UnifiedEditorController> m_controller;
-    std::unique_ptr<editor::EditorAutosaver> m_autosaver;
+    std::unique_ptr<NoteEditingSession> m_session;
     editor::ParagraphEditor *m_editor = nullptr;
     editor::SaveStatusLabel *m_status = nullptr;
     QWidget *m_message = nullptr;

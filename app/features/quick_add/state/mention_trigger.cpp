@@ -1,9 +1,9 @@
 #include "app/features/quick_add/state/mention_trigger.h"
 
 #include "toolkit/async/detached.h"
-#include "toolkit/log/log.h"
 
 #include <chrono>
+#include <utility>
 
 namespace quick_add {
 
@@ -50,6 +50,7 @@ void MentionSearch::setQuery(const QString &query)
     m_query = query;
     m_selected = 0;
     // A newer query or a clear ends the searches of the older ones.
+    cancelSearch();
     m_lifetime.renew();
     m_timer.start(std::chrono::milliseconds(150), [this, query, guard = m_lifetime.guard()] {
         toolkit::async::runDetached(run(query, guard), QStringLiteral("[MentionSearch]"));
@@ -59,6 +60,7 @@ void MentionSearch::setQuery(const QString &query)
 void MentionSearch::clear()
 {
     m_timer.cancel();
+    cancelSearch();
     m_lifetime.renew();
     const bool had = m_query || !m_suggestions.isEmpty() || m_loading;
     m_query.reset();
@@ -85,19 +87,27 @@ void MentionSearch::selectPrevious()
     notify();
 }
 
+void MentionSearch::cancelSearch()
+{
+    if (m_cancel)
+        std::exchange(m_cancel, nullptr)->cancel();
+}
+
 QCoro::Task<> MentionSearch::run(QString query, toolkit::async::Lifetime::Guard guard)
 {
     m_loading = true;
     notify();
+    m_cancel = std::make_shared<api::CancelToken>();
     QList<models::SearchResult> found;
     try {
-        QCoro::Task<QList<models::SearchResult>> searching = m_call(query);
+        QCoro::Task<QList<models::SearchResult>> searching = m_call(query, m_cancel);
         found = co_await std::move(searching);
     } catch (...) {
-        appLog(QStringLiteral("[MentionSearch] search failed"));
+        // A failure that is still current shows an empty list; a stale one is dropped below.
     }
     if (!guard)
         co_return;
+    m_cancel.reset();
     m_loading = false;
     m_suggestions = found;
     m_selected = 0;

@@ -37,15 +37,21 @@ struct MentionTrigger {
 [[nodiscard]] std::optional<MentionTrigger> activeTrigger(QStringView text, int caret,
                                                           const TriggerSwitches &switches);
 
-using MentionSearchCall =
-    std::function<QCoro::Task<QList<models::SearchResult>>(QString query)>;
+// The search itself (the mention search service's), with the token that aborts it.
+using MentionSearchCall = std::function<QCoro::Task<QList<models::SearchResult>>(
+    QString query, std::shared_ptr<api::CancelToken> cancel)>;
 
 class MentionSearch final {
 public:
     explicit MentionSearch(MentionSearchCall call) : m_call(std::move(call)) {}
-    ~MentionSearch() { m_lifetime.end(); }
+    ~MentionSearch()
+    {
+        cancelSearch();
+        m_lifetime.end();
+    }
 
-    // A new query starts a search 150 ms later; the same query changes nothing.
+    // A new query cancels the running search and starts one 150 ms later; the same query
+    // changes nothing.
     void setQuery(const QString &query);
     void clear();
     void selectNext();
@@ -60,6 +66,7 @@ public:
 
 private:
     QCoro::Task<> run(QString query, toolkit::async::Lifetime::Guard guard);
+    void cancelSearch();
     void notify() const
     {
         if (m_listener)
@@ -73,6 +80,7 @@ private:
     int m_selected = 0;
     toolkit::time::Timer m_timer;
     std::function<void()> m_listener;
+    std::shared_ptr<api::CancelToken> m_cancel; // the running search's
     toolkit::async::Lifetime m_lifetime; // renewed with each query
 };
 

@@ -7,7 +7,6 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/quick_add/state/quick_add_remote.h"
 #include "app/features/tags/state/tag_units.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/composer_pickers.h"

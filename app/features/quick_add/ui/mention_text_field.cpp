@@ -6,7 +6,7 @@
 #include "app/core/api/api_client_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/features/organize/ui/destination_suggestion_list.h"
-#include "app/features/quick_add/state/quick_add_remote.h"
+#include "app/features/search/state/search_repository.h"
 #include "app/features/tags/ui/tag_suggestion_list.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -83,9 +83,10 @@ MentionTextField::MentionTextField(ts::Container &container, Settings settings, 
 
     m_highlighter = new Highlighter(this);
     ts::Container *state = &container;
-    m_search = std::make_unique<quick_add::MentionSearch>([state](QString query) {
-        return quick_add::searchMentions(state->read(api::apiClientProvider), std::move(query));
-    });
+    m_search = std::make_unique<quick_add::MentionSearch>(
+        [state](QString query, std::shared_ptr<api::CancelToken> cancel) {
+            return state->read(search::mentionSearchProvider)->search(std::move(query), std::move(cancel));
+        });
     m_search->setListener([this] {
         if (m_trigger && m_trigger->kind == MentionTriggerKind::at)
             refreshPopup();

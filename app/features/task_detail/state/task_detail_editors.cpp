@@ -30,6 +30,9 @@ struct TaskDetailEditors::Source {
     QString loadedTitle;            // the stored title the field was last filled from, or saved
     std::shared_ptr<UnifiedEditorController> controller;
     QString loadedContent;          // the description's stored content as loaded, or last saved
+    // The server's update time of the task the loaded content came from: a draft names it, so
+    // that it is put back only while the task still has it.
+    std::optional<toolkit::time::Timestamp> loadedUpdatedAt;
     std::optional<Task> lastTask;
     std::optional<Task> savedFor;   // the task the saver was made for
     // The version the fields were read at: a save is refused when another device has changed a
@@ -86,6 +89,8 @@ QCoro::Task<> saveTask(std::shared_ptr<Source> source)
     if (updated && (!source->readVersion || *source->readVersion < updated->version))
         source->readVersion = updated->version;
     source->loadedContent = content;
+    if (updated)
+        source->loadedUpdatedAt = updated->updatedAt;
     if (request->title)
         source->loadedTitle = *request->title;
 }
@@ -215,8 +220,10 @@ void TaskDetailEditors::syncFromTask(const Task &task)
         if (source.controller->isEditable() != wasEditable && m_hooks.onDescriptionReplaced)
             m_hooks.onDescriptionReplaced();
     }
-    if (!conflicting)
+    if (!conflicting) {
         source.readVersion = task.version;
+        source.loadedUpdatedAt = task.updatedAt;
+    }
     // Nothing typed is waiting: the loaded text is what the server holds.
     if (!titleEdited && !descriptionEdited && m_autosaver && !m_autosaver->isSaving() && !m_dirty)
         m_autosaver->resetBaseline(source.snapshot(), source.empty());
@@ -228,6 +235,7 @@ void TaskDetailEditors::createEditors(const Task &task)
     source.controller = std::make_shared<UnifiedEditorController>(task.description, task.descriptionDelta,
                                                                   source.descriptionSpans);
     source.loadedContent = source.controller->toStoredContent();
+    source.loadedUpdatedAt = task.updatedAt;
     source.savedFor = task;
     source.readVersion = task.version;
     tasks::TaskMutations &mutations = m_container.notifier(tasks::taskMutationsProvider);
@@ -244,7 +252,8 @@ void TaskDetailEditors::createEditors(const Task &task)
     steps.saveDraft = [shared, id]() -> QCoro::Task<> {
         if (!shared->drafts || !shared->controller)
             return [] () -> QCoro::Task<> { co_return; }();
-        return shared->drafts->saveDraft(kKind, id, shared->controller->toStoredContent(), shared->title);
+        return shared->drafts->saveDraft(kKind, id, shared->controller->toStoredContent(), shared->title,
+                                         shared->loadedUpdatedAt);
     };
     steps.clearDraft = [shared, id]() -> QCoro::Task<> {
         if (!shared->drafts)

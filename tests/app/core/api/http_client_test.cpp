@@ -402,4 +402,29 @@ TEST_F(ChainTest, RequestStepAnswerGoesStraightToTheCaller)
     EXPECT_EQ(hitCount(key), 0);
 }
 
+// An id from a link is one path segment, whatever it holds, and the client sends it so.
+TEST(PathSegments, AnIdNeverNamesAnotherRoute)
+{
+    struct Case {
+        const char *id;
+        const char *path;
+    };
+    const Case cases[] = {
+        {"3f2a9b1c-0000-4000-8000-000000000001", "/goals/3f2a9b1c-0000-4000-8000-000000000001"},
+        {"a/b", "/goals/a%2Fb"},
+        {"../x", "/goals/..%2Fx"},
+        {"x?admin=1#top", "/goals/x%3Fadmin%3D1%23top"},
+        {"é d", "/goals/%C3%A9%20d"},
+    };
+    for (const Case &c : cases) {
+        api::ApiRequest request;
+        request.baseUrl = QStringLiteral("http://127.0.0.1:9");
+        request.path = QStringLiteral("/goals/") + api::pathSegment(QString::fromUtf8(c.id));
+        EXPECT_EQ(request.uri().path(QUrl::FullyEncoded).toStdString(), c.path) << c.id;
+        EXPECT_TRUE(request.uri().query().isEmpty()) << c.id;
+    }
+    for (const char *notAnId : {"", ".", ".."})
+        EXPECT_THROW((void)api::pathSegment(QString::fromLatin1(notAnId)), std::invalid_argument) << notAnId;
+}
+
 } // namespace

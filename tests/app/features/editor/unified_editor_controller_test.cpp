@@ -77,14 +77,18 @@ TEST(UnifiedEditorController, WhatItCannotEditIsWrittenBackExactlyAsStored)
     UnifiedEditorController rich(QStringLiteral("## Keep\n\nme"), heading);
     rich.setEditorText(QStringLiteral("lost"));
     EXPECT_EQ(rich.toStoredContent(), heading);
-    EXPECT_EQ(rich.toMarkdown(), QStringLiteral("## Keep\n\nme"));
+    EXPECT_EQ(rich.toMarkdown(), QStringLiteral("## Keep\nme\n"));
 
+    // An older delta list is read into blocks, its marks kept, and written as a block document.
     const QString older = QStringLiteral(R"([{"insert":"Bold","attributes":{"bold":true}},{"insert":"\n"}])");
     const UnifiedEditorController delta(std::nullopt, older);
     EXPECT_FALSE(delta.isEditable());
-    EXPECT_EQ(delta.toStoredContent(), QString::fromStdString(toolkit::json::dump(*toolkit::json::tryParse(older.toUtf8()))));
-    const UnifiedEditorController linked(QStringLiteral("See [@Ann](person:7)"), std::nullopt);
-    EXPECT_EQ(linked.toMarkdown(), QStringLiteral("See [@Ann](person:7)"));
+    EXPECT_EQ(delta.toStoredContent(),
+              QStringLiteral(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Bold","attributes":{"bold":true}}]}}]}})"));
+    // A text field's links read as their typed names; the editor leaves such text alone.
+    UnifiedEditorController linked(QStringLiteral("See [@Ann](person:7)"), std::nullopt);
+    linked.setEditorText(QStringLiteral("lost"));
+    EXPECT_EQ(linked.toMarkdown(), QStringLiteral("See @Ann\n"));
 }
 
 TEST(UnifiedEditorController, EditedParagraphsRoundTripThroughTheStoredForm)
@@ -92,7 +96,7 @@ TEST(UnifiedEditorController, EditedParagraphsRoundTripThroughTheStoredForm)
     UnifiedEditorController controller(std::nullopt, QStringLiteral(R"({"document":{"type":"page","data":{"pageWidth":"wide"},"children":[]}})"));
     controller.setEditorText(QStringLiteral("Buy milk\n\nand bread"));
     EXPECT_EQ(controller.documentBlockTexts(), (QStringList{"Buy milk", "", "and bread"}));
-    EXPECT_EQ(controller.toMarkdown(), QStringLiteral("Buy milk\n\nand bread"));
+    EXPECT_EQ(controller.toMarkdown(), QStringLiteral("Buy milk\n\nand bread\n"));
     const Json stored = *toolkit::json::tryParse(controller.toStoredContent().toUtf8());
     EXPECT_EQ(stored["document"]["data"]["pageWidth"], "wide") << "the page's data stays";
     const UnifiedEditorController reread(std::nullopt, controller.toStoredContent());
@@ -122,6 +126,45 @@ TEST(UnifiedEditorController, PlainTextOfADocument)
     const Json card = *toolkit::json::tryParse(QByteArray(
         R"({"document":{"type":"page","children":[{"type":"item_card","data":{"label":"Goal","delta":[{"insert":"Ship it"}]}}]}})"));
     EXPECT_EQ(UnifiedEditorController::documentPlainText(card), QStringLiteral("Goal: Ship it"));
+}
+
+TEST(UnifiedEditorController, ReplacedContentTakesItsOwnPageDataAndClearsTheHistory)
+{
+    UnifiedEditorController controller(std::nullopt, QStringLiteral(R"({"document":{"type":"page","data":{"pageWidth":"wide","mine":1},"children":[]}})"));
+    controller.setEditorText(QStringLiteral("typed"));
+    bool told = false;
+    controller.setOnContentReplaced([&] { told = true; });
+    ASSERT_TRUE(controller.setContent(
+        toolkit::json::tryParse(QByteArray(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"remote"}]}}]}})")),
+        std::nullopt, std::nullopt));
+    EXPECT_TRUE(told);
+    EXPECT_EQ(controller.toStoredContent(),
+              QStringLiteral(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"remote"}]}}]}})"))
+        << "a version without a page width leaves the wide page behind";
+    EXPECT_FALSE(controller.state().canUndo());
+}
+
+TEST(UnifiedEditorController, ClearingLeavesOneEmptyParagraph)
+{
+    UnifiedEditorController controller(QStringLiteral("one\n\ntwo"), std::nullopt,
+                                       {mention_text::MentionSpan{QStringLiteral("1"), QStringLiteral("person"), QStringLiteral("Ann"), 0, 3}});
+    controller.clear();
+    EXPECT_TRUE(controller.isEmpty());
+    EXPECT_EQ(controller.toStoredContent(), QString::fromStdString(toolkit::json::dump(UnifiedEditorController::emptyBlockDocument())));
+    EXPECT_TRUE(controller.mentionSpans().isEmpty());
+    EXPECT_FALSE(controller.state().canUndo());
+}
+
+TEST(UnifiedEditorController, BlockTextsAndWordsFollowEachEdit)
+{
+    UnifiedEditorController controller(std::nullopt, paragraphs({"one two", "three", ""}));
+    EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{2, 1, 0}));
+    controller.setEditorText(QStringLiteral("one two\nthree four  five\n"));
+    EXPECT_EQ(controller.documentBlockTexts(), (QStringList{"one two", "three four  five", ""}));
+    EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{2, 3, 0}));
+    controller.setEditorText(QStringLiteral("zero\none two\nthree four  five\n"));
+    EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{1, 2, 3, 0}));
+    EXPECT_EQ(controller.wordCount(), 6);
 }
 
 class DraftStoreTest : public ::testing::Test {
@@ -160,6 +203,48 @@ TEST_F(DraftStoreTest, ADraftNewerThanTheItemIsPutBackAndAnOlderOneIsRemoved)
         &controller, "t1", "task", [] { return true; }, Timestamp::utc(2026, 3, 2, 10, 0, 6), {}));
     EXPECT_FALSE(stale);
     EXPECT_FALSE(runTask(m_store->readDraft("task", "t1"))) << "a draft older than the item is removed";
+}
+
+TEST_F(DraftStoreTest, ADraftFollowsTheServerTimeItWasBasedOn)
+{
+    using toolkit::time::Timestamp;
+    const Timestamp base = Timestamp::utc(2026, 3, 2, 9, 0, 0);
+    const Timestamp later = Timestamp::utc(2026, 3, 2, 9, 30, 0);
+    struct Case {
+        const char *name;
+        std::optional<Timestamp> basedOn;
+        Timestamp itemUpdatedAt;
+        QString content;
+        bool restored;
+        bool kept;
+    };
+    // The draft is saved at 10:00:05 by this device's clock.
+    const Case cases[] = {
+        {"the item still has the time the draft started from", base, base, paragraphs({"Draft"}), true, true},
+        {"the same time, though this device's clock is behind it", Timestamp::utc(2026, 3, 2, 11), Timestamp::utc(2026, 3, 2, 11),
+         paragraphs({"Draft"}), true, true},
+        {"the item changed elsewhere since", base, later, paragraphs({"Draft"}), false, false},
+        {"no base time: newer than the item by this clock", std::nullopt, later, paragraphs({"Draft"}), true, true},
+        {"no base time: older than the item", std::nullopt, Timestamp::utc(2026, 3, 2, 11), paragraphs({"Draft"}), false,
+         false},
+        {"an object that is not a block document", base, base, QStringLiteral("{}"), false, true},
+        {"a document without a children list", base, base, QStringLiteral(R"({"document":{"type":"page"}})"), false, true},
+        {"a block that cannot be read", base, base, QStringLiteral(R"({"document":{"type":"page","children":[{"data":{}}]}})"),
+         false, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        runTask(m_store->saveDraft("task", "t9", c.content, std::nullopt, c.basedOn));
+        UnifiedEditorController controller(QStringLiteral("Server"), std::nullopt);
+        const bool restored = runTask(m_store->restoreIfNewer(&controller, "t9", "task", [] { return true; },
+                                                              c.itemUpdatedAt, {}));
+        EXPECT_EQ(restored, c.restored);
+        EXPECT_EQ(controller.editorText(), c.restored ? QStringLiteral("Draft") : QStringLiteral("Server"));
+        const bool kept = runTask(m_store->readDraft("task", "t9")).has_value();
+        // A restored draft stays until the next save lands.
+        EXPECT_EQ(kept, c.kept);
+        runTask(m_store->clearDraft("task", "t9"));
+    }
 }
 
 TEST_F(DraftStoreTest, AMalformedDraftIsIgnoredAndKept)

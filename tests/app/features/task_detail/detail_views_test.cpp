@@ -169,7 +169,8 @@ TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
     const auto draft = runTask(window().read(editor::editorDraftStoreProvider)->readDraft("task", task.id));
     ASSERT_TRUE(draft);
 
-    // Closed and opened again: the typed text comes back from the draft.
+    // Closed and opened again: the draft was typed over a version the task no longer has, so the
+    // server's text is shown and the draft goes, whatever this device's clock says.
     // Closing tries the save once more; it is refused too and the list gets the server's copy back.
     delete page;
     ASSERT_TRUE(settleUntil([&] {
@@ -179,9 +180,11 @@ TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
     EXPECT_EQ((*serverTask(task.id))["description"], "Their second words") << "closing saves nothing over it";
     page = open();
     ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task && editorOf(page)
-                                         && editorOf(page)->toPlainText() == "Mine"; }));
-    ASSERT_TRUE(toast());
-    EXPECT_EQ(toast()->message(), "Restored unsaved changes");
+                                         && editorOf(page)->toPlainText() == "Their second words"; }));
+    ASSERT_TRUE(settleUntil([&] {
+        return !runTask(window().read(editor::editorDraftStoreProvider)->readDraft("task", task.id));
+    }));
+    EXPECT_FALSE(toast());
     delete page;
 }
 

@@ -31,16 +31,6 @@ protected:
         return editors;
     }
     qint64 serverVersion(const QString &id) { return (*serverTask(id))["version"].get<qint64>(); }
-    // Lets virtual time pass while the editors' requests run.
-    void pass(std::chrono::milliseconds span)
-    {
-        const std::int64_t until = m_time.now().microsecondsSinceEpoch() + span.count() * 1000;
-        while (m_time.now().microsecondsSinceEpoch() < until) {
-            if (api::requestsInFlight() == 0)
-                m_time.advance(50ms);
-            testing_support::processEvents();
-        }
-    }
     bool settled(TaskDetailEditors &editors)
     {
         return waitUntil([&] {

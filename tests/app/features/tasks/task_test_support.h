@@ -177,6 +177,17 @@ protected:
         return std::nullopt;
     }
 
+    // Lets virtual time pass while requests run; the clock stands still while one is in flight.
+    void pass(std::chrono::milliseconds span)
+    {
+        const std::int64_t until = m_time.now().microsecondsSinceEpoch() + span.count() * 1000;
+        while (m_time.now().microsecondsSinceEpoch() < until) {
+            if (api::requestsInFlight() == 0)
+                m_time.advance(std::chrono::milliseconds(50));
+            testing_support::processEvents();
+        }
+    }
+
     void goOffline() { m_connectivity->applyPlatformAnswer({"none"}); }
     void goOnline() { m_connectivity->applyPlatformAnswer({"wifi"}); }
     void replayQueue()

@@ -1,0 +1,13 @@
+#pragma once
+// Each kind of item adds itself to the search index here; searchIndexer() calls them all.
+
+namespace server {
+
+class SearchIndexer;
+
+void registerTaskSearch(SearchIndexer &indexer);
+void registerNoteSearch(SearchIndexer &indexer);
+void registerAreaAndProjectSearch(SearchIndexer &indexer);
+void registerTagSearch(SearchIndexer &indexer);
+
+} // namespace server
