@@ -16,17 +16,34 @@ MODELS_DEFINE_RECORD(models::Attachment);
 
 namespace models {
 
+namespace {
+
+// The first `count` user-perceived characters, so an emoji or an accented letter is never split;
+// none when the text is not longer.
+std::optional<qsizetype> graphemeCut(const QString &text, int count)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int i = 0; i < count; ++i) {
+        end = finder.toNextBoundary();
+        if (end < 0 || end >= text.size())
+            return std::nullopt;
+    }
+    return end;
+}
+
+} // namespace
+
 QString noteDisplayTitle(const Note &note)
 {
-    const QString title = note.title.trimmed();
-    if (!title.isEmpty())
-        return title;
-    const QString text = note.content.value_or(QString()).trimmed();
-    if (text.isEmpty())
+    if (!note.title.trimmed().isEmpty())
+        return note.title;
+    const QString text = notePlainTextPreview(note);
+    if (text.trimmed().isEmpty())
         return QStringLiteral("Untitled Note");
-    QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
-    if (line.size() > 50)
-        line = line.left(50) + QChar(0x2026);
+    const QString line = text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    if (const std::optional<qsizetype> cut = graphemeCut(line, 50))
+        return line.left(*cut) + QChar(0x2026);
     return line;
 }
 
@@ -232,15 +249,7 @@ bool dayChangeRefreshDue(const std::optional<Timestamp> &lastEdit, const Timesta
 
 bool isDailyNoteOfEarlierDay(const std::optional<Note> &held, const LocalDate &today)
 {
-    return held && held->dailyNoteDate && LocalDate::of(*held->dailyNoteDate) < today;
-}
-
-LocalDate dailyNoteDayAfter(const std::optional<Note> &held, const LocalDate &today)
-{
-    if (!held || !held->dailyNoteDate)
-        return today;
-    const LocalDate next = LocalDate::of(*held->dailyNoteDate).addDays(1);
-    return next > today ? today : next;
+    return held && held->dailyNoteDate && *held->dailyNoteDate < today;
 }
 
 } // namespace models

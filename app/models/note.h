@@ -21,7 +21,9 @@ struct Note {
     Timestamp updatedAt;
     std::optional<Timestamp> archivedAt;
     bool isDailyNote = false;
-    std::optional<Timestamp> dailyNoteDate; // a date-only text reads as local midnight
+    // The calendar day as the server writes it ("2025-03-09", or the date part of a timestamp),
+    // never an instant: a change of the machine's zone does not move the day.
+    std::optional<LocalDate> dailyNoteDate;
     bool isScratchPad = false;
     qint64 version = 1;
     std::optional<QString> googleEventId; // the calendar event a meeting note was made from
@@ -183,8 +185,5 @@ bool dayChangeRefreshDue(const std::optional<Timestamp> &lastEdit, const Timesta
 // The held daily note belongs to a day before today (its own calendar date as it reads).
 bool isDailyNoteOfEarlierDay(const std::optional<Note> &held, const LocalDate &today);
 
-// The day whose daily note a day change loads: the day after the held note's day, never later
-// than today; today when no dated note is held.
-LocalDate dailyNoteDayAfter(const std::optional<Note> &held, const LocalDate &today);
 
 } // namespace models

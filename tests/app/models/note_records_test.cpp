@@ -17,7 +17,7 @@ const char *kFullNote = R"({"id": "n1", "title": "Standup", "content": "Ship it"
   "content_delta": "{\"blocks\":[]}", "area_id": "a1", "project_id": "p1", "is_pinned": true,
   "sort_order": 5, "created_at": "2025-03-01T10:00:00.000Z",
   "updated_at": "2025-03-02T11:30:00.250Z", "archived_at": "2025-03-03T08:00:00.000Z",
-  "is_daily_note": true, "daily_note_date": "2025-03-09T00:00:00.000Z", "is_scratch_pad": false,
+  "is_daily_note": true, "daily_note_date": "2025-03-09", "is_scratch_pad": false,
   "version": 4, "google_event_id": "evt-9"})";
 
 
@@ -87,14 +87,17 @@ TEST(NoteRecord, RequiredKeysAndWrongKindsFailTheRead)
     }
 }
 
-TEST(NoteRecord, DateOnlyDailyNoteDateIsLocalMidnightWrittenInFull)
+TEST(NoteRecord, DailyNoteDateIsTheCalendarDayAsWritten)
 {
-    Json object = Json::parse(kFullNote);
-    object["daily_note_date"] = "2025-03-09";
-    const Note note = readBoth<Note>(object);
-    EXPECT_EQ(note.dailyNoteDate, Timestamp::local(2025, 3, 9));
-    EXPECT_FALSE(note.dailyNoteDate->isUtc());
-    EXPECT_EQ(toJson(note)["daily_note_date"], "2025-03-09T00:00:00.000");
+    // A date, or the date part of a UTC or a local timestamp: west of UTC midnight UTC is still
+    // that day, and no change of the machine's zone moves it.
+    for (const char *written : {"2025-03-09", "2025-03-09T00:00:00Z", "2025-03-09T00:00:00.000"}) {
+        Json object = Json::parse(kFullNote);
+        object["daily_note_date"] = written;
+        const Note note = readBoth<Note>(object);
+        EXPECT_EQ(note.dailyNoteDate, LocalDate(2025, 3, 9)) << written;
+        EXPECT_EQ(toJson(note)["daily_note_date"], "2025-03-09") << written;
+    }
 }
 
 TEST(NoteRecord, EqualityHashAndPrintedForm)
@@ -299,10 +302,10 @@ TEST(DailyNoteDays, RefreshAtMidnightOnlyAfterEditingHasPaused)
     }
 }
 
-TEST(DailyNoteDays, StaleDayAndTheDayToLoadNext)
+TEST(DailyNoteDays, AHeldNoteOfAnEarlierDayIsStale)
 {
     const LocalDate today(2025, 3, 10);
-    const auto dailyOn = [](std::optional<Timestamp> day) {
+    const auto dailyOn = [](std::optional<LocalDate> day) {
         Note n = minimalNote(QStringLiteral("d"));
         n.isDailyNote = true;
         n.dailyNoteDate = day;
@@ -311,22 +314,8 @@ TEST(DailyNoteDays, StaleDayAndTheDayToLoadNext)
     const std::optional<Note> none;
     EXPECT_FALSE(isDailyNoteOfEarlierDay(none, today));
     EXPECT_FALSE(isDailyNoteOfEarlierDay(dailyOn(std::nullopt), today));
-    EXPECT_FALSE(isDailyNoteOfEarlierDay(dailyOn(Timestamp::local(2025, 3, 10)), today))
-        << "a note dated today starts no timer";
-    EXPECT_TRUE(isDailyNoteOfEarlierDay(dailyOn(Timestamp::local(2025, 3, 9)), today));
-    EXPECT_TRUE(isDailyNoteOfEarlierDay(dailyOn(Timestamp::utc(2025, 3, 9)), today))
-        << "a UTC value counts by its own calendar date";
-
-    EXPECT_EQ(dailyNoteDayAfter(none, today), today);
-    EXPECT_EQ(dailyNoteDayAfter(dailyOn(std::nullopt), today), today);
-    EXPECT_EQ(dailyNoteDayAfter(dailyOn(Timestamp::local(2025, 3, 9)), today), today);
-    EXPECT_EQ(dailyNoteDayAfter(dailyOn(Timestamp::local(2025, 3, 6)), today),
-              LocalDate(2025, 3, 7))
-        << "one day at a time";
-    EXPECT_EQ(dailyNoteDayAfter(dailyOn(Timestamp::local(2025, 3, 10)), today), today)
-        << "never a day after today";
-    EXPECT_EQ(dailyNoteDayAfter(dailyOn(Timestamp::local(2025, 2, 28)), LocalDate(2025, 3, 5)),
-              LocalDate(2025, 3, 1));
+    EXPECT_FALSE(isDailyNoteOfEarlierDay(dailyOn(LocalDate(2025, 3, 10)), today)) << "a note dated today starts no timer";
+    EXPECT_TRUE(isDailyNoteOfEarlierDay(dailyOn(LocalDate(2025, 3, 9)), today));
 }
 
 TEST(DailyNoteDays, NextLocalMidnightRollsOverMonthAndYear)

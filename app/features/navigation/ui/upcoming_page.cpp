@@ -25,8 +25,6 @@ std::optional<UpcomingPlace> upcomingPlaceOf(const QString &pattern)
 {
     using D = NavDestinationId;
     static const QHash<QString, UpcomingPlace> places{
-        {QStringLiteral("/notes"), destinationPlace(D::notes)},
-        {QStringLiteral("/journal"), destinationPlace(D::journal)},
         {QStringLiteral("/calendar"), destinationPlace(D::calendar)},
         {QStringLiteral("/goals"), destinationPlace(D::goals)},
         {QStringLiteral("/habits"), destinationPlace(D::habits)},

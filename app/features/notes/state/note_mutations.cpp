@@ -240,8 +240,10 @@ QCoro::Task<std::optional<Note>> NoteMutations::applyNoteUpdate(Note before, Not
     OptimisticEdit<Note> edit;
     edit.apply = [this, local] { list().replaceNote(local); };
     edit.call = [repo, id, request] { return repo->updateNote(id, request); };
-    edit.commit = [this](Note server) -> QCoro::Task<> {
+    // A listed note written here reaches today's note as an unlisted one does.
+    edit.commit = [this, delta = request.contentDelta](Note server) -> QCoro::Task<> {
         show(server);
+        syncDailyNoteContent(server.id, delta, server.version);
         co_return;
     };
     edit.refetch = [repo, id] { return repo->getNote(id); };

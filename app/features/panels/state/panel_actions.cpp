@@ -20,6 +20,12 @@ void openNoteInDetailPanel(ts::Container &container, const QString &noteId)
     container.notifier(detailPanelContentProvider).showNote(noteId);
 }
 
+void openDailyNoteInDetailPanel(ts::Container &container)
+{
+    showDetailPanel(container);
+    container.notifier(detailPanelContentProvider).clear();
+}
+
 PanelLayoutCoordinator *assistantPanelGate(ts::Container &container)
 {
     if (container.read(assistant::aiEnabledProvider)) {

@@ -9,6 +9,8 @@ namespace panels {
 // Shows the panel (which may push the assistant panel out), then puts the item into it.
 void openTaskInDetailPanel(toolkit::state::Container &container, const QString &taskId);
 void openNoteInDetailPanel(toolkit::state::Container &container, const QString &noteId);
+// Shows the detail side panel with today's daily note.
+void openDailyNoteInDetailPanel(toolkit::state::Container &container);
 
 inline const QString kAssistantOffMessage = QStringLiteral("The AI assistant is off. Turn it on in Settings.");
 

@@ -18,6 +18,9 @@ public:
     // Called before the view is replaced (another item, or back to today's note after a route
     // change): edits waiting for a debounced save are saved at once.
     virtual void flushPendingEdits() {}
+    // The page "Open full view" goes to when the content alone does not name it (today's note);
+    // empty: none.
+    [[nodiscard]] virtual QString fullViewRoute() const { return {}; }
 };
 
 using DetailContentBuilder =

@@ -234,7 +234,9 @@ void DetailPanelView::openFullView()
     QString route;
     switch (m_content.kind) {
     case DetailPanelKind::todaysNote:
-        // Today's note opens as a page once the notes load it; until then there is none to push.
+        // Today's note's page, once its view holds the note.
+        if (m_view)
+            route = m_view->fullViewRoute();
         break;
     case DetailPanelKind::task: route = QStringLiteral("/tasks/") + m_content.id; break;
     case DetailPanelKind::note: route = QStringLiteral("/notes/") + m_content.id; break;

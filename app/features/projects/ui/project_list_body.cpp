@@ -15,6 +15,7 @@
 #include "app/features/projects/ui/scroll_to_match.h"
 #include "app/features/task_actions/ui/selection_scope.h"
 #include "app/features/task_lists/state/list_sources.h"
+#include "app/features/task_lists/ui/note_card_actions.h"
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/row_decor.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -288,7 +289,12 @@ void ProjectListBody::wireHooks()
         return organize::DropCoordinator::resolveTaskDrop(
             payload, organize::TargetSite{target, gap.gapIndex, gap.row.list->listKey, gap.row.list->ids});
     };
+    task_lists::addNoteCardHooks(hooks, *container, m_list, m_viewKey);
     hooks.moveBy = [this, container](const ListItem &item, int delta) {
+        if (item.note) {
+            task_lists::moveNoteBy(m_list, *container, item, delta);
+            return;
+        }
         if (!item.task || !item.row.list)
             return;
         const RowList &list = *item.row.list;

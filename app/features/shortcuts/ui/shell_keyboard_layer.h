@@ -65,6 +65,9 @@ private:
 
 // The small dialog that stands in for what is not built yet.
 void showUpcomingDialog(QWidget *context, const QString &title, const QString &message);
+// The saved-filter editor ("New filter", "Edit filter"): until it is built, the dialog saying
+// what will open there.
+void showFilterEditorUpcoming(QWidget *context, const QString &title);
 // The command palette over `context` (Mod+K, Mod+/, the sidebar's search button): until the palette
 // is built, the dialog saying what will open there.
 void showCommandPalette(QWidget *context);

@@ -1126,7 +1126,7 @@ std::optional<dragdrop::DropHit> SidebarList::resolveAt(const dragdrop::Payload 
         return dragdrop::DropHit{slot, dragdrop::Change(*order)};
     }
     const auto *task = std::any_cast<organize::DragPayload>(&payload);
-    if (!task || !task->task())
+    if (!task || !(task->task() || task->as<organize::DragPayload::NoteItem>()))
         return std::nullopt;
     const int index = rowAt(areaPos);
     if (index < 0 || !boxOf(index).contains(areaPos))

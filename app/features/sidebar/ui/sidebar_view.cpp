@@ -13,6 +13,7 @@
 #include "app/components/title_bar/ui/sidebar_brand.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/state/favorites_store.h"
+#include "app/features/organize/ui/note_drop.h"
 #include "app/features/organize/ui/target_drop_zone.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
@@ -251,9 +252,7 @@ void SidebarView::wireList()
             "[Sidebar] remove favourite");
     };
     hooks.createFilter = [this] {
-        shortcuts::showUpcomingDialog(this, QStringLiteral("New filter"),
-                                      QStringLiteral("The filter editor will open here: choose what a saved filter "
-                                                     "holds by type, place, tag, priority and date."));
+        shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));
     };
     hooks.addArea = [this, state] {
         if (sidebarActions().createArea)
@@ -274,7 +273,11 @@ void SidebarView::wireList()
         const auto *task = std::any_cast<organize::DragPayload>(&payload);
         const auto *action = std::any_cast<organize::DropAction>(&change);
         if (task && action)
-            organize::applyPlaceDrop(this, *state, *task, *action);
+            organize::applyPlaceDrop(this, *state, *task, *action,
+                                     [this, state](const organize::DropAction &moved, const models::Note &note) {
+                                         run(organize::applyNoteDrop(this, *state, moved, note, std::nullopt, {}),
+                                             "[Sidebar] note drop");
+                                     });
     };
     m_list->setHooks(std::move(hooks));
 }

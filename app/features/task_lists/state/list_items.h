@@ -34,7 +34,10 @@ struct RowOptions {
     bool selectionMode = false;
     bool selected = false;
     bool animateEntrance = true;
+    bool previewOnly = false; // a note card that shows its text without a title
     int position = 0; // among the rows built so far: the entrance waits 25 ms per place, up to 10
+    // A note card's own entrance delay in ms (the notes screen's 50 ms steps); none: by position.
+    std::optional<int> entranceDelayMs;
     std::optional<TaskListContext> context;
     std::shared_ptr<const RowList> list;
     friend bool operator==(const RowOptions &a, const RowOptions &b)
@@ -42,6 +45,7 @@ struct RowOptions {
         return a.completedRow == b.completedRow && a.showLocation == b.showLocation
             && a.reorderable == b.reorderable && a.draggable == b.draggable && a.selectionMode == b.selectionMode
             && a.selected == b.selected && a.animateEntrance == b.animateEntrance
+            && a.previewOnly == b.previewOnly && a.entranceDelayMs == b.entranceDelayMs
             && a.position == b.position && a.context == b.context
             && (a.list == b.list || (a.list && b.list && *a.list == *b.list));
     }

@@ -68,25 +68,37 @@ const toolkit::state::ComputedUnit<QList<models::AreaWithProjects>> knownAreasPr
     QStringLiteral("knownAreasProvider"), Life::Dropped,
     [](Ref ref) { return listOf(ref.watch(storage::areasWithProjectsProvider)); });
 
-const toolkit::state::ComputedUnit<QHash<QString, QStringList>> knownTaskTagsProvider(
-    QStringLiteral("knownTaskTagsProvider"), Life::Dropped, [](Ref ref) {
-        QHash<QString, QStringList> names;
-        const tags::EntityTagMap byItem = ref.watch(tags::entityTagsCacheProvider);
-        if (byItem.isEmpty())
-            return names;
-        const QHash<QString, models::Tag> byId = ref.watch(tags::tagsByIdProvider);
-        const QString taskKind = QStringLiteral("task:");
-        for (auto it = byItem.cbegin(); it != byItem.cend(); ++it) {
-            if (!it.key().startsWith(taskKind))
-                continue;
-            QStringList shown;
-            for (const QString &id : it.value())
-                if (const auto tag = byId.constFind(id); tag != byId.constEnd())
-                    shown << tag->name;
-            if (!shown.isEmpty())
-                names.insert(it.key().mid(taskKind.size()), shown);
-        }
+namespace {
+
+// Item id -> the names of its tags, in its order, for the items of one kind ("task:").
+QHash<QString, QStringList> tagNamesOfKind(Ref &ref, const QString &kind)
+{
+    QHash<QString, QStringList> names;
+    const tags::EntityTagMap byItem = ref.watch(tags::entityTagsCacheProvider);
+    if (byItem.isEmpty())
         return names;
-    });
+    const QHash<QString, models::Tag> byId = ref.watch(tags::tagsByIdProvider);
+    for (auto it = byItem.cbegin(); it != byItem.cend(); ++it) {
+        if (!it.key().startsWith(kind))
+            continue;
+        QStringList shown;
+        for (const QString &id : it.value())
+            if (const auto tag = byId.constFind(id); tag != byId.constEnd())
+                shown << tag->name;
+        if (!shown.isEmpty())
+            names.insert(it.key().mid(kind.size()), shown);
+    }
+    return names;
+}
+
+} // namespace
+
+const toolkit::state::ComputedUnit<QHash<QString, QStringList>> knownTaskTagsProvider(
+    QStringLiteral("knownTaskTagsProvider"), Life::Dropped,
+    [](Ref ref) { return tagNamesOfKind(ref, QStringLiteral("task:")); });
+
+const toolkit::state::ComputedUnit<QHash<QString, QStringList>> knownNoteTagsProvider(
+    QStringLiteral("knownNoteTagsProvider"), Life::Dropped,
+    [](Ref ref) { return tagNamesOfKind(ref, QStringLiteral("note:")); });
 
 } // namespace task_lists

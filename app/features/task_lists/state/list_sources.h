@@ -49,5 +49,6 @@ extern const toolkit::state::ComputedUnit<QList<models::Project>> knownProjectsP
 extern const toolkit::state::ComputedUnit<QList<models::AreaWithProjects>> knownAreasProvider;
 // Task id -> the names of its tags in its order, from the tag cache; tasks without one are left out.
 extern const toolkit::state::ComputedUnit<QHash<QString, QStringList>> knownTaskTagsProvider;
+extern const toolkit::state::ComputedUnit<QHash<QString, QStringList>> knownNoteTagsProvider;
 
 } // namespace task_lists

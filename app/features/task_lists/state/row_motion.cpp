@@ -109,7 +109,7 @@ std::chrono::milliseconds orNone(bool animate, std::chrono::milliseconds duratio
 
 } // namespace
 
-void RowMotion::enter(Micros now, int position, bool animate)
+void RowMotion::enter(Micros now, int position, bool animate, std::optional<std::chrono::milliseconds> delay)
 {
     if (!animate) {
         entrance.setAt(1);
@@ -117,6 +117,11 @@ void RowMotion::enter(Micros now, int position, bool animate)
         return;
     }
     entrance.setAt(0);
+    if (delay) {
+        entrance.run(now, true, kEntranceDuration, *delay);
+        stagger.setAt(1);
+        return;
+    }
     entrance.run(now, true, kEntranceDuration,
                  kEntranceStep * std::clamp(position, 0, kEntranceMaxSteps));
     const std::optional<std::chrono::milliseconds> wait = motion::staggerDelay(position);

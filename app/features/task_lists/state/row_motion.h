@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace task_lists {
@@ -85,7 +86,9 @@ struct RowMotion {
     bool checked = false; // what the checkbox shows now
 
     // Entered at `now`, the list's place `position` deciding the delay; at once without motion.
-    void enter(Micros now, int position, bool animate);
+    // A given delay stands for the place's (and the list's stagger is left out).
+    void enter(Micros now, int position, bool animate,
+               std::optional<std::chrono::milliseconds> delay = std::nullopt);
     // The checkbox follows a new shown state (a change of the state, not the tap, animates).
     void setChecked(Micros now, bool checked, bool animate);
     // The start of a completion: strike and tint; the burst and the exit come later.

@@ -104,6 +104,9 @@ public:
         for (const models::Note &n : notes)
             list->ids << n.id;
         std::shared_ptr<const RowList> shared = list;
+        if (reorder && !notes.isEmpty())
+            m_items.append(ListItem::gap(shared, 0));
+        int index = 0;
         for (const models::Note &n : notes) {
             RowOptions options;
             options.reorderable = reorder;
@@ -112,6 +115,8 @@ public:
             options.selected = m_choices.selected.contains(n.id);
             options.position = m_position++;
             m_items.append(ListItem::noteRow(n, options));
+            if (reorder)
+                m_items.append(ListItem::gap(shared, ++index));
         }
     }
 

@@ -1,6 +1,7 @@
 #include "app/features/task_lists/ui/row_decor.h"
 
 #include "app/features/task_lists/state/list_sources.h"
+#include "app/features/task_lists/state/note_card_text.h"
 
 namespace task_lists {
 
@@ -21,12 +22,26 @@ DecorIndex DecorIndex::build(toolkit::state::Container &container)
             index.m_done[*t.parentId] += 1;
     }
     index.m_tags = container.read(knownTaskTagsProvider);
+    index.m_noteTags = container.read(knownNoteTagsProvider);
     return index;
 }
 
 RowDecor DecorIndex::decorFor(const ListItem &item) const
 {
     RowDecor decor;
+    if (item.note) {
+        const models::Note &note = *item.note;
+        decor.tags = m_noteTags.value(note.id);
+        const QString label = noteLocationLabel(note.areaId, m_areas, note.projectId);
+        // The Inbox is never named on a card; the colour falls back to the card's muted text.
+        if (item.row.showLocation && label != QStringLiteral("Inbox"))
+            decor.place = task_actions::TaskPlace{label, note.projectId ? task_actions::PlaceKind::project : task_actions::PlaceKind::area,
+                                                  noteLocationColor(note.areaId, m_areas, QColor(), note.projectId),
+                                                  {}};
+        if (decor.place && !decor.place->color->isValid())
+            decor.place->color.reset();
+        return decor;
+    }
     if (!item.task)
         return decor;
     const models::Task &task = *item.task;

@@ -25,6 +25,7 @@ private:
     QHash<QString, int> m_open;
     QHash<QString, int> m_done;
     QHash<QString, QStringList> m_tags; // task id -> the names of its tags, in its order
+    QHash<QString, QStringList> m_noteTags;
 };
 
 } // namespace task_lists

@@ -2,6 +2,7 @@
 
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/task_lists/state/board_card.h"
+#include "app/features/task_lists/state/note_card_text.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "toolkit/time/today.h"
@@ -17,7 +18,7 @@ QString rowName(const TaskListView &view, int index)
 {
     const ListItem &item = view.items()[index];
     if (item.kind == ItemKind::note)
-        return QStringLiteral("Note: ") + item.note->title;
+        return noteCardLabel(*item.note, toolkit::time::clock().now());
     if (view.isCardMode() && item.task)
         return boardCardSpokenLabel(*item.task, toolkit::time::cachedToday());
     return taskSemanticsLabel(*item.task, item.row.completedRow, item.row.selectionMode,
@@ -73,7 +74,7 @@ private:
         const RowGeometry *geometry = m_owner->geometryOf(index);
         if (!geometry)
             return std::nullopt;
-        for (const RowHit &hit : m_owner->painter().parts(*geometry, m_owner->items()[index], true))
+        for (const RowHit &hit : m_owner->rowParts(index))
             if (hit.part == m_part)
                 return hit;
         return std::nullopt;
@@ -163,10 +164,15 @@ private:
     QList<RowPart> childParts() const
     {
         const int i = index();
-        if (i < 0 || m_owner->items()[i].kind != ItemKind::task)
+        if (i < 0 || !m_owner->geometryOf(i))
             return {};
         const ListItem &item = m_owner->items()[i];
         QList<RowPart> parts;
+        if (item.kind == ItemKind::note) {
+            // The card's menu as a part of its own, beside the press of the row.
+            parts << (item.row.selectionMode ? RowPart::selectionCircle : RowPart::more);
+            return parts;
+        }
         parts << (item.row.selectionMode ? RowPart::selectionCircle : RowPart::checkbox);
         if (!item.row.selectionMode && !item.row.completedRow && m_owner->offersRowButtons())
             parts << RowPart::schedule << RowPart::priority << RowPart::move << RowPart::more;

@@ -9,6 +9,7 @@
 #include "app/components/motion/state/random_source.h"
 #include "app/components/motion/ui/flying_ghost.h"
 #include "app/components/structure/ui/section_header.h"
+#include "app/components/swipe/ui/swipe_panels.h"
 #include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/organize/state/drag_session.h"
@@ -293,7 +294,9 @@ void TaskListView::setItems(QList<ListItem> items)
         auto motion = m_motions.find(item.key);
         if (motion == m_motions.end()) {
             RowMotion fresh;
-            fresh.enter(t, item.row.position, animationsOn() && item.row.animateEntrance);
+            fresh.enter(t, item.row.position, animationsOn() && item.row.animateEntrance,
+                        item.row.entranceDelayMs ? std::optional(std::chrono::milliseconds(*item.row.entranceDelayMs))
+                                                 : std::nullopt);
             fresh.setChecked(t, shownChecked(item, nullptr), false);
             m_motions.emplace(item.key, fresh);
         } else {
@@ -341,8 +344,10 @@ void TaskListView::setItems(QList<ListItem> items)
                 }
         m_current = next;
     }
+    // Headers far below the view are made as they come near (a journal has one a day).
     for (int i = 0; i < m_items.size(); ++i)
-        if (m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader)
+        if ((m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader)
+            && m_headers.value(m_items[i].key))
             syncHeaderWidget(i);
     if (m_renameEditor && indexOfKey(m_renameKey) < 0)
         cancelRename();
@@ -510,7 +515,8 @@ void TaskListView::measure(int index)
     }
     case ItemKind::note:
         entry.decor = decorOf(item);
-        entry.baseHeight = TaskRowPainter::noteHeight();
+        entry.geometry = m_painter.layOutNoteCard(item, entry.decor, width, toolkit::time::clock().now());
+        entry.baseHeight = entry.geometry->height;
         break;
     case ItemKind::gap:
         entry.baseHeight = kGapHeight;
@@ -521,6 +527,8 @@ void TaskListView::measure(int index)
     case ItemKind::header:
     case ItemKind::dayHeader:
     case ItemKind::slot: {
+        if (item.kind != ItemKind::slot && !m_headers.value(item.key))
+            syncHeaderWidget(index);
         QWidget *widget = item.kind == ItemKind::slot ? m_slots.value(item.key) : m_headers.value(item.key);
         if (!widget) {
             entry.baseHeight = 0;
@@ -586,7 +594,8 @@ void TaskListView::relayoutFrom(int index)
     for (int i = index; i < int(m_entries.size()); ++i) {
         Entry &entry = m_entries[i];
         if (!entry.measured) {
-            if (top < limit || m_items[i].kind != ItemKind::task) {
+            const bool header = m_items[i].kind == ItemKind::header || m_items[i].kind == ItemKind::dayHeader;
+            if (top < limit || !(isRow(m_items[i]) || header)) {
                 measure(i);
             } else if (!entry.estimated) {
                 entry.baseHeight = estimatedHeight(i);
@@ -609,6 +618,13 @@ qreal TaskListView::realizeLimit() const
 
 qreal TaskListView::estimatedHeight(int index) const
 {
+    if (m_items[index].kind == ItemKind::header || m_items[index].kind == ItemKind::dayHeader)
+        return 40 + m_items[index].header.topSpace;
+    if (const std::shared_ptr<const models::Note> &note = m_items[index].note) {
+        const bool preview = m_items[index].row.previewOnly
+                          || (!note->title.trimmed().isEmpty() && !note->content.value_or(QString()).trimmed().isEmpty());
+        return 66 + (preview ? 38 : 0);
+    }
     const models::Task &task = *m_items[index].task;
     qreal height = 48;
     if (task.dueDate || task.deadline || task.isRecurring || task.parentId || !task.reminderOffsets.isEmpty()
@@ -710,7 +726,7 @@ QRect TaskListView::partRect(int index, RowPart part) const
     const RowGeometry *geometry = geometryOf(index);
     if (!geometry)
         return row;
-    for (const RowHit &hit : m_painter.parts(*geometry, m_items[index], true))
+    for (const RowHit &hit : partsOf(index, *geometry))
         if (hit.part == part)
             return hit.rect.translated(row.topLeft()).toAlignedRect();
     return row;
@@ -945,8 +961,16 @@ void TaskListView::paintEvent(QPaintEvent *event)
                 m_painter.paint(p, item, entry.decor, *entry.geometry, look, frame);
             if (frame.burst > 0 && frame.burst < 1)
                 bursts.push_back(i);
-        } else if (item.kind == ItemKind::note) {
-            m_painter.paintNote(p, item, entry.decor, width, look, frame);
+        } else if (item.kind == ItemKind::note && entry.geometry) {
+            paintSwipeUnder(p, i, width, height);
+            if (const qreal shift = swipeShift(i); shift != 0) {
+                // The pulled card covers its panel where it still lies.
+                p.translate(shift, 0);
+                p.setPen(Qt::NoPen);
+                p.setBrush(m_background.value_or(m_painter.colors().background));
+                p.drawRoundedRect(QRectF(8, 2, width - 16, height - 4), 8, 8);
+            }
+            m_painter.paintNoteCard(p, item, entry.decor, *entry.geometry, look);
         }
         p.restore();
         ++m_paintedRows;
@@ -1043,11 +1067,15 @@ RowHit TaskListView::hitAt(int index, QPoint pos) const
         return {};
     const QRect row = itemRect(index);
     const QPointF local = pos - row.topLeft();
-    if (m_items[index].kind == ItemKind::note)
-        return {RowPart::body, QRectF(QPointF(0, 0), row.size()), {}, {}};
     const RowGeometry *geometry = geometryOf(index);
     if (!geometry)
         return {};
+    if (m_items[index].kind == ItemKind::note) {
+        for (const RowHit &hit : m_painter.noteParts(*geometry, m_items[index], m_hovered == index))
+            if (hit.rect.contains(local))
+                return hit;
+        return {RowPart::body, QRectF(QPointF(0, 0), row.size()), {}, {}};
+    }
     return m_painter.hitAt(*geometry, m_items[index], local, m_hovered == index,
                           bool(m_hooks.rowButton) && !m_cards);
 }
@@ -1075,7 +1103,7 @@ void TaskListView::setHover(int index, RowPart part)
         const RowGeometry *geometry = geometryOf(index);
         QString tip;
         if (geometry)
-            for (const RowHit &hit : m_painter.parts(*geometry, m_items[index], true))
+            for (const RowHit &hit : partsOf(index, *geometry))
                 if (hit.part == part)
                     tip = hit.label;
         viewport()->setToolTip(part == RowPart::checkbox ? QString() : tip);
@@ -1112,6 +1140,13 @@ void TaskListView::mousePressEvent(QMouseEvent *event)
     m_pressed = index;
     m_pressPos = pos;
     m_pressHit = hitAt(index, pos);
+    // A mouse never swipes; a finger or a pen may pull a note card sideways.
+    const QInputDevice::DeviceType device = event->device() ? event->device()->type()
+                                                            : QInputDevice::DeviceType::Mouse;
+    m_swipePointer = (device == QInputDevice::DeviceType::TouchScreen || device == QInputDevice::DeviceType::Stylus)
+                  && m_items[index].kind == ItemKind::note && !m_items[index].row.selectionMode
+                  && m_hooks.noteSwiped;
+    m_swipeKey.clear();
     m_dragStart.press(dragdrop::PointerKind::mouse, pos, toolkit::time::monotonicMicros());
     updateItem(index);
 }
@@ -1119,6 +1154,8 @@ void TaskListView::mousePressEvent(QMouseEvent *event)
 void TaskListView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    if (m_swipePointer && m_pressed >= 0 && (event->buttons() & Qt::LeftButton) && swipeMoved(pos))
+        return;
     const bool dragsHere = m_pressHit.part == RowPart::handle
                         || (m_cards && m_pressHit.part == RowPart::body && m_pressed >= 0
                             && m_items[m_pressed].task && !m_items[m_pressed].task->completedAt
@@ -1142,6 +1179,9 @@ void TaskListView::mouseReleaseEvent(QMouseEvent *event)
     m_pressed = -1;
     if (pressed >= 0)
         updateItem(pressed);
+    m_swipePointer = false;
+    if (swipeReleased())
+        return;
     if (event->button() != Qt::LeftButton || pressed < 0 || index != pressed)
         return;
     const RowHit hit = hitAt(index, pos);
@@ -1154,6 +1194,71 @@ void TaskListView::mouseDoubleClickEvent(QMouseEvent *event)
 {
     // A second click: the row's actions guard themselves against running twice.
     mousePressEvent(event);
+}
+
+bool TaskListView::swipeMoved(QPoint pos)
+{
+    const ListItem &item = m_items[m_pressed];
+    if (m_swipeKey.isEmpty()) {
+        const QPoint moved = pos - m_pressPos;
+        if (std::abs(moved.y()) > swipe::SwipeTrack::kTriggerDistance / 4 && std::abs(moved.y()) >= std::abs(moved.x())) {
+            m_swipePointer = false; // the list's scroll
+            return false;
+        }
+        if (std::abs(moved.x()) <= 18 || !m_hooks.noteSwipeAction)
+            return std::abs(moved.x()) > 0;
+        const bool hasStart = m_hooks.noteSwipeAction(*item.note, false).has_value();
+        const bool hasEnd = m_hooks.noteSwipeAction(*item.note, true).has_value();
+        if (!hasStart && !hasEnd) {
+            m_swipePointer = false;
+            return false;
+        }
+        m_swipe = swipe::SwipeTrack(hasStart, hasEnd);
+        m_swipe.start();
+        m_swipeKey = item.key;
+        m_swipeLast = m_pressPos;
+    }
+    m_swipe.update(pos.x() - m_swipeLast.x());
+    m_swipeLast = pos;
+    updateItem(m_pressed);
+    return true;
+}
+
+bool TaskListView::swipeReleased()
+{
+    if (m_swipeKey.isEmpty())
+        return false;
+    const QString key = m_swipeKey;
+    m_swipeKey.clear();
+    const swipe::SwipeSide side = m_swipe.end();
+    const int index = indexOfKey(key);
+    if (index < 0)
+        return true;
+    updateItem(index);
+    if (side != swipe::SwipeSide::none && m_hooks.noteSwiped)
+        m_hooks.noteSwiped(*m_items[index].note, handleOf(index), side == swipe::SwipeSide::end);
+    return true;
+}
+
+qreal TaskListView::swipeShift(int index) const
+{
+    return !m_swipeKey.isEmpty() && m_items[index].key == m_swipeKey ? m_swipe.offset() : 0;
+}
+
+void TaskListView::paintSwipeUnder(QPainter &p, int index, qreal width, qreal height) const
+{
+    const qreal offset = swipeShift(index);
+    if (offset == 0 || !m_hooks.noteSwipeAction)
+        return;
+    const bool towardsEnd = offset < 0;
+    const std::optional<swipe::RowSwipeAction> action = m_hooks.noteSwipeAction(*m_items[index].note, towardsEnd);
+    if (!action)
+        return;
+    const QRectF row(8, 2, width - 16, height - 4);
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const swipe::SwipeSide side = towardsEnd ? swipe::SwipeSide::end : swipe::SwipeSide::start;
+    swipe::paintSwipePanels(p, row, towardsEnd ? nullptr : &*action, towardsEnd ? &*action : nullptr,
+                            swipe::armedScale(side, offset), swipe::armedScale(side, offset), dpr);
 }
 
 RowHandle TaskListView::handleOf(int index)
@@ -1169,12 +1274,44 @@ bool TaskListView::pressedSelectionOrNote(const ListItem &item)
             m_hooks.selectionClick(item, Qt::NoModifier);
         return true;
     }
-    if (item.kind == ItemKind::note) {
+    return false;
+}
+
+QList<RowHit> TaskListView::rowParts(int index) const
+{
+    const RowGeometry *geometry = geometryOf(index);
+    return geometry ? partsOf(index, *geometry) : QList<RowHit>();
+}
+
+QList<RowHit> TaskListView::partsOf(int index, const RowGeometry &geometry) const
+{
+    const ListItem &item = m_items[index];
+    if (item.kind == ItemKind::note)
+        return m_painter.noteParts(geometry, item, true);
+    return m_painter.parts(geometry, item, true);
+}
+
+void TaskListView::pressNotePart(int index, const RowHit &hit)
+{
+    const ListItem item = m_items[index];
+    switch (hit.part) {
+    case RowPart::titleLink:
+        if (m_hooks.openRoute && !hit.route.isEmpty())
+            m_hooks.openRoute(hit.route);
+        return;
+    case RowPart::more:
+        if (m_hooks.noteMenu) {
+            const QRect rect = itemRect(index);
+            m_hooks.noteMenu(*item.note, handleOf(index), QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+        }
+        return;
+    case RowPart::handle:
+        return;
+    default:
         if (m_hooks.openNote)
             m_hooks.openNote(*item.note);
-        return true;
+        return;
     }
-    return false;
 }
 
 void TaskListView::pressPart(int index, const RowHit &hit, QPoint globalPos)
@@ -1183,6 +1320,10 @@ void TaskListView::pressPart(int index, const RowHit &hit, QPoint globalPos)
     const ListItem item = m_items[index];
     if (pressedSelectionOrNote(item))
         return;
+    if (item.kind == ItemKind::note) {
+        pressNotePart(index, hit);
+        return;
+    }
     const models::Task &task = *item.task;
     switch (hit.part) {
     case RowPart::checkbox:
@@ -1231,7 +1372,7 @@ void TaskListView::pressRowPart(const QString &key, RowPart part)
     RowHit hit;
     hit.part = part;
     if (const RowGeometry *geometry = geometryOf(index))
-        for (const RowHit &h : m_painter.parts(*geometry, m_items[index], true))
+        for (const RowHit &h : partsOf(index, *geometry))
             if (h.part == part)
                 hit = h;
     pressPart(index, hit, viewport()->mapToGlobal(itemRect(index).center()));
@@ -1247,9 +1388,14 @@ void TaskListView::contextMenuEvent(QContextMenuEvent *event)
         index = m_current;
         global = viewport()->mapToGlobal(itemRect(index).center());
     }
-    if (index < 0 || m_items[index].kind != ItemKind::task || m_items[index].row.selectionMode)
+    if (index < 0 || !isRow(m_items[index]) || m_items[index].row.selectionMode)
         return;
     event->accept();
+    if (m_items[index].kind == ItemKind::note) {
+        if (m_hooks.noteMenu)
+            m_hooks.noteMenu(*m_items[index].note, handleOf(index), QRect(global, QSize()));
+        return;
+    }
     if (m_hooks.contextMenu)
         m_hooks.contextMenu(*m_items[index].task, handleOf(index), global);
 }
@@ -1390,6 +1536,8 @@ void TaskListView::handleRowKey(int index, QKeyEvent *event)
     case Qt::Key_Delete:
         if (!selecting && item.kind == ItemKind::task && m_hooks.deleteTask)
             m_hooks.deleteTask(*item.task, handleOf(index));
+        if (!selecting && item.kind == ItemKind::note && m_hooks.deleteNote)
+            m_hooks.deleteNote(*item.note, handleOf(index));
         return;
     case Qt::Key_F2:
         if (!selecting && item.kind == ItemKind::task && !item.row.completedRow && m_hooks.renameCommitted)
@@ -1410,6 +1558,8 @@ void TaskListView::handleRowKey(int index, QKeyEvent *event)
     }
     if (!selecting && item.kind == ItemKind::task && m_hooks.contextMenu)
         m_hooks.contextMenu(*item.task, handleOf(index), viewport()->mapToGlobal(itemRect(index).center()));
+    if (!selecting && item.kind == ItemKind::note && m_hooks.noteMenu)
+        m_hooks.noteMenu(*item.note, handleOf(index), QRect(viewport()->mapToGlobal(itemRect(index).center()), QSize()));
 }
 
 void TaskListView::activate(int index, Qt::KeyboardModifiers modifiers)
@@ -1492,7 +1642,9 @@ QPixmap TaskListView::rowPicture(int index) const
     QPainter p(&pixmap);
     ListItem plain = m_items[index];
     plain.row.completedRow = false;
-    if (m_cards)
+    if (plain.kind == ItemKind::note)
+        m_painter.paintNoteCard(p, plain, m_entries[index].decor, *geometry, RowLook());
+    else if (m_cards)
         m_painter.paintCard(p, plain, m_entries[index].decor, *geometry, RowLook(), RowFrame());
     else
         m_painter.paint(p, plain, m_entries[index].decor, *geometry, RowLook(), RowFrame());
@@ -1502,7 +1654,7 @@ QPixmap TaskListView::rowPicture(int index) const
 void TaskListView::startDrag(int index, QPoint globalPos)
 {
     const ListItem &item = m_items[index];
-    if (item.kind != ItemKind::task || (!item.row.reorderable && !item.row.draggable && !m_cards)
+    if (!isRow(item) || (!item.row.reorderable && !item.row.draggable && !(m_cards && item.task))
         || item.row.selectionMode)
         return;
     dragdrop::DragLayer *layer = dragdrop::DragLayer::of(this);
@@ -1517,8 +1669,10 @@ void TaskListView::startDrag(int index, QPoint globalPos)
     const QString key = item.key;
     const QPixmap pixmap = picture.pixmap;
     const int width = row.width();
-    layer->begin(m_container, dragdrop::Payload(organize::DragPayload::ofTask(*item.task)), globalPos,
-                 picture);
+    layer->begin(m_container,
+                 dragdrop::Payload(item.note ? organize::DragPayload::ofNote(*item.note)
+                                             : organize::DragPayload::ofTask(*item.task)),
+                 globalPos, picture);
     m_draggingKey = key;
     // Dropped nowhere: the picture glides back to the row.
     layer->setMissedHandler([this, guard = m_lifetime.guard(), key, pixmap, width](QPoint releasedTopLeft) {
@@ -1550,16 +1704,15 @@ void TaskListView::dragEnded()
     relayoutFrom(index >= 0 ? index : 0);
 }
 
-std::optional<int> TaskListView::gapForPoint(QPoint pos, const models::Task &dragged) const
+std::optional<int> TaskListView::gapForPoint(QPoint pos) const
 {
-    (void)dragged;
     const int index = itemAt(pos);
     if (index < 0)
         return std::nullopt;
     const ListItem &item = m_items[index];
     if (item.kind == ItemKind::gap)
         return index;
-    if (item.kind != ItemKind::task)
+    if (!isRow(item))
         return std::nullopt;
     const QRect rect = itemRect(index);
     const bool upper = pos.y() < rect.center().y();
@@ -1567,6 +1720,16 @@ std::optional<int> TaskListView::gapForPoint(QPoint pos, const models::Task &dra
     if (neighbour >= 0 && neighbour < m_items.size() && m_items[neighbour].kind == ItemKind::gap)
         return neighbour;
     return std::nullopt;
+}
+
+bool TaskListView::gapHoldsNotes(int gap) const
+{
+    // The gap's neighbours tell what its list holds.
+    for (const int i : {gap - 1, gap + 1})
+        if (i >= 0 && i < m_items.size() && isRow(m_items[i]) && m_items[i].row.list
+            && *m_items[i].row.list == *m_items[gap].row.list)
+            return m_items[i].kind == ItemKind::note;
+    return false;
 }
 
 std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload &payload, QPoint areaPos)
@@ -1581,17 +1744,21 @@ std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload
         return whole();
     const bool fallBack = m_wholeDrop.resolve && m_wholeDrop.afterGaps;
     const organize::DragPayload *drag = taskPayload(payload);
-    if (!drag || !drag->task())
+    const bool isNote = drag && drag->as<organize::DragPayload::NoteItem>();
+    if (!drag || (!drag->task() && !isNote))
         return fallBack ? whole() : std::nullopt;
     // The gap grows to the height the dragged row has here (40 px for a row from elsewhere).
-    const int draggedAt = indexOfKey(QStringLiteral("task:") + drag->task()->id);
+    const int draggedAt = indexOfKey((isNote ? QStringLiteral("note:") : QStringLiteral("task:")) + drag->itemId());
     m_dragHeight = draggedAt >= 0 ? m_entries[draggedAt].baseHeight : 40;
-    const std::optional<int> gap = gapForPoint(areaPos, *drag->task());
+    const std::optional<int> gap = gapForPoint(areaPos);
     if (!gap || !m_items[*gap].row.list)
+        return fallBack ? whole() : std::nullopt;
+    // A note lands only among the notes of its own list, a task among tasks.
+    if (isNote != gapHoldsNotes(*gap))
         return fallBack ? whole() : std::nullopt;
     const RowList &list = *m_items[*gap].row.list;
     std::optional<organize::DropAction> action;
-    if (m_hooks.resolveGap) {
+    if (m_hooks.resolveGap && !isNote) {
         action = m_hooks.resolveGap(*drag, m_items[*gap]);
     } else {
         const organize::DropSite site = organize::PositionSite{list.listKey, m_items[*gap].gapIndex, list.ids};
@@ -1643,10 +1810,17 @@ void TaskListView::dropped(const dragdrop::Payload &payload, const dragdrop::Dro
         return;
     }
     const organize::DragPayload *drag = taskPayload(payload);
-    if (!drag || !drag->task() || hit.slot < 0 || hit.slot >= m_items.size())
+    if (!drag || hit.slot < 0 || hit.slot >= m_items.size())
         return;
     const ListItem gap = m_items[int(hit.slot)];
-    if (m_hooks.drop && gap.row.list)
+    if (!gap.row.list)
+        return;
+    if (const auto *note = drag->as<organize::DragPayload::NoteItem>()) {
+        if (m_hooks.dropNote)
+            m_hooks.dropNote(note->note, hit.change, *gap.row.list);
+        return;
+    }
+    if (m_hooks.drop && drag->task())
         m_hooks.drop(*drag->task(), hit.change, *gap.row.list);
 }
 

@@ -18,6 +18,8 @@
 #include "app/features/task_lists/ui/task_row_painter.h"
 #include "app/components/dragdrop/state/drag_recognizer.h"
 #include "app/components/dragdrop/ui/drop_receiver.h"
+#include "app/components/swipe/state/row_swipe_action.h"
+#include "app/components/swipe/state/swipe_track.h"
 #include "toolkit/state/watch.h"
 #include "toolkit/time/clock.h"
 
@@ -106,6 +108,16 @@ struct TaskListHooks {
     // The control at a header's end for its trailing key; the header takes it.
     std::function<QWidget *(const QString &trailingKey)> headerTrailing;
     std::function<void(const models::Note &)> openNote;
+    // A note card's menu: "More options" gives the card's rectangle, a right click or the menu
+    // keys a point (an empty rectangle), all global.
+    std::function<void(const models::Note &, RowHandle, QRect anchor)> noteMenu;
+    std::function<void(const models::Note &, RowHandle)> deleteNote;
+    // A note card swiped far enough by a finger or a pen: to the start (right) or the end (left).
+    std::function<void(const models::Note &, RowHandle, bool towardsEnd)> noteSwiped;
+    // Whether a note card offers its start (pin) and end (archive) swipes, with their looks.
+    std::function<std::optional<swipe::RowSwipeAction>(const models::Note &, bool towardsEnd)> noteSwipeAction;
+    // Notes dropped on a gap or a row's half: the coordinator's change and the list.
+    std::function<void(const models::Note &, const std::any &change, const RowList &list)> dropNote;
     // What a task dropped on a gap would mean; without it, a reorder within the gap's own list.
     std::function<std::optional<organize::DropAction>(const organize::DragPayload &, const ListItem &gap)>
         resolveGap;
@@ -163,6 +175,8 @@ public:
     [[nodiscard]] QString currentKey() const;
     [[nodiscard]] QStringList visibleRowKeys() const;
     [[nodiscard]] const RowGeometry *geometryOf(int index) const;
+    // The row's parts as if hovered (its buttons included).
+    [[nodiscard]] QList<RowHit> rowParts(int index) const;
     // Whether the row is laid out by its own measure (rows far from the view go by an estimate).
     [[nodiscard]] bool isRealized(int index) const;
     [[nodiscard]] RowFrame frameOf(int index) const;
@@ -263,6 +277,13 @@ private:
     void activate(int index, Qt::KeyboardModifiers modifiers);
     void pressPart(int index, const RowHit &hit, QPoint globalPos);
     bool pressedSelectionOrNote(const ListItem &item);
+    void pressNotePart(int index, const RowHit &hit);
+    [[nodiscard]] QList<RowHit> partsOf(int index, const RowGeometry &geometry) const;
+    // A finger's or a pen's sideways pull of a note card.
+    [[nodiscard]] qreal swipeShift(int index) const;
+    void paintSwipeUnder(QPainter &painter, int index, qreal width, qreal height) const;
+    bool swipeMoved(QPoint pos);
+    bool swipeReleased();
     [[nodiscard]] RowHandle handleOf(int index);
     [[nodiscard]] RowHit hitAt(int index, QPoint viewportPos) const;
     void syncHeaderWidget(int index);
@@ -271,7 +292,8 @@ private:
     void startDrag(int index, QPoint globalPos);
     void dragEnded();
     [[nodiscard]] QPixmap rowPicture(int index) const;
-    [[nodiscard]] std::optional<int> gapForPoint(QPoint viewportPos, const models::Task &dragged) const;
+    [[nodiscard]] std::optional<int> gapForPoint(QPoint viewportPos) const;
+    [[nodiscard]] bool gapHoldsNotes(int gap) const;
 
     toolkit::state::Container &m_container;
     TaskListHooks m_hooks;
@@ -301,6 +323,11 @@ private:
     QString m_renameKey;
     int m_measures = 0;
     int m_paintedRows = 0;
+    // A touch or pen swipe of a note card: the row's key once the pull went sideways.
+    QString m_swipeKey;
+    bool m_swipePointer = false; // the press came from a finger or a pen
+    swipe::SwipeTrack m_swipe{false, false};
+    QPoint m_swipeLast;
     // Drags.
     std::optional<QString> m_draggingKey;
     std::optional<int> m_hoveredGap;

@@ -44,7 +44,6 @@ constexpr qreal kChipGap = 8;
 constexpr qreal kDescriptionLine = 16;
 constexpr qreal kPlaceMaxWidth = 140;
 constexpr qreal kButtonSize = 28;
-constexpr qreal kNoteHeight = 48;
 
 const QColor kCoral(0xE2, 0x72, 0x5B);
 const QColor kSage(0x7A, 0x85, 0x60);
@@ -62,7 +61,6 @@ constexpr char32_t kSubtaskGlyph = 0xF01EA;
 constexpr char32_t kProgressGlyph = 0xEE36;
 constexpr char32_t kCheckGlyph = 0xE156;
 constexpr char32_t kDeadlineGlyph = 0xF07B;
-constexpr char32_t kNoteGlyph = 0xE364;
 
 QColor withAlpha(QColor color, qreal alpha)
 {
@@ -940,51 +938,258 @@ void TaskRowPainter::paintBurst(QPainter &p, const ListItem &item, const RowGeom
     }
 }
 
-void TaskRowPainter::paintNote(QPainter &p, const ListItem &item, const RowDecor &decor, qreal width,
-                               const RowLook &look, const RowFrame &frame) const
+// ---- note cards --------------------------------------------------------------------------
+
+namespace {
+
+constexpr qreal kCardTop = 12;
+constexpr qreal kPinSize = 16;
+constexpr qreal kPreviewLine = 18;
+constexpr qreal kMetaLine = 18;
+constexpr qreal kMoreSize = 28;
+constexpr qreal kCardBottom = 10;
+constexpr qreal kLocationMaxWidth = 200;
+
+} // namespace
+
+RowGeometry TaskRowPainter::layOutNoteCard(const ListItem &item, const RowDecor &decor, qreal width,
+                                           const toolkit::time::Timestamp &now) const
 {
-    (void)frame;
-    const QRectF box(kBoxInsetX, kBoxInsetY, width - 2 * kBoxInsetX, kNoteHeight - 2 * kBoxInsetY);
+    RowGeometry g;
+    g.width = width;
+    const models::Note &note = *item.note;
+    const RowOptions &row = item.row;
+    const qreal right = width - kContentX;
+    qreal x = kContentX;
+    if (row.selectionMode) {
+        g.checkArea = QRectF(x, kContentY, kCheckSlotHeight, kCheckSlotHeight);
+        g.checkHit = QRectF(x - 8, kContentY - 8, kCheckSlotWidth, kCheckSlotWidth);
+        x += kCheckSlotHeight + kMainGap;
+    } else if (row.reorderable || row.draggable) {
+        // The row's handle sits in this gap, 14 px from the row's top.
+        g.handle = QRectF(kContentX, 14, kHandleSlot, kCheckSlotHeight);
+        x += kHandleSlot + 4;
+    }
+    if (note.isPinned) {
+        g.pin = QRectF(x, kCardTop + 2, kPinSize, kPinSize);
+        x += kPinSize + 6;
+    }
+    const qreal textWidth = std::max(0.0, right - x - (row.selectionMode ? 0 : kMoreSize + 4));
+    qreal y = kCardTop;
+    const QString preview = models::notePlainTextPreview(note);
+    if (!row.previewOnly) {
+        const DisplayTitle title = displayTitle(models::noteDisplayTitle(note));
+        const QFontMetricsF metrics(m_titleFont);
+        g.titleLines << metrics.elidedText(title.text, Qt::ElideRight, textWidth);
+        g.titleLineWidths << metrics.horizontalAdvance(g.titleLines.first());
+        g.titleText = shapedLines(g.titleLines, m_titleFont);
+        g.title = QRectF(x, y, textWidth, kTitleLine);
+        if (!title.spans.isEmpty()) {
+            // Links are bold: the runs are placed one after another in their own fonts, cut at
+            // the line's width.
+            QFont bold = m_titleFont;
+            bold.setWeight(QFont::Bold);
+            const QFontMetricsF boldMetrics(bold);
+            qreal rx = x;
+            qsizetype from = 0;
+            auto add = [&](const QString &text, bool link, const QString &route) {
+                if (text.isEmpty() || rx >= x + textWidth)
+                    return;
+                const QFontMetricsF &m = link ? boldMetrics : metrics;
+                const QString shown = m.elidedText(text, Qt::ElideRight, x + textWidth - rx);
+                const qreal w = m.horizontalAdvance(shown);
+                g.titleRuns.append({shown, rx, link});
+                if (link && !route.isEmpty())
+                    g.links.append({QRectF(rx, y, w, kTitleLine), route});
+                rx += w;
+            };
+            for (const DisplayTitle::Span &span : title.spans) {
+                add(title.text.mid(from, span.start - from), false, {});
+                add(title.text.mid(span.start, span.end - span.start), true, span.route);
+                from = span.end;
+            }
+            add(title.text.mid(from), false, {});
+        }
+        y += kTitleLine;
+    }
+    // The preview: only with both a title and text, or as the whole text of a preview-only card.
+    QString body;
+    if (row.previewOnly) {
+        body = preview.trimmed();
+        if (body.isEmpty()) {
+            body = QStringLiteral("Nothing written yet");
+            g.emptyPreview = true;
+        }
+    } else if (!note.title.trimmed().isEmpty() && !note.content.value_or(QString()).trimmed().isEmpty()) {
+        body = preview;
+    }
+    if (!body.isEmpty()) {
+        QList<qreal> widths;
+        wrapTwoLines(services::mentionPlainText(body).simplified(), m_descriptionFont, textWidth, g.description,
+                     widths);
+        g.descriptionText = shapedLines(g.description, m_descriptionFont);
+        g.descriptionRect = QRectF(x, y + 2, textWidth, kPreviewLine * g.description.size());
+        y += 2 + g.descriptionRect.height();
+    }
+    // The meta line: the place (not the Inbox) and its dot, then the last edit.
+    y += 4;
+    const QFontMetricsF meta(m_chipFont);
+    qreal mx = x;
+    if (decor.place && row.showLocation) {
+        g.placeText = meta.elidedText(decor.place->name, Qt::ElideRight, kLocationMaxWidth);
+        const qreal placeWidth = 6 + 6 + meta.horizontalAdvance(g.placeText);
+        g.place = QRectF(mx, y, placeWidth, kMetaLine);
+        mx += placeWidth + 8 + meta.horizontalAdvance(QStringLiteral("·")) + 8;
+    }
+    g.metaText = QStringLiteral("Updated ") + dates::relativeEditTime(note.updatedAt, now);
+    g.meta = QRectF(mx, y, std::max(0.0, right - mx), kMetaLine);
+    y += kMetaLine;
+    // At most three tags: a card never shows "+N".
+    const int shownTags = int(std::min<qsizetype>(3, decor.tags.size()));
+    if (shownTags > 0) {
+        const QFontMetricsF tagMetrics(m_deadlineFont);
+        qreal cx = x;
+        y += 4;
+        for (int i = 0; i < shownTags; ++i) {
+            RowGeometry::Chip chip{RowGeometry::Chip::Kind::tag};
+            chip.text = QLatin1Char('#') + decor.tags[i];
+            chip.color = m_colors.textMuted;
+            chip.fill = withAlpha(m_colors.text, 0.05);
+            const qreal chipWidth = std::min(12 + tagMetrics.horizontalAdvance(chip.text), std::max(0.0, right - cx));
+            chip.rect = QRectF(cx, y, chipWidth, kChipHeight);
+            chip.shapedText = shapedLines({chip.text}, chipFont(chip)).first();
+            cx += chipWidth + kChipGap;
+            g.chips.append(std::move(chip));
+        }
+        y += kChipHeight;
+    }
+    g.height = std::ceil(y + kCardBottom + kBoxInsetY);
+    g.box = QRectF(kBoxInsetX, kBoxInsetY, width - 2 * kBoxInsetX, g.height - 2 * kBoxInsetY);
+    if (!row.selectionMode) {
+        RowHit more;
+        more.part = RowPart::more;
+        more.rect = QRectF(right - kMoreSize, kContentY - 2, kMoreSize, kMoreSize);
+        more.label = QStringLiteral("More options");
+        g.buttons.push_back(more);
+    }
+    return g;
+}
+
+QList<RowHit> TaskRowPainter::noteParts(const RowGeometry &g, const ListItem &item, bool hovered) const
+{
+    QList<RowHit> out;
+    const RowOptions &row = item.row;
+    if (row.selectionMode) {
+        out.append({RowPart::selectionCircle, g.checkHit, {}, QStringLiteral("Select")});
+        return out;
+    }
+    if (hovered)
+        for (const RowHit &button : g.buttons)
+            out.append(button);
+    if ((row.reorderable || row.draggable) && hovered)
+        out.append({RowPart::handle, g.handle, {}, QStringLiteral("Drag to reorder")});
+    for (const RowGeometry::Link &link : g.links)
+        out.append({RowPart::titleLink, link.rect, link.route, {}});
+    return out;
+}
+
+void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowDecor &decor, const RowGeometry &g,
+                                   const RowLook &look) const
+{
+    const RowOptions &row = item.row;
     p.setRenderHint(QPainter::Antialiasing, true);
     if (decor.findMark != RowDecor::FindMark::none) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(kCoral, decor.findMark == RowDecor::FindMark::current ? 0.13 : 0.05));
-        p.drawRoundedRect(box, 8, 8);
+        p.drawRoundedRect(g.box, 8, 8);
     }
     if (look.pressed || look.hovered) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(m_colors.text, look.pressed ? 0.06 : 0.03));
-        p.drawRoundedRect(box, 8, 8);
+        p.drawRoundedRect(g.box, 8, 8);
     }
-    if (item.row.selectionMode && item.row.selected) {
+    if (row.selectionMode && row.selected) {
         p.setPen(QPen(m_colors.border, 1));
         p.setBrush(withAlpha(m_colors.text, 0.04));
-        p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+        p.drawRoundedRect(g.box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     }
     const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
-    const QRectF iconArea(kContentX + 8, kContentY, 28, 28);
-    p.drawPixmap(QPointF(iconArea.center().x() - 9, iconArea.center().y() - 9),
-                 m_glyphs->glyph(kNoteGlyph, 18, m_colors.textSubtle, dpr));
-    const qreal x = kContentX + kCheckSlotWidth + kMainGap;
-    const models::Note &note = *item.note;
-    const QString title = note.title.trimmed().isEmpty() ? QStringLiteral("Untitled note") : note.title;
-    const QString when = dates::relativeEditTime(note.updatedAt, toolkit::time::clock().now());
+    if (row.selectionMode) {
+        // The selection box: a rounded square, filled and checked while selected.
+        const QRectF box = g.checkArea.adjusted(5, 5, -5, -5);
+        p.setPen(row.selected ? Qt::NoPen : QPen(m_colors.textFaint, 1.5));
+        p.setBrush(row.selected ? kCoral : Qt::transparent);
+        p.drawRoundedRect(box, 4, 4);
+        if (row.selected)
+            p.drawPixmap(QPointF(box.center().x() - 8, box.center().y() - 8),
+                         m_glyphs->glyph(kCheckGlyph, 16, Qt::white, dpr));
+    } else if ((row.reorderable || row.draggable) && look.hovered) {
+        p.drawPixmap(QPointF(g.handle.center().x() - 8, g.handle.center().y() - 8),
+                     m_glyphs->glyph(kHandleGlyph, 16, m_colors.textSubtle, dpr));
+    }
+    if (g.pin.isValid())
+        p.drawPixmap(g.pin.topLeft(), m_glyphs->glyph(char32_t(0xF00C9), int(kPinSize),
+                                                      m_colors.textMuted, dpr));
+    if (!g.titleLines.isEmpty()) {
+        p.setFont(m_titleFont);
+        p.setPen(m_colors.text);
+        const QFontMetricsF metrics(m_titleFont);
+        const qreal baseline = g.title.top() + (kTitleLine + metrics.ascent() - metrics.descent()) / 2;
+        if (g.titleRuns.isEmpty()) {
+            drawLine(p, QPointF(g.title.left(), baseline), g.titleLines.first(), g.titleText, 0, metrics.ascent());
+        } else {
+            QFont bold = m_titleFont;
+            bold.setWeight(QFont::Bold);
+            for (const RowGeometry::Run &run : g.titleRuns) {
+                p.setFont(run.link ? bold : m_titleFont);
+                p.setPen(run.link ? kCoral : m_colors.text);
+                p.drawText(QPointF(run.x, baseline), run.text);
+            }
+        }
+    }
+    if (!g.description.isEmpty()) {
+        QFont font = m_descriptionFont;
+        font.setItalic(g.emptyPreview);
+        p.setFont(font);
+        p.setPen(g.emptyPreview ? m_colors.textFaint : m_colors.textSubtle);
+        const QFontMetricsF dm(font);
+        for (qsizetype i = 0; i < g.description.size(); ++i) {
+            const QPointF baseline(g.descriptionRect.left(),
+                                   g.descriptionRect.top() + i * kPreviewLine + (kPreviewLine + dm.ascent() - dm.descent()) / 2);
+            if (g.emptyPreview)
+                p.drawText(baseline, g.description[i]);
+            else
+                drawLine(p, baseline, g.description[i], g.descriptionText, i, dm.ascent());
+        }
+    }
     p.setFont(m_chipFont);
-    const qreal whenWidth = QFontMetricsF(m_chipFont).horizontalAdvance(when);
+    const QFontMetricsF meta(m_chipFont);
+    const qreal metaBaseline = g.meta.top() + (kMetaLine + meta.ascent() - meta.descent()) / 2;
+    if (g.place.isValid() && decor.place) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(decor.place->color.value_or(m_colors.textMuted));
+        p.drawEllipse(QPointF(g.place.left() + 3, g.place.center().y()), 3, 3);
+        p.setPen(m_colors.textMuted);
+        p.drawText(QPointF(g.place.left() + 12, metaBaseline), g.placeText);
+        p.drawText(QPointF(g.place.right() + 8, metaBaseline), QStringLiteral("·"));
+    }
     p.setPen(m_colors.textMuted);
-    p.drawText(QRectF(width - kContentX - whenWidth, kContentY, whenWidth, 28),
-               Qt::AlignVCenter | Qt::AlignRight, when);
-    p.setFont(m_titleFont);
-    p.setPen(m_colors.text);
-    const QFontMetricsF metrics(m_titleFont);
-    p.drawText(QRectF(x, kContentY, width - kContentX - whenWidth - 12 - x, 28),
-               Qt::AlignVCenter | Qt::AlignLeft,
-               metrics.elidedText(services::mentionPlainText(title), Qt::ElideRight,
-                                  width - kContentX - whenWidth - 12 - x));
+    p.drawText(QPointF(g.meta.left(), metaBaseline), meta.elidedText(g.metaText, Qt::ElideRight, g.meta.width()));
+    paintChips(p, g);
+    if (look.hovered && !row.selectionMode)
+        for (const RowHit &button : g.buttons) {
+            if (look.hoveredPart == button.part) {
+                p.setPen(Qt::NoPen);
+                p.setBrush(withAlpha(m_colors.text, 0.06));
+                p.drawRoundedRect(button.rect, 6, 6);
+            }
+            p.drawPixmap(QPointF(button.rect.center().x() - 9, button.rect.center().y() - 9),
+                         m_glyphs->glyph(kMoreGlyph, 18, m_colors.textMuted, dpr));
+        }
     if (look.focused) {
         p.setPen(QPen(m_colors.accent, 2));
         p.setBrush(Qt::NoBrush);
-        p.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+        p.drawRoundedRect(g.box.adjusted(1, 1, -1, -1), 8, 8);
     }
 }
 

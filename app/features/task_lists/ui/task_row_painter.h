@@ -119,6 +119,18 @@ struct RowGeometry {
     QStringList description;
     QRectF descriptionRect;
     std::vector<RowHit> buttons; // hover buttons, right to left on the first line
+    // A note card's pin mark, its meta line ("Updated …" after the location) and whether its
+    // text is the "Nothing written yet" stand-in.
+    QRectF pin;
+    struct Run {
+        QString text;
+        qreal x = 0;
+        bool link = false; // bold in the accent colour
+    };
+    QList<Run> titleRuns; // the title line in plain and link runs; empty when it has no links
+    QRectF meta;
+    QString metaText;
+    bool emptyPreview = false;
 };
 
 class TaskRowPainter final {
@@ -161,10 +173,15 @@ public:
     void paintCard(QPainter &painter, const ListItem &item, const RowDecor &decor,
                    const RowGeometry &geometry, const RowLook &look, const RowFrame &frame) const;
 
-    // A note row: its icon, title and last edit.
-    [[nodiscard]] static qreal noteHeight() { return 48; }
-    void paintNote(QPainter &painter, const ListItem &item, const RowDecor &decor, qreal width, const RowLook &look,
-                   const RowFrame &frame) const;
+    // A note card: the selection box or the handle's gap, the pin mark, the title with its item
+    // links, two lines of preview when the note has both a title and text, the meta line (the
+    // place in its colour, then "Updated …") and at most three tags; "More options" while
+    // hovered. A preview-only card (the journal's) shows its text instead of a title.
+    [[nodiscard]] RowGeometry layOutNoteCard(const ListItem &item, const RowDecor &decor, qreal width,
+                                             const toolkit::time::Timestamp &now) const;
+    [[nodiscard]] QList<RowHit> noteParts(const RowGeometry &geometry, const ListItem &item, bool hovered) const;
+    void paintNoteCard(QPainter &painter, const ListItem &item, const RowDecor &decor, const RowGeometry &geometry,
+                       const RowLook &look) const;
 
     [[nodiscard]] const QFont &titleFont() const { return m_titleFont; }
 

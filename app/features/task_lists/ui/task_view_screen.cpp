@@ -1,3 +1,4 @@
+#include "app/features/task_lists/ui/note_card_actions.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 
 #include "app/components/add_buttons/ui/add_buttons.h"
@@ -495,7 +496,7 @@ void TaskViewScreen::placeSlots()
             const auto memory = m_container.read(task_views::todayMemoryProvider);
             return new LookingBackBar(*memory.value(), m_list->viewport());
         });
-        place(kDailyNoteSlot, [&] { return new DailyNoteCard(overlay::isCompactWidth(this), m_list->viewport()); });
+        place(kDailyNoteSlot, [&] { return buildDailyNoteCard(m_container, overlay::isCompactWidth(this), m_list->viewport()); });
         place(kHabitsSlot, [&] {
             const bool collapsed = flagOn(m_container.read(task_views::listPreferencesProvider), "today_habits_collapsed");
             return new TodayHabitsBlock(m_container.read(task_views::habitsDueTodayProvider), collapsed,
@@ -745,7 +746,12 @@ void TaskViewScreen::wireHooks()
         selection.selectAll(m_listKey, m_content.orderedIds);
     };
     hooks.escape = [container, listKey] { container->notifier(tasks::listSelectionProvider).clearSelection(listKey); };
+    task_lists::addNoteCardHooks(hooks, *container, m_list, m_listKey);
     hooks.moveBy = [this, container](const ListItem &item, int delta) {
+        if (item.note) {
+            task_lists::moveNoteBy(m_list, *container, item, delta);
+            return;
+        }
         if (!item.task || !item.row.list)
             return;
         const RowList &list = *item.row.list;

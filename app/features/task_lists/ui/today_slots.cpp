@@ -154,34 +154,25 @@ void LookingBackBar::paintEvent(QPaintEvent *)
 
 // ---- daily note -------------------------------------------------------------------------
 
-DailyNoteCard::DailyNoteCard(bool compact, QWidget *parent) : QWidget(parent)
+namespace {
+
+DailyNoteCardBuilder &dailyNoteCardBuilder()
 {
-    setObjectName(QStringLiteral("dailyNoteCard"));
-    const theme::AppColors colors = theme::appColorsOf(this);
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(32, compact ? 10 : 14, 32, compact ? 10 : 14);
-    column->setSpacing(4);
-    m_title = new theme::TextLabel(QStringLiteral("Today's note"), cardTitleStyle(colors));
-    column->addWidget(m_title);
-    m_line = new theme::TextLabel(QStringLiteral("Today's note will be written here, beside your tasks."),
-                                  cardBodyStyle(colors));
-    m_line->setMaxLines(compact ? 1 : 2);
-    column->addWidget(m_line);
-    setAccessibleName(QStringLiteral("Today's note"));
+    static DailyNoteCardBuilder builder;
+    return builder;
 }
 
-void DailyNoteCard::showEvent(QShowEvent *event)
+} // namespace
+
+void setDailyNoteCardBuilder(DailyNoteCardBuilder builder)
 {
-    QWidget::showEvent(event);
-    const theme::AppColors colors = theme::appColorsOf(this);
-    m_title->setStyle(cardTitleStyle(colors));
-    m_line->setStyle(cardBodyStyle(colors));
+    dailyNoteCardBuilder() = std::move(builder);
 }
 
-void DailyNoteCard::paintEvent(QPaintEvent *)
+QWidget *buildDailyNoteCard(toolkit::state::Container &container, bool compact, QWidget *parent)
 {
-    const theme::AppColors colors = theme::appColorsOf(this);
-    paintCard(this, colors.surfaceRaised, colors.border);
+    const DailyNoteCardBuilder &builder = dailyNoteCardBuilder();
+    return builder ? builder(container, compact, parent) : nullptr;
 }
 
 } // namespace task_lists

@@ -61,18 +61,10 @@ private:
     theme::TextLabel *m_body = nullptr;
 };
 
-// Today's note while the detail panel cannot stand beside the list.
-class DailyNoteCard final : public QWidget {
-public:
-    explicit DailyNoteCard(bool compact, QWidget *parent = nullptr);
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-
-private:
-    theme::TextLabel *m_title = nullptr;
-    theme::TextLabel *m_line = nullptr;
-};
+// Today's note while the detail panel cannot stand beside the list: the notes feature makes the
+// card (compact below 600 px); none while it has not said how.
+using DailyNoteCardBuilder = std::function<QWidget *(toolkit::state::Container &, bool compact, QWidget *parent)>;
+void setDailyNoteCardBuilder(DailyNoteCardBuilder builder);
+[[nodiscard]] QWidget *buildDailyNoteCard(toolkit::state::Container &container, bool compact, QWidget *parent);
 
 } // namespace task_lists

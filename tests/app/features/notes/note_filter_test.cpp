@@ -7,7 +7,7 @@
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/list_view_choices.h"
-#include "tests/app/features/projects/projects_test_support.h"
+#include "tests/app/features/notes/note_filter_fixture.h"
 
 #include <algorithm>
 
@@ -16,7 +16,7 @@ namespace {
 using models::FilterCriteria;
 using models::NoteFilterType;
 using notes::NotesFilter;
-using projects_test::ProjectsOnServer;
+using notes_test::NoteFilterOnServer;
 using tasks_test::newId;
 using tasks_test::runTask;
 using tasks_test::text;
@@ -47,50 +47,6 @@ NotesFilter filterOf(NoteFilterType type, std::optional<QString> id = std::nullo
     filter.entityName = std::move(name);
     return filter;
 }
-
-class NoteFilterOnServer : public ProjectsOnServer {
-protected:
-    void SetUp() override
-    {
-        ProjectsOnServer::SetUp();
-        if (HasFatalFailure())
-            return;
-        wireListPreferences();
-    }
-
-    // The store's client: the window's, or one whose token the server does not accept.
-    void wireStore()
-    {
-        const models::AuthState auth = signedInState();
-        api::BaseOptions options;
-        options.baseUrl = server().baseUrlText();
-        options.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer not-a-token"));
-        options.headers.set(QStringLiteral("Content-Type"), QStringLiteral("application/json"));
-        auto refusing = std::make_shared<api::HttpClient>(options);
-        task_views::ListPreferencesWiring wiring;
-        wiring.watchAuth = [auth](const toolkit::state::Ref &) { return auth; };
-        wiring.readAuth = [auth](const toolkit::state::Ref &) { return auth; };
-        wiring.client = [this, refusing](const toolkit::state::Ref &ref) {
-            return m_refuseStore ? refusing : ref.read(api::apiClientProvider);
-        };
-        toolkit::prefs::PreferenceStore *store = m_prefs.get();
-        wiring.store = [store](const toolkit::state::Ref &) -> toolkit::prefs::PreferenceStore & { return *store; };
-        window().notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
-        (void)window().notifier(task_views::listPreferencesProvider);
-        ASSERT_TRUE(waitUntil([this] {
-            return window().read(task_views::listPreferencesProvider).contains("task_sort_marker");
-        }));
-    }
-
-    bool setFilter(NotesFilter filter)
-    {
-        return runTask(notes::setNoteFilter(window(), std::move(filter)));
-    }
-    NotesFilter shownFilter() { return window().read(notes::noteFilterProvider); }
-    QStringList shown() { return filterIds(window().read(notes::filteredNotesForScreenProvider)); }
-
-    bool m_refuseStore = false;
-};
 
 TEST_F(NoteFilterOnServer, EachFilterSelectsItsNotes)
 {
@@ -145,7 +101,7 @@ TEST_F(NoteFilterOnServer, EachFilterSelectsItsNotes)
     for (const Case &c : cases) {
         ASSERT_TRUE(setFilter(c.filter)) << c.name;
         EXPECT_EQ(shownFilter(), c.filter) << c.name;
-        EXPECT_EQ(shown(), sorted(c.notes)) << c.name;
+        EXPECT_EQ(filterIds(window().read(notes::filteredNotesForScreenProvider)), sorted(c.notes)) << c.name;
         const QStringList pinnedShown = filterIds(window().read(notes::filteredPinnedNotesProvider));
         const QStringList unpinnedShown = filterIds(window().read(notes::filteredUnpinnedNotesProvider));
         EXPECT_EQ(pinnedShown, c.notes.contains(pinned) ? QStringList{pinned} : QStringList()) << c.name;

@@ -105,7 +105,7 @@ TEST_F(SidebarPagesTest, TheSettingsScreenLeadsToThePage)
 
 TEST_F(SidebarPagesTest, PlacesStillToComeHaveTheirPage)
 {
-    for (const char *pattern : {"/notes", "/journal", "/calendar", "/goals", "/habits", "/people", "/organizations",
+    for (const char *pattern : {"/calendar", "/goals", "/habits", "/people", "/organizations",
                                 "/graph", "/statistics", "/memories", "/tags", "/filters/:id", "/favorites"}) {
         const auto place = navigation::upcomingPlaceOf(QString::fromLatin1(pattern));
         ASSERT_TRUE(place) << pattern;
@@ -114,7 +114,7 @@ TEST_F(SidebarPagesTest, PlacesStillToComeHaveTheirPage)
     }
     EXPECT_EQ(navigation::upcomingPlaceOf(QStringLiteral("/memories"))->label, QStringLiteral("Looking Back"));
     // Places with their own screens.
-    for (const char *pattern : {"/settings", "/areas/:id", "/projects/:id"})
+    for (const char *pattern : {"/settings", "/areas/:id", "/projects/:id", "/notes", "/journal"})
         EXPECT_FALSE(navigation::upcomingPlaceOf(QString::fromLatin1(pattern))) << pattern;
 }
 

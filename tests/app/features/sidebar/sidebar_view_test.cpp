@@ -276,6 +276,16 @@ TEST_F(SidebarViewTest, SlotsTakeOnlyTheirLevelAndRowsTakeTasksThatWouldChange)
     EXPECT_FALSE(l->resolveAt(dragged, l->rowRect(row(QStringLiteral("dest:completed"))).center()));
     l->hoverChanged(std::nullopt);
     EXPECT_FALSE(l->dropRow());
+    // A note is taken by the places it can be filed in, never by a day.
+    models::Note note;
+    note.id = QStringLiteral("n1");
+    const dragdrop::Payload noteDragged(organize::DragPayload::ofNote(note));
+    const auto noteOnHiring = l->resolveAt(noteDragged, l->rowRect(row(QStringLiteral("project:hiring"))).center());
+    ASSERT_TRUE(noteOnHiring);
+    EXPECT_TRUE(std::any_cast<organize::DropAction>(&noteOnHiring->change)->as<organize::DropAction::Move>());
+    EXPECT_FALSE(l->resolveAt(noteDragged, l->rowRect(row(QStringLiteral("dest:tomorrow"))).center()));
+    EXPECT_FALSE(l->resolveAt(noteDragged, l->rowRect(row(QStringLiteral("dest:inbox"))).center()))
+        << "a note of the Inbox stays where it is";
 }
 
 TEST_F(SidebarViewTest, TreeHandlesShowOnHoverClearOfTheWindowsResizeEdge)

@@ -12,6 +12,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -396,6 +397,33 @@ TEST_F(ListViewTest, GapsTakeARowButNotBesideItself)
     view->dropped(payload, *hit);
     ASSERT_TRUE(dropped);
     EXPECT_TRUE(dropped->as<organize::DropAction::Reorder>());
+}
+
+} // namespace task_list_view_test
+
+namespace task_list_view_test {
+
+TEST_F(ListViewTest, HeadersFarBelowAreMadeAsTheyComeNear)
+{
+    QList<ListItem> items;
+    for (int i = 0; i < 300; ++i) {
+        task_lists::HeaderInfo info;
+        info.title = QStringLiteral("Day %1").arg(i);
+        items.append(ListItem::headerItem(QStringLiteral("day:%1").arg(i), info));
+    }
+    view->setItems(items);
+    QApplication::processEvents();
+    EXPECT_TRUE(view->headerWidget(QStringLiteral("day:0")));
+    EXPECT_FALSE(view->headerWidget(QStringLiteral("day:299"))) << "not made while far below the view";
+    view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+    for (int i = 0; i < 5; ++i) {
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+    }
+    QWidget *last = view->headerWidget(QStringLiteral("day:299"));
+    ASSERT_TRUE(last);
+    EXPECT_TRUE(last->isVisible());
+    EXPECT_GT(last->height(), 0);
 }
 
 } // namespace task_list_view_test

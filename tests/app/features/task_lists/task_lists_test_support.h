@@ -44,6 +44,7 @@ inline void giveLists(toolkit::state::Container &c, QList<Task> active, QList<Ta
     c.overrideValue(task_lists::knownProjectsProvider, projects);
     c.overrideValue(task_lists::knownAreasProvider, {});
     c.overrideValue(task_lists::knownTaskTagsProvider, {});
+    c.overrideValue(task_lists::knownNoteTagsProvider, {});
     c.overrideValue(task_lists::completedPagingProvider, paging);
     c.overrideValue(notes::activeNotesProvider, notes);
     const auto at = [active](auto select) {

@@ -29,6 +29,7 @@
 #include "toolkit/time/clock.h"
 
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -190,6 +191,13 @@ QStringList slotKeys(const task_lists::TaskListView &list)
 
 TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
 {
+    // The notes feature's card stands in the slot.
+    task_lists::setDailyNoteCardBuilder([](toolkit::state::Container &, bool, QWidget *parent) {
+        auto *card = new QWidget(parent);
+        card->setObjectName(QStringLiteral("dailyNoteCard"));
+        return card;
+    });
+    const auto unset = qScopeGuard([] { task_lists::setDailyNoteCardBuilder({}); });
     models::GoogleCalendarEvent standup;
     standup.id = QStringLiteral("standup");
     standup.summary = QStringLiteral("Standup");
@@ -224,7 +232,9 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
     ASSERT_EQ(agenda->cards().size(), 1);
     EXPECT_EQ(agenda->cards().first()->inputs().event.id, QStringLiteral("standup"));
     EXPECT_TRUE(dynamic_cast<task_lists::LookingBackBar *>(screen->list()->slotWidget(task_lists::kLookingBackSlot)));
-    EXPECT_TRUE(dynamic_cast<task_lists::DailyNoteCard *>(screen->list()->slotWidget(task_lists::kDailyNoteSlot)));
+    QWidget *card = screen->list()->slotWidget(task_lists::kDailyNoteSlot);
+    ASSERT_TRUE(card);
+    EXPECT_EQ(card->objectName(), QStringLiteral("dailyNoteCard"));
     auto *habits = dynamic_cast<task_lists::TodayHabitsBlock *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
     ASSERT_TRUE(habits);
     EXPECT_EQ(habits->shownTitles(), QStringList{QStringLiteral("Walk")});

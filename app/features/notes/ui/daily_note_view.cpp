@@ -1,0 +1,168 @@
+#include "app/features/notes/ui/daily_note_view.h"
+
+#include "app/components/interaction/ui/pressable.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_view.h"
+#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/ui/save_status_label.h"
+#include "app/features/notes/state/daily_note.h"
+#include "app/features/notes/state/note_editing_session.h"
+
+#include <QEvent>
+#include <QVBoxLayout>
+
+namespace notes {
+
+DailyNoteView::DailyNoteView(toolkit::state::Container &container, QWidget *parent)
+    : DetailContentView(parent), m_container(container), m_watch(container)
+{
+    setObjectName(QStringLiteral("dailyNoteView"));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    NoteEditingSession::Options options;
+    options.isEditing = [this] { return m_editor && m_editor->hasFocus(); };
+    options.isMounted = [guard = m_lifetime.guard()] { return bool(guard); };
+    options.onChanged = [this, guard = m_lifetime.guard()] {
+        if (guard)
+            sessionChanged();
+    };
+    m_session = std::make_unique<NoteEditingSession>(container, std::move(options));
+    m_watch.on(dailyNoteProvider, [this](const auto &) { sync(); });
+    sync();
+}
+
+DailyNoteView::~DailyNoteView()
+{
+    // The session's last save still runs after the view has gone.
+    m_session.reset();
+}
+
+void DailyNoteView::flushPendingEdits()
+{
+    m_session->flushNow();
+}
+
+QString DailyNoteView::fullViewRoute() const
+{
+    return m_boundId.isEmpty() ? QString() : QStringLiteral("/notes/") + m_boundId;
+}
+
+void DailyNoteView::clearBody()
+{
+    while (QLayoutItem *item = layout()->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    m_editor = nullptr;
+    m_status = nullptr;
+    m_message = nullptr;
+    m_skeleton = nullptr;
+}
+
+void DailyNoteView::showMessage(const QString &text, bool retry)
+{
+    auto *label = new theme::TextLabel(text, {14, 400, 0, 1.4, theme::appColorsOf(this).textMuted});
+    label->setContentsMargins(16, 16, 16, 16);
+    label->setMaxLines(3);
+    if (retry) {
+        auto *press = new interaction::Pressable(label);
+        press->setObjectName(QStringLiteral("dailyNoteRetry"));
+        press->setLabel(text);
+        press->setOnTap([this] { m_container.invalidate(dailyNoteProvider); });
+        m_message = press;
+    } else {
+        m_message = label;
+    }
+    layout()->addWidget(m_message);
+    static_cast<QVBoxLayout *>(layout())->addStretch(1);
+}
+
+void DailyNoteView::sync()
+{
+    const auto value = m_container.read(dailyNoteProvider);
+    const std::optional<Note> *held = value.valueOrNull();
+    const QString state = value.hasError() ? QStringLiteral("failed")
+                        : !held          ? QStringLiteral("loading")
+                        : *held          ? QStringLiteral("note")
+                                         : QStringLiteral("none");
+    if (state == QStringLiteral("note")) {
+        // Every loaded copy is offered; the session takes it only when nothing typed is at stake.
+        m_session->offerRemote(**held);
+        bind(**held);
+        return;
+    }
+    if (state == m_state)
+        return;
+    m_state = state;
+    m_boundId.clear();
+    clearBody();
+    if (state == QStringLiteral("loading")) {
+        m_skeleton = loading::skeletonParagraphView(4);
+        m_skeleton->setContentsMargins(24, 20, 24, 20);
+        m_skeleton->setAccessibleName(QStringLiteral("today's note"));
+        layout()->addWidget(m_skeleton);
+        static_cast<QVBoxLayout *>(layout())->addStretch(1);
+    } else if (state == QStringLiteral("failed")) {
+        showMessage(QStringLiteral("Could not load daily note. Click to retry."), true);
+    } else {
+        showMessage(QStringLiteral("No daily note"), false);
+    }
+}
+
+void DailyNoteView::bind(const Note &note)
+{
+    m_session->bind(note);
+    if (m_state == QStringLiteral("note") && m_boundId == note.id)
+        return;
+    m_state = QStringLiteral("note");
+    m_boundId = note.id;
+    clearBody();
+    const NoteEditBinding *binding = m_session->binding();
+    if (!binding)
+        return;
+    m_editor = new editor::ParagraphEditor(binding->controller);
+    m_editor->setObjectName(QStringLiteral("dailyNoteEditor"));
+    m_editor->setPlaceholderText(QStringLiteral("Start today's note…"));
+    m_editor->setContentsMargins(16, 0, 16, 0);
+    m_editor->setOnEdited([this] { m_session->markEdited(); });
+    m_editor->installEventFilter(this);
+    layout()->addWidget(m_editor);
+    m_status = new editor::SaveStatusLabel;
+    m_status->setContentsMargins(16, 4, 16, 8);
+    layout()->addWidget(m_status);
+    sessionChanged();
+}
+
+void DailyNoteView::sessionChanged()
+{
+    if (!m_editor || !m_status)
+        return;
+    // A server copy the session took shows in the editor.
+    if (const editor::UnifiedEditorController *controller = m_session->controller();
+        controller && controller->editorText() != m_editor->toPlainText())
+        m_editor->reloadFromController();
+    m_status->setStatus(m_session->isSaving(), m_session->lastSavedAt());
+}
+
+bool DailyNoteView::eventFilter(QObject *watched, QEvent *event)
+{
+    // Leaving the editor saves what it holds.
+    if (watched == m_editor && event->type() == QEvent::FocusOut)
+        m_session->flushNow();
+    return DetailContentView::eventFilter(watched, event);
+}
+
+void registerDailyNoteView()
+{
+    panels::setDetailContentBuilder(panels::DetailPanelKind::todaysNote,
+                                    [](toolkit::state::Container &container, const panels::DetailPanelContent &) {
+                                        return new DailyNoteView(container);
+                                    });
+}
+
+} // namespace notes

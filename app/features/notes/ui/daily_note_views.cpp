@@ -1,0 +1,259 @@
+#include "app/features/notes/ui/daily_note_views.h"
+
+#include "app/components/controls/ui/glyph_button.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/state/haptics.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/features/notes/state/daily_note.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/panels/state/panel_units.h"
+#include "app/features/settings/state/settings_units.h"
+#include "app/features/task_lists/ui/row_actions.h"
+#include "app/features/task_lists/ui/today_slots.h"
+#include "toolkit/time/clock.h"
+#include "toolkit/time/today.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace notes {
+
+namespace {
+
+const QColor kAccent(0xE2, 0x72, 0x5B);
+constexpr qreal kRadius = 18;
+
+QLabel *glyphLabel(char32_t glyph, int size, const QColor &color, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setPixmap(icons::pixmap(glyph, size, color, parent->devicePixelRatioF()));
+    label->setFixedSize(size, size);
+    return label;
+}
+
+std::optional<Note> heldNote(toolkit::state::Container &container)
+{
+    const auto value = container.read(dailyNoteProvider);
+    const std::optional<Note> *note = value.valueOrNull();
+    return note ? *note : std::nullopt;
+}
+
+void openNotePage(toolkit::state::Container &container)
+{
+    if (const std::optional<Note> note = heldNote(container))
+        task_lists::openRoute(container, QStringLiteral("/notes/") + note->id);
+}
+
+QColor onSurface(const theme::AppColors &colors, qreal alpha)
+{
+    QColor c = colors.text;
+    c.setAlphaF(alpha);
+    return c;
+}
+
+} // namespace
+
+DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact, QWidget *parent)
+    : Pressable(nullptr, parent), m_container(container), m_compact(compact), m_content(new QWidget),
+      m_watch(container)
+{
+    setObjectName(QStringLiteral("dailyNoteCard"));
+    setLabel(QStringLiteral("Today's note"));
+    setCornerRadius(kRadius);
+    const theme::AppColors colors = theme::appColorsOf(this);
+    setHoverColor(onSurface(colors, 0.03));
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(18, 14, 14, 14);
+    column->setSpacing(6);
+    auto *header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(glyphLabel(0xEF11, 16, kAccent, m_content));
+    header->addWidget(new theme::TextLabel(QStringLiteral("Today's note"), {14, 700, 0, 1.3, colors.text}, m_content));
+    header->addStretch(1);
+    m_edited = new theme::TextLabel(QString(), {12, 400, 0, 1.3, colors.textMuted}, m_content);
+    header->addWidget(m_edited);
+    if (m_compact) {
+        m_collapse = new controls::GlyphButton(char32_t(0xE246), 16,
+                                               QStringLiteral("Collapse"), [this] {
+                                                   interaction::haptics::impact();
+                                                   m_container.notifier(dailyNoteCollapsedProvider).set(!m_collapsed);
+                                               });
+        m_collapse->setObjectName(QStringLiteral("dailyNoteCollapse"));
+        m_collapse->setIconRole(&theme::AppColors::textMuted);
+        header->addWidget(m_collapse);
+    } else {
+        header->addWidget(glyphLabel(0xF579, 10, colors.textMuted, m_content));
+    }
+    column->addLayout(header);
+    m_body = new theme::TextLabel(QString(), {13, 400, 0, 1.4, colors.textSecondary}, m_content);
+    m_body->setMaxLines(3);
+    column->addWidget(m_body);
+    setChild(m_content);
+    setOnTap([this] {
+        if (m_collapsed)
+            return;
+        interaction::haptics::tap();
+        openNotePage(m_container);
+    });
+    auto again = [this](const auto &) { rebuild(); };
+    m_watch.on(dailyNoteProvider, again);
+    m_watch.on(dailyNoteCollapsedProvider, again);
+    m_watch.on(settings::dailyNoteEnabledProvider, again);
+    rebuild();
+}
+
+QString DailyNoteCard::bodyText() const
+{
+    return m_body->isHidden() ? QString() : m_body->text();
+}
+
+QString DailyNoteCard::lastEditedText() const
+{
+    return m_edited->text();
+}
+
+void DailyNoteCard::rebuild()
+{
+    const bool enabled = m_container.read(settings::dailyNoteEnabledProvider);
+    const auto value = m_container.read(dailyNoteProvider);
+    const std::optional<Note> *note = value.valueOrNull();
+    // Nothing while off, failed or without a note; while loading the card stands without text.
+    const bool shown = enabled && (value.isLoading() || (note && note->has_value()));
+    setVisible(shown);
+    if (!shown)
+        return;
+    const theme::AppColors colors = theme::appColorsOf(this);
+    const bool hasContent = note && *note && !(*note)->content.value_or(QString()).trimmed().isEmpty();
+    m_collapsed = m_compact && m_container.read(dailyNoteCollapsedProvider);
+    m_edited->setText(hasContent ? QStringLiteral("Last edited ")
+                                       + lastEditedAgo((*note)->updatedAt, toolkit::time::clock().now())
+                                 : QString());
+    m_edited->setVisible(hasContent);
+    if (hasContent) {
+        m_body->setStyle({13, 400, 0, 1.4, colors.textSecondary});
+        m_body->setText(models::notePlainTextPreview(**note));
+    } else {
+        m_body->setStyle({13, 400, 0, 1.4, colors.textMuted, true});
+        m_body->setText(QStringLiteral("Click to start writing…"));
+    }
+    m_body->setVisible(!m_collapsed);
+    if (m_collapse) {
+        // The chevron turned a quarter back while folded.
+        m_collapse->setIcon(m_collapsed ? 0xE15F : 0xE246);
+        m_collapse->setTooltip(m_collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
+        m_collapse->setLabel(m_collapsed ? QStringLiteral("Expand") : QStringLiteral("Collapse"));
+    }
+    setCursor(m_collapsed ? Qt::ArrowCursor : Qt::PointingHandCursor);
+    updateGeometry();
+}
+
+void DailyNoteCard::paintBackground(QPainter &painter)
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(16.5, 4.5, -16.5, -4.5), kRadius, kRadius);
+    painter.fillPath(path, colors.surfaceRaised);
+    if (isHovered() && !m_collapsed)
+        painter.fillPath(path, onSurface(colors, 0.03));
+    painter.setPen(QPen(colors.border, 1));
+    painter.drawPath(path);
+}
+
+DailyNoteEntry::DailyNoteEntry(toolkit::state::Container &container, QWidget *parent)
+    : Pressable(nullptr, parent), m_container(container), m_watch(container)
+{
+    setObjectName(QStringLiteral("dailyNoteEntry"));
+    setLabel(QStringLiteral("Today's note"));
+    setCornerRadius(kRadius);
+    const theme::AppColors colors = theme::appColorsOf(this);
+    auto *content = new QWidget;
+    auto *row = new QHBoxLayout(content);
+    row->setContentsMargins(18, 10, 16, 10);
+    row->setSpacing(10);
+    row->addWidget(glyphLabel(0xEF11, 18, kAccent, content));
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    texts->addWidget(new theme::TextLabel(QStringLiteral("Daily note"), {14, 700, 0, 1.3, colors.text}, content));
+    texts->addWidget(new theme::TextLabel(upcomingDateLabel(toolkit::time::todayLocalDate(), toolkit::time::todayLocalDate()),
+                                          {12, 400, 0, 1.3, colors.textMuted}, content));
+    row->addLayout(texts, 1);
+    m_skeleton = loading::skeletonLinesView(QStringLiteral("today's note"), {120});
+    m_skeleton->setFixedSize(120, 11);
+    row->addWidget(m_skeleton);
+    m_dot = new QWidget(content);
+    m_dot->setObjectName(QStringLiteral("dailyNoteDot"));
+    m_dot->setFixedSize(8, 8);
+    m_dot->setAutoFillBackground(true);
+    QPalette palette = m_dot->palette();
+    palette.setColor(QPalette::Window, colors.accent);
+    m_dot->setPalette(palette);
+    row->addWidget(m_dot);
+    m_chevron = glyphLabel(0xE15F, 16, colors.textMuted, content);
+    row->addWidget(m_chevron);
+    setChild(content);
+    setOnTap([this] {
+        interaction::haptics::tap();
+        if (panels::canShowDetailPanel(m_container))
+            panels::openDailyNoteInDetailPanel(m_container);
+        else
+            openNotePage(m_container);
+    });
+    auto again = [this](const auto &) { rebuild(); };
+    m_watch.on(dailyNoteProvider, again);
+    m_watch.on(settings::dailyNoteEnabledProvider, again);
+    m_watch.on(panels::panelLayoutCoordinatorProvider, again);
+    rebuild();
+}
+
+void DailyNoteEntry::rebuild()
+{
+    const bool enabled = m_container.read(settings::dailyNoteEnabledProvider);
+    setVisible(enabled);
+    if (!enabled)
+        return;
+    const auto value = m_container.read(dailyNoteProvider);
+    const std::optional<Note> *note = value.valueOrNull();
+    const bool panel = panels::canShowDetailPanel(m_container);
+    const bool held = note && note->has_value();
+    if (value.isLoading() && !held)
+        m_state = QStringLiteral("loading");
+    else if (value.hasError())
+        m_state = QStringLiteral("failed");
+    else if (held && !(*note)->content.value_or(QString()).trimmed().isEmpty())
+        m_state = QStringLiteral("content");
+    else
+        m_state = QStringLiteral("empty");
+    // Without the panel the entry opens the note's page, so it waits for the note.
+    setEnabled(panel || held);
+    m_skeleton->setVisible(m_state == QStringLiteral("loading"));
+    m_dot->setVisible(m_state == QStringLiteral("content"));
+    m_chevron->setVisible(m_state == QStringLiteral("content") || m_state == QStringLiteral("empty")
+                          || (m_state == QStringLiteral("failed") && isEnabled()));
+}
+
+void DailyNoteEntry::paintBackground(QPainter &painter)
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QPainterPath path;
+    path.addRoundedRect(QRectF(rect()).adjusted(8.5, 2.5, -8.5, -2.5), kRadius, kRadius);
+    painter.fillPath(path, isHovered() ? colors.surfaceRaised : colors.background);
+    painter.setPen(QPen(colors.borderStrong, 1));
+    painter.drawPath(path);
+}
+
+void registerDailyNoteCard()
+{
+    task_lists::setDailyNoteCardBuilder([](toolkit::state::Container &container, bool compact, QWidget *parent) -> QWidget * {
+        return new DailyNoteCard(container, compact, parent);
+    });
+}
+
+} // namespace notes

@@ -1,0 +1,19 @@
+#pragma once
+// Carries out a resolved drop of a note: a reorder within its section (which turns the view's
+// note sort to manual), or a move to a project, an area or the Inbox. A failure shows its toast.
+
+#include "app/features/organize/state/drop_model.h"
+#include "toolkit/state/container.h"
+
+#include <QCoroTask>
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+namespace organize {
+
+QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &container, DropAction action,
+                            models::Note note, std::optional<QString> listKey, QList<models::Note> section);
+
+} // namespace organize

@@ -1,0 +1,408 @@
+// Today's daily note on a real server and the fake clock: the day change at midnight (put off by
+// a recent edit), a machine asleep for days landing on today, a converted note's new version in
+// the notes list, daily notes switched off; and the journal's entries and days.
+
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/notes/state/daily_note.h"
+#include "app/features/notes/state/journal.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/state/note_mutations.h"
+#include "app/features/notes/ui/daily_note_view.h"
+#include "app/features/notes/ui/daily_note_views.h"
+#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/notes/ui/journal_screen.h"
+#include "app/components/controls/ui/glyph_button.h"
+#include "app/features/settings/state/settings_units.h"
+#include "app/features/task_lists/ui/list_page_header.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/components/theme/ui/text_label.h"
+#include "tests/app/features/notes/notes_test_support.h"
+#include "toolkit/router/motion.h"
+#include "toolkit/time/today.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+using models::Note;
+using notes::JournalDay;
+using tasks_test::runTask;
+using tasks_test::text;
+using tasks_test::waitUntil;
+using toolkit::json::Json;
+using toolkit::time::LocalDate;
+using toolkit::time::Timestamp;
+
+Json paragraphs(const QString &line)
+{
+    Json delta = Json::array({Json{{"insert", text(line)}}});
+    Json block{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}};
+    return Json{{"document", Json{{"type", "page"}, {"children", Json::array({block})}}}};
+}
+
+class DailyNoteOnServer : public notes_test::NotesOnServer {
+protected:
+    void SetUp() override
+    {
+        NotesOnServer::SetUp();
+        if (HasFatalFailure())
+            return;
+        window().overrideValue(core::sync::signedInProvider, true);
+    }
+
+    std::optional<Note> held()
+    {
+        const auto value = window().read(notes::dailyNoteProvider);
+        const std::optional<Note> *note = value.valueOrNull();
+        return note ? *note : std::nullopt;
+    }
+    // The unit built: old days converted and today's note fetched (made on the server).
+    std::optional<Note> loadDaily()
+    {
+        (void)window().notifier(notes::dailyNoteProvider);
+        EXPECT_TRUE(waitUntil([&] { return window().read(notes::dailyNoteProvider).isData(); }));
+        return held();
+    }
+    Json serverDaily(const LocalDate &day) { return send("GET", "/notes/daily/" + day.toKey()); }
+    // Writes text into a note as an editor's save would.
+    void write(const QString &id, const QString &line)
+    {
+        send("PUT", "/notes/" + id, Json{{"content_delta", paragraphs(line).dump()}});
+    }
+    void advance(std::chrono::microseconds by)
+    {
+        m_time.advance(by);
+        window().flush();
+        QApplication::processEvents();
+    }
+    std::chrono::microseconds untilMidnight()
+    {
+        const Timestamp now = toolkit::time::clock().now();
+        return std::chrono::microseconds(now.microsecondsUntil(models::nextLocalMidnight(now)));
+    }
+};
+
+TEST_F(DailyNoteOnServer, MidnightConvertsTheWrittenNoteAndLoadsTheNewDay)
+{
+    (void)window().notifier(notes::notesProvider);
+    const LocalDate today = toolkit::time::todayLocalDate();
+    const std::optional<Note> first = loadDaily();
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->dailyNoteDate, today);
+    write(first->id, QStringLiteral("Standup went well"));
+    runTask(window().notifier(notes::notesProvider).refreshSilently());
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    ASSERT_TRUE(held() && held()->content);
+
+    advance(untilMidnight() + std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return held() && held()->dailyNoteDate == today.addDays(1); }));
+    const Json converted = send("GET", "/notes/" + first->id);
+    EXPECT_EQ(converted["is_daily_note"], false) << "the finished day with writing became an ordinary note";
+
+    // The notes list holds the converted version, so its next save meets no conflict.
+    std::optional<Note> listed;
+    for (const Note &n : window().read(notes::notesProvider).value())
+        if (n.id == first->id)
+            listed = n;
+    ASSERT_TRUE(listed);
+    EXPECT_FALSE(listed->isDailyNote);
+    EXPECT_EQ(listed->version, converted["version"].get<qint64>());
+    models::UpdateNoteRequest edit;
+    edit.title = QStringLiteral("Standup notes");
+    EXPECT_NO_THROW(runTask(window().notifier(notes::noteMutationsProvider).updateNote(first->id, edit)));
+    EXPECT_EQ(send("GET", "/notes/" + first->id)["title"], "Standup notes");
+}
+
+TEST_F(DailyNoteOnServer, AnEditJustBeforeMidnightPutsTheDayChangeOffForAMinute)
+{
+    const LocalDate today = toolkit::time::todayLocalDate();
+    const std::optional<Note> first = loadDaily();
+    ASSERT_TRUE(first);
+    advance(untilMidnight() - std::chrono::seconds(20));
+    window().notifier(notes::dailyNoteProvider).applyContent(QString::fromStdString(paragraphs(QStringLiteral("Late thought")).dump()),
+                                                             std::nullopt);
+    EXPECT_EQ(held()->content, QStringLiteral("Late thought"));
+
+    advance(std::chrono::seconds(21)); // midnight has passed
+    EXPECT_EQ(held()->dailyNoteDate, today);
+    EXPECT_TRUE(window().notifier(notes::dailyNoteProvider).isWaitingForEditPause());
+    advance(std::chrono::seconds(58));
+    EXPECT_EQ(held()->dailyNoteDate, today) << "59 s after the edit the day still waits";
+    advance(std::chrono::seconds(2));
+    EXPECT_TRUE(waitUntil([&] { return held() && held()->dailyNoteDate == today.addDays(1); }));
+}
+
+TEST_F(DailyNoteOnServer, AfterDaysAsleepTheDayChangeLandsOnToday)
+{
+    const LocalDate today = toolkit::time::todayLocalDate();
+    const std::optional<Note> first = loadDaily();
+    ASSERT_TRUE(first);
+    write(first->id, QStringLiteral("Before the trip"));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    // The machine sleeps three days: the wall clock jumps, the timers wait for the stopwatch.
+    m_time.setNow(toolkit::time::clock().now().addSeconds(3 * 24 * 3600));
+    advance(untilMidnight() + std::chrono::seconds(1));
+    ASSERT_TRUE(waitUntil([&] { return held() && held()->dailyNoteDate != today; }));
+    EXPECT_EQ(held()->dailyNoteDate, toolkit::time::todayLocalDate());
+    EXPECT_EQ(held()->dailyNoteDate, today.addDays(4)) << "not the day after the held note";
+    EXPECT_EQ(send("GET", "/notes/" + first->id)["is_daily_note"], false);
+}
+
+TEST_F(DailyNoteOnServer, SwitchedOffOrSignedOutItHoldsNothing)
+{
+    window().notifier(settings::dailyNoteEnabledProvider).set(false);
+    EXPECT_FALSE(loadDaily());
+    EXPECT_FALSE(window().notifier(notes::dailyNoteProvider).isWaitingForEditPause());
+    window().notifier(settings::dailyNoteEnabledProvider).set(true);
+    EXPECT_TRUE(waitUntil([&] { return held().has_value(); }));
+}
+
+TEST(DailyNoteTexts, LastEditedAgoAndUpcomingDates)
+{
+    const Timestamp now = Timestamp::utc(2026, 6, 14, 12);
+    const struct {
+        std::int64_t secondsAgo;
+        const char *text;
+    } ago[] = {{44, "just now"}, {-30, "just now"}, {59 * 60, "59m ago"}, {23 * 3600, "23h ago"},
+               {8 * 86400, "1w ago"}, {3 * 86400, "3d ago"}};
+    for (const auto &c : ago)
+        EXPECT_EQ(notes::lastEditedAgo(now.addSeconds(-c.secondsAgo), now), QString::fromUtf8(c.text)) << c.secondsAgo;
+    const LocalDate today(2026, 6, 14);
+    EXPECT_EQ(notes::upcomingDateLabel(today, today), QStringLiteral("Today"));
+    EXPECT_EQ(notes::upcomingDateLabel(today.addDays(1), today), QStringLiteral("Tomorrow"));
+    EXPECT_EQ(notes::upcomingDateLabel(today.addDays(10), today), QStringLiteral("Next Week"));
+    EXPECT_EQ(notes::upcomingDateLabel(today.addDays(3), today), QStringLiteral("Wednesday, Jun 17"));
+}
+
+Note entry(const QString &id, LocalDate day, bool daily = true, int version = 2, const QString &content = QStringLiteral("x"))
+{
+    Note n;
+    n.id = id;
+    n.dailyNoteDate = day;
+    n.isDailyNote = daily;
+    n.version = version;
+    if (!content.isEmpty())
+        n.content = content;
+    return n;
+}
+
+TEST(Journal, EntriesLeaveOutUntouchedPastDaysAndGroupByDay)
+{
+    const LocalDate today(2026, 1, 5);
+    const QList<Note> active{
+        entry(QStringLiteral("dec30"), LocalDate(2025, 12, 30)),
+        entry(QStringLiteral("empty-past"), LocalDate(2026, 1, 2), true, 1, QString()),
+        entry(QStringLiteral("converted-empty"), LocalDate(2026, 1, 3), false, 1, QString()),
+        entry(QStringLiteral("jan4-a"), LocalDate(2026, 1, 4)),
+        entry(QStringLiteral("jan4-b"), LocalDate(2026, 1, 4)),
+        entry(QStringLiteral("today"), today, true, 1, QString()),
+        Note{QStringLiteral("plain")},
+    };
+    Note fresher = entry(QStringLiteral("today"), today, true, 3, QStringLiteral("typed"));
+    const QList<Note> entries = notes::journalEntries(active, fresher, today);
+    QStringList ids;
+    for (const Note &n : entries)
+        ids << n.id;
+    EXPECT_EQ(ids, (QStringList{"today", "jan4-a", "jan4-b", "converted-empty", "dec30"}));
+    EXPECT_EQ(entries.first().version, 3) << "today's note as the daily note unit holds it";
+
+    const QList<JournalDay> days = notes::journalDays(entries);
+    ASSERT_EQ(days.size(), 4);
+    EXPECT_EQ(days[1].entries.size(), 2) << "two entries of one day under one heading";
+
+    const QList<task_lists::ListItem> items = notes::journalItems(days, today, false, {});
+    QStringList headings;
+    for (const task_lists::ListItem &item : items)
+        if (item.kind == task_lists::ItemKind::header)
+            headings << item.header.title;
+    EXPECT_EQ(headings, (QStringList{"JANUARY 2026", "Today", "Yesterday", "Saturday, Jan 3",
+                                     "DECEMBER 2025", "Tuesday, Dec 30, 2025"}));
+    EXPECT_EQ(notes::journalCountLabel(0), QStringLiteral("No entries yet"));
+    EXPECT_EQ(notes::journalCountLabel(1), QStringLiteral("1 entry"));
+    EXPECT_EQ(notes::journalCountLabel(12), QStringLiteral("12 entries"));
+    EXPECT_EQ(notes::journalDayLabel(today.addDays(-1), today), QStringLiteral("Yesterday"));
+}
+
+TEST(Journal, TheEleventhAndLaterEntriesEnterAt250Ms)
+{
+    const LocalDate today(2026, 1, 20);
+    QList<Note> active;
+    for (int i = 0; i < 14; ++i)
+        active << entry(QStringLiteral("d%1").arg(i), today.addDays(-i));
+    const QList<task_lists::ListItem> items =
+        notes::journalItems(notes::journalDays(notes::journalEntries(active, std::nullopt, today)), today, false, {});
+    QList<int> positions;
+    for (const task_lists::ListItem &item : items)
+        if (item.kind == task_lists::ItemKind::note) {
+            positions << item.row.position;
+            EXPECT_TRUE(item.row.previewOnly);
+            EXPECT_FALSE(item.row.showLocation);
+            EXPECT_FALSE(item.row.reorderable);
+        }
+    ASSERT_EQ(positions.size(), 14);
+    // The rows wait 25 ms a place, capped at ten places.
+    task_lists::RowMotion tenth, eleventh, last;
+    tenth.enter(0, positions[9], true);
+    eleventh.enter(0, positions[10], true);
+    last.enter(0, positions[13], true);
+    const auto startsAt = [](const task_lists::RowMotion &m) {
+        for (qint64 t = 0; t < 400000; t += 1000)
+            if (m.entrance.progress(t) > 0)
+                return t / 1000;
+        return qint64(-1);
+    };
+    EXPECT_EQ(startsAt(tenth) + 25, startsAt(eleventh));
+    EXPECT_EQ(startsAt(eleventh), startsAt(last)) << "the eleventh and later all start together";
+}
+
+class JournalOnServer : public DailyNoteOnServer {
+protected:
+    void TearDown() override
+    {
+        screen.reset();
+        DailyNoteOnServer::TearDown();
+    }
+    toolkit::motion::ReducedMotionScope still{true};
+    std::unique_ptr<notes::JournalScreen> screen;
+};
+
+TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
+{
+    const LocalDate today = toolkit::time::todayLocalDate();
+    (void)serverDaily(today.addDays(-3)); // made, never written in
+    (void)window().notifier(notes::notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+    ASSERT_TRUE(loadDaily());
+    screen = std::make_unique<notes::JournalScreen>(window());
+    screen->resize(1000, 800);
+    screen->show();
+    ASSERT_TRUE(waitUntil([&] {
+        window().flush();
+        QApplication::processEvents();
+        screen->flushRebuild();
+        return screen->bodyState() == QStringLiteral("list");
+    }));
+    EXPECT_EQ(screen->header()->subtitleLabel()->text(), QStringLiteral("1 entry"));
+    QStringList keys;
+    for (const task_lists::ListItem &item : screen->list()->items())
+        keys << item.key;
+    EXPECT_TRUE(keys.contains(QStringLiteral("day:") + today.toKey()));
+    EXPECT_FALSE(keys.contains(QStringLiteral("day:") + today.addDays(-3).toKey()));
+
+    // Another day is fetched (and made) on the server, then the list refreshes itself; a second
+    // opening while the first runs does nothing.
+    QCoro::Task<> first = screen->openDailyNoteFor(today.addDays(-10));
+    EXPECT_TRUE(screen->isBusy());
+    runTask(screen->openDailyNoteFor(today.addDays(-11)));
+    runTask(std::move(first));
+    EXPECT_FALSE(screen->isBusy());
+    EXPECT_EQ(serverDaily(today.addDays(-10))["version"], 1);
+    EXPECT_TRUE(waitUntil([&] {
+        for (const Note &n : window().read(notes::notesProvider).value())
+            if (n.dailyNoteDate == today.addDays(-10))
+                return true;
+        return false;
+    })) << "the new entry joined the notes list";
+    bool elevenMade = false;
+    bool tenMade = false;
+    const Json page = send("GET", "/notes?limit=10000");
+    for (const Json &row : page["notes"]) {
+        tenMade = tenMade || row["daily_note_date"] == text(today.addDays(-10).toKey());
+        elevenMade = elevenMade || row["daily_note_date"] == text(today.addDays(-11).toKey());
+    }
+    EXPECT_TRUE(tenMade);
+    EXPECT_FALSE(elevenMade) << "the second press was ignored";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyNoteOnServer, TheTodayCardFoldsOnNarrowWindowsAndRemembersIt)
+{
+    QTemporaryDir dir;
+    auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("prefs.json")));
+    window().notifier(core::sync::sharedPreferencesProvider).set(store);
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    write(note->id, QStringLiteral("   "));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    notes::DailyNoteCard wide(window(), false);
+    EXPECT_FALSE(wide.collapseButton()) << "a wide window's card never folds";
+    EXPECT_EQ(wide.bodyText(), QStringLiteral("Click to start writing…")) << "only white space: the hint";
+    EXPECT_TRUE(wide.lastEditedText().isEmpty());
+
+    notes::DailyNoteCard narrow(window(), true);
+    ASSERT_TRUE(narrow.collapseButton());
+    narrow.collapseButton()->activate();
+    window().flush();
+    EXPECT_TRUE(narrow.isCollapsed());
+    EXPECT_TRUE(narrow.bodyText().isEmpty());
+    EXPECT_EQ(narrow.collapseButton()->tooltip(), QStringLiteral("Expand"));
+    EXPECT_TRUE(store->getBool(QString::fromLatin1(notes::kDailyNoteCollapsedKey)).value_or(false))
+        << "kept in the local preferences";
+
+    write(note->id, QStringLiteral("Standup went well"));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    EXPECT_EQ(wide.bodyText(), QStringLiteral("Standup went well"));
+    EXPECT_EQ(wide.lastEditedText(), QStringLiteral("Last edited just now"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
+{
+    (void)window().notifier(notes::notesProvider);
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    runTask(window().notifier(notes::notesProvider).refreshSilently());
+    models::UpdateNoteRequest edit;
+    edit.contentDelta = QString::fromStdString(paragraphs(QStringLiteral("From the note page")).dump());
+    (void)runTask(window().notifier(notes::noteMutationsProvider).updateNote(note->id, edit));
+    ASSERT_TRUE(held());
+    EXPECT_EQ(held()->content, QStringLiteral("From the note page"));
+    EXPECT_EQ(held()->version, send("GET", "/notes/" + note->id)["version"].get<qint64>());
+    EXPECT_TRUE(window().notifier(notes::dailyNoteProvider).lastEditedAt()) << "the edit counts as recent";
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
+{
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    (void)window().notifier(notes::notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+    notes::DailyNoteView view(window());
+    view.resize(400, 500);
+    view.show();
+    ASSERT_EQ(view.shownState(), QStringLiteral("note"));
+    EXPECT_EQ(view.editor()->placeholderText(), QStringLiteral("Start today's note…"));
+    EXPECT_EQ(view.fullViewRoute(), QStringLiteral("/notes/") + note->id);
+    view.editor()->setFocus();
+    QTest::keyClicks(view.editor(), QStringLiteral("Standup at ten"));
+    advance(std::chrono::milliseconds(1600));
+    EXPECT_TRUE(waitUntil([&] { return send("GET", "/notes/" + note->id)["content"] == "Standup at ten"; }));
+    EXPECT_TRUE(waitUntil([&] { return held() && held()->content == QStringLiteral("Standup at ten"); }))
+        << "the daily unit follows the panel's save";
+
+}
+
+TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)
+{
+    window().notifier(settings::dailyNoteEnabledProvider).set(false);
+    (void)loadDaily();
+    notes::DailyNoteView view(window());
+    EXPECT_EQ(view.shownState(), QStringLiteral("none"));
+    auto *label = dynamic_cast<theme::TextLabel *>(view.messageWidget());
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->text(), QStringLiteral("No daily note"));
+}
+
+} // namespace
