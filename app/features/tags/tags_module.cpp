@@ -25,10 +25,10 @@ void registerModule()
     core::sync::addCollectionRefresh(
         {kTags,
          [](ContainerAccess access) {
-             return core::sync::refreshListFromSource(
-                 std::move(access), tagsProvider,
-                 [](toolkit::state::Container &c) { return c.read(tagRepositoryProvider)->tags(); },
-                 QStringLiteral("[TagsNotifier]"));
+             toolkit::state::Container *container = access ? access() : nullptr;
+             if (!container)
+                 return []() -> QCoro::Task<bool> { co_return false; }();
+             return container->notifier(tagsProvider).refreshSilently();
          }},
         QStringLiteral("tags.list"));
     core::sync::addCollectionRefresh(
@@ -40,6 +40,10 @@ void registerModule()
              return container->notifier(entityTagsCacheProvider).refreshSilently();
          }},
         QStringLiteral("tags.entityTags"));
+    core::sync::addDerivedInvalidation(
+        {RefreshCollection{QStringLiteral("tasks")}, RefreshCollection{QStringLiteral("notes")},
+         core::sync::collections::people, core::sync::collections::organizations, kTags, kEntityTags},
+        {&tagContentsRevisionProvider});
     auth::registerUserDataUnit(12, tagsProvider);
     auth::registerUserDataUnit(17, entityTagsCacheProvider);
 }
