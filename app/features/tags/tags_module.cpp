@@ -5,6 +5,8 @@
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "app/features/tags/state/tag_units.h"
+#include "app/features/tags/ui/tags_screen.h"
+#include "toolkit/router/route_registry.h"
 
 namespace tags {
 
@@ -44,6 +46,12 @@ void registerModule()
         {RefreshCollection{QStringLiteral("tasks")}, RefreshCollection{QStringLiteral("notes")},
          core::sync::collections::people, core::sync::collections::organizations, kTags, kEntityTags},
         {&tagContentsRevisionProvider});
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/tags")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new TagsScreen(*container)) : new QWidget;
+        }));
     auth::registerUserDataUnit(12, tagsProvider);
     auth::registerUserDataUnit(17, entityTagsCacheProvider);
 }

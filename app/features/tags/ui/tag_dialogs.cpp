@@ -21,6 +21,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -46,7 +47,7 @@ theme::TextLabel *heading(const QString &text, qreal size, int weight, QWidget *
     theme::TextStyle style;
     style.size = size;
     style.weight = weight;
-    style.color = theme::appColorsOf(parent).text;
+    // No colour of its own: the label follows the theme of wherever it is shown.
     auto *label = new theme::TextLabel(text, style, parent);
     label->setWordWrap(true);
     return label;
@@ -59,6 +60,20 @@ QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *primary)
     row->addWidget(cancel);
     row->addWidget(primary);
     return row;
+}
+
+// A 10 px round dot for a candidate row.
+QPixmap colourDot(const QColor &color)
+{
+    QPixmap dot(20, 20);
+    dot.setDevicePixelRatio(2);
+    dot.fill(Qt::transparent);
+    QPainter painter(&dot);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(QRectF(0, 0, 10, 10));
+    return dot;
 }
 
 QList<Tag> currentTags(ts::Container &container)
@@ -100,7 +115,7 @@ TagEditorDialog::TagEditorDialog(ts::Container &container, std::optional<Tag> ed
 
     theme::TextStyle errorStyle;
     errorStyle.size = 12;
-    errorStyle.color = errorColorOf(this);
+    errorStyle.color = errorColorOf(&surface);
     m_error = new theme::TextLabel(QString(), errorStyle, this);
     m_error->setObjectName(QStringLiteral("tagEditorError"));
     m_error->setWordWrap(true);
@@ -267,7 +282,7 @@ MergeTagDialog::MergeTagDialog(ts::Container &container, Tag source, overlay::Su
     column->addWidget(heading(QStringLiteral("Merge \"") + m_source.name + QStringLiteral("\" into…"), 18, 600, this));
     theme::TextStyle muted;
     muted.size = 13;
-    muted.color = theme::appColorsOf(this).textSecondary;
+    muted.color = theme::appColorsOf(&surface).textSecondary;
     auto *impact = new theme::TextLabel(mergeImpactText(m_source), muted, this);
     impact->setObjectName(QStringLiteral("mergeImpact"));
     impact->setWordWrap(true);
@@ -284,6 +299,7 @@ MergeTagDialog::MergeTagDialog(ts::Container &container, Tag source, overlay::Su
     m_candidates->setObjectName(QStringLiteral("mergeCandidates"));
     m_candidates->setFrameShape(QFrame::NoFrame);
     m_candidates->setMinimumHeight(160);
+    m_candidates->setIconSize(QSize(10, 10));
     connect(m_candidates, &QListWidget::itemClicked, this,
             [this](QListWidgetItem *item) { selectTarget(item->data(Qt::UserRole).toString()); });
     column->addWidget(m_candidates, 1);
@@ -332,13 +348,16 @@ void MergeTagDialog::fill()
         if (tag.id == m_source.id)
             continue;
         const bool selected = m_target && *m_target == tag.id;
-        auto *item = new QListWidgetItem(tag.name + QStringLiteral("    ") + QString::number(tag.usageCount)
+        auto *item = new QListWidgetItem(tag.name + QStringLiteral("  ·  ") + QString::number(tag.usageCount)
                                              + (selected ? QStringLiteral("  ✓") : QString()),
                                          m_candidates);
         item->setData(Qt::UserRole, tag.id);
-        item->setData(Qt::DecorationRole, pickers::itemColorOrDefault(tag.color.value_or(QString())));
+        item->setIcon(QIcon(colourDot(pickers::itemColorOrDefault(tag.color.value_or(QString())))));
+        item->setSizeHint(QSize(0, 36));
         item->setSelected(selected);
     }
+    if (!m_target)
+        m_candidates->setCurrentItem(nullptr);
     const bool none = m_candidates->count() == 0;
     m_candidates->setVisible(!none);
     m_empty->setVisible(none);
