@@ -5,6 +5,7 @@
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "app/features/tags/state/tag_units.h"
+#include "app/features/tags/ui/tag_contents_page.h"
 #include "app/features/tags/ui/tags_screen.h"
 #include "toolkit/router/route_registry.h"
 
@@ -51,6 +52,14 @@ void registerModule()
         [](const toolkit::router::RouteState &) -> QWidget * {
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new TagsScreen(*container)) : new QWidget;
+        }));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/tags/:id")), toolkit::router::PageKind::detail,
+        [](const toolkit::router::RouteState &state) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(
+                                   new TagContentsPage(*container, state.param(QStringLiteral("id"))))
+                             : new QWidget;
         }));
     auth::registerUserDataUnit(12, tagsProvider);
     auth::registerUserDataUnit(17, entityTagsCacheProvider);
