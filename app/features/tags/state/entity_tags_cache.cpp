@@ -31,8 +31,15 @@ size_t qHash(const TaggedItem &item, size_t seed)
 EntityTagMap groupTagIdsByEntity(const QList<EntityTagAssociation> &associations)
 {
     EntityTagMap map;
-    for (const EntityTagAssociation &a : associations)
-        map[a.entityType + QLatin1Char(':') + a.entityId].append(a.tagId);
+    // An item's associations come together: its key is made and looked up once per run.
+    const EntityTagAssociation *previous = nullptr;
+    QStringList *ids = nullptr;
+    for (const EntityTagAssociation &a : associations) {
+        if (!previous || previous->entityId != a.entityId || previous->entityType != a.entityType)
+            ids = &map[a.entityType + QLatin1Char(':') + a.entityId];
+        ids->append(a.tagId);
+        previous = &a;
+    }
     return map;
 }
 

@@ -281,3 +281,18 @@ TEST_F(TagWritesOnServer, ASilentTagRefreshBegunBeforeALocalChangeIsDropped)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GroupTagIdsByEntity, ItemsKeepTheirTagsInOrderWhateverComesBetween)
+{
+    const QList<models::EntityTagAssociation> rows{
+        {"task", "1", "a"}, {"task", "1", "b"}, {"note", "1", "c"}, {"task", "2", "a"}, {"task", "1", "a"}};
+    const tags::EntityTagMap map = tags::groupTagIdsByEntity(rows);
+    EXPECT_EQ(map.size(), 3);
+    EXPECT_EQ(map.value("task:1"), (QStringList{"a", "b", "a"})) << "repeats stay";
+    EXPECT_EQ(map.value("note:1"), QStringList{"c"});
+    EXPECT_EQ(map.value("task:2"), QStringList{"a"});
+}
+
+} // namespace
