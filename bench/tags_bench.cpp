@@ -9,6 +9,7 @@
 #include "app/features/tags/ui/tag_contents_page.h"
 #include "app/features/tags/ui/tags_screen.h"
 #include "app/features/task_views/state/list_preferences.h"
+#include "bench/tag_fixtures.h"
 #include "bench/timings.h"
 #include "bench/widget_bench.h"
 #include "toolkit/time/clock.h"
@@ -23,28 +24,6 @@ using bench_timings::CpuTimer;
 using bench_timings::printMedianAndWorst;
 using toolkit::state::Container;
 
-QList<models::Tag> thousandTags()
-{
-    QList<models::Tag> tags;
-    const toolkit::time::Timestamp now = toolkit::time::clock().now();
-    for (int i = 0; i < 1000; ++i) {
-        models::Tag tag;
-        tag.id = QStringLiteral("tag-%1").arg(i);
-        tag.name = QStringLiteral("Tag %1 %2").arg(i).arg(i % 7 ? QStringLiteral("work") : QStringLiteral("home"));
-        tag.color = i % 3 ? std::optional<QString>(QStringLiteral("#6B7DA3")) : std::nullopt;
-        tag.usageCount = i % 5;
-        tag.createdAt = now;
-        tag.updatedAt = now;
-        tags.append(tag);
-    }
-    return tags;
-}
-
-class FixedTags final : public tags::TagsNotifier {
-protected:
-    QCoro::Task<QList<models::Tag>> build() override { co_return thousandTags(); }
-};
-
 std::unique_ptr<QWidget> themedWindow(QSize size)
 {
     auto window = std::make_unique<QWidget>();
@@ -56,7 +35,7 @@ std::unique_ptr<QWidget> themedWindow(QSize size)
 
 void prepare(Container &container)
 {
-    container.overrideBuild(tags::tagsProvider, [] { return std::make_shared<FixedTags>(); });
+    container.overrideBuild(tags::tagsProvider, [] { return std::make_shared<bench_tags::FixedTags<true>>(); });
     container.overrideValue(task_views::tagSortProvider, models::TagSort::usage);
     (void)container.notifier(tags::tagsProvider);
     QApplication::processEvents();
