@@ -14,6 +14,7 @@
 #include "app/features/organize/ui/location_search_picker.h"
 #include "app/features/tags/state/tag_units.h"
 #include "app/features/tags/ui/tag_picker.h"
+#include "bench/tag_fixtures.h"
 
 #include "toolkit/time/clock.h"
 
@@ -44,26 +45,7 @@ void printFigure(const char *what, std::vector<double> ms, double targetMs)
 }
 using toolkit::state::Container;
 
-QList<models::Tag> thousandTags()
-{
-    QList<models::Tag> tags;
-    const toolkit::time::Timestamp now = toolkit::time::clock().now();
-    for (int i = 0; i < 1000; ++i) {
-        models::Tag tag;
-        tag.id = QStringLiteral("tag-%1").arg(i);
-        tag.name = QStringLiteral("Tag %1 %2").arg(i).arg(i % 7 ? QStringLiteral("work") : QStringLiteral("home"));
-        tag.color = i % 3 ? std::optional<QString>(QStringLiteral("#6B7DA3")) : std::nullopt;
-        tag.createdAt = now;
-        tag.updatedAt = now;
-        tags.append(tag);
-    }
-    return tags;
-}
-
-class FixedTags final : public tags::TagsNotifier {
-protected:
-    QCoro::Task<QList<models::Tag>> build() override { co_return thousandTags(); }
-};
+using bench_tags::FixedTags;
 
 QList<models::AreaWithProjects> manyAreas()
 {
@@ -129,7 +111,7 @@ std::vector<double> typeAndErase(QLineEdit *field, pickers::PickerRowList *list,
 double tagPickerOpen()
 {
     Container container;
-    container.overrideBuild(tags::tagsProvider, [] { return std::make_shared<FixedTags>(); });
+    container.overrideBuild(tags::tagsProvider, [] { return std::make_shared<FixedTags<>>(); });
     (void)container.notifier(tags::tagsProvider);
     QApplication::processEvents();
     QElapsedTimer timer;
@@ -155,7 +137,7 @@ void printTagPicker()
     printFigure("tag picker over 1,000 tags, created to first paint", opens, 50);
 
     Container container;
-    container.overrideBuild(tags::tagsProvider, [] { return std::make_shared<FixedTags>(); });
+    container.overrideBuild(tags::tagsProvider, [] { return std::make_shared<FixedTags<>>(); });
     auto window = themedWindow();
     auto *picker = new tags::TagPicker(container, {{}, {}, {}});
     window->layout()->addWidget(picker);

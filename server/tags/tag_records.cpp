@@ -97,7 +97,74 @@ Usage usageOf(const std::map<std::string, Usage> &usage, const std::string &tagI
     return found == usage.end() ? Usage{} : found->second;
 }
 
+struct ContentGroup final {
+    std::string_view key;  // the reply's list
+    std::string_view kind; // the association's kind and the totals' key
+};
+
+constexpr std::array<ContentGroup, 8> contentGroups = {{
+    {"tasks", "task"},
+    {"notes", "note"},
+    {"people", "person"},
+    {"organizations", "organization"},
+    {"projects", "project"},
+    {"goals", "goal"},
+    {"areas", "area"},
+    {"habits", "habit"},
+}};
+
+// The column that names an item of the table: tasks and notes have titles, the rest names.
+std::string nameColumn(Database &database, std::string_view table)
+{
+    return hasColumn(database, table, "title") ? "x.title" : "x.name";
+}
+
+// The project's name, else the area's, for tables that file their items in either.
+std::string subtitleColumn(Database &database, std::string_view table)
+{
+    if (!hasColumn(database, table, "project_id") || !hasColumn(database, table, "area_id"))
+        return "NULL";
+    return "COALESCE((SELECT p.name FROM projects p WHERE p.user_id = x.user_id AND p.id = "
+           "x.project_id), (SELECT a.name FROM areas a WHERE a.user_id = x.user_id AND a.id = "
+           "x.area_id))";
+}
+
 } // namespace
+
+Json tagContentsJson(Database &database, const std::string &userId, const std::string &tagId,
+                     const std::string &tagName)
+{
+    Json reply = Json{{"tag_id", tagId}, {"tag_name", tagName}};
+    Json totals = Json::object();
+    for (const ContentGroup &group : contentGroups) {
+        Json items = Json::array();
+        const std::optional<std::string_view> table = taggableTable(group.kind);
+        std::int64_t total = 0;
+        if (table && hasTable(database, *table)) {
+            const std::string tableName(*table);
+            Statement query(database,
+                            "SELECT x.id, " + nameColumn(database, tableName) + ", "
+                                + subtitleColumn(database, tableName) + ", "
+                                + openCondition(database, tableName) + " FROM entity_tags et JOIN "
+                                + tableName + " x ON x.user_id = et.user_id AND x.id = et.entity_id"
+                                + notDeleted(database, tableName)
+                                + " WHERE et.user_id = ? AND et.entity_type = ? AND et.tag_id = ? "
+                                  "ORDER BY et.seq");
+            query.bind(1, userId).bind(2, group.kind).bind(3, tagId);
+            while (query.step()) {
+                ++total;
+                if (query.boolean(3))
+                    items.push_back(Json{{"id", query.text(0)},
+                                         {"name", query.text(1)},
+                                         {"subtitle", textOrNull(query.optionalText(2))}});
+            }
+        }
+        reply[std::string(group.key)] = std::move(items);
+        totals[std::string(group.kind)] = total;
+    }
+    reply["totals"] = std::move(totals);
+    return reply;
+}
 
 std::string normalisedTagName(const std::string &name)
 {

@@ -47,4 +47,12 @@ using toolkit::json::Json;
 // set, associations of items that are gone left out.
 [[nodiscard]] Json listAssociationsJson(Database &database, const std::string &userId);
 
+// GET "/search/tag-contents/{id}": {"tag_id", "tag_name", one list per kind in the kinds'
+// order of the page ("tasks", "notes", "people", "organizations", "projects", "goals", "areas",
+// "habits"), "totals"}. A list holds the kind's open items ({"id", "name", "subtitle"}, the
+// subtitle a task's or note's project, else its area); "totals" counts every item that carries
+// the tag, under the kind's singular name. A kind whose table this store lacks lists nothing.
+[[nodiscard]] Json tagContentsJson(Database &database, const std::string &userId,
+                                   const std::string &tagId, const std::string &tagName);
+
 } // namespace server

@@ -74,6 +74,22 @@ protected:
     {
         return call("GET", "/tags/associations", nullptr, as).body["associations"];
     }
+    Json tagNamed(const std::string &name, const Account *as = nullptr)
+    {
+        for (const Json &tag : tags(as))
+            if (tag["name"] == name)
+                return tag;
+        return nullptr;
+    }
+    std::string createIn(const std::string &path, const Json &body)
+    {
+        const std::string id = uuid();
+        Json withId = body;
+        withId["id"] = id;
+        const Reply reply = call("POST", path, withId);
+        EXPECT_EQ(reply.status, 201) << path << " " << reply.body;
+        return id;
+    }
     static Json association(const std::string &kind, const std::string &entity, const std::string &tag)
     {
         return Json{{"entity_type", kind}, {"entity_id", entity}, {"tag_id", tag}};
@@ -87,6 +103,11 @@ TEST_F(TagRoutesTest, EveryRouteNeedsAValidAccessToken)
         {"POST", "/tags"},
         {"GET", "/tags/associations"},
         {"PUT", "/tags/task/" + uuid()},
+        {"PUT", "/tags/" + uuid()},
+        {"DELETE", "/tags/" + uuid()},
+        {"POST", "/tags/" + uuid() + "/merge"},
+        {"POST", "/tags/reorder"},
+        {"GET", "/search/tag-contents/" + uuid()},
     };
     for (const auto &[method, path] : routes) {
         SCOPED_TRACE(method + " " + path);
@@ -296,6 +317,192 @@ TEST_F(TagRoutesTest, WritesShowInTheChangeFeedUnderTags)
     const Json upserts = after["changes"]["tags"]["upserts"];
     EXPECT_EQ(upserts.size(), 2u) << after;
     EXPECT_EQ(call("GET", "/sync/changes?since=0", nullptr, &m_bob).body["changes"], Json::object());
+}
+
+TEST_F(TagRoutesTest, UpdateRenamesAndRecoloursByTheCreateRules)
+{
+    const std::string work = createTag("Work", "#AE5F4D")["id"];
+    (void)tagId("Home");
+    struct Case {
+        const char *name;
+        Json body;
+        int status;
+        Json nameAfter;
+        Json colorAfter;
+    };
+    const Case cases[] = {
+        {"a new name keeps an absent colour", Json{{"name", " #Office "}}, 200, "Office", "#AE5F4D"},
+        {"its own name in another case", Json{{"name", "OFFICE"}}, 200, "OFFICE", "#AE5F4D"},
+        {"a new colour", Json{{"name", "Office"}, {"color", "#6B9DAE"}}, 200, "Office", "#6B9DAE"},
+        {"null clears the colour", Json{{"name", "Office"}, {"color", nullptr}}, 200, "Office", nullptr},
+        {"another tag's name", Json{{"name", "home"}}, 409, "Office", nullptr},
+        {"no name", Json{{"color", "#6B9DAE"}}, 400, "Office", nullptr},
+        {"only marks", Json{{"name", " # "}}, 400, "Office", nullptr},
+        {"too long", Json{{"name", std::string(101, 'x')}}, 400, "Office", nullptr},
+        {"a colour by word", Json{{"name", "Office"}, {"color", "red"}}, 400, "Office", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = call("PUT", "/tags/" + work, c.body);
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+        if (c.status == 200)
+            EXPECT_EQ(keysOf(reply.body), tagKeys);
+        else
+            EXPECT_TRUE(reply.body["message"].is_string()) << reply.body;
+        const Json stored = tags()[0];
+        EXPECT_EQ(stored["name"], c.nameAfter);
+        EXPECT_EQ(stored["color"], c.colorAfter);
+    }
+    EXPECT_EQ(call("PUT", "/tags/" + work, Json{{"name", "home"}}).body,
+              message("A tag with that name already exists."));
+}
+
+TEST_F(TagRoutesTest, AnotherUsersOrAnUnknownTagIsNotFound)
+{
+    const std::string bobs = tagId("Bob's", &m_bob);
+    const std::string mine = tagId("Mine");
+    for (const std::string &id : {bobs, uuid(), std::string("not-a-uuid")}) {
+        const std::pair<std::string, std::string> requests[] = {
+            {"PUT", "/tags/" + id},
+            {"DELETE", "/tags/" + id},
+            {"POST", "/tags/" + id + "/merge"},
+            {"GET", "/search/tag-contents/" + id},
+        };
+        for (const auto &[method, path] : requests) {
+            SCOPED_TRACE(method + " " + path);
+            const Reply reply =
+                call(method, path, Json{{"name", "Taken"}, {"source_tag_ids", {mine}}});
+            EXPECT_EQ(reply.status, 404) << reply.body;
+            EXPECT_EQ(reply.body, message("Tag not found"));
+        }
+    }
+    EXPECT_EQ(namesOf(tags(&m_bob)), std::vector<std::string>{"Bob's"});
+    EXPECT_EQ(namesOf(tags()), std::vector<std::string>{"Mine"}) << "the source stays";
+    // Bob's tag is no source of Ann's either.
+    const Reply merged = call("POST", "/tags/" + mine + "/merge", Json{{"source_tag_ids", {bobs}}});
+    EXPECT_EQ(merged.status, 400) << merged.body;
+    EXPECT_EQ(tags(&m_bob).size(), 1u);
+}
+
+TEST_F(TagRoutesTest, DeleteTakesTheTagOffEveryItem)
+{
+    const std::string work = tagId("Work");
+    const std::string home = tagId("Home");
+    const std::string task = createTask("Task");
+    ASSERT_EQ(setTags("task", task, {work, home}).status, 204);
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+
+    const Reply deleted = call("DELETE", "/tags/" + work);
+    EXPECT_EQ(deleted.status, 204) << deleted.body;
+    EXPECT_EQ(namesOf(tags()), std::vector<std::string>{"Home"});
+    EXPECT_EQ(associations(), Json::array({association("task", task, home)}));
+    EXPECT_EQ(call("GET", "/sync/changes?since=" + cursor).body["changes"]["tags"]["deletes"],
+              Json::array({work}));
+    EXPECT_EQ(call("DELETE", "/tags/" + work).status, 404) << "deleted once";
+}
+
+TEST_F(TagRoutesTest, MergeMovesTheItemsOfTheSourcesWithoutDuplicates)
+{
+    const std::string a = tagId("a");
+    const std::string b = tagId("b");
+    const std::string c = tagId("c");
+    const std::string first = createTask("First");
+    const std::string second = createTask("Second");
+    const std::string third = createTask("Third");
+    ASSERT_EQ(setTags("task", first, {a, c, b}).status, 204);
+    ASSERT_EQ(setTags("task", second, {a}).status, 204);
+    ASSERT_EQ(setTags("task", third, {c}).status, 204);
+
+    // b among the sources is the target itself: ignored.
+    const Reply merged = call("POST", "/tags/" + b + "/merge", Json{{"source_tag_ids", {a, b}}});
+    ASSERT_EQ(merged.status, 200) << merged.body;
+    EXPECT_EQ(keysOf(merged.body), (std::vector<std::string>{"tag", "links_moved", "tags_merged"}));
+    EXPECT_EQ(merged.body["tag"]["id"], b);
+    EXPECT_EQ(merged.body["tag"]["usage_count"], 2);
+    EXPECT_EQ(merged.body["links_moved"], 1) << "the first task had b already";
+    EXPECT_EQ(merged.body["tags_merged"], 1);
+    EXPECT_EQ(namesOf(tags()), (std::vector<std::string>{"b", "c"}));
+    // The first task's list keeps b once; the second's a became b.
+    EXPECT_EQ(associations(),
+              Json::array({association("task", first, c), association("task", first, b),
+                           association("task", second, b), association("task", third, c)}));
+
+    // Merged into itself, nothing changes.
+    const Reply self = call("POST", "/tags/" + b + "/merge", Json{{"source_tag_ids", {b}}});
+    EXPECT_EQ(self.status, 200) << self.body;
+    EXPECT_EQ(self.body["tags_merged"], 0);
+    EXPECT_EQ(namesOf(tags()), (std::vector<std::string>{"b", "c"}));
+
+    // An unknown source refuses the whole merge: c stays with its items.
+    const Reply unknown = call("POST", "/tags/" + b + "/merge", Json{{"source_tag_ids", {c, uuid()}}});
+    EXPECT_EQ(unknown.status, 400) << unknown.body;
+    EXPECT_EQ(namesOf(tags()), (std::vector<std::string>{"b", "c"}));
+    EXPECT_EQ(associations().size(), 4u);
+    EXPECT_EQ(call("POST", "/tags/" + b + "/merge", Json::object()).status, 400) << "no list";
+}
+
+TEST_F(TagRoutesTest, ReorderGivesEachNamedTagItsPosition)
+{
+    const std::string one = tagId("One");
+    const std::string two = tagId("Two");
+    const std::string three = tagId("Three");
+    const std::string four = tagId("Four");
+    struct Case {
+        const char *name;
+        std::vector<std::string> order;
+        int status;
+        std::vector<std::string> namesAfter;
+    };
+    const Case cases[] = {
+        {"all of them", {two, three, one, four}, 204, {"Two", "Three", "One", "Four"}},
+        {"the unnamed follow in their order", {four}, 204, {"Four", "Two", "Three", "One"}},
+        {"an unknown id changes nothing", {one, uuid()}, 400, {"Four", "Two", "Three", "One"}},
+        {"another user's id", {tagId("Bob's", &m_bob)}, 400, {"Four", "Two", "Three", "One"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Reply reply = call("POST", "/tags/reorder", Json{{"tag_ids", c.order}});
+        EXPECT_EQ(reply.status, c.status) << reply.body;
+        const Json listed = tags();
+        EXPECT_EQ(namesOf(listed), c.namesAfter);
+        for (std::size_t i = 0; i < listed.size(); ++i)
+            EXPECT_EQ(listed[i]["sort_order"], static_cast<int>(i));
+    }
+}
+
+TEST_F(TagRoutesTest, TagContentsListTheOpenItemsByKindAndCountEveryCarrier)
+{
+    const std::string work = tagId("Work");
+    const std::string area = createIn("/areas", Json{{"name", "Home"}, {"color", nullptr}, {"icon", nullptr}});
+    const std::string project = createIn("/projects", Json{{"name", "Garden"}, {"color", nullptr},
+                                                           {"area_id", area}, {"parent_project_id", nullptr}});
+    const std::string open = createIn("/tasks", Json{{"title", "Dig"}, {"project_id", project}});
+    const std::string done = createTask("Done");
+    const std::string loose = createTask("Loose");
+    const std::string note = createIn("/notes", Json{{"title", "Plan"}, {"area_id", area}});
+    for (const auto &[kind, id] : std::vector<std::pair<std::string, std::string>>{
+             {"task", open}, {"task", done}, {"task", loose}, {"note", note}, {"project", project}, {"area", area}})
+        ASSERT_EQ(setTags(kind, id, {work}).status, 204) << kind;
+    ASSERT_EQ(call("POST", "/tasks/" + done + "/complete", Json::object()).status, 200);
+
+    const Reply reply = call("GET", "/search/tag-contents/" + work);
+    ASSERT_EQ(reply.status, 200) << reply.body;
+    EXPECT_EQ(keysOf(reply.body),
+              (std::vector<std::string>{"tag_id", "tag_name", "tasks", "notes", "people", "organizations",
+                                        "projects", "goals", "areas", "habits", "totals"}));
+    EXPECT_EQ(reply.body["tag_name"], "Work");
+    auto item = [](const std::string &id, const std::string &name, const Json &subtitle) {
+        return Json{{"id", id}, {"name", name}, {"subtitle", subtitle}};
+    };
+    EXPECT_EQ(reply.body["tasks"], Json::array({item(open, "Dig", "Garden"), item(loose, "Loose", nullptr)}))
+        << "a completed task is left out";
+    EXPECT_EQ(reply.body["notes"], Json::array({item(note, "Plan", "Home")}));
+    EXPECT_EQ(reply.body["projects"], Json::array({item(project, "Garden", nullptr)}));
+    EXPECT_EQ(reply.body["areas"], Json::array({item(area, "Home", nullptr)}));
+    EXPECT_EQ(reply.body["people"], Json::array());
+    EXPECT_EQ(reply.body["totals"]["task"], 3) << "the completed task counts";
+    EXPECT_EQ(reply.body["totals"]["note"], 1);
+    EXPECT_EQ(reply.body["totals"]["habit"], 0);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/favorites/state/favorites_store.h"
+#include "app/features/favorites/ui/favorites_screen.h"
+#include "toolkit/router/route_registry.h"
 
 namespace favorites {
 
@@ -31,6 +33,12 @@ void registerModule()
 {
     core::sync::addChangeKind(QStringLiteral("favorites"), {kFavorites});
     core::sync::addCollectionRefresh({kFavorites, refreshFavorites}, QStringLiteral("favorites.list"));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/favorites")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new FavoritesScreen(*container)) : new QWidget;
+        }));
     auth::registerUserDataUnit(29, favoritesProvider);
 }
 

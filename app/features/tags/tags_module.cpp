@@ -5,6 +5,9 @@
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "app/features/tags/state/tag_units.h"
+#include "app/features/tags/ui/tag_contents_page.h"
+#include "app/features/tags/ui/tags_screen.h"
+#include "toolkit/router/route_registry.h"
 
 namespace tags {
 
@@ -25,10 +28,10 @@ void registerModule()
     core::sync::addCollectionRefresh(
         {kTags,
          [](ContainerAccess access) {
-             return core::sync::refreshListFromSource(
-                 std::move(access), tagsProvider,
-                 [](toolkit::state::Container &c) { return c.read(tagRepositoryProvider)->tags(); },
-                 QStringLiteral("[TagsNotifier]"));
+             toolkit::state::Container *container = access ? access() : nullptr;
+             if (!container)
+                 return []() -> QCoro::Task<bool> { co_return false; }();
+             return container->notifier(tagsProvider).refreshSilently();
          }},
         QStringLiteral("tags.list"));
     core::sync::addCollectionRefresh(
@@ -40,6 +43,24 @@ void registerModule()
              return container->notifier(entityTagsCacheProvider).refreshSilently();
          }},
         QStringLiteral("tags.entityTags"));
+    core::sync::addDerivedInvalidation(
+        {RefreshCollection{QStringLiteral("tasks")}, RefreshCollection{QStringLiteral("notes")},
+         core::sync::collections::people, core::sync::collections::organizations, kTags, kEntityTags},
+        {&tagContentsRevisionProvider});
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/tags")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new TagsScreen(*container)) : new QWidget;
+        }));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/tags/:id")), toolkit::router::PageKind::detail,
+        [](const toolkit::router::RouteState &state) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(
+                                   new TagContentsPage(*container, state.param(QStringLiteral("id"))))
+                             : new QWidget;
+        }));
     auth::registerUserDataUnit(12, tagsProvider);
     auth::registerUserDataUnit(17, entityTagsCacheProvider);
 }

@@ -28,17 +28,6 @@ Json itemJson(const QString &entityId, FavoriteType type)
     return item;
 }
 
-// A list reply; anything but an array is an empty list.
-QList<Favorite> readList(const Json &reply)
-{
-    QList<Favorite> out;
-    if (!reply.is_array())
-        return out;
-    for (const Json &entry : reply)
-        out.append(models::fromJson<Favorite>(entry));
-    return out;
-}
-
 bool sameItem(const Favorite &f, const QString &entityId, FavoriteType type)
 {
     return f.entityId == entityId && f.type == type;
@@ -52,7 +41,8 @@ QCoro::Task<QList<Favorite>> FavoriteRepository::getFavorites() const
 {
     auto call = api::guardApi(m_client->get(QStringLiteral("/favorites")));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return models::decodeListBody<Favorite>(reply.data, {}, readList);
+    // A reply that is no list is an error, never "no favourites".
+    co_return api::decodeReplyList<Favorite>(reply.data, QStringLiteral("FavoriteRepository.getFavorites"));
 }
 
 QCoro::Task<Favorite> FavoriteRepository::addFavorite(QString entityId, FavoriteType type) const
@@ -78,7 +68,7 @@ QCoro::Task<QList<Favorite>> FavoriteRepository::reorderFavorites(QList<Favorite
     body["items"] = std::move(items);
     auto call = api::guardApi(m_client->put(QStringLiteral("/favorites/reorder"), body));
     const api::ApiResponse reply = co_await std::move(call);
-    co_return models::decodeListBody<Favorite>(reply.data, {}, readList);
+    co_return api::decodeReplyList<Favorite>(reply.data, QStringLiteral("FavoriteRepository.reorderFavorites"));
 }
 
 const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favoriteRepositoryProvider(
@@ -90,9 +80,21 @@ const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favorite
 
 QCoro::Task<QList<Favorite>> FavoritesNotifier::build()
 {
+    const auto guard = lifetime();
+    const int changesAt = m_changes;
     const std::shared_ptr<FavoriteRepository> repository = ref().watch(favoriteRepositoryProvider);
     QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
-    co_return co_await std::move(loading);
+    QList<Favorite> list = co_await std::move(loading);
+    // A write shown meanwhile (a toggle before this load) knows better than this older list.
+    if (guard && m_changes != changesAt)
+        co_return current();
+    co_return list;
+}
+
+void FavoritesNotifier::show(QList<Favorite> list)
+{
+    ++m_changes;
+    setData(std::move(list));
 }
 
 QList<Favorite> FavoritesNotifier::current() const
@@ -149,6 +151,17 @@ QCoro::Task<> FavoritesNotifier::failed(QString what, std::exception_ptr error)
 
 QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
 {
+    const auto guard = lifetime();
+    if (!state().hasValue()) {
+        // Not loaded yet: the server's list decides, or a favourite it has would be added twice.
+        const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
+        QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
+        QList<Favorite> loaded = co_await std::move(loading);
+        if (!guard)
+            co_return;
+        if (!state().hasValue())
+            show(std::move(loaded));
+    }
     const QList<Favorite> list = current();
     const bool present = std::any_of(list.begin(), list.end(),
                                      [&](const Favorite &f) { return sameItem(f, entityId, type); });
@@ -171,7 +184,7 @@ QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
     local.sortOrder = list.isEmpty() ? 1000 : highest + 1000;
     local.createdAt = toolkit::time::clock().now().toLocal();
     list.append(local);
-    setData(list);
+    show(list);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     std::exception_ptr error;
     try {
@@ -184,11 +197,13 @@ QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
         for (Favorite &f : now)
             if (sameItem(f, entityId, type))
                 f = saved;
-        setData(now);
+        show(now);
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
+    if (api::isOfflineQueuedError(error))
+        co_return; // the replay makes it; the local entry stands meanwhile
     if (guard) {
         QCoro::Task<> reporting = failed(QStringLiteral("Add favorite"), error);
         co_await std::move(reporting);
@@ -201,7 +216,7 @@ QCoro::Task<> FavoritesNotifier::remove(QString entityId, FavoriteType type)
     const auto guard = lifetime();
     QList<Favorite> list = current();
     list.removeIf([&](const Favorite &f) { return sameItem(f, entityId, type); });
-    setData(list);
+    show(list);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     std::exception_ptr error;
     try {
@@ -211,6 +226,8 @@ QCoro::Task<> FavoritesNotifier::remove(QString entityId, FavoriteType type)
     } catch (...) {
         error = std::current_exception();
     }
+    if (api::isOfflineQueuedError(error))
+        co_return;
     if (guard) {
         QCoro::Task<> reporting = failed(QStringLiteral("Remove favorite"), error);
         co_await std::move(reporting);
@@ -223,18 +240,20 @@ QCoro::Task<> FavoritesNotifier::reorder(QList<Favorite> ordered)
     const auto guard = lifetime();
     for (qsizetype i = 0; i < ordered.size(); ++i)
         ordered[i].sortOrder = i * 1000;
-    setData(ordered);
+    show(ordered);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     std::exception_ptr error;
     try {
         QCoro::Task<QList<Favorite>> sending = repository->reorderFavorites(ordered);
         QList<Favorite> saved = co_await std::move(sending);
         if (guard)
-            setData(std::move(saved));
+            show(std::move(saved));
         co_return;
     } catch (...) {
         error = std::current_exception();
     }
+    if (api::isOfflineQueuedError(error))
+        co_return;
     if (guard) {
         QCoro::Task<> reporting = failed(QStringLiteral("Reorder favorites"), error);
         co_await std::move(reporting);

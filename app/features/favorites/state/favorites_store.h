@@ -1,7 +1,8 @@
 #pragma once
 // The signed-in user's favourites: the server's calls (GET, POST, DELETE by item and the
 // reorder) and the one unit that holds the list in the server's order. Every write shows its
-// result at once; a failed write logs, reloads the list from the server and is rethrown.
+// result at once; a failed write logs, reloads the list from the server and is rethrown; a
+// write the offline queue took counts as done.
 
 #include "app/core/api/http_client.h"
 #include "app/models/favorite.h"
@@ -23,7 +24,7 @@ class FavoriteRepository final {
 public:
     explicit FavoriteRepository(std::shared_ptr<api::HttpClient> client) : m_client(std::move(client)) {}
 
-    // A reply that is not an array gives an empty list.
+    // A reply that is not an array is an error.
     QCoro::Task<QList<Favorite>> getFavorites() const;
     QCoro::Task<Favorite> addFavorite(QString entityId, FavoriteType type) const;
     // DELETE "/favorites/<kind>/<entity id>": by item, not by the favourite's id.
@@ -38,7 +39,8 @@ extern const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> f
 
 class FavoritesNotifier final : public toolkit::state::AsyncNotifier<QList<Favorite>> {
 public:
-    // Adds the item when the list (empty while not loaded) has no entry for it, else removes it.
+    // Adds the item when the list has no entry for it, else removes it; before the list has
+    // loaded, the server's list decides.
     QCoro::Task<> toggle(QString entityId, FavoriteType type);
     QCoro::Task<> add(QString entityId, FavoriteType type);
     QCoro::Task<> remove(QString entityId, FavoriteType type);
@@ -55,6 +57,10 @@ protected:
 
 private:
     QCoro::Task<> failed(QString what, std::exception_ptr error);
+    // A local write shown at once; counted, so that a load begun before it does not undo it.
+    void show(QList<Favorite> list);
+
+    int m_changes = 0;
 };
 
 extern const toolkit::state::AsyncNotifierUnit<FavoritesNotifier> favoritesProvider;

@@ -7,7 +7,10 @@
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
+#include <QSet>
 #include <QTimer>
+
+#include <algorithm>
 
 namespace tags {
 
@@ -28,8 +31,15 @@ size_t qHash(const TaggedItem &item, size_t seed)
 EntityTagMap groupTagIdsByEntity(const QList<EntityTagAssociation> &associations)
 {
     EntityTagMap map;
-    for (const EntityTagAssociation &a : associations)
-        map[a.entityType + QLatin1Char(':') + a.entityId].append(a.tagId);
+    // An item's associations come together: its key is made and looked up once per run.
+    const EntityTagAssociation *previous = nullptr;
+    QStringList *ids = nullptr;
+    for (const EntityTagAssociation &a : associations) {
+        if (!previous || previous->entityId != a.entityId || previous->entityType != a.entityType)
+            ids = &map[a.entityType + QLatin1Char(':') + a.entityId];
+        ids->append(a.tagId);
+        previous = &a;
+    }
     return map;
 }
 
@@ -46,6 +56,66 @@ void EntityTagsCache::removeKey(const TaggedItem &item)
     ++m_changes;
     EntityTagMap map = state();
     map.remove(item.key());
+    setState(std::move(map));
+}
+
+QStringList EntityTagsCache::removeTagEverywhere(const QString &tagId)
+{
+    QStringList affected;
+    EntityTagMap map = state();
+    for (auto it = map.begin(); it != map.end();) {
+        if (!it->contains(tagId)) {
+            ++it;
+            continue;
+        }
+        affected.append(it.key());
+        it->removeAll(tagId);
+        it = it->isEmpty() ? map.erase(it) : std::next(it);
+    }
+    if (affected.isEmpty())
+        return affected;
+    ++m_changes;
+    setState(std::move(map));
+    return affected;
+}
+
+void EntityTagsCache::restoreTag(const QString &tagId, const QStringList &itemKeys)
+{
+    if (itemKeys.isEmpty())
+        return;
+    ++m_changes;
+    EntityTagMap map = state();
+    for (const QString &key : itemKeys) {
+        QStringList &ids = map[key];
+        if (!ids.contains(tagId))
+            ids.append(tagId);
+    }
+    setState(std::move(map));
+}
+
+void EntityTagsCache::applyMerge(const QStringList &sourceIds, const QString &targetId)
+{
+    QSet<QString> merged(sourceIds.begin(), sourceIds.end());
+    merged.remove(targetId);
+    if (merged.isEmpty())
+        return;
+    EntityTagMap map = state();
+    bool rebuilt = false;
+    for (QStringList &ids : map) {
+        if (std::none_of(ids.cbegin(), ids.cend(), [&](const QString &id) { return merged.contains(id); }))
+            continue;
+        QStringList next;
+        for (const QString &id : ids) {
+            const QString mapped = merged.contains(id) ? targetId : id;
+            if (!next.contains(mapped))
+                next.append(mapped);
+        }
+        ids = std::move(next);
+        rebuilt = true;
+    }
+    if (!rebuilt)
+        return;
+    ++m_changes;
     setState(std::move(map));
 }
 

@@ -39,13 +39,21 @@ class EntityTagsCache final : public toolkit::state::Notifier<EntityTagMap> {
 public:
     void setTagIds(const TaggedItem &item, QStringList tagIds);
     void removeKey(const TaggedItem &item);
+    // Takes the tag off every item (an item left without tags loses its key); gives the keys
+    // that held it. Nothing changes, and nothing is counted, when no item has it.
+    QStringList removeTagEverywhere(const QString &tagId);
+    // Appends the tag to each key's list that lacks it (a missing key gets a new list).
+    void restoreTag(const QString &tagId, const QStringList &itemKeys);
+    // Every source on a list becomes the target, listed once where it first occurs; the target
+    // among the sources is ignored.
+    void applyMerge(const QStringList &sourceIds, const QString &targetId);
     // Takes the map only when it differs from the one held.
     void replaceIfChanged(EntityTagMap map);
     // Fetches and stores the associations; the fetched map is dropped when a local write came
     // in meanwhile. False when offline or after a logged failure.
     QCoro::Task<bool> refreshSilently();
 
-    // Counts the local writes (setTagIds, removeKey), so that a fetch started before one of
+    // Counts the local writes, so that a fetch started before one of
     // them does not undo it.
     [[nodiscard]] int changeCount() const { return m_changes; }
 

@@ -3,9 +3,14 @@
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/api/api_error.h"
+#include "app/core/sync/connectivity_service.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
+#include <QSet>
 #include <QUuid>
 
 #include <algorithm>
@@ -30,6 +35,75 @@ models::Tag localTagOf(const models::CreateTagRequest &request, const QList<Tag>
     tag.updatedAt = now;
     return tag;
 }
+
+QList<Tag> applyTagOrder(const QList<Tag> &tags, const QStringList &ids)
+{
+    QList<Tag> ordered;
+    QSet<QString> named;
+    for (qsizetype position = 0; position < ids.size(); ++position) {
+        const QString &id = ids[position];
+        if (named.contains(id))
+            continue;
+        named.insert(id);
+        const auto found = std::find_if(tags.cbegin(), tags.cend(),
+                                        [&id](const Tag &tag) { return tag.id == id; });
+        if (found == tags.cend())
+            continue;
+        Tag moved = *found;
+        moved.sortOrder = position;
+        ordered.append(std::move(moved));
+    }
+    for (const Tag &tag : tags)
+        if (!named.contains(tag.id))
+            ordered.append(tag);
+    return ordered;
+}
+
+Tag editedTag(Tag tag, const models::UpdateTagRequest &request)
+{
+    tag.name = request.name;
+    if (request.color.isCleared())
+        tag.color.reset();
+    else if (request.color.isSet())
+        tag.color = request.color.value();
+    return tag;
+}
+
+namespace {
+
+std::optional<Tag> tagWithId(const QList<Tag> &tags, const QString &id)
+{
+    for (const Tag &tag : tags)
+        if (tag.id == id)
+            return tag;
+    return std::nullopt;
+}
+
+bool isNotFound(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::ApiRequestError &error) {
+        return error.statusCode() == 404;
+    } catch (...) {
+    }
+    return false;
+}
+
+// "task:t1" -> the item; none for a key of no known kind.
+std::optional<TaggedItem> itemOfKey(const QString &key)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return std::nullopt;
+    const std::optional<models::TaggableEntityType> kind =
+        models::enumFromName<models::TaggableEntityType>(key.left(colon));
+    if (!kind)
+        return std::nullopt;
+    return TaggedItem{*kind, key.mid(colon + 1)};
+}
+
+} // namespace
 
 TagsNotifier &TagMutations::list() const
 {
@@ -100,6 +174,149 @@ QCoro::Task<> TagMutations::assignTagsToEntity(models::TaggableEntityType kind, 
                 cache.removeKey(item);
         }
         throw;
+    }
+}
+
+void TagMutations::invalidateContents()
+{
+    ref().invalidate(tagContentsRevisionProvider);
+}
+
+QCoro::Task<Tag> TagMutations::updateTag(QString tagId, models::UpdateTagRequest request)
+{
+    const auto guard = lifetime();
+    auto repo = repository();
+    const std::optional<Tag> before = guard ? tagWithId(list().current(), tagId) : std::nullopt;
+    if (!before) {
+        QCoro::Task<Tag> sending = repo->updateTag(std::move(tagId), std::move(request));
+        co_return co_await std::move(sending);
+    }
+    const Tag edited = editedTag(*before, request);
+    tasks::OptimisticEdit<Tag> edit;
+    edit.apply = [this, edited] { list().replaceTag(edited); };
+    edit.call = [repo, tagId, request] { return repo->updateTag(tagId, request); };
+    edit.commit = [this](Tag server) -> QCoro::Task<> {
+        list().replaceTag(server);
+        co_return;
+    };
+    edit.undo = [this, before] { list().replaceTag(*before); };
+    QCoro::Task<std::optional<Tag>> running = tasks::runOptimisticEdit<Tag>(guard, std::move(edit));
+    const std::optional<Tag> saved = co_await std::move(running);
+    co_return saved.value_or(edited);
+}
+
+QCoro::Task<QStringList> TagMutations::deleteTag(QString tagId)
+{
+    const auto guard = lifetime();
+    if (!guard)
+        co_return {};
+    auto repo = repository();
+    EntityTagsCache &cache = ref().notifier(entityTagsCacheProvider);
+    const std::optional<Tag> before = tagWithId(list().current(), tagId);
+    QStringList affected;
+    if (before) {
+        list().removeTag(tagId);
+        affected = cache.removeTagEverywhere(tagId);
+    }
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> sending = repo->deleteTag(tagId);
+        co_await std::move(sending);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return affected;
+    // Gone already is what was asked; queued offline stands too.
+    if (failure && (api::isOfflineQueuedError(failure) || isNotFound(failure)) && before) {
+        invalidateContents();
+        co_return affected;
+    }
+    if (failure && before) {
+        list().addTag(*before);
+        cache.restoreTag(tagId, affected);
+        std::rethrow_exception(failure);
+    }
+    if (failure && !isNotFound(failure))
+        std::rethrow_exception(failure);
+    if (!before)
+        affected = cache.removeTagEverywhere(tagId);
+    invalidateContents();
+    co_return affected;
+}
+
+QCoro::Task<std::optional<Tag>> TagMutations::restoreDeletedTag(Tag deleted, QStringList itemKeys)
+{
+    const auto guard = lifetime();
+    if (!guard)
+        co_return std::nullopt;
+    models::CreateTagRequest request;
+    request.name = deleted.name;
+    request.color = deleted.color;
+    QCoro::Task<std::optional<Tag>> creating = createTag(std::move(request));
+    const std::optional<Tag> created = co_await std::move(creating);
+    if (!guard || !created)
+        co_return created;
+    for (const QString &key : itemKeys) {
+        const std::optional<TaggedItem> item = itemOfKey(key);
+        if (!item)
+            continue;
+        QStringList ids = ref().read(entityTagsCacheProvider).value(key);
+        if (ids.contains(created->id))
+            continue;
+        ids.append(created->id);
+        QCoro::Task<> assigning = assignTagsToEntity(item->kind, item->id, std::move(ids));
+        co_await std::move(assigning);
+        if (!guard)
+            co_return created;
+    }
+    // The counts of the new tag are the server's to tell.
+    QCoro::Task<bool> refreshing = list().refreshSilently();
+    (void)co_await std::move(refreshing);
+    co_return created;
+}
+
+QCoro::Task<models::MergeTagsResponse> TagMutations::mergeTags(QString targetId, QStringList sourceIds)
+{
+    const auto guard = lifetime();
+    auto repo = repository();
+    if (repo->connectivity() && repo->connectivity()->isOffline())
+        throw api::ApiRequestError(api::ApiRequestError::Fields{
+            .message = QString::fromUtf8(kOfflineMergeMessage), .isNetworkError = true});
+    QCoro::Task<models::MergeTagsResponse> merging = repo->mergeTags(targetId, sourceIds);
+    models::MergeTagsResponse merged = co_await std::move(merging);
+    if (!guard)
+        co_return merged;
+    ref().notifier(entityTagsCacheProvider).applyMerge(sourceIds, targetId);
+    for (const QString &source : sourceIds)
+        if (source != targetId)
+            list().removeTag(source);
+    list().upsertTag(merged.tag);
+    invalidateContents();
+    co_return merged;
+}
+
+QCoro::Task<> TagMutations::reorderTags(QStringList tagIds)
+{
+    const auto guard = lifetime();
+    if (!guard)
+        co_return;
+    auto repo = repository();
+    const QList<Tag> before = list().current();
+    list().setTags(applyTagOrder(before, tagIds));
+    try {
+        QCoro::Task<> sending = repo->reorderTags(std::move(tagIds));
+        co_await std::move(sending);
+    } catch (...) {
+        if (api::isOfflineQueuedError(std::current_exception()))
+            co_return; // the replay sends it; the new order shows meanwhile
+        if (guard)
+            list().setTags(before);
+        throw;
+    }
+    if (guard) {
+        QCoro::Task<bool> refreshing = list().refreshSilently();
+        (void)co_await std::move(refreshing);
     }
 }
 

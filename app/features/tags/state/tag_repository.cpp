@@ -2,9 +2,12 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/repositories/client_call.h"
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/sync_service_units.h"
+#include "toolkit/async/stack_trace.h"
+#include "toolkit/log/log.h"
 
 namespace tags {
 
@@ -15,6 +18,111 @@ using toolkit::json::Json;
 using toolkit::json::JsonText;
 
 const QString kTagKind = QStringLiteral("tag");
+const QString kAssociationKind = QStringLiteral("entity_tag_association");
+
+// The server made the change; a cache that failed to follow it is only stale.
+QCoro::Task<> followInCache(QCoro::Task<> writing, QString what)
+{
+    try {
+        co_await std::move(writing);
+    } catch (const std::exception &) {
+        appLog(QStringLiteral("[TagRepository] ") + what + QStringLiteral(" cache write failed (ignored): ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+Json idArray(const QStringList &ids)
+{
+    Json array = Json::array();
+    for (const QString &id : ids)
+        array.push_back(id.toStdString());
+    return array;
+}
+
+QCoro::Task<Tag> sendTagUpdate(std::shared_ptr<api::HttpClient> client,
+                               std::shared_ptr<storage::EntityCache> cache, QString id, WriteCall call)
+{
+    const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
+    QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
+    Tag tag = api::decodeReply<Tag>(reply);
+    QCoro::Task<> caching = followInCache(
+        repositories::cacheUpsert(cache, scope, kTagKind, id, reply.tree()), QStringLiteral("Update"));
+    co_await std::move(caching);
+    co_return tag;
+}
+
+QCoro::Task<> pruneAssociations(std::shared_ptr<storage::EntityCache> cache, QSet<QString> tagIds)
+{
+    if (!cache)
+        co_return;
+    // In memory only: a file not read yet is left alone.
+    const std::optional<storage::CachedEntry> entry = cache->readEntrySync(kAssociationKind);
+    if (!entry)
+        co_return;
+    QList<Json> kept;
+    for (const Json &row : entry->rows)
+        if (!tagIds.contains(QString::fromStdString(row.value("tag_id", std::string()))))
+            kept.append(row);
+    if (kept.size() == entry->rows.size())
+        co_return;
+    QCoro::Task<> writing = cache->writeEntry(cache->currentScope(), kAssociationKind, std::move(kept));
+    co_await std::move(writing);
+}
+
+QCoro::Task<> sendTagDelete(std::shared_ptr<api::HttpClient> client,
+                            std::shared_ptr<storage::EntityCache> cache, QString id)
+{
+    const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
+    QCoro::Task<JsonText> sending = repositories::sendWrite(
+        std::move(client), WriteCall{QStringLiteral("DELETE"), QStringLiteral("/tags/") + id, std::nullopt});
+    (void)co_await std::move(sending);
+    QCoro::Task<> removing = followInCache(repositories::cacheRemove(cache, scope, kTagKind, id),
+                                           QStringLiteral("Delete"));
+    co_await std::move(removing);
+    QCoro::Task<> pruning = followInCache(pruneAssociations(cache, {id}), QStringLiteral("Delete"));
+    co_await std::move(pruning);
+}
+
+QCoro::Task<models::MergeTagsResponse> sendTagMerge(std::shared_ptr<api::HttpClient> client,
+                                                    std::shared_ptr<storage::EntityCache> cache,
+                                                    QString targetId, QStringList sourceIds)
+{
+    const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
+    WriteCall call{QStringLiteral("POST"), QStringLiteral("/tags/") + targetId + QStringLiteral("/merge"),
+                   Json{{"source_tag_ids", idArray(sourceIds)}}, true};
+    QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
+    const JsonText reply = co_await std::move(sending);
+    models::MergeTagsResponse merged =
+        api::decodeReply<models::MergeTagsResponse>(reply, QStringLiteral("TagRepository.mergeTags"));
+    const Json tree = reply.tree();
+    QCoro::Task<> caching = followInCache(
+        repositories::cacheUpsert(cache, scope, kTagKind, targetId, tree.value("tag", Json::object())),
+        QStringLiteral("Merge"));
+    co_await std::move(caching);
+    for (const QString &source : sourceIds) {
+        if (source == targetId)
+            continue;
+        QCoro::Task<> removing = followInCache(repositories::cacheRemove(cache, scope, kTagKind, source),
+                                               QStringLiteral("Merge"));
+        co_await std::move(removing);
+    }
+    QSet<QString> gone(sourceIds.begin(), sourceIds.end());
+    gone.remove(targetId);
+    QCoro::Task<> pruning = followInCache(pruneAssociations(cache, gone), QStringLiteral("Merge"));
+    co_await std::move(pruning);
+    co_return merged;
+}
+
+QCoro::Task<models::TagContents> fetchTagContents(std::shared_ptr<api::HttpClient> client, QString id)
+{
+    QCoro::Task<JsonText> reading = repositories::sendRequest(
+        std::move(client), QStringLiteral("GET"), QStringLiteral("/search/tag-contents/") + id,
+        std::nullopt, {});
+    const JsonText reply = co_await std::move(reading);
+    co_return api::decodeReply<models::TagContents>(reply,
+                                                    QStringLiteral("TagRepository.getTagContents"));
+}
 
 QCoro::Task<Tag> sendTagCreate(std::shared_ptr<api::HttpClient> client,
                                std::shared_ptr<storage::EntityCache> cache, WriteCall call)
@@ -23,18 +131,16 @@ QCoro::Task<Tag> sendTagCreate(std::shared_ptr<api::HttpClient> client,
     QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
     const JsonText reply = co_await std::move(sending);
     Tag tag = api::decodeReply<Tag>(reply, QStringLiteral("TagRepository.createTag"));
-    QCoro::Task<> caching = repositories::cacheUpsert(cache, scope, kTagKind, tag.id, reply.tree());
+    QCoro::Task<> caching = followInCache(
+        repositories::cacheUpsert(cache, scope, kTagKind, tag.id, reply.tree()), QStringLiteral("Create"));
     co_await std::move(caching);
     co_return tag;
 }
 
 QCoro::Task<> sendEntityTags(std::shared_ptr<api::HttpClient> client, QString path, QStringList tagIds)
 {
-    Json ids = Json::array();
-    for (const QString &id : tagIds)
-        ids.push_back(id.toStdString());
     QCoro::Task<JsonText> sending = repositories::sendWrite(
-        std::move(client), WriteCall{QStringLiteral("PUT"), std::move(path), Json{{"tag_ids", ids}}});
+        std::move(client), WriteCall{QStringLiteral("PUT"), std::move(path), Json{{"tag_ids", idArray(tagIds)}}});
     (void)co_await std::move(sending);
 }
 
@@ -72,6 +178,42 @@ QCoro::Task<> TagRepository::setEntityTags(models::TaggableEntityType kind, QStr
     const QString path = QStringLiteral("/tags/") + models::enumNameText(kind)
                          + QLatin1Char('/') + entityId;
     return sendEntityTags(client(), path, std::move(tagIds));
+}
+
+QCoro::Task<Tag> TagRepository::updateTag(QString id, models::UpdateTagRequest request) const
+{
+    WriteCall call{QStringLiteral("PUT"), QStringLiteral("/tags/") + id, models::toJson(request)};
+    return sendTagUpdate(client(), cache(), std::move(id), std::move(call));
+}
+
+QCoro::Task<> TagRepository::deleteTag(QString id) const
+{
+    return sendTagDelete(client(), cache(), std::move(id));
+}
+
+QCoro::Task<models::MergeTagsResponse> TagRepository::mergeTags(QString targetId,
+                                                               QStringList sourceIds) const
+{
+    return sendTagMerge(client(), cache(), std::move(targetId), std::move(sourceIds));
+}
+
+QCoro::Task<> TagRepository::reorderTags(QStringList tagIds) const
+{
+    return [](std::shared_ptr<api::HttpClient> client, Json body) -> QCoro::Task<> {
+        QCoro::Task<JsonText> sending = repositories::sendWrite(
+            std::move(client), WriteCall{QStringLiteral("POST"), QStringLiteral("/tags/reorder"), std::move(body)});
+        (void)co_await std::move(sending);
+    }(client(), Json{{"tag_ids", idArray(tagIds)}});
+}
+
+QCoro::Task<models::TagContents> TagRepository::getTagContents(QString id) const
+{
+    return fetchTagContents(client(), std::move(id));
+}
+
+QCoro::Task<> TagRepository::pruneCachedAssociations(QSet<QString> tagIds) const
+{
+    return pruneAssociations(cache(), std::move(tagIds));
 }
 
 QCoro::Task<> TagRepository::cacheTag(Tag tag) const

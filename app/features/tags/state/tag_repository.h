@@ -1,7 +1,9 @@
 #pragma once
 // Every server call about tags: the cached tag list (kind "tag", GET "/tags"), the cached
 // associations of tags with items (kind "entity_tag_association", GET "/tags/associations"),
-// creating a tag and replacing the tags of one item.
+// creating, changing, deleting, merging and reordering tags, replacing the tags of one item and
+// reading what carries a tag. A cache write after a call the server answered is logged, never
+// turned into the call's failure: the server's change stands either way.
 
 #include "app/core/repositories/cached_list_repository.h"
 #include "app/models/enums/taggable_entity_type.h"
@@ -9,6 +11,7 @@
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
+#include <QSet>
 #include <QStringList>
 
 namespace tags {
@@ -38,6 +41,20 @@ public:
     // PUT "/tags/<kind>/<entity id>" with {"tag_ids": [...]}: the list replaces the item's tags.
     QCoro::Task<> setEntityTags(models::TaggableEntityType kind, QString entityId,
                                 QStringList tagIds) const;
+    // PUT "/tags/<id>"; the reply is cached under the id.
+    QCoro::Task<Tag> updateTag(QString id, models::UpdateTagRequest request) const;
+    // DELETE "/tags/<id>", then the tag leaves the cached tags and associations.
+    QCoro::Task<> deleteTag(QString id) const;
+    // POST "/tags/<target>/merge". Never queued offline: a merge replayed later would move what
+    // the user sees now only by then.
+    QCoro::Task<models::MergeTagsResponse> mergeTags(QString targetId, QStringList sourceIds) const;
+    // POST "/tags/reorder" with {"tag_ids": [...]}.
+    QCoro::Task<> reorderTags(QStringList tagIds) const;
+    // GET "/search/tag-contents/<id>".
+    QCoro::Task<models::TagContents> getTagContents(QString id) const;
+    // Drops the cached associations of the tags, when they are in memory (a file not read yet
+    // is left alone); rewritten only when a row went.
+    QCoro::Task<> pruneCachedAssociations(QSet<QString> tagIds) const;
     // Keeps a tag whose create waits in the offline queue in the cached list, so that a start
     // before the replay still shows it.
     QCoro::Task<> cacheTag(Tag tag) const;

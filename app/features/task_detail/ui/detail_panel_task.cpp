@@ -22,6 +22,7 @@
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/mention_text_field.h"
 #include "app/features/tags/state/entity_tags_cache.h"
+#include "app/features/tags/ui/tag_chips.h"
 #include "app/features/task_detail/state/detail_texts.h"
 #include "app/features/task_detail/ui/detail_parts.h"
 #include "app/features/task_detail/ui/subtask_views.h"
@@ -484,14 +485,12 @@ void DetailPanelTask::fillTags()
     if (!m_task || !m_body)
         return;
     PropertyRow *r = m_rows[QStringLiteral("Tags")];
-    QStringList names;
-    for (const models::Tag &tag :
-         m_container.read(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, m_taskId})))
-        names << tag.name;
-    if (names.isEmpty())
+    QList<models::Tag> held =
+        m_container.read(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, m_taskId}));
+    if (held.isEmpty())
         r->setValue({QStringLiteral("Add tags"), ValueTone::muted});
     else
-        r->setValueWidget(new TagChips(names));
+        r->setValueWidget(new tags::TagChipList(std::move(held), 3));
 }
 
 void DetailPanelTask::fillGoal()

@@ -115,23 +115,6 @@ private:
     models::TaskPriority m_priority = models::TaskPriority::none;
 };
 
-// The first three tags as chips and "+N" for the rest, whose hint is "N more tag(s)".
-class TagChips final : public QWidget {
-public:
-    explicit TagChips(QStringList names, QWidget *parent = nullptr);
-    [[nodiscard]] const QStringList &names() const { return m_names; }
-    [[nodiscard]] QString overflowHint() const;
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] QStringList chips() const;
-
-    QStringList m_names;
-};
-
 // What a tap on each link of the title opens: the linked item's route, or "/" for a kind
 // without one (pushed on top of the current page).
 using RouteOpener = std::function<void(const QString &route)>;

@@ -1,0 +1,220 @@
+#include "app/features/favorites/ui/favorites_screen.h"
+
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/components/feedback/state/toast_notifier.h"
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/loading/state/skeleton_layout.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/logo/ui/empty_state_view.h"
+#include "app/components/pickers/ui/favorite_row.h"
+#include "app/components/structure/ui/page_header.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/features/favorites/state/favorites_page_rules.h"
+#include "app/features/favorites/state/favorites_store.h"
+#include "toolkit/async/detached.h"
+
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QVBoxLayout>
+
+namespace favorites {
+
+namespace ts = toolkit::state;
+using models::Favorite;
+
+namespace {
+
+constexpr int kFavoritesColumnWidth = 720;
+constexpr auto kRemoveUndoFor = std::chrono::seconds(6);
+constexpr char32_t kStarOutlined = 0xE83A;
+
+} // namespace
+
+FavoritesScreen::FavoritesScreen(ts::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_watch(container)
+{
+    setObjectName(QStringLiteral("favoritesScreen"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    structure::PageHeader::Inputs header;
+    header.title = QStringLiteral("Favorites");
+    header.subtitle = favoritesCountLine(0);
+    header.sidebarRoom = true;
+    m_header = new structure::PageHeader(container, header, this);
+    outer->addWidget(m_header);
+
+    auto *column = new QWidget(this);
+    column->setMaximumWidth(kFavoritesColumnWidth);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(16, 0, 16, 16);
+    m_stack = new QStackedWidget(column);
+    columnLayout->addWidget(m_stack);
+
+    loading::SkeletonRow skeletonRow;
+    skeletonRow.leading = loading::SkeletonLeading::square;
+    skeletonRow.leadingSize = 20;
+    skeletonRow.padding = QMarginsF(0, 8, 0, 8);
+    m_loading = loading::skeletonListView(QStringLiteral("your favorites"), skeletonRow, 5);
+    m_stack->addWidget(m_loading);
+
+    m_errorPage = new QWidget(m_stack);
+    new QVBoxLayout(m_errorPage);
+    m_stack->addWidget(m_errorPage);
+
+    logo::EmptyStateOptions empty;
+    empty.icon = kStarOutlined;
+    empty.title = QStringLiteral("No favorites yet");
+    empty.subtitle = QStringLiteral("Star anything from its detail page to pin it here.");
+    m_empty = new logo::EmptyStateView(empty, m_stack);
+    m_empty->setObjectName(QStringLiteral("favoritesEmpty"));
+    m_stack->addWidget(m_empty);
+
+    auto *scroll = new QScrollArea(m_stack);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->viewport()->setAutoFillBackground(false);
+    m_listPage = new QWidget;
+    m_listPage->setObjectName(QStringLiteral("favoritesList"));
+    m_rows = new QVBoxLayout(m_listPage);
+    m_rows->setContentsMargins(0, 0, 0, 0);
+    m_rows->setSpacing(2);
+    m_rows->addStretch(1);
+    scroll->setWidget(m_listPage);
+    m_stack->addWidget(scroll);
+
+    auto *centre = new QHBoxLayout;
+    centre->addStretch(1);
+    centre->addWidget(column, 100);
+    centre->addStretch(1);
+    outer->addLayout(centre, 1);
+
+    m_watch.on(favoritesProvider, [this](const ts::AsyncValue<QList<Favorite>> &value) {
+        m_state = value;
+        refresh();
+    });
+    m_watch.on(resolvedFavoritesProvider, [this](const QList<FavoriteDisplayItem> &items) {
+        m_items = items;
+        refresh();
+    });
+}
+
+FavoritesScreen::~FavoritesScreen()
+{
+    m_lifetime.end();
+}
+
+void FavoritesScreen::refresh()
+{
+    m_header->subtitleLabel()->setText(favoritesCountLine(m_items.size()));
+    if (m_state.hasError()) {
+        delete m_errorContent;
+        m_errorContent = new feedback::ErrorView(
+            m_state.error()->exception,
+            [this] { toolkit::async::runDetached(m_container.notifier(favoritesProvider).reload(),
+                                                 QStringLiteral("[FavoritesScreen] retry")); },
+            false, m_errorPage);
+        m_errorPage->layout()->addWidget(m_errorContent);
+        m_shown = Shown::error;
+        m_stack->setCurrentWidget(m_errorPage);
+        return;
+    }
+    if (!m_state.isData()) {
+        m_shown = Shown::loading;
+        m_stack->setCurrentWidget(m_loading);
+        return;
+    }
+    m_shown = m_items.isEmpty() ? Shown::empty : Shown::list;
+    m_stack->setCurrentWidget(m_items.isEmpty() ? m_empty : m_stack->widget(3));
+    rebuildRows();
+}
+
+void FavoritesScreen::rebuildRows()
+{
+    while (m_rows->count() > 1) {
+        QLayoutItem *item = m_rows->takeAt(0);
+        delete item->widget();
+        delete item;
+    }
+    for (int i = 0; i < m_items.size(); ++i) {
+        const FavoriteDisplayItem &item = m_items.at(i);
+        pickers::FavoriteRow::Inputs inputs;
+        inputs.favorite = {item.favorite, item.title, item.done};
+        inputs.index = i;
+        inputs.onOpen = [this, i] { open(i); };
+        inputs.onRemove = [this, i] { removeFavoriteWithUndo(i); };
+        if (i > 0)
+            inputs.onMoveUp = [this, i] { moveFavorite(i, i - 1); };
+        if (i + 1 < m_items.size())
+            inputs.onMoveDown = [this, i] { moveFavorite(i, i + 1); };
+        auto *row = new pickers::FavoriteRow(m_container, std::move(inputs), m_listPage);
+        m_rows->insertWidget(i, row);
+    }
+}
+
+void FavoritesScreen::open(int index)
+{
+    if (index < 0 || index >= m_items.size() || m_items.at(index).route.isEmpty())
+        return;
+    const auto navigator = m_container.read(entities::entityNavigatorProvider);
+    if (navigator && navigator->push)
+        navigator->push(m_items.at(index).route);
+}
+
+void FavoritesScreen::moveFavorite(int from, int to)
+{
+    FavoritesNotifier &store = m_container.notifier(favoritesProvider);
+    const QList<Favorite> ordered = movedFavorites(store.current(), m_items, from, to);
+    toolkit::async::runDetached(
+        [](ts::Container &container, QList<Favorite> ordered) -> QCoro::Task<> {
+            try {
+                auto reordering = container.notifier(favoritesProvider).reorder(std::move(ordered));
+                co_await std::move(reordering);
+            } catch (...) {
+                feedback::showOperationError(container, std::current_exception());
+            }
+        }(m_container, ordered),
+        QStringLiteral("[FavoritesScreen] reorder"));
+}
+
+void FavoritesScreen::removeFavoriteWithUndo(int index)
+{
+    if (index < 0 || index >= m_items.size())
+        return;
+    const Favorite removed = m_items.at(index).favorite;
+    // The place in the whole list: rows not shown count too.
+    const int fullIndex = favoriteIndex(m_container.notifier(favoritesProvider).current(), removed.entityId,
+                                        removed.type)
+                              .value_or(index);
+    toolkit::async::runDetached(
+        [](ts::Container &container, Favorite removed, int fullIndex) -> QCoro::Task<> {
+            try {
+                auto removing = container.notifier(favoritesProvider).remove(removed.entityId, removed.type);
+                co_await std::move(removing);
+            } catch (...) {
+                feedback::showFailureToast(container.notifier(feedback::currentToastProvider),
+                                           std::current_exception());
+                co_return;
+            }
+            ts::Container *target = &container;
+            container.notifier(feedback::currentToastProvider)
+                .present(feedback::ToastMessage(
+                    QStringLiteral("Removed from favorites"), feedback::ToastTone::destructive,
+                    feedback::ToastAction::undoWith([target, removed, fullIndex]() -> QCoro::Task<> {
+                        FavoritesNotifier &store = target->notifier(favoritesProvider);
+                        auto adding = store.add(removed.entityId, removed.type);
+                        co_await std::move(adding);
+                        auto reordering = target->notifier(favoritesProvider)
+                                              .reorder(favoritesWithItemAt(target->notifier(favoritesProvider).current(),
+                                                                           removed.entityId, removed.type, fullIndex));
+                        co_await std::move(reordering);
+                    }),
+                    kRemoveUndoFor));
+        }(m_container, removed, fullIndex),
+        QStringLiteral("[FavoritesScreen] remove"));
+}
+
+} // namespace favorites

@@ -1,0 +1,56 @@
+#pragma once
+// "/favorites": the pinned items whose items are loaded, as rows that open them, move up and
+// down and are removed with a 6 s Undo. Every order sent names every favourite: those no row
+// shows keep their places.
+
+#include "app/features/favorites/state/resolved_favorites.h"
+#include "toolkit/async/lifetime.h"
+#include "toolkit/state/state.h"
+
+#include <QWidget>
+
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace structure {
+class PageHeader;
+}
+
+namespace favorites {
+
+class FavoritesScreen final : public QWidget {
+public:
+    enum class Shown { loading, error, empty, list };
+
+    explicit FavoritesScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
+    ~FavoritesScreen() override;
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] structure::PageHeader *header() const { return m_header; }
+    [[nodiscard]] const QList<FavoriteDisplayItem> &items() const { return m_items; }
+
+    void moveFavorite(int from, int to);
+    void removeFavoriteWithUndo(int index);
+    void open(int index);
+
+private:
+    void refresh();
+    void rebuildRows();
+
+    toolkit::state::Container &m_container;
+    structure::PageHeader *m_header;
+    QStackedWidget *m_stack;
+    QWidget *m_loading;
+    QWidget *m_errorPage;
+    QWidget *m_errorContent = nullptr;
+    QWidget *m_empty;
+    QWidget *m_listPage;
+    QVBoxLayout *m_rows;
+    toolkit::state::AsyncValue<QList<models::Favorite>> m_state = toolkit::state::AsyncValue<QList<models::Favorite>>::loading();
+    QList<FavoriteDisplayItem> m_items;
+    Shown m_shown = Shown::loading;
+    toolkit::async::Lifetime m_lifetime;
+    toolkit::state::Watch m_watch; // last
+};
+
+} // namespace favorites

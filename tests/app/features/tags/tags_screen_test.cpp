@@ -1,0 +1,155 @@
+// The tags screen over a real server: its subtitle and groups, search with the "Unused" group
+// only without a query, a dragged row's order sent to the server, and the screen and the tag
+// dialogs rendered light and dark.
+
+#include "tests/app/features/tags/tags_test_support.h"
+
+#include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/app_search_field.h"
+#include "app/components/overlay/ui/confirm_dialog.h"
+#include "app/components/structure/ui/page_header.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/features/tags/state/tag_screen_rules.h"
+#include "app/features/tags/ui/tag_dialogs.h"
+#include "app/features/tags/ui/tags_screen.h"
+#include "app/features/task_views/state/list_preferences.h"
+#include "tests/support/screen_shots.h"
+
+#include <QLayout>
+#include <QLineEdit>
+#include <QTest>
+
+namespace {
+
+using namespace tags_test;
+
+class TagsScreenOnServer : public TagsOnServer {
+protected:
+    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+
+    // Work carries a task; Home and Errands carry nothing.
+    void makeTags()
+    {
+        m_work = makeServerTag("Work");
+        m_home = makeServerTag("Home");
+        m_errands = makeServerTag("Errands");
+        tagOnServer(makeServerTask("Plan").id, {m_work});
+        (void)tagList();
+    }
+    static QStringList rowTexts(const tags::TagsScreen &screen)
+    {
+        QStringList texts;
+        for (int row = 0; row < screen.model()->rowCount(); ++row)
+            texts.append(screen.model()->index(row).data(Qt::DisplayRole).toString());
+        return texts;
+    }
+    // The stored sort is the list preferences' own concern; the screen takes the unit's value.
+    void useManualSort() { window().overrideValue(task_views::tagSortProvider, models::TagSort::manual); }
+
+    QString m_work, m_home, m_errands;
+};
+
+TEST_F(TagsScreenOnServer, TheSubtitleGroupsAndSearchFollowTheTags)
+{
+    makeTags();
+    tags::TagsScreen screen(window());
+    EXPECT_EQ(screen.header()->subtitleLabel()->text(), "3 tags · 2 unused");
+    EXPECT_EQ(rowTexts(screen), (QStringList{"Work", "Unused", "Errands", "Home"}));
+    EXPECT_EQ(screen.shown(), tags::TagsScreen::Shown::list);
+
+    screen.setSearching(true);
+    EXPECT_FALSE(screen.searchField()->isHidden());
+    screen.setQuery("o");
+    EXPECT_EQ(rowTexts(screen), (QStringList{"Work", "Home"})) << "no Unused group with a query";
+    screen.setQuery("## ");
+    EXPECT_EQ(rowTexts(screen), (QStringList{"Work", "Unused", "Errands", "Home"})) << "marks alone are no query";
+    screen.setQuery("zzz");
+    EXPECT_EQ(screen.shown(), tags::TagsScreen::Shown::noMatch);
+    EXPECT_EQ(screen.noMatchLabel()->text(), "No tags match \"zzz\"");
+    screen.setSearching(false);
+    EXPECT_TRUE(screen.searchField()->isHidden());
+    EXPECT_EQ(screen.shown(), tags::TagsScreen::Shown::list) << "closing the search clears the query";
+}
+
+TEST_F(TagsScreenOnServer, WithoutTagsTheScreenSaysNoneYet)
+{
+    tags::TagsScreen screen(window());
+    EXPECT_EQ(screen.header()->subtitleLabel()->text(), "None yet");
+    EXPECT_EQ(screen.shown(), tags::TagsScreen::Shown::empty);
+}
+
+TEST_F(TagsScreenOnServer, DraggingTheFirstOfThreeRowsToTheEndSendsTheNewOrder)
+{
+    const QString one = makeServerTag("One");
+    const QString two = makeServerTag("Two");
+    const QString three = makeServerTag("Three");
+    useManualSort();
+    ASSERT_EQ(tagList().size(), 3);
+    tags::TagsScreen screen(window());
+    ASSERT_TRUE(screen.model()->groups().reorderable);
+    ASSERT_EQ(screen.model()->mainIds(), (QStringList{one, two, three}));
+    screen.moveRow(0, 3);
+    EXPECT_TRUE(waitUntil([&] { return serverTagNames() == QStringList{"Two", "Three", "One"}; }));
+    EXPECT_EQ(screen.model()->mainIds(), (QStringList{two, three, one}));
+}
+
+TEST_F(TagsScreenOnServer, TheScreenAndTheDialogsRenderLightAndDark)
+{
+    makeTags();
+    const auto settle = [] { QTest::qWait(500); };
+    screen_shots::renderInBothThemes(
+        "tags_screen_groups", QSize(1000, 640),
+        [&](QWidget *w) { w->layout()->addWidget(new tags::TagsScreen(window(), w)); }, settle);
+    screen_shots::renderInBothThemes(
+        "tags_screen_no_match", QSize(560, 520),
+        [&](QWidget *w) {
+            auto *screen = new tags::TagsScreen(window(), w);
+            w->layout()->addWidget(screen);
+            screen->setSearching(true);
+            screen->searchField()->setText("zzz");
+            screen->setQuery("zzz");
+        },
+        settle);
+    screen_shots::renderInBothThemes(
+        "tags_screen_empty", QSize(1000, 560),
+        [&](QWidget *w) {
+            window().notifier(tags::tagsProvider).setTags({});
+            w->layout()->addWidget(new tags::TagsScreen(window(), w));
+        },
+        settle);
+    ASSERT_TRUE(runTask(window().notifier(tags::tagsProvider).refreshSilently()));
+    const Tag work = tagList()[0];
+    const auto dialog = [&](const QString &name, const std::function<void(QWidget *)> &open) {
+        screen_shots::renderInBothThemes(
+            name, QSize(560, 620),
+            [&](QWidget *w) {
+                w->layout()->addWidget(new QWidget(w));
+                open(w);
+            },
+            settle);
+    };
+    dialog("tags_dialog_editor", [&](QWidget *w) {
+        overlay::openCardDialog(w, [&](overlay::Surface &surface) {
+            return new tags::TagEditorDialog(window(), work, surface);
+        });
+    });
+    dialog("tags_dialog_delete", [&](QWidget *w) {
+        overlay::openConfirmDialog(w, "Delete tag", tags::deleteImpactText(work), "Delete", true);
+    });
+    dialog("tags_dialog_merge", [&](QWidget *w) {
+        overlay::openCardDialog(
+            w, [&](overlay::Surface &surface) { return new tags::MergeTagDialog(window(), work, surface); }, 380);
+    });
+}
+
+TEST_F(TagsScreenOnServer, TheCustomOrderRendersWithHandles)
+{
+    useManualSort();
+    makeTags();
+    screen_shots::renderInBothThemes(
+        "tags_screen_custom_order", QSize(1000, 560),
+        [&](QWidget *w) { w->layout()->addWidget(new tags::TagsScreen(window(), w)); },
+        [] { QTest::qWait(500); });
+}
+
+} // namespace
