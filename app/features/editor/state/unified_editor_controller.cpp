@@ -218,6 +218,12 @@ void UnifiedEditorController::apply(document::Transaction transaction)
     contentChanged();
 }
 
+void UnifiedEditorController::setSelection(std::optional<document::Selection> selection)
+{
+    if (!m_disposed)
+        m_state.setSelection(std::move(selection));
+}
+
 bool UnifiedEditorController::undo()
 {
     const bool done = !m_disposed && m_state.undo();

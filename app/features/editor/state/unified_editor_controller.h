@@ -77,6 +77,8 @@ public:
     void apply(document::Transaction transaction);
     bool undo();
     bool redo();
+    // A caret move or a selection made without changing the document.
+    void setSelection(std::optional<document::Selection> selection);
 
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentionSpans() const { return m_spans; }
 
