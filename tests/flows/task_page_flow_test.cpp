@@ -14,8 +14,7 @@ class TaskPageFlow : public FlowTest {
 protected:
     [[nodiscard]] QString descriptionShown()
     {
-        auto *editor = qobject_cast<QPlainTextEdit *>(find(QStringLiteral("pageDescription")));
-        return editor ? editor->toPlainText() : QString();
+        return editableText(find(QStringLiteral("pageDescription")));
     }
     [[nodiscard]] QString titleShown()
     {

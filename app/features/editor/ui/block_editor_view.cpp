@@ -6,6 +6,8 @@
 #include "app/features/editor/state/document/node_builders.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QDateTime>
 #include <QDropEvent>
@@ -220,6 +222,66 @@ std::unique_ptr<Node> retyped(const Node &node, std::string type, Json data = nu
 
 } // namespace
 
+namespace {
+
+// Screen readers (and the flows) read the view as editable text: the document's plain text, the
+// caret counted in it.
+class AccessibleBlockEditor final : public QAccessibleWidget, public QAccessibleTextInterface {
+public:
+    explicit AccessibleBlockEditor(BlockEditorView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        return type == QAccessible::TextInterface ? static_cast<QAccessibleTextInterface *>(this)
+                                                  : QAccessibleWidget::interface_cast(type);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.editable = !view()->isReadOnly();
+        s.readOnly = view()->isReadOnly();
+        s.multiLine = true;
+        return s;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Value ? all() : QAccessibleWidget::text(t);
+    }
+    void selection(int, int *start, int *end) const override { *start = *end = 0; }
+    int selectionCount() const override { return 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    QString text(int start, int end) const override
+    {
+        const QString whole = all();
+        return whole.mid(start, (end < 0 ? whole.size() : end) - start);
+    }
+    int characterCount() const override { return int(all().size()); }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint &) const override { return 0; }
+    void scrollToSubstring(int, int) override {}
+    QString attributes(int, int *start, int *end) const override
+    {
+        *start = *end = 0;
+        return {};
+    }
+
+private:
+    [[nodiscard]] BlockEditorView *view() const { return static_cast<BlockEditorView *>(widget()); }
+    [[nodiscard]] QString all() const { return view()->controller()->plainText(); }
+};
+
+QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
+{
+    auto *view = dynamic_cast<BlockEditorView *>(object);
+    return view ? new AccessibleBlockEditor(view) : nullptr;
+}
+
+} // namespace
+
 BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> controller, Options options,
                                  QWidget *parent)
     : QAbstractScrollArea(parent), m_controller(std::move(controller)), m_options(std::move(options))
@@ -235,6 +297,11 @@ BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> contro
     if (m_options.placeholder.isEmpty())
         m_options.placeholder = defaultEditorPlaceholder(m_options.mode);
     focus::markAsTextEditor(this);
+    static const bool accessible = [] {
+        QAccessible::installFactory(accessibleFactory);
+        return true;
+    }();
+    (void)accessible;
     buildCommands();
     m_controller->setOnContentReplaced([this] { reload(); });
     rebuildItems();
@@ -248,6 +315,11 @@ BlockEditorView::~BlockEditorView()
 
 QMarginsF BlockEditorView::contentPadding() const
 {
+    return m_padding;
+}
+
+QMarginsF BlockEditorView::computePadding() const
+{
     const auto width = document::editorWidthOf(m_controller->state().document().page().data);
     QMarginsF padding = editorContentPadding(m_options.mode, m_options.readOnly, width, viewport()->width(),
                                              m_options.pagePadding);
@@ -259,11 +331,26 @@ QMarginsF BlockEditorView::contentPadding() const
 void BlockEditorView::reload()
 {
     m_layouts.clear();
-    changed();
+    changed(false);
+}
+
+void BlockEditorView::setReadOnly(bool readOnly)
+{
+    if (m_options.readOnly == readOnly)
+        return;
+    m_options.readOnly = readOnly;
+    setAttribute(Qt::WA_InputMethodEnabled, !readOnly);
+    setAcceptDrops(!readOnly);
+    m_commands.clear();
+    buildCommands();
+    rebuildItems();
+    viewport()->update();
 }
 
 void BlockEditorView::rebuildItems()
 {
+    // The page width is read again after every transaction and resize.
+    m_padding = computePadding();
     m_items.clear();
     m_indexOfId.clear();
     const Node &page = m_controller->state().document().page();
@@ -302,11 +389,13 @@ void BlockEditorView::rebuildItems()
     updateScrollRange();
 }
 
-void BlockEditorView::changed()
+void BlockEditorView::changed(bool edited)
 {
     rebuildItems();
     viewport()->update();
-    if (m_options.onChanged)
+    QAccessibleTextUpdateEvent update(this, 0, QString(), QString());
+    QAccessible::updateAccessibility(&update);
+    if (edited && m_options.onChanged)
         m_options.onChanged();
 }
 
@@ -347,15 +436,17 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
 {
     const Item &item = *m_items[std::size_t(index)];
     const Node &node = *item.node;
-    const theme::AppColors colors = theme::appColorsOf(this);
     const qreal width = textWidth(index);
-    const auto selection = m_controller->state().selection();
+    const auto &selection = m_controller->state().selection();
     const bool caretHere = selection && selection->head.path == item.path;
     const QString preedit = caretHere ? m_preedit : QString();
+    if (m_ink == 0)
+        m_ink = theme::appColorsOf(this).text.rgba();
     auto &slot = m_layouts[node.id];
-    if (slot && slot->revision == node.revision && slot->width == width && slot->ink == colors.text.rgba()
+    if (slot && slot->revision == node.revision && slot->width == width && slot->ink == m_ink
         && slot->preedit == preedit)
         return *slot;
+    const theme::AppColors colors = theme::appColorsOf(this);
     slot = std::make_unique<Layout>();
     slot->revision = node.revision;
     slot->width = width;
@@ -425,6 +516,8 @@ void BlockEditorView::paintEvent(QPaintEvent *)
     p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
     p.fillRect(viewport()->rect(), colors.background);
+    // The theme may have changed since the last frame: layouts of another ink are made again.
+    m_ink = colors.text.rgba();
     if (m_items.empty())
         return;
     const QMarginsF padding = contentPadding();
@@ -437,7 +530,7 @@ void BlockEditorView::paintEvent(QPaintEvent *)
     int last = index;
     for (; index < int(m_items.size()) && top < viewport()->height(); ++index) {
         const Layout &layout = layoutFor(index);
-        paintItem(p, index, top);
+        paintItem(p, index, top, colors, padding);
         top += layout.height;
         last = index;
     }
@@ -505,12 +598,12 @@ void BlockEditorView::dropEvent(QDropEvent *event)
     event->acceptProposedAction();
 }
 
-void BlockEditorView::paintItem(QPainter &p, int index, qreal top) const
+void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors,
+                                const QMarginsF &padding) const
 {
     const Item &item = *m_items[std::size_t(index)];
     const Node &node = *item.node;
     const Layout &layout = *m_layouts.at(node.id);
-    const theme::AppColors colors = theme::appColorsOf(this);
     const qreal left = textLeft(index);
     const qreal textTop = top + layout.textTop;
     const EditorMetrics &m = editorMetricsFor(m_options.mode);
@@ -1036,7 +1129,9 @@ RangeDelete deleteRangeOps(const Node &page, const Selection &selection)
     for (const Path &path : document::blocksInSelection(page, selection)) {
         if (firstStays && (path == s.path || isAncestor(path, s.path)))
             continue;
-        if (std::any_of(doomed.begin(), doomed.end(), [&](const Path &d) { return isAncestor(d, path); }))
+        // In document order a block's descendants follow it: the last one taken is the only
+        // ancestor to look for.
+        if (!doomed.empty() && isAncestor(doomed.back(), path))
             continue;
         doomed.push_back(path);
     }
@@ -1054,8 +1149,22 @@ RangeDelete deleteRangeOps(const Node &page, const Selection &selection)
                 }(),
                                        std::move(moved)));
     }
-    for (auto it = doomed.rbegin(); it != doomed.rend(); ++it)
-        out.operations.push_back(Operation::deleteNodes(*it));
+    // Neighbouring siblings go in one operation: a long run would otherwise carry each path
+    // through every deletion before it.
+    std::vector<std::pair<Path, int>> runs;
+    for (const Path &path : doomed) {
+        if (!runs.empty()) {
+            auto &[at, count] = runs.back();
+            if (at.size() == path.size() && std::equal(at.begin(), at.end() - 1, path.begin())
+                && at.back() + count == path.back()) {
+                ++count;
+                continue;
+            }
+        }
+        runs.emplace_back(path, 1);
+    }
+    for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+        out.operations.push_back(Operation::deleteNodes(it->first, it->second));
     const int topDoomed = int(std::count_if(doomed.begin(), doomed.end(), [](const Path &p) { return p.size() == 1; }));
     if (!firstStays) {
         out.caret = Position{s.path, 0};
@@ -1097,8 +1206,10 @@ bool BlockEditorView::insertText(const QString &text)
     transaction.reason = QStringLiteral("typing");
     m_controller->apply(std::move(transaction));
     changed();
+    // Rules close on a space or on a marker's last character.
     const std::optional<Selection> after = m_controller->state().selection();
-    if (after)
+    static const QString closers = QStringLiteral(" *_`~");
+    if (after && text.size() == 1 && closers.contains(text.at(0)))
         applyInputRules(after->head.path, after->head.offset);
     restartBlink();
     ensureCaretVisible();

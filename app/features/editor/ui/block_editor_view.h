@@ -8,6 +8,7 @@
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QColor>
 #include <QMarginsF>
 #include <QUrl>
 #include <QKeyCombination>
@@ -19,6 +20,10 @@
 #include <vector>
 
 class QTextLayout;
+
+namespace theme {
+struct AppColors;
+}
 
 namespace editor {
 
@@ -89,6 +94,11 @@ public:
     [[nodiscard]] bool isDragOver() const { return m_dragOver; }
     // The blocks were changed from outside the view.
     void reload();
+    // A completed task's body cannot change.
+    void setReadOnly(bool readOnly);
+    [[nodiscard]] bool isReadOnly() const { return m_options.readOnly; }
+    [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
+    bool selectAll();
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -115,14 +125,17 @@ public:
 
 private:
     void rebuildItems();
-    void changed(); // after a transaction or undo: items, heights, scroll, repaint
+    [[nodiscard]] QMarginsF computePadding() const;
+    // After a transaction or undo: items, heights, scroll, repaint; an edit is told to the host.
+    void changed(bool edited = true);
     Layout &layoutFor(int index) const;
     [[nodiscard]] qreal estimateFor(int index) const;
     [[nodiscard]] qreal textWidth(int index) const;
     [[nodiscard]] qreal textLeft(int index) const;
     void updateScrollRange();
     void pruneLayouts() const;
-    void paintItem(QPainter &p, int index, qreal top) const;
+    void paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors,
+                   const QMarginsF &padding) const;
     [[nodiscard]] int itemIndexOf(const std::vector<int> &path) const;
     [[nodiscard]] std::optional<std::pair<int, int>> hitItem(QPointF viewportPoint) const;
     [[nodiscard]] std::optional<PositionHit> hitTest(QPointF viewportPoint) const;
@@ -141,7 +154,6 @@ private:
     bool toggleMark(const char *key);
     bool undoRedo(bool redo);
     bool moveCaret(int key, bool extend, bool word);
-    bool selectAll();
     void toggleTodo(int index, bool withChildren);
     void applyInputRules(const std::vector<int> &path, qsizetype caret);
 
@@ -165,6 +177,8 @@ private:
     QBasicTimer m_blink;
     QBasicTimer m_autoScroll;
     std::optional<document::Json> m_pending; // marks for the next typed text at a collapsed caret
+    QMarginsF m_padding;
+    mutable QRgb m_ink = 0; // the text colour the last frame was painted in
     int m_anchorItem = 0;
     qreal m_anchorOffset = 0;
 };
