@@ -81,6 +81,10 @@ public:
     void setSelection(std::optional<document::Selection> selection);
 
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentionSpans() const { return m_spans; }
+    // The mentions of the top-level blocks, in document order, offsets counted over their text
+    // with one between blocks.
+    [[nodiscard]] QList<mention_text::MentionSpan> mentionedEntities() const;
+    void setMentionSpans(QList<mention_text::MentionSpan> spans) { m_spans = std::move(spans); }
 
     // Called after the content was replaced from outside the editor (setContent).
     void setOnContentReplaced(std::function<void()> listener) { m_onReplaced = std::move(listener); }

@@ -1060,6 +1060,13 @@ void BlockEditorView::buildCommands()
         QStringLiteral("Selects the whole document"), [this](QKeyEvent *) { return selectAll(); });
     if (!editable)
         return;
+    // Tried before the standard backspace.
+    m_commands.insert(m_commands.begin(),
+                      Command{QStringLiteral("delete mention atomically"),
+                              keys({QKeyCombination(Qt::Key_Backspace), Qt::SHIFT | Qt::Key_Backspace}),
+                              QStringLiteral("backspace, shift+backspace"),
+                              QStringLiteral("Delete a mention pill as a single unit"),
+                              [this](QKeyEvent *) { return deleteMention(); }});
     add(QStringLiteral("undo"), keys({Qt::CTRL | Qt::Key_Z}), QStringLiteral("⌘Z"), QStringLiteral("Undoes"),
         [this](QKeyEvent *) { return undoRedo(false); });
     add(QStringLiteral("redo"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_Z, Qt::CTRL | Qt::Key_Y}), QStringLiteral("⇧⌘Z"),
@@ -1286,6 +1293,36 @@ void BlockEditorView::applyInputRules(const Path &path, qsizetype caret)
         changed();
         return;
     }
+}
+
+bool BlockEditorView::deleteMention()
+{
+    const auto &selection = m_controller->state().selection();
+    if (!selection || !selection->isCollapsed())
+        return false;
+    const Node *node = m_controller->state().document().nodeAt(selection->head.path);
+    const qsizetype caret = selection->head.offset;
+    if (!node || !node->delta || caret == 0)
+        return false;
+    qsizetype start = 0;
+    for (const document::TextRun &run : node->delta->runs()) {
+        const qsizetype end = start + run.text.size();
+        const Json *mention = run.attributes ? toolkit::json::member(*run.attributes, "mention") : nullptr;
+        if (mention && start < caret && caret <= end) {
+            Transaction t;
+            t.add(Operation::deleteText(selection->head.path, start, end - start));
+            t.selectionAfter = Selection::caret({selection->head.path, start});
+            m_controller->apply(std::move(t));
+            changed();
+            QList<mention_text::MentionSpan> mentions = m_controller->mentionedEntities();
+            m_controller->setMentionSpans(mentions);
+            if (m_options.onMentionsChanged)
+                m_options.onMentionsChanged(mentions);
+            return true;
+        }
+        start = end;
+    }
+    return false;
 }
 
 bool BlockEditorView::deleteBackward(bool word)

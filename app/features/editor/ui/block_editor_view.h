@@ -4,6 +4,7 @@
 // laid out, and text layouts are kept only for the visible blocks and a screen either side.
 // Every edit is a transaction on the controller, so one undo takes it back.
 
+#include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/editor_setup.h"
 
 #include <QAbstractScrollArea>
@@ -60,6 +61,8 @@ public:
         QString placeholder; // empty: the mode's default
         QMarginsF pagePadding;
         std::function<void()> onChanged; // after every applied transaction
+        // The document's mentions after a mention was deleted whole.
+        std::function<void(const QList<mention_text::MentionSpan> &)> onMentionsChanged;
         // Files dropped on an editable view; none: a drop is refused.
         std::function<void(const QList<QUrl> &)> onFilesDropped;
     };
@@ -147,6 +150,7 @@ private:
     // editing
     void buildCommands();
     bool insertText(const QString &text);
+    bool deleteMention();
     bool deleteBackward(bool word);
     bool deleteForward();
     bool splitBlock();

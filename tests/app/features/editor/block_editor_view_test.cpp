@@ -94,6 +94,7 @@ protected:
         options.mode = mode;
         options.pagePadding = QMarginsF(24, 16, 24, 16);
         options.onChanged = [this] { ++m_changes; };
+        options.onMentionsChanged = [this](const QList<mention_text::MentionSpan> &spans) { m_mentions = spans; };
         m_view = std::make_unique<BlockEditorView>(m_controller, options);
         m_view->resize(size);
         m_view->show();
@@ -118,6 +119,7 @@ protected:
     std::shared_ptr<UnifiedEditorController> m_controller;
     std::unique_ptr<BlockEditorView> m_view;
     int m_changes = 0;
+    std::optional<QList<mention_text::MentionSpan>> m_mentions;
 };
 
 TEST_F(BlockEditor, TypingEnterAndBackspaceSplitAndMerge)
@@ -304,6 +306,31 @@ TEST_F(BlockEditor, AMouseDragPastTheEdgeScrollsAndSelectsOn)
     const auto selection = *m_controller->state().selection();
     EXPECT_EQ(selection.anchor.path, (std::vector<int>{0}));
     EXPECT_GT(selection.head.path.at(0), 8) << "the selection went on with the scrolling";
+}
+
+TEST_F(BlockEditor, BackspaceAfterAMentionRemovesItWholeAndReportsTheRest)
+{
+    const auto mention = [](const char *id, const char *name) {
+        return Json{{"insert", "\xEF\xBF\xBC"},
+                    {"attributes", Json{{"mention", Json{{"id", id}, {"type", "person"}, {"name", name}}}}}};
+    };
+    const Json delta = Json::array({Json{{"insert", "Ask "}}, mention("p1", "Ann"), Json{{"insert", " and "}},
+                                    mention("p2", "Bo"), Json{{"insert", "!"}}});
+    open(pageOf(Json::array({Json{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}}})));
+    ASSERT_EQ(m_controller->mentionedEntities().size(), 2);
+    caretAt({0}, 5); // right after the first chip
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(0), QString::fromUtf8("Ask  and \xEF\xBF\xBC!"));
+    ASSERT_TRUE(m_mentions);
+    ASSERT_EQ(m_mentions->size(), 1);
+    EXPECT_EQ(m_mentions->front().entityId, "p2");
+    EXPECT_EQ(m_mentions->front().start, 9);
+    // Two characters past the second chip an ordinary character goes.
+    m_mentions.reset();
+    caretAt({0}, 11);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(0), QString::fromUtf8("Ask  and \xEF\xBF\xBC"));
+    EXPECT_FALSE(m_mentions);
 }
 
 TEST_F(BlockEditor, TextInputMethodsWriteOnlyTheirCommit)
