@@ -1186,6 +1186,17 @@ RangeDelete deleteRangeOps(const Node &page, const Selection &selection)
     return out;
 }
 
+// Adds the deletion of a range selection to the transaction; where the edit goes on.
+Position deletingSelection(const Node &page, const Selection &selection, Transaction &transaction)
+{
+    if (selection.isCollapsed())
+        return selection.head;
+    RangeDelete range = deleteRangeOps(page, selection);
+    for (Operation &op : range.operations)
+        transaction.add(std::move(op));
+    return range.caret;
+}
+
 } // namespace
 
 bool BlockEditorView::insertText(const QString &text)
@@ -1195,13 +1206,7 @@ bool BlockEditorView::insertText(const QString &text)
         return false;
     const Node &page = m_controller->state().document().page();
     Transaction transaction;
-    Position at = selection->head;
-    if (!selection->isCollapsed()) {
-        RangeDelete range = deleteRangeOps(page, *selection);
-        for (Operation &op : range.operations)
-            transaction.add(std::move(op));
-        at = range.caret;
-    }
+    const Position at = deletingSelection(page, *selection, transaction);
     const Node *node = document::nodeAt(page, at.path);
     if (!node || (!node->delta && selection->isCollapsed()))
         return false;
@@ -1295,6 +1300,21 @@ void BlockEditorView::applyInputRules(const Path &path, qsizetype caret)
     }
 }
 
+void BlockEditorView::turnIntoParagraph(const Path &path, std::optional<Position> caret)
+{
+    const Node *node = m_controller->state().document().nodeAt(path);
+    if (!node)
+        return;
+    // A kind is not data: the block is put back as a paragraph with its text and children.
+    Transaction t;
+    t.add(Operation::insertNode(path, retyped(*node, "paragraph")));
+    t.add(Operation::deleteNodes(path));
+    if (caret)
+        t.selectionAfter = Selection::caret(*caret);
+    m_controller->apply(std::move(t));
+    changed();
+}
+
 bool BlockEditorView::deleteMention()
 {
     const auto &selection = m_controller->state().selection();
@@ -1332,11 +1352,8 @@ bool BlockEditorView::deleteBackward(bool word)
         return false;
     const Node &page = m_controller->state().document().page();
     if (!selection->isCollapsed()) {
-        RangeDelete range = deleteRangeOps(page, *selection);
         Transaction t;
-        for (Operation &op : range.operations)
-            t.add(std::move(op));
-        t.selectionAfter = Selection::caret(range.caret);
+        t.selectionAfter = Selection::caret(deletingSelection(page, *selection, t));
         m_controller->apply(std::move(t));
         changed();
         return true;
@@ -1366,12 +1383,7 @@ bool BlockEditorView::deleteBackward(bool word)
     }
     // At a block's start: a heading, list item or quote turns into a paragraph first.
     if (node->type == "heading" || isListKind(node->type) || node->type == "quote") {
-        Transaction t;
-        t.add(Operation::insertNode(at.path, retyped(*node, "paragraph")));
-        t.add(Operation::deleteNodes(at.path));
-        t.selectionAfter = Selection::caret(at);
-        m_controller->apply(std::move(t));
-        changed();
+        turnIntoParagraph(at.path, at);
         return true;
     }
     const int index = itemIndexOf(at.path);
@@ -1438,18 +1450,10 @@ bool BlockEditorView::deleteForward()
     // The next block's start, merged back into this one.
     const Path nextPath = m_items[std::size_t(index + 1)]->path;
     const Node *next = m_items[std::size_t(index + 1)]->node;
-    if (next->type != "paragraph" && isText(*next)) {
-        Transaction t;
-        t.add(Operation::insertNode(nextPath, retyped(*next, "paragraph")));
-        t.add(Operation::deleteNodes(nextPath));
-        t.inHistory = true;
-        m_controller->apply(std::move(t));
-        changed();
-    }
+    if (next->type != "paragraph" && isText(*next))
+        turnIntoParagraph(nextPath, std::nullopt);
     m_controller->setSelection(Selection::caret({nextPath, 0}));
-    const std::size_t depth = m_controller->state().undoDepth();
     deleteBackward(false);
-    (void)depth;
     return true;
 }
 
@@ -1460,16 +1464,13 @@ bool BlockEditorView::splitBlock()
         return false;
     const Node &page = m_controller->state().document().page();
     Transaction t;
-    Position at = selection->head;
+    const Position at = deletingSelection(page, *selection, t);
     if (!selection->isCollapsed()) {
-        RangeDelete range = deleteRangeOps(page, *selection);
-        for (Operation &op : range.operations)
-            t.add(std::move(op));
+        // The range goes as a step of its own, then the split works on what is left.
         m_controller->apply(std::move(t));
         changed();
-        m_controller->setSelection(Selection::caret(range.caret));
+        m_controller->setSelection(Selection::caret(at));
         t = Transaction{};
-        at = range.caret;
     }
     const Node *node = m_controller->state().document().nodeAt(at.path);
     if (!node)
@@ -1504,11 +1505,7 @@ bool BlockEditorView::splitBlock()
     if (isListKind(node->type) && text.isEmpty()) {
         if (at.path.size() > 1)
             return nest(false);
-        t.add(Operation::insertNode(at.path, retyped(*node, "paragraph")));
-        t.add(Operation::deleteNodes(at.path));
-        t.selectionAfter = Selection::caret(at);
-        m_controller->apply(std::move(t));
-        changed();
+        turnIntoParagraph(at.path, at);
         return true;
     }
     std::unique_ptr<Node> fresh;
@@ -1589,29 +1586,31 @@ bool BlockEditorView::toggleMark(const char *key)
         m_pending = pending;
         return true;
     }
-    // On unless the whole range carries it already.
-    const std::vector<Path> blocks = document::blocksInSelection(page, *selection);
-    bool all = true;
-    for (const Path &path : blocks) {
-        const Node *node = document::nodeAt(page, path);
-        if (!node || !node->delta)
-            continue;
-        const qsizetype from = path == selection->start().path ? selection->start().offset : 0;
-        const qsizetype to = path == selection->end().path ? selection->end().offset : node->textLength();
-        const Delta part = node->delta->slice(from, to - from);
-        for (const auto &run : part.runs())
-            all = all && run.attributes && dataFlag(*run.attributes, key);
-    }
-    Transaction t;
-    for (const Path &path : blocks) {
+    // The text ranges the selection covers, block by block.
+    struct Range {
+        Path path;
+        qsizetype from;
+        qsizetype to;
+        const Node *node;
+    };
+    std::vector<Range> ranges;
+    for (const Path &path : document::blocksInSelection(page, *selection)) {
         const Node *node = document::nodeAt(page, path);
         if (!node || !node->delta)
             continue;
         const qsizetype from = path == selection->start().path ? selection->start().offset : 0;
         const qsizetype to = path == selection->end().path ? selection->end().offset : node->textLength();
         if (to > from)
-            t.add(Operation::formatText(path, from, to - from, Json{{key, all ? Json() : Json(true)}}));
+            ranges.push_back({path, from, to, node});
     }
+    // On unless the whole range carries it already.
+    bool all = true;
+    for (const Range &range : ranges)
+        for (const auto &run : range.node->delta->slice(range.from, range.to - range.from).runs())
+            all = all && run.attributes && dataFlag(*run.attributes, key);
+    Transaction t;
+    for (const Range &range : ranges)
+        t.add(Operation::formatText(range.path, range.from, range.to - range.from, Json{{key, all ? Json() : Json(true)}}));
     t.selectionAfter = selection;
     m_controller->apply(std::move(t));
     changed();

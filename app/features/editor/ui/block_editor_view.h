@@ -151,6 +151,7 @@ private:
     void buildCommands();
     bool insertText(const QString &text);
     bool deleteMention();
+    void turnIntoParagraph(const std::vector<int> &path, std::optional<document::Position> caret);
     bool deleteBackward(bool word);
     bool deleteForward();
     bool splitBlock();

@@ -177,6 +177,28 @@ TEST_F(BlockEditor, TabNestsAndShiftTabLifts)
     EXPECT_EQ(textOf(1), "B");
 }
 
+TEST_F(BlockEditor, MarksOverARangeAndPendingAtACaret)
+{
+    open(pageOf(Json::array({block("paragraph", "one two"), block("paragraph", "three")})));
+    const auto boldAt = [&](int block, int run) {
+        const auto &runs = top(block).delta->runs();
+        return run < int(runs.size()) && runs[std::size_t(run)].attributes
+               && runs[std::size_t(run)].attributes->value("bold", false);
+    };
+    m_controller->setSelection(editor::document::Selection{{{0}, 4}, {{1}, 5}});
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(boldAt(0, 0));
+    EXPECT_TRUE(boldAt(0, 1)) << "\"two\" is bold";
+    EXPECT_TRUE(boldAt(1, 0)) << "\"three\" is bold";
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(top(0).delta->runs().size(), 1u) << "bold over all of it: the second press takes it off";
+    caretAt({1}, 5);
+    key(Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(m_view.get(), "X");
+    EXPECT_EQ(textOf(1), "threeX");
+    EXPECT_TRUE(boldAt(1, 1)) << "a pending style at the caret marks what is typed next";
+}
+
 TEST_F(BlockEditor, ShiftClickOnAToDoToggledTheChildrenToo)
 {
     open(pageOf(Json::array({block("todo_list", "Trip", Json::object(),
