@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QDropEvent>
+#include <QFontMetricsF>
 #include <QMimeData>
 #include <QGuiApplication>
 #include <QInputMethodEvent>
@@ -102,6 +103,13 @@ struct BlockEditorView::Layout {
     QRgb ink = 0;
     QString preedit;
     std::unique_ptr<QTextLayout> text; // none for blocks without text
+    struct Chip {
+        int offset; // the model's one U+FFFC the chip stands for
+        QString label;
+        QColor color;
+        QString tooltip;
+    };
+    std::vector<Chip> chips;
     qreal textTop = 0;                 // from the item's top
     qreal height = 0;
 };
@@ -139,6 +147,9 @@ QString displayOf(const Node &node)
 {
     QString text = node.delta ? node.delta->plainText() : QString();
     text.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    // A token's placeholder shows as a space that a chip is drawn over: the shaper gives an
+    // object character no width of its own.
+    text.replace(QChar(document::kObjectReplacement), QChar(0x00A0));
     return text;
 }
 
@@ -164,14 +175,77 @@ QColor colorOfValue(const Json &value)
     return ok ? QColor::fromRgba(argb) : QColor();
 }
 
-QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, const theme::AppColors &colors)
+QString textMember(const Json &object, const char *key)
+{
+    const Json *value = object.is_object() ? toolkit::json::member(object, key) : nullptr;
+    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
+}
+
+QFont chipFont(const QFont &base)
+{
+    QFont font = base;
+    font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * 0.85))));
+    font.setWeight(QFont::Medium);
+    font.setItalic(false);
+    return font;
+}
+
+// A token run's chip, in the order mention, tag, priority; none for other runs.
+std::optional<BlockEditorView::Layout::Chip> decorateTextRun(const Json &a, int offset, const theme::AppColors &colors)
+{
+    if (const Json *mention = toolkit::json::member(a, "mention"); mention && mention->is_object()) {
+        QString name = textMember(*mention, "name");
+        if (name.isEmpty())
+            name = QStringLiteral("unknown");
+        const QString type = textMember(*mention, "type");
+        return BlockEditorView::Layout::Chip{offset, QLatin1Char('@') + name, colors.accent,
+                                             type + QStringLiteral(": ") + name};
+    }
+    if (const Json *tag = toolkit::json::member(a, "tag"); tag && tag->is_object()) {
+        const QString name = textMember(*tag, "name");
+        QColor color = colorOfValue(toolkit::json::member(*tag, "color") ? *toolkit::json::member(*tag, "color") : Json());
+        if (!color.isValid())
+            color = colors.slate;
+        return BlockEditorView::Layout::Chip{offset, QLatin1Char('#') + name, color, QStringLiteral("Tag: ") + name};
+    }
+    if (const Json *priority = toolkit::json::member(a, "priority"); priority && priority->is_object()) {
+        const QString value = textMember(*priority, "priority");
+        const bool known = value == QLatin1String("high") || value == QLatin1String("medium") || value == QLatin1String("low");
+        const QColor color = value == QLatin1String("high")     ? colors.priorityHigh
+                             : value == QLatin1String("medium") ? colors.priorityMedium
+                             : value == QLatin1String("low")    ? colors.priorityLow
+                                                                : colors.textSubtle;
+        const QString label = known ? value.left(1).toUpper() + value.mid(1) : QStringLiteral("None");
+        return BlockEditorView::Layout::Chip{offset, QStringLiteral("! ") + label, color,
+                                             QStringLiteral("Priority: ") + value};
+    }
+    return std::nullopt;
+}
+
+QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, const theme::AppColors &colors,
+                                          std::vector<BlockEditorView::Layout::Chip> *chips)
 {
     QList<QTextLayout::FormatRange> ranges;
     if (!node.delta)
         return ranges;
     int at = 0;
+    const QFontMetricsF chipMetrics(chipFont(base));
     for (const document::TextRun &run : node.delta->runs()) {
         const int length = int(run.text.size());
+        if (run.attributes && length == 1 && run.text.at(0) == QChar(document::kObjectReplacement)) {
+            if (auto chip = decorateTextRun(*run.attributes, at, colors)) {
+                // The placeholder keeps its one offset; the chip's width is room after it.
+                QTextCharFormat format;
+                format.setForeground(Qt::transparent);
+                const qreal own = QFontMetricsF(base).horizontalAdvance(QChar(0x00A0));
+                format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
+                format.setFontLetterSpacing(chipMetrics.horizontalAdvance(chip->label) + 16 - own);
+                ranges.push_back({at, 1, format});
+                chips->push_back(std::move(*chip));
+                at += length;
+                continue;
+            }
+        }
         if (run.attributes) {
             const Json &a = *run.attributes;
             QTextCharFormat format;
@@ -462,7 +536,7 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
         font.setItalic(style.italic);
         slot->text = std::make_unique<QTextLayout>(displayOf(node), font);
         slot->text->setCacheEnabled(true);
-        slot->text->setFormats(formatsOf(node, font, colors));
+        slot->text->setFormats(formatsOf(node, font, colors, &slot->chips));
         if (!preedit.isEmpty())
             slot->text->setPreeditArea(int(selection->head.offset), preedit);
         QTextOption option;
@@ -748,6 +822,25 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         extra.push_back({0, int(node.textLength()), strike});
     }
     layout.text->draw(&p, QPointF(left, textTop), extra);
+    if (!layout.chips.empty()) {
+        const QFont font = chipFont(layout.text->font());
+        p.setFont(font);
+        for (const Layout::Chip &chip : layout.chips) {
+            const QTextLine line = layout.text->lineForTextPosition(chip.offset);
+            if (!line.isValid())
+                continue;
+            const qreal x0 = line.cursorToX(chip.offset);
+            const qreal x1 = line.cursorToX(chip.offset + 1);
+            const QRectF box(left + x0 + 2, textTop + line.y() + line.height() * 0.15, x1 - x0 - 4, line.height() * 0.7);
+            QColor fill = chip.color;
+            fill.setAlphaF(0.14f);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+            p.setPen(chip.color);
+            p.drawText(box, Qt::AlignCenter, chip.label);
+        }
+    }
     // The caret: 2 px, steady while it moves.
     if (selection && selection->head.path == item.path && focused && m_caretOn && !m_options.readOnly) {
         const int at = int(selection->head.offset) + int(m_preedit.size());

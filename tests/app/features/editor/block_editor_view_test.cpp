@@ -355,6 +355,24 @@ TEST_F(BlockEditor, BackspaceAfterAMentionRemovesItWholeAndReportsTheRest)
     EXPECT_FALSE(m_mentions);
 }
 
+TEST_F(BlockEditor, AClickInsideAChipSnapsToItsNearerEdge)
+{
+    const Json delta = Json::array({Json{{"insert", "A"}},
+                                    Json{{"insert", "\xEF\xBF\xBC"},
+                                         {"attributes", Json{{"mention", Json{{"id", "p1"}, {"name", "Annabel Lee"}}}}}},
+                                    Json{{"insert", "B"}}});
+    open(pageOf(Json::array({Json{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}}})));
+    caretAt({0}, 1);
+    const QRect before = m_view->caretRect();
+    caretAt({0}, 2);
+    const QRect after = m_view->caretRect();
+    ASSERT_GT(after.left() - before.left(), 60) << "the chip takes the width of its label";
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(before.left() + 10, before.center().y()));
+    EXPECT_EQ(m_controller->state().selection()->head.offset, 1);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(after.left() - 10, after.center().y()));
+    EXPECT_EQ(m_controller->state().selection()->head.offset, 2);
+}
+
 TEST_F(BlockEditor, TextInputMethodsWriteOnlyTheirCommit)
 {
     open(pageOf(Json::array({block("paragraph", "ab")})));
