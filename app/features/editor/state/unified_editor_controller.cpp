@@ -216,6 +216,8 @@ void UnifiedEditorController::apply(document::Transaction transaction)
         return;
     m_state.apply(std::move(transaction));
     contentChanged();
+    if (m_onApplied)
+        m_onApplied();
 }
 
 QList<mention_text::MentionSpan> UnifiedEditorController::mentionedEntities() const
@@ -260,16 +262,22 @@ void UnifiedEditorController::setSelection(std::optional<document::Selection> se
 bool UnifiedEditorController::undo()
 {
     const bool done = !m_disposed && m_state.undo();
-    if (done)
+    if (done) {
         contentChanged();
+        if (m_onApplied)
+            m_onApplied();
+    }
     return done;
 }
 
 bool UnifiedEditorController::redo()
 {
     const bool done = !m_disposed && m_state.redo();
-    if (done)
+    if (done) {
         contentChanged();
+        if (m_onApplied)
+            m_onApplied();
+    }
     return done;
 }
 

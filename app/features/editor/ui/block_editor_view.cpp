@@ -378,13 +378,20 @@ BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> contro
     (void)accessible;
     buildCommands();
     m_controller->setOnContentReplaced([this] { reload(); });
+    // A transaction from the host (a page width, say) shows at once.
+    m_controller->setOnApplied([this] {
+        if (!m_applying)
+            changed();
+    });
     rebuildItems();
 }
 
 BlockEditorView::~BlockEditorView()
 {
-    if (m_controller)
+    if (m_controller) {
         m_controller->setOnContentReplaced({});
+        m_controller->setOnApplied({});
+    }
 }
 
 QMarginsF BlockEditorView::contentPadding() const
@@ -1292,6 +1299,14 @@ Position deletingSelection(const Node &page, const Selection &selection, Transac
 
 } // namespace
 
+void BlockEditorView::applyEdit(Transaction transaction)
+{
+    m_applying = true;
+    m_controller->apply(std::move(transaction));
+    m_applying = false;
+    changed();
+}
+
 bool BlockEditorView::insertText(const QString &text)
 {
     auto selection = m_controller->state().selection();
@@ -1309,8 +1324,7 @@ bool BlockEditorView::insertText(const QString &text)
     transaction.add(Operation::insertText(at.path, at.offset, text, attributes));
     transaction.selectionAfter = Selection::caret({at.path, at.offset + text.size()});
     transaction.reason = QStringLiteral("typing");
-    m_controller->apply(std::move(transaction));
-    changed();
+    applyEdit(std::move(transaction));
     // Rules close on a space or on a marker's last character.
     const std::optional<Selection> after = m_controller->state().selection();
     static const QString closers = QStringLiteral(" *_`~");
@@ -1361,8 +1375,7 @@ void BlockEditorView::applyInputRules(const Path &path, qsizetype caret)
             rule.add(Operation::insertNode(path, std::move(turned)));
             rule.add(Operation::deleteNodes(path));
             rule.selectionAfter = Selection::caret({path, 0});
-            m_controller->apply(std::move(rule));
-            changed();
+            applyEdit(std::move(rule));
             return;
         }
     }
@@ -1387,8 +1400,7 @@ void BlockEditorView::applyInputRules(const Path &path, qsizetype caret)
         rule.add(Operation::deleteText(path, start, r.marker));
         rule.add(Operation::formatText(path, start, inner, Json{{r.key, true}}));
         rule.selectionAfter = Selection::caret({path, start + inner});
-        m_controller->apply(std::move(rule));
-        changed();
+        applyEdit(std::move(rule));
         return;
     }
 }
@@ -1404,8 +1416,7 @@ void BlockEditorView::turnIntoParagraph(const Path &path, std::optional<Position
     t.add(Operation::deleteNodes(path));
     if (caret)
         t.selectionAfter = Selection::caret(*caret);
-    m_controller->apply(std::move(t));
-    changed();
+    applyEdit(std::move(t));
 }
 
 bool BlockEditorView::deleteMention()
@@ -1425,8 +1436,7 @@ bool BlockEditorView::deleteMention()
             Transaction t;
             t.add(Operation::deleteText(selection->head.path, start, end - start));
             t.selectionAfter = Selection::caret({selection->head.path, start});
-            m_controller->apply(std::move(t));
-            changed();
+            applyEdit(std::move(t));
             QList<mention_text::MentionSpan> mentions = m_controller->mentionedEntities();
             m_controller->setMentionSpans(mentions);
             if (m_options.onMentionsChanged)
@@ -1447,8 +1457,7 @@ bool BlockEditorView::deleteBackward(bool word)
     if (!selection->isCollapsed()) {
         Transaction t;
         t.selectionAfter = Selection::caret(deletingSelection(page, *selection, t));
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         return true;
     }
     const Position at = selection->head;
@@ -1470,8 +1479,7 @@ bool BlockEditorView::deleteBackward(bool word)
         Transaction t;
         t.add(Operation::deleteText(at.path, from, at.offset - from));
         t.selectionAfter = Selection::caret({at.path, from});
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         return true;
     }
     // At a block's start: a heading, list item or quote turns into a paragraph first.
@@ -1488,8 +1496,7 @@ bool BlockEditorView::deleteBackward(bool word)
         // A block without text before: it goes.
         t.add(Operation::deleteNodes(previous.path));
         t.selectionAfter = Selection::caret(at);
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         const Node *moved = m_controller->state().document().nodeAt(at.path);
         if (!moved || moved->id != node->id) {
             Path back = at.path;
@@ -1513,8 +1520,7 @@ bool BlockEditorView::deleteBackward(bool word)
     }
     t.add(Operation::deleteNodes(at.path));
     t.selectionAfter = Selection::caret({previous.path, join});
-    m_controller->apply(std::move(t));
-    changed();
+    applyEdit(std::move(t));
     return true;
 }
 
@@ -1533,8 +1539,7 @@ bool BlockEditorView::deleteForward()
         Transaction t;
         t.add(Operation::deleteText(selection->head.path, selection->head.offset, to - selection->head.offset));
         t.selectionAfter = selection;
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         return true;
     }
     const int index = itemIndexOf(selection->head.path);
@@ -1560,8 +1565,7 @@ bool BlockEditorView::splitBlock()
     const Position at = deletingSelection(page, *selection, t);
     if (!selection->isCollapsed()) {
         // The range goes as a step of its own, then the split works on what is left.
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         m_controller->setSelection(Selection::caret(at));
         t = Transaction{};
     }
@@ -1573,8 +1577,7 @@ bool BlockEditorView::splitBlock()
     if (!node->delta) {
         t.add(Operation::insertNode(after, document::paragraphNode()));
         t.selectionAfter = Selection::caret({after, 0});
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         return true;
     }
     const QString text = node->delta->plainText();
@@ -1590,8 +1593,7 @@ bool BlockEditorView::splitBlock()
         } else {
             t.selectionAfter = Selection::caret({at.path, 0});
         }
-        m_controller->apply(std::move(t));
-        changed();
+        applyEdit(std::move(t));
         return true;
     }
     // Enter on an empty list item lifts it: nested, one level out; at the top, a paragraph.
@@ -1616,8 +1618,7 @@ bool BlockEditorView::splitBlock()
         t.add(Operation::deleteText(at.path, at.offset, text.size() - at.offset));
     t.add(Operation::insertNode(after, std::move(fresh)));
     t.selectionAfter = Selection::caret({after, 0});
-    m_controller->apply(std::move(t));
-    changed();
+    applyEdit(std::move(t));
     ensureCaretVisible();
     return true;
 }
@@ -1653,8 +1654,7 @@ bool BlockEditorView::nest(bool in)
         t.add(Operation::deleteNodes(at.path));
         t.selectionAfter = Selection::caret({out, at.offset});
     }
-    m_controller->apply(std::move(t));
-    changed();
+    applyEdit(std::move(t));
     return true;
 }
 
@@ -1705,14 +1705,15 @@ bool BlockEditorView::toggleMark(const char *key)
     for (const Range &range : ranges)
         t.add(Operation::formatText(range.path, range.from, range.to - range.from, Json{{key, all ? Json() : Json(true)}}));
     t.selectionAfter = selection;
-    m_controller->apply(std::move(t));
-    changed();
+    applyEdit(std::move(t));
     return true;
 }
 
 bool BlockEditorView::undoRedo(bool redo)
 {
+    m_applying = true;
     const bool done = redo ? m_controller->redo() : m_controller->undo();
+    m_applying = false;
     if (done) {
         changed();
         ensureCaretVisible();
@@ -1751,8 +1752,7 @@ void BlockEditorView::toggleTodo(int index, bool withChildren)
         Path path = item.path;
         walk(*item.node, path);
     }
-    m_controller->apply(std::move(t));
-    changed();
+    applyEdit(std::move(t));
 }
 
 bool BlockEditorView::moveCaret(int key, bool extend, bool word)

@@ -5,6 +5,7 @@
 // Every edit is a transaction on the controller, so one undo takes it back.
 
 #include "app/components/mention_text/state/mention_painting.h"
+#include "app/features/editor/state/document/transaction.h"
 #include "app/features/editor/state/editor_setup.h"
 
 #include <QAbstractScrollArea>
@@ -149,6 +150,7 @@ private:
 
     // editing
     void buildCommands();
+    void applyEdit(document::Transaction transaction);
     bool insertText(const QString &text);
     bool deleteMention();
     void turnIntoParagraph(const std::vector<int> &path, std::optional<document::Position> caret);
@@ -177,6 +179,7 @@ private:
     bool m_caretOn = true;
     bool m_dragging = false;
     bool m_dragOver = false; // files are dragged over the view
+    bool m_applying = false; // the view's own edit: it brings itself up to date
     QPoint m_dragPoint;
     qint64 m_lastDoubleClick = 0;
     QBasicTimer m_blink;

@@ -415,6 +415,18 @@ TEST_F(BlockEditor, AWidthChangeLaysOutAgainAtOnce)
     EXPECT_EQ(m_view->contentPadding().left(), 24) << "the 500 px page margin, 52, less the gutter";
 }
 
+TEST_F(BlockEditor, APageWidthSetOrRemovedByATransactionShowsAtOnce)
+{
+    open(pageOf(Json::array({block("paragraph", "Text")}), Json{{"pageWidth", "wide"}}), {1280, 400});
+    EXPECT_EQ(m_view->contentPadding().left(), (1280 - 740) / 2 - 28);
+    editor::document::Transaction narrow;
+    narrow.add(editor::document::Operation::updatePageData(Json{{"pageWidth", nullptr}}));
+    m_controller->apply(std::move(narrow));
+    EXPECT_EQ(m_view->contentPadding().left(), (1280 - 530) / 2 - 28);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_view->contentPadding().left(), (1280 - 740) / 2 - 28) << "its undo too";
+}
+
 TEST_F(BlockEditor, LayoutsAreHeldOnlyAroundTheScreen)
 {
     Json blocks = Json::array();
