@@ -386,6 +386,13 @@ void FlowTest::type(const QString &text)
     settle();
 }
 
+QString FlowTest::editableText(QWidget *widget)
+{
+    QAccessibleInterface *accessible = widget ? QAccessible::queryAccessibleInterface(widget) : nullptr;
+    QAccessibleTextInterface *text = accessible ? accessible->textInterface() : nullptr;
+    return text ? text->text(0, text->characterCount()) : QString();
+}
+
 void FlowTest::type(QWidget *widget, const QString &text)
 {
     ASSERT_NE(widget, nullptr);

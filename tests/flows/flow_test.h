@@ -105,6 +105,8 @@ protected:
                                    std::chrono::milliseconds timeout = std::chrono::seconds(10));
     [[nodiscard]] QWidget *findWhere(const std::function<bool(QWidget *)> &match,
                                      QWidget *within = nullptr) const;
+    // The text of an editable text widget, read as a screen reader does.
+    [[nodiscard]] static QString editableText(QWidget *widget);
     // Whether a visible text (label, button, field) reads `text` anywhere in the window.
     [[nodiscard]] bool showsText(const QString &text) const;
     // The rows of a painted list (its accessible children).

@@ -32,8 +32,7 @@ protected:
     }
     [[nodiscard]] std::string shownDescription()
     {
-        auto *editor = qobject_cast<QPlainTextEdit *>(waitFor(QStringLiteral("pageDescription")));
-        return editor ? editor->toPlainText().toStdString() : std::string();
+        return editableText(waitFor(QStringLiteral("pageDescription"))).toStdString();
     }
 
     QString m_task;

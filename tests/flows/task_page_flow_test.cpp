@@ -24,8 +24,7 @@ class TaskPageFlow : public FlowTest {
 protected:
     [[nodiscard]] QString descriptionShown()
     {
-        auto *editor = qobject_cast<QPlainTextEdit *>(find(QStringLiteral("pageDescription")));
-        return editor ? editor->toPlainText() : QString();
+        return editableText(find(QStringLiteral("pageDescription")));
     }
     [[nodiscard]] QString titleShown()
     {

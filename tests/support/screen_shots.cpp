@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -35,6 +36,8 @@ QImage saveShot(QWidget *window, const QString &fileName)
     QImage shot = window->grab().toImage();
     EXPECT_FALSE(shot.isNull());
     const QString path = dir + QLatin1Char('/') + fileName;
+    // A name may hold a folder of its own ("editor/kinds").
+    EXPECT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
     EXPECT_TRUE(shot.save(path)) << path.toStdString();
     return shot;
 }

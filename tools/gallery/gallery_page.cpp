@@ -29,6 +29,7 @@ const std::vector<Page> &pages()
         quickfindPage(),
         messagePage(),
         editorPage(),
+        blockEditorPage(),
         framePage(),
         swipePage(),
         addPage(),

@@ -19,6 +19,9 @@ Page cardsPage();
 Page quickfindPage();
 Page messagePage();
 Page editorPage();
+Page blockEditorPage();
+// The block editor page's sample note, every kind of block, as stored.
+[[nodiscard]] QString blockEditorSampleNote();
 Page framePage();
 Page swipePage();
 Page addPage();

@@ -216,21 +216,68 @@ void UnifiedEditorController::apply(document::Transaction transaction)
         return;
     m_state.apply(std::move(transaction));
     contentChanged();
+    if (m_onApplied)
+        m_onApplied();
+}
+
+QList<mention_text::MentionSpan> UnifiedEditorController::mentionedEntities() const
+{
+    QList<mention_text::MentionSpan> out;
+    const auto text = [](const Json &object, const char *key) {
+        const Json *value = toolkit::json::member(object, key);
+        return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
+    };
+    qsizetype offset = 0;
+    for (const auto &block : m_state.document().page().children) {
+        if (!block->delta)
+            continue;
+        for (const document::TextRun &run : block->delta->runs()) {
+            const Json *mention = run.attributes ? toolkit::json::member(*run.attributes, "mention") : nullptr;
+            if (mention && mention->is_object()) {
+                mention_text::MentionSpan span;
+                span.entityId = text(*mention, "id");
+                span.entityType = text(*mention, "type");
+                span.title = text(*mention, "name");
+                span.start = offset;
+                span.end = offset + run.text.size();
+                const QString form = text(*mention, "triggerType");
+                span.form = form == QLatin1String("wikiLink") ? mention_text::MentionTriggerType::wikiLink
+                            : form == QLatin1String("hash")   ? mention_text::MentionTriggerType::hash
+                                                              : mention_text::MentionTriggerType::at;
+                out.append(span);
+            }
+            offset += run.text.size();
+        }
+        ++offset;
+    }
+    return out;
+}
+
+void UnifiedEditorController::setSelection(std::optional<document::Selection> selection)
+{
+    if (!m_disposed)
+        m_state.setSelection(std::move(selection));
 }
 
 bool UnifiedEditorController::undo()
 {
     const bool done = !m_disposed && m_state.undo();
-    if (done)
+    if (done) {
         contentChanged();
+        if (m_onApplied)
+            m_onApplied();
+    }
     return done;
 }
 
 bool UnifiedEditorController::redo()
 {
     const bool done = !m_disposed && m_state.redo();
-    if (done)
+    if (done) {
         contentChanged();
+        if (m_onApplied)
+            m_onApplied();
+    }
     return done;
 }
 

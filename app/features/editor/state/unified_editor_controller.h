@@ -77,9 +77,17 @@ public:
     void apply(document::Transaction transaction);
     bool undo();
     bool redo();
+    // A caret move or a selection made without changing the document.
+    void setSelection(std::optional<document::Selection> selection);
 
     [[nodiscard]] const QList<mention_text::MentionSpan> &mentionSpans() const { return m_spans; }
+    // The mentions of the top-level blocks, in document order, offsets counted over their text
+    // with one between blocks.
+    [[nodiscard]] QList<mention_text::MentionSpan> mentionedEntities() const;
+    void setMentionSpans(QList<mention_text::MentionSpan> spans) { m_spans = std::move(spans); }
 
+    // Called after each transaction, undo or redo applied through the controller.
+    void setOnApplied(std::function<void()> listener) { m_onApplied = std::move(listener); }
     // Called after the content was replaced from outside the editor (setContent).
     void setOnContentReplaced(std::function<void()> listener) { m_onReplaced = std::move(listener); }
     void dispose();
@@ -106,6 +114,7 @@ private:
     mutable std::vector<BlockCount> m_counts;
     QList<mention_text::MentionSpan> m_spans;
     std::function<void()> m_onReplaced;
+    std::function<void()> m_onApplied;
     bool m_disposed = false;
 };
 

@@ -91,8 +91,10 @@ QCoro::Task<> saveBinding(std::weak_ptr<NoteEditBinding> weak, std::shared_ptr<S
     QCoro::Task<std::optional<Note>> updating = shared->mutations->updateNote(binding->note.id, request);
     const std::optional<Note> result = co_await std::move(updating);
     binding->offlinePending = !result;
-    if (result)
+    if (result) {
         binding->knownVersion = std::max(binding->knownVersion, result->version);
+        binding->basedOn = result->updatedAt;
+    }
 }
 
 QCoro::Task<> flushBinding(std::weak_ptr<NoteEditBinding> weak)
@@ -146,6 +148,7 @@ void NoteEditingSession::bind(const Note &note)
     binding->controller = std::make_shared<UnifiedEditorController>(note.content, note.contentDelta);
     binding->title = note.title;
     binding->knownVersion = note.version;
+    binding->basedOn = note.updatedAt;
 
     const std::weak_ptr<NoteEditBinding> weak = binding;
     const std::shared_ptr<Shared> shared = m_shared;
@@ -170,7 +173,8 @@ void NoteEditingSession::bind(const Note &note)
         if (!b || !shared->drafts)
             return nothingToDo();
         return shared->drafts->saveDraft(kKind, id, b->controller->toStoredContent(),
-                                         titleEditable ? std::optional<QString>(b->title) : std::nullopt);
+                                         titleEditable ? std::optional<QString>(b->title) : std::nullopt,
+                                         b->basedOn);
     };
     steps.clearDraft = [shared, id]() -> QCoro::Task<> {
         if (!shared->drafts)
@@ -229,7 +233,7 @@ void NoteEditingSession::restoreDraft(std::shared_ptr<NoteEditBinding> binding)
             std::exception_ptr failure;
             try {
                 QCoro::Task<bool> restoring = drafts->restoreIfNewer(
-                    binding->controller.get(), binding->note.id, kKind, stillCurrent, binding->note.updatedAt,
+                    binding->controller.get(), binding->note.id, kKind, stillCurrent, binding->basedOn,
                     setTitle);
                 restored = co_await std::move(restoring);
             } catch (...) {
@@ -357,6 +361,7 @@ void NoteEditingSession::applyPendingRemote()
     b.pendingRemote.reset();
     b.offlinePending = false;
     b.knownVersion = p.version;
+    b.basedOn = p.updatedAt;
     b.note = p;
     const bool titleChanged = m_options.titleEditable && b.title != p.title;
     if (!contentChanged && !titleChanged)

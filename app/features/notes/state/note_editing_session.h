@@ -37,6 +37,9 @@ struct NoteEditBinding final {
     std::unique_ptr<editor::EditorAutosaver> autosaver;
     QString title; // as edited
     qint64 knownVersion = 1; // the highest server version known
+    // The server's update time of the content held, as loaded, saved or taken: a draft names it,
+    // so that it is put back only while the note still has it.
+    toolkit::time::Timestamp basedOn;
     std::optional<Note> pendingRemote; // a newer server copy waiting to be taken
     bool restoring = true; // until the draft check has ended
     bool offlinePending = false; // the last save was queued offline

@@ -7,7 +7,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/notes/state/note_editing_session.h"
@@ -125,11 +125,11 @@ void DailyNoteView::bind(const Note &note)
     const NoteEditBinding *binding = m_session->binding();
     if (!binding)
         return;
-    m_editor = new editor::ParagraphEditor(binding->controller);
+    editor::BlockEditorView::Options editorOptions;
+    editorOptions.placeholder = QStringLiteral("Start today's note…");
+    editorOptions.onChanged = [this] { m_session->markEdited(); };
+    m_editor = new editor::BlockEditorView(binding->controller, std::move(editorOptions));
     m_editor->setObjectName(QStringLiteral("dailyNoteEditor"));
-    m_editor->setPlaceholderText(QStringLiteral("Start today's note…"));
-    m_editor->setContentsMargins(16, 0, 16, 0);
-    m_editor->setOnEdited([this] { m_session->markEdited(); });
     m_editor->installEventFilter(this);
     layout()->addWidget(m_editor);
     m_status = new editor::SaveStatusLabel;
@@ -142,10 +142,7 @@ void DailyNoteView::sessionChanged()
 {
     if (!m_editor || !m_status)
         return;
-    // A server copy the session took shows in the editor.
-    if (const editor::UnifiedEditorController *controller = m_session->controller();
-        controller && controller->editorText() != m_editor->toPlainText())
-        m_editor->reloadFromController();
+    // A server copy the session took reaches the editor through its controller.
     m_status->setStatus(m_session->isSaving(), m_session->lastSavedAt());
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The detail panel's view of today's daily note: its body edited in the interim paragraph
-// editor through a note editing session (no title, no word count), saved a moment after typing
+// The detail panel's view of today's daily note: its body edited in the
+// block editor through a note editing session (no title, no word count), saved a moment after typing
 // stops and at once when the editor loses the focus, with the save status under it.
 
 #include "app/features/panels/ui/detail_content_view.h"
@@ -10,7 +10,7 @@
 #include <memory>
 
 namespace editor {
-class ParagraphEditor;
+class BlockEditorView;
 class SaveStatusLabel;
 }
 
@@ -28,7 +28,7 @@ public:
     [[nodiscard]] QString fullViewRoute() const override;
     // "loading", "failed", "none" or "note".
     [[nodiscard]] QString shownState() const { return m_state; }
-    [[nodiscard]] editor::ParagraphEditor *editor() const { return m_editor; }
+    [[nodiscard]] editor::BlockEditorView *editor() const { return m_editor; }
     [[nodiscard]] editor::SaveStatusLabel *saveStatus() const { return m_status; }
     [[nodiscard]] QWidget *messageWidget() const { return m_message; }
 
@@ -46,7 +46,7 @@ private:
     QString m_state;
     QString m_boundId;
     std::unique_ptr<NoteEditingSession> m_session;
-    editor::ParagraphEditor *m_editor = nullptr;
+    editor::BlockEditorView *m_editor = nullptr;
     editor::SaveStatusLabel *m_status = nullptr;
     QWidget *m_message = nullptr;
     QWidget *m_skeleton = nullptr;

@@ -15,7 +15,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/favorites/ui/favorite_toggle_button.h"
 #include "app/features/panels/state/detail_panel_content.h"

@@ -17,7 +17,7 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace editor {
-class ParagraphEditor;
+class BlockEditorView;
 class SaveStatusLabel;
 }
 namespace quick_add_ui {
@@ -54,7 +54,7 @@ public:
     [[nodiscard]] TaskDetailEditors &editors() { return *m_editors; }
     [[nodiscard]] std::optional<Task> task() const { return m_task; }
     [[nodiscard]] quick_add_ui::MentionTextField *titleField() const { return m_title; }
-    [[nodiscard]] editor::ParagraphEditor *descriptionEditor() const { return m_description; }
+    [[nodiscard]] editor::BlockEditorView *descriptionEditor() const { return m_description; }
     [[nodiscard]] editor::SaveStatusLabel *saveStatus() const { return m_status; }
     [[nodiscard]] DetailCheckbox *checkbox() const { return m_checkbox; }
     [[nodiscard]] interaction::Pressable *moreButton() const { return m_more; }
@@ -103,7 +103,7 @@ private:
     interaction::Pressable *m_more = nullptr;
     QWidget *m_descriptionSlot = nullptr;
     task_elements::TaskDescriptionBox *m_descriptionBox = nullptr;
-    editor::ParagraphEditor *m_description = nullptr;
+    editor::BlockEditorView *m_description = nullptr;
     editor::SaveStatusLabel *m_status = nullptr;
     QHash<QString, PropertyRow *> m_rows;
     theme::TextLabel *m_deadlineWarning = nullptr;

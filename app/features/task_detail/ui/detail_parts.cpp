@@ -6,7 +6,7 @@
 #include "app/components/task_elements/ui/task_description_box.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/task_lists/ui/row_actions.h"
 
 #include <QPointer>
@@ -328,23 +328,27 @@ DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorC
 {
     if (!controller)
         return {};
-    auto *paragraphs = new editor::ParagraphEditor(controller);
-    paragraphs->setObjectName(objectName);
+    // The box is built after the view: the view tells it of each edit through this pointer.
+    auto box = std::make_shared<QPointer<task_elements::TaskDescriptionBox>>();
+    editor::BlockEditorView::Options options;
+    options.mode = editor::EditorMode::compact;
+    options.onChanged = [box] {
+        if (*box)
+            (*box)->contentChanged();
+    };
+    auto *blocks = new editor::BlockEditorView(controller, std::move(options));
+    blocks->setObjectName(objectName);
     task_elements::DescriptionEditorHooks hooks;
     hooks.blocks = [weak = std::weak_ptr(controller)] {
         const auto held = weak.lock();
         return !held || held->isDisposed() ? QStringList() : held->documentBlockTexts();
     };
-    hooks.setReadOnly = [editor = QPointer(paragraphs)](bool readOnly) {
+    hooks.setReadOnly = [editor = QPointer<QWidget>(blocks)](bool readOnly) {
         if (editor)
-            editor->setLocked(readOnly);
+            static_cast<editor::BlockEditorView *>(editor.data())->setReadOnly(readOnly);
     };
-    auto *box = new task_elements::TaskDescriptionBox(paragraphs, hooks, std::move(onEdited));
-    paragraphs->setOnEdited([box = QPointer(box)] {
-        if (box)
-            box->contentChanged();
-    });
-    return {paragraphs, box};
+    *box = new task_elements::TaskDescriptionBox(blocks, hooks, std::move(onEdited));
+    return {blocks, *box};
 }
 
 QWidget *detailDivider(QWidget *parent, std::optional<qreal> textAlpha)

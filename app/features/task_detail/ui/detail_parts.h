@@ -17,7 +17,7 @@
 class QHBoxLayout;
 
 namespace editor {
-class ParagraphEditor;
+class BlockEditorView;
 class UnifiedEditorController;
 }
 namespace feedback {
@@ -124,10 +124,10 @@ using RouteOpener = std::function<void(const QString &route)>;
                                                                   const QList<mention_text::MentionSpan> &spans,
                                                                   const QColor &color);
 
-// The description's paragraph editor inside its box, over the editors' controller; both null
+// The description's block editor (compact) inside its box, over the editors' controller; both null
 // without a controller. `onEdited` runs after each change the user makes.
 struct DescriptionEditing {
-    editor::ParagraphEditor *editor = nullptr;
+    editor::BlockEditorView *editor = nullptr;
     task_elements::TaskDescriptionBox *box = nullptr;
 };
 [[nodiscard]] DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorController> controller,

@@ -19,7 +19,7 @@ class QVariantAnimation;
 class QVBoxLayout;
 
 namespace editor {
-class ParagraphEditor;
+class BlockEditorView;
 class SaveStatusLabel;
 }
 namespace quick_add_ui {
@@ -116,7 +116,7 @@ private:
     interaction::Pressable *m_more = nullptr;
     QWidget *m_descriptionSlot = nullptr;
     task_elements::TaskDescriptionBox *m_descriptionBox = nullptr;
-    editor::ParagraphEditor *m_description = nullptr;
+    editor::BlockEditorView *m_description = nullptr;
     editor::SaveStatusLabel *m_status = nullptr;
     SubtaskSection *m_subtasks = nullptr;
     interaction::Pressable *m_parent = nullptr;

@@ -9,7 +9,7 @@
 #include "app/features/notes/state/note_mutations.h"
 #include "app/features/notes/ui/daily_note_view.h"
 #include "app/features/notes/ui/daily_note_views.h"
-#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/notes/ui/journal_screen.h"
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/features/settings/state/settings_units.h"
@@ -383,7 +383,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
     view.resize(400, 500);
     view.show();
     ASSERT_EQ(view.shownState(), QStringLiteral("note"));
-    EXPECT_EQ(view.editor()->placeholderText(), QStringLiteral("Start today's note…"));
+    EXPECT_EQ(view.editor()->placeholder(), QStringLiteral("Start today's note…"));
     EXPECT_EQ(view.fullViewRoute(), QStringLiteral("/notes/") + note->id);
     view.editor()->setFocus();
     QTest::keyClicks(view.editor(), QStringLiteral("Standup at ten"));

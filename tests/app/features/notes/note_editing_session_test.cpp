@@ -252,6 +252,75 @@ TEST_F(SessionOnServer, AnOlderDraftIsDroppedAndAWaitingCopyTakenAfterTheCheck)
     EXPECT_FALSE(session->binding()->autosaver->isDirty());
 }
 
+// A draft names the server time of the content it was typed over: as loaded, after a save of
+// this session's own, after a server copy was taken. It is put back only while the note still
+// has that time, whatever this device's clock says.
+enum class Before { loaded, saved, copyTaken };
+struct BasedOnCase {
+    const char *name;
+    Before before;
+};
+
+class DraftTimes : public SessionOnServer, public testing::WithParamInterface<BasedOnCase> {};
+
+TEST_P(DraftTimes, RecordTheServerTimeTheTextWasBasedOn)
+{
+    const Note note = listedNote("Plan", "Start");
+    auto session = sessionFor(*listed(note.id));
+    if (GetParam().before == Before::saved) {
+        type(*session, "Saved here");
+        pass(1600ms);
+        ASSERT_TRUE(settled(*session));
+    } else if (GetParam().before == Before::copyTaken) {
+        session->offerRemote(pulledFromElsewhere(note, "Theirs"));
+        ASSERT_EQ(session->controller()->editorText(), "Theirs");
+    }
+    const Note known = onServer(note.id);
+    // Another device writes meanwhile: the save meets the conflict and the draft outlives it.
+    (void)writtenElsewhere(note, "Elsewhere");
+    type(*session, "Unsent");
+    pass(1600ms);
+    ASSERT_TRUE(settled(*session));
+    const auto store = window().read(editor::editorDraftStoreProvider);
+    const std::optional<editor::EditorDraft> draft = runTask(store->readDraft("note", note.id));
+    ASSERT_TRUE(draft && draft->basedOn);
+    EXPECT_TRUE(draft->basedOn->isAtSameMomentAs(known.updatedAt));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, DraftTimes,
+                         testing::Values(BasedOnCase{"AsLoaded", Before::loaded},
+                                         BasedOnCase{"AfterASave", Before::saved},
+                                         BasedOnCase{"AfterATakenCopy", Before::copyTaken}),
+                         [](const testing::TestParamInfo<BasedOnCase> &info) { return std::string(info.param.name); });
+
+TEST_F(SessionOnServer, ADraftComesBackOnlyWhileTheNoteHasItsServerTime)
+{
+    struct Row {
+        const char *name;
+        int basedOnShift; // seconds from the note's server time
+        int clockShift;   // this device's clock at the draft, from the same
+        bool restored;
+    };
+    const Row rows[] = {
+        {"same time, device clock behind", 0, -60, true},
+        {"the note changed since, device clock ahead", -5, 60, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const Note note = listedNote("Plan", "Start");
+        const toolkit::time::Timestamp at = onServer(note.id).updatedAt;
+        const auto store = window().read(editor::editorDraftStoreProvider);
+        m_time.setNow(at.addSeconds(row.clockShift));
+        runTask(store->saveDraft("note", note.id, page("Drafted"), std::nullopt, at.addSeconds(row.basedOnShift)));
+        auto session = sessionFor(*listed(note.id));
+        EXPECT_EQ(session->controller()->editorText(), row.restored ? "Drafted" : "Start");
+        EXPECT_EQ(runTask(store->readDraft("note", note.id)).has_value(), row.restored);
+        session.reset();
+        if (const auto toast = window().read(feedback::currentToastProvider))
+            window().notifier(feedback::currentToastProvider).dismiss(toast->identity());
+    }
+}
+
 TEST_F(SessionOnServer, SwitchingNotesSavesTheFirstBeforeItsEditorGoes)
 {
     const Note first = listedNote("First", "One");

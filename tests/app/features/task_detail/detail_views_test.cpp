@@ -5,7 +5,8 @@
 
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/features/editor/state/editor_draft_store.h"
-#include "app/features/editor/ui/paragraph_editor.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/quick_add/ui/mention_text_field.h"
@@ -111,7 +112,7 @@ TEST_F(ViewsOnServer, ARecordFromSyncKeepsTheFieldBeingEditedAndFillsTheOther)
     DetailPanelTask *panel = openPanel(task.id);
     ASSERT_TRUE(shows(panel, DetailShown::task));
     ASSERT_TRUE(panel->descriptionEditor());
-    EXPECT_EQ(panel->descriptionEditor()->toPlainText(), "Old text");
+    EXPECT_EQ(panel->descriptionEditor()->controller()->plainText(), "Old text");
     typeTitle(panel->titleField(), "Mine");
     send("PUT", "/tasks/" + task.id, Json{{"title", "Theirs"}, {"description", "Their text"},
                                           {"expected_version", task.version}});
@@ -119,7 +120,7 @@ TEST_F(ViewsOnServer, ARecordFromSyncKeepsTheFieldBeingEditedAndFillsTheOther)
     window().invalidate(tasks::taskDetailByIdProvider(task.id));
     ASSERT_TRUE(settleUntil([&] { return panel->task() && panel->task()->title == "Theirs"; }));
     EXPECT_EQ(panel->titleField()->text(), "Mine");
-    EXPECT_EQ(panel->descriptionEditor()->toPlainText(), "Their text");
+    EXPECT_EQ(panel->descriptionEditor()->controller()->plainText(), "Their text");
 }
 
 TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
@@ -132,7 +133,7 @@ TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
         return page;
     };
     const auto editorOf = [](TaskDetailPage *page) {
-        return page->findChild<editor::ParagraphEditor *>(QStringLiteral("pageDescription"));
+        return page->findChild<editor::BlockEditorView *>(QStringLiteral("pageDescription"));
     };
     const auto elsewhere = [&](Json change) {
         change["expected_version"] = (*serverTask(task.id))["version"];
@@ -145,7 +146,7 @@ TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
     // Nothing is being edited: every field shows the other device's change.
     elsewhere(Json{{"title", "Plan B"}, {"description", "Their words"}});
     ASSERT_TRUE(settleUntil([&] { return page->titleField()->text() == "Plan B"; }));
-    EXPECT_EQ(editorOf(page)->toPlainText(), "Their words");
+    EXPECT_EQ(editorOf(page)->controller()->plainText(), "Their words");
 
     // The description is being edited when another device changes it and the title.
     editorOf(page)->setFocus();
@@ -156,11 +157,11 @@ TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
     m_time.setNow(models::fromJson<Task>(*serverTask(task.id)).updatedAt.addSeconds(10));
     ASSERT_TRUE(settleUntil([&] { return page->titleField()->text() == "Plan C"; }))
         << "the title is not being edited";
-    EXPECT_EQ(editorOf(page)->toPlainText(), "Mine");
+    EXPECT_EQ(editorOf(page)->controller()->plainText(), "Mine");
     settle(60);
     ASSERT_TRUE(settleUntil([&] { return !page->editors().isSaving() && api::requestsInFlight() == 0; }));
     EXPECT_EQ((*serverTask(task.id))["description"], "Their second words") << "the other change is kept";
-    EXPECT_EQ(editorOf(page)->toPlainText(), "Mine");
+    EXPECT_EQ(editorOf(page)->controller()->plainText(), "Mine");
     EXPECT_TRUE(page->editors().saveFailed());
     EXPECT_FALSE(page->editors().lastSavedAt());
     const auto *status = static_cast<const editor::SaveStatusLabel *>(page->findChild<QWidget *>("saveStatusLabel"));
@@ -180,7 +181,7 @@ TEST_F(ViewsOnServer, ThePageFollowsAnotherDeviceAndRefusesToSaveOverItsChange)
     EXPECT_EQ((*serverTask(task.id))["description"], "Their second words") << "closing saves nothing over it";
     page = open();
     ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task && editorOf(page)
-                                         && editorOf(page)->toPlainText() == "Their second words"; }));
+                                         && editorOf(page)->controller()->plainText() == "Their second words"; }));
     ASSERT_TRUE(settleUntil([&] {
         return !runTask(window().read(editor::editorDraftStoreProvider)->readDraft("task", task.id));
     }));

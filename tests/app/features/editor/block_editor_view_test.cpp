@@ -1,0 +1,450 @@
+// The block editor on a real view, offscreen: typing, splitting, merging, nesting, to-dos, the
+// input rules and their undo, selections by keys and by a drag that scrolls, range deletes that
+// never leave a document without a block, text input methods, tables with cells of older content,
+// and the page measures the editor is set up with.
+
+#include "app/features/editor/state/editor_setup.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_editor_view.h"
+#include "tests/support/event_loop.h"
+
+#include <QApplication>
+#include <QInputMethodEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace editor_test {
+namespace {
+
+using editor::BlockEditorView;
+using editor::EditorMode;
+using editor::UnifiedEditorController;
+using editor::document::EditorWidth;
+using toolkit::json::Json;
+
+Json block(const char *type, const char *text, Json data = Json::object(), Json children = Json::array())
+{
+    Json delta = Json::array();
+    if (*text)
+        delta.push_back(Json{{"insert", text}});
+    data["delta"] = delta;
+    Json out{{"type", type}, {"data", data}};
+    if (!children.empty())
+        out["children"] = children;
+    return out;
+}
+
+QString pageOf(Json children, Json pageData = nullptr)
+{
+    Json page{{"type", "page"}, {"children", children}};
+    if (!pageData.is_null())
+        page["data"] = pageData;
+    return QString::fromStdString(toolkit::json::dump(Json{{"document", page}}));
+}
+
+TEST(EditorSetup, PageMarginsFollowTheWidthAndMode)
+{
+    const QMarginsF page(24, 0, 24, 0);
+    EXPECT_EQ(editor::editorHorizontalPadding(EditorWidth::comfortable, 1000, 24), 235);
+    EXPECT_EQ(editor::editorHorizontalPadding(EditorWidth::comfortable, 500, 24), 52);
+    EXPECT_EQ(editor::editorHorizontalPadding(EditorWidth::wide, 1000, 24), 130);
+    struct Row {
+        const char *name;
+        EditorMode mode;
+        bool readOnly;
+        qreal left, right;
+    };
+    const Row rows[] = {
+        {"full, editable", EditorMode::full, false, 207, 207},
+        {"full, read-only: no gutter", EditorMode::full, true, 235, 207},
+        {"compact: the page padding itself", EditorMode::compact, false, 24, 24},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        const QMarginsF padding = editor::editorContentPadding(row.mode, row.readOnly, EditorWidth::comfortable, 1000, page);
+        EXPECT_EQ(padding.left(), row.left);
+        EXPECT_EQ(padding.right(), row.right);
+    }
+    EXPECT_EQ(editor::editorPagePaddingFor(EditorMode::compact, EditorWidth::wide, 1000, page), 0);
+    EXPECT_FALSE(editor::slashMenuEnabled(EditorMode::compact, false));
+    EXPECT_FALSE(editor::slashMenuEnabled(EditorMode::full, true));
+    EXPECT_EQ(editor::editorMetricsFor(EditorMode::compact).fontSize, 15);
+    EXPECT_EQ(editor::defaultEditorPlaceholder(EditorMode::compact), "Add details…");
+}
+
+TEST(EditorSetup, PageWidthAndHeadingLevelsAsDrawn)
+{
+    EXPECT_EQ(editor::document::editorWidthOf(Json{{"pageWidth", "wide"}}), EditorWidth::wide);
+    EXPECT_EQ(editor::document::editorWidthOf(Json{{"pageWidth", 3}}), EditorWidth::comfortable);
+    EXPECT_EQ(editor::document::editorWidthOf(Json{{"pageWidth", "huge"}}), EditorWidth::comfortable);
+    EXPECT_EQ(editor::drawnHeadingLevel(Json{{"level", 6}}), 4);
+    EXPECT_EQ(editor::drawnHeadingLevel(Json::object()), 1);
+    const editor::EditorMetrics &m = editor::editorMetricsFor(EditorMode::full);
+    EXPECT_EQ(editor::blockPadding(m, "heading", 4).bottom(), 17 * 0.3);
+    EXPECT_EQ(editor::blockPadding(m, "paragraph", 1).top(), 8.5);
+}
+
+class BlockEditor : public testing::Test {
+protected:
+    void open(const QString &stored, QSize size = {800, 600}, EditorMode mode = EditorMode::full)
+    {
+        m_controller = std::make_shared<UnifiedEditorController>(std::nullopt, stored);
+        BlockEditorView::Options options;
+        options.mode = mode;
+        options.pagePadding = QMarginsF(24, 16, 24, 16);
+        options.onChanged = [this] { ++m_changes; };
+        options.onMentionsChanged = [this](const QList<mention_text::MentionSpan> &spans) { m_mentions = spans; };
+        m_view = std::make_unique<BlockEditorView>(m_controller, options);
+        m_view->resize(size);
+        m_view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_view.get()));
+        m_view->setFocus();
+        QApplication::setActiveWindow(m_view.get());
+        testing_support::processEvents();
+        m_view->viewport()->repaint();
+    }
+    const editor::document::Node &top(int i) const
+    {
+        return *m_controller->state().document().page().children.at(std::size_t(i));
+    }
+    QString textOf(int i) const { return top(i).delta ? top(i).delta->plainText() : QString(); }
+    void caretAt(std::vector<int> path, qsizetype offset)
+    {
+        m_controller->setSelection(editor::document::Selection::caret({std::move(path), offset}));
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers mods = {}) { QTest::keyClick(m_view.get(), k, mods); }
+    std::string stored() const { return m_controller->state().document().toStoredText(); }
+
+    std::shared_ptr<UnifiedEditorController> m_controller;
+    std::unique_ptr<BlockEditorView> m_view;
+    int m_changes = 0;
+    std::optional<QList<mention_text::MentionSpan>> m_mentions;
+};
+
+TEST_F(BlockEditor, TypingEnterAndBackspaceSplitAndMerge)
+{
+    open(pageOf(Json::array({block("paragraph", "")})));
+    QTest::keyClicks(m_view.get(), "Hello world");
+    EXPECT_EQ(textOf(0), "Hello world");
+    caretAt({0}, 5);
+    key(Qt::Key_Return);
+    ASSERT_EQ(m_controller->state().document().page().children.size(), 2u);
+    EXPECT_EQ(textOf(0), "Hello");
+    EXPECT_EQ(textOf(1), " world");
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(m_controller->state().document().page().children.size(), 1u);
+    EXPECT_EQ(textOf(0), "Hello world");
+    EXPECT_EQ(m_controller->state().selection()->head.offset, 5);
+    key(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_EQ(textOf(0), "Hello\n world") << "Shift+Enter breaks the line inside the block";
+    EXPECT_GT(m_changes, 0);
+}
+
+TEST_F(BlockEditor, BackspaceAtAStartTurnsAKindIntoAParagraphThenMerges)
+{
+    open(pageOf(Json::array({block("paragraph", "One"), block("heading", "Two", Json{{"level", 2}})})));
+    caretAt({1}, 0);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(top(1).type, "paragraph");
+    EXPECT_EQ(textOf(1), "Two");
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(0), "OneTwo");
+}
+
+TEST_F(BlockEditor, EnterOnListsAndToDos)
+{
+    open(pageOf(Json::array({block("todo_list", "Milk", Json{{"checked", true}})})));
+    caretAt({0}, 4);
+    key(Qt::Key_Return);
+    ASSERT_EQ(top(1).type, "todo_list");
+    EXPECT_FALSE(top(1).data.value("checked", false)) << "a new to-do starts unchecked";
+    key(Qt::Key_Return);
+    EXPECT_EQ(top(1).type, "paragraph") << "Enter on an empty item lifts it";
+}
+
+TEST_F(BlockEditor, TabNestsAndShiftTabLifts)
+{
+    open(pageOf(Json::array({block("bulleted_list", "A"), block("bulleted_list", "B")})));
+    caretAt({1}, 1);
+    key(Qt::Key_Tab);
+    ASSERT_EQ(m_controller->state().document().page().children.size(), 1u);
+    ASSERT_EQ(top(0).children.size(), 1u);
+    EXPECT_EQ(top(0).children[0]->delta->plainText(), "B");
+    EXPECT_EQ(m_controller->state().selection()->head.path, (std::vector<int>{0, 0}));
+    key(Qt::Key_Backtab, Qt::ShiftModifier);
+    ASSERT_EQ(m_controller->state().document().page().children.size(), 2u);
+    EXPECT_EQ(textOf(1), "B");
+}
+
+TEST_F(BlockEditor, MarksOverARangeAndPendingAtACaret)
+{
+    open(pageOf(Json::array({block("paragraph", "one two"), block("paragraph", "three")})));
+    const auto boldAt = [&](int block, int run) {
+        const auto &runs = top(block).delta->runs();
+        return run < int(runs.size()) && runs[std::size_t(run)].attributes
+               && runs[std::size_t(run)].attributes->value("bold", false);
+    };
+    m_controller->setSelection(editor::document::Selection{{{0}, 4}, {{1}, 5}});
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_FALSE(boldAt(0, 0));
+    EXPECT_TRUE(boldAt(0, 1)) << "\"two\" is bold";
+    EXPECT_TRUE(boldAt(1, 0)) << "\"three\" is bold";
+    key(Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(top(0).delta->runs().size(), 1u) << "bold over all of it: the second press takes it off";
+    caretAt({1}, 5);
+    key(Qt::Key_B, Qt::ControlModifier);
+    QTest::keyClicks(m_view.get(), "X");
+    EXPECT_EQ(textOf(1), "threeX");
+    EXPECT_TRUE(boldAt(1, 1)) << "a pending style at the caret marks what is typed next";
+}
+
+TEST_F(BlockEditor, ShiftClickOnAToDoToggledTheChildrenToo)
+{
+    open(pageOf(Json::array({block("todo_list", "Trip", Json::object(),
+                                   Json::array({block("todo_list", "Tickets"), block("paragraph", "note")}))})));
+    const QRect caret = [&] {
+        caretAt({0}, 0);
+        return m_view->caretRect();
+    }();
+    const QPoint box(caret.left() - 16, caret.center().y());
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, Qt::ShiftModifier, box);
+    EXPECT_TRUE(top(0).data.value("checked", false));
+    EXPECT_TRUE(top(0).children[0]->data.value("checked", false));
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, box);
+    EXPECT_FALSE(top(0).data.value("checked", false));
+    EXPECT_TRUE(top(0).children[0]->data.value("checked", false)) << "without Shift the children stay";
+}
+
+TEST_F(BlockEditor, EachInputRuleIsOneUndoFromTheTypedText)
+{
+    struct Rule {
+        const char *typed;
+        const char *type;  // the block's kind afterwards
+        const char *text;  // its text afterwards
+        const char *mark;  // an inline mark over the text, if any
+    };
+    const Rule rules[] = {
+        {"# ", "heading", "", nullptr},        {"## ", "heading", "", nullptr},
+        {"### ", "heading", "", nullptr},      {"- ", "bulleted_list", "", nullptr},
+        {"* ", "bulleted_list", "", nullptr},  {"1. ", "numbered_list", "", nullptr},
+        {"[] ", "todo_list", "", nullptr},     {"\" ", "quote", "", nullptr},
+        {"**x**", "paragraph", "x", "bold"},   {"_x_", "paragraph", "x", "italic"},
+        {"`x`", "paragraph", "x", "code"},     {"~~x~~", "paragraph", "x", "strikethrough"},
+    };
+    for (const Rule &rule : rules) {
+        SCOPED_TRACE(rule.typed);
+        open(pageOf(Json::array({block("paragraph", "")})));
+        QTest::keyClicks(m_view.get(), rule.typed);
+        EXPECT_EQ(top(0).type, rule.type);
+        EXPECT_EQ(textOf(0), rule.text);
+        if (rule.mark) {
+            ASSERT_EQ(top(0).delta->runs().size(), 1u);
+            ASSERT_TRUE(top(0).delta->runs()[0].attributes);
+            EXPECT_TRUE(top(0).delta->runs()[0].attributes->value(rule.mark, false));
+        }
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(top(0).type, "paragraph");
+        EXPECT_EQ(textOf(0), rule.typed);
+    }
+    for (const char *typed : {"---", "```"}) {
+        SCOPED_TRACE(typed);
+        open(pageOf(Json::array({block("paragraph", typed)})));
+        caretAt({0}, 3);
+        key(Qt::Key_Return);
+        EXPECT_EQ(top(0).type, std::string(typed) == "---" ? "divider" : "code");
+        key(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(textOf(0), typed);
+    }
+}
+
+TEST_F(BlockEditor, AShiftDownSelectionOverThreeBlocksDeletesAndUndoesExactly)
+{
+    open(pageOf(Json::array({block("heading", "Alpha", Json{{"level", 1}}), block("paragraph", "Beta"),
+                             block("bulleted_list", "Gamma", Json::object(), Json::array({block("paragraph", "child")})),
+                             block("paragraph", "Delta")})));
+    const std::string before = stored();
+    caretAt({0}, 2);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    key(Qt::Key_Down, Qt::ShiftModifier);
+    const auto selection = *m_controller->state().selection();
+    EXPECT_EQ(selection.head.path, (std::vector<int>{2}));
+    key(Qt::Key_Backspace);
+    ASSERT_EQ(m_controller->state().document().page().children.size(), 2u);
+    EXPECT_EQ(top(0).type, "heading") << "the first block keeps its kind";
+    EXPECT_EQ(textOf(0).left(2), "Al");
+    ASSERT_EQ(top(0).children.size(), 1u) << "the last block's children move under the first";
+    EXPECT_EQ(textOf(1), "Delta");
+    const std::string after = stored();
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(stored(), before);
+    key(Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(stored(), after);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    key(Qt::Key_Y, Qt::ControlModifier);
+    EXPECT_EQ(stored(), after);
+}
+
+TEST_F(BlockEditor, NoDeleteLeavesADocumentWithoutABlock)
+{
+    struct Case {
+        const char *name;
+        Json blocks;
+    };
+    const Case cases[] = {
+        {"text blocks", Json::array({block("heading", "A", Json{{"level", 1}}), block("paragraph", "B")})},
+        {"blocks without text only", Json::array({Json{{"type", "divider"}}, Json{{"type", "image"}}})},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        open(pageOf(c.blocks));
+        key(Qt::Key_A, Qt::ControlModifier);
+        key(Qt::Key_Delete);
+        ASSERT_EQ(m_controller->state().document().page().children.size(), 1u);
+        EXPECT_TRUE(top(0).delta.has_value());
+        EXPECT_EQ(textOf(0), "");
+        QTest::keyClicks(m_view.get(), "x");
+        EXPECT_EQ(textOf(0), "x") << "the caret stays in the block left";
+    }
+}
+
+TEST_F(BlockEditor, AMouseDragPastTheEdgeScrollsAndSelectsOn)
+{
+    Json blocks = Json::array();
+    for (int i = 0; i < 80; ++i)
+        blocks.push_back(block("paragraph", "A line of the note"));
+    open(pageOf(blocks), {600, 300});
+    const QRect first = [&] {
+        caretAt({0}, 0);
+        return m_view->caretRect();
+    }();
+    QTest::mousePress(m_view->viewport(), Qt::LeftButton, {}, first.center() + QPoint(4, 0));
+    QMouseEvent move(QEvent::MouseMove, QPointF(100, 340), m_view->viewport()->mapToGlobal(QPointF(100, 340)),
+                     Qt::NoButton, Qt::LeftButton, {});
+    QApplication::sendEvent(m_view->viewport(), &move);
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_view->verticalScrollBar()->value() > 150; },
+                                           std::chrono::seconds(3)));
+    QTest::mouseRelease(m_view->viewport(), Qt::LeftButton, {}, QPoint(100, 340));
+    const auto selection = *m_controller->state().selection();
+    EXPECT_EQ(selection.anchor.path, (std::vector<int>{0}));
+    EXPECT_GT(selection.head.path.at(0), 8) << "the selection went on with the scrolling";
+}
+
+TEST_F(BlockEditor, BackspaceAfterAMentionRemovesItWholeAndReportsTheRest)
+{
+    const auto mention = [](const char *id, const char *name) {
+        return Json{{"insert", "\xEF\xBF\xBC"},
+                    {"attributes", Json{{"mention", Json{{"id", id}, {"type", "person"}, {"name", name}}}}}};
+    };
+    const Json delta = Json::array({Json{{"insert", "Ask "}}, mention("p1", "Ann"), Json{{"insert", " and "}},
+                                    mention("p2", "Bo"), Json{{"insert", "!"}}});
+    open(pageOf(Json::array({Json{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}}})));
+    ASSERT_EQ(m_controller->mentionedEntities().size(), 2);
+    caretAt({0}, 5); // right after the first chip
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(0), QString::fromUtf8("Ask  and \xEF\xBF\xBC!"));
+    ASSERT_TRUE(m_mentions);
+    ASSERT_EQ(m_mentions->size(), 1);
+    EXPECT_EQ(m_mentions->front().entityId, "p2");
+    EXPECT_EQ(m_mentions->front().start, 9);
+    // Two characters past the second chip an ordinary character goes.
+    m_mentions.reset();
+    caretAt({0}, 11);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(textOf(0), QString::fromUtf8("Ask  and \xEF\xBF\xBC"));
+    EXPECT_FALSE(m_mentions);
+}
+
+TEST_F(BlockEditor, AClickInsideAChipSnapsToItsNearerEdge)
+{
+    const Json delta = Json::array({Json{{"insert", "A"}},
+                                    Json{{"insert", "\xEF\xBF\xBC"},
+                                         {"attributes", Json{{"mention", Json{{"id", "p1"}, {"name", "Annabel Lee"}}}}}},
+                                    Json{{"insert", "B"}}});
+    open(pageOf(Json::array({Json{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}}})));
+    caretAt({0}, 1);
+    const QRect before = m_view->caretRect();
+    caretAt({0}, 2);
+    const QRect after = m_view->caretRect();
+    ASSERT_GT(after.left() - before.left(), 60) << "the chip takes the width of its label";
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(before.left() + 10, before.center().y()));
+    EXPECT_EQ(m_controller->state().selection()->head.offset, 1);
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, QPoint(after.left() - 10, after.center().y()));
+    EXPECT_EQ(m_controller->state().selection()->head.offset, 2);
+}
+
+TEST_F(BlockEditor, TextInputMethodsWriteOnlyTheirCommit)
+{
+    open(pageOf(Json::array({block("paragraph", "ab")})));
+    caretAt({0}, 1);
+    QInputMethodEvent preedit(QStringLiteral("ni"), {});
+    QApplication::sendEvent(m_view.get(), &preedit);
+    m_view->viewport()->repaint();
+    EXPECT_EQ(textOf(0), "ab") << "the preedit is only drawn";
+    QInputMethodEvent commit;
+    commit.setCommitString(QStringLiteral("你"));
+    QApplication::sendEvent(m_view.get(), &commit);
+    EXPECT_EQ(textOf(0), "a你b");
+    EXPECT_EQ(static_cast<QWidget *>(m_view.get())->inputMethodQuery(Qt::ImCursorPosition).toInt(), 2);
+    EXPECT_EQ(static_cast<QWidget *>(m_view.get())->inputMethodQuery(Qt::ImSurroundingText).toString(), "a你b");
+}
+
+TEST_F(BlockEditor, ATableWithCellsMissingTheirPlacesDrawsThemEmpty)
+{
+    Json cells = Json::array();
+    cells.push_back(Json{{"type", "table/cell"}, {"data", Json{{"rowPosition", 0}, {"colPosition", 0}}},
+                         {"children", Json::array({block("paragraph", "Head")})}});
+    cells.push_back(Json{{"type", "table/cell"}, {"children", Json::array({block("paragraph", "lost")})}});
+    cells.push_back(Json{{"type", "table/cell"}, {"data", Json{{"rowPosition", 9}, {"colPosition", 9}}}});
+    open(pageOf(Json::array({Json{{"type", "table"}, {"data", Json{{"rowsLen", 2}, {"colsLen", 2}}}, {"children", cells}},
+                             block("paragraph", "after")})));
+    const QImage shot = m_view->viewport()->grab().toImage();
+    EXPECT_FALSE(shot.isNull());
+    EXPECT_EQ(m_view->itemCount(), 2) << "a table is one item";
+}
+
+TEST_F(BlockEditor, AWidthChangeLaysOutAgainAtOnce)
+{
+    open(pageOf(Json::array({block("paragraph", "Some words that wrap when the page is narrow enough to need it")})),
+         {1000, 400});
+    caretAt({0}, 40);
+    const QRect wide = m_view->caretRect();
+    m_view->resize(500, 400);
+    testing_support::processEvents();
+    EXPECT_NE(m_view->caretRect(), wide);
+    EXPECT_EQ(m_view->contentPadding().left(), 24) << "the 500 px page margin, 52, less the gutter";
+}
+
+TEST_F(BlockEditor, APageWidthSetOrRemovedByATransactionShowsAtOnce)
+{
+    open(pageOf(Json::array({block("paragraph", "Text")}), Json{{"pageWidth", "wide"}}), {1280, 400});
+    EXPECT_EQ(m_view->contentPadding().left(), (1280 - 740) / 2 - 28);
+    editor::document::Transaction narrow;
+    narrow.add(editor::document::Operation::updatePageData(Json{{"pageWidth", nullptr}}));
+    m_controller->apply(std::move(narrow));
+    EXPECT_EQ(m_view->contentPadding().left(), (1280 - 530) / 2 - 28);
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(m_view->contentPadding().left(), (1280 - 740) / 2 - 28) << "its undo too";
+}
+
+TEST_F(BlockEditor, LayoutsAreHeldOnlyAroundTheScreen)
+{
+    Json blocks = Json::array();
+    for (int i = 0; i < 3000; ++i)
+        blocks.push_back(block("paragraph", "Line"));
+    open(pageOf(blocks), {800, 600});
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum() / 2);
+    m_view->viewport()->repaint();
+    const int perScreen = m_view->visibleRange().second - m_view->visibleRange().first + 1;
+    EXPECT_GT(m_view->visibleRange().first, 100);
+    EXPECT_LE(m_view->layoutsHeld(), perScreen * 3 + 4);
+    // One typed character lays out only its block again.
+    const int made = m_view->layoutsMade();
+    caretAt({m_view->visibleRange().first + 2}, 0);
+    QTest::keyClicks(m_view.get(), "x");
+    m_view->viewport()->repaint();
+    EXPECT_EQ(m_view->layoutsMade(), made + 1);
+}
+
+} // namespace
+} // namespace editor_test
