@@ -385,6 +385,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
     ASSERT_EQ(view.shownState(), QStringLiteral("note"));
     EXPECT_EQ(view.editor()->placeholder(), QStringLiteral("Start today's note…"));
     EXPECT_EQ(view.fullViewRoute(), QStringLiteral("/notes/") + note->id);
+    QApplication::setActiveWindow(&view);
     view.editor()->setFocus();
     QTest::keyClicks(view.editor(), QStringLiteral("Standup at ten"));
     advance(std::chrono::milliseconds(1600));
