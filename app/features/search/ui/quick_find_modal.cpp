@@ -2,6 +2,7 @@
 
 #include "app/components/add_buttons/state/route_anchor.h"
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/controls/ui/choice_chip.h"
 #include "app/components/entities/state/entity_kinds.h"
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/feedback/state/toast_notifier.h"
@@ -189,6 +190,13 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     column->addWidget(m_field);
     column->addWidget(new structure::HairlineDivider(this));
 
+    m_chips = new QWidget(this);
+    m_chips->setObjectName(QStringLiteral("quickFindChips"));
+    auto *chipFlow = new structure::FlowLayout(m_chips, 6, 6);
+    chipFlow->setContentsMargins(12, 8, 12, 4);
+    m_chips->hide();
+    column->addWidget(m_chips);
+
     m_recents = new QWidget(this);
     m_recents->setObjectName(QStringLiteral("quickFindRecents"));
     auto *recentColumn = new QVBoxLayout(m_recents);
@@ -268,6 +276,9 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
         rebuild();
     });
     m_watch.on(searchResultsProvider, [this](const ts::AsyncValue<SearchResponse> &) { rebuild(); });
+    m_watch.on(includeCompletedTasksProvider, [this](bool) { rebuild(); }, false);
+    m_watch.on(includeArchivedProvider, [this](bool) { rebuild(); }, false);
+    m_watch.on(searchFilterProvider, [this](const std::optional<QString> &) { rebuild(); }, false);
     m_watch.on(filteredSearchResultsProvider, [this](const ts::AsyncValue<QList<SearchResult>> &) { rebuild(); });
     surface.setInitialFocus(m_field->lineEdit());
     applyHeight();
@@ -344,8 +355,10 @@ void QuickFindModal::showMessage(const QString &text, char32_t icon, bool retry)
 void QuickFindModal::buildRecents(const QStringList &recents)
 {
     auto *flow = static_cast<structure::FlowLayout *>(m_recentChips->layout());
+    // Later: the tapped chip may be the caller.
     while (QLayoutItem *item = flow->takeAt(0)) {
-        delete item->widget();
+        item->widget()->hide();
+        item->widget()->deleteLater();
         delete item;
     }
     for (const QString &query : recents) {
@@ -363,9 +376,47 @@ void QuickFindModal::buildRecents(const QStringList &recents)
     }
 }
 
+void QuickFindModal::buildChips(const QStringList &kinds)
+{
+    auto *flow = static_cast<structure::FlowLayout *>(m_chips->layout());
+    // Later: the tapped chip may be the caller.
+    while (QLayoutItem *item = flow->takeAt(0)) {
+        item->widget()->hide();
+        item->widget()->deleteLater();
+        delete item;
+    }
+    ts::Container *container = &m_container;
+    const auto add = [flow](QWidget *chip) {
+        flow->addWidget(chip);
+        chip->show();
+    };
+    add(new controls::ChoiceChip(QStringLiteral("Include completed"),
+                                             container->read(includeCompletedTasksProvider),
+                                             [container] { container->notifier(includeCompletedTasksProvider).flip(); },
+                                             m_chips));
+    add(new controls::ChoiceChip(QStringLiteral("Include archived"), container->read(includeArchivedProvider),
+                                             [container] { container->notifier(includeArchivedProvider).flip(); },
+                                             m_chips));
+    const std::optional<QString> filter = container->read(searchFilterProvider);
+    for (const QString &kind : kinds) {
+        const bool selected = filter == kind;
+        add(new controls::ChoiceChip(entities::entityKindPluralLabel(kind), selected,
+                                                 [container, kind, selected] {
+                                                     auto &notifier = container->notifier(searchFilterProvider);
+                                                     if (selected)
+                                                         notifier.clear();
+                                                     else
+                                                         notifier.set(kind);
+                                                 },
+                                                 m_chips));
+    }
+}
+
 void QuickFindModal::rebuild()
 {
     const Mode current = mode();
+    const bool chips = current == Mode::search && !m_container.read(searchQueryProvider).isEmpty();
+    m_chips->setVisible(chips);
     m_recents->setVisible(current == Mode::home && !m_container.read(recentSearchesProvider).isEmpty());
     m_degraded->hide();
     m_list->setQuery(current == Mode::search ? m_text : QString());
@@ -396,6 +447,15 @@ void QuickFindModal::rebuild()
 
     const auto response = m_container.read(searchResultsProvider);
     const auto filtered = m_container.read(filteredSearchResultsProvider);
+    if (response.hasValue()) {
+        QStringList unfilteredKinds;
+        for (const SearchResult &result : response.value().results)
+            if (!unfilteredKinds.contains(result.entityType))
+                unfilteredKinds.append(result.entityType);
+        buildChips(unfilteredKinds);
+    } else if (m_chips->layout()->count() == 0) {
+        buildChips({});
+    }
     if (response.isLoading() || filtered.isLoading()) {
         // The previous results or error stay until the new ones arrive.
         if (!m_shownSomething)

@@ -88,6 +88,8 @@ private:
     void showBody(QWidget *page);
     void showMessage(const QString &text, char32_t icon, bool retry);
     void buildRecents(const QStringList &recents);
+    // The two switches, then one chip per kind of the unfiltered results.
+    void buildChips(const QStringList &kinds);
     void applyHeight();
     [[nodiscard]] QList<PaletteCommand> currentCommands() const;
     [[nodiscard]] QString location() const;
@@ -95,6 +97,7 @@ private:
     toolkit::state::Container &m_container;
     overlay::Surface &m_surface;
     overlay::AppSearchField *m_field;
+    QWidget *m_chips;
     QWidget *m_recents;
     QWidget *m_recentChips;
     QLabel *m_degraded;

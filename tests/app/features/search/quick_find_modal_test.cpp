@@ -2,6 +2,8 @@
 // frozen hover, opening a result with its recent query, the grouped rows in the server's order,
 // and the failure states.
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/controls/ui/choice_chip.h"
+#include "app/components/entities/state/entity_kinds.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/quick_find/ui/quick_find_list.h"
@@ -317,6 +319,54 @@ TEST_F(QuickFindModalTest, OpeningAResultKeepsTheTrimmedQuery)
     key(Qt::Key_Return);
     EXPECT_TRUE(closed());
     EXPECT_EQ(units().read(search::recentSearchesProvider), QStringList{QStringLiteral("taxes")});
+}
+
+TEST_F(QuickFindModalTest, OptionChipsShowInSearchModeAndSetTheKindFilter)
+{
+    makeServerTask(QStringLiteral("Garden plan"));
+    makeServerNote(QStringLiteral("Garden notes"));
+    ASSERT_TRUE(open());
+    auto *chips = m_modal->findChild<QWidget *>(QStringLiteral("quickFindChips"));
+    ASSERT_TRUE(chips);
+    EXPECT_TRUE(chips->isHidden()) << "home";
+    typeText(QStringLiteral(">garden"));
+    EXPECT_TRUE(chips->isHidden()) << "commands";
+    search(QStringLiteral("garden"));
+    ASSERT_FALSE(chips->isHidden());
+    const auto chip = [&](const QString &label) -> controls::ChoiceChip * {
+        for (auto *found : chips->findChildren<controls::ChoiceChip *>())
+            if (found->isVisible() && found->text() == label)
+                return found;
+        return nullptr;
+    };
+    const auto labels = [&] {
+        QStringList out;
+        for (auto *found : chips->findChildren<controls::ChoiceChip *>())
+            if (!found->isHidden())
+                out.append(found->text());
+        return out;
+    };
+    QStringList kinds = labels().mid(2);
+    std::sort(kinds.begin(), kinds.end());
+    EXPECT_EQ(labels().mid(0, 2), (QStringList{"Include completed", "Include archived"}));
+    EXPECT_EQ(kinds, (QStringList{"Notes", "Tasks"}));
+    const auto tap = [&](const QString &label) {
+        controls::ChoiceChip *found = chip(label);
+        ASSERT_TRUE(found) << label.toStdString() << " among " << labels().join(',').toStdString();
+        QTest::mouseClick(found, Qt::LeftButton);
+        testing_support::processEvents();
+    };
+    tap(QStringLiteral("Notes"));
+    EXPECT_EQ(units().read(search::searchFilterProvider), QStringLiteral("note"));
+    EXPECT_EQ(shownRows(), "Notes|note:Garden notes");
+    tap(QStringLiteral("Tasks"));
+    EXPECT_EQ(units().read(search::searchFilterProvider), QStringLiteral("task")) << "Tasks alone";
+    tap(QStringLiteral("Tasks"));
+    EXPECT_EQ(units().read(search::searchFilterProvider), std::nullopt);
+    tap(QStringLiteral("Include completed"));
+    EXPECT_TRUE(units().read(search::includeCompletedTasksProvider));
+    EXPECT_EQ(entities::entityKindPluralLabel(u"no-such-kind"), QStringLiteral("Other"));
+    EXPECT_EQ(entities::entityKindPluralLabel(u"person"), QStringLiteral("People"));
 }
 
 TEST_F(QuickFindModalTest, NoResultsNamesTheQuery)
