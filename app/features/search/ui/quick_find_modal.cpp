@@ -5,7 +5,7 @@
 #include "app/components/controls/ui/choice_chip.h"
 #include "app/components/entities/state/entity_kinds.h"
 #include "app/components/entities/state/entity_route.h"
-#include "app/components/feedback/state/toast_notifier.h"
+#include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
@@ -61,7 +61,6 @@ constexpr char32_t kOfflineGlyph = 0xE648;
 constexpr char32_t kFailedGlyph = 0xE000;
 constexpr char32_t kDegradedGlyph = 0xE88E;
 constexpr char32_t kRecentGlyph = 0xE889;
-const QString kCreateNoteFailed = QStringLiteral("Couldn't create the note, check your connection and try again.");
 
 QString routeOf(const char *route)
 {
@@ -90,7 +89,8 @@ QCoro::Task<> createUntitledNote(ts::Container *container)
     } catch (...) {
         appLog(QStringLiteral("QuickFindModal: note creation failed: ")
                              + toolkit::async::describeException(std::current_exception()));
-        container->notifier(feedback::currentToastProvider).show(kCreateNoteFailed, feedback::ToastTone::error);
+        // Shown as well: a note that never appears with no word would look like a dead command.
+        feedback::showFailureToast(container->notifier(feedback::currentToastProvider), std::current_exception());
     }
 }
 

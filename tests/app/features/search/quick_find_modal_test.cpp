@@ -9,6 +9,7 @@
 #include "app/components/quick_find/ui/quick_find_list.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/navigation/ui/app_router.h"
+#include "app/features/notes/notes_module.h"
 #include "app/features/search/state/recent_searches.h"
 #include "app/features/search/ui/quick_find_modal.h"
 #include "tests/app/components/add_buttons/composer_support.h"
@@ -51,7 +52,7 @@ protected:
             return;
         QList<Route> routes;
         for (const char *pattern : {"/tasks/today", "/tasks/inbox", "/calendar", "/favorites", "/settings",
-                                    "/graph", "/settings/knowledge", "/tasks/:id", "/projects/:id"})
+                                    "/graph", "/settings/knowledge", "/tasks/:id", "/projects/:id", "/notes/:id"})
             routes.append(Route::page(RoutePattern(QString::fromLatin1(pattern)), PageKind::instant, blankPage));
         m_window = std::make_unique<QWidget>();
         auto *column = new QVBoxLayout(m_window.get());
@@ -367,6 +368,32 @@ TEST_F(QuickFindModalTest, OptionChipsShowInSearchModeAndSetTheKindFilter)
     EXPECT_TRUE(units().read(search::includeCompletedTasksProvider));
     EXPECT_EQ(entities::entityKindPluralLabel(u"no-such-kind"), QStringLiteral("Other"));
     EXPECT_EQ(entities::entityKindPluralLabel(u"person"), QStringLiteral("People"));
+}
+
+// "Create note" in the window's own units: the note made on the server opens on its page.
+TEST_F(QuickFindModalTest, CreateNoteOpensTheNewNote)
+{
+    notes::registerModule();
+    toolkit::state::Container &state = window();
+    state.overrideValue(navigation::appRouterProvider, std::make_shared<navigation::AppRouter>(m_router));
+    state.overrideValue(assistant::aiAssistantAvailableProvider, false);
+    const auto createFromHome = [&] {
+        m_surface = overlay::openAppDialog(m_window.get(), [&state](overlay::Surface &surface) -> QWidget * {
+            return new QuickFindModal(state, surface);
+        });
+        testing_support::processEvents();
+        m_modal = m_surface->findChild<QuickFindModal *>();
+        ASSERT_TRUE(m_modal);
+        key(Qt::Key_Down);
+        ASSERT_EQ(highlightedLabel(), QStringLiteral("Create note"));
+        key(Qt::Key_Return);
+    };
+    createFromHome();
+    ASSERT_TRUE(waitUntil([&] { return m_router->location().startsWith(QStringLiteral("/notes/")); }))
+        << m_router->location().toStdString();
+    const QString id = m_router->location().mid(7);
+    EXPECT_EQ(send("GET", QStringLiteral("/notes/") + id)["title"], "Untitled");
+
 }
 
 TEST_F(QuickFindModalTest, NoResultsNamesTheQuery)
