@@ -56,11 +56,10 @@ constexpr int kWindowMargin = 48;
 constexpr qreal kRadius = 10;
 // Room round the panel for its shadow.
 constexpr int kShadowRoom = 14;
-constexpr char32_t kCommandGlyph = 0xE5DB; // chevron_right-like prompt
-constexpr char32_t kOfflineGlyph = 0xE648;
-constexpr char32_t kFailedGlyph = 0xE000;
-constexpr char32_t kDegradedGlyph = 0xE88E;
-constexpr char32_t kRecentGlyph = 0xE889;
+constexpr char32_t kCommandGlyph = 0xE15F; // chevron_right
+constexpr char32_t kOfflineGlyph = 0xE173; // cloud_off
+constexpr char32_t kFailedGlyph = 0xE238; // error_outline
+constexpr char32_t kRecentGlyph = 0xE314; // history
 
 QString routeOf(const char *route)
 {

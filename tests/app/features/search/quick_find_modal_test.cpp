@@ -441,6 +441,9 @@ TEST_F(QuickFindModalTest, RendersInBothThemes)
 {
     makeServerTask(QStringLiteral("Budget review"), Json{{"priority", "high"}});
     makeServerNote(QStringLiteral("Budget notes"));
+    // Watched, as the app's root keeps them.
+    const toolkit::state::Subscription kept =
+        units().listen(search::recentSearchesProvider, [](const auto *, const QStringList &) {});
     units().notifier(search::recentSearchesProvider).add(QStringLiteral("taxes"));
     units().notifier(search::recentSearchesProvider).add(QStringLiteral("budget"));
     struct Shot {
@@ -448,11 +451,15 @@ TEST_F(QuickFindModalTest, RendersInBothThemes)
         const char *typed;
     };
     for (const Shot shot : {Shot{"quick_find_home", ""}, Shot{"quick_find_commands", ">"},
-                            Shot{"quick_find_search", "budget"}, Shot{"quick_find_empty", "zzzz"}}) {
+                            Shot{"quick_find_search", "budget"}, Shot{"quick_find_empty", "zzzz"},
+                            Shot{"quick_find_offline", "offline"}}) {
+        if (QLatin1String(shot.name) == QLatin1String("quick_find_offline"))
+            server().stop();
         screen_shots::renderInBothThemes(
             QString::fromLatin1(shot.name), {900, 640},
             [&](QWidget *window) {
                 toolkit::state::Container *state = &units();
+                testing_support::processEvents();
                 overlay::openAppDialog(window, [state](overlay::Surface &surface) -> QWidget * {
                     return new QuickFindModal(*state, surface);
                 });
@@ -469,6 +476,8 @@ TEST_F(QuickFindModalTest, RendersInBothThemes)
                 units().flush();
                 m_time->advance(search::kSearchWait);
                 (void)waitUntil([&] { return !units().read(search::filteredSearchResultsProvider).isLoading(); });
+                // The surface's opening motion to its end.
+                m_time->advance(std::chrono::seconds(1));
                 testing_support::processEvents();
             });
     }
