@@ -450,7 +450,7 @@ TEST_F(QuickFindModalTest, RendersInBothThemes)
         const char *name;
         const char *typed;
     };
-    for (const Shot shot : {Shot{"quick_find_home", ""}, Shot{"quick_find_commands", ">"},
+    for (const Shot shot : {Shot{"quick_find_commands", ">"}, Shot{"quick_find_home", ""},
                             Shot{"quick_find_search", "budget"}, Shot{"quick_find_empty", "zzzz"},
                             Shot{"quick_find_offline", "offline"}}) {
         if (QLatin1String(shot.name) == QLatin1String("quick_find_offline"))
@@ -472,12 +472,13 @@ TEST_F(QuickFindModalTest, RendersInBothThemes)
                         modal = found;
                 if (!modal)
                     return;
-                typeInto(modal, QString::fromLatin1(shot.typed));
+                if (*shot.typed)
+                    typeInto(modal, QString::fromLatin1(shot.typed));
                 units().flush();
                 m_time->advance(search::kSearchWait);
                 (void)waitUntil([&] { return !units().read(search::filteredSearchResultsProvider).isLoading(); });
-                // The surface's opening motion to its end.
-                m_time->advance(std::chrono::seconds(1));
+                // The surface's opening fade runs in real time.
+                QTest::qWait(400);
                 testing_support::processEvents();
             });
     }
