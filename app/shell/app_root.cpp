@@ -14,7 +14,7 @@
 #include "app/features/task_views/task_views_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
-#include "app/shell/route_anchor.h"
+#include "app/components/add_buttons/state/route_anchor.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -318,7 +318,7 @@ void AppRoot::openQuickAdd()
         return;
     // The seam opens one composer at a time.
     toolkit::async::runDetached(add_buttons::showComposer(context, m_container,
-                                                          composerPresetFor(m_router->location())),
+                                                          add_buttons::composerPresetFor(m_router->location())),
                                 QStringLiteral("[QuickAdd] composer"));
 }
 

@@ -28,7 +28,7 @@
 #include "app/features/sidebar/sidebar_module.h"
 #include "app/features/tasks/tasks_module.h"
 #include "app/models/view_state_values.h"
-#include "app/shell/route_anchor.h"
+#include "app/components/add_buttons/state/route_anchor.h"
 #include "toolkit/async/detached.h"
 
 #include <QEvent>
@@ -195,7 +195,7 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
     m_content->installEventFilter(this);
 
     m_drawer = sidebar::makeCompactDrawer(container, m_navigate, m_body,
-                                          [this] { shortcuts::openCommandPalette(this); });
+                                          [this] { shortcuts::openCommandPalette(this, m_container); });
 
     // The panel layout follows the frame's width, once per frame.
     panels::reportWindowWidth(container, this);
@@ -268,7 +268,7 @@ void AppShell::takeFirstFocus()
 void AppShell::openComposer()
 {
     // The seam opens one composer at a time, preset from the page shown.
-    toolkit::async::runDetached(add_buttons::showComposer(this, m_container, composerPresetFor(m_location)),
+    toolkit::async::runDetached(add_buttons::showComposer(this, m_container, add_buttons::composerPresetFor(m_location)),
                                 QStringLiteral("[QuickAdd] composer"));
 }
 

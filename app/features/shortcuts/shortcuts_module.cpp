@@ -21,9 +21,9 @@ QWidget *widgetOf(ShellKeyboardLayer *layer)
     return layer;
 }
 
-void openCommandPalette(QWidget *context)
+void openCommandPalette(QWidget *context, toolkit::state::Container &container)
 {
-    showCommandPalette(context);
+    showCommandPalette(context, container);
 }
 
 } // namespace shortcuts

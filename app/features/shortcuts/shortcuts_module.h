@@ -26,6 +26,6 @@ struct ShellKeys {
                                                          ShellKeys keys, QWidget *content,
                                                          QWidget *parent);
 [[nodiscard]] QWidget *widgetOf(ShellKeyboardLayer *layer);
-void openCommandPalette(QWidget *context);
+void openCommandPalette(QWidget *context, toolkit::state::Container &container);
 
 } // namespace shortcuts

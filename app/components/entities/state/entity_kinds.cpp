@@ -8,6 +8,7 @@ namespace {
 struct KindRow {
     const char *kind;
     const char *label;
+    const char *plural;
     char32_t icon;
     QRgb color; // 0: the colour of an unknown kind
 };
@@ -16,18 +17,18 @@ constexpr QRgb kOtherKindColor = 0xFF7E746C;
 constexpr char32_t kOtherKindIcon = 0xF85A;
 
 constexpr std::array<KindRow, 12> kKinds{{
-    {"task", "Task", 0xF634, 0xFF046F84},
-    {"note", "Note", 0xEFAE, 0xFFCD6F03},
-    {"person", "Person", 0xF006C, 0xFF9B8369},
-    {"organization", "Organization", 0xEF0B, 0xFF54784A},
-    {"project", "Project", 0xF091, 0xFF8B5FAC},
-    {"area", "Area", 0xEF37, 0xFF179698},
-    {"goal", "Goal", 0xF07B, 0xFF9A5D00},
-    {"habit", "Habit", 0xF00F7, 0xFF5E87D2},
-    {"tag", "Tag", 0xF83C, 0},
-    {"section", "Section", 0xF48F, 0},
-    {"date", "Date", 0xF5FE, 0xFF766166},
-    {"unfiled", "Filed nowhere", 0xF126, 0},
+    {"task", "Task", "Tasks", 0xF634, 0xFF046F84},
+    {"note", "Note", "Notes", 0xEFAE, 0xFFCD6F03},
+    {"person", "Person", "People", 0xF006C, 0xFF9B8369},
+    {"organization", "Organization", "Organizations", 0xEF0B, 0xFF54784A},
+    {"project", "Project", "Projects", 0xF091, 0xFF8B5FAC},
+    {"area", "Area", "Areas", 0xEF37, 0xFF179698},
+    {"goal", "Goal", "Goals", 0xF07B, 0xFF9A5D00},
+    {"habit", "Habit", "Habits", 0xF00F7, 0xFF5E87D2},
+    {"tag", "Tag", "Tags", 0xF83C, 0},
+    {"section", "Section", "Sections", 0xF48F, 0},
+    {"date", "Date", "Dates", 0xF5FE, 0xFF766166},
+    {"unfiled", "Filed nowhere", "Filed nowhere", 0xF126, 0},
 }};
 
 const KindRow *rowOf(QStringView kind)
@@ -51,6 +52,12 @@ std::optional<QString> entityKindSingularLabel(QStringView kind)
     if (const KindRow *row = rowOf(kind))
         return QString::fromLatin1(row->label);
     return std::nullopt;
+}
+
+QString entityKindPluralLabel(QStringView kind)
+{
+    const KindRow *row = rowOf(kind);
+    return row ? QString::fromLatin1(row->plural) : QStringLiteral("Other");
 }
 
 char32_t entityKindIcon(QStringView kind)

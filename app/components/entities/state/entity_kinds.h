@@ -16,6 +16,9 @@ namespace entities {
 // "Task", "Person", "Filed nowhere" for "unfiled", ...; none for a kind the table lacks.
 [[nodiscard]] std::optional<QString> entityKindSingularLabel(QStringView kind);
 
+// "Tasks", "People", ...: a group of the kind; "Other" for a kind the table lacks.
+[[nodiscard]] QString entityKindPluralLabel(QStringView kind);
+
 // A Material Icons code point; the link icon for a kind the table lacks.
 [[nodiscard]] char32_t entityKindIcon(QStringView kind);
 

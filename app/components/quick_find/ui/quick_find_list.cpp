@@ -11,7 +11,18 @@ const std::function<void(QPoint)> *hoverOf(const QuickFindRow &row)
 {
     if (const auto *command = std::get_if<CommandRow>(&row))
         return &command->onHover;
-    return &std::get<SearchResultRow>(row).onHover;
+    if (const auto *hit = std::get_if<SearchResultRow>(&row))
+        return &hit->onHover;
+    return nullptr;
+}
+
+const std::function<void()> *tapOf(const QuickFindRow &row)
+{
+    if (const auto *command = std::get_if<CommandRow>(&row))
+        return &command->onTap;
+    if (const auto *hit = std::get_if<SearchResultRow>(&row))
+        return &hit->onTap;
+    return nullptr;
 }
 
 } // namespace
@@ -68,8 +79,9 @@ void QuickFindList::setHoveredRow(int row)
 void QuickFindList::mouseMoveEvent(QMouseEvent *event)
 {
     const QModelIndex index = indexAt(event->position().toPoint());
-    setHoveredRow(index.isValid() ? index.row() : -1);
-    if (const QuickFindRow *row = m_model->rowAt(hoveredRow())) {
+    const QuickFindRow *row = index.isValid() ? m_model->rowAt(index.row()) : nullptr;
+    setHoveredRow(row && hoverOf(*row) ? index.row() : -1);
+    if (row && hoverOf(*row)) {
         // Copied: the dialog may replace the rows from inside the call.
         const std::function<void(QPoint)> onHover = *hoverOf(*row);
         if (onHover)
@@ -117,9 +129,8 @@ void QuickFindList::runTap(int row)
     const QuickFindRow *found = m_model->rowAt(row);
     if (!found)
         return;
-    const std::function<void()> onTap = std::holds_alternative<CommandRow>(*found)
-                                            ? std::get<CommandRow>(*found).onTap
-                                            : std::get<SearchResultRow>(*found).onTap;
+    const std::function<void()> *tap = tapOf(*found);
+    const std::function<void()> onTap = tap ? *tap : std::function<void()>();
     if (onTap)
         onTap();
 }

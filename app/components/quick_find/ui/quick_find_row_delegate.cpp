@@ -123,6 +123,16 @@ void QuickFindRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
     if (!row)
         return;
     const theme::AppColors colors = theme::appColorsOf(option.widget);
+    if (const auto *header = std::get_if<HeaderRow>(row)) {
+        // Sits on the bottom of its row, close to the rows it names.
+        const theme::TextStyle caption{11, 700, 0.4, 1.2, colors.textMuted};
+        painter->save();
+        const QRectF rect = option.rect;
+        drawLine(*painter, header->label, caption, rect.left() + kSideInset, rect.bottom() - 12,
+                 std::max<qreal>(rect.width() - 2 * kSideInset, 0));
+        painter->restore();
+        return;
+    }
     const bool highlighted = model->highlighted() == index.row();
     const bool hovered = m_hoveredRow == index.row();
     const QRectF rect = option.rect;

@@ -58,12 +58,18 @@ QVariant QuickFindRowModel::data(const QModelIndex &index, int role) const
     case Qt::AccessibleTextRole:
         if (const auto *command = std::get_if<CommandRow>(row))
             return command->label;
+        if (const auto *header = std::get_if<HeaderRow>(row))
+            return header->label;
         return services::mentionPlainText(std::get<SearchResultRow>(*row).result.name);
     case Qt::AccessibleDescriptionRole:
         if (const auto *result = std::get_if<SearchResultRow>(row))
             return entityKindLabel(result->result.entityType);
+        if (std::holds_alternative<HeaderRow>(*row))
+            return QStringLiteral("Group");
         return QStringLiteral("Command");
     case KindRole:
+        if (std::holds_alternative<HeaderRow>(*row))
+            return QStringLiteral("header");
         return std::holds_alternative<CommandRow>(*row) ? QStringLiteral("command") : QStringLiteral("result");
     case HighlightedRole:
         return index.row() == m_highlighted;

@@ -1,6 +1,6 @@
 #pragma once
-// The two kinds of quick-find row: a command (a quick action or a go-to command) and a search
-// hit. The dialog owns the highlighted row and the query; each row runs its own tap and reports
+// The kinds of quick-find row: a command (a quick action or a go-to command), a search hit and
+// a group's caption. The dialog owns the highlighted row and the query; each row runs its own tap and reports
 // hovering with the pointer's global position.
 
 #include "app/models/search.h"
@@ -32,6 +32,11 @@ struct SearchResultRow {
     std::function<void(QPoint)> onHover;
 };
 
-using QuickFindRow = std::variant<CommandRow, SearchResultRow>;
+// A group's caption: painted like the dialog's headers, never highlighted, hovered or tapped.
+struct HeaderRow {
+    QString label;
+};
+
+using QuickFindRow = std::variant<CommandRow, SearchResultRow, HeaderRow>;
 
 } // namespace quick_find

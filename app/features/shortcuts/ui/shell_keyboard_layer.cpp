@@ -15,6 +15,7 @@
 #include "app/components/theme/ui/theme.h"
 #include "app/features/navigation/ui/app_router.h"
 #include "app/features/panels/state/panel_actions.h"
+#include "app/features/search/ui/quick_find_modal.h"
 #include "app/features/shortcuts/state/shell_shortcuts.h"
 #include "toolkit/async/detached.h"
 
@@ -76,11 +77,9 @@ void showUpcomingDialog(QWidget *context, const QString &title, const QString &m
         QStringLiteral("[Shortcuts] upcoming dialog"));
 }
 
-void showCommandPalette(QWidget *context)
+void showCommandPalette(QWidget *context, toolkit::state::Container &container)
 {
-    showUpcomingDialog(context, QStringLiteral("Quick Find"),
-                       QStringLiteral("Search and commands will open here: find any task, note or project and run "
-                                      "any action from the keyboard."));
+    toolkit::async::runDetached(search::showQuickFind(context, container), QStringLiteral("[Shortcuts] quick find"));
 }
 
 ShellKeyboardLayer::ShellKeyboardLayer(toolkit::state::Container &container, ShellKeyboardActions actions,
@@ -161,7 +160,7 @@ void ShellKeyboardLayer::run(int index)
         if (m_actions.openCommandPalette)
             m_actions.openCommandPalette();
         else
-            showCommandPalette(this);
+            showCommandPalette(this, m_container);
         return;
     case ShellIntent::createTask:
         haptic();

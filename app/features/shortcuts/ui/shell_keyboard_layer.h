@@ -20,7 +20,7 @@ class QShortcut;
 namespace shortcuts {
 
 struct ShellKeyboardActions {
-    // Mod+K and Mod+/; unset: a dialog saying what will open there.
+    // Mod+K and Mod+/; unset: quick find.
     std::function<void()> openCommandPalette;
     // Mod+N and Q: the composer preset from the current route; unset: a dialog saying so.
     std::function<void()> openQuickAdd;
@@ -68,8 +68,8 @@ void showUpcomingDialog(QWidget *context, const QString &title, const QString &m
 // The saved-filter editor ("New filter", "Edit filter"): until it is built, the dialog saying
 // what will open there.
 void showFilterEditorUpcoming(QWidget *context, const QString &title);
-// The command palette over `context` (Mod+K, Mod+/, the sidebar's search button): until the palette
-// is built, the dialog saying what will open there.
-void showCommandPalette(QWidget *context);
+// Quick find over `context` (Mod+K, Mod+/, the sidebar's search button, the drawer, the compact
+// header's Search); returns at once, the dialog closes on its own.
+void showCommandPalette(QWidget *context, toolkit::state::Container &container);
 
 } // namespace shortcuts

@@ -113,7 +113,7 @@ SidebarView::SidebarView(ts::Container &container, Navigate navigate, std::funct
 
     auto *searchRow = new QHBoxLayout;
     searchRow->setContentsMargins(8, 4, 8, 6);
-    m_search = new SidebarSearchButton([this] { shortcuts::showCommandPalette(this); }, this);
+    m_search = new SidebarSearchButton([this] { shortcuts::showCommandPalette(this, m_container); }, this);
     searchRow->addWidget(m_search);
     column->addLayout(searchRow);
 

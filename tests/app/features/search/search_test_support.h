@@ -25,10 +25,13 @@ public:
     QString token;
     QStringList sent;     // "/search?q=..&limit=20"
     QStringList failures; // the error kind's name of each failed request
+    QString baseUrl;      // when set, where every request goes (a restarted server's port)
 
     QCoro::Task<api::RequestStep> onRequest(api::ApiRequest request) override
     {
         request.headers.set(QStringLiteral("Authorization"), QStringLiteral("Bearer ") + token);
+        if (!baseUrl.isEmpty())
+            request.baseUrl = baseUrl;
         const QUrl uri = request.uri();
         sent.append(uri.path() + QLatin1Char('?') + uri.query(QUrl::FullyEncoded));
         co_return api::RequestStep::next(std::move(request));

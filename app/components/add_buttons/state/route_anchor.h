@@ -1,5 +1,5 @@
 #pragma once
-// What a location points at, for quick add and the command palette to preset from: the day of
+// What a location points at, for quick add and quick find to preset from: the day of
 // a day view, a project or an area. At most one field is set.
 
 #include "app/components/add_buttons/state/composer_preset.h"
@@ -9,7 +9,7 @@
 
 #include <optional>
 
-namespace shell {
+namespace add_buttons {
 
 struct RouteAnchor {
     std::optional<QString> areaId;
@@ -26,6 +26,6 @@ struct RouteAnchor {
 [[nodiscard]] RouteAnchor currentRouteAnchor(const QString &location);
 
 // The quick-add composer's preset for a location: the anchor's day, project and area.
-[[nodiscard]] add_buttons::ComposerPreset composerPresetFor(const QString &location);
+[[nodiscard]] ComposerPreset composerPresetFor(const QString &location);
 
-} // namespace shell
+} // namespace add_buttons

@@ -1,10 +1,10 @@
-#include "app/shell/route_anchor.h"
+#include "app/components/add_buttons/state/route_anchor.h"
 
 #include "toolkit/time/today.h"
 
 #include <QUrl>
 
-namespace shell {
+namespace add_buttons {
 
 RouteAnchor currentRouteAnchor(const QString &location, const toolkit::time::LocalDate &today)
 {
@@ -37,10 +37,10 @@ RouteAnchor currentRouteAnchor(const QString &location)
     return currentRouteAnchor(location, toolkit::time::todayLocalDate());
 }
 
-add_buttons::ComposerPreset composerPresetFor(const QString &location)
+ComposerPreset composerPresetFor(const QString &location)
 {
     const RouteAnchor anchor = currentRouteAnchor(location);
-    add_buttons::ComposerPreset preset;
+    ComposerPreset preset;
     if (anchor.date)
         preset.initialDate = QDate(anchor.date->year(), anchor.date->month(), anchor.date->day());
     preset.projectId = anchor.projectId;
@@ -48,4 +48,4 @@ add_buttons::ComposerPreset composerPresetFor(const QString &location)
     return preset;
 }
 
-} // namespace shell
+} // namespace add_buttons

@@ -1,10 +1,10 @@
-#include "app/shell/route_anchor.h"
+#include "app/components/add_buttons/state/route_anchor.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-using shell::RouteAnchor;
+using add_buttons::RouteAnchor;
 using toolkit::time::LocalDate;
 
 TEST(RouteAnchor, EachLocationPresetsWhatItPointsAt)
@@ -32,7 +32,7 @@ TEST(RouteAnchor, EachLocationPresetsWhatItPointsAt)
         {"http://[bad", {}},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(shell::currentRouteAnchor(QString::fromLatin1(c.location), today), c.expected)
+        EXPECT_EQ(add_buttons::currentRouteAnchor(QString::fromLatin1(c.location), today), c.expected)
             << c.location;
 }
 
