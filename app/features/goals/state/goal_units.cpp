@@ -1,6 +1,8 @@
 #include "app/features/goals/state/goal_units.h"
 
+#include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_repository.h"
+#include "toolkit/time/clock.h"
 
 #include <algorithm>
 
@@ -45,13 +47,10 @@ bool isActiveGoal(const models::Goal &goal)
 
 const ts::ComputedUnit<QList<models::Goal>> activeGoalsProvider(
     QStringLiteral("activeGoalsProvider"), ts::Life::Dropped, [](ts::Ref ref) {
-        QList<models::Goal> active;
+        const models::GoalSortOption option = ref.watch(goalSortProvider(QStringLiteral("goals_list")));
         const ts::AsyncValue<QList<models::Goal>> goals = ref.watch(goalsProvider);
-        if (const QList<models::Goal> *list = goals.valueOrNull())
-            for (const models::Goal &goal : *list)
-                if (isActiveGoal(goal))
-                    active.append(goal);
-        return active;
+        const QList<models::Goal> *list = goals.valueOrNull();
+        return list ? sortedActiveGoals(*list, option, toolkit::time::clock().now()) : QList<models::Goal>();
     });
 
 } // namespace goals

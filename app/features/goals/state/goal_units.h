@@ -25,7 +25,7 @@ extern const toolkit::state::AsyncNotifierUnit<GoalsNotifier> goalsProvider;
 // Neither archived, completed nor abandoned.
 [[nodiscard]] bool isActiveGoal(const models::Goal &goal);
 
-// The active goals of the list in its order; empty while it is not loaded.
+// The active goals in the order chosen for "goals_list"; empty while the list is not loaded.
 extern const toolkit::state::ComputedUnit<QList<models::Goal>> activeGoalsProvider;
 
 } // namespace goals
