@@ -1,5 +1,7 @@
 #include "app/features/goals/state/goal_lists.h"
 
+#include "app/core/api/not_found.h"
+#include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/features/goals/state/goal_values.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -50,6 +52,11 @@ QList<Goal> listOf(const ts::Ref &ref)
     const ts::AsyncValue<QList<Goal>> goals = ref.watch(goalsProvider);
     const QList<Goal> *list = goals.valueOrNull();
     return list ? *list : QList<Goal>();
+}
+
+QCoro::Task<std::optional<Goal>> alreadyHeld(std::optional<Goal> goal)
+{
+    co_return goal;
 }
 
 } // namespace
@@ -180,6 +187,20 @@ const ts::ComputedFamily<std::optional<Goal>, QString> goalDetailProvider{
             if (goal.id == id)
                 return goal;
         return std::nullopt;
+    }};
+
+const ts::AsyncFamily<std::optional<Goal>, QString> goalDetailFallbackProvider{
+    QStringLiteral("goalDetailFallbackProvider"),
+    [](ts::Ref ref, const QString &id) -> QCoro::Task<std::optional<Goal>> {
+        // Watching the list: the unit follows it gaining or losing the goal.
+        if (std::optional<Goal> listed = ref.watch(goalDetailProvider(id)))
+            return alreadyHeld(std::move(listed));
+        return api::fetchOrNullOnNotFound(ref.watch(goalRepositoryProvider)->getGoal(id));
+    }};
+
+const ts::AsyncFamily<models::GoalTasksResponse, QString> goalTasksProvider{
+    QStringLiteral("goalTasksProvider"), [](ts::Ref ref, const QString &id) {
+        return ref.watch(goalRepositoryProvider)->getGoalTasks(id);
     }};
 
 } // namespace goals

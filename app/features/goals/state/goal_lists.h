@@ -5,6 +5,7 @@
 
 #include "app/models/enums/goal_sort_option.h"
 #include "app/models/goal.h"
+#include "app/models/goal_tasks.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/timestamp.h"
 
@@ -36,5 +37,8 @@ extern const toolkit::state::ComputedUnit<QList<models::Goal>> archivedGoalsProv
 extern const toolkit::state::ComputedFamily<QList<models::Goal>, QString> subgoalsProvider;
 extern const toolkit::state::ComputedFamily<QList<models::Goal>, QString> activeSubgoalsProvider;
 extern const toolkit::state::ComputedFamily<std::optional<models::Goal>, QString> goalDetailProvider;
+// The listed goal, else the server's copy; none for a 404, an error for any other failure.
+extern const toolkit::state::AsyncFamily<std::optional<models::Goal>, QString> goalDetailFallbackProvider;
+extern const toolkit::state::AsyncFamily<models::GoalTasksResponse, QString> goalTasksProvider;
 
 } // namespace goals

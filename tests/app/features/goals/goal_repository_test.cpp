@@ -222,3 +222,32 @@ TEST_F(GoalsOnServer, TheListEditsReplacePrependAndRemove)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GoalsOnServer, AGoalByIdComesFromTheListElseFromTheServerAndA404IsNone)
+{
+    const Goal listed = runTask(goalRepository()->createGoal(goalNamed("Listed")));
+    (void)goalList();
+    // Not in this window's list yet: another device made it.
+    const Json elsewhere = send("POST", "/goals", models::toJson(goalNamed("Elsewhere")));
+    const QString elsewhereId = QString::fromStdString(elsewhere["id"].get<std::string>());
+    const auto settled = [&](const QString &id) {
+        auto watching = window().listen(goals::goalDetailFallbackProvider(id), [](auto, auto) {});
+        EXPECT_TRUE(waitUntil([&] { return !window().read(goals::goalDetailFallbackProvider(id)).isLoading(); }));
+        return window().read(goals::goalDetailFallbackProvider(id));
+    };
+    window().notifier(goals::goalsProvider).prependGoal(listed);
+    const auto fromList = settled(listed.id);
+    ASSERT_TRUE(fromList.isData());
+    EXPECT_EQ(fromList.value()->title, "Listed");
+    const auto fetched = settled(elsewhereId);
+    ASSERT_TRUE(fetched.isData());
+    ASSERT_TRUE(fetched.value());
+    EXPECT_EQ(fetched.value()->title, "Elsewhere");
+    const auto missing = settled(newId());
+    ASSERT_TRUE(missing.isData()) << "a 404 is no goal, not an error";
+    EXPECT_FALSE(missing.value());
+}
+
+} // namespace
