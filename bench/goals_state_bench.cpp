@@ -1,6 +1,7 @@
 // The goal screens' state over 2,000 goals (300 of them sub-goals): one optimistic change of a
 // goal recomputing the active list in the chosen sort, the top-level, finished and archived
 // lists (target under 2 ms), for the manual and the progress sort.
+#include "bench/bench_list_preferences.h"
 #include "bench/bench_services.h"
 #include "bench/timings.h"
 
@@ -23,12 +24,6 @@ using models::Goal;
 constexpr int kGoals = 2000;
 constexpr int kSubGoals = 300;
 constexpr int kRounds = 50;
-
-class SignedOut final : public ts::Notifier<models::AuthState> {
-protected:
-    models::AuthState build() override { return models::AuthState{models::AuthStatus::unauthenticated}; }
-};
-const ts::NotifierUnit<SignedOut> signedOutProvider(QStringLiteral("benchSignedOut"), ts::Life::Kept);
 
 QString goalId(int i)
 {
@@ -64,12 +59,7 @@ void listsAfterOneChange(models::GoalSortOption option, const char *what)
     QTemporaryDir dir;
     toolkit::prefs::PreferenceStore store{dir.filePath(QStringLiteral("prefs.json"))};
     ts::Container c;
-    task_views::ListPreferencesWiring wiring;
-    wiring.watchAuth = [](const ts::Ref &ref) { return ref.watch(signedOutProvider); };
-    wiring.readAuth = [](const ts::Ref &ref) { return ref.read(signedOutProvider); };
-    wiring.client = [](const ts::Ref &) { return std::shared_ptr<api::HttpClient>(); };
-    wiring.store = [&store](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return store; };
-    c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+    bench_services::useSignedOutListPreferences(c, store);
     bench_services::useAlwaysOnline(c);
     c.overrideValue(goals::goalSortProvider(QStringLiteral("goals_list")), option);
 
