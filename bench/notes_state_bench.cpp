@@ -1,6 +1,7 @@
 // The notes screen's state over 5,000 notes: one changed note recomputing the filtered pinned
 // and unpinned lists and the per-area and per-project counts (target under 2 ms), and the
 // previews of 5,000 stored notes, cold and then kept (targets under 50 ms and under 1 ms).
+#include "bench/bench_list_preferences.h"
 #include "bench/bench_services.h"
 #include "bench/timings.h"
 
@@ -24,12 +25,6 @@ using models::Note;
 
 constexpr int kNotes = 5000;
 constexpr int kRounds = 50;
-
-class SignedOut final : public ts::Notifier<models::AuthState> {
-protected:
-    models::AuthState build() override { return models::AuthState{models::AuthStatus::unauthenticated}; }
-};
-const ts::NotifierUnit<SignedOut> signedOutProvider(QStringLiteral("benchSignedOut"), ts::Life::Kept);
 
 QString projectId(int p)
 {
@@ -77,12 +72,7 @@ void listsAfterOneChange()
     QTemporaryDir dir;
     toolkit::prefs::PreferenceStore store{dir.filePath(QStringLiteral("prefs.json"))};
     ts::Container c;
-    task_views::ListPreferencesWiring wiring;
-    wiring.watchAuth = [](const ts::Ref &ref) { return ref.watch(signedOutProvider); };
-    wiring.readAuth = [](const ts::Ref &ref) { return ref.read(signedOutProvider); };
-    wiring.client = [](const ts::Ref &) { return std::shared_ptr<api::HttpClient>(); };
-    wiring.store = [&store](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return store; };
-    c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+    bench_services::useSignedOutListPreferences(c, store);
     bench_services::useAlwaysOnline(c);
 
     QList<models::Project> projects;

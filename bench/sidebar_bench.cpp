@@ -3,6 +3,7 @@
 // sidebar's inputs and rows brought up to date (target < 5 ms); and a row hover, which must
 // repaint nothing but the sidebar. Each prints its figures; the first run, which fills the
 // process's font and glyph caches, is not counted.
+#include "bench/bench_list_preferences.h"
 #include "bench/timings.h"
 #include "bench/widget_bench.h"
 #include "app/core/storage/list_units.h"
@@ -32,12 +33,6 @@ constexpr int kAreas = 30;
 constexpr int kProjects = 10;
 constexpr int kSubprojects = 2;
 constexpr int kRuns = 40;
-
-class SignedOut final : public ts::Notifier<models::AuthState> {
-protected:
-    models::AuthState build() override { return models::AuthState{models::AuthStatus::unauthenticated}; }
-};
-const ts::NotifierUnit<SignedOut> signedOutProvider(QStringLiteral("sidebarBenchSignedOut"), ts::Life::Kept);
 
 QList<models::AreaWithProjects> makeAreas()
 {
@@ -78,12 +73,7 @@ models::CountsByKey makeCounts(int bump)
 // The sources the sidebar watches, without a server.
 void wire(ts::Container &c, toolkit::prefs::PreferenceStore &store, int &bump)
 {
-    task_views::ListPreferencesWiring wiring;
-    wiring.watchAuth = [](const ts::Ref &ref) { return ref.watch(signedOutProvider); };
-    wiring.readAuth = [](const ts::Ref &ref) { return ref.read(signedOutProvider); };
-    wiring.client = [](const ts::Ref &) { return std::shared_ptr<api::HttpClient>(); };
-    wiring.store = [&store](const ts::Ref &) -> toolkit::prefs::PreferenceStore & { return store; };
-    c.notifier(task_views::listPreferencesWiringProvider).set(std::move(wiring));
+    bench_services::useSignedOutListPreferences(c, store);
     c.overrideBuild(navigation::projectTaskCountsProvider, [&bump](ts::Ref) { return makeCounts(bump); });
     c.overrideValue(navigation::projectTaskProgressProvider, {});
     c.overrideBuild(navigation::allProjectCountsProvider,

@@ -8,6 +8,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/features/goals/state/goal_units.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/task_detail/state/detail_texts.h"
 #include "app/features/tags/state/entity_tags_cache.h"
@@ -74,7 +75,7 @@ void overrideUnits(toolkit::state::Container &c, const Task &task, const QList<T
     c.overrideValue(task_detail::subtaskProgressProvider(kTaskId), repositories::ProjectProgress{0, 20});
     c.overrideValue(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, kTaskId}),
                     QList<models::Tag>());
-    c.overrideValue(quick_add::activeGoalsProvider, QList<models::Goal>());
+    c.overrideValue(goals::activeGoalsProvider, QList<models::Goal>());
 }
 
 QString documentOf(qsizetype length, const char *fill)

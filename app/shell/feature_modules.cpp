@@ -21,6 +21,7 @@
 #include "app/features/sidebar/sidebar_module.h"
 #include "app/features/sync/sync_module.h"
 #include "app/features/tags/tags_module.h"
+#include "app/features/goals/goals_module.h"
 #include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_detail/task_detail_module.h"
 #include "app/features/task_lists/task_lists_module.h"
@@ -39,6 +40,7 @@ void registerFeatureModules()
     notes::registerModule();
     projects::registerModule();
     tags::registerModule();
+    goals::registerModule();
     favorites::registerModule();
     sync_ui::registerModule();
     reminders::registerModule();

@@ -4,7 +4,8 @@ namespace server {
 
 class RouteTable;
 
-// "GET /goals": the caller's goals. Goals are not kept yet, so the list is always empty.
+// "/goals": the caller's goals, their progress log and linked tasks, create (with the client's
+// id, which also revives a deleted goal), update, complete, archive, reorder and soft delete.
 void registerGoalRoutes(RouteTable &routes);
 
 } // namespace server

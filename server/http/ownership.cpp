@@ -25,7 +25,7 @@ constexpr std::array<OwnedKind, 11> ownedKinds = {{
     {"note", "notes", " AND deleted_at IS NULL"},
     {"tag", "tags"},
     {"filter", "filters"},
-    {"goal", "goals"},
+    {"goal", "goals", " AND deleted_at IS NULL"},
     {"habit", "habits"},
     {"person", "people"},
     {"organization", "organizations"},

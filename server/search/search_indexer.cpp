@@ -313,6 +313,7 @@ SearchIndexer &searchIndexer()
         registerNoteSearch(*made);
         registerAreaAndProjectSearch(*made);
         registerTagSearch(*made);
+        registerGoalSearch(*made);
         return made;
     }();
     return *indexer;

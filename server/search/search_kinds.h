@@ -9,5 +9,6 @@ void registerTaskSearch(SearchIndexer &indexer);
 void registerNoteSearch(SearchIndexer &indexer);
 void registerAreaAndProjectSearch(SearchIndexer &indexer);
 void registerTagSearch(SearchIndexer &indexer);
+void registerGoalSearch(SearchIndexer &indexer);
 
 } // namespace server

@@ -82,6 +82,17 @@ Statement &Statement::bind(int index, const std::optional<std::int64_t> &value)
     return value ? bindInteger(index, *value) : bind(index, nullptr);
 }
 
+Statement &Statement::bind(int index, double value)
+{
+    check(sqlite3_bind_double(m_statement, index, value), "bind");
+    return *this;
+}
+
+Statement &Statement::bind(int index, const std::optional<double> &value)
+{
+    return value ? bind(index, *value) : bind(index, nullptr);
+}
+
 bool Statement::step()
 {
     const int result = sqlite3_step(m_statement);
@@ -133,6 +144,13 @@ std::optional<std::int64_t> Statement::optionalInt64(int column) const
     if (isNull(column))
         return std::nullopt;
     return int64(column);
+}
+
+std::optional<double> Statement::optionalReal(int column) const
+{
+    if (isNull(column))
+        return std::nullopt;
+    return sqlite3_column_double(m_statement, column);
 }
 
 Database::Database(const QString &path)

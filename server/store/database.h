@@ -62,6 +62,8 @@ public:
     Statement &bind(int index, std::nullptr_t);
     Statement &bind(int index, const std::optional<std::string> &value);
     Statement &bind(int index, const std::optional<std::int64_t> &value);
+    Statement &bind(int index, double value);
+    Statement &bind(int index, const std::optional<double> &value);
 
     // True while a row is available; false when done.
     bool step();
@@ -75,6 +77,7 @@ public:
     [[nodiscard]] std::string text(int column) const;
     [[nodiscard]] std::optional<std::string> optionalText(int column) const;
     [[nodiscard]] std::optional<std::int64_t> optionalInt64(int column) const;
+    [[nodiscard]] std::optional<double> optionalReal(int column) const;
 
 private:
     Statement &bindInteger(int index, std::int64_t value);

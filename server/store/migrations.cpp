@@ -375,6 +375,47 @@ CREATE TRIGGER search_items_dropped AFTER DELETE ON search_items BEGIN
 END;
 CREATE TABLE search_index_state (version INTEGER NOT NULL);
 )sql"},
+    // Goals and their progress log. Target and start dates are calendar days ("2026-03-01"),
+    // the same day in every zone. A deleted goal is kept, out of every list, so that its own id
+    // brings it back with its log.
+    Migration{16, R"sql(
+CREATE TABLE goals (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    title TEXT NOT NULL,
+    description TEXT,
+    goal_type TEXT NOT NULL DEFAULT 'binary',
+    status TEXT NOT NULL DEFAULT 'not_started',
+    current_value REAL,
+    target_value REAL,
+    unit TEXT,
+    target_date TEXT,
+    start_date TEXT,
+    parent_goal_id TEXT,
+    color TEXT,
+    cover_image_url TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    completed_at INTEGER,
+    archived_at INTEGER,
+    deleted_at INTEGER,
+    version INTEGER NOT NULL DEFAULT 1,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX goals_user_parent ON goals(user_id, parent_goal_id);
+CREATE INDEX tasks_user_goal ON tasks(user_id, goal_id);
+CREATE TABLE goal_progress (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    goal_id TEXT NOT NULL,
+    value REAL NOT NULL,
+    note TEXT,
+    recorded_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX goal_progress_goal ON goal_progress(user_id, goal_id, recorded_at);
+)sql"},
 };
 
 } // namespace

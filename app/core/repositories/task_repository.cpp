@@ -339,17 +339,33 @@ QCoro::Task<models::TaskVersionDetail> TaskRepository::getTaskVersion(QString id
         reply, QStringLiteral("TaskRepository.getTaskVersion"));
 }
 
+namespace {
+
+// One GET "/tasks/count" with one query key.
+QCoro::Task<ProjectProgress> fetchTaskCount(storage::ServerCall call, ServerRequest sent, QString context)
+{
+    QCoro::Task<JsonText> sending = call(std::move(sent));
+    const JsonText body = co_await std::move(sending);
+    const Json &reply = body.tree();
+    if (!reply.is_object())
+        api::throwUnreadable(context, QStringLiteral("expected an object"));
+    co_return ProjectProgress{countOf(reply, "completed"), countOf(reply, "total")};
+}
+
+} // namespace
+
 QCoro::Task<ProjectProgress> TaskRepository::subtaskCounts(QString parentId) const
 {
     ServerRequest sent = request("GET", QStringLiteral("/tasks/count"));
     sent.query = Json{{"parent_id", text(parentId)}};
-    QCoro::Task<JsonText> sending = m_call(std::move(sent));
-    const JsonText body = co_await std::move(sending);
-    const Json &reply = body.tree();
-    if (!reply.is_object())
-        api::throwUnreadable(QStringLiteral("TaskRepository.subtaskCounts"),
-                             QStringLiteral("expected an object"));
-    co_return ProjectProgress{countOf(reply, "completed"), countOf(reply, "total")};
+    return fetchTaskCount(m_call, std::move(sent), QStringLiteral("TaskRepository.subtaskCounts"));
+}
+
+QCoro::Task<ProjectProgress> TaskRepository::projectCounts(QString projectId) const
+{
+    ServerRequest sent = request("GET", QStringLiteral("/tasks/count"));
+    sent.query = Json{{"project_id", text(projectId)}};
+    return fetchTaskCount(m_call, std::move(sent), QStringLiteral("TaskRepository.projectCounts"));
 }
 
 QCoro::Task<> TaskRepository::cacheTask(Task task) const

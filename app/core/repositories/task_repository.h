@@ -82,6 +82,8 @@ public:
     QCoro::Task<Task> restoreTaskVersion(QString id, QString versionId) const;
     // GET "/tasks/count?parent_id=<id>": the finished and all subtasks of one task.
     QCoro::Task<ProjectProgress> subtaskCounts(QString parentId) const;
+    // GET "/tasks/count?project_id=<id>": the finished and all top-level tasks of one project.
+    QCoro::Task<ProjectProgress> projectCounts(QString projectId) const;
     // GET "/tasks/counts/projects": each project's finished and total top-level tasks; a later
     // row for the same project replaces an earlier one.
     QCoro::Task<ProjectProgressMap> projectTaskCounts() const;

@@ -13,7 +13,6 @@ void registerModule()
     auth::registerUserDataUnit(40, composerDraftStore);
     auth::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
     auth::registerUserDataUnit(42, titleParsingEnabledProvider);
-    auth::registerUserDataUnit(43, goalsProvider);
 }
 
 void publishCaptureBar(toolkit::state::Container &container)

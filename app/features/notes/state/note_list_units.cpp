@@ -3,6 +3,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
+#include "app/core/api/not_found.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -91,14 +92,9 @@ const toolkit::state::AsyncNotifierUnit<NotesNotifier> notesProvider{
 QCoro::Task<std::optional<Note>> NoteDetailNotifier::build()
 {
     auto repository = ref().watch(repositories::noteRepositoryProvider);
-    try {
-        QCoro::Task<Note> reading = repository->getNote(argument<QString>());
-        co_return co_await std::move(reading);
-    } catch (const api::ApiRequestError &error) {
-        if (error.statusCode() != 404)
-            throw;
-    }
-    co_return std::nullopt;
+    QCoro::Task<std::optional<Note>> reading =
+        api::fetchOrNullOnNotFound(repository->getNote(argument<QString>()));
+    co_return co_await std::move(reading);
 }
 
 const toolkit::state::AsyncNotifierFamily<NoteDetailNotifier, QString> noteDetailFullProvider{

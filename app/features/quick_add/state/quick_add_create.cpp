@@ -10,6 +10,7 @@
 #include "app/features/tags/state/tag_mutations.h"
 #include "app/features/tags/state/tag_units.h"
 #include "app/features/tasks/state/task_mutations.h"
+#include "app/features/goals/state/goal_units.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -95,13 +96,13 @@ std::optional<QString> validGoalIdOrNull(ts::Container &container, const std::op
 {
     if (!goalId)
         return std::nullopt;
-    const auto goals = container.read(goalsProvider);
-    const QList<models::Goal> *list = goals.valueOrNull();
+    const auto held = container.read(goals::goalsProvider);
+    const QList<models::Goal> *list = held.valueOrNull();
     if (!list)
         return goalId;
     for (const models::Goal &goal : *list)
         if (goal.id == *goalId)
-            return isActiveGoal(goal) ? goalId : std::nullopt;
+            return goals::isActiveGoal(goal) ? goalId : std::nullopt;
     return std::nullopt;
 }
 

@@ -4,6 +4,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/state/auth_state.h"
+#include "app/features/goals/state/goal_units.h"
 #include "app/models/record.h"
 #include "toolkit/log/log.h"
 
@@ -33,18 +34,6 @@ QString scopedKey(const QString &prefix, const QString &userId, const QString &k
     return prefix + QStringLiteral("u_") + userId + QLatin1Char('_') + key;
 }
 
-QCoro::Task<QList<models::Goal>> fetchGoals(std::shared_ptr<api::HttpClient> client)
-{
-    auto call = api::guardApi(client->get(QStringLiteral("/goals")));
-    const api::ApiResponse reply = co_await std::move(call);
-    co_return models::decodeListBody<models::Goal>(reply.data, "goals", [](const models::Json &body) {
-        QList<models::Goal> goals;
-        if (body.is_object() && body.contains("goals") && body["goals"].is_array())
-            for (const models::Json &goal : body["goals"])
-                goals.append(models::fromJson<models::Goal>(goal));
-        return goals;
-    });
-}
 
 } // namespace
 
@@ -168,25 +157,6 @@ void HiddenQuickAddAttributes::save(QSet<QuickAddAttribute> hidden)
 const ts::NotifierUnit<HiddenQuickAddAttributes> hiddenQuickAddAttributesProvider(
     QStringLiteral("hiddenQuickAddAttributesProvider"), ts::Life::Kept);
 
-bool isActiveGoal(const models::Goal &goal)
-{
-    return !goal.completedAt && !goal.archivedAt && goal.status != QStringLiteral("abandoned");
-}
-
-const ts::AsyncUnit<QList<models::Goal>> goalsProvider(
-    QStringLiteral("goalsProvider"), ts::Life::Dropped,
-    [](Ref ref) { return fetchGoals(ref.watch(api::apiClientProvider)); });
-
-const ts::ComputedUnit<QList<models::Goal>> activeGoalsProvider(
-    QStringLiteral("activeGoalsProvider"), ts::Life::Dropped, [](Ref ref) {
-        QList<models::Goal> active;
-        const ts::AsyncValue<QList<models::Goal>> goals = ref.watch(goalsProvider);
-        if (const QList<models::Goal> *list = goals.valueOrNull())
-            for (const models::Goal &goal : *list)
-                if (isActiveGoal(goal))
-                    active.append(goal);
-        return active;
-    });
 
 QString AttributeRow::toString() const
 {
@@ -216,7 +186,7 @@ QList<QuickAddAttribute> composerAttributes(const AttributeRow &row,
 const ts::ComputedFamily<QList<QuickAddAttribute>, AttributeRow> composerAttributesProvider(
     QStringLiteral("composerAttributesProvider"), [](Ref ref, const AttributeRow &row) {
         return composerAttributes(row, ref.watch(hiddenQuickAddAttributesProvider),
-                                  !ref.watch(activeGoalsProvider).isEmpty());
+                                  !ref.watch(goals::activeGoalsProvider).isEmpty());
     });
 
 } // namespace quick_add

@@ -83,12 +83,6 @@ extern const toolkit::state::NotifierUnit<HiddenQuickAddAttributes> hiddenQuickA
 // `QuickAddAttributes.load`'s reading of a stored text: names of attributes, others skipped.
 [[nodiscard]] QSet<QuickAddAttribute> hiddenAttributesFromText(const std::optional<QString> &text);
 
-// The user's goals from "/goals" and the active ones (empty while not loaded).
-extern const toolkit::state::AsyncUnit<QList<models::Goal>> goalsProvider;
-extern const toolkit::state::ComputedUnit<QList<models::Goal>> activeGoalsProvider;
-// Not completed, not archived, not abandoned.
-[[nodiscard]] bool isActiveGoal(const models::Goal &goal);
-
 // Which row of the composer, for a task or a note.
 struct AttributeRow {
     QuickAddRow row = QuickAddRow::attribute;

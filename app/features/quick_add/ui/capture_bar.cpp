@@ -16,6 +16,7 @@
 #include "app/features/organize/ui/show_location_popover.h"
 #include "app/features/tags/ui/tag_picker.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
+#include "app/features/goals/state/goal_units.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/router.h"
@@ -259,7 +260,7 @@ QCoro::Task<> CaptureBar::runPicker(QuickAddAttribute attribute, QRectF anchor)
         break;
     }
     case A::goal: {
-        auto picking = pickGoal(this, anchor, m_container.read(quick_add::activeGoalsProvider), values.goalId);
+        auto picking = pickGoal(this, anchor, m_container.read(goals::activeGoalsProvider), values.goalId);
         const auto goal = co_await std::move(picking);
         if (guard && goal)
             m_state->setGoal(*goal);

@@ -11,6 +11,7 @@
 #include "app/features/tags/state/tag_units.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/priority_marks.h"
+#include "app/features/goals/state/goal_units.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -129,7 +130,7 @@ ChipContent composerAttributeSummary(QuickAddAttribute attribute, const quick_ad
     case A::goal: {
         c.glyph = glyph::goal;
         if (values.goalId)
-            for (const models::Goal &goal : container.read(quick_add::activeGoalsProvider))
+            for (const models::Goal &goal : container.read(goals::activeGoalsProvider))
                 if (goal.id == *values.goalId) {
                     c.glyphColor = theme::parseHexColor(goal.color).value_or(colors.textMuted);
                     c.label = goal.title;

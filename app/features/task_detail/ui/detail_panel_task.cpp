@@ -30,6 +30,7 @@
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/goals/state/goal_units.h"
 #include "toolkit/time/clock.h"
 
 #include <QPushButton>
@@ -80,7 +81,7 @@ DetailPanelTask::DetailPanelTask(Container &container, QString taskId, QWidget *
     m_watch.on(storage::areasWithProjectsProvider, [this](const auto &) { fillLocation(); });
     m_watch.on(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, m_taskId}),
                [this](const auto &) { fillTags(); });
-    m_watch.on(quick_add::activeGoalsProvider, [this](const auto &) { fillGoal(); });
+    m_watch.on(goals::activeGoalsProvider, [this](const auto &) { fillGoal(); });
     m_watch.on(tasks::tasksProvider, [this](const auto &) { fillParent(); });
 }
 
@@ -502,7 +503,7 @@ void DetailPanelTask::fillGoal()
         r->setValue({QStringLiteral("Link a goal"), ValueTone::muted});
         return;
     }
-    for (const models::Goal &goal : m_container.read(quick_add::activeGoalsProvider))
+    for (const models::Goal &goal : m_container.read(goals::activeGoalsProvider))
         if (goal.id == *m_task->goalId) {
             r->setValue({goal.title, ValueTone::normal});
             return;

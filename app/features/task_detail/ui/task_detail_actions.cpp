@@ -25,6 +25,7 @@
 #include "app/features/tasks/state/task_schedule.h"
 #include "app/features/tasks/ui/task_schedule_picker.h"
 #include "app/components/schedule/ui/deadline_sheet.h"
+#include "app/features/goals/state/goal_units.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/router.h"
@@ -157,7 +158,7 @@ QCoro::Task<> setTaskPriority(DetailScreen screen, Container &container, Task ta
 
 QCoro::Task<> pickGoal(DetailScreen screen, Container &container, Task task, std::optional<QRectF> anchor)
 {
-    const QList<models::Goal> goals = container.read(quick_add::activeGoalsProvider);
+    const QList<models::Goal> goals = container.read(goals::activeGoalsProvider);
     const QRectF at = anchorOrMore(screen, anchor).value_or(QRectF());
     QCoro::Task<std::optional<std::optional<QString>>> picking = quick_add_ui::pickGoal(screen.context, at, goals, task.goalId);
     const std::optional<std::optional<QString>> picked = co_await std::move(picking);

@@ -34,6 +34,7 @@
 #include "app/features/task_views/state/day_rules.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/goals/state/goal_units.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
 #include "toolkit/router/router.h"
@@ -111,7 +112,7 @@ TaskDetailPage::TaskDetailPage(Container &container, QString taskId, QWidget *pa
     m_watch.on(storage::areasWithProjectsProvider, [this](const auto &) { fillLocation(); });
     m_watch.on(tags::entityTagsFromCacheProvider(tags::TaggedItem{models::TaggableEntityType::task, m_taskId}),
                [this](const auto &) { fillTags(); });
-    m_watch.on(quick_add::goalsProvider, [this](const auto &) { fillGoal(); });
+    m_watch.on(goals::goalsProvider, [this](const auto &) { fillGoal(); });
     m_watch.on(tasks::tasksProvider, [this](const auto &) { fillBody(); });
 }
 
@@ -715,9 +716,9 @@ void TaskDetailPage::fillGoal()
         t->setValue(std::nullopt);
         return;
     }
-    const AsyncValue<QList<models::Goal>> goals = m_container.read(quick_add::goalsProvider);
-    if (goals.hasValue())
-        for (const models::Goal &goal : goals.value())
+    const AsyncValue<QList<models::Goal>> held = m_container.read(goals::goalsProvider);
+    if (held.hasValue())
+        for (const models::Goal &goal : held.value())
             if (goal.id == *m_task->goalId) {
                 t->setValue(goal.title);
                 return;

@@ -77,10 +77,19 @@ const ts::AsyncUnit<ProjectProgressMap> allProjectCountsProvider(
         return repository->projectTaskCounts();
     });
 
-void refreshProjectCounts(ts::Container &container)
+const ts::AsyncFamily<ProjectProgress, QString> projectProgressCountsProvider{
+    QStringLiteral("projectProgressCountsProvider"),
+    [](Ref ref, const QString &projectId) -> QCoro::Task<ProjectProgress> {
+        return ref.watch(repositories::taskRepositoryProvider)->projectCounts(projectId);
+    }};
+
+void refreshProjectCounts(ts::Container &container, const QSet<QString> &projectIds)
 {
     if (container.exists(allProjectCountsProvider))
         container.invalidate(allProjectCountsProvider);
+    for (const QString &projectId : projectIds)
+        if (container.exists(projectProgressCountsProvider(projectId)))
+            container.invalidate(projectProgressCountsProvider(projectId));
 }
 
 } // namespace tasks

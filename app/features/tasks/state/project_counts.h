@@ -11,6 +11,8 @@
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
 
+#include <QSet>
+
 namespace tasks {
 
 // Open top-level tasks per project.
@@ -19,11 +21,14 @@ extern const toolkit::state::ComputedUnit<models::CountsByKey> projectTaskCounts
 extern const toolkit::state::ComputedUnit<models::CountsByKey> completedProjectTallyProvider;
 // The two tallies together: finished and all top-level tasks per project.
 extern const toolkit::state::ComputedUnit<repositories::ProjectProgressMap> projectTaskProgressProvider;
+// GET "/tasks/count" with "project_id": one project's finished and all top-level tasks.
+extern const toolkit::state::AsyncFamily<repositories::ProjectProgress, QString> projectProgressCountsProvider;
 // GET "/tasks/counts/projects"; keeps its last counts until the new ones arrive.
 extern const toolkit::state::AsyncUnit<repositories::ProjectProgressMap> allProjectCountsProvider;
 
-// After a write that moved some project's numbers has landed (nothing while no one holds them).
-void refreshProjectCounts(toolkit::state::Container &container);
+// After a write that moved some project's numbers has landed (nothing while no one holds them);
+// `projectIds` names the projects whose own counts to ask for again.
+void refreshProjectCounts(toolkit::state::Container &container, const QSet<QString> &projectIds = {});
 
 // Pure tallies, one pass each.
 [[nodiscard]] models::CountsByKey projectTally(const QList<models::Task> &tasks);

@@ -6,6 +6,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
+#include "app/core/api/not_found.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -518,15 +519,8 @@ bool namesParent(const AsyncValue<QList<Task>> &value, const QString &id)
 QCoro::Task<std::optional<Task>> fetchOrNone(std::shared_ptr<repositories::TaskRepository> repository,
                                              QString id)
 {
-    try {
-        QCoro::Task<Task> fetching = repository->getTask(id);
-        Task task = co_await std::move(fetching);
-        co_return task;
-    } catch (const api::ApiRequestError &error) {
-        if (error.statusCode() != 404)
-            throw;
-    }
-    co_return std::nullopt;
+    QCoro::Task<std::optional<Task>> fetching = api::fetchOrNullOnNotFound(repository->getTask(id));
+    co_return co_await std::move(fetching);
 }
 
 QCoro::Task<std::optional<Task>> detailOf(Ref ref,

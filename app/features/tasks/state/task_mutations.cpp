@@ -588,9 +588,12 @@ void TaskMutations::refreshCounts(const std::optional<Task> &before, const std::
     for (const QString &parent : parentsTouched(before, after))
         if (container.exists(parentTaskCountsProvider(parent)))
             container.invalidate(parentTaskCountsProvider(parent));
-    const auto inProject = [](const std::optional<Task> &task) { return task && task->projectId; };
-    if (inProject(before) || inProject(after))
-        refreshProjectCounts(container);
+    QSet<QString> projects;
+    for (const std::optional<Task> *task : {&before, &after})
+        if (*task && (*task)->projectId)
+            projects.insert(*(*task)->projectId);
+    if (!projects.isEmpty())
+        refreshProjectCounts(container, projects);
 }
 
 // ---- reminders -----------------------------------------------------------------------------

@@ -1,0 +1,10 @@
+#pragma once
+// The goals feature's one entry: the "goals" change key, the silent refresh of the goal list, and
+// the list in the user-data reset.
+
+namespace goals {
+
+// Called once at start-up, before sync starts; calling it again changes nothing.
+void registerModule();
+
+} // namespace goals
