@@ -83,12 +83,12 @@ void checkRows(QAccessibleInterface *list, QWidget *widget, QStringList &faults)
 
 // A scroll area that paints its content itself (no widgets in its viewport) shows something only
 // a screen reader's children can tell.
-bool paintsItsContent(QAbstractScrollArea *area)
+bool paintsItsContent(QAbstractScrollArea *area, QAccessibleInterface *iface)
 {
     if (qobject_cast<QScrollArea *>(area))
         return false;
-    // A text field's content is read through its text, not as rows.
-    if (qobject_cast<QPlainTextEdit *>(area) || qobject_cast<QTextEdit *>(area))
+    // A text field's content, painted or not, is read through its text, not as rows.
+    if (iface->textInterface())
         return false;
     const QObjectList &children = area->viewport()->children();
     return std::none_of(children.begin(), children.end(), [](QObject *child) {
@@ -114,7 +114,7 @@ QStringList faultsUnder(QWidget *root)
         QAccessibleInterface *iface = QAccessible::queryAccessibleInterface(widget);
         if (!iface || iface->state().invisible)
             continue;
-        if (auto *area = qobject_cast<QAbstractScrollArea *>(widget); area && paintsItsContent(area)) {
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(widget); area && paintsItsContent(area, iface)) {
             int content = 0;
             for (int i = 0; i < iface->childCount(); ++i)
                 if (QAccessibleInterface *child = iface->child(i); child && !qobject_cast<QWidget *>(child->object()))
