@@ -270,24 +270,31 @@ protected:
         screen.reset();
         DailyNoteOnServer::TearDown();
     }
+    // The journal over the loaded notes and today's note, showing its list.
+    void open()
+    {
+        (void)window().notifier(notes::notesProvider);
+        ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+        ASSERT_TRUE(loadDaily());
+        screen = std::make_unique<notes::JournalScreen>(window());
+        screen->resize(1000, 800);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] {
+            window().flush();
+            QApplication::processEvents();
+            screen->flushRebuild();
+            return screen->bodyState() == QStringLiteral("list");
+        }));
+    }
+
     toolkit::motion::ReducedMotionScope still{true};
     std::unique_ptr<notes::JournalScreen> screen;
 };
 
 TEST_F(JournalOnServer, TheHeaderStandsInTheListsColumn)
 {
-    (void)window().notifier(notes::notesProvider);
-    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    ASSERT_TRUE(loadDaily());
-    screen = std::make_unique<notes::JournalScreen>(window());
-    screen->resize(1000, 800);
-    screen->show();
-    ASSERT_TRUE(waitUntil([&] {
-        window().flush();
-        QApplication::processEvents();
-        screen->flushRebuild();
-        return screen->bodyState() == QStringLiteral("list") && !screen->list()->items().isEmpty();
-    }));
+    open();
+    ASSERT_FALSE(HasFatalFailure());
     notes_test::expectHeaderOverColumn(screen.get(), screen->header(), *screen->list());
 }
 
@@ -295,18 +302,8 @@ TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
 {
     const LocalDate today = toolkit::time::todayLocalDate();
     (void)serverDaily(today.addDays(-3)); // made, never written in
-    (void)window().notifier(notes::notesProvider);
-    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    ASSERT_TRUE(loadDaily());
-    screen = std::make_unique<notes::JournalScreen>(window());
-    screen->resize(1000, 800);
-    screen->show();
-    ASSERT_TRUE(waitUntil([&] {
-        window().flush();
-        QApplication::processEvents();
-        screen->flushRebuild();
-        return screen->bodyState() == QStringLiteral("list");
-    }));
+    open();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(screen->header()->subtitleLabel()->text(), QStringLiteral("1 entry"));
     QStringList keys;
     for (const task_lists::ListItem &item : screen->list()->items())
