@@ -4,9 +4,14 @@
 
 namespace menus {
 
-ColorDot::ColorDot(QColor color, QWidget *parent) : QWidget(parent), m_color(std::move(color))
+ColorDot::ColorDot(QColor color, QWidget *parent)
+    : ColorDot([color](const QWidget *) { return color; }, 10, parent)
 {
-    setFixedSize(10, 10);
+}
+
+ColorDot::ColorDot(ColorOf color, int side, QWidget *parent) : QWidget(parent), m_color(std::move(color))
+{
+    setFixedSize(side, side);
 }
 
 void ColorDot::paintEvent(QPaintEvent *)
@@ -14,7 +19,7 @@ void ColorDot::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(m_color);
+    p.setBrush(m_color(this));
     p.drawEllipse(QRectF(rect()));
 }
 

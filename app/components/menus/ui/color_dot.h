@@ -1,22 +1,28 @@
 #pragma once
-// A filled circle 10 px across in one colour (the priority options' marks).
+// A filled circle in one colour: 10 px across (the priority options' marks), or any side with its
+// colour read at paint time, so a theme colour follows a change of theme.
 
 #include <QColor>
 #include <QWidget>
+
+#include <functional>
 
 namespace menus {
 
 class ColorDot final : public QWidget {
 public:
+    using ColorOf = std::function<QColor(const QWidget *)>;
+
     explicit ColorDot(QColor color, QWidget *parent = nullptr);
-    [[nodiscard]] const QColor &color() const { return m_color; }
-    QSize sizeHint() const override { return {10, 10}; }
+    ColorDot(ColorOf color, int side, QWidget *parent = nullptr);
+    [[nodiscard]] QColor color() const { return m_color(this); }
+    QSize sizeHint() const override { return size(); }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QColor m_color;
+    ColorOf m_color;
 };
 
 } // namespace menus

@@ -1,10 +1,14 @@
 #include "app/components/structure/ui/app_color_text.h"
 
+#include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 
+#include <QAbstractButton>
 #include <QEvent>
 #include <QObject>
+
+#include <functional>
 
 namespace structure {
 
@@ -12,27 +16,30 @@ namespace {
 
 class AppColorFollower final : public QObject {
 public:
-    AppColorFollower(theme::TextLabel *label, AppColorField field) : QObject(label), m_label(label), m_field(field)
+    // Given the palette in force; it sets what changed.
+    using Apply = std::function<void(const theme::AppColors &)>;
+
+    AppColorFollower(QWidget *widget, Apply apply) : QObject(widget), m_widget(widget)
     {
-        label->installEventFilter(this);
-        apply();
+        widget->installEventFilter(this);
+        setApply(std::move(apply));
     }
 
-    void setField(AppColorField field)
+    void setApply(Apply apply)
     {
-        m_field = field;
-        apply();
+        m_apply = std::move(apply);
+        m_apply(theme::appColorsOf(m_widget));
     }
 
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label) {
+        if (watched == m_widget) {
             switch (event->type()) {
             case QEvent::Show:
             case QEvent::ParentChange:
             case QEvent::PaletteChange:
             case QEvent::StyleChange:
-                apply();
+                m_apply(theme::appColorsOf(m_widget));
                 break;
             default:
                 break;
@@ -42,16 +49,18 @@ public:
     }
 
 private:
-    void apply()
-    {
-        const QColor color = theme::appColorsOf(m_label).*m_field;
-        if (m_label->style().color != color)
-            m_label->setStyle(m_label->style().withColor(color));
-    }
-
-    theme::TextLabel *m_label;
-    AppColorField m_field;
+    QWidget *m_widget;
+    Apply m_apply;
 };
+
+void follow(QWidget *widget, AppColorFollower::Apply apply)
+{
+    if (auto *existing = widget->findChild<AppColorFollower *>(QString(), Qt::FindDirectChildrenOnly)) {
+        existing->setApply(std::move(apply));
+        return;
+    }
+    new AppColorFollower(widget, std::move(apply));
+}
 
 } // namespace
 
@@ -59,11 +68,24 @@ void followAppColor(theme::TextLabel *label, AppColorField field)
 {
     if (!label)
         return;
-    if (auto *existing = label->findChild<AppColorFollower *>(QString(), Qt::FindDirectChildrenOnly)) {
-        existing->setField(field);
+    follow(label, [label, field](const theme::AppColors &colors) {
+        const QColor color = colors.*field;
+        if (label->style().color != color)
+            label->setStyle(label->style().withColor(color));
+    });
+}
+
+void followAppColor(QAbstractButton *button, char32_t glyph, int pixelSize, AppColorField field)
+{
+    if (!button)
         return;
-    }
-    new AppColorFollower(label, field);
+    follow(button, [button, glyph, pixelSize, field, drawn = QColor()](const theme::AppColors &colors) mutable {
+        const QColor color = colors.*field;
+        if (drawn.isValid() && drawn == color)
+            return;
+        drawn = color;
+        button->setIcon(icons::icon(glyph, pixelSize, color));
+    });
 }
 
 } // namespace structure

@@ -4,7 +4,7 @@
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_view.h"
 #include "app/components/loading/ui/skeleton_views.h"
-#include "app/components/theme/ui/app_colors.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
@@ -66,7 +66,8 @@ void DailyNoteView::clearBody()
 
 void DailyNoteView::showMessage(const QString &text, bool retry)
 {
-    auto *label = new theme::TextLabel(text, {14, 400, 0, 1.4, theme::appColorsOf(this).textMuted});
+    auto *label = new theme::TextLabel(text, {14, 400, 0, 1.4});
+    structure::followAppColor(label, &theme::AppColors::textMuted);
     label->setContentsMargins(16, 16, 16, 16);
     label->setMaxLines(3);
     if (retry) {

@@ -1,10 +1,13 @@
 #include "app/features/notes/ui/daily_note_views.h"
 
 #include "app/components/controls/ui/glyph_button.h"
+#include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/menus/ui/color_dot.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/notes/state/daily_note.h"
@@ -17,7 +20,6 @@
 #include "toolkit/time/today.h"
 
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -29,11 +31,25 @@ namespace {
 const QColor kAccent(0xE2, 0x72, 0x5B);
 constexpr qreal kRadius = 18;
 
-QLabel *glyphLabel(char32_t glyph, int size, const QColor &color, QWidget *parent)
+// Drawn in its colour at paint time, so the muted ones follow the theme where the view sits.
+QWidget *glyphLabel(char32_t glyph, int size, QColor theme::AppColors::*role, QWidget *parent)
 {
-    auto *label = new QLabel(parent);
-    label->setPixmap(icons::pixmap(glyph, size, color, parent->devicePixelRatioF()));
-    label->setFixedSize(size, size);
+    return new feedback::GlyphView(glyph, size, [role](const QWidget *w) { return theme::appColorsOf(w).*role; },
+                                   parent);
+}
+
+QWidget *accentGlyph(char32_t glyph, int size, QWidget *parent)
+{
+    return new feedback::GlyphView(glyph, size, [](const QWidget *) { return kAccent; }, parent);
+}
+
+// A label of the role whose colour follows the palette in force where it sits: the views are
+// built before they are placed in a themed window.
+theme::TextLabel *roleLabel(const QString &text, theme::TextStyle style, QColor theme::AppColors::*role,
+                            QWidget *parent)
+{
+    auto *label = new theme::TextLabel(text, style, parent);
+    structure::followAppColor(label, role);
     return label;
 }
 
@@ -73,10 +89,11 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
     column->setSpacing(6);
     auto *header = new QHBoxLayout;
     header->setSpacing(8);
-    header->addWidget(glyphLabel(0xEF11, 16, kAccent, m_content));
-    header->addWidget(new theme::TextLabel(QStringLiteral("Today's note"), {14, 700, 0, 1.3, colors.text}, m_content));
+    header->addWidget(accentGlyph(0xEF11, 16, m_content));
+    header->addWidget(roleLabel(QStringLiteral("Today's note"), {14, 700, 0, 1.3}, &theme::AppColors::text,
+                                m_content));
     header->addStretch(1);
-    m_edited = new theme::TextLabel(QString(), {12, 400, 0, 1.3, colors.textMuted}, m_content);
+    m_edited = roleLabel(QString(), {12, 400, 0, 1.3}, &theme::AppColors::textMuted, m_content);
     header->addWidget(m_edited);
     if (m_compact) {
         m_collapse = new controls::GlyphButton(char32_t(0xE246), 16,
@@ -88,10 +105,10 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
         m_collapse->setIconRole(&theme::AppColors::textMuted);
         header->addWidget(m_collapse);
     } else {
-        header->addWidget(glyphLabel(0xF579, 10, colors.textMuted, m_content));
+        header->addWidget(glyphLabel(0xF579, 10, &theme::AppColors::textMuted, m_content));
     }
     column->addLayout(header);
-    m_body = new theme::TextLabel(QString(), {13, 400, 0, 1.4, colors.textSecondary}, m_content);
+    m_body = roleLabel(QString(), {13, 400, 0, 1.4}, &theme::AppColors::textSecondary, m_content);
     m_body->setMaxLines(3);
     column->addWidget(m_body);
     setChild(m_content);
@@ -128,7 +145,6 @@ void DailyNoteCard::rebuild()
     setVisible(shown);
     if (!shown)
         return;
-    const theme::AppColors colors = theme::appColorsOf(this);
     const bool hasContent = note && *note && !(*note)->content.value_or(QString()).trimmed().isEmpty();
     m_collapsed = m_compact && m_container.read(dailyNoteCollapsedProvider);
     m_edited->setText(hasContent ? QStringLiteral("Last edited ")
@@ -136,10 +152,12 @@ void DailyNoteCard::rebuild()
                                  : QString());
     m_edited->setVisible(hasContent);
     if (hasContent) {
-        m_body->setStyle({13, 400, 0, 1.4, colors.textSecondary});
+        m_body->setStyle({13, 400, 0, 1.4});
+        structure::followAppColor(m_body, &theme::AppColors::textSecondary);
         m_body->setText(models::notePlainTextPreview(**note));
     } else {
-        m_body->setStyle({13, 400, 0, 1.4, colors.textMuted, true});
+        m_body->setStyle({13, 400, 0, 1.4, QColor(), true});
+        structure::followAppColor(m_body, &theme::AppColors::textMuted);
         m_body->setText(QStringLiteral("Click to start writing…"));
     }
     m_body->setVisible(!m_collapsed);
@@ -172,30 +190,25 @@ DailyNoteEntry::DailyNoteEntry(toolkit::state::Container &container, QWidget *pa
     setObjectName(QStringLiteral("dailyNoteEntry"));
     setLabel(QStringLiteral("Today's note"));
     setCornerRadius(kRadius);
-    const theme::AppColors colors = theme::appColorsOf(this);
     auto *content = new QWidget;
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(18, 10, 16, 10);
     row->setSpacing(10);
-    row->addWidget(glyphLabel(0xEF11, 18, kAccent, content));
+    row->addWidget(accentGlyph(0xEF11, 18, content));
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(new theme::TextLabel(QStringLiteral("Daily note"), {14, 700, 0, 1.3, colors.text}, content));
-    texts->addWidget(new theme::TextLabel(upcomingDateLabel(toolkit::time::todayLocalDate(), toolkit::time::todayLocalDate()),
-                                          {12, 400, 0, 1.3, colors.textMuted}, content));
+    texts->addWidget(roleLabel(QStringLiteral("Daily note"), {14, 700, 0, 1.3}, &theme::AppColors::text,
+                               content));
+    texts->addWidget(roleLabel(upcomingDateLabel(toolkit::time::todayLocalDate(), toolkit::time::todayLocalDate()),
+                               {12, 400, 0, 1.3}, &theme::AppColors::textMuted, content));
     row->addLayout(texts, 1);
     m_skeleton = loading::skeletonLinesView(QStringLiteral("today's note"), {120});
     m_skeleton->setFixedSize(120, 11);
     row->addWidget(m_skeleton);
-    m_dot = new QWidget(content);
+    m_dot = new menus::ColorDot([](const QWidget *w) { return theme::appColorsOf(w).accent; }, 8, content);
     m_dot->setObjectName(QStringLiteral("dailyNoteDot"));
-    m_dot->setFixedSize(8, 8);
-    m_dot->setAutoFillBackground(true);
-    QPalette palette = m_dot->palette();
-    palette.setColor(QPalette::Window, colors.accent);
-    m_dot->setPalette(palette);
     row->addWidget(m_dot);
-    m_chevron = glyphLabel(0xE15F, 16, colors.textMuted, content);
+    m_chevron = glyphLabel(0xE15F, 16, &theme::AppColors::textMuted, content);
     row->addWidget(m_chevron);
     setChild(content);
     setOnTap([this] {

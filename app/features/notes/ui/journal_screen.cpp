@@ -2,11 +2,10 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/feedback/state/toast_notices.h"
-#include "app/components/icons/ui/icons.h"
 #include "app/components/loading/ui/loading_spinner.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/schedule/ui/date_dialog.h"
-#include "app/components/theme/ui/app_colors.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
@@ -98,9 +97,7 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("journalScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = noteScreenColumn(this);
     auto *actions = new QWidget;
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
@@ -133,7 +130,7 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     auto *write = new QPushButton(QStringLiteral("Write today's entry"));
     write->setObjectName(QStringLiteral("writeTodaysEntry"));
     theme::setButtonVariant(write, theme::ButtonVariant::text);
-    write->setIcon(icons::icon(char32_t(0xEF11), 16, theme::appColorsOf(this).accent));
+    structure::followAppColor(write, char32_t(0xEF11), 16, &theme::AppColors::accent);
     connect(write, &QPushButton::clicked, this, [this] {
         toolkit::async::runDetached(openDailyNoteFor(toolkit::time::todayLocalDate()),
                                     QStringLiteral("[Journal] write today's entry"));
@@ -193,7 +190,7 @@ void JournalScreen::rebuild()
     m_list->setItems(journalItems(days, toolkit::time::todayLocalDate(), selected.has_value(),
                                   selected.value_or(QSet<QString>())));
     m_header->setSubtitle(journalCountLabel(ids.size()));
-    m_body->syncSelection(static_cast<QVBoxLayout *>(layout()), m_header, selected.has_value());
+    m_body->syncSelection(m_header, selected.has_value());
 }
 
 void JournalScreen::openEntry(const models::Note &entry)

@@ -4,6 +4,7 @@
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_actions/ui/note_bulk_actions.h"
@@ -25,6 +26,21 @@ namespace {
 constexpr int kColumnWidth = 720;
 
 } // namespace
+
+QVBoxLayout *noteScreenColumn(QWidget *screen)
+{
+    auto *outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    auto *column = new QWidget;
+    column->setObjectName(QStringLiteral("noteScreenColumn"));
+    column->setMaximumWidth(kColumnWidth);
+    outer->addWidget(structure::centredPage(column));
+    auto *layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    return layout;
+}
 
 NoteListBody::NoteListBody(toolkit::state::Container &container, QString listKey, const QString &label,
                            const QString &listName, QWidget *parent)
@@ -142,8 +158,9 @@ std::optional<QSet<QString>> NoteListBody::selectedIds() const
     return selection->second.ids;
 }
 
-void NoteListBody::syncSelection(QVBoxLayout *layout, QWidget *header, bool selecting)
+void NoteListBody::syncSelection(QWidget *header, bool selecting)
 {
+    auto *layout = static_cast<QVBoxLayout *>(header->parentWidget()->layout());
     if (selecting && !m_bar) {
         m_bar = new task_actions::SelectionActionBar(m_container, m_listKey,
                                                      task_actions::noteBulkActions(m_container, this, m_listKey));

@@ -22,6 +22,10 @@ class SelectionActionBar;
 
 namespace notes {
 
+// The screen's layout holding a centred column as wide as the list's, for the header and the
+// body: the header stands over the list's column at every window width.
+[[nodiscard]] QVBoxLayout *noteScreenColumn(QWidget *screen);
+
 class NoteListBody final : public QWidget {
 public:
     // `label` names the loading rows for assistive technology.
@@ -41,8 +45,8 @@ public:
     bool syncState();
     // A new build of the list: its ids in order, the rows' surroundings looked up again.
     void beginItems(QStringList orderedIds);
-    // In selection mode the bar stands in `layout` in place of `header`.
-    void syncSelection(QVBoxLayout *layout, QWidget *header, bool selecting);
+    // In selection mode the bar stands in place of `header`, in the header's column.
+    void syncSelection(QWidget *header, bool selecting);
     [[nodiscard]] std::optional<QSet<QString>> selectedIds() const;
     // The screen's build, run at the end of the turn that changed a unit, once however many did.
     void setRebuild(std::function<void()> rebuild) { m_rebuild = std::move(rebuild); }

@@ -1,9 +1,8 @@
 #include "app/features/notes/ui/notes_empty_state.h"
 
-#include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/logo/ui/empty_state_view.h"
-#include "app/components/theme/ui/app_colors.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "toolkit/async/detached.h"
@@ -43,7 +42,7 @@ QWidget *makeNotesEmptyState(toolkit::state::Container &container, const NotesFi
     button->setObjectName(create ? QStringLiteral("createNote") : QStringLiteral("clearNotesFilter"));
     theme::setButtonVariant(button, theme::ButtonVariant::text);
     const char32_t glyph = create ? 0xE047 : 0xE16A; // add, close
-    button->setIcon(icons::icon(glyph, 16, theme::appColorsOf(button).accent));
+    structure::followAppColor(button, glyph, 16, &theme::AppColors::accent);
     toolkit::state::Container *held = &container;
     QObject::connect(button, &QPushButton::clicked, button, [held, create, createNote] {
         if (create) {

@@ -4,6 +4,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/menus/ui/color_dot.h"
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -187,7 +188,9 @@ void FilterChipView::paintEvent(QPaintEvent *)
 NotesFilterBar::NotesFilterBar(toolkit::state::Container &container, std::function<void()> openFilters,
                                QWidget *parent)
     : QScrollArea(parent), m_container(container), m_openFilters(std::move(openFilters)), m_row(new QWidget),
-      m_layout(new QHBoxLayout(m_row)), m_dot(new QWidget), m_watch(container)
+      m_layout(new QHBoxLayout(m_row)),
+      m_dot(new menus::ColorDot([](const QWidget *w) { return theme::appColorsOf(w).accent; }, kDot)),
+      m_watch(container)
 {
     setObjectName(QStringLiteral("notesFilterBar"));
     setFrameShape(QFrame::NoFrame);
@@ -199,11 +202,6 @@ NotesFilterBar::NotesFilterBar(toolkit::state::Container &container, std::functi
     m_layout->setContentsMargins(16, 0, 16, 0);
     m_layout->setSpacing(kChipGap);
     m_dot->setObjectName(QStringLiteral("notesFilterDot"));
-    m_dot->setFixedSize(kDot, kDot);
-    m_dot->setAutoFillBackground(true);
-    QPalette dotPalette = m_dot->palette();
-    dotPalette.setColor(QPalette::Window, theme::appColorsOf(this).accent);
-    m_dot->setPalette(dotPalette);
     setWidget(m_row);
     // The scroll area fills its widget's background when it takes it: the chips sit on the page.
     m_row->setAutoFillBackground(false);

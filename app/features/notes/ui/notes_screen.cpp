@@ -3,10 +3,9 @@
 #include "app/components/add_buttons/state/composer_preset.h"
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/add_buttons/ui/show_composer.h"
-#include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/menus/ui/sort_menu_button.h"
-#include "app/components/theme/ui/app_colors.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/notes/state/note_filter.h"
@@ -108,9 +107,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("notesScreen"));
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
+    QVBoxLayout *layout = noteScreenColumn(this);
     toolkit::state::Container *held = &container;
 
     auto *actions = new QWidget;
@@ -120,7 +117,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     auto *save = new QPushButton(QStringLiteral("Save as filter"));
     save->setObjectName(QStringLiteral("saveNotesFilter"));
     theme::setButtonVariant(save, theme::ButtonVariant::text);
-    save->setIcon(icons::icon(char32_t(0xE27A), 18, theme::appColorsOf(this).textMuted));
+    structure::followAppColor(save, char32_t(0xE27A), 18, &theme::AppColors::textMuted);
     connect(save, &QPushButton::clicked, this, [this] {
         // Until the filter editor exists: the dialog saying what will open there.
         shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));
@@ -246,7 +243,7 @@ void NotesScreen::rebuild()
     }
     m_list->setItems(notesScreenItems(in));
     syncHeader(int(ids.size()), filter);
-    m_body->syncSelection(static_cast<QVBoxLayout *>(layout()), m_header, in.selecting);
+    m_body->syncSelection(m_header, in.selecting);
 }
 
 } // namespace notes

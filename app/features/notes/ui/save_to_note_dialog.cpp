@@ -4,6 +4,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
 #include "app/components/theme/ui/text_label.h"
@@ -245,7 +246,6 @@ SaveToNoteDialog::SaveToNoteDialog(const QString &initialTitle, const QList<Save
     : QWidget(parent), m_options(saveNoteOptions(source))
 {
     setObjectName(QStringLiteral("saveToNoteDialog"));
-    const theme::AppColors colors = theme::appColorsOf(parent ? parent : this);
     const theme::Tokens &tokens = theme::tokensOf(parent ? parent : this);
     setMinimumWidth(kDialogWidth);
 
@@ -260,7 +260,9 @@ SaveToNoteDialog::SaveToNoteDialog(const QString &initialTitle, const QList<Save
     column->addWidget(m_title);
 
     column->addSpacing(tokens.spacing.xs);
-    column->addWidget(new theme::TextLabel(QStringLiteral("Save to"), kFieldCaption.withColor(colors.textMuted)));
+    auto *caption = new theme::TextLabel(QStringLiteral("Save to"), kFieldCaption);
+    structure::followAppColor(caption, &theme::AppColors::textMuted);
+    column->addWidget(caption);
     m_dropdown = new DestinationDropdown;
     m_dropdown->setOptions(m_options, m_selected);
     m_dropdown->setOnChoose([this](int index) { select(index); });

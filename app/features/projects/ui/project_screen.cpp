@@ -4,6 +4,7 @@
 #include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/logo/ui/empty_state_view.h"
+#include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -101,21 +102,6 @@ QCoro::Task<> refreshSectionsSilently(toolkit::state::Container &container)
 {
     QCoro::Task<bool> refreshing = container.notifier(storage::sectionsProvider).refreshSilently();
     (void)co_await std::move(refreshing);
-}
-
-// The content centred in the screen, as wide as it lets itself be. The room beside it is empty
-// space, not an alignment: an aligned widget gets no more than its size hint.
-QWidget *centredPage(QWidget *content)
-{
-    auto *frame = new QWidget;
-    auto *row = new QHBoxLayout(frame);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(0);
-    row->addStretch(0);
-    row->addWidget(content, 1);
-    row->addStretch(0);
-    content->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    return frame;
 }
 
 } // namespace
@@ -522,7 +508,7 @@ void ProjectScreen::rebuild()
     }
     auto *content = new ProjectContent(m_container, *project, mode);
     m_content = content;
-    showPage(QStringLiteral("content"), centredPage(content));
+    showPage(QStringLiteral("content"), structure::centredPage(content));
 }
 
 } // namespace projects

@@ -15,7 +15,12 @@
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/task_list_view.h"
+#include "app/components/feedback/ui/glyph_view.h"
+#include "app/components/menus/ui/color_dot.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
+#include "tests/app/features/notes/note_screen_checks.h"
 #include "tests/app/features/notes/notes_test_support.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/time/today.h"
@@ -23,6 +28,7 @@
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QVBoxLayout>
 
 namespace {
 
@@ -264,26 +270,40 @@ protected:
         screen.reset();
         DailyNoteOnServer::TearDown();
     }
+    // The journal over the loaded notes and today's note, showing its list.
+    void open()
+    {
+        (void)window().notifier(notes::notesProvider);
+        ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+        ASSERT_TRUE(loadDaily());
+        screen = std::make_unique<notes::JournalScreen>(window());
+        screen->resize(1000, 800);
+        screen->show();
+        ASSERT_TRUE(waitUntil([&] {
+            window().flush();
+            QApplication::processEvents();
+            screen->flushRebuild();
+            return screen->bodyState() == QStringLiteral("list");
+        }));
+    }
+
     toolkit::motion::ReducedMotionScope still{true};
     std::unique_ptr<notes::JournalScreen> screen;
 };
+
+TEST_F(JournalOnServer, TheHeaderStandsInTheListsColumn)
+{
+    open();
+    ASSERT_FALSE(HasFatalFailure());
+    notes_test::expectHeaderOverColumn(screen.get(), screen->header(), *screen->list());
+}
 
 TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
 {
     const LocalDate today = toolkit::time::todayLocalDate();
     (void)serverDaily(today.addDays(-3)); // made, never written in
-    (void)window().notifier(notes::notesProvider);
-    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    ASSERT_TRUE(loadDaily());
-    screen = std::make_unique<notes::JournalScreen>(window());
-    screen->resize(1000, 800);
-    screen->show();
-    ASSERT_TRUE(waitUntil([&] {
-        window().flush();
-        QApplication::processEvents();
-        screen->flushRebuild();
-        return screen->bodyState() == QStringLiteral("list");
-    }));
+    open();
+    ASSERT_FALSE(HasFatalFailure());
     EXPECT_EQ(screen->header()->subtitleLabel()->text(), QStringLiteral("1 entry"));
     QStringList keys;
     for (const task_lists::ListItem &item : screen->list()->items())
@@ -319,6 +339,64 @@ TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
 } // namespace
 
 namespace {
+
+// Built before they are placed, as pages are: the card's and the entry's texts and marks take the
+// colours of the theme where they come to sit, and follow it when it changes.
+TEST_F(DailyNoteOnServer, TheTodayCardAndTheEntryTakeTheThemeTheySitIn)
+{
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    write(note->id, QStringLiteral("Standup went well"));
+    runTask(window().notifier(notes::dailyNoteProvider).refresh());
+    QWidget host;
+    auto *column = new QVBoxLayout(&host);
+    auto *card = new notes::DailyNoteCard(window(), false);
+    auto *entry = new notes::DailyNoteEntry(window());
+    theme::applyTheme(&host, std::make_shared<const theme::Theme>(theme::buildDarkTheme()));
+    column->addWidget(card);
+    column->addWidget(entry);
+    host.resize(600, 300);
+    host.show();
+    QApplication::processEvents();
+    ASSERT_EQ(entry->noteState(), QStringLiteral("content"));
+
+    const auto colourOf = [](QWidget *in, const QString &text) {
+        for (theme::TextLabel *label : in->findChildren<theme::TextLabel *>())
+            if (label->text() == text)
+                return label->style().color;
+        return QColor();
+    };
+    // Neither view declares itself to Qt's casts.
+    const auto last = []<typename T>(QWidget *in, T *) -> T * {
+        T *found = nullptr;
+        for (QWidget *w : in->findChildren<QWidget *>())
+            if (auto *t = dynamic_cast<T *>(w))
+                found = t;
+        return found;
+    };
+    const auto dotOf = [&](QWidget *in) {
+        menus::ColorDot *dot = last(in, static_cast<menus::ColorDot *>(nullptr));
+        return dot ? dot->color() : QColor();
+    };
+    const auto chevronOf = [&](QWidget *in) {
+        feedback::GlyphView *glyph = last(in, static_cast<feedback::GlyphView *>(nullptr));
+        return glyph ? glyph->color() : QColor();
+    };
+    for (const theme::Theme *shown : {&theme::buildDarkTheme(), &theme::buildLightTheme()}) {
+        if (shown != &theme::buildDarkTheme())
+            theme::applyTheme(&host, std::make_shared<const theme::Theme>(*shown));
+        const theme::AppColors colors = *shown->colors;
+        SCOPED_TRACE(shown->isDark() ? "dark" : "light");
+        EXPECT_EQ(colourOf(card, QStringLiteral("Today's note")), colors.text);
+        EXPECT_EQ(colourOf(card, card->bodyText()), colors.textSecondary);
+        EXPECT_EQ(colourOf(card, card->lastEditedText()), colors.textMuted);
+        EXPECT_EQ(chevronOf(card), colors.textMuted);
+        EXPECT_EQ(colourOf(entry, QStringLiteral("Daily note")), colors.text);
+        EXPECT_EQ(colourOf(entry, QStringLiteral("Today")), colors.textMuted);
+        EXPECT_EQ(dotOf(entry), colors.accent);
+        EXPECT_EQ(chevronOf(entry), colors.textMuted);
+    }
+}
 
 TEST_F(DailyNoteOnServer, TheTodayCardFoldsOnNarrowWindowsAndRemembersIt)
 {

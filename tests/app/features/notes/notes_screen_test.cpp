@@ -23,6 +23,7 @@
 #include "app/features/tasks/state/list_selection.h"
 #include "app/components/theme/ui/text_label.h"
 #include "tests/app/features/notes/note_filter_fixture.h"
+#include "tests/app/features/notes/note_screen_checks.h"
 #include "toolkit/router/motion.h"
 
 #include <QApplication>
@@ -263,6 +264,16 @@ protected:
     toolkit::motion::ReducedMotionScope still{true};
     std::unique_ptr<notes::NotesScreen> screen;
 };
+
+TEST_F(NotesScreenOnServer, TheHeaderStandsInTheListsColumn)
+{
+    makeServerNote("Plan");
+    for (const int width : {1000, 1400, 600}) {
+        SCOPED_TRACE(width);
+        open(width);
+        notes_test::expectHeaderOverColumn(screen.get(), screen->header(), list());
+    }
+}
 
 TEST_F(NotesScreenOnServer, HeaderCountsAndCardsShowWhatTheirNotesHold)
 {
