@@ -9,6 +9,7 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/pickers/ui/favorite_row.h"
+#include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/favorites/state/favorites_page_rules.h"
@@ -44,13 +45,15 @@ FavoritesScreen::FavoritesScreen(ts::Container &container, QWidget *parent)
     header.title = QStringLiteral("Favorites");
     header.subtitle = favoritesCountLine(0);
     header.sidebarRoom = true;
-    m_header = new structure::PageHeader(container, header, this);
-    outer->addWidget(m_header);
+    header.horizontalPadding = 44; // in line with the rows' icons
 
     auto *column = new QWidget(this);
     column->setMaximumWidth(kFavoritesColumnWidth);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(16, 0, 16, 16);
+    // The header stands in the list's column, as on the other pages of one column.
+    m_header = new structure::PageHeader(container, header, column);
+    columnLayout->addWidget(m_header);
     m_stack = new QStackedWidget(column);
     columnLayout->addWidget(m_stack);
 
@@ -86,11 +89,7 @@ FavoritesScreen::FavoritesScreen(ts::Container &container, QWidget *parent)
     scroll->setWidget(m_listPage);
     m_stack->addWidget(scroll);
 
-    auto *centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    outer->addLayout(centre, 1);
+    outer->addWidget(structure::centredPage(column), 1);
 
     m_watch.on(favoritesProvider, [this](const ts::AsyncValue<QList<Favorite>> &value) {
         m_state = value;

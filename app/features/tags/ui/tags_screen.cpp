@@ -8,6 +8,7 @@
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/pickers/state/swatch_palette.h"
+#include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -297,14 +298,16 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     header.subtitle = tagsScreenSubtitle({});
     header.trailing = actions;
     header.sidebarRoom = true;
-    m_header = new structure::PageHeader(container, header, this);
-    outer->addWidget(m_header);
+    header.horizontalPadding = 12; // in line with the rows' dots
 
     auto *column = new QWidget(this);
     column->setMaximumWidth(kColumnWidth);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(16, 0, 16, 0);
     columnLayout->setSpacing(8);
+    // The header stands in the list's column, as on the other pages of one column.
+    m_header = new structure::PageHeader(container, header, column);
+    columnLayout->addWidget(m_header);
     overlay::AppSearchFieldOptions searchOptions;
     searchOptions.hint = QStringLiteral("Search tags…");
     searchOptions.onChanged = [this](const QString &text) { setQuery(text); };
@@ -364,11 +367,7 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     m_stack->addWidget(m_noMatch);
     columnLayout->addWidget(m_stack, 1);
 
-    auto *centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    outer->addLayout(centre, 1);
+    outer->addWidget(structure::centredPage(column), 1);
 
     // While the list loads or failed, the screen is as with no tags.
     m_watch.on(tagsProvider, [this](const ts::AsyncValue<QList<Tag>> &value) {
