@@ -179,13 +179,17 @@ TEST_P(SidebarFlow, AProjectDraggedIntoAnotherAreaAndOneFromNoArea)
     EXPECT_TRUE(waitUntil([&] { return areaStored(loose) == home; })) << "stored in " << areaStored(loose).toStdString();
     EXPECT_TRUE(waitUntil([&] { return tree() == QStringLiteral("Work Home Garden Loose Shed Launch No area Spare Add area"); }))
         << tree().toStdString();
-    const Json areas = stored(QStringLiteral("/areas/with-projects"));
-    QStringList homeProjects;
-    for (const Json &area : areas)
-        if (area["id"] == home.toStdString())
-            for (const Json &project : area["projects"])
-                homeProjects.append(QString::fromStdString(project["name"].get<std::string>()));
-    EXPECT_EQ(homeProjects.join(QLatin1Char(' ')).toStdString(), "Garden Loose Shed Launch");
+    // The tree shows the drop at once; the server has the order once the reorder after the move lands.
+    const auto homeProjects = [&] {
+        QStringList names;
+        for (const Json &area : stored(QStringLiteral("/areas/with-projects")))
+            if (area["id"] == home.toStdString())
+                for (const Json &project : area["projects"])
+                    names.append(QString::fromStdString(project["name"].get<std::string>()));
+        return names.join(QLatin1Char(' '));
+    };
+    EXPECT_TRUE(waitUntil([&] { return homeProjects() == QStringLiteral("Garden Loose Shed Launch"); }))
+        << homeProjects().toStdString();
 }
 
 // The sidebar shows from the middle width on; the narrow window has the drawer instead.

@@ -23,15 +23,29 @@ TEST_P(TaskListsFlow, TodaysCompletedCountAndCompletedsFirstVisit)
     signInThroughApi();
 
     go(QStringLiteral("/tasks/today"));
-    click(waitFor(QStringLiteral("View options")));
-    const QLabel *label = qobject_cast<QLabel *>(findWhere([](QWidget *w) {
-        auto *l = qobject_cast<QLabel *>(w);
-        return l && l->text() == QStringLiteral("Show completed");
-    }));
+    // The menu shows the count as it stands when opened; the later pages of Completed may still be
+    // on their way, so look again as a person would until all 55 are in.
+    const QLabel *label = nullptr;
+    QLabel *count = nullptr;
+    const auto openMenu = [&] {
+        click(waitFor(QStringLiteral("View options")));
+        label = qobject_cast<QLabel *>(findWhere([](QWidget *w) {
+            auto *l = qobject_cast<QLabel *>(w);
+            return l && l->text() == QStringLiteral("Show completed");
+        }));
+        count = qobject_cast<QLabel *>(waitFor(QStringLiteral("showCompletedCount")));
+    };
+    openMenu();
     ASSERT_NE(label, nullptr) << "no \"Show completed\" in the view menu";
-    auto *count = qobject_cast<QLabel *>(waitFor(QStringLiteral("showCompletedCount")));
     ASSERT_NE(count, nullptr);
-    EXPECT_TRUE(waitUntil([&] { return count->text() == QStringLiteral("55"); })) << count->text().toStdString();
+    for (int look = 0; look < 10 && count && count->text() != QStringLiteral("55"); ++look) {
+        key(Qt::Key_Escape);
+        settle(std::chrono::milliseconds(500));
+        openMenu();
+    }
+    ASSERT_NE(count, nullptr);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(count->text(), QStringLiteral("55"));
     // Where the label's text ends and the count's begins, as drawn.
     const int labelEnd = label->mapToGlobal(QPoint(label->contentsRect().left() + label->fontMetrics().horizontalAdvance(label->text()), 0)).x();
     const int countStart = count->mapToGlobal(QPoint(count->contentsRect().left(), 0)).x();

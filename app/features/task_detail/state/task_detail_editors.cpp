@@ -3,10 +3,13 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/mention_text/state/mention_markup.h"
 #include "app/components/mention_text/state/mention_spans.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/core/sync/pending_saves.h"
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/tasks/state/task_mutations.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
 #include <stdexcept>
@@ -290,8 +293,26 @@ void TaskDetailEditors::startDraftRestore(Task task)
                     self->m_hooks.onTitleReplaced(title, source->titleSpans);
             };
             std::shared_ptr<const editor::EditorDraftStore> drafts = source->drafts;
+            // The page may open on a cached copy: a draft is put back only while the server's copy
+            // still has the time it was based on, so ask the server first; unreachable, the
+            // cached copy stands.
+            toolkit::time::Timestamp lastUpdate = task.updatedAt;
+            std::shared_ptr<repositories::TaskRepository> repository =
+                self->m_container.read(repositories::taskRepositoryProvider);
+            try {
+                QCoro::Task<Task> fetching = repository->getTask(task.id);
+                const Task fresh = co_await std::move(fetching);
+                if (!stillCurrent())
+                    co_return;
+                lastUpdate = fresh.updatedAt;
+            } catch (const std::exception &error) {
+                if (!stillCurrent())
+                    co_return;
+                appLog(QStringLiteral("[DetailPanelTask] draft check against the server failed (continuing): ")
+                       + QString::fromUtf8(error.what()));
+            }
             QCoro::Task<bool> restoring =
-                drafts->restoreIfNewer(controller, task.id, kKind, stillCurrent, task.updatedAt, setTitle);
+                drafts->restoreIfNewer(controller, task.id, kKind, stillCurrent, lastUpdate, setTitle);
             const bool restored = co_await std::move(restoring);
             if (!restored || !stillCurrent())
                 co_return;
