@@ -325,14 +325,15 @@ const AsyncUnit<QString> abortableProvider("abortableProvider", Life::Kept,
 
 TEST(AsyncUnits, ABuildEndedByItsOwnDisposalNeverWrites)
 {
+    // Both gates outlive the container, whose disposal releases the one still waited on.
     testing_support::Gate first;
+    testing_support::Gate second;
     g_aborted = &first;
     Container c;
     std::vector<QString> seen;
     Subscription s = c.listen(abortableProvider, [&](const auto *, const AsyncValue<QString> &next) {
         seen.push_back(next.hasError() ? next.error()->message : QStringLiteral("loading"));
     });
-    testing_support::Gate second;
     g_aborted = &second;
     c.notifier(queryProvider).set(QStringLiteral("second"));
     c.flush();

@@ -1698,9 +1698,11 @@ bool BlockEditorView::toggleMark(const char *key)
     }
     // On unless the whole range carries it already.
     bool all = true;
-    for (const Range &range : ranges)
-        for (const auto &run : range.node->delta->slice(range.from, range.to - range.from).runs())
+    for (const Range &range : ranges) {
+        const document::Delta part = range.node->delta->slice(range.from, range.to - range.from);
+        for (const auto &run : part.runs())
             all = all && run.attributes && dataFlag(*run.attributes, key);
+    }
     Transaction t;
     for (const Range &range : ranges)
         t.add(Operation::formatText(range.path, range.from, range.to - range.from, Json{{key, all ? Json() : Json(true)}}));

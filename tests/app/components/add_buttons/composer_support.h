@@ -13,6 +13,7 @@ namespace add_buttons_test {
 
 struct FakeComposer {
     std::vector<add_buttons::ComposerPreset> opened;
+    int waiting = 0; // composers opened and not yet closed
     std::unique_ptr<QTimer> closing = std::make_unique<QTimer>();
 
     FakeComposer() { closing->setSingleShot(true); }
@@ -21,8 +22,11 @@ struct FakeComposer {
     {
         return [this](QWidget *, add_buttons::ComposerPreset preset) -> QCoro::Task<void> {
             opened.push_back(std::move(preset));
+            ++waiting;
             QTimer *closed = closing.get();
+            int *open = &waiting;
             co_await qCoro(closed, &QTimer::timeout);
+            --*open;
         };
     }
     void close() { closing->start(0); }

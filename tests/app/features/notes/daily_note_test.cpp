@@ -109,7 +109,8 @@ TEST_F(DailyNoteOnServer, MidnightConvertsTheWrittenNoteAndLoadsTheNewDay)
 
     // The notes list holds the converted version, so its next save meets no conflict.
     std::optional<Note> listed;
-    for (const Note &n : window().read(notes::notesProvider).value())
+    const auto notesNow = window().read(notes::notesProvider);
+    for (const Note &n : notesNow.value())
         if (n.id == first->id)
             listed = n;
     ASSERT_TRUE(listed);
@@ -320,7 +321,8 @@ TEST_F(JournalOnServer, OneEntryTodayAndAnEmptyPastDayLeftOut)
     EXPECT_FALSE(screen->isBusy());
     EXPECT_EQ(serverDaily(today.addDays(-10))["version"], 1);
     EXPECT_TRUE(waitUntil([&] {
-        for (const Note &n : window().read(notes::notesProvider).value())
+        const auto notesNow = window().read(notes::notesProvider);
+        for (const Note &n : notesNow.value())
             if (n.dailyNoteDate == today.addDays(-10))
                 return true;
         return false;

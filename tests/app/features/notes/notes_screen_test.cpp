@@ -227,7 +227,8 @@ protected:
     }
     Note listed(const QString &id)
     {
-        for (const Note &n : window().read(notes::notesProvider).value())
+        const auto notesNow = window().read(notes::notesProvider);
+        for (const Note &n : notesNow.value())
             if (n.id == id)
                 return n;
         return {};

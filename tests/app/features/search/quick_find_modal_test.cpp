@@ -179,6 +179,7 @@ TEST_F(QuickFindModalTest, HomeOffersTheQuickActionsOfOtherPlacesAndEnterRunsThe
     ASSERT_EQ(m_composer.opened.size(), 1u);
     EXPECT_TRUE(m_composer.opened.front().initialDate.has_value()) << "preset with today's date";
     m_composer.close();
+    EXPECT_TRUE(testing_support::waitUntil([&] { return m_composer.waiting == 0; }));
 }
 
 TEST_F(QuickFindModalTest, CommandModeFiltersByLabel)
