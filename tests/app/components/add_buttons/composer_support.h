@@ -2,11 +2,12 @@
 // A composer that stays open until the test closes it, recording what each opening was given.
 
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "tests/support/event_loop.h"
 
-#include <QCoroSignal>
 #include <QTimer>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace add_buttons_test {
@@ -14,22 +15,26 @@ namespace add_buttons_test {
 struct FakeComposer {
     std::vector<add_buttons::ComposerPreset> opened;
     int waiting = 0; // composers opened and not yet closed
-    std::unique_ptr<QTimer> closing = std::make_unique<QTimer>();
-
-    FakeComposer() { closing->setSingleShot(true); }
+    std::shared_ptr<testing_support::Gate> gate = std::make_shared<testing_support::Gate>();
 
     add_buttons::ComposerOpener opener()
     {
         return [this](QWidget *, add_buttons::ComposerPreset preset) -> QCoro::Task<void> {
             opened.push_back(std::move(preset));
             ++waiting;
-            QTimer *closed = closing.get();
+            std::shared_ptr<testing_support::Gate> held = gate;
             int *open = &waiting;
-            co_await qCoro(closed, &QTimer::timeout);
+            co_await *held;
             --*open;
         };
     }
-    void close() { closing->start(0); }
+    // Closes the open composer on the next turn of the event loop, as a real one closes.
+    void close()
+    {
+        std::shared_ptr<testing_support::Gate> closing =
+            std::exchange(gate, std::make_shared<testing_support::Gate>());
+        QTimer::singleShot(0, [closing] { closing->release(); });
+    }
 };
 
 } // namespace add_buttons_test

@@ -399,6 +399,8 @@ TEST_F(NotesScreenOnServer, AFingerSwipesACardAndAMouseNever)
 
     pull(other, -120, finger);
     ASSERT_TRUE(waitUntil([&] { return !send("GET", "/notes/" + other)["archived_at"].is_null(); }));
+    // The toast follows the reply, which lands after the server has the write.
+    ASSERT_TRUE(waitUntil([&] { return bool(window().read(feedback::currentToastProvider)); }));
     const auto toast = window().read(feedback::currentToastProvider);
     ASSERT_TRUE(toast);
     EXPECT_EQ(toast->message(), QStringLiteral("Note archived"));
