@@ -7,6 +7,7 @@
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/graph/graph_module.h"
 #include "app/features/navigation/navigation_module.h"
+#include "app/features/note_screens/note_screens_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/onboarding/onboarding_module.h"
 #include "app/features/organize/organize_module.h"
@@ -38,6 +39,7 @@ void registerFeatureModules()
     task_views::registerModule();
     task_actions::registerModule();
     notes::registerModule();
+    note_screens::registerModule();
     projects::registerModule();
     tags::registerModule();
     goals::registerModule();

@@ -5,11 +5,6 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/ui/daily_note_view.h"
-#include "app/features/notes/ui/daily_note_views.h"
-#include "app/features/notes/ui/journal_screen.h"
-#include "app/features/notes/ui/notes_screen.h"
-#include "toolkit/log/log.h"
-#include "toolkit/router/route_registry.h"
 
 namespace notes {
 
@@ -36,29 +31,10 @@ QCoro::Task<bool> refreshNotes(ContainerAccess access)
     co_return refreshed;
 }
 
-// A page of this feature on the window's container.
-template<typename Screen>
-toolkit::router::Route screenRoute(const QString &pattern)
-{
-    return toolkit::router::Route::page(
-        toolkit::router::RoutePattern(pattern), toolkit::router::PageKind::instant,
-        [pattern](const toolkit::router::RouteState &) -> QWidget * {
-            toolkit::state::Container *container = toolkit::router::pageContainer();
-            if (!container) {
-                appLog(QStringLiteral("[Router] ") + pattern + QStringLiteral(" built without a container"));
-                return new QWidget;
-            }
-            return new Screen(*container);
-        });
-}
-
 } // namespace
 
 void registerModule()
 {
-    toolkit::router::addRoute(screenRoute<NotesScreen>(QStringLiteral("/notes")));
-    toolkit::router::addRoute(screenRoute<JournalScreen>(QStringLiteral("/journal")));
-    registerDailyNoteCard();
     registerDailyNoteView();
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));

@@ -1,4 +1,4 @@
-#include "app/features/notes/ui/daily_note_views.h"
+#include "app/features/note_screens/ui/daily_note_views.h"
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/feedback/ui/glyph_view.h"

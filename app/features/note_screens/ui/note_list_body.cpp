@@ -1,4 +1,4 @@
-#include "app/features/notes/ui/note_list_body.h"
+#include "app/features/note_screens/ui/note_list_body.h"
 
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/lifecycle/ui/page_scroll_stack.h"

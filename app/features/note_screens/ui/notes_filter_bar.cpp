@@ -1,4 +1,4 @@
-#include "app/features/notes/ui/notes_filter_bar.h"
+#include "app/features/note_screens/ui/notes_filter_bar.h"
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"

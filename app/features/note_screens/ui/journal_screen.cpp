@@ -1,4 +1,4 @@
-#include "app/features/notes/ui/journal_screen.h"
+#include "app/features/note_screens/ui/journal_screen.h"
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/feedback/state/toast_notices.h"
@@ -12,7 +12,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/notes/state/note_list_units.h"
-#include "app/features/notes/ui/note_list_body.h"
+#include "app/features/note_screens/ui/note_list_body.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/task_lists/state/list_sources.h"
