@@ -80,12 +80,19 @@ QString lastLocation(ts::Container &container)
 
 QCoro::Task<> createUntitledNote(ts::Container *container)
 {
+    notes::NoteMutations &mutations = container->notifier(notes::noteMutationsProvider);
+    const auto alive = mutations.lifetime();
     try {
         models::CreateNoteRequest request;
         request.title = QStringLiteral("Untitled");
-        const models::Note note = co_await container->notifier(notes::noteMutationsProvider).createNote(request);
+        QCoro::Task<models::Note> creating = mutations.createNote(request);
+        const models::Note note = co_await std::move(creating);
+        if (!alive)
+            co_return;
         panels::openNote(*container, note.id);
     } catch (...) {
+        if (!alive)
+            co_return;
         appLog(QStringLiteral("QuickFindModal: note creation failed: ")
                              + toolkit::async::describeException(std::current_exception()));
         // Shown as well: a note that never appears with no word would look like a dead command.

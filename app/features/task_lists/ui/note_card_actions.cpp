@@ -77,7 +77,7 @@ QCoro::Task<> guardCardAction(RowHandle card, ts::Container &container, std::fun
 
 QCoro::Task<> archiveNoteWithUndo(QWidget *context, ts::Container &container, Note note)
 {
-    QPointer<QWidget> alive(context);
+    const auto alive = container.notifier(notes::noteMutationsProvider).lifetime();
     ts::Container *held = &container;
     auto toasts = container.notifier(feedback::currentToastProvider).shared_from_this();
     try {
@@ -96,7 +96,7 @@ QCoro::Task<> archiveNoteWithUndo(QWidget *context, ts::Container &container, No
 
 QCoro::Task<> unarchiveNote(QWidget *context, ts::Container &container, Note note)
 {
-    QPointer<QWidget> alive(context);
+    const auto alive = container.notifier(notes::noteMutationsProvider).lifetime();
     ts::Container *held = &container;
     try {
         QCoro::Task<> restoring = container.notifier(notes::noteMutationsProvider).setArchived(note.id, false);
@@ -160,7 +160,7 @@ QCoro::Task<> runNoteCardAction(TaskListView *view, ts::Container &container, Ro
     if (!stillShown(card))
         co_return;
     ts::Container *held = &container;
-    QPointer<TaskListView> alive(view);
+    const auto alive = view->lifetime();
     const QRectF localAnchor(view->mapFromGlobal(anchor.topLeft()), anchor.size());
     if (key == QLatin1String("pin")) {
         co_await guardCardAction(card, container, [held, id = note.id]() {
@@ -230,7 +230,7 @@ void addNoteCardHooks(TaskListHooks &hooks, ts::Container &container, TaskListVi
         const bool scoped = !selectionListKey.isEmpty();
         runCardTask([](TaskListView *view, ts::Container *held, RowHandle card, Note note, QRect anchor,
                QString selectionListKey, bool scoped) -> QCoro::Task<> {
-                QPointer<TaskListView> alive(view);
+                const auto alive = view->lifetime();
                 const QRectF local(view->mapFromGlobal(anchor.topLeft()), anchor.size());
                 QCoro::Task<std::optional<QString>> picking =
                     overlay::showAnchoredMenu(local, view, noteCardMenuOptions(note, scoped));

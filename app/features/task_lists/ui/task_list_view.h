@@ -130,6 +130,8 @@ struct TaskListHooks {
 class TaskListView final : public QAbstractScrollArea, public dragdrop::DropReceiver {
     Q_OBJECT
 public:
+    // The guard a coroutine takes before it waits and checks after, instead of a QPointer.
+    [[nodiscard]] toolkit::async::Lifetime::Guard lifetime() const { return m_lifetime.guard(); }
     // The frame cadence of the row motions.
     static constexpr std::chrono::milliseconds kFrame{16};
     static constexpr int kGapHeight = 8;
