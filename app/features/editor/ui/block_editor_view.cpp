@@ -409,6 +409,23 @@ QMarginsF BlockEditorView::computePadding() const
     return padding;
 }
 
+qreal BlockEditorView::measureContentHeight()
+{
+    for (int i = 0; i < int(m_items.size()); ++i)
+        (void)layoutFor(i);
+    updateScrollRange();
+    return m_heights.total();
+}
+
+void BlockEditorView::setPagePadding(const QMarginsF &padding)
+{
+    if (m_options.pagePadding == padding)
+        return;
+    m_options.pagePadding = padding;
+    rebuildItems();
+    viewport()->update();
+}
+
 void BlockEditorView::reload()
 {
     m_layouts.clear();
@@ -862,16 +879,19 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
 QRect BlockEditorView::caretRect() const
 {
     const auto &selection = m_controller->state().selection();
-    if (!selection)
-        return {};
-    const int index = itemIndexOf(selection->head.path);
+    return selection ? positionRect(selection->head) : QRect();
+}
+
+QRect BlockEditorView::positionRect(const document::Position &position) const
+{
+    const int index = itemIndexOf(position.path);
     if (index < 0)
         return {};
     const Layout &layout = layoutFor(index);
     const qreal top = contentPadding().top() + m_heights.before(index) - verticalScrollBar()->value() + layout.textTop;
     if (!layout.text)
         return QRectF(textLeft(index), top, 2, layout.height).toRect();
-    const int at = int(selection->head.offset);
+    const int at = int(position.offset);
     const QTextLine line = layout.text->lineForTextPosition(at);
     if (!line.isValid())
         return QRectF(textLeft(index), top, 2, 20).toRect();
