@@ -174,7 +174,14 @@ ScratchPadBody::ScratchPadBody(toolkit::state::Container &container, Inputs inpu
     footer->addWidget(m_status);
     column->addLayout(footer);
 
-    m_watch.on(notes::scratchPadProvider, [this](const auto &) { showBody(); });
+    m_watch.on(notes::scratchPadProvider, [this](const auto &value) {
+        // A fetch that another caller started (a re-sync, say) brings the pad too.
+        const std::optional<notes::Note> *held = value.valueOrNull();
+        if (!m_controller && m_loadStarted && held && *held)
+            openEditor((*held)->content.value_or(QString()), (*held)->contentDelta);
+        else
+            showBody();
+    });
     m_watch.on(desktop::scratchPadFocusRequestProvider,
                [this](const auto &) {
                    QTimer::singleShot(0, this, [this] { focusEditorAtEnd(); });
