@@ -86,8 +86,11 @@ QMarginsF NoteEditorView::basePadding() const
 
 qreal NoteEditorView::pagePaddingLeft() const
 {
+    // Where the blocks' text starts: the block handles' gutter is not drawn yet, so the text
+    // takes the padding's left edge.
     const auto width = document::editorWidthOf(m_inputs.controller->state().document().page().data);
-    return editorPagePaddingFor(m_inputs.mode, width, m_editor->viewport()->width(), basePadding());
+    return editorContentPadding(m_inputs.mode, m_inputs.readOnly, width, m_editor->viewport()->width(), basePadding())
+        .left();
 }
 
 void NoteEditorView::setPagePadding(const QMarginsF &padding)

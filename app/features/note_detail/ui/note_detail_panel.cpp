@@ -154,6 +154,7 @@ void NoteDetailPanel::build(const Note &note)
     m_titleRow = new QWidget;
     m_titleRow->setObjectName(QStringLiteral("notePanelTitleRow"));
     auto *titleRow = new QHBoxLayout(m_titleRow);
+    titleRow->setContentsMargins(0, 0, 0, 0);
     titleRow->setSpacing(8);
     m_title = new NoteTitleField(16, false);
     m_title->setObjectName(QStringLiteral("notePanelTitle"));
@@ -182,6 +183,7 @@ void NoteDetailPanel::build(const Note &note)
 
     m_factsRow = new QWidget;
     auto *facts = new QVBoxLayout(m_factsRow);
+    facts->setContentsMargins(0, 0, 0, 0);
     facts->setSpacing(4);
     m_facts = new NoteFactsLine(m_container);
     m_facts->setNote(note);

@@ -154,7 +154,7 @@ NoteFactsLine::NoteFactsLine(toolkit::state::Container &container, QWidget *pare
     m_words->setObjectName(QStringLiteral("noteFactsWords"));
     m_words->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     row->addWidget(m_dot, 0, Qt::AlignVCenter);
-    row->addSpacing(4);
+    m_location->setContentsMargins(4, 0, 0, 0);
     row->addWidget(m_location);
     for (QWidget *item : {static_cast<QWidget *>(m_rest), static_cast<QWidget *>(m_status), static_cast<QWidget *>(m_words)}) {
         auto *separator = factsLabel(kSeparator);

@@ -1,6 +1,7 @@
 #include "app/features/secondary_windows/ui/scratch_pad_window_view.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
@@ -195,6 +196,8 @@ QWidget *buildTitle(QWidget *view, const WindowArguments &arguments, const Secon
                                        header);
     title->setObjectName(QStringLiteral("scratchPadTitle"));
     title->setWordWrap(false);
+    structure::followAppColor(title, &theme::AppColors::text);
+    title->setMinimumWidth(title->sizeHint().width());
     row->addWidget(title, 0, Qt::AlignVCenter);
     if (arguments.alwaysOnTop)
         row->addWidget(new Chip(QStringLiteral("Always on top"), header), 0, Qt::AlignVCenter);

@@ -69,10 +69,11 @@ TEST_F(NoteEditorFrame, HeaderAndFooterScrollWithTheTextInItsColumn)
     inputs.footer = fixedSlot(80);
     open(paragraphs(60), std::move(inputs));
     QWidget *header = m_view->header();
-    // Comfortable: the column is 530 wide in the middle, the text right after the 28 px gutter.
+    // Comfortable: the column is 530 wide in the middle; the header starts where the text does.
     const int h = (blocks()->viewport()->width() - 530) / 2;
-    EXPECT_EQ(header->x(), h);
-    EXPECT_EQ(blocks()->contentPadding().left() + 28, h);
+    EXPECT_EQ(blocks()->contentPadding().left(), h - 28);
+    EXPECT_EQ(header->x(), blocks()->contentPadding().left());
+    EXPECT_EQ(header->x(), blocks()->positionRect({{0}, 0}).left());
     EXPECT_EQ(header->y(), 0);
     EXPECT_EQ(header->height(), 120);
     EXPECT_GE(blockRect(0).top(), header->geometry().bottom()) << "the first block starts below the header";

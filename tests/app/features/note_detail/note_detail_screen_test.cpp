@@ -15,13 +15,22 @@
 #include "app/features/notes/state/note_editing_session.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
+#include "app/features/note_detail/ui/note_detail_panel.h"
+#include "app/features/notes/ui/save_to_note_dialog.h"
+#include "app/features/secondary_windows/ui/scratch_pad_body.h"
+#include "app/features/secondary_windows/ui/scratch_pad_panel.h"
+#include "app/features/secondary_windows/ui/scratch_pad_window_view.h"
 #include "tests/app/features/notes/notes_test_support.h"
+#include "tests/support/screen_shots.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/router/router.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QPushButton>
 #include <QTest>
+#include <QLayout>
+#include <QTimer>
 
 namespace note_detail_test {
 namespace {
@@ -415,6 +424,105 @@ TEST(NotePageRules, TheNarrowMenuStartsWithTheHeaderEntries)
         << "no graph entry while the graph screen is not there";
     narrow.graphAvailable = true;
     EXPECT_EQ(note_detail::noteMenuEntries(narrow)[2].key, QStringLiteral("graph"));
+}
+
+} // namespace
+} // namespace note_detail_test
+
+namespace note_detail_test {
+namespace {
+
+// The note page, its menu, the panel, the scratch pad in both hosts and the "Save note" dialog,
+// light and dark, in build/screens/note_page/.
+class NotePageRenders : public NotePageOnServer {
+protected:
+    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+    Note sample()
+    {
+        return noteWith(QStringLiteral("Offsite planning"),
+                        {QStringLiteral("Agenda for the two days in March, with the venue and the budget."),
+                         QStringLiteral("Travel: book trains by Friday."), QStringLiteral("Open questions")});
+    }
+    void renderPage(const QString &name, QSize size, const QString &id, bool menu)
+    {
+        QPointer<NoteDetailScreen> page;
+        screen_shots::renderInBothThemes(
+            QStringLiteral("note_page/") + name, size,
+            [&](QWidget *window) {
+                page = new NoteDetailScreen(this->window(), id);
+                window->layout()->addWidget(page);
+                if (menu)
+                    QTimer::singleShot(50, page, [p = page.data()] {
+                        toolkit::async::runDetached(note_detail::runNoteMenuAction(p, *p->note(), p->isWide()),
+                                                    QStringLiteral("render menu"));
+                    });
+            },
+            [&] {
+                ASSERT_TRUE(waitUntil([&] { return page && page->shownState() == QStringLiteral("note"); }));
+                if (menu)
+                    ASSERT_TRUE(waitUntil([&] { return page->window()->findChild<QWidget *>(QStringLiteral("noteActionsMenu")); }));
+                QTest::qWait(300);
+            });
+    }
+};
+
+TEST_F(NotePageRenders, ThePageItsMenuAndThePanel)
+{
+    const Note note = sample();
+    renderPage(QStringLiteral("page_wide"), {1000, 640}, note.id, false);
+    renderPage(QStringLiteral("page_560"), {560, 640}, note.id, false);
+    renderPage(QStringLiteral("menu_wide"), {1000, 640}, note.id, true);
+    renderPage(QStringLiteral("menu_560"), {560, 640}, note.id, true);
+    QPointer<note_detail::NoteDetailPanel> panel;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("note_page/panel"), {400, 600},
+        [&](QWidget *window) {
+            panel = new note_detail::NoteDetailPanel(this->window(), note.id);
+            window->layout()->addWidget(panel);
+        },
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return panel && panel->shownState() == QStringLiteral("note"); }));
+            QTest::qWait(200);
+        });
+}
+
+TEST_F(NotePageRenders, TheScratchPadInBothHostsAndTheSaveNoteDialog)
+{
+    QPointer<secondary_windows::ScratchPadBody> body;
+    const auto withMessage = [&] {
+        ASSERT_TRUE(waitUntil([&] { return body && body->controller(); }));
+        body->editorView()->editor()->setFocus();
+        QTest::keyClicks(body->editorView()->editor(), QStringLiteral("Ideas for the offsite"));
+        runTask(body->createNoteFromPad({QStringLiteral("Ideas for the offsite"), std::nullopt, std::nullopt, std::nullopt}));
+        QTest::keyClicks(body->editorView()->editor(), QStringLiteral("Call the venue about the projector"));
+        QTest::qWait(200);
+    };
+    screen_shots::renderInBothThemes(
+        QStringLiteral("note_page/scratch_pad_panel"), {secondary_windows::ScratchPadPanel::kWidth, 320},
+        [&](QWidget *window) {
+            auto *host = new secondary_windows::ScratchPadPanel(this->window());
+            body = host->body();
+            window->layout()->addWidget(host);
+        },
+        withMessage);
+    screen_shots::renderInBothThemes(
+        QStringLiteral("note_page/scratch_pad_window"), {420, 360},
+        [&](QWidget *window) {
+            secondary_windows::WindowArguments arguments;
+            arguments.alwaysOnTop = true;
+            auto *host = new secondary_windows::ScratchPadWindowView(this->window(), arguments, {});
+            body = host->body();
+            window->layout()->addWidget(host);
+        },
+        withMessage);
+    screen_shots::renderInBothThemes(
+        QStringLiteral("note_page/save_note_dialog"), {720, 520},
+        [](QWidget *window) {
+            QTimer::singleShot(0, window, [window] {
+                notes::openSaveToNoteDialog(window, QStringLiteral("Ideas for the offsite"), {});
+            });
+        },
+        [] { QTest::qWait(300); });
 }
 
 } // namespace
