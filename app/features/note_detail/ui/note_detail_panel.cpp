@@ -178,7 +178,7 @@ void NoteDetailPanel::build(const Note &note)
         toolkit::async::runDetached(m_container.notifier(notes::noteMutationsProvider).togglePin(m_noteId),
                                     QStringLiteral("[NoteDetailPanel] pin"));
     });
-    titleRow->addWidget(m_pin, 0, Qt::AlignTop);
+    titleRow->addWidget(m_pin, 0, Qt::AlignVCenter);
     column->addWidget(m_titleRow);
 
     m_factsRow = new QWidget;
@@ -205,6 +205,8 @@ void NoteDetailPanel::build(const Note &note)
     m_editor = new editor::NoteEditorView(std::move(inputs));
     m_editor->setObjectName(QStringLiteral("notePanelEditor"));
     m_editor->editor()->installEventFilter(this);
+    // The text column follows the viewport's width.
+    m_editor->editor()->viewport()->installEventFilter(this);
     column->addWidget(m_editor, 1);
 
     auto *footer = new QHBoxLayout;
@@ -250,7 +252,7 @@ bool NoteDetailPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::FocusOut && (watched == m_title || (m_editor && watched == m_editor->editor()))
         && !(m_editor && m_editor->keepFocusCount() > 0))
         m_session->flushNow();
-    if (event->type() == QEvent::Resize && m_editor && watched == m_editor->editor())
+    if (event->type() == QEvent::Resize && m_editor && watched == m_editor->editor()->viewport())
         lineUp();
     return DetailContentView::eventFilter(watched, event);
 }

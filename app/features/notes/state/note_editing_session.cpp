@@ -303,7 +303,8 @@ void NoteEditingSession::updateWordCount()
 {
     if (!m_options.trackWordCount || !m_binding)
         return;
-    const int count = countWords(m_binding->controller->plainText());
+    // Counted per block and kept by revision: a keystroke reads only the block it changed.
+    const int count = m_binding->controller->wordCount();
     if (count == m_wordCount)
         return;
     m_wordCount = count;
