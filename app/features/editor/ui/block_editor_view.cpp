@@ -21,6 +21,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -33,6 +34,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace editor {
 
@@ -218,6 +220,32 @@ QFont chipFont()
     return font;
 }
 
+// A style's font, made once: a QFont resolved afresh for every block layout was a tenth of a
+// screen's scroll.
+const QFont &fontOf(const theme::TextStyle &style)
+{
+    static std::deque<std::pair<std::tuple<qreal, int, qreal, bool>, QFont>> fonts; // references stay
+    const auto key = std::tuple(style.size, int(style.weight), style.letterSpacing, style.italic);
+    for (const auto &[known, font] : fonts)
+        if (known == key)
+            return font;
+    fonts.emplace_back(key, style.font());
+    return fonts.back().second;
+}
+
+// Shapes are drawn smooth; fills and lines stay on the raster's fast path, which antialiasing
+// turns off.
+class Smooth final {
+public:
+    explicit Smooth(QPainter &p) : m_p(p) { m_p.setRenderHint(QPainter::Antialiasing, true); }
+    ~Smooth() { m_p.setRenderHint(QPainter::Antialiasing, false); }
+    Smooth(const Smooth &) = delete;
+    Smooth &operator=(const Smooth &) = delete;
+
+private:
+    QPainter &m_p;
+};
+
 QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, const theme::AppColors &colors,
                                           std::vector<InlineChip> *chips)
 {
@@ -309,6 +337,7 @@ struct TextInk {
     bool caretShown;
     int preeditLength;
     const theme::AppColors &colors;
+    QRectF dirty; // in the viewport: lines outside it are not drawn
 };
 
 // A text's selected part, its chips and the caret.
@@ -336,8 +365,9 @@ void drawText(QPainter &p, const QTextLayout &text, const std::vector<InlineChip
             }
         }
     }
-    text.draw(&p, origin, extra);
+    text.draw(&p, origin, extra, ink.dirty.translated(-origin));
     if (!chips.empty()) {
+        const Smooth smooth(p);
         const QPen ink = p.pen();
         p.setFont(chipFont());
         for (const InlineChip &chip : chips) {
@@ -591,7 +621,24 @@ void BlockEditorView::rebuildItems()
 void BlockEditorView::changed(bool edited)
 {
     rebuildItems();
-    viewport()->update();
+    // Text typed into a block repaints it from the line above the caret's (the lines before wrap
+    // as they did) to its end, or to the bottom when its height changed and what follows moved.
+    const auto typed = std::exchange(m_typedBlock, std::nullopt);
+    const auto found = typed ? m_indexOfId.find(typed->first) : m_indexOfId.end();
+    if (found != m_indexOfId.end()) {
+        const Layout &layout = layoutFor(found->second);
+        qreal top = itemTop(found->second);
+        const qreal bottom = layout.height == typed->second ? top + layout.height : qreal(viewport()->height());
+        const auto &selection = m_controller->state().selection();
+        if (layout.text && selection) {
+            const QTextLine line = layout.text->lineForTextPosition(int(selection->head.offset));
+            if (line.isValid() && line.lineNumber() > 0)
+                top += layout.textTop + layout.text->lineAt(line.lineNumber() - 1).y();
+        }
+        viewport()->update(QRectF(0, top, viewport()->width(), bottom - top).toAlignedRect());
+    } else {
+        viewport()->update();
+    }
     QAccessibleTextUpdateEvent update(this, 0, QString(), QString());
     QAccessible::updateAccessibility(&update);
     if (edited && m_options.onChanged)
@@ -661,8 +708,7 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
     slot->textTop = pad.top();
     if (isText(node)) {
         const theme::TextStyle style = styleFor(node, m);
-        QFont font = style.font();
-        font.setItalic(style.italic);
+        const QFont &font = fontOf(style);
         slot->text = std::make_unique<QTextLayout>(displayOf(node), font);
         slot->text->setCacheEnabled(true);
         slot->text->setFormats(formatsOf(node, font, colors, &slot->chips));
@@ -756,7 +802,7 @@ void BlockEditorView::layOutTable(int index, Layout &layout, const QString &pree
         out.row = r;
         out.column = c;
         const theme::TextStyle style{m.fontSize * 0.9, r == 0 ? 700 : 400, 0, 1.3, {}};
-        const QFont font = style.font();
+        const QFont &font = fontOf(style);
         out.text = std::make_unique<QTextLayout>(displayOf(paragraph), font);
         out.text->setCacheEnabled(true);
         out.text->setFormats(formatsOf(paragraph, font, colors, &out.chips));
@@ -1004,12 +1050,12 @@ void BlockEditorView::pruneLayouts() const
     }
 }
 
-void BlockEditorView::paintEvent(QPaintEvent *)
+void BlockEditorView::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
-    p.fillRect(viewport()->rect(), colors.background);
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, colors.background);
     // The theme may have changed since the last frame: layouts of another ink are made again.
     m_ink = colors.text.rgba();
     if (m_items.empty())
@@ -1024,7 +1070,8 @@ void BlockEditorView::paintEvent(QPaintEvent *)
     int last = index;
     for (; index < int(m_items.size()) && top < viewport()->height(); ++index) {
         const Layout &layout = layoutFor(index);
-        paintItem(p, index, top, colors, padding);
+        if (top + layout.height >= dirty.top() && top <= dirty.bottom() + 1)
+            paintItem(p, index, top, colors, padding, dirty);
         top += layout.height;
         last = index;
     }
@@ -1056,6 +1103,7 @@ void BlockEditorView::paintEvent(QPaintEvent *)
         fade(viewport()->height(), false, m_fadeShown[1]);
     }
     if (m_dragOver) {
+        const Smooth smooth(p);
         QColor fill = QColor::fromRgba(kCaret);
         fill.setAlphaF(0.06f);
         p.setBrush(fill);
@@ -1096,7 +1144,7 @@ void BlockEditorView::dropEvent(QDropEvent *event)
 }
 
 void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors,
-                                const QMarginsF &padding) const
+                                const QMarginsF &padding, const QRect &dirty) const
 {
     const Item &item = *m_items[std::size_t(index)];
     const Node &node = *item.node;
@@ -1106,7 +1154,8 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
     const EditorMetrics &m = editorMetricsFor(m_options.mode);
     const qreal lineHeight = styleFor(node, m).linePixels();
     const auto &selection = m_controller->state().selection();
-    const TextInk textInk{selection, hasFocus() && m_caretOn && !m_options.readOnly, int(m_preedit.size()), colors};
+    const TextInk textInk{selection, hasFocus() && m_caretOn && !m_options.readOnly, int(m_preedit.size()), colors,
+                          QRectF(dirty)};
 
     // Selection over whole non-text blocks, and the range within this block's text.
     std::optional<std::pair<qsizetype, qsizetype>> selected;
@@ -1162,6 +1211,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         if (!m_options.readOnly && (caretInside || m_hoverTable == index)) {
             // The add buttons: a column at the right, a row below.
             const auto plus = [&](QRectF box) {
+                const Smooth smooth(p);
                 p.setPen(Qt::NoPen);
                 p.setBrush(colors.backgroundSunken);
                 p.drawRoundedRect(box, 4, 4);
@@ -1176,13 +1226,14 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
                         kTableAdd));
         }
     } else if (!isText(node)) {
+        const Smooth smooth(p);
         const QRectF box(left, textTop, textWidth(index), 40);
         QColor fill = colors.backgroundSunken;
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(box, 6, 6);
         p.setPen(colors.textMuted);
-        p.setFont(theme::TextStyle{13, 500, 0, 1.3, {}}.font());
+        p.setFont(fontOf(theme::TextStyle{13, 500, 0, 1.3, {}}));
         p.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QString::fromStdString(node.type));
         if (selected)
@@ -1200,6 +1251,9 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
     // Markers left of the text.
     const qreal markerLeft = left - kMarker;
     const qreal firstLineCentre = textTop + lineHeight / 2;
+    std::optional<Smooth> smooth;
+    if (node.type == "bulleted_list" || node.type == "todo_list" || node.type == "quote")
+        smooth.emplace(p);
     if (node.type == "bulleted_list") {
         p.setPen(Qt::NoPen);
         p.setBrush(colors.text);
@@ -1207,7 +1261,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         p.drawEllipse(QPointF(markerLeft + kMarker / 2 - 3, firstLineCentre), r, r);
     } else if (node.type == "numbered_list") {
         p.setPen(colors.text);
-        p.setFont(styleFor(node, m).font());
+        p.setFont(layout.text->font());
         p.drawText(QRectF(markerLeft, textTop, kMarker - 6, lineHeight), Qt::AlignVCenter | Qt::AlignRight,
                    QString::number(item.number) + QLatin1Char('.'));
     } else if (node.type == "todo_list") {
@@ -1229,6 +1283,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         p.setBrush(colors.border);
         p.drawRoundedRect(QRectF(left - 20, textTop, 4, layout.height - layout.textTop * 2), 2, 2);
     }
+    smooth.reset();
 
     // The placeholder only in a lone empty paragraph.
     const Node &page = m_controller->state().document().page();
@@ -1580,7 +1635,7 @@ void BlockEditorView::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_blink.timerId()) {
         m_caretOn = !m_caretOn;
-        viewport()->update();
+        viewport()->update(caretRect().adjusted(-2, -2, 2, 2));
         return;
     }
     if (event->timerId() == m_autoScroll.timerId()) {
@@ -1996,6 +2051,9 @@ bool BlockEditorView::insertText(const QString &text)
     transaction.add(Operation::insertText(at.path, at.offset, text, attributes));
     transaction.selectionAfter = Selection::caret({at.path, at.offset + text.size()});
     transaction.reason = QStringLiteral("typing");
+    if (const auto held = m_layouts.find(node->id);
+        selection->isCollapsed() && held != m_layouts.end() && m_indexOfId.count(node->id))
+        m_typedBlock = std::pair(node->id, held->second->height);
     applyEdit(std::move(transaction));
     // Rules close on a space or on a marker's last character.
     const std::optional<Selection> after = m_controller->state().selection();

@@ -166,8 +166,8 @@ private:
     [[nodiscard]] qreal textLeft(int index) const;
     void updateScrollRange();
     void pruneLayouts() const;
-    void paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors,
-                   const QMarginsF &padding) const;
+    void paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors, const QMarginsF &padding,
+                   const QRect &dirty) const;
     [[nodiscard]] int itemIndexOf(const std::vector<int> &path) const;
     [[nodiscard]] std::optional<std::pair<int, int>> hitItem(QPointF viewportPoint) const;
     [[nodiscard]] std::optional<PositionHit> hitTest(QPointF viewportPoint) const;
@@ -232,6 +232,7 @@ private:
     qint64 m_lastDoubleClick = 0;
     QBasicTimer m_blink;
     QBasicTimer m_autoScroll;
+    std::optional<std::pair<std::uint64_t, qreal>> m_typedBlock; // its id and height before the edit
     std::optional<document::Json> m_pending; // marks for the next typed text at a collapsed caret
     QMarginsF m_padding;
     mutable QRgb m_ink = 0; // the text colour the last frame was painted in
