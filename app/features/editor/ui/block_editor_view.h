@@ -103,6 +103,7 @@ public:
     // Compact: the box's height (192 by default) as the view asks for it, changes animated.
     void setCompactHeight(int height);
     [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool caretBlinks() const { return m_blink.isActive(); }
     // How far each compact fade shows, 0 to 1.
     [[nodiscard]] std::pair<qreal, qreal> fadeOpacities() const { return {m_fadeShown[0], m_fadeShown[1]}; }
     [[nodiscard]] int itemCount() const { return int(m_items.size()); }

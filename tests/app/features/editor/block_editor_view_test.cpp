@@ -10,12 +10,15 @@
 #include "app/features/editor/ui/block_chips.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "tests/support/event_loop.h"
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QToolTip>
+#include <QAccessible>
 #include <QInputMethodEvent>
 #include <QScrollBar>
+#include <QStyleHints>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -721,6 +724,81 @@ TEST_F(BlockEditorTable, ARangeIntoOrAcrossCellsKeepsTheTable)
     EXPECT_EQ(cellText(0, 0), "z");
     EXPECT_EQ(cellText(1, 1), "");
     EXPECT_EQ(textOf(2), "after");
+}
+
+Json manyParagraphs(int count)
+{
+    Json blocks = Json::array();
+    for (int i = 0; i < count; ++i)
+        blocks.push_back(block("paragraph", "A line of the note"));
+    return blocks;
+}
+
+TEST_F(BlockEditor, RevealingABlockScrollsOverTheMotionOrJumpsWhenMotionIsReduced)
+{
+    open(pageOf(manyParagraphs(300)), {600, 400});
+    QScrollBar *bar = m_view->verticalScrollBar();
+    m_view->revealBlock(3);
+    EXPECT_EQ(bar->value(), 0) << "a block in sight stays where it is";
+    m_view->revealBlock(200);
+    EXPECT_LT(bar->value(), 100) << "the scroll has only begun";
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+        m_view->viewport()->repaint();
+        return m_view->visibleRange().first <= 200 && 200 <= m_view->visibleRange().second;
+    }, 2000));
+    {
+        const toolkit::motion::ReducedMotionScope reduced(true);
+        m_view->revealBlock(20);
+        m_view->viewport()->repaint();
+        EXPECT_EQ(m_view->visibleRange().first, 20) << "at once";
+    }
+}
+
+TEST_F(BlockEditor, CompactHeightAndFadesAnimateAndTheCaretBlinksUnlessMotionIsReduced)
+{
+    open(pageOf(manyParagraphs(40)), {500, 192}, EditorMode::compact);
+    EXPECT_EQ(m_view->sizeHint().height(), 192);
+    EXPECT_EQ(m_view->fadeOpacities().first, 0) << "nothing lies above";
+    EXPECT_LT(m_view->fadeOpacities().second, 1) << "the bottom fade is coming in";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->fadeOpacities().second == 1; }, 1000));
+    m_view->setCompactHeight(300);
+    EXPECT_LT(m_view->sizeHint().height(), 300);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_view->sizeHint().height() == 300; }, 1000));
+    EXPECT_EQ(m_view->caretBlinks(), QGuiApplication::styleHints()->cursorFlashTime() > 0);
+
+    const toolkit::motion::ReducedMotionScope reduced(true);
+    m_view->setCompactHeight(192);
+    EXPECT_EQ(m_view->sizeHint().height(), 192) << "at once";
+    m_view->verticalScrollBar()->setValue(m_view->verticalScrollBar()->maximum());
+    m_view->viewport()->repaint();
+    EXPECT_EQ(m_view->fadeOpacities(), std::pair(1.0, 0.0));
+    key(Qt::Key_Right);
+    EXPECT_FALSE(m_view->caretBlinks()) << "a steady caret";
+}
+
+TEST_F(BlockEditor, ScreenReadersReadTheCaretAndSelectionInTheBlocksText)
+{
+    open(pageOf(Json::array({block("paragraph", "ab"), block("bulleted_list", "cd", Json::object(),
+                                                             Json::array({block("paragraph", "ef")}))})));
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(m_view.get());
+    ASSERT_NE(accessible, nullptr);
+    QAccessibleTextInterface *text = accessible->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "ab\ncd\nef") << "a nested block on its own line";
+    caretAt({1, 0}, 1);
+    EXPECT_EQ(text->cursorPosition(), 7);
+    text->setCursorPosition(4);
+    EXPECT_EQ(m_controller->state().selection()->head, (editor::document::Position{{1}, 1}));
+    text->setSelection(0, 1, 7);
+    int start = 0;
+    int end = 0;
+    text->selection(0, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(1, 7));
+    EXPECT_EQ(text->selectionCount(), 1);
+    const QRect d = text->characterRect(4);
+    ASSERT_FALSE(d.isEmpty());
+    EXPECT_GT(text->characterRect(5).left(), d.left());
+    EXPECT_EQ(text->offsetAtPoint(d.center() - QPoint(d.width() / 4, 0)), 4);
 }
 
 } // namespace
