@@ -1766,6 +1766,16 @@ void BlockEditorView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool BlockEditorView::event(QEvent *event)
 {
+    // The editor's own keys are its own, not the window's shortcuts (Ctrl+B is bold here).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
+        for (const Command &command : m_commands)
+            if (std::find(command.keys.begin(), command.keys.end(), pressed) != command.keys.end()) {
+                event->accept();
+                return true;
+            }
+    }
     // Tab edits the blocks rather than moving the focus.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);

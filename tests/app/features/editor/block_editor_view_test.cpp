@@ -801,5 +801,22 @@ TEST_F(BlockEditor, ScreenReadersReadTheCaretAndSelectionInTheBlocksText)
     EXPECT_EQ(text->offsetAtPoint(d.center() - QPoint(d.width() / 4, 0)), 4);
 }
 
+TEST_F(BlockEditor, TheEditorsKeysAreNotTakenByTheWindowsShortcuts)
+{
+    open(pageOf(Json::array({block("paragraph", "Text")})));
+    struct Row {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        bool kept;
+    };
+    for (const Row row : {Row{Qt::Key_Z, Qt::ControlModifier, true}, Row{Qt::Key_V, Qt::ControlModifier, true},
+                          Row{Qt::Key_Left, Qt::ShiftModifier, true}, Row{Qt::Key_K, Qt::ControlModifier, false}}) {
+        QKeyEvent override(QEvent::ShortcutOverride, row.key, row.modifiers);
+        override.ignore();
+        QApplication::sendEvent(m_view.get(), &override);
+        EXPECT_EQ(override.isAccepted(), row.kept) << QKeySequence(QKeyCombination(row.modifiers, row.key)).toString().toStdString();
+    }
+}
+
 } // namespace
 } // namespace editor_test
