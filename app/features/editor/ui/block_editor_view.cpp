@@ -365,7 +365,7 @@ void drawText(QPainter &p, const QTextLayout &text, const std::vector<InlineChip
             }
         }
     }
-    text.draw(&p, origin, extra, ink.dirty.translated(-origin));
+    text.draw(&p, origin, extra, ink.dirty);
     if (!chips.empty()) {
         const Smooth smooth(p);
         const QPen ink = p.pen();

@@ -818,5 +818,26 @@ TEST_F(BlockEditor, TheEditorsKeysAreNotTakenByTheWindowsShortcuts)
     }
 }
 
+TEST_F(BlockEditor, EveryLineOnScreenIsDrawnAfterAWholeOrATypedRepaint)
+{
+    open(pageOf(manyParagraphs(30)), {600, 500});
+    const auto inked = [&](int block) {
+        caretAt({block}, 0);
+        const QRect at = m_view->caretRect();
+        const QImage shot = m_view->viewport()->grab().toImage();
+        const QRgb background = shot.pixel(2, at.center().y());
+        for (int x = at.left() + 3; x < at.left() + 120 && x < shot.width(); ++x)
+            if (shot.pixel(x, at.center().y()) != background)
+                return true;
+        return false;
+    };
+    const int last = m_view->visibleRange().second - 1;
+    EXPECT_TRUE(inked(1));
+    EXPECT_TRUE(inked(last)) << "a line far down the screen";
+    caretAt({last}, 4);
+    QTest::keyClicks(m_view.get(), "x");
+    EXPECT_TRUE(inked(last)) << "after the keystroke's own repaint";
+}
+
 } // namespace
 } // namespace editor_test
