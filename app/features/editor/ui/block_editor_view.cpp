@@ -514,6 +514,8 @@ BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> contro
     // Hovers: a tappable chip, a table's borders and add buttons.
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // Every paint fills what it repaints: Qt need not paint a background under it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(!m_options.readOnly);
     if (m_options.placeholder.isEmpty())
