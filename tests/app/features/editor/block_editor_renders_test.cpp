@@ -7,6 +7,7 @@
 #include "tests/support/event_loop.h"
 #include "tests/support/screen_shots.h"
 #include "tools/gallery/pages/pages.h"
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -39,6 +40,8 @@ struct Shot {
 
 TEST_F(BlockEditorRenders, EachStateInBothThemes)
 {
+    // The fades drawn where they settle.
+    const toolkit::motion::ReducedMotionScope settled(true);
     const Shot shots[] = {
         {"kinds_selection", EditorMode::full, false, {1000, 1100}, false, true, false},
         {"compact_fades", EditorMode::compact, false, {520, 192}, false, false, false},
