@@ -26,6 +26,7 @@
 #include "app/features/organize/state/section_options.h"
 #include "app/features/organize/ui/destination_suggestion_list.h"
 #include "app/features/organize/ui/location_search_picker.h"
+#include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_mutations.h"
 #include "app/features/tags/state/tag_units.h"
 #include "app/features/tags/ui/item_tags_row.h"
@@ -348,9 +349,15 @@ Page tagPickerPage()
                 }
                 markRow->addStretch(1);
                 layout->addWidget(section(QStringLiteral("Tag chip, colour dot and inline tag"), marks));
-                auto *tagsRow = new tags::ItemTagsRow(context.container,
-                                                      {models::TaggableEntityType::person, QStringLiteral("sample-person")},
-                                                      QMargins(8, 8, 8, 8));
+                const tags::TaggedItem person{models::TaggableEntityType::person, QStringLiteral("sample-person")};
+                if (!context.container.exists(tags::entityTagsFromCacheProvider(person))) {
+                    QStringList ids;
+                    for (const models::Tag &tag : samples.mid(0, 3))
+                        ids.append(tag.id);
+                    context.container.overrideValue(tags::cachedEntityTagIdsProvider(person), ids);
+                    context.container.overrideValue(tags::entityTagsFromCacheProvider(person), samples.mid(0, 3));
+                }
+                auto *tagsRow = new tags::ItemTagsRow(context.container, person, QMargins(8, 8, 8, 8));
                 layout->addWidget(section(QStringLiteral("An item's tags row"), framed(tagsRow, 420, 52)));
                 layout->addStretch(1);
                 return page;

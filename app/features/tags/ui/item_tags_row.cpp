@@ -73,7 +73,7 @@ void ItemTagsRow::openPopover()
 {
     // Every id the item carries, also those of tags not loaded yet: the picker keeps them.
     toolkit::async::runDetached(showTagsPopover(this, m_container, m_item.id, m_item.kind,
-                                                tagIdsOfEntity(m_container, m_item), anchor()),
+                                                m_container.read(cachedEntityTagIdsProvider(m_item)), anchor()),
                                 QStringLiteral("[ItemTagsRow] tags"));
 }
 
