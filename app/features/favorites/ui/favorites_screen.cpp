@@ -171,7 +171,11 @@ void FavoritesScreen::rebuildRows()
 {
     while (m_rows->count() > 1) {
         QLayoutItem *item = m_rows->takeAt(0);
-        delete item->widget();
+        // Later: a removal may come from inside the row's own swipe or menu.
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
     const theme::Theme *theme = theme::themeOf(this);
