@@ -142,6 +142,36 @@ TEST_F(FavoritesPageOnServer, TheFirstRowDraggedByItsHandleBelowTheThirdSendsThe
     EXPECT_TRUE(waitUntil([&] { return serverOrder() == QStringList{m_done, m_b, m_c, m_a}; }));
 }
 
+TEST_F(FavoritesPageOnServer, TheRowBeingDraggedRendersLifted)
+{
+    makeFavorites();
+    (void)window().read(tasks::tasksProvider);
+    FavoritesScreen *shown = nullptr;
+    screen_shots::renderInBothThemes(
+        "favorites_page_dragging", QSize(1000, 560),
+        [&](QWidget *w) {
+            shown = new FavoritesScreen(window(), w);
+            w->layout()->addWidget(shown);
+        },
+        [&] {
+            QTest::qWait(700);
+            const QList<QWidget *> rows = shown->rowWidgets();
+            ASSERT_EQ(rows.size(), 3);
+            auto *first = rows[0]->findChild<pickers::FavoriteRow *>();
+            QEvent enter(QEvent::Enter);
+            QApplication::sendEvent(first->frame(), &enter);
+            QWidget *grip = first->handle()->handle();
+            const QPoint at = grip->mapToGlobal(grip->rect().center());
+            mouse(grip, QEvent::MouseButtonPress, at, Qt::LeftButton);
+            mouse(grip, QEvent::MouseMove, at + QPoint(0, 12), Qt::LeftButton);
+            dragdrop::DragLayer *layer = dragdrop::DragLayer::of(grip);
+            ASSERT_TRUE(layer && layer->isDragging());
+            const QRect third = rows[2]->geometry();
+            layer->moveTo(rows[2]->parentWidget()->mapToGlobal(QPoint(third.left() + 60, third.bottom() - 4)));
+            QTest::qWait(300);
+        });
+}
+
 TEST_F(FavoritesPageOnServer, AFingerSwipedFromTheEndRemovesTheRowWithUndo)
 {
     makeFavorites();
