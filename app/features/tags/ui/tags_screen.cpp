@@ -633,9 +633,16 @@ bool TagsScreen::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Space:
             openRow(row);
             return true;
-        case Qt::Key_Delete:
+        case Qt::Key_Delete: {
+            // The focus goes on first: to the next tag row, else the one before.
+            for (const int next : {row + 1, row + 2, row - 1, row - 2})
+                if (m_model->tagAt(next) && next != row) {
+                    m_list->setCurrentIndex(m_model->index(next));
+                    break;
+                }
             deleteRow(row);
             return true;
+        }
         case Qt::Key_Menu:
             showMenu(row, m_list->visualRect(m_list->currentIndex()));
             return true;

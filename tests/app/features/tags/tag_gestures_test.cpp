@@ -218,6 +218,24 @@ TEST_F(TagGesturesOnServer, ALongPressOpensTheRowsMenuAndOpensNothing)
     EXPECT_EQ(opened, QStringList{"/tags/" + screen->model()->tagAt(1)->id}) << "a plain click does";
 }
 
+TEST_F(TagGesturesOnServer, DeleteMovesTheFocusToANeighbourThenAsks)
+{
+    (void)makeServerTag("Alpha");
+    (void)makeServerTag("Beta");
+    (void)tagList();
+    auto *screen = new tags::TagsScreen(window());
+    QWidget *host = show(screen);
+    QListView *list = screen->list();
+    // Rows: "Unused", Alpha, Beta.
+    ASSERT_EQ(screen->model()->tagAt(2)->name, "Beta");
+    list->setFocus();
+    list->setCurrentIndex(screen->model()->index(2));
+    key(list, Qt::Key_Delete);
+    EXPECT_EQ(list->currentIndex().row(), 1) << "the last row gives the focus to the one before";
+    EXPECT_TRUE(waitUntil([&] { return !host->findChildren<overlay::Surface *>().isEmpty(); })) << "it asks first";
+    EXPECT_EQ(serverTagNames().size(), 2) << "nothing deleted before the answer";
+}
+
 TEST_F(TagGesturesOnServer, TheTagPageShowsTheChipOnlyForAKnownTag)
 {
     const QString id = makeServerTag("Garden");
