@@ -81,6 +81,22 @@ protected:
         QApplication::sendEvent(to, &event);
     }
 
+    // The pointer comes over the row (its handle shows), presses the handle and moves: the
+    // window's drag layer, now carrying the row; null when there is no handle.
+    static dragdrop::DragLayer *liftByHandle(QWidget *row)
+    {
+        auto *favorite = row->findChild<pickers::FavoriteRow *>();
+        if (!favorite)
+            return nullptr;
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(favorite->frame(), &enter);
+        QWidget *grip = favorite->handle()->handle();
+        const QPoint at = grip->mapToGlobal(grip->rect().center());
+        mouse(grip, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        mouse(grip, QEvent::MouseMove, at + QPoint(0, 12), Qt::LeftButton);
+        return dragdrop::DragLayer::of(grip);
+    }
+
     QString m_done, m_a, m_b, m_c;
     std::unique_ptr<QWidget> m_host;
 };
@@ -123,16 +139,7 @@ TEST_F(FavoritesPageOnServer, TheFirstRowDraggedByItsHandleBelowTheThirdSendsThe
     const QList<QWidget *> rows = screen->rowWidgets();
     ASSERT_EQ(rows.size(), 3);
     EXPECT_EQ(rows[0]->objectName(), "dismiss-task:" + m_a) << "keyed for the swipe by the favourite";
-    auto *first = rows[0]->findChild<pickers::FavoriteRow *>();
-    ASSERT_TRUE(first);
-    // The handle shows while the pointer is over the row.
-    QEvent enter(QEvent::Enter);
-    QApplication::sendEvent(first->frame(), &enter);
-    QWidget *grip = first->handle()->handle();
-    const QPoint at = grip->mapToGlobal(grip->rect().center());
-    mouse(grip, QEvent::MouseButtonPress, at, Qt::LeftButton);
-    mouse(grip, QEvent::MouseMove, at + QPoint(0, 12), Qt::LeftButton);
-    dragdrop::DragLayer *layer = dragdrop::DragLayer::of(grip);
+    dragdrop::DragLayer *layer = liftByHandle(rows[0]);
     ASSERT_TRUE(layer && layer->isDragging());
     const QRect third = rows[2]->geometry();
     const QPoint below = rows[2]->parentWidget()->mapToGlobal(QPoint(third.center().x(), third.bottom() - 4));
@@ -157,14 +164,7 @@ TEST_F(FavoritesPageOnServer, TheRowBeingDraggedRendersLifted)
             QTest::qWait(700);
             const QList<QWidget *> rows = shown->rowWidgets();
             ASSERT_EQ(rows.size(), 3);
-            auto *first = rows[0]->findChild<pickers::FavoriteRow *>();
-            QEvent enter(QEvent::Enter);
-            QApplication::sendEvent(first->frame(), &enter);
-            QWidget *grip = first->handle()->handle();
-            const QPoint at = grip->mapToGlobal(grip->rect().center());
-            mouse(grip, QEvent::MouseButtonPress, at, Qt::LeftButton);
-            mouse(grip, QEvent::MouseMove, at + QPoint(0, 12), Qt::LeftButton);
-            dragdrop::DragLayer *layer = dragdrop::DragLayer::of(grip);
+            dragdrop::DragLayer *layer = liftByHandle(rows[0]);
             ASSERT_TRUE(layer && layer->isDragging());
             const QRect third = rows[2]->geometry();
             layer->moveTo(rows[2]->parentWidget()->mapToGlobal(QPoint(third.left() + 60, third.bottom() - 4)));
