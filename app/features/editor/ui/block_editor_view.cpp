@@ -1333,18 +1333,26 @@ void BlockEditorView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void BlockEditorView::jumpToBlock(int topIndex)
+int BlockEditorView::layOutUpTo(int topIndex)
 {
     const Node &page = m_controller->state().document().page();
     if (topIndex < 0 || topIndex >= int(page.children.size()))
-        return;
+        return -1;
     const int index = itemIndexOf({topIndex});
     if (index < 0)
-        return;
+        return -1;
     // Lay out what lies above so the offset is exact.
     for (int i = std::max(0, index - 60); i <= index; ++i)
         (void)layoutFor(i);
     updateScrollRange();
+    return index;
+}
+
+void BlockEditorView::jumpToBlock(int topIndex)
+{
+    const int index = layOutUpTo(topIndex);
+    if (index < 0)
+        return;
     verticalScrollBar()->setValue(int(std::lround(m_heights.before(index) + contentPadding().top())));
 }
 
@@ -1423,15 +1431,9 @@ int BlockEditorView::accessibleOffsetAt(QPoint point) const
 
 void BlockEditorView::revealBlock(int topIndex)
 {
-    const Node &page = m_controller->state().document().page();
-    if (topIndex < 0 || topIndex >= int(page.children.size()))
-        return;
-    const int index = itemIndexOf({topIndex});
+    const int index = layOutUpTo(topIndex);
     if (index < 0)
         return;
-    for (int i = std::max(0, index - 60); i <= index; ++i)
-        (void)layoutFor(i);
-    updateScrollRange();
     const int top = int(std::lround(m_heights.before(index) + contentPadding().top()));
     const int bottom = int(std::lround(m_heights.before(index + 1) + contentPadding().top()));
     const int now = verticalScrollBar()->value();

@@ -166,6 +166,8 @@ private:
     [[nodiscard]] qreal textWidth(int index) const;
     [[nodiscard]] qreal textLeft(int index) const;
     void updateScrollRange();
+    // The item of a top-level block, with the blocks above it laid out; -1 for none.
+    int layOutUpTo(int topIndex);
     void pruneLayouts() const;
     void paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors, const QMarginsF &padding,
                    const QRect &dirty) const;
