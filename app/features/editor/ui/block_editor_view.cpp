@@ -941,6 +941,17 @@ void BlockEditorView::finishResize()
         viewport()->update();
 }
 
+std::optional<Position> BlockEditorView::tableEdge(int index, bool last) const
+{
+    if (index < 0 || index >= int(m_items.size()) || m_items[std::size_t(index)]->node->type != "table")
+        return std::nullopt;
+    const Layout &layout = layoutFor(index);
+    if (layout.cells.empty())
+        return std::nullopt;
+    const Layout::Cell &cell = last ? layout.cells.back() : layout.cells.front();
+    return Position{cell.path, last ? qsizetype(cell.text->text().size()) : 0};
+}
+
 bool BlockEditorView::moveInTable(int key, bool extend, int tableIndex, const Path &cellPath)
 {
     const Layout &layout = layoutFor(tableIndex);
@@ -2234,6 +2245,11 @@ bool BlockEditorView::deleteBackward(bool word)
     const int index = itemIndexOf(at.path);
     if (index <= 0)
         return true;
+    // After a table the caret goes into its last cell; the table stays.
+    if (const auto into = tableEdge(index - 1, true)) {
+        setCaret(into->path, into->offset, false);
+        return true;
+    }
     const Item &previous = *m_items[std::size_t(index - 1)];
     Transaction t;
     if (!isText(*previous.node)) {
@@ -2551,8 +2567,9 @@ bool BlockEditorView::pastePlainText(const QString &pasted)
     QString text = pasted;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const QStringList lines = text.split(QLatin1Char('\n'));
-    if (lines.size() == 1)
-        return insertText(lines.front());
+    // A cell holds one paragraph: pasted lines break its line.
+    if (lines.size() == 1 || (tableItemOf(selection->start().path) >= 0 && tableItemOf(selection->end().path) >= 0))
+        return insertText(text);
     const Node &page = m_controller->state().document().page();
     // What follows the caret once the range is gone moves to the end of the last pasted line.
     const Position &s = selection->start();
@@ -2674,7 +2691,10 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
             }
             setCaret(head.path, to, extend);
         } else if (index > 0) {
-            setCaret(m_items[std::size_t(index - 1)]->path, endOf(index - 1), extend);
+            if (const auto into = tableEdge(index - 1, true))
+                setCaret(into->path, into->offset, extend);
+            else
+                setCaret(m_items[std::size_t(index - 1)]->path, endOf(index - 1), extend);
         }
         return true;
     case Qt::Key_Right:
@@ -2690,7 +2710,10 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
             }
             setCaret(head.path, to, extend);
         } else if (index + 1 < int(m_items.size())) {
-            setCaret(m_items[std::size_t(index + 1)]->path, 0, extend);
+            if (const auto into = tableEdge(index + 1, false))
+                setCaret(into->path, into->offset, extend);
+            else
+                setCaret(m_items[std::size_t(index + 1)]->path, 0, extend);
         }
         return true;
     case Qt::Key_Home:
@@ -2740,6 +2763,12 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
             }
             if (other >= int(m_items.size())) {
                 setCaret(head.path, text.size(), extend);
+                return true;
+            }
+            if (const auto into = tableEdge(other, up)) {
+                const qreal goal = m_goalX;
+                setCaret(into->path, up ? into->offset : 0, extend);
+                m_goalX = goal;
                 return true;
             }
             const Layout &next = layoutFor(other);

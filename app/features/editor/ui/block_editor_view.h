@@ -191,6 +191,8 @@ private:
     enum class TablePart { none, addRow, addColumn, border };
     [[nodiscard]] std::pair<TablePart, int> tablePartAt(int index, QPointF viewportPoint) const;
     bool moveInTable(int key, bool extend, int tableIndex, const std::vector<int> &cellPath);
+    // A table's first or last cell's start or end, for a caret coming from beside it.
+    [[nodiscard]] std::optional<document::Position> tableEdge(int index, bool last) const;
     void addTableLine(int index, bool row);
     void finishResize();
     void setCaret(const std::vector<int> &path, qsizetype offset, bool extend);

@@ -664,6 +664,22 @@ TEST_F(BlockEditorTable, TheCaretGoesIntoCellsAndTabMovesBetweenThem)
     key(Qt::Key_Left);
     EXPECT_EQ(m_controller->state().selection()->head, (editor::document::Position{{0}, 6}));
     EXPECT_EQ(cellText(0, 0), "A") << "Backspace at a cell's start deletes nothing";
+
+    // From beside the table the caret goes into its cells; Backspace after it deletes nothing.
+    key(Qt::Key_Right);
+    EXPECT_EQ(m_controller->state().selection()->head, (editor::document::Position{cell(0, 0), 0}));
+    caretAt({2}, 0);
+    key(Qt::Key_Backspace);
+    EXPECT_EQ(m_controller->state().selection()->head, (editor::document::Position{cell(1, 1), 3}));
+    EXPECT_EQ(top(1).type, "table");
+    caretAt({2}, 0);
+    key(Qt::Key_Up);
+    EXPECT_EQ(m_controller->state().selection()->head.path, cell(1, 1));
+    QGuiApplication::clipboard()->setText(QStringLiteral("one\ntwo"));
+    caretAt(cell(0, 0), 1);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(cellText(0, 0), "Aone\ntwo") << "pasted lines stay in the cell";
+    EXPECT_EQ(top(1).children.at(0)->children.size(), 1u);
 }
 
 TEST_F(BlockEditorTable, TheButtonsAddARowAndAColumnAndBordersResize)
