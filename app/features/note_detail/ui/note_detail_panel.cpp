@@ -35,21 +35,8 @@ NoteDetailPanel::NoteDetailPanel(toolkit::state::Container &container, QString n
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    notes::NoteEditingSession::Options options;
-    options.titleEditable = true;
-    options.trackWordCount = true;
-    options.isEditing = [this] {
-        return (m_editor && m_editor->editorHasFocus()) || (m_title && m_title->hasFocus());
-    };
-    options.isMounted = [alive = m_lifetime.guard()] { return bool(alive); };
-    options.onChanged = [this, alive = m_lifetime.guard()] {
-        if (alive)
-            sessionChanged();
-    };
-    options.onWordCount = [this, alive = m_lifetime.guard()](int count) {
-        if (alive && m_facts)
-            m_facts->setWordCount(count);
-    };
+    notes::NoteEditingSession::Options options =
+        noteSessionOptions(m_lifetime.guard(), &m_editor, &m_title, &m_facts, [this] { sessionChanged(); });
     m_session = std::make_unique<notes::NoteEditingSession>(container, std::move(options));
     m_watch.on(notes::noteDetailFullProvider(m_noteId), [this](const auto &) { sync(); });
     sync();

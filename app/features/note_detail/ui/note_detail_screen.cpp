@@ -128,22 +128,9 @@ void NoteDetailScreen::makeSession()
 {
     // A session let go finishes its last save by itself.
     m_session.reset();
-    notes::NoteEditingSession::Options options;
-    options.titleEditable = true;
+    notes::NoteEditingSession::Options options =
+        noteSessionOptions(m_lifetime.guard(), &m_editor, &m_title, &m_facts, [this] { sessionChanged(); });
     options.sendClearedTitle = true;
-    options.trackWordCount = true;
-    options.isEditing = [this] {
-        return (m_editor && m_editor->editorHasFocus()) || (m_title && m_title->hasFocus());
-    };
-    options.isMounted = [alive = m_lifetime.guard()] { return bool(alive); };
-    options.onChanged = [this, alive = m_lifetime.guard()] {
-        if (alive)
-            sessionChanged();
-    };
-    options.onWordCount = [this, alive = m_lifetime.guard()](int count) {
-        if (alive && m_facts)
-            m_facts->setWordCount(count);
-    };
     options.onSaveFailed = [this, alive = m_lifetime.guard()](const std::exception_ptr &error) {
         if (!alive)
             return;

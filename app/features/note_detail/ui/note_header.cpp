@@ -7,6 +7,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/editor/ui/note_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/note_detail/state/note_page_rules.h"
 #include "app/features/tags/state/entity_tags_cache.h"
@@ -55,6 +56,29 @@ theme::TextLabel *factsLabel(const QString &text = {})
 }
 
 } // namespace
+
+notes::NoteEditingSession::Options noteSessionOptions(toolkit::async::Lifetime::Guard alive,
+                                                      editor::NoteEditorView *const *editorView,
+                                                      NoteTitleField *const *title, NoteFactsLine *const *facts,
+                                                      std::function<void()> changed)
+{
+    notes::NoteEditingSession::Options options;
+    options.titleEditable = true;
+    options.trackWordCount = true;
+    options.isEditing = [alive, editorView, title] {
+        return alive && ((*editorView && (*editorView)->editorHasFocus()) || (*title && (*title)->hasFocus()));
+    };
+    options.isMounted = [alive] { return bool(alive); };
+    options.onChanged = [alive, changed = std::move(changed)] {
+        if (alive)
+            changed();
+    };
+    options.onWordCount = [alive, facts](int count) {
+        if (alive && *facts)
+            (*facts)->setWordCount(count);
+    };
+    return options;
+}
 
 NoteTitleField::NoteTitleField(qreal size, bool wrap, QWidget *parent) : QPlainTextEdit(parent)
 {

@@ -2,7 +2,9 @@
 // The rows above a note's body on its page and in the panel: the title field, the facts line
 // (location, the daily date, the save state or "Updated …", the word count) and the tags row.
 
+#include "app/features/notes/state/note_editing_session.h"
 #include "app/models/note.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 #include "toolkit/time/timestamp.h"
 
@@ -13,6 +15,7 @@
 #include <optional>
 
 namespace editor {
+class NoteEditorView;
 class SaveStatusLabel;
 }
 namespace theme {
@@ -23,6 +26,18 @@ class Pressable;
 }
 
 namespace note_detail {
+
+class NoteTitleField;
+class NoteFactsLine;
+
+// What the page and the panel give their editing session: the title editable, words counted
+// into `facts`, the user editing while the editor or the title holds the focus, and `changed`;
+// each runs only while `alive` holds. The pointers are read when the session asks.
+[[nodiscard]] notes::NoteEditingSession::Options noteSessionOptions(toolkit::async::Lifetime::Guard alive,
+                                                                    editor::NoteEditorView *const *editorView,
+                                                                    NoteTitleField *const *title,
+                                                                    NoteFactsLine *const *facts,
+                                                                    std::function<void()> changed);
 
 // A title typed on one logical line that wraps over as many as it needs; Enter submits.
 class NoteTitleField final : public QPlainTextEdit {

@@ -12,6 +12,7 @@
 #include "app/features/note_detail/ui/note_header.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/interaction/ui/pressable.h"
+#include "app/components/theme/ui/text_label.h"
 #include "app/features/notes/state/note_editing_session.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
@@ -116,9 +117,12 @@ protected:
     // The editor focused with the caret after its last block's text.
     editor::BlockEditorView *typeAtEnd(NoteDetailScreen *page)
     {
-        editor::BlockEditorView *blocks = page->editorView()->editor();
+        return typeAtEndOf(page->editorView(), page->session()->controller());
+    }
+    static editor::BlockEditorView *typeAtEndOf(editor::NoteEditorView *view, editor::UnifiedEditorController *controller)
+    {
+        editor::BlockEditorView *blocks = view->editor();
         blocks->setFocus();
-        editor::UnifiedEditorController *controller = page->session()->controller();
         const auto &children = controller->state().document().page().children;
         const int last = int(children.size()) - 1;
         controller->setSelection(editor::document::Selection::caret(
@@ -382,6 +386,34 @@ TEST_F(NotePageOnServer, CopyingTakesTheTitleAsAHeadingAndTheBodyAsMarkdown)
     EXPECT_TRUE(markdown.startsWith(QStringLiteral("Flour")));
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("# Recipe\n\n") + markdown);
     EXPECT_EQ(toast(), QStringLiteral("Note copied"));
+}
+
+TEST_F(NotePageOnServer, ThePanelKeepsAStoredTitleWhenClearedAndSavesWhenReplaced)
+{
+    const Note note = noteWith(QStringLiteral("Kept title"), {QStringLiteral("body")});
+    note_detail::NoteDetailPanel panel(window(), note.id);
+    panel.resize(400, 600);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    ASSERT_TRUE(waitUntil([&] { return panel.shownState() == QStringLiteral("note"); }));
+    EXPECT_EQ(panel.fullViewRoute(), QStringLiteral("/notes/") + note.id);
+    EXPECT_EQ(panel.titleRow()->contentsMargins().left(), panel.editorView()->editor()->positionRect({{0}, 0}).left())
+        << "the title starts where the text does";
+    panel.titleField()->setFocus();
+    panel.titleField()->selectAll();
+    QTest::keyClick(panel.titleField(), Qt::Key_Delete);
+    editor::BlockEditorView *blocks = typeAtEndOf(panel.editorView(), panel.session()->controller());
+    QTest::keyClicks(blocks, QStringLiteral(" more"));
+    // The panel is replaced before the pause ends: what it holds is saved at once.
+    panel.flushPendingEdits();
+    ASSERT_TRUE(waitUntil([&] { return serverText(note.id) == "body more"; }));
+    EXPECT_EQ(serverNote(note.id)["title"], "Kept title") << "an emptied title field keeps the stored title";
+
+    note_detail::NoteDetailPanel missing(window(), tasks_test::newId());
+    ASSERT_TRUE(waitUntil([&] { return missing.shownState() == QStringLiteral("notFound"); }));
+    auto *message = dynamic_cast<theme::TextLabel *>(missing.messageWidget());
+    ASSERT_TRUE(message);
+    EXPECT_EQ(message->text(), QStringLiteral("Note not found."));
 }
 
 TEST(NotePageRules, CopyTextAndWordCounts)
