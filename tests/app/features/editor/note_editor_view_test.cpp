@@ -13,6 +13,9 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace editor_test {
 namespace {
 
@@ -70,9 +73,9 @@ TEST_F(NoteEditorFrame, HeaderAndFooterScrollWithTheTextInItsColumn)
     open(paragraphs(60), std::move(inputs));
     QWidget *header = m_view->header();
     // Comfortable: the column is 530 wide in the middle; the header starts where the text does.
-    const int h = (blocks()->viewport()->width() - 530) / 2;
-    EXPECT_EQ(blocks()->contentPadding().left(), h - 28);
-    EXPECT_EQ(header->x(), blocks()->contentPadding().left());
+    const qreal h = (blocks()->viewport()->width() - 530) / 2.0;
+    EXPECT_DOUBLE_EQ(blocks()->contentPadding().left(), h - 28);
+    EXPECT_EQ(header->x(), int(std::lround(blocks()->contentPadding().left())));
     EXPECT_EQ(header->x(), blocks()->positionRect({{0}, 0}).left());
     EXPECT_EQ(header->y(), 0);
     EXPECT_EQ(header->height(), 120);
@@ -168,6 +171,37 @@ TEST_F(NoteEditorFrame, TheToolbarFloatsOverASelectionAndBelowItAtTheTop)
     QTest::keyClick(blocks(), Qt::Key_Right);
     EXPECT_FALSE(m_view->toolbarShown()) << "a collapsed selection has no toolbar";
     EXPECT_FALSE(m_view->toolbarTop());
+}
+
+TEST(EditorBlockBuilders, OwnBlocksTheirPaddingsAndPlaceholders)
+{
+    const auto rows = editor::editorBlockBuilders(editor::editorMetricsFor(EditorMode::full), QStringLiteral("Start writing…"));
+    struct Row {
+        const char *type;
+        bool own;
+        qreal top;
+        QString placeholder;
+    };
+    const Row expected[] = {
+        {"paragraph", false, 8.5, QStringLiteral("Start writing…")},
+        {"todo_list", false, 3.825, QStringLiteral(" ")},
+        {"divider", false, 12, QString()},
+        {"image", true, 8, QString()},
+        {"callout", true, 6, QStringLiteral("Type something…")},
+        {"item_card", true, 6, QStringLiteral("Describe it…")},
+        {"toc", true, 8, QString()},
+    };
+    for (const Row &row : expected) {
+        SCOPED_TRACE(row.type);
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const auto &r) { return r.type == row.type; });
+        ASSERT_NE(found, rows.end());
+        EXPECT_EQ(found->ownBuilder, row.own);
+        EXPECT_DOUBLE_EQ(found->padding.top(), row.top);
+        EXPECT_EQ(found->placeholder, row.placeholder);
+        EXPECT_DOUBLE_EQ(editor::blockPadding(editor::editorMetricsFor(EditorMode::full), row.type, 1).top(), row.top)
+            << "the layout pads by the same table";
+    }
+    EXPECT_DOUBLE_EQ(editor::blockPadding(editor::editorMetricsFor(EditorMode::compact), "paragraph", 1).top(), 6);
 }
 
 } // namespace
