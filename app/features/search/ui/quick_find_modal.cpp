@@ -14,6 +14,9 @@
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/pickers/state/search_match.h"
 #include "app/components/quick_find/ui/quick_find_list.h"
+#include "app/components/quick_find/ui/quick_find_row_delegate.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/structure/ui/flow_layout.h"
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/structure/ui/key_cap.h"
@@ -40,6 +43,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace search {
@@ -60,6 +64,10 @@ constexpr char32_t kCommandGlyph = 0xE15F; // chevron_right
 constexpr char32_t kOfflineGlyph = 0xE173; // cloud_off
 constexpr char32_t kFailedGlyph = 0xE238; // error_outline
 constexpr char32_t kRecentGlyph = 0xE314; // history
+constexpr char32_t kCompletedOffGlyph = 0xF634;
+constexpr char32_t kCompletedOnGlyph = 0xF635;
+constexpr char32_t kArchivedOffGlyph = 0xEE82;
+constexpr char32_t kArchivedOnGlyph = 0xF56F;
 
 QString routeOf(const char *route)
 {
@@ -182,6 +190,9 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     setObjectName(QStringLiteral("quickFindModal"));
     setAccessibleName(QStringLiteral("Quick find"));
     setAttribute(Qt::WA_TranslucentBackground);
+    m_heightAnimation = new QVariantAnimation(this);
+    connect(m_heightAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setFixedHeight(value.toInt() + 2 * kShadowRoom); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kShadowRoom + 1, kShadowRoom + 1, kShadowRoom + 1, kShadowRoom + 1);
     column->setSpacing(0);
@@ -200,6 +211,17 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     m_chips->setObjectName(QStringLiteral("quickFindChips"));
     auto *chipFlow = new structure::FlowLayout(m_chips, 6, 6);
     chipFlow->setContentsMargins(12, 8, 12, 4);
+    ts::Container *state = &m_container;
+    auto *completed = new controls::ChoiceChip(
+        QStringLiteral("Include completed"), false,
+        [state] { state->notifier(includeCompletedTasksProvider).flip(); }, m_chips);
+    completed->setIcons(kCompletedOffGlyph, kCompletedOnGlyph);
+    chipFlow->addWidget(completed);
+    auto *archived = new controls::ChoiceChip(
+        QStringLiteral("Include archived"), false, [state] { state->notifier(includeArchivedProvider).flip(); },
+        m_chips);
+    archived->setIcons(kArchivedOffGlyph, kArchivedOnGlyph);
+    chipFlow->addWidget(archived);
     m_chips->hide();
     column->addWidget(m_chips);
 
@@ -264,6 +286,8 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     messageColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     messageColumn->addStretch(1);
     m_body->addWidget(m_message);
+    // The body takes what the panel's height leaves; the parts above it keep their own.
+    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(m_body, 1);
 
     column->addWidget(new structure::HairlineDivider(this));
@@ -282,12 +306,16 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
         rebuild();
     });
     m_watch.on(searchResultsProvider, [this](const ts::AsyncValue<SearchResponse> &) { rebuild(); });
-    m_watch.on(includeCompletedTasksProvider, [this](bool) { rebuild(); }, false);
-    m_watch.on(includeArchivedProvider, [this](bool) { rebuild(); }, false);
-    m_watch.on(searchFilterProvider, [this](const std::optional<QString> &) { rebuild(); }, false);
+    // Each chip follows only its own option; the results follow all three through the filtered unit.
+    m_watch.on(includeCompletedTasksProvider, [completed](bool on) { completed->setChipSelected(on); });
+    m_watch.on(includeArchivedProvider, [archived](bool on) { archived->setChipSelected(on); });
+    m_watch.on(searchFilterProvider, [this](const std::optional<QString> &filter) {
+        for (controls::ChoiceChip *chip : std::as_const(m_kindChips))
+            chip->setChipSelected(filter == chip->property("kind").toString());
+    });
     m_watch.on(filteredSearchResultsProvider, [this](const ts::AsyncValue<QList<SearchResult>> &) { rebuild(); });
     surface.setInitialFocus(m_field->lineEdit());
-    applyHeight();
+    applyHeight(false);
 }
 
 QuickFindModal::Mode QuickFindModal::mode() const
@@ -379,46 +407,52 @@ void QuickFindModal::buildRecents(const QStringList &recents)
             m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
         });
         flow->addWidget(chip);
+        // Made while the dialog may be showing already.
+        chip->show();
     }
 }
 
-void QuickFindModal::buildChips(const QStringList &kinds)
+void QuickFindModal::buildKindChips(const QStringList &kinds)
 {
+    if (kinds == m_chipKinds)
+        return;
+    m_chipKinds = kinds;
     auto *flow = static_cast<structure::FlowLayout *>(m_chips->layout());
-    // Later: the tapped chip may be the caller.
-    while (QLayoutItem *item = flow->takeAt(0)) {
+    // Later: the tapped chip may be the caller. The two switches stay.
+    while (flow->count() > 2) {
+        QLayoutItem *item = flow->takeAt(2);
         item->widget()->hide();
         item->widget()->deleteLater();
         delete item;
     }
+    m_kindChips.clear();
     ts::Container *container = &m_container;
-    const auto add = [flow](QWidget *chip) {
-        flow->addWidget(chip);
-        chip->show();
-    };
-    add(new controls::ChoiceChip(QStringLiteral("Include completed"),
-                                             container->read(includeCompletedTasksProvider),
-                                             [container] { container->notifier(includeCompletedTasksProvider).flip(); },
-                                             m_chips));
-    add(new controls::ChoiceChip(QStringLiteral("Include archived"), container->read(includeArchivedProvider),
-                                             [container] { container->notifier(includeArchivedProvider).flip(); },
-                                             m_chips));
     const std::optional<QString> filter = container->read(searchFilterProvider);
     for (const QString &kind : kinds) {
-        const bool selected = filter == kind;
-        add(new controls::ChoiceChip(entities::entityKindPluralLabel(kind), selected,
-                                                 [container, kind, selected] {
-                                                     auto &notifier = container->notifier(searchFilterProvider);
-                                                     if (selected)
-                                                         notifier.clear();
-                                                     else
-                                                         notifier.set(kind);
-                                                 },
-                                                 m_chips));
+        auto *chip = new controls::ChoiceChip(
+            entities::entityKindPluralLabel(kind), filter == kind,
+            [container, kind] {
+                auto &notifier = container->notifier(searchFilterProvider);
+                if (container->read(searchFilterProvider) == kind)
+                    notifier.clear();
+                else
+                    notifier.set(kind);
+            },
+            m_chips);
+        chip->setProperty("kind", kind);
+        flow->addWidget(chip);
+        chip->show();
+        m_kindChips.append(chip);
     }
 }
 
 void QuickFindModal::rebuild()
+{
+    rebuildBody();
+    applyHeight(true);
+}
+
+void QuickFindModal::rebuildBody()
 {
     const Mode current = mode();
     const bool chips = current == Mode::search && !m_container.read(searchQueryProvider).isEmpty();
@@ -458,9 +492,7 @@ void QuickFindModal::rebuild()
         for (const SearchResult &result : response.value().results)
             if (!unfilteredKinds.contains(result.entityType))
                 unfilteredKinds.append(result.entityType);
-        buildChips(unfilteredKinds);
-    } else if (m_chips->layout()->count() == 0) {
-        buildChips({});
+        buildKindChips(unfilteredKinds);
     }
     if (response.isLoading() || filtered.isLoading()) {
         // The previous results or error stay until the new ones arrive.
@@ -565,9 +597,11 @@ void QuickFindModal::runCommand(const PaletteCommand &command)
     } else if (command.id == QLatin1String("create_note")) {
         toolkit::async::runDetached(createUntitledNote(container), QStringLiteral("[QuickFind] create note"));
     } else if (command.id == QLatin1String("toggle_dark_mode")) {
-        auto &mode = container->notifier(theme::themeModeProvider);
-        mode.set(container->read(theme::themeModeProvider) == theme::ThemeMode::dark ? theme::ThemeMode::light
-                                                                                      : theme::ThemeMode::dark);
+        const theme::ThemeMode next = container->read(theme::themeModeProvider) == theme::ThemeMode::dark
+                                          ? theme::ThemeMode::light
+                                          : theme::ThemeMode::dark;
+        toolkit::async::runDetached(container->notifier(theme::themeModeProvider).setMode(next),
+                                    QStringLiteral("[QuickFind] theme"));
     } else if (command.id == QLatin1String("toggle_ai_panel")) {
         panels::toggleAssistantPanel(*container);
     }
@@ -642,7 +676,7 @@ bool QuickFindModal::eventFilter(QObject *watched, QEvent *event)
 void QuickFindModal::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    applyHeight();
+    applyHeight(false);
     if (!m_opened) {
         m_opened = true;
         // After the first frame: a fresh query, the focus in the field.
@@ -657,13 +691,59 @@ void QuickFindModal::showEvent(QShowEvent *event)
     }
 }
 
-void QuickFindModal::applyHeight()
+int QuickFindModal::panelMaxHeight() const
 {
     const QWidget *host = parentWidget() ? parentWidget()->window() : window();
     const int available = host ? host->height() - kWindowMargin : kMaxHeight;
-    setFixedHeight(std::clamp(available, kMinHeight, kMaxHeight) + 2 * kShadowRoom);
+    return std::clamp(available, kMinHeight, kMaxHeight);
+}
+
+int QuickFindModal::panelTargetHeight() const
+{
+    // What the parts above and below the body ask for, at the panel's inner width.
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = width() - margins.left() - margins.right();
+    int natural = 0;
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayoutItem *item = layout()->itemAt(i);
+        if (item->widget() == m_body || item->isEmpty())
+            continue;
+        natural += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+    }
+    if (m_body->currentWidget() == m_list) {
+        const QMargins list = m_list->contentsMargins();
+        natural += m_list->rowModel().rowCount() * quick_find::QuickFindRowDelegate::kRowHeight + list.top()
+                   + list.bottom() + 2 * m_list->frameWidth();
+    } else if (QWidget *page = m_body->currentWidget()) {
+        natural += page->sizeHint().height();
+    }
+    natural += margins.top() + margins.bottom() - 2 * kShadowRoom;
+    return std::clamp(natural, kMinHeight, panelMaxHeight());
+}
+
+int QuickFindModal::panelHeight() const
+{
+    return height() - 2 * kShadowRoom;
+}
+
+void QuickFindModal::applyHeight(bool animate)
+{
+    const QWidget *host = parentWidget() ? parentWidget()->window() : window();
     const int width = host ? std::min(kMaxWidth, host->width() - 32) : kMaxWidth;
     setFixedWidth(std::max(width, 280) + 2 * kShadowRoom);
+    const int target = panelTargetHeight();
+    if (!animate || !isVisible()) {
+        m_heightAnimation->stop();
+        setFixedHeight(target + 2 * kShadowRoom);
+        return;
+    }
+    if (m_heightAnimation->state() == QAbstractAnimation::Running ? m_heightAnimation->endValue().toInt() == target
+                                                                  : panelHeight() == target)
+        return;
+    m_heightAnimation->stop();
+    m_heightAnimation->setStartValue(panelHeight());
+    m_heightAnimation->setEndValue(target);
+    lifecycle::playOrSettle(*m_heightAnimation, theme::tokensOf(this).motion.resize);
 }
 
 void QuickFindModal::paintEvent(QPaintEvent *)
