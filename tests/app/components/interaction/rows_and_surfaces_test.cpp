@@ -9,6 +9,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -170,6 +171,60 @@ struct SurfaceStage {
         QApplication::sendEvent(surface, &event);
     }
 };
+
+// A removed row hands the focus on: to a row after it, else the nearest row before it, and to any
+// other control only when no row is left; nothing inside the removed row takes it.
+TEST(FocusableListRow, ARemovedRowHandsTheFocusToAnotherRowFirst)
+{
+    struct Case {
+        const char *name;
+        QStringList rows;   // top to bottom, between the "Above" and "Below" buttons
+        const char *removed;
+        const char *focused; // after the removal
+    };
+    const Case cases[] = {
+        {"a row after it", {"one", "two", "three"}, "two", "three"},
+        {"the last row: the nearest before it, not the button after", {"one", "two", "three"}, "three", "two"},
+        {"no row left: the control after it", {"one"}, "one", "Below"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        const auto button = [&](const QString &name) {
+            auto *b = new QPushButton(name);
+            b->setObjectName(name);
+            layout->addWidget(b);
+        };
+        button(QStringLiteral("Above"));
+        FocusableListRow *removed = nullptr;
+        for (const QString &name : c.rows) {
+            // A control inside each row, which must not take the focus of its own row.
+            auto *inner = new QPushButton(QStringLiteral("inner ") + name);
+            auto *row = new FocusableListRow(inner);
+            row->setObjectName(name);
+            layout->addWidget(row);
+            if (name == QLatin1String(c.removed))
+                removed = row;
+        }
+        button(QStringLiteral("Below"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(removed);
+        removed->setFocus(Qt::TabFocusReason);
+        int ran = 0;
+        removed->runRemoving([&] {
+            ++ran;
+            removed->hide();
+            removed->deleteLater();
+        });
+        QApplication::processEvents();
+        EXPECT_EQ(ran, 1);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}
 
 TEST(HoverLiftSurface, LiftsWhileHoveredAndPressesDownWhilePressed)
 {
