@@ -2,10 +2,12 @@
 // into its field, each to its painted frame (median under 4 ms, p99 under 16 ms); a reply of 20
 // results to its painted frame (under 4 ms); the command filter after ">" (under 0.2 ms).
 // The results unit answers at once from fixed results, so a keystroke pays for the query, the
-// results' rebuild, the grouped rows and the paint, and not for a wait or the network.
+// results' rebuild, the grouped rows and the window's repaint of what changed, and not for a
+// wait or the network.
 
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
+#include "app/components/quick_find/ui/quick_find_list.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/search/state/search_units.h"
 #include "app/features/search/ui/quick_find_modal.h"
@@ -14,10 +16,10 @@
 #include "toolkit/time/clock.h"
 
 #include <QApplication>
-#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 
+#include <array>
 #include <cmath>
 
 namespace {
@@ -25,7 +27,7 @@ namespace {
 using bench_timings::CpuTimer;
 using toolkit::state::Container;
 
-models::SearchResponse twentyResultsInSixGroups()
+models::SearchResponse twentyResultsInSixGroups(int variant)
 {
     const char *kinds[] = {"task", "note", "project", "person", "tag", "area"};
     const toolkit::time::Timestamp now = toolkit::time::clock().now();
@@ -33,7 +35,7 @@ models::SearchResponse twentyResultsInSixGroups()
     response.query = QStringLiteral("plan");
     for (int i = 0; i < 20; ++i) {
         models::SearchResult result;
-        result.id = QStringLiteral("item-%1").arg(i);
+        result.id = QStringLiteral("item-%1-%2").arg(variant).arg(i);
         result.entityType = QString::fromLatin1(kinds[i % 6]);
         result.name = QStringLiteral("Plan the quarterly review number %1").arg(i);
         if (result.entityType == QLatin1String("task")) {
@@ -47,6 +49,19 @@ models::SearchResponse twentyResultsInSixGroups()
     }
     return response;
 }
+
+class PaintCounter final : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
 
 struct Figure {
     double median;
@@ -71,12 +86,14 @@ void press(QWidget *target, Qt::Key key, const QString &text)
 void printFigures()
 {
     Container container;
-    const models::SearchResponse fixed = twentyResultsInSixGroups();
+    // Two replies of the same shape taken in turn, so each one is news to the dialog.
+    const std::array<models::SearchResponse, 2> replies{twentyResultsInSixGroups(0), twentyResultsInSixGroups(1)};
+    auto turn = std::make_shared<int>(0);
     container.overrideBuild(search::searchResultsProvider,
-                            [fixed](toolkit::state::Ref ref) -> QCoro::Task<models::SearchResponse> {
+                            [replies, turn](toolkit::state::Ref ref) -> QCoro::Task<models::SearchResponse> {
                                 // Recomputed on every keystroke, as the real unit is.
                                 (void)ref.watch(search::searchQueryProvider);
-                                co_return fixed;
+                                co_return replies[size_t(++*turn % 2)];
                             });
     QWidget window;
     theme::applyTheme(&window, std::make_shared<const theme::Theme>(theme::buildLightTheme()));
@@ -93,11 +110,16 @@ void printFigures()
         return;
     }
     QLineEdit *field = modal->field()->lineEdit();
-    QImage frame(surface->size(), QImage::Format_ARGB32_Premultiplied);
+    // The frame as the window paints it: what changed, into the window's backing store.
+    PaintCounter painted;
+    modal->list()->viewport()->installEventFilter(&painted);
+    // Until the rows have been painted (a reply may take a second turn of the loop).
     const auto paint = [&] {
-        QApplication::processEvents();
-        surface->render(&frame);
+        const int before = painted.paints;
+        for (int pass = 0; pass < 5 && painted.paints == before; ++pass)
+            QApplication::processEvents();
     };
+    QApplication::processEvents();
     press(field, Qt::Key_P, QStringLiteral("p"));
     paint();
     if (modal->itemCount() != 20)
@@ -118,8 +140,11 @@ void printFigures()
         } else {
             press(field, Qt::Key_Backspace, QString());
         }
+        const int before = painted.paints;
         paint();
         keys.push_back(timer.ms());
+        if (painted.paints == before)
+            std::printf("a keystroke painted no list frame\n");
     }
     const Figure key = medianAndP99(keys);
     std::printf("quick find, 200 keystrokes over 20 results in 6 groups, keystroke to painted frame: median %.2f ms "
@@ -128,16 +153,19 @@ void printFigures()
     if (modal->itemCount() != 20)
         std::printf("quick find shows %d results after typing, expected 20\n", modal->itemCount());
 
-    std::vector<double> replies;
+    std::vector<double> replyTimes;
     for (int i = 0; i < 50; ++i) {
         CpuTimer timer;
         timer.start();
+        const int before = painted.paints;
         container.invalidate(search::searchResultsProvider);
         container.flush();
         paint();
-        replies.push_back(timer.ms());
+        replyTimes.push_back(timer.ms());
+        if (painted.paints == before)
+            std::printf("a reply painted no list frame\n");
     }
-    bench_timings::printMedianAndWorst("quick find, a reply of 20 results to painted frame", replies, 4);
+    bench_timings::printMedianAndWorst("quick find, a reply of 20 results to painted frame", replyTimes, 4);
 
     std::vector<double> filters;
     const QString commandText = QStringLiteral("> go to");

@@ -23,6 +23,7 @@
 #include "app/components/theme/state/theme_mode_units.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/core/api/api_error.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/navigation/ui/app_router.h"
@@ -38,6 +39,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -107,6 +109,19 @@ QCoro::Task<> createUntitledNote(ts::Container *container)
         feedback::showFailureToast(container->notifier(feedback::currentToastProvider), std::current_exception());
     }
 }
+
+// The body between the field and the footer, square and opaque: a keystroke's repaint of the
+// rows stops here instead of going through the panel, its shadow and the page beneath.
+class PanelBody final : public QStackedWidget {
+public:
+    explicit PanelBody(QWidget *parent) : QStackedWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).fillRect(event->rect(), theme::appColorsOf(this).surfaceRaised);
+    }
+};
 
 // A key cap and the word for what the key does.
 QWidget *keyHint(const QString &key, const QString &word, QWidget *parent)
@@ -203,6 +218,8 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     options.onChanged = [this](const QString &text) { textChanged(text); };
     m_field = new overlay::AppSearchField(options, this);
     m_field->setObjectName(QStringLiteral("quickFindField"));
+    // Its icon in line with the rows' icons.
+    m_field->setContentsMargins(12, 2, 6, 2);
     m_field->lineEdit()->installEventFilter(this);
     column->addWidget(m_field);
     column->addWidget(new structure::HairlineDivider(this));
@@ -236,7 +253,7 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     recentHeader->addWidget(recentTitle, 1);
     auto *clear = new QPushButton(QStringLiteral("Clear"), m_recents);
     clear->setObjectName(QStringLiteral("quickFindClearRecents"));
-    clear->setFlat(true);
+    theme::setButtonVariant(clear, theme::ButtonVariant::text);
     clear->setFocusPolicy(Qt::TabFocus);
     connect(clear, &QPushButton::clicked, this,
             [this] { m_container.notifier(recentSearchesProvider).clear(); });
@@ -253,7 +270,7 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     m_degraded->hide();
     column->addWidget(m_degraded);
 
-    m_body = new QStackedWidget(this);
+    m_body = new PanelBody(this);
     m_list = new quick_find::QuickFindList(m_body);
     m_list->setObjectName(QStringLiteral("quickFindList"));
     m_list->setContentsMargins(6, 6, 6, 6);
@@ -365,11 +382,14 @@ void QuickFindModal::textChanged(const QString &text)
     m_selected = 0;
     const bool searches = !text.isEmpty() && !text.startsWith(QLatin1Char('>'));
     m_container.notifier(searchQueryProvider).set(searches ? text : QString());
-    const QColor iconColor = mode() == Mode::commands ? theme::appColorsOf(this).text
-                                                      : theme::appColorsOf(this).textMuted;
-    if (auto *icon = m_field->findChild<QLabel *>())
-        icon->setPixmap(icons::pixmap(mode() == Mode::commands ? kCommandGlyph : overlay::kGlyphSearch, 18,
-                                      iconColor, devicePixelRatioF()));
+    const bool commands = mode() == Mode::commands;
+    if (commands != m_commandIcon) {
+        m_commandIcon = commands;
+        const QColor iconColor = commands ? theme::appColorsOf(this).text : theme::appColorsOf(this).textMuted;
+        if (auto *icon = m_field->findChild<QLabel *>())
+            icon->setPixmap(icons::pixmap(commands ? kCommandGlyph : overlay::kGlyphSearch, 18, iconColor,
+                                          devicePixelRatioF()));
+    }
     rebuild();
 }
 
@@ -396,16 +416,14 @@ void QuickFindModal::buildRecents(const QStringList &recents)
         delete item;
     }
     for (const QString &query : recents) {
-        auto *chip = new QPushButton(icons::icon(kRecentGlyph, 14, theme::appColorsOf(this).textMuted), query,
-                                     m_recentChips);
-        chip->setObjectName(QStringLiteral("quickFindRecentChip"));
-        chip->setFocusPolicy(Qt::TabFocus);
-        connect(chip, &QPushButton::clicked, this, [this, query] {
+        auto *chip = new controls::ChoiceChip(query, false, [this, query] {
             m_field->setText(query);
             m_field->lineEdit()->setCursorPosition(int(query.size()));
             textChanged(query);
             m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
-        });
+        }, m_recentChips);
+        chip->setObjectName(QStringLiteral("quickFindRecentChip"));
+        chip->setIcons(kRecentGlyph);
         flow->addWidget(chip);
         // Made while the dialog may be showing already.
         chip->show();
@@ -746,13 +764,17 @@ void QuickFindModal::applyHeight(bool animate)
     lifecycle::playOrSettle(*m_heightAnimation, theme::tokensOf(this).motion.resize);
 }
 
-void QuickFindModal::paintEvent(QPaintEvent *)
+void QuickFindModal::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
     const QRectF panel = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom);
-    overlay::paintShadows(p, panel, kRadius, colors.shadowLarge);
+    // The shadow lies outside the panel: a repaint within its square inside (the field as one
+    // types) has none of it to draw.
+    const QRect inside = panel.adjusted(kRadius, kRadius, -kRadius, -kRadius).toAlignedRect();
+    if (!inside.contains(event->rect()))
+        overlay::paintShadows(p, panel, kRadius, colors.shadowLarge);
     p.setPen(QPen(colors.border, 1));
     p.setBrush(colors.surfaceRaised);
     p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);

@@ -127,6 +127,7 @@ private:
     QList<models::SearchResult> m_shownResults;
     bool m_shownSomething = false;
     bool m_opened = false;
+    bool m_commandIcon = false;
     std::optional<bool> m_assistantAvailable;
     HoverSelectionGuard m_hover;
     toolkit::state::Watch m_watch; // last

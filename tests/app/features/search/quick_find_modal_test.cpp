@@ -468,19 +468,19 @@ TEST_F(QuickFindModalTest, HomeShowsTheRecentQueriesAndATapSearchesAgain)
     EXPECT_TRUE(recents->isVisible());
     const auto chips = [&] {
         QStringList out;
-        for (auto *chip : recents->findChildren<QPushButton *>(QStringLiteral("quickFindRecentChip")))
+        for (auto *chip : recents->findChildren<controls::ChoiceChip *>(QStringLiteral("quickFindRecentChip")))
             if (chip->isVisible())
                 out.append(chip->text());
         return out;
     };
     ASSERT_EQ(chips(), (QStringList{"budget", "taxes"}));
     EXPECT_EQ(m_modal->itemCount(), 5) << "the chips take no selection";
-    QPushButton *taxes = nullptr;
-    for (auto *chip : recents->findChildren<QPushButton *>(QStringLiteral("quickFindRecentChip")))
+    controls::ChoiceChip *taxes = nullptr;
+    for (auto *chip : recents->findChildren<controls::ChoiceChip *>(QStringLiteral("quickFindRecentChip")))
         if (chip->isVisible() && chip->text() == QLatin1String("taxes"))
             taxes = chip;
     ASSERT_TRUE(taxes);
-    taxes->click();
+    QTest::mouseClick(taxes, Qt::LeftButton);
     testing_support::processEvents();
     EXPECT_EQ(m_modal->field()->text(), QStringLiteral("taxes"));
     EXPECT_EQ(edit()->cursorPosition(), 5);
