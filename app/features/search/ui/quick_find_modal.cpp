@@ -45,6 +45,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
@@ -220,6 +221,13 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     m_field->setObjectName(QStringLiteral("quickFindField"));
     // Its icon in line with the rows' icons.
     m_field->setContentsMargins(12, 2, 6, 2);
+    // The clear button keeps its room while hidden, so the first keystroke does not make the
+    // field, and the panel with it, grow.
+    if (auto *clearButton = m_field->findChild<QToolButton *>(QStringLiteral("searchClear"))) {
+        QSizePolicy policy = clearButton->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        clearButton->setSizePolicy(policy);
+    }
     m_field->lineEdit()->installEventFilter(this);
     column->addWidget(m_field);
     column->addWidget(new structure::HairlineDivider(this));

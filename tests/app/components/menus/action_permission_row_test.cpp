@@ -4,6 +4,7 @@
 #include "app/components/menus/ui/action_permission_row.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/text_label.h"
+#include "tests/app/components/menus/row_host.h"
 
 #include "toolkit/router/motion.h"
 
@@ -20,21 +21,7 @@ namespace {
 
 using models::ActionPermissionLevel;
 
-struct PermissionHost {
-    toolkit::motion::ReducedMotionScope noMotion{true};
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout *layout = new QVBoxLayout(window.get());
-
-    PermissionHost() { window->resize(500, 500); }
-    void add(QWidget *row)
-    {
-        layout->addWidget(row);
-        layout->addStretch(1);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-    }
-};
+using menus_test::RowHost;
 
 // Opens the menu by a click and picks the entry with this label; "" dismisses it.
 QStringList pickLevel(menus::ActionPermissionMenu *menu, const QString &label)
@@ -61,7 +48,7 @@ QStringList pickLevel(menus::ActionPermissionMenu *menu, const QString &label)
 
 TEST(ActionPermissionRow, AChangeIsReportedOnceAndTheSameLevelOrADismissalReportsNothing)
 {
-    PermissionHost host;
+    RowHost host;
     QList<ActionPermissionLevel> reported;
     auto *row = new menus::ActionPermissionRow(QStringLiteral("get_tasks"), QStringLiteral("Read tasks"),
                                                ActionPermissionLevel::ask,
@@ -85,7 +72,7 @@ TEST(ActionPermissionRow, AChangeIsReportedOnceAndTheSameLevelOrADismissalReport
 // Ask is drawn muted and lighter; a chosen level in the text colour and bold: the two faces differ.
 TEST(ActionPermissionRow, AskLooksQuieterThanAChosenLevel)
 {
-    PermissionHost host;
+    RowHost host;
     auto *ask = new menus::ActionPermissionMenu(ActionPermissionLevel::ask, {});
     auto *allow = new menus::ActionPermissionMenu(ActionPermissionLevel::alwaysAllow, {});
     host.add(ask);

@@ -568,13 +568,17 @@ TEST_F(QuickFindModalTest, ThePanelFitsItsContentWithinTheWindowsRoom)
 TEST_F(QuickFindModalTest, ThePanelsHeightMovesOverTwoHundredMilliseconds)
 {
     ASSERT_TRUE(open());
-    typeText(QStringLiteral(">"));
-    QTest::qWait(300);
-    const int before = m_modal->panelHeight();
+    int before = 0;
+    {
+        const toolkit::motion::ReducedMotionScope still(true);
+        typeText(QStringLiteral(">"));
+        before = m_modal->panelHeight();
+    }
     ASSERT_GT(before, 260);
     typeText(QStringLiteral(">zebra"));
     EXPECT_GT(m_modal->panelHeight(), 230) << "no jump to the message's height";
-    ASSERT_TRUE(waitUntil([&] { return m_modal->panelHeight() == 200; }));
+    // Qt's animation timer runs on the real clock: a busy machine may deliver the last frame late.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_modal->panelHeight() == 200; }, 3000));
     {
         const toolkit::motion::ReducedMotionScope still(true);
         typeText(QStringLiteral(">"));
