@@ -1,7 +1,9 @@
-// The focusable list row (its keys, its focus flag, its menu key) and the hover lift surface.
+// The focusable list row (its keys, its focus flag, its menu key, its focus hand-off), the hover
+// surface and the hover lift surface.
 
 #include "app/components/interaction/ui/focusable_list_row.h"
 #include "app/components/interaction/ui/hover_lift_surface.h"
+#include "app/components/interaction/ui/hover_surface.h"
 
 #include "toolkit/router/motion.h"
 
@@ -223,6 +225,48 @@ TEST(FocusableListRow, ARemovedRowHandsTheFocusToAnotherRowFirst)
         EXPECT_EQ(ran, 1);
         ASSERT_TRUE(QApplication::focusWidget());
         EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}
+
+// The hover surface follows the pointer unless its owner forces the hover; disabled, it never
+// counts as hovered. With animations off its colour is the end colour at once.
+TEST(HoverSurface, ThePointerCountsOnlyWhenNotForcedAndEnabled)
+{
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    struct Case {
+        const char *name;
+        std::optional<bool> forced;
+        bool enabled;
+        bool hoveredAfterEnter;
+        QStringList reports;
+    };
+    const Case cases[] = {
+        {"followed", std::nullopt, true, true, {"true", "false"}},
+        {"forced off", false, true, false, {}},
+        {"forced on", true, true, true, {}},
+        {"disabled", std::nullopt, false, false, {}},
+    };
+    const QColor hover(10, 20, 30);
+    const QColor base(200, 200, 200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList reports;
+        interaction::HoverSurfaceInputs inputs;
+        inputs.hoverColor = hover;
+        inputs.baseColor = base;
+        inputs.forcedHover = c.forced;
+        inputs.onHover = [&](bool on) { reports << (on ? "true" : "false"); };
+        interaction::HoverSurface surface(new QLabel(QStringLiteral("Row")), inputs);
+        surface.setEnabled(c.enabled);
+        surface.show();
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(&surface, &enter);
+        EXPECT_EQ(surface.isHovered(), c.hoveredAfterEnter);
+        EXPECT_EQ(surface.shownColor(), c.hoveredAfterEnter ? hover : base);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&surface, &leave);
+        EXPECT_EQ(surface.isHovered(), c.forced.value_or(false) && c.enabled);
+        EXPECT_EQ(reports, c.reports);
     }
 }
 
