@@ -404,6 +404,14 @@ TEST_F(QuickFindModalTest, CreateNoteOpensTheNewNote)
     const QString id = m_router->location().mid(7);
     EXPECT_EQ(send("GET", QStringLiteral("/notes/") + id)["title"], "Untitled");
 
+    // A refusal is shown, not only logged: a command that silently makes nothing looks dead.
+    m_router->replace(QStringLiteral("/tasks/inbox"));
+    (void)send("POST", QStringLiteral("/_test/refuse"), Json{{"method", "POST"}, {"path", "/notes"}, {"status", 422}});
+    createFromHome();
+    ASSERT_TRUE(waitUntil([&] { return state.read(feedback::currentToastProvider).has_value(); }))
+        << "no word of the failure";
+    EXPECT_EQ(m_router->location(), QStringLiteral("/tasks/inbox")) << "no note to open";
+
 }
 
 TEST_F(QuickFindModalTest, NoResultsNamesTheQuery)
