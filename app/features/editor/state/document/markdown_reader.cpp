@@ -121,6 +121,16 @@ Attributes withAttribute(const Attributes &base, const char *key, Json value)
     return made;
 }
 
+// Most text is ASCII, which is its own Latin-1: that conversion skips the UTF-8 decoder's
+// setup, which costs more than the copy for the short runs of a block.
+QString textOfUtf8(const char *data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return QString::fromUtf8(data, size);
+    return QString::fromLatin1(data, size);
+}
+
 // What an inline span gives the text inside it.
 enum class Span : std::uint8_t {
     plain, // nothing (a safe image's alternative text, an unknown span)
@@ -266,14 +276,17 @@ public:
     // span opens or closes, and every text inside shares it.
     void writeRuns(Delta &out, std::size_t from, std::size_t to)
     {
+        std::size_t texts = 0;
+        for (std::size_t i = from; i < to; ++i)
+            texts += m_pieces[i].kind == Kind::text ? 1 : 0;
+        out.reserve(out.runs().size() + texts);
         Attributes current;
         m_saved.clear();
         for (std::size_t i = from; i < to; ++i) {
             const Piece &piece = m_pieces[i];
             switch (piece.kind) {
             case Kind::text:
-                out.append(TextRun{QString::fromUtf8(m_chars.data() + piece.from, qsizetype(piece.to - piece.from)),
-                                   current});
+                out.append(TextRun{textOfUtf8(m_chars.data() + piece.from, qsizetype(piece.to - piece.from)), current});
                 break;
             case Kind::open:
                 m_saved.push_back(current);
@@ -312,6 +325,19 @@ private:
     std::vector<std::size_t> m_open; // indexes of the open spans, innermost last
     std::vector<Attributes> m_saved;
 };
+
+// A data object of the members given, in their order, with room for them made once: nlohmann's
+// initializer lists copy every value and look at each twice, and growing an object member by
+// member moves it each time.
+Json dataObject(std::initializer_list<std::pair<const char *, Json>> members)
+{
+    Json object = Json::object();
+    auto &list = object.get_ref<Json::object_t &>();
+    list.reserve(members.size());
+    for (const auto &[key, value] : members)
+        list.emplace_back(key, value);
+    return object;
+}
 
 // A block with text; the data keys given come before "delta", as the stored form has them.
 std::unique_ptr<Node> textBlock(const char *type, Delta delta, Json data = Json())
@@ -368,8 +394,11 @@ struct Frame {
     // An item's lists after its text: its nested blocks while nothing else follows them, its
     // text when something does.
     std::vector<NodeList> lists;
-    std::string language; // a code block's
-    bool hasHead = false; // a table's
+};
+
+// The top-level table being read (tables nest in nothing).
+struct TableParts {
+    bool hasHead = false;
     bool hasBody = false;
     std::vector<Delta> headers;
     std::vector<Delta> cells;
@@ -403,8 +432,8 @@ class BlockBuilder final {
 public:
     explicit BlockBuilder(const QByteArray &source) : m_source(source), m_page(std::make_unique<Node>("page"))
     {
-        m_frames.reserve(16);
-        m_frames.push_back(Frame{Role::page});
+        m_frames.resize(16);
+        m_frames[0].role = Role::page;
     }
 
     std::unique_ptr<Node> parse()
@@ -439,8 +468,9 @@ private:
     // The block taking the text of the innermost one, or none.
     Frame *textTarget()
     {
-        for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it) {
-            switch (it->role) {
+        for (std::size_t depth = m_depth; depth-- > 0;) {
+            Frame &frame = m_frames[depth];
+            switch (frame.role) {
             case Role::flat: continue;
             case Role::paragraph:
             case Role::heading:
@@ -448,7 +478,7 @@ private:
             case Role::code:
             case Role::html:
             case Role::cell:
-            case Role::item: return &*it;
+            case Role::item: return &frame;
             default: return nullptr;
             }
         }
@@ -489,7 +519,7 @@ private:
     // Inline content arriving directly in an item.
     void beforeItemContent()
     {
-        Frame &innermost = m_frames.back();
+        Frame &innermost = m_frames[m_depth - 1];
         if (innermost.role == Role::item && !innermost.lists.empty())
             unnestLists(innermost);
     }
@@ -534,12 +564,23 @@ private:
         if (type == MD_BLOCK_DOC)
             return 0;
         flushText();
-        Frame &parent = m_frames.back();
+        // Frames are kept for the next block at their depth, with the room they grew.
+        if (m_depth == m_frames.size())
+            m_frames.resize(m_frames.size() * 2);
+        Frame &parent = m_frames[m_depth - 1];
         if (parent.role == Role::item && type != MD_BLOCK_UL && type != MD_BLOCK_OL)
             unnestLists(parent);
-        Frame frame;
+        Frame &frame = m_frames[m_depth];
         frame.role = roleOf(type, parent);
         frame.type = type;
+        frame.level = 0;
+        frame.numbered = false;
+        frame.start.reset();
+        frame.task = false;
+        frame.checked = false;
+        frame.delta = Delta();
+        frame.blocks.clear();
+        frame.lists.clear();
         switch (type) {
         case MD_BLOCK_OL: {
             frame.numbered = true;
@@ -557,21 +598,29 @@ private:
         case MD_BLOCK_H: frame.level = int(static_cast<MD_BLOCK_H_DETAIL *>(detail)->level); break;
         case MD_BLOCK_CODE:
             if (frame.role == Role::code)
-                frame.language = attributeText(static_cast<MD_BLOCK_CODE_DETAIL *>(detail)->lang);
+                m_language = attributeText(static_cast<MD_BLOCK_CODE_DETAIL *>(detail)->lang);
+            break;
+        case MD_BLOCK_TABLE:
+            if (frame.role == Role::table) {
+                // Cleared, not replaced: the lists keep their room for the next table.
+                m_table.hasHead = m_table.hasBody = false;
+                m_table.headers.clear();
+                m_table.cells.clear();
+            }
             break;
         case MD_BLOCK_THEAD:
             if (frame.role == Role::tableHead)
-                parent.hasHead = true;
+                m_table.hasHead = true;
             break;
         case MD_BLOCK_TBODY:
             if (frame.role == Role::tableBody)
-                parent.hasBody = true;
+                m_table.hasBody = true;
             break;
         case MD_BLOCK_TH:
         case MD_BLOCK_TD:
             // Header cells of the head and data cells of the body make the table.
             if (frame.role == Role::cell) {
-                const Role part = m_frames[m_frames.size() - 2].role;
+                const Role part = m_frames[m_depth - 2].role;
                 frame.level = (type == MD_BLOCK_TH && part == Role::tableHead) ? 1
                               : (type == MD_BLOCK_TD && part == Role::tableBody) ? 2
                                                                                  : 0;
@@ -579,44 +628,34 @@ private:
             break;
         default: break;
         }
-        m_frames.push_back(std::move(frame));
+        ++m_depth;
         return 0;
-    }
-
-    Frame *tableFrame()
-    {
-        for (auto it = m_frames.rbegin(); it != m_frames.rend(); ++it)
-            if (it->role == Role::table)
-                return &*it;
-        return nullptr;
     }
 
     int leaveBlock(MD_BLOCKTYPE type)
     {
         m_inline.settleUnderline();
-        if (type == MD_BLOCK_DOC || m_frames.size() <= 1)
+        if (type == MD_BLOCK_DOC || m_depth <= 1)
             return 0;
         flushText();
-        Frame frame = std::move(m_frames.back());
-        m_frames.pop_back();
-        Frame &parent = m_frames.back();
+        Frame &frame = m_frames[--m_depth];
+        Frame &parent = m_frames[m_depth - 1];
         switch (frame.role) {
         case Role::paragraph: paragraphBlocks(); break;
         case Role::heading:
-            addBlock(textBlock("heading", std::move(frame.delta), Json{{"level", frame.level}}));
+            addBlock(textBlock("heading", std::move(frame.delta), dataObject({{"level", frame.level}})));
             break;
         case Role::quote: addBlock(textBlock("quote", std::move(frame.delta))); break;
-        case Role::code: codeBlock(frame); break;
+        case Role::code: codeBlock(); break;
         case Role::html:
             logDropped("html", m_inline.outerText());
             m_inline.clear();
             break;
         case Role::divider: addBlock(std::make_unique<Node>("divider")); break;
-        case Role::table: return tableBlock(frame);
+        case Role::table: return tableBlock();
         case Role::cell:
             if (frame.level != 0)
-                if (Frame *table = tableFrame())
-                    (frame.level == 1 ? table->headers : table->cells).push_back(std::move(frame.delta));
+                (frame.level == 1 ? m_table.headers : m_table.cells).push_back(std::move(frame.delta));
             break;
         case Role::list:
             if (parent.role == Role::item) {
@@ -652,10 +691,10 @@ private:
         }
         if (children == 1 && m_inline[0].kind == Piece::Kind::open && m_inline[0].span == Span::image) {
             auto block = std::make_unique<Node>("image");
-            block->data = Json{{"url", std::string(m_inline.textOf(m_inline[0]))},
-                               {"align", "center"},
-                               {"width", nullptr},
-                               {"height", nullptr}};
+            block->data = dataObject({{"url", std::string(m_inline.textOf(m_inline[0]))},
+                                      {"align", "center"},
+                                      {"width", nullptr},
+                                      {"height", nullptr}});
             addBlock(std::move(block));
         } else if (children == 0) {
             addBlock(textBlock("paragraph", Delta()));
@@ -687,7 +726,7 @@ private:
     }
 
     // Fenced and indented code become code blocks, so that written fences read back.
-    void codeBlock(Frame &frame)
+    void codeBlock()
     {
         std::string code;
         for (std::size_t i = 0; i < m_inline.size(); ++i)
@@ -698,13 +737,14 @@ private:
             code.pop_back();
         auto block = textBlock("code", Delta(QString::fromStdString(code)));
         block->deltaIndex = 0;
-        if (!frame.language.empty())
-            block->data["language"] = std::move(frame.language);
+        if (!m_language.empty())
+            block->data["language"] = std::move(m_language);
         addBlock(std::move(block));
     }
 
-    int tableBlock(Frame &table)
+    int tableBlock()
     {
+        TableParts &table = m_table;
         if (!table.hasHead || !table.hasBody || table.headers.empty() || table.cells.empty()) {
             logDropped("table", std::string());
             return 0;
@@ -716,14 +756,17 @@ private:
         }
         const std::size_t rows = 1 + table.cells.size() / columns;
         auto block = std::make_unique<Node>("table");
-        block->data = Json{{"rowsLen", rows}, {"colsLen", columns}, {"colDefaultWidth", 160}, {"rowDefaultHeight", 40},
-                           {"colMinimumWidth", 40}};
+        block->data = dataObject({{"rowsLen", rows},
+                                  {"colsLen", columns},
+                                  {"colDefaultWidth", 160},
+                                  {"rowDefaultHeight", 40},
+                                  {"colMinimumWidth", 40}});
         block->children.reserve(rows * columns);
         for (std::size_t column = 0; column < columns; ++column)
             for (std::size_t row = 0; row < rows; ++row) {
                 Delta &text = row == 0 ? table.headers[column] : table.cells[(row - 1) * columns + column];
                 auto cell = std::make_unique<Node>("table/cell");
-                cell->data = Json{{"colPosition", column}, {"rowPosition", row}};
+                cell->data = dataObject({{"colPosition", column}, {"rowPosition", row}});
                 cell->children.push_back(textBlock("paragraph", std::move(text)));
                 block->children.push_back(std::move(cell));
             }
@@ -742,12 +785,12 @@ private:
                 item.lists.pop_back();
                 unnestLists(item);
             }
-            block = textBlock("todo_list", std::move(item.delta), Json{{"checked", item.checked}});
+            block = textBlock("todo_list", std::move(item.delta), dataObject({{"checked", item.checked}}));
             block->children = std::move(nested);
         } else {
             Json data;
             if (list.numbered && list.start)
-                data["number"] = *list.start;
+                data = dataObject({{"number", *list.start}});
             block = textBlock(list.numbered ? "numbered_list" : "bulleted_list", std::move(item.delta), std::move(data));
             for (NodeList &nested : item.lists)
                 for (auto &child : nested)
@@ -864,10 +907,31 @@ private:
     const QByteArray &m_source;
     std::unique_ptr<Node> m_page;
     std::vector<Frame> m_frames;
+    std::size_t m_depth = 1; // the page's frame is the first
     InlinePieces m_inline;
+    TableParts m_table;
+    std::string m_language;
     const char *m_formulaEnd = nullptr;
     bool m_badTable = false;
 };
+
+// Where the next "![" starts, or -1: memchr finds the rare "!" far faster than a search for
+// the pair does.
+qsizetype imageMark(const QByteArray &utf8, qsizetype from)
+{
+    if (from >= utf8.size())
+        return -1;
+    const char *const data = utf8.constData();
+    const char *const end = data + utf8.size();
+    for (const char *at = data + from; at < end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '!', std::size_t(end - at)));
+        if (!at)
+            return -1;
+        if (at + 1 < end && at[1] == '[')
+            return at - data;
+    }
+    return -1;
+}
 
 } // namespace
 
@@ -886,13 +950,13 @@ QByteArray splitImagesOntoParagraphs(const QByteArray &utf8)
             ++j;
         return j < utf8.size() && j > i + 2 ? j : -1;
     };
-    qsizetype at = utf8.indexOf("![");
+    qsizetype at = imageMark(utf8, 0);
     if (at < 0)
         return utf8;
     QByteArray out;
     out.reserve(utf8.size() + 64);
     qsizetype copied = 0;
-    for (; at >= 0; at = utf8.indexOf("![", at + 2)) {
+    for (; at >= 0; at = imageMark(utf8, at + 2)) {
         const qsizetype end = imageEnd(at);
         if (end < 0)
             continue;
@@ -928,33 +992,46 @@ QByteArray splitImagesOntoParagraphs(const QByteArray &utf8)
 QByteArray widenTableDelimiterRows(const QByteArray &utf8)
 {
     // md4c wants three dashes in each cell of a table's delimiter row where the dialect takes
-    // one ("|-|-|", as tables are written here): such rows get their dashes tripled.
-    if (!utf8.contains("|-") && !utf8.contains("-|"))
-        return utf8;
+    // one ("|-|-|", as tables are written here): such rows get their dashes tripled, when the
+    // text has a dash beside a bar at all. Lines are found with memchr and the text between
+    // delimiter rows is copied whole: this runs over every note read.
+    const char *const data = utf8.constData();
+    const qsizetype size = utf8.size();
     QByteArray out;
-    out.reserve(utf8.size() + 64);
-    qsizetype start = 0;
-    while (start <= utf8.size()) {
-        qsizetype end = utf8.indexOf('\n', start);
-        if (end < 0)
-            end = utf8.size();
-        const QByteArrayView line(utf8.constData() + start, end - start);
-        bool delimiter = line.contains('|') && line.contains('-');
-        for (const char c : line)
-            delimiter = delimiter && (c == '|' || c == '-' || c == ':' || c == ' ' || c == '\t');
-        if (delimiter) {
-            for (const char c : line) {
-                out.append(c);
-                if (c == '-')
+    qsizetype copied = 0;
+    bool checkedBars = false;
+    for (qsizetype start = 0; start < size;) {
+        const auto *newline = static_cast<const char *>(std::memchr(data + start, '\n', std::size_t(size - start)));
+        const qsizetype end = newline ? newline - data : size;
+        bool bar = false;
+        bool dash = false;
+        bool delimiter = true;
+        for (qsizetype i = start; i < end && delimiter; ++i) {
+            const char c = data[i];
+            bar = bar || c == '|';
+            dash = dash || c == '-';
+            delimiter = c == '|' || c == '-' || c == ':' || c == ' ' || c == '\t';
+        }
+        if (delimiter && bar && dash) {
+            if (!checkedBars) {
+                if (!utf8.contains("|-") && !utf8.contains("-|"))
+                    return utf8;
+                checkedBars = true;
+                out.reserve(size + 64);
+            }
+            out.append(data + copied, start - copied);
+            for (qsizetype i = start; i < end; ++i) {
+                out.append(data[i]);
+                if (data[i] == '-')
                     out.append("--");
             }
-        } else {
-            out.append(line);
+            copied = end;
         }
-        if (end < utf8.size())
-            out.append('\n');
         start = end + 1;
     }
+    if (!checkedBars)
+        return utf8;
+    out.append(data + copied, size - copied);
     return out;
 }
 
