@@ -1,6 +1,7 @@
-// A task's description typed in the block editor as a person does: a word made italic halfway, a
-// list started with "- ", an input rule taken back with one undo; the server keeps those blocks.
+// A task's description typed in the block editor as a person does: a word made bold and one italic
+// halfway (Ctrl+B is bold in here, not the sidebar), a list started with "- ", an input rule taken back with one undo; the server keeps those blocks.
 
+#include "app/components/structure/state/sidebar_state.h"
 #include "tests/flows/flow_test.h"
 
 namespace flows {
@@ -8,7 +9,7 @@ namespace {
 
 class EditorFlow : public FlowTest {
 protected:
-    // The stored blocks as "type:text" with the italic runs in underscores.
+    // The stored blocks as "type:text" with the bold runs in asterisks and the italic ones in underscores.
     [[nodiscard]] QStringList storedBlocks(const QString &id)
     {
         const Json task = stored(QStringLiteral("/tasks/") + id);
@@ -23,7 +24,9 @@ protected:
             for (const Json &run : block["data"]["delta"]) {
                 const QString insert = QString::fromStdString(run["insert"].get<std::string>());
                 const bool italic = run.contains("attributes") && run["attributes"].contains("italic");
-                text += italic ? QLatin1Char('_') + insert + QLatin1Char('_') : insert;
+                const bool bold = run.contains("attributes") && run["attributes"].contains("bold");
+                const QString mark = bold ? QStringLiteral("*") : italic ? QStringLiteral("_") : QString();
+                text += mark + insert + mark;
             }
             blocks << QString::fromStdString(block["type"].get<std::string>()) + QLatin1Char(':') + text;
         }
@@ -38,11 +41,17 @@ TEST_P(EditorFlow, TypingFormattingAListAndAnUndoAreWhatTheServerStores)
     go(QStringLiteral("/tasks/") + id);
     QWidget *description = waitFor(QStringLiteral("pageDescription"));
     ASSERT_NE(description, nullptr);
+    const bool sidebarFolded = container().read(structure::sidebarStateProvider);
     type(description, QStringLiteral("Buy "));
+    key(Qt::Key_B, Qt::ControlModifier);
+    type(QStringLiteral("two"));
+    key(Qt::Key_B, Qt::ControlModifier);
+    type(QStringLiteral(" "));
     key(Qt::Key_I, Qt::ControlModifier);
     type(QStringLiteral("fresh"));
     key(Qt::Key_I, Qt::ControlModifier);
     type(QStringLiteral(" food"));
+    EXPECT_EQ(container().read(structure::sidebarStateProvider), sidebarFolded);
     key(Qt::Key_Return);
     type(QStringLiteral("- milk"));
     key(Qt::Key_Return);
@@ -52,8 +61,8 @@ TEST_P(EditorFlow, TypingFormattingAListAndAnUndoAreWhatTheServerStores)
     type(QStringLiteral("## "));
     key(Qt::Key_Z, Qt::ControlModifier); // the heading goes back to the typed text
     type(QStringLiteral("done"));
-    EXPECT_EQ(editableText(description), QStringLiteral("Buy fresh food\nmilk\nbread\n## done"));
-    const QStringList expected{QStringLiteral("paragraph:Buy _fresh_ food"), QStringLiteral("bulleted_list:milk"),
+    EXPECT_EQ(editableText(description), QStringLiteral("Buy two fresh food\nmilk\nbread\n## done"));
+    const QStringList expected{QStringLiteral("paragraph:Buy *two* _fresh_ food"), QStringLiteral("bulleted_list:milk"),
                                QStringLiteral("bulleted_list:bread"), QStringLiteral("paragraph:## done")};
     EXPECT_TRUE(waitUntil([&] { return storedBlocks(id) == expected; }, std::chrono::seconds(10)))
         << storedBlocks(id).join(QLatin1String(" | ")).toStdString();

@@ -1942,6 +1942,11 @@ void BlockEditorView::buildCommands()
         [this](QKeyEvent *) { return toggleMark("italic"); });
     add(QStringLiteral("toggle underline"), keys({Qt::CTRL | Qt::Key_U}), QStringLiteral("⌘U"),
         QStringLiteral("Underline"), [this](QKeyEvent *) { return toggleMark("underline"); });
+    // The window binds Ctrl+B to the sidebar; in here it is bold.
+    QList<QKeyCombination> claimed;
+    for (const Command &command : m_commands)
+        claimed << command.keys;
+    focus::claimKeys(this, claimed);
 }
 
 // ---- editing ----
