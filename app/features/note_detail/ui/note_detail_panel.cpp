@@ -100,15 +100,8 @@ void NoteDetailPanel::sync()
             build(**held);
         else if (m_facts)
             m_facts->setNote(**held);
-        if (m_pin) {
-            const bool pinned = (**held).isPinned;
-            m_pin->setChild(new feedback::GlyphView(pinned ? glyphs::pinned : glyphs::pin, 18, [pinned](const QWidget *w) {
-                const theme::AppColors colors = theme::appColorsOf(w);
-                return pinned ? colors.text : colors.textMuted;
-            }));
-            m_pin->setLabel(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
-            m_pin->setTooltipText(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
-        }
+        if (m_pin)
+            showPinState(m_pin, (**held).isPinned, 18);
         return;
     }
     const QString state = held ? QStringLiteral("notFound") : value.hasError() ? QStringLiteral("failed")
@@ -147,12 +140,7 @@ void NoteDetailPanel::build(const Note &note)
     m_title->setObjectName(QStringLiteral("notePanelTitle"));
     m_title->setPlaceholderText(QStringLiteral("Note title"));
     m_title->setAccessibleName(QStringLiteral("Note title"));
-    m_title->setText(m_session->titleText());
-    m_title->setOnEdited([this](const QString &text) { m_session->titleEdited(text); });
-    m_title->setOnSubmitted([this] {
-        if (m_editor)
-            m_editor->editor()->setFocus(Qt::TabFocusReason);
-    });
+    bindTitleField(m_title, m_session.get(), &m_editor);
     m_title->installEventFilter(this);
     titleRow->addWidget(m_title, 1);
     m_pin = new interaction::Pressable(new feedback::GlyphView(glyphs::pin, 18, [](const QWidget *w) {

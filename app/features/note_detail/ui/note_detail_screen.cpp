@@ -307,12 +307,7 @@ void NoteDetailScreen::buildBody(const Note &note)
     title->setObjectName(QStringLiteral("noteTitleField"));
     title->setPlaceholderText(note.isDailyNote ? QStringLiteral("Today's note") : QStringLiteral("Title"));
     title->setAccessibleName(note.isDailyNote ? QStringLiteral("Daily note title") : QStringLiteral("Note title"));
-    title->setText(m_session->titleText());
-    title->setOnEdited([this](const QString &text) { m_session->titleEdited(text); });
-    title->setOnSubmitted([this] {
-        if (m_editor)
-            m_editor->editor()->setFocus(Qt::TabFocusReason);
-    });
+    bindTitleField(title, m_session.get(), &m_editor);
     rows->addWidget(title);
     rows->addSpacing(4);
     auto *facts = new NoteFactsLine(m_container);
@@ -384,16 +379,8 @@ void NoteDetailScreen::updateHeader()
         return;
     if (m_facts)
         m_facts->setNote(*m_note);
-    if (m_pin) {
-        const bool pinned = m_note->isPinned;
-        m_pin->setChild(new feedback::GlyphView(pinned ? glyphs::pinned : glyphs::pin, 20, [pinned](const QWidget *w) {
-            const theme::AppColors colors = theme::appColorsOf(w);
-            return pinned ? colors.text : colors.textMuted;
-        }));
-        m_pin->setLabel(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
-        m_pin->setTooltipText(pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin"));
-        m_pin->setSelected(pinned);
-    }
+    if (m_pin)
+        showPinState(m_pin, m_note->isPinned, 20);
 }
 
 void NoteDetailScreen::sessionChanged()

@@ -1,15 +1,18 @@
 #include "app/features/note_detail/ui/note_header.h"
 
 #include "app/components/dates/state/day_labels.h"
+#include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/note_detail/state/note_page_rules.h"
+#include "app/features/note_detail/ui/note_glyphs.h"
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/ui/show_tags_popover.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
@@ -78,6 +81,28 @@ notes::NoteEditingSession::Options noteSessionOptions(toolkit::async::Lifetime::
             (*facts)->setWordCount(count);
     };
     return options;
+}
+
+void bindTitleField(NoteTitleField *title, notes::NoteEditingSession *session, editor::NoteEditorView *const *editorView)
+{
+    title->setText(session->titleText());
+    title->setOnEdited([session](const QString &text) { session->titleEdited(text); });
+    title->setOnSubmitted([editorView] {
+        if (*editorView)
+            (*editorView)->editor()->setFocus(Qt::TabFocusReason);
+    });
+}
+
+void showPinState(interaction::Pressable *pin, bool pinned, int glyphSize)
+{
+    pin->setChild(new feedback::GlyphView(pinned ? glyphs::pinned : glyphs::pin, glyphSize, [pinned](const QWidget *w) {
+        const theme::AppColors colors = theme::appColorsOf(w);
+        return pinned ? colors.text : colors.textMuted;
+    }));
+    const QString label = pinned ? QStringLiteral("Unpin") : QStringLiteral("Pin");
+    pin->setLabel(label);
+    pin->setTooltipText(label);
+    pin->setSelected(pinned);
 }
 
 NoteTitleField::NoteTitleField(qreal size, bool wrap, QWidget *parent) : QPlainTextEdit(parent)

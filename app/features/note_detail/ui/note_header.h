@@ -39,6 +39,11 @@ class NoteFactsLine;
                                                                     NoteFactsLine *const *facts,
                                                                     std::function<void()> changed);
 
+// The title field on the session: its text, each change, and Enter moving on into the editor.
+void bindTitleField(NoteTitleField *title, notes::NoteEditingSession *session, editor::NoteEditorView *const *editorView);
+// The pin toggle drawn for the note's state: "Unpin" in the text colour, or "Pin" muted.
+void showPinState(interaction::Pressable *pin, bool pinned, int glyphSize);
+
 // A title typed on one logical line that wraps over as many as it needs; Enter submits.
 class NoteTitleField final : public QPlainTextEdit {
     Q_OBJECT
