@@ -2,6 +2,7 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
 
@@ -26,6 +27,7 @@ void registerModule()
          }},
         QStringLiteral("goals.list"));
     auth::registerUserDataUnit(43, goalsProvider);
+    auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
 }
 
 } // namespace goals
