@@ -5,6 +5,8 @@
 #include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
+#include "app/features/goals/ui/goals_screen.h"
+#include "toolkit/router/route_registry.h"
 
 namespace goals {
 
@@ -26,6 +28,12 @@ void registerModule()
                  QStringLiteral("[GoalsNotifier]"));
          }},
         QStringLiteral("goals.list"));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/goals")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new GoalsScreen(*container)) : new QWidget;
+        }));
     auth::registerUserDataUnit(43, goalsProvider);
     auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The goals feature's one entry: the "goals" change key, the silent refresh of the goal list, and
-// the list in the user-data reset.
+// The goals feature's one entry: the "goals" change key, the silent refresh of the goal list, the
+// list in the user-data reset and the "/goals" screen.
 
 namespace goals {
 
