@@ -35,9 +35,15 @@ protected:
                          + screen.model()->index(i).data().toString();
         return texts;
     }
-    bool settled(const goals::GoalsScreen &screen)
+    // Once the server's list of `goals` goals has landed (the cached one may come first).
+    bool settled(const goals::GoalsScreen &screen, int goals)
     {
-        return waitUntil([&] { return screen.shown() != Shown::loading; });
+        const bool landed = waitUntil([&] {
+            const auto state = window().read(goals::goalsProvider);
+            return screen.shown() != Shown::loading && state.isData() && state.value().size() == goals;
+        });
+        QTest::qWait(100); // the units derived from it tell the screen after it
+        return landed;
     }
 };
 
@@ -46,7 +52,7 @@ TEST_F(GoalsScreenOnServer, WithoutPreferencesItListsManuallyWithCompletedHidden
     (void)serverGoal("Run");
     (void)serverGoal("Done", Json{{"status", "completed"}});
     goals::GoalsScreen screen(window());
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(settled(screen, 2));
     EXPECT_EQ(screen.shown(), Shown::list);
     EXPECT_EQ(rowTexts(screen), QStringList{"Run"});
     ASSERT_EQ(screen.model()->rows().size(), 1);
@@ -58,7 +64,7 @@ TEST_F(GoalsScreenOnServer, TheCompletedSectionShowsOnlyWhenSwitchedOnAndNotEmpt
 {
     (void)serverGoal("Done", Json{{"status", "completed"}});
     goals::GoalsScreen screen(window());
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(settled(screen, 1));
     EXPECT_EQ(screen.shown(), Shown::empty) << "completed goals alone: the empty state";
     screen.completedToggle()->click();
     ASSERT_TRUE(waitUntil([&] { return screen.shown() == Shown::list; }));
@@ -72,7 +78,7 @@ TEST_F(GoalsScreenOnServer, SwitchedOnWithoutCompletedGoalsThereIsNoHeader)
     (void)serverGoal("Run");
     setListPreference("goals_show_completed", true);
     goals::GoalsScreen screen(window());
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(settled(screen, 1));
     EXPECT_EQ(rowTexts(screen), QStringList{"Run"});
 }
 
@@ -81,7 +87,7 @@ TEST_F(GoalsScreenOnServer, ASortOtherThanManualShowsNoHandles)
     (void)serverGoal("Run");
     runTask(goals::setGoalSort(window(), models::GoalSortOption::progress));
     goals::GoalsScreen screen(window());
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(settled(screen, 1));
     ASSERT_EQ(screen.model()->rows().size(), 1);
     EXPECT_FALSE(screen.model()->rows()[0].handle);
 }
@@ -92,8 +98,8 @@ TEST_F(GoalsScreenOnServer, ARowFoldsOutItsActiveSubgoalsAndBack)
     (void)serverGoal("Step one", Json{{"parent_goal_id", text(parent.id)}});
     (void)serverGoal("Step done", Json{{"parent_goal_id", text(parent.id)}, {"status", "completed"}});
     goals::GoalsScreen screen(window());
-    ASSERT_TRUE(settled(screen));
-    EXPECT_EQ(rowTexts(screen), QStringList{"Parent"}) << "sub-goals are never top-level rows";
+    ASSERT_TRUE(settled(screen, 3));
+    ASSERT_EQ(rowTexts(screen), QStringList{"Parent"}) << "sub-goals are never top-level rows";
     EXPECT_EQ(screen.model()->rows()[0].subgoalCount, 1);
     screen.pressPart(0, goals::GoalRowPart::subgoals);
     EXPECT_EQ(rowTexts(screen), (QStringList{"Parent", "  Step one"}));
@@ -108,7 +114,8 @@ TEST_F(GoalsScreenOnServer, TheCompletionCircleAndSpaceCompleteTheGoal)
     goals::GoalsScreen screen(window());
     screen.resize(800, 600);
     screen.show();
-    ASSERT_TRUE(settled(screen));
+    ASSERT_TRUE(settled(screen, 1));
+    ASSERT_EQ(screen.model()->rows().size(), 1);
     const QModelIndex first = screen.model()->index(0);
     const QRect rect = screen.list()->visualRect(first);
     const QRect circle = goals::GoalRowDelegate::partRect(screen.model()->rows()[0], rect, goals::GoalRowPart::completion);
