@@ -6,6 +6,7 @@
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/components/pickers/ui/add_goal_row.h"
+#include "app/features/goals/ui/goal_celebration_overlay.h"
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goals_screen.h"
 #include "toolkit/router/route_registry.h"
@@ -45,6 +46,11 @@ void registerModule()
         });
     auth::registerUserDataUnit(43, goalsProvider);
     auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
+}
+
+QWidget *addCelebrationLayer(QWidget *window, toolkit::state::Container &container)
+{
+    return new GoalCelebrationOverlay(window, container);
 }
 
 } // namespace goals

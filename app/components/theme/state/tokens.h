@@ -100,6 +100,9 @@ struct MotionTokens {
     Motion progressPulse;
     // A panel growing or shrinking to its content.
     Motion resize;
+    // The goal celebration coming in, and fading away once dismissed.
+    Motion celebrationEnter;
+    Motion celebrationLeave;
 };
 
 // The text roles of the shared components, each with its line height.
