@@ -100,6 +100,8 @@ struct MotionTokens {
     Motion progressPulse;
     // A panel growing or shrinking to its content.
     Motion resize;
+    // A scroll bringing a place in a long view into sight.
+    Motion reveal;
     // The goal celebration coming in, and fading away once dismissed.
     Motion celebrationEnter;
     Motion celebrationLeave;
