@@ -102,6 +102,9 @@ struct MotionTokens {
     Motion resize;
     // A scroll bringing a place in a long view into sight.
     Motion reveal;
+    // The goal celebration coming in, and fading away once dismissed.
+    Motion celebrationEnter;
+    Motion celebrationLeave;
 };
 
 // The text roles of the shared components, each with its line height.
