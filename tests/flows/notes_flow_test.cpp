@@ -1,6 +1,9 @@
 // The notes screen and the journal as a person uses them: a chip narrows the list and is stored,
-// a finger pins a card by pulling it, and the journal holds today's entry.
+// a finger pins a card by pulling it, the journal holds today's entry, and "Add note" opens the
+// note it made.
 
+#include "app/features/panels/state/detail_panel_content.h"
+#include "app/features/panels/state/panel_units.h"
 #include "tests/flows/flow_test.h"
 
 namespace flows {
@@ -48,6 +51,34 @@ TEST_P(NotesFlow, AChipNarrowsTheListAFingerPinsACardAndTheJournalHoldsToday)
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("1 entry")); }))
         << "today's daily note is made and listed";
     EXPECT_TRUE(waitFor(QStringLiteral("Jump to a date")));
+}
+
+TEST_P(NotesFlow, AddNoteOpensTheNoteItMade)
+{
+    signInThroughApi();
+    go(QStringLiteral("/notes"));
+    ASSERT_NE(waitFor(QStringLiteral("notesList")), nullptr);
+    click(waitFor(QStringLiteral("Add note")));
+    QWidget *title = waitFor(QStringLiteral("Note title"));
+    ASSERT_NE(title, nullptr);
+    type(title, QStringLiteral("Standup"));
+    key(Qt::Key_Return);
+    QString made;
+    ASSERT_TRUE(waitUntil([&] {
+        for (const Json &note : stored(QStringLiteral("/notes"))["notes"])
+            if (note["title"] == "Standup")
+                made = QString::fromStdString(note["id"].get<std::string>());
+        return !made.isEmpty();
+    }));
+    // Beside the list when the window has room for the panel, else on its own page.
+    if (panels::canShowDetailPanel(container())) {
+        EXPECT_TRUE(waitUntil([&] {
+            const panels::DetailPanelContent shown = container().read(panels::detailPanelContentProvider);
+            return shown.kind == panels::DetailPanelKind::note && shown.id == made;
+        }));
+    } else {
+        EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/notes/") + made; })) << location().toStdString();
+    }
 }
 
 VARNOSET_FLOW_WIDTHS(NotesFlow);
