@@ -6,6 +6,8 @@
 #include "app/features/panels/state/panel_units.h"
 #include "tests/flows/flow_test.h"
 
+#include <QApplication>
+
 namespace flows {
 namespace {
 
@@ -59,26 +61,27 @@ TEST_P(NotesFlow, AddNoteOpensTheNoteItMade)
     go(QStringLiteral("/notes"));
     ASSERT_NE(waitFor(QStringLiteral("notesList")), nullptr);
     click(waitFor(QStringLiteral("Add note")));
+    // The bar opens in note mode with its title field focused.
     QWidget *title = waitFor(QStringLiteral("Note title"));
     ASSERT_NE(title, nullptr);
-    type(title, QStringLiteral("Standup"));
-    key(Qt::Key_Return);
-    QString made;
-    ASSERT_TRUE(waitUntil([&] {
-        for (const Json &note : stored(QStringLiteral("/notes"))["notes"])
-            if (note["title"] == "Standup")
-                made = QString::fromStdString(note["id"].get<std::string>());
-        return !made.isEmpty();
-    }));
+    EXPECT_TRUE(title->hasFocus() || title->isAncestorOf(QApplication::focusWidget()));
+    type(QStringLiteral("Standup"));
+    // The bar's own "Add note" makes it.
+    QWidget *bar = title;
+    while (bar && !bar->inherits("quick_add_ui::CaptureBar"))
+        bar = bar->parentWidget();
+    ASSERT_NE(bar, nullptr);
+    click(waitFor(QStringLiteral("Add note"), bar));
     // Beside the list when the window has room for the panel, else on its own page.
-    if (panels::canShowDetailPanel(container())) {
-        EXPECT_TRUE(waitUntil([&] {
-            const panels::DetailPanelContent shown = container().read(panels::detailPanelContentProvider);
-            return shown.kind == panels::DetailPanelKind::note && shown.id == made;
-        }));
-    } else {
-        EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/notes/") + made; })) << location().toStdString();
-    }
+    const auto opened = [&]() -> QString {
+        const panels::DetailPanelContent shown = container().read(panels::detailPanelContentProvider);
+        if (shown.kind == panels::DetailPanelKind::note)
+            return shown.id;
+        return location().startsWith(QStringLiteral("/notes/")) ? location().mid(7) : QString();
+    };
+    ASSERT_TRUE(waitUntil([&] { return !opened().isEmpty(); })) << location().toStdString();
+    EXPECT_EQ(stored(QStringLiteral("/notes/") + opened())["title"], "Standup") << "the note it made";
+    EXPECT_EQ(location().startsWith(QStringLiteral("/notes/")), !panels::canShowDetailPanel(container()));
 }
 
 VARNOSET_FLOW_WIDTHS(NotesFlow);

@@ -268,8 +268,10 @@ void DailyNoteEntry::paintBackground(QPainter &painter)
 void registerDailyNoteCard()
 {
     task_lists::setDailyNoteCardBuilder([](toolkit::state::Container &container, bool compact, QWidget *parent) -> QWidget * {
-        // The card enters once, fading in as it rises from 5 % of its height below.
-        return new motion::FadeRiseIn(new DailyNoteCard(container, compact), true, {}, parent, kCardEntranceShare);
+        // Made inside its parent (shown on its own it would open as a window), the card enters
+        // once, fading in as it rises from 5 % of its height below.
+        auto *card = new DailyNoteCard(container, compact, parent);
+        return new motion::FadeRiseIn(card, true, {}, parent, kCardEntranceShare);
     });
 }
 

@@ -704,9 +704,14 @@ int TaskListView::contentHeight() const
 void TaskListView::updateScrollRange()
 {
     const int height = contentHeight();
+    // The end's space keeps the last row off the bottom edge once the list scrolls; a list whose
+    // rows fit does not scroll for it.
+    int trailing = 0;
+    for (int i = int(m_items.size()) - 1; i >= 0 && m_items[i].kind == ItemKind::space; --i)
+        trailing += m_items[i].height;
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, height - viewport()->height()));
+    bar->setRange(0, height - trailing <= viewport()->height() ? 0 : height - viewport()->height());
     emit contentHeightChanged(height);
 }
 

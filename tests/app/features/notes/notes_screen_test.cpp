@@ -549,17 +549,22 @@ namespace {
 
 TEST_F(NotesScreenOnServer, AListThatFitsShowsNoScrollBar)
 {
-    // The empty state filling the view, then two notes.
+    // The empty state filling the view, then two notes, then rows that fit but for the end's
+    // 80 px.
     open();
-    for (const int notesMade : {0, 2}) {
+    for (const int notesMade : {0, 2, 8}) {
         SCOPED_TRACE(notesMade);
         if (notesMade > 0) {
-            for (int i = 0; i < notesMade; ++i)
+            for (int i = int(shownTitles().size()); i < notesMade; ++i)
                 makeServerNote(QStringLiteral("Note %1").arg(i));
             runTask(window().notifier(notes::notesProvider).refreshSilently());
             settle();
         }
         ASSERT_EQ(shownTitles().size(), notesMade);
+        const int rowsEnd = list().itemRect(int(list().items().size()) - 1).top();
+        ASSERT_LE(rowsEnd, list().viewport()->height()) << "the rows fit";
+        if (notesMade == 8)
+            ASSERT_GT(rowsEnd + 80, list().viewport()->height()) << "but not with the end's space";
         EXPECT_EQ(list().verticalScrollBar()->maximum(), 0);
         EXPECT_FALSE(list().verticalScrollBar()->isVisible());
     }

@@ -3,6 +3,7 @@
 // assistive technology finds, and the reorder gaps a dragged row may land in.
 #include "app/components/overlay/ui/selection_control.h"
 #include "app/features/organize/state/drop_model.h"
+#include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "toolkit/async/detached.h"
@@ -566,6 +567,35 @@ TEST_F(NoteCardsTest, ACardNotLaidOutIsLifted400PixelsWide)
     EXPECT_EQ(picture.width() / picture.devicePixelRatio(), 400);
     EXPECT_EQ(view->liftedPicture(0).width() / view->liftedPicture(0).devicePixelRatio(),
               view->geometryOf(0)->width) << "a laid-out card is lifted at its row's width";
+}
+
+} // namespace task_list_view_test
+
+namespace task_list_view_test {
+
+// A part shown before it had a parent opened as a window of its own and took the activation from
+// the main window: the keyboard went nowhere after opening Notes or Today.
+TEST(ListPageHeaderWindows, AHeaderWithASubtitleOpensNoWindowOfItsOwn)
+{
+    // Every window shown while the header is made.
+    struct WindowsShown : QObject {
+        QStringList names;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                names << watched->objectName();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    toolkit::state::Container container;
+    task_lists::ListPageHeader::Inputs inputs;
+    inputs.title = QStringLiteral("Notes");
+    inputs.subtitle = QStringLiteral("3 notes");
+    task_lists::ListPageHeader header(container, inputs);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(',').toStdString();
 }
 
 } // namespace task_list_view_test
