@@ -173,9 +173,11 @@ void ShellKeyboardLayer::run(int index)
         return;
     case ShellIntent::toggleDarkMode: {
         haptic();
-        auto &mode = m_container.notifier(theme::themeModeProvider);
-        mode.set(m_container.read(theme::themeModeProvider) == theme::ThemeMode::dark ? theme::ThemeMode::light
-                                                                                        : theme::ThemeMode::dark);
+        const theme::ThemeMode next = m_container.read(theme::themeModeProvider) == theme::ThemeMode::dark
+                                          ? theme::ThemeMode::light
+                                          : theme::ThemeMode::dark;
+        toolkit::async::runDetached(m_container.notifier(theme::themeModeProvider).setMode(next),
+                                    QStringLiteral("[Shortcuts] theme"));
         return;
     }
     case ShellIntent::toggleSidebar:
