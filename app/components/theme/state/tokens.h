@@ -96,6 +96,8 @@ struct MotionTokens {
     Motion headerSlide;
     // A progress ring filling to its new share.
     Motion progress;
+    // A filter chip's fill and border following its selection.
+    Motion chipFill;
     // A progress ring's pulse on reaching the end.
     Motion progressPulse;
     // A panel growing or shrinking to its content.
