@@ -7,6 +7,7 @@
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/graph/graph_module.h"
 #include "app/features/navigation/navigation_module.h"
+#include "app/features/note_detail/note_detail_module.h"
 #include "app/features/note_screens/note_screens_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/onboarding/onboarding_module.h"
@@ -52,6 +53,7 @@ void registerFeatureModules()
     editor::registerModule();
     graph::registerModule();
     task_detail::registerModule();
+    note_detail::registerModule();
     navigation::registerModule();
     panels::registerModule();
     assistant::registerModule();

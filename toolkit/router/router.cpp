@@ -5,6 +5,8 @@
 #include "toolkit/router/route_error_page.h"
 
 #include <QGraphicsOpacityEffect>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 #include <QUrl>
 #include <QVariantAnimation>
@@ -300,6 +302,63 @@ bool Router::pop()
         showTop();
     });
     return true;
+}
+
+namespace {
+
+const char *const kBackHandlerName = "routerBackHandler";
+
+class BackHandlerHolder final : public QObject {
+public:
+    BackHandlerHolder(BackHandler handler, QObject *parent) : QObject(parent), handler(std::move(handler))
+    {
+        setObjectName(QString::fromLatin1(kBackHandlerName));
+    }
+    BackHandler handler;
+};
+
+} // namespace
+
+void setBackHandler(QWidget *page, BackHandler handler)
+{
+    for (QObject *old : page->findChildren<QObject *>(QString::fromLatin1(kBackHandlerName), Qt::FindDirectChildrenOnly))
+        delete old;
+    if (handler)
+        new BackHandlerHolder(std::move(handler), page);
+}
+
+bool Router::back()
+{
+    QWidget *top = currentPage();
+    if (!top)
+        return false;
+    auto *holder = top->findChild<BackHandlerHolder *>(QString::fromLatin1(kBackHandlerName));
+    if (holder && holder->handler) {
+        // The page may release itself: the handler is copied first.
+        const BackHandler handler = holder->handler;
+        if (handler())
+            return true;
+    }
+    return pop();
+}
+
+void Router::keyPressEvent(QKeyEvent *event)
+{
+    const Qt::KeyboardModifiers mods = event->modifiers() & ~Qt::KeypadModifier;
+    if (((event->key() == Qt::Key_Left && mods == Qt::AltModifier) || event->key() == Qt::Key_Back) && back()) {
+        event->accept();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void Router::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::BackButton && back()) {
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 void Router::refresh()

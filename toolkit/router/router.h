@@ -23,6 +23,9 @@ class Router;
 
 // Builds the page for a resolved state; the router takes ownership of the widget.
 using PageBuilder = std::function<QWidget *(const RouteState &state)>;
+// A page that must finish something before it goes (a save) takes Back over: it answers true when
+// it leaves by itself, false to let the router pop it.
+using BackHandler = std::function<bool()>;
 // Returns the location to go to instead, or nothing to stay.
 using Redirect = std::function<std::optional<QString>(const RouteState &state)>;
 
@@ -71,6 +74,9 @@ public:
     // Drops the top page and releases it; false when there is nothing below it.
     bool pop();
     [[nodiscard]] bool canPop() const { return m_stack.size() > 1; }
+    // Back as the user asks for it (a back button, Alt+Left, the mouse's back button): the top
+    // page's back handler first, then pop(). False when nothing could go back.
+    bool back();
     // Runs the redirects again for the current location (the refresh trigger).
     void refresh();
 
@@ -89,6 +95,9 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    // Alt+Left and the mouse's back button that no page took.
+    void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     struct Entry {
@@ -116,6 +125,9 @@ private:
     bool m_started = false;
     quint64 m_pushCount = 0;
 };
+
+// Gives `page` (or a widget inside it) the first word on Back; the handler lives as long as it.
+void setBackHandler(QWidget *page, BackHandler handler);
 
 // The router whose page holds `context`: its nearest ancestor router, or null.
 [[nodiscard]] Router *routerOf(const QWidget *context);

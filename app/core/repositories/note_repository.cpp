@@ -80,15 +80,16 @@ QCoro::Task<Note> NoteRepository::getNote(QString id) const
         QStringLiteral("NoteRepository.getNote"));
 }
 
-QCoro::Task<Note> NoteRepository::createNote(models::CreateNoteRequest request) const
+QCoro::Task<Note> NoteRepository::createNote(models::CreateNoteRequest request, bool neverOfflineQueue) const
 {
-    WriteCall call{QStringLiteral("POST"), QStringLiteral("/notes"), models::toJson(request)};
+    WriteCall call{QStringLiteral("POST"), QStringLiteral("/notes"), models::toJson(request), neverOfflineQueue};
     return sendNoteWrite(client(), cache(), std::move(call), QStringLiteral("NoteRepository.createNote"));
 }
 
-QCoro::Task<Note> NoteRepository::updateNote(QString id, models::UpdateNoteRequest request) const
+QCoro::Task<Note> NoteRepository::updateNote(QString id, models::UpdateNoteRequest request,
+                                             bool neverOfflineQueue) const
 {
-    WriteCall call{QStringLiteral("PUT"), notePath(id), models::toJson(request)};
+    WriteCall call{QStringLiteral("PUT"), notePath(id), models::toJson(request), neverOfflineQueue};
     return sendNoteWrite(client(), cache(), std::move(call), QStringLiteral("NoteRepository.updateNote"));
 }
 

@@ -33,8 +33,10 @@ public:
     // While the server cannot be reached, the last whole copy cached; a 404 and every other
     // refusal are thrown as they came.
     QCoro::Task<models::Note> getNote(QString id) const;
-    QCoro::Task<models::Note> createNote(models::CreateNoteRequest request) const;
-    QCoro::Task<models::Note> updateNote(QString id, models::UpdateNoteRequest request) const;
+    // `neverOfflineQueue`: offline the write fails rather than waiting in the queue.
+    QCoro::Task<models::Note> createNote(models::CreateNoteRequest request, bool neverOfflineQueue = false) const;
+    QCoro::Task<models::Note> updateNote(QString id, models::UpdateNoteRequest request,
+                                         bool neverOfflineQueue = false) const;
     QCoro::Task<> deleteNote(QString id) const;
     QCoro::Task<models::Note> archiveNote(QString id) const;
     QCoro::Task<models::Note> unarchiveNote(QString id) const;

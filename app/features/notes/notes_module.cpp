@@ -4,6 +4,7 @@
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/state/scratch_pad.h"
 #include "app/features/notes/ui/daily_note_view.h"
 
 namespace notes {
@@ -39,6 +40,7 @@ void registerModule()
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     auth::registerUserDataUnit(3, notesProvider);
+    auth::registerUserDataUnit(3, scratchPadProvider);
 }
 
 } // namespace notes

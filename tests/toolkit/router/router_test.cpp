@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace toolkit::router;
 using toolkit::motion::ReducedMotionScope;
 
@@ -268,6 +270,44 @@ TEST_F(RouterTest, CoveredPageStaysAliveWithItsStateAndPoppedPageIsReleased)
 
     EXPECT_FALSE(router->pop()); // the last page stays
     EXPECT_EQ(router->currentPage(), today);
+}
+
+TEST_F(RouterTest, BackAsksTheTopPageFirstFromEveryEntry)
+{
+    router->go("/tasks/today");
+    router->push("/notes/" + kNoteId);
+    auto *note = probeOf(router->currentPage());
+    ASSERT_NE(note, nullptr);
+    int asked = 0;
+    bool takeOver = true;
+    // A widget inside the page holds the handler: the page's own editor, say.
+    setBackHandler(note->edit, [&] {
+        ++asked;
+        return takeOver;
+    });
+
+    struct Entry {
+        const char *name;
+        std::function<void()> ask;
+    };
+    const Entry entries[] = {
+        {"back()", [&] { router->back(); }},
+        {"Alt+Left", [&] { QTest::keyClick(note, Qt::Key_Left, Qt::AltModifier); }},
+        {"the mouse's back button", [&] { QTest::mouseClick(note, Qt::BackButton); }},
+    };
+    for (const Entry &entry : entries) {
+        SCOPED_TRACE(entry.name);
+        const int before = asked;
+        entry.ask();
+        EXPECT_EQ(asked, before + 1);
+        EXPECT_EQ(router->location(), "/notes/" + kNoteId) << "the page said it leaves by itself";
+    }
+
+    takeOver = false;
+    EXPECT_TRUE(router->back());
+    EXPECT_EQ(asked, 4);
+    EXPECT_EQ(router->location(), "/tasks/today");
+    EXPECT_FALSE(router->back()) << "a page without a handler and nothing below stays";
 }
 
 TEST_F(RouterTest, SameLocationKeepsItsPageAcrossGoAndRefresh)

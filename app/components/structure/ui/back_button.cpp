@@ -38,9 +38,9 @@ void BackButton::goBack()
     toolkit::router::Router *router = toolkit::router::routerOf(this);
     if (!router)
         return;
-    // Either may release the page this button sits on.
+    // Either may release the page this button sits on; the page answers Back first.
     if (router->canPop())
-        router->pop();
+        router->back();
     else if (m_inputs.fallbackLocation)
         router->go(*m_inputs.fallbackLocation);
 }

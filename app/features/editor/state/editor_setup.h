@@ -7,6 +7,9 @@
 #include <QMarginsF>
 #include <QString>
 
+#include <string>
+#include <vector>
+
 namespace editor {
 
 enum class EditorMode { full, compact };
@@ -32,6 +35,18 @@ struct EditorMetrics {
                                              qreal available, const QMarginsF &pagePadding);
 // A heading's "level" as drawn: 1 when absent, at most 4.
 [[nodiscard]] int drawnHeadingLevel(const document::Json &data);
+// How the editor builds one block type: the component's own builder or one of ours, the space
+// above and below (a heading's for level 1; its other levels follow blockPadding), and the
+// placeholder of an empty block ("" for none; the editor's own for the lone paragraph).
+struct BlockBuilderSetup {
+    std::string type;
+    bool ownBuilder = false;
+    QMarginsF padding;
+    QString placeholder;
+};
+// One row per block type the editor knows, in the order of the note document's kinds.
+[[nodiscard]] std::vector<BlockBuilderSetup> editorBlockBuilders(const EditorMetrics &metrics, const QString &placeholder);
+
 // The space above and below a block of a type (heading levels as drawn).
 [[nodiscard]] QMarginsF blockPadding(const EditorMetrics &metrics, const std::string &type, int headingLevel);
 

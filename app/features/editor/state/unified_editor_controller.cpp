@@ -20,6 +20,18 @@ QString ownText(const Node &block)
     return block.delta ? block.delta->plainText() : QString();
 }
 
+int wordsIn(const QString &text);
+
+// The words of the blocks nested in a block: a block's revision moves with theirs, so they are
+// counted again only when one of them changed.
+int nestedWords(const Node &block)
+{
+    int words = 0;
+    for (const auto &child : block.children)
+        words += wordsIn(ownText(*child)) + nestedWords(*child);
+    return words;
+}
+
 int wordsIn(const QString &text)
 {
     int words = 0;
@@ -290,7 +302,7 @@ void UnifiedEditorController::refreshBlockCounts() const
             continue;
         }
         const QString text = ownText(*block);
-        counts.push_back(BlockCount{block->id, block->revision, text, wordsIn(text)});
+        counts.push_back(BlockCount{block->id, block->revision, text, wordsIn(text) + nestedWords(*block)});
     }
     m_counts = std::move(counts);
 }

@@ -60,7 +60,8 @@ public:
     // The plain text of each top-level block, empty for a block without text; kept per block and
     // revision, so that a change to one block reads only that block again.
     [[nodiscard]] QStringList documentBlockTexts() const;
-    // Words of each top-level block (runs of characters between white space), kept the same way.
+    // Words of each top-level block with the blocks nested in it (runs of characters between
+    // white space), kept the same way.
     [[nodiscard]] QList<int> documentBlockWordCounts() const;
     [[nodiscard]] int wordCount() const;
 

@@ -559,6 +559,23 @@ QMarginsF BlockEditorView::computePadding() const
     return padding;
 }
 
+qreal BlockEditorView::measureContentHeight()
+{
+    for (int i = 0; i < int(m_items.size()); ++i)
+        (void)layoutFor(i);
+    updateScrollRange();
+    return m_heights.total();
+}
+
+void BlockEditorView::setPagePadding(const QMarginsF &padding)
+{
+    if (m_options.pagePadding == padding)
+        return;
+    m_options.pagePadding = padding;
+    rebuildItems();
+    viewport()->update();
+}
+
 void BlockEditorView::reload()
 {
     m_layouts.clear();
@@ -1321,11 +1338,14 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
 QRect BlockEditorView::caretRect() const
 {
     const auto &selection = m_controller->state().selection();
-    if (!selection)
-        return {};
-    if (const auto place = textPlace(selection->head.path))
-        return caretBox(*place->text, int(selection->head.offset)).translated(place->origin).toRect();
-    const int index = itemIndexOf(selection->head.path);
+    return selection ? positionRect(selection->head) : QRect();
+}
+
+QRect BlockEditorView::positionRect(const document::Position &position) const
+{
+    if (const auto place = textPlace(position.path))
+        return caretBox(*place->text, int(position.offset)).translated(place->origin).toRect();
+    const int index = itemIndexOf(position.path);
     if (index < 0)
         return {};
     const Layout &layout = layoutFor(index);

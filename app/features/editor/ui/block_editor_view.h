@@ -89,6 +89,8 @@ public:
     [[nodiscard]] QMarginsF contentPadding() const;
     // The caret's rectangle in the viewport, empty when there is no caret or it is off screen.
     [[nodiscard]] QRect caretRect() const;
+    // The same for any position of the document.
+    [[nodiscard]] QRect positionRect(const document::Position &position) const;
     // The first and last visible item; the listener is told when they change.
     [[nodiscard]] std::pair<int, int> visibleRange() const { return m_visible; }
     void setOnVisibleRangeChanged(std::function<void(std::pair<int, int>)> listener)
@@ -110,6 +112,10 @@ public:
     [[nodiscard]] int layoutsHeld() const { return int(m_layouts.size()); }
     [[nodiscard]] int layoutsMade() const { return m_layoutsMade; }
     [[nodiscard]] qreal contentHeight() const { return m_heights.total(); }
+    // Lays every block out, so that contentHeight() is exact (a read-only view sizes itself by it).
+    qreal measureContentHeight();
+    // The base padding around the blocks; hosts reserve room above and below for their rows.
+    void setPagePadding(const QMarginsF &padding);
     [[nodiscard]] bool isDragOver() const { return m_dragOver; }
     // The blocks were changed from outside the view.
     void reload();

@@ -16,4 +16,9 @@ void setGraphFocus(ts::Container &container, std::optional<QString> entityKey)
     container.notifier(graphFocusEntityProvider).set(std::move(entityKey));
 }
 
+bool graphScreenAvailable()
+{
+    return false;
+}
+
 } // namespace graph

@@ -35,4 +35,7 @@ extern const toolkit::state::NotifierUnit<GraphDensityNotifier> graphDensityProv
 // the focus and leaves the density as it is.
 void setGraphFocus(toolkit::state::Container &container, std::optional<QString> entityKey);
 
+// Whether the graph screen exists yet: the detail screens offer "View connections" only then.
+[[nodiscard]] bool graphScreenAvailable();
+
 } // namespace graph

@@ -44,6 +44,8 @@ struct NoteEditingSession::Shared {
     Lifetime::Guard mutationsAlive;
     std::shared_ptr<const editor::EditorDraftStore> drafts;
     bool titleEditable = false;
+    bool sendClearedTitle = false;
+    std::function<void(const std::exception_ptr &)> onSaveFailed; // checks the session is alive
 };
 
 QString NoteEditBinding::baseline() const
@@ -83,13 +85,20 @@ QCoro::Task<> saveBinding(std::weak_ptr<NoteEditBinding> weak, std::shared_ptr<S
     if (!shared->mutationsAlive)
         throw std::runtime_error("the window closed before the save");
     QString title = binding->title.trimmed();
-    if (!shared->titleEditable || title.isEmpty())
+    if (!shared->titleEditable || (title.isEmpty() && !shared->sendClearedTitle))
         title = binding->note.title;
     models::UpdateNoteRequest request;
     request.title = title;
     request.contentDelta = binding->controller->toStoredContent();
-    QCoro::Task<std::optional<Note>> updating = shared->mutations->updateNote(binding->note.id, request);
-    const std::optional<Note> result = co_await std::move(updating);
+    std::optional<Note> result;
+    try {
+        QCoro::Task<std::optional<Note>> updating = shared->mutations->updateNote(binding->note.id, request);
+        result = co_await std::move(updating);
+    } catch (...) {
+        if (shared->onSaveFailed)
+            shared->onSaveFailed(std::current_exception());
+        throw;
+    }
     binding->offlinePending = !result;
     if (result) {
         binding->knownVersion = std::max(binding->knownVersion, result->version);
@@ -116,6 +125,14 @@ NoteEditingSession::NoteEditingSession(toolkit::state::Container &container, Opt
     m_shared->mutationsAlive = mutations.lifetime();
     m_shared->drafts = container.read(editor::editorDraftStoreProvider);
     m_shared->titleEditable = m_options.titleEditable;
+    m_shared->sendClearedTitle = m_options.sendClearedTitle;
+    m_shared->onSaveFailed = [this, alive = m_lifetime.guard()](const std::exception_ptr &error) {
+        if (!alive || !mounted())
+            return;
+        m_lastFailure = error;
+        if (m_options.onSaveFailed)
+            m_options.onSaveFailed(error);
+    };
     m_pendingSaves = container.read(core::sync::pendingSavesProvider);
 }
 
@@ -270,6 +287,7 @@ void NoteEditingSession::onStatus(const std::shared_ptr<NoteEditBinding> &bindin
         return;
     m_isSaving = saving;
     if (saved) {
+        m_lastFailure = nullptr;
         m_lastSavedAt = toolkit::time::clock().now();
         // After the saver's own bookkeeping: it still counts as saving while it reports.
         QTimer::singleShot(0, QCoreApplication::instance(), [this, alive = m_lifetime.guard()] {
@@ -285,7 +303,8 @@ void NoteEditingSession::updateWordCount()
 {
     if (!m_options.trackWordCount || !m_binding)
         return;
-    const int count = countWords(m_binding->controller->plainText());
+    // Counted per block and kept by revision: a keystroke reads only the block it changed.
+    const int count = m_binding->controller->wordCount();
     if (count == m_wordCount)
         return;
     m_wordCount = count;
@@ -327,6 +346,15 @@ void NoteEditingSession::flushNow()
                 self->applyPendingRemote();
         }(this, m_lifetime.guard(), m_binding),
         QStringLiteral("[NoteEditingSession] flush"));
+}
+
+QCoro::Task<bool> NoteEditingSession::flush()
+{
+    const std::shared_ptr<NoteEditBinding> binding = m_binding;
+    if (!binding || !binding->autosaver || m_disposed)
+        co_return true;
+    QCoro::Task<bool> flushing = binding->autosaver->flush();
+    co_return co_await std::move(flushing);
 }
 
 void NoteEditingSession::offerRemote(const std::optional<Note> &note)

@@ -52,6 +52,8 @@ class NoteEditingSession final {
 public:
     struct Options {
         bool titleEditable = false;
+        // A cleared title is sent as "" (the note page); otherwise the stored title is kept.
+        bool sendClearedTitle = false;
         bool trackWordCount = false;
         // The owner's editor (and title field, when it has one) holds the keyboard focus.
         std::function<bool()> isEditing;
@@ -61,6 +63,8 @@ public:
         std::function<void()> onChanged;
         // The word count changed.
         std::function<void(int)> onWordCount;
+        // A save failed while the owner is shown (the autosaver keeps the edit dirty and its draft).
+        std::function<void(const std::exception_ptr &)> onSaveFailed;
     };
 
     NoteEditingSession(toolkit::state::Container &container, Options options);
@@ -80,6 +84,10 @@ public:
     void offerRemote(const std::optional<Note> &note);
     // The editor lost the focus: save now, then take a waiting server copy.
     void flushNow();
+    // A forced save (an emptied note too); true when nothing is left unsaved, or nothing is bound.
+    QCoro::Task<bool> flush();
+    // The failure of the last save, none once one succeeded.
+    [[nodiscard]] const std::exception_ptr &lastFailure() const { return m_lastFailure; }
     void dispose();
 
     [[nodiscard]] const QString &titleText() const { return m_titleText; }
@@ -112,6 +120,7 @@ private:
     bool m_isSaving = false;
     std::optional<toolkit::time::Timestamp> m_lastSavedAt;
     bool m_disposed = false;
+    std::exception_ptr m_lastFailure;
     // The binding's place among the window's pending saves, which closing and sign-out run.
     std::shared_ptr<core::sync::PendingSaves> m_pendingSaves;
     std::shared_ptr<void> m_pendingSave;

@@ -92,7 +92,13 @@ QCoro::Task<Note> NoteMutations::createNote(CreateNoteRequest request)
     return createUnder(id, std::move(request));
 }
 
-QCoro::Task<Note> NoteMutations::createUnder(QString id, CreateNoteRequest request)
+QCoro::Task<Note> NoteMutations::createNoteOnline(CreateNoteRequest request)
+{
+    const QString id = request.id.value_or(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    return createUnder(id, std::move(request), true);
+}
+
+QCoro::Task<Note> NoteMutations::createUnder(QString id, CreateNoteRequest request, bool neverOfflineQueue)
 {
     request.id = id; // the server keeps the client's id
     Note local;
@@ -109,7 +115,7 @@ QCoro::Task<Note> NoteMutations::createUnder(QString id, CreateNoteRequest reque
     auto repo = repository();
     OptimisticEdit<Note> edit;
     edit.apply = [this, local] { list().addNote(local); };
-    edit.call = [repo, request] { return repo->createNote(request); };
+    edit.call = [repo, request, neverOfflineQueue] { return repo->createNote(request, neverOfflineQueue); };
     edit.commit = [this, id](Note server) -> QCoro::Task<> {
         list().removeNote(id);
         list().addNote(server);

@@ -24,6 +24,9 @@ public:
     // The server's note, or the local one (sort order 0, version 1) when queued offline. A
     // request without an id gets a new one.
     QCoro::Task<Note> createNote(models::CreateNoteRequest request);
+    // The same, failing offline instead of queueing: the local copy is taken back and the
+    // failure thrown (the scratch pad's "Save as note" keeps its text then).
+    QCoro::Task<Note> createNoteOnline(models::CreateNoteRequest request);
     // The server's note; none when queued offline. Without an expected version the listed
     // copy's is sent, else the cached whole copy's, else none.
     QCoro::Task<std::optional<Note>> updateNote(QString id, models::UpdateNoteRequest request);
@@ -54,7 +57,7 @@ private:
     [[nodiscard]] std::optional<Note> listed(const QString &id) const;
     // Puts the note in the list (where it is) and in its whole-note unit when one is open.
     void show(const Note &note);
-    QCoro::Task<Note> createUnder(QString id, models::CreateNoteRequest request);
+    QCoro::Task<Note> createUnder(QString id, models::CreateNoteRequest request, bool neverOfflineQueue = false);
     QCoro::Task<std::optional<Note>> updateUnlisted(QString id, models::UpdateNoteRequest request);
     // The local copy shown, then the update; a conflict shows the server's copy.
     QCoro::Task<std::optional<Note>> applyNoteUpdate(Note before, Note local,

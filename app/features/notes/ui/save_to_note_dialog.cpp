@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPainter>
+#include <QLabel>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
@@ -35,7 +36,9 @@ constexpr int kRowPadding = 12;
 constexpr int kIconGap = 8;
 constexpr int kListPadding = 4;
 constexpr int kListMaxHeight = 320;
-constexpr int kDialogWidth = 400;
+constexpr int kDialogWidth = 340;
+constexpr int kDialogPadding = 20;
+constexpr char32_t kNoteIcon = 0xF3E8; // sticky_note_2
 constexpr char32_t kExpandMoreIcon = 0xE246;
 
 enum Role { kIconRole = Qt::UserRole + 1, kDepthRole, kSelectedRole };
@@ -250,12 +253,28 @@ SaveToNoteDialog::SaveToNoteDialog(const QString &initialTitle, const QList<Save
     setMinimumWidth(kDialogWidth);
 
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 0, 0, 0);
+    column->setContentsMargins(kDialogPadding, kDialogPadding, kDialogPadding, kDialogPadding);
     column->setSpacing(tokens.spacing.md);
 
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(0, 0, 0, 0);
+    header->setSpacing(tokens.spacing.md);
+    auto *icon = new QLabel;
+    icon->setFixedSize(20, 20);
+    icon->setPixmap(icons::pixmap(kNoteIcon, 20, theme::appColorsOf(parent ? parent : this).text, devicePixelRatioF()));
+    header->addWidget(icon);
+    auto *heading = new theme::TextLabel(QStringLiteral("Save note"), {16, 700, 0, 1.25});
+    heading->setObjectName(QStringLiteral("saveNoteHeading"));
+    structure::followAppColor(heading, &theme::AppColors::text);
+    header->addWidget(heading, 1);
+    column->addLayout(header);
+
+    auto *titleCaption = new theme::TextLabel(QStringLiteral("Title"), kFieldCaption);
+    structure::followAppColor(titleCaption, &theme::AppColors::textMuted);
+    column->addWidget(titleCaption);
     m_title = new QLineEdit(initialTitle);
     m_title->setObjectName(QStringLiteral("saveNoteTitle"));
-    m_title->setPlaceholderText(QStringLiteral("Title"));
+    m_title->setPlaceholderText(QStringLiteral("Enter a title…"));
     m_title->setAccessibleName(QStringLiteral("Title"));
     column->addWidget(m_title);
 
@@ -272,6 +291,15 @@ SaveToNoteDialog::SaveToNoteDialog(const QString &initialTitle, const QList<Save
     auto *buttons = new QHBoxLayout;
     buttons->setContentsMargins(0, 0, 0, 0);
     buttons->addStretch(1);
+    auto *cancel = new QPushButton(QStringLiteral("Cancel"));
+    cancel->setObjectName(QStringLiteral("saveNoteCancel"));
+    theme::setButtonVariant(cancel, theme::ButtonVariant::text);
+    m_cancel = cancel;
+    connect(cancel, &QPushButton::clicked, this, [this] {
+        if (m_onCancel)
+            m_onCancel();
+    });
+    buttons->addWidget(cancel);
     auto *save = new QPushButton(QStringLiteral("Save"));
     save->setObjectName(QStringLiteral("saveNoteSave"));
     theme::setButtonVariant(save, theme::ButtonVariant::filled);
@@ -304,18 +332,20 @@ void SaveToNoteDialog::submit()
 overlay::Surface *openSaveToNoteDialog(QWidget *context, const QString &initialTitle,
                                        const QList<SaveNoteDestination> &source)
 {
-    overlay::TitledOptions options;
-    options.dialogMaxWidth = kDialogWidth + 2 * 20;
-    return overlay::openTitledSurface(
+    // The places are the ones held now: the dialog never waits for the network. A tap on the
+    // barrier closes it without an answer.
+    return overlay::openCardDialog(
+        context,
         [initialTitle, source](overlay::Surface &surface) -> QWidget * {
             auto *dialog = new SaveToNoteDialog(initialTitle, source, &surface);
             dialog->setOnSubmit([s = &surface](const SaveNoteResult &result) {
                 s->close(QVariant::fromValue(result));
             });
+            dialog->setOnCancel([s = &surface] { s->dismiss(); });
             surface.setInitialFocus(dialog->titleField());
             return dialog;
         },
-        context, overlay::SurfaceIntent::compose, QStringLiteral("Save note"), options);
+        kDialogWidth);
 }
 
 QCoro::Task<std::optional<SaveNoteResult>> showSaveToNoteDialog(QWidget *context, QString initialTitle,

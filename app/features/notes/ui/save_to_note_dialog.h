@@ -1,7 +1,8 @@
 #pragma once
-// The "Save note" dialog of the scratch pad: a title and a "Save to" dropdown of the Inbox, the
-// areas with their projects and the projects of no area. "Save" (or Enter in the title) closes
-// it with the trimmed title and the chosen place; an empty title does nothing.
+// The "Save note" dialog of the scratch pad, at most 340 px wide: a title and a "Save to" dropdown
+// of the Inbox, the areas with their projects and the projects of no area. "Save" (or Enter in
+// the title) closes it with the trimmed title and the chosen place; an empty title does nothing;
+// "Cancel" or a tap on the barrier closes it without an answer.
 
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/notes/state/save_note_destinations.h"
@@ -32,6 +33,8 @@ public:
                      QWidget *parent = nullptr);
 
     void setOnSubmit(std::function<void(const SaveNoteResult &)> onSubmit) { m_onSubmit = std::move(onSubmit); }
+    void setOnCancel(std::function<void()> onCancel) { m_onCancel = std::move(onCancel); }
+    [[nodiscard]] QAbstractButton *cancelButton() const { return m_cancel; }
 
     [[nodiscard]] QLineEdit *titleField() const { return m_title; }
     [[nodiscard]] QAbstractButton *saveButton() const { return m_save; }
@@ -47,8 +50,10 @@ private:
     int m_selected = 0;
     QLineEdit *m_title = nullptr;
     QAbstractButton *m_save = nullptr;
+    QAbstractButton *m_cancel = nullptr;
     DestinationDropdown *m_dropdown = nullptr;
     std::function<void(const SaveNoteResult &)> m_onSubmit;
+    std::function<void()> m_onCancel;
 };
 
 // The closed "Save to" field: the chosen place's row; a tap opens the list of places under it.

@@ -1,7 +1,7 @@
 #pragma once
 // The scratch pad inside the main window while it is shown: a card in the bottom corner of the
-// content with its title, "Pop out" (the scratch-pad window, opened or brought forward) and a
-// close button that hides it. Its body stays empty until the scratch pad's own content comes.
+// content holding the pad's body, with its title, "Pop out" (the scratch-pad window, opened or
+// brought forward) where there is a window set, and close, which hides it.
 
 #include "toolkit/state/container.h"
 
@@ -23,6 +23,7 @@ public:
 
     [[nodiscard]] QWidget *popOutButton() const { return m_popOut; }
     [[nodiscard]] QWidget *closeButton() const { return m_close; }
+    [[nodiscard]] class ScratchPadBody *body() const { return m_body; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -30,6 +31,7 @@ protected:
 private:
     QWidget *m_popOut = nullptr;
     QWidget *m_close = nullptr;
+    class ScratchPadBody *m_body = nullptr;
 };
 
 } // namespace secondary_windows

@@ -1,11 +1,13 @@
 #include "app/features/secondary_windows/ui/scratch_pad_window_view.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/core/platform/window_manager.h"
 #include "app/features/secondary_windows/state/scratch_pad_window.h"
+#include "app/features/secondary_windows/ui/scratch_pad_body.h"
 #include "toolkit/async/detached.h"
 
 #include <QAbstractButton>
@@ -28,9 +30,6 @@ constexpr int kHeaderHeight = 52;
 constexpr int kChipIconSize = 13;
 constexpr int kCloseGlyphSize = 18;
 constexpr int kCloseTarget = 32;
-constexpr int kBodyIconSize = 36;
-// The body text wraps at this width in a wide window rather than running across it.
-constexpr int kBodyTextWidth = 300;
 
 const QString kViewTag = QStringLiteral("[SEC] scratch pad window");
 
@@ -181,74 +180,35 @@ private:
     bool m_keyboardFocus = false;
 };
 
-QWidget *buildHeader(QWidget *view, const WindowArguments &arguments,
-                     const SecondaryWindowHandle &window)
+// The title element of the pad's header: the whole of it moves the window.
+QWidget *buildTitle(QWidget *view, const WindowArguments &arguments, const SecondaryWindowHandle &window)
 {
     const theme::Tokens &tokens = theme::tokensOf(view);
     auto *header = new DragArea(window, view);
     auto *row = new QHBoxLayout(header);
-    // The close target reaches past its glyph; the title starts on the surface inset.
-    row->setContentsMargins(tokens.insets.surface, 0, tokens.spacing.md, 0);
+    row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(tokens.spacing.md);
+    auto *icon = new QLabel(header);
+    icon->setFixedSize(20, 20);
+    icon->setPixmap(icons::pixmap(kScratchPadGlyph, 20, theme::appColorsOf(view).accent, view->devicePixelRatioF()));
+    row->addWidget(icon, 0, Qt::AlignVCenter);
     auto *title = new theme::TextLabel(QStringLiteral("Scratch Pad"), tokens.text.surfaceTitle,
                                        header);
     title->setObjectName(QStringLiteral("scratchPadTitle"));
     title->setWordWrap(false);
+    structure::followAppColor(title, &theme::AppColors::text);
+    title->setMinimumWidth(title->sizeHint().width());
     row->addWidget(title, 0, Qt::AlignVCenter);
     if (arguments.alwaysOnTop)
         row->addWidget(new Chip(QStringLiteral("Always on top"), header), 0, Qt::AlignVCenter);
     row->addStretch(1);
-    auto *close = new CloseAction(header);
-    QObject::connect(close, &QAbstractButton::clicked, header,
-                     [window] { actOnWindow(window, hideWindow); });
-    row->addWidget(close, 0, Qt::AlignVCenter);
     return header;
 }
 
-QWidget *buildBody(QWidget *view)
-{
-    const theme::Tokens &tokens = theme::tokensOf(view);
-    const theme::AppColors colors = theme::appColorsOf(view);
-    auto *body = new QWidget(view);
-    body->setObjectName(QStringLiteral("scratchPadBody"));
-    auto *column = new QVBoxLayout(body);
-    const int side = tokens.insets.alert;
-    column->setContentsMargins(side, side, side, side);
-    column->setSpacing(0);
-    column->addStretch(2);
-    auto *icon = new QLabel(body);
-    icon->setPixmap(icons::pixmap(kScratchPadGlyph, kBodyIconSize, colors.textFaint,
-                                  view->devicePixelRatioF()));
-    icon->setAlignment(Qt::AlignCenter);
-    column->addWidget(icon, 0, Qt::AlignHCenter);
-    column->addSpacing(tokens.spacing.lg);
-    auto *text = new theme::TextLabel(QStringLiteral("Nothing jotted down yet"),
-                                      tokens.text.emptyStateBody, body);
-    text->setObjectName(QStringLiteral("scratchPadEmptyText"));
-    text->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    text->setWordWrap(true);
-    text->setMaximumWidth(kBodyTextWidth);
-    column->addWidget(text, 0, Qt::AlignHCenter);
-    column->addStretch(3);
-    return body;
-}
-
-// The hairline under the header.
-class Divider final : public QWidget {
-public:
-    explicit Divider(QWidget *parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter(this).fillRect(rect(), theme::appColorsOf(this).border);
-    }
-};
-
 } // namespace
 
-ScratchPadWindowView::ScratchPadWindowView(WindowArguments arguments, SecondaryWindowHandle window,
-                                           QWidget *parent)
+ScratchPadWindowView::ScratchPadWindowView(toolkit::state::Container &container, WindowArguments arguments,
+                                           SecondaryWindowHandle window, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("scratchPadWindow"));
@@ -257,10 +217,17 @@ ScratchPadWindowView::ScratchPadWindowView(WindowArguments arguments, SecondaryW
     // Inside the panel's outline.
     column->setContentsMargins(1, 1, 1, 1);
     column->setSpacing(0);
-    m_header = buildHeader(this, arguments, window);
-    column->addWidget(m_header);
-    column->addWidget(new Divider(this));
-    column->addWidget(buildBody(this), 1);
+    m_header = buildTitle(this, arguments, window);
+    ScratchPadBody::Inputs inputs;
+    inputs.title = m_header;
+    inputs.closeButton = new CloseAction(this);
+    // Closing only hides the window; the pad stays for the next time it is shown.
+    inputs.onClose = [window]() -> QCoro::Task<> {
+        actOnWindow(window, hideWindow);
+        co_return;
+    };
+    m_body = new ScratchPadBody(container, std::move(inputs), this);
+    column->addWidget(m_body, 1);
 }
 
 void ScratchPadWindowView::paintEvent(QPaintEvent *)

@@ -62,7 +62,7 @@ void SecondaryWindowApp::apply()
         return;
     m_builtFor = m_mode;
     delete m_content.data();
-    m_content = new ScratchPadWindowView(m_arguments, m_window, this);
+    m_content = new ScratchPadWindowView(m_watch.container(), m_arguments, m_window, this);
     m_layout->addWidget(m_content);
 }
 

@@ -438,11 +438,6 @@ QCoro::Task<> openVersionHistory(DetailScreen screen, Container &container, Task
         screen.rebuild();
 }
 
-bool graphScreenAvailable()
-{
-    return false;
-}
-
 QCoro::Task<> openTaskInGraph(DetailScreen screen, Container &container, Task task)
 {
     QCoro::Task<bool> flushing = flushEditors(screen);
@@ -468,7 +463,7 @@ QCoro::Task<> showMoreMenu(DetailScreen screen, Container &container, Task task,
     using task_actions::TaskMenuSlot;
     task_actions::TaskMenuSlots offered{TaskMenuSlot::move, TaskMenuSlot::duplicate,
                                         TaskMenuSlot::versionHistory, TaskMenuSlot::deleteTask};
-    if (graphScreenAvailable())
+    if (graph::graphScreenAvailable())
         offered.insert(TaskMenuSlot::connections);
     const QList<overlay::MenuOption> options =
         task_actions::taskContextMenuItems(task, offered, container.read(services::todayAnchorProvider));

@@ -73,9 +73,6 @@ QCoro::Task<> deleteFromPage(DetailScreen screen, toolkit::state::Container &con
 QCoro::Task<> openVersionHistory(DetailScreen screen, toolkit::state::Container &container, Task task);
 // Flushes the editors, then focuses the graph on the task (its neighbourhood) and opens it.
 QCoro::Task<> openTaskInGraph(DetailScreen screen, toolkit::state::Container &container, Task task);
-// Whether the graph screen is there to open; until it is, "/graph" shows a placeholder and the
-// detail screens do not offer "View connections".
-[[nodiscard]] bool graphScreenAvailable();
 // The "More options" menu of the panel or the page at `anchor`, and what its choice does.
 QCoro::Task<> showMoreMenu(DetailScreen screen, toolkit::state::Container &container, Task task,
                            std::optional<QRectF> anchor, std::function<void()> leavePage = {});

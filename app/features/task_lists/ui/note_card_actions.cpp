@@ -75,7 +75,7 @@ QCoro::Task<> guardCardAction(RowHandle card, ts::Container &container, std::fun
     }
 }
 
-QCoro::Task<> archiveNoteWithUndo(QWidget *context, ts::Container &container, Note note)
+QCoro::Task<> archiveNoteWithUndo(QWidget *context, ts::Container &container, Note note, std::function<void()> archived)
 {
     const auto alive = container.notifier(notes::noteMutationsProvider).lifetime();
     ts::Container *held = &container;
@@ -88,6 +88,8 @@ QCoro::Task<> archiveNoteWithUndo(QWidget *context, ts::Container &container, No
             feedback::showOperationError(*held, std::current_exception());
         co_return;
     }
+    if (archived && alive)
+        archived();
     task_actions::showUndoToast(
         *toasts, QStringLiteral("Note archived"),
         [held, id = note.id]() { return held->notifier(notes::noteMutationsProvider).setArchived(id, false); },
@@ -109,7 +111,7 @@ QCoro::Task<> unarchiveNote(QWidget *context, ts::Container &container, Note not
     feedback::showToast(*held, QStringLiteral("Note unarchived"));
 }
 
-QCoro::Task<> deleteNoteFromCard(QWidget *context, ts::Container &container, Note note)
+QCoro::Task<> deleteNoteFromCard(QWidget *context, ts::Container &container, Note note, std::function<void()> deleted)
 {
     QPointer<QWidget> alive(context);
     ts::Container *held = &container;
@@ -141,6 +143,8 @@ QCoro::Task<> deleteNoteFromCard(QWidget *context, ts::Container &container, Not
             feedback::showOperationError(*held, std::current_exception());
         co_return;
     }
+    if (deleted && alive)
+        deleted();
     if (whole.dailyNoteDate) {
         feedback::showToast(*held, QStringLiteral("Journal entry deleted"));
         co_return;

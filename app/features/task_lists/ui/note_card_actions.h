@@ -28,12 +28,16 @@ QCoro::Task<> guardCardAction(RowHandle card, toolkit::state::Container &contain
 QCoro::Task<> runNoteCardAction(TaskListView *view, toolkit::state::Container &container, RowHandle card,
                                 models::Note note, QString key, QRect anchor, QString selectionListKey);
 
-// Archives with "Note archived" and Undo for 6 seconds; unarchives with "Note unarchived".
-QCoro::Task<> archiveNoteWithUndo(QWidget *context, toolkit::state::Container &container, models::Note note);
+// Archives with "Note archived" and Undo for 6 seconds, running `archived` first (the note page
+// leaves); unarchives with "Note unarchived".
+QCoro::Task<> archiveNoteWithUndo(QWidget *context, toolkit::state::Container &container, models::Note note,
+                                  std::function<void()> archived = {});
 QCoro::Task<> unarchiveNote(QWidget *context, toolkit::state::Container &container, models::Note note);
 // The whole note when it can be had (the listed daily date kept), then a journal entry asks
 // first and is deleted without Undo; any other note goes with "Note deleted" and Undo.
-QCoro::Task<> deleteNoteFromCard(QWidget *context, toolkit::state::Container &container, models::Note note);
+// `deleted` runs once the server took the delete, before the notice.
+QCoro::Task<> deleteNoteFromCard(QWidget *context, toolkit::state::Container &container, models::Note note,
+                                 std::function<void()> deleted = {});
 
 // The notes of the view's rows in that list, in shown order.
 [[nodiscard]] QList<models::Note> notesOfList(const TaskListView &view, const RowList &list);

@@ -164,6 +164,20 @@ TEST(UnifiedEditorController, BlockTextsAndWordsFollowEachEdit)
     testing_support::typeIntoEditor(controller, QStringLiteral("zero\none two\nthree four  five\n"));
     EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{1, 2, 3, 0}));
     EXPECT_EQ(controller.wordCount(), 6);
+
+    // A list item's nested items count with it.
+    const toolkit::json::Json nested{
+        {"document",
+         {{"type", "page"},
+          {"children", toolkit::json::Json::array({toolkit::json::Json{
+                           {"type", "bulleted_list"},
+                           {"data", {{"delta", toolkit::json::Json::array({{{"insert", "packing list"}}})}}},
+                           {"children", toolkit::json::Json::array({toolkit::json::Json{
+                                            {"type", "bulleted_list"},
+                                            {"data", {{"delta", toolkit::json::Json::array({{{"insert", "socks and a hat"}}})}}}}})}}})}}}};
+    UnifiedEditorController lists(std::nullopt, QString::fromStdString(toolkit::json::dump(nested)));
+    EXPECT_EQ(lists.documentBlockWordCounts(), (QList<int>{6}));
+    EXPECT_EQ(lists.wordCount(), 6);
 }
 
 class DraftStoreTest : public ::testing::Test {

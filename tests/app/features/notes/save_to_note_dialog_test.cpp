@@ -144,6 +144,42 @@ TEST_F(SaveToNoteOnServer, ThePlaceChosenInTheOpenDialogIsWhatItClosesWith)
     EXPECT_EQ((*closedWith)->value<SaveNoteResult>(), (SaveNoteResult{"Standup", {}, launch, "Launch"}));
 }
 
+TEST_F(SaveToNoteOnServer, CancelAndTheBarrierCloseWithoutAnAnswerAndTheCardStaysNarrow)
+{
+    QWidget window;
+    window.resize(900, 700);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    struct Case {
+        const char *name;
+        std::function<void(overlay::Surface *, notes::SaveToNoteDialog *)> close;
+    };
+    const Case cases[] = {
+        {"Cancel", [](overlay::Surface *, notes::SaveToNoteDialog *d) {
+             QTest::mouseClick(d->cancelButton(), Qt::LeftButton);
+         }},
+        {"a tap on the barrier", [](overlay::Surface *s, notes::SaveToNoteDialog *) {
+             QTest::mouseClick(s, Qt::LeftButton, {}, QPoint(5, 5));
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        overlay::Surface *surface = notes::openSaveToNoteDialog(&window, QStringLiteral("Standup"), {});
+        ASSERT_NE(surface, nullptr);
+        std::optional<overlay::SurfaceResult> closedWith;
+        surface->onClosed([&](const overlay::SurfaceResult &r) { closedWith = r; });
+        auto *dialog = surface->findChild<notes::SaveToNoteDialog *>();
+        ASSERT_NE(dialog, nullptr);
+        testing_support::processEvents();
+        EXPECT_LE(dialog->width(), 340);
+        EXPECT_TRUE(dialog->titleField()->hasFocus());
+        EXPECT_EQ(dialog->titleField()->placeholderText(), QStringLiteral("Enter a title…"));
+        c.close(surface, dialog);
+        ASSERT_TRUE(testing_support::waitUntil([&] { return closedWith.has_value(); }));
+        EXPECT_FALSE(closedWith->has_value()) << "no answer";
+    }
+}
+
 TEST_F(SaveToNoteOnServer, Renders)
 {
     makePlaces();

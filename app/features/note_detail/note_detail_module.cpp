@@ -1,0 +1,14 @@
+#include "app/features/note_detail/note_detail_module.h"
+
+#include "app/features/note_detail/ui/note_detail_panel.h"
+#include "app/features/note_detail/ui/note_detail_screen.h"
+
+namespace note_detail {
+
+void registerModule()
+{
+    registerNoteDetailRoute();
+    registerNoteDetailPanel();
+}
+
+} // namespace note_detail

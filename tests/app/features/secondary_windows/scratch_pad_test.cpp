@@ -1,0 +1,254 @@
+// The scratch pad on a real server: its saves with the expected version (typing during one, a
+// conflict, offline), the re-sync when a window gains the focus, Escape with a save pending,
+// "Save as note" offline and its Retry, and the footer's messages.
+
+#include "app/components/interaction/ui/pressable.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/note_editor_view.h"
+#include "app/features/notes/state/scratch_pad.h"
+#include "app/features/secondary_windows/ui/scratch_pad_body.h"
+#include "tests/app/features/notes/notes_test_support.h"
+
+#include <QApplication>
+#include <QTest>
+
+namespace scratch_pad_test {
+namespace {
+
+using notes::ScratchPadNotifier;
+using secondary_windows::ScratchPadBody;
+using testing_support::runTask;
+using testing_support::waitUntil;
+using toolkit::json::Json;
+
+std::string padText(const Json &note)
+{
+    const Json *delta = note.contains("content_delta") ? &note["content_delta"] : nullptr;
+    const std::optional<Json> stored =
+        delta && delta->is_string() ? toolkit::json::tryParse(delta->get<std::string>()) : std::nullopt;
+    std::string out;
+    if (!stored || !stored->contains("document"))
+        return out;
+    for (const Json &block : (*stored)["document"].value("children", Json::array())) {
+        if (!out.empty())
+            out += '\n';
+        for (const Json &run : block.value("data", Json::object()).value("delta", Json::array()))
+            out += run.value("insert", "");
+    }
+    return out;
+}
+
+QString storedOf(const QString &text)
+{
+    return QString::fromStdString(toolkit::json::dump(Json{
+        {"document", Json{{"type", "page"},
+                          {"children", Json::array({Json{{"type", "paragraph"},
+                                                         {"data", Json{{"delta", Json::array({Json{{"insert", text.toStdString()}}})}}}}})}}}}));
+}
+
+class ScratchPadOnServer : public notes_test::NotesOnServer {
+protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options;
+        options.environment = {{"VARNOSET_SERVER_TEST_ROUTES", "1"}};
+        return options;
+    }
+    // The server refuses the next `count` pad saves.
+    void refusePadSaves(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            (void)send("POST", "/_test/refuse", Json{{"method", "PUT"}, {"path", "/notes/"}, {"status", 422}});
+    }
+    ScratchPadNotifier &pad(toolkit::state::Container &container)
+    {
+        return container.notifier(notes::scratchPadProvider);
+    }
+    ScratchPadNotifier &pad() { return pad(window()); }
+    Json serverPad() { return send("GET", "/notes/scratch-pad"); }
+    std::unique_ptr<ScratchPadBody> openBody(toolkit::state::Container &container)
+    {
+        ScratchPadBody::Inputs inputs;
+        inputs.onClose = [this]() -> QCoro::Task<> {
+            ++m_closed;
+            co_return;
+        };
+        auto body = std::make_unique<ScratchPadBody>(container, std::move(inputs));
+        body->resize(360, 320);
+        body->show();
+        QApplication::setActiveWindow(body.get());
+        EXPECT_TRUE(waitUntil([&] { return body->controller() != nullptr; }));
+        return body;
+    }
+    void typeAtEnd(ScratchPadBody &body, const QString &text)
+    {
+        editor::UnifiedEditorController *controller = body.controller();
+        const auto &blocks = controller->state().document().page().children;
+        body.editorView()->editor()->setFocus();
+        controller->setSelection(editor::document::Selection::caret(
+            {{int(blocks.size()) - 1}, blocks.back()->delta ? blocks.back()->delta->plainText().size() : 0}));
+        QTest::keyClicks(body.editorView()->editor(), text);
+    }
+    int m_closed = 0;
+};
+
+TEST_F(ScratchPadOnServer, TextTypedDuringASaveIsSentNextOverTheNewerVersion)
+{
+    runTask(pad().refresh());
+    ASSERT_TRUE(pad().hasNote());
+    pad().updateLocal(QStringLiteral("first"), storedOf(QStringLiteral("first")));
+    QCoro::Task<bool> saving = pad().save();
+    // Typed while the first save is on its way: its reply must not replace this.
+    pad().updateLocal(QStringLiteral("first and more"), storedOf(QStringLiteral("first and more")));
+    EXPECT_FALSE(runTask(pad().save())) << "one save at a time";
+    EXPECT_TRUE(runTask(std::move(saving)));
+    EXPECT_FALSE(pad().isDirty());
+    EXPECT_EQ(padText(serverPad()), "first and more");
+    EXPECT_EQ(pad().conflictCount(), 0) << "counts start again after a save went through";
+}
+
+TEST_F(ScratchPadOnServer, AConflictTakesTheServersVersionAndTheLastWriterWins)
+{
+    runTask(pad().refresh());
+    const Json before = serverPad();
+    // Another window wrote the pad meanwhile.
+    send("PUT", "/notes/" + QString::fromStdString(before["id"].get<std::string>()),
+         Json{{"title", before["title"]}, {"content_delta", storedOf(QStringLiteral("from the window")).toStdString()}});
+    pad().updateLocal(QStringLiteral("from the panel"), storedOf(QStringLiteral("from the panel")));
+    EXPECT_TRUE(runTask(pad().save()));
+    EXPECT_EQ(padText(serverPad()), "from the panel");
+}
+
+TEST_F(ScratchPadOnServer, PadSavesNeverWaitInTheOfflineQueue)
+{
+    runTask(pad().refresh());
+    goOffline();
+    pad().updateLocal(QStringLiteral("kept"), storedOf(QStringLiteral("kept")));
+    (void)runTask(pad().save());
+    EXPECT_TRUE(m_queue->operations().isEmpty()) << "no PUT waits to meet a conflict on replay";
+}
+
+TEST_F(ScratchPadOnServer, AFailedSaveIsTriedAgainThreeTimesFiveSecondsApart)
+{
+    runTask(pad().refresh());
+    refusePadSaves(4);
+    pad().updateLocal(QStringLiteral("kept"), storedOf(QStringLiteral("kept")));
+    EXPECT_FALSE(runTask(pad().save()));
+    EXPECT_TRUE(pad().isDirty());
+    for (int retry = 1; retry <= 3; ++retry) {
+        EXPECT_EQ(pad().retryCount(), retry);
+        EXPECT_TRUE(pad().retryPending());
+        pass(std::chrono::milliseconds(5100));
+        ASSERT_TRUE(waitUntil([&] { return !pad().isSaving(); }));
+    }
+    EXPECT_FALSE(pad().retryPending()) << "three retries, then none until a save goes through";
+    EXPECT_NE(padText(serverPad()), "kept");
+    EXPECT_TRUE(runTask(pad().save())) << "the refusals are used up";
+    EXPECT_EQ(pad().retryCount(), 0);
+    EXPECT_EQ(padText(serverPad()), "kept");
+}
+
+TEST_F(ScratchPadOnServer, AWindowGainingTheFocusSeesWhatTheOtherOneSaved)
+{
+    std::unique_ptr<toolkit::state::Container> other = openWindow();
+    std::unique_ptr<ScratchPadBody> panel = openBody(window());
+    std::unique_ptr<ScratchPadBody> popped = openBody(*other);
+    typeAtEnd(*panel, QStringLiteral("written in the panel"));
+    pass(std::chrono::milliseconds(1600));
+    ASSERT_TRUE(waitUntil([&] { return padText(serverPad()) == "written in the panel"; }));
+
+    runTask(popped->resyncOnFocus());
+    EXPECT_EQ(popped->controller()->plainText(), QStringLiteral("written in the panel"))
+        << "the held pad is fetched again whenever nothing here waits for a save";
+
+    // With an edit of its own waiting, the window keeps it.
+    typeAtEnd(*popped, QStringLiteral(" and here"));
+    send("PUT", "/notes/" + QString::fromStdString(serverPad()["id"].get<std::string>()),
+         Json{{"title", serverPad()["title"]}, {"content_delta", storedOf(QStringLiteral("elsewhere")).toStdString()}});
+    runTask(popped->resyncOnFocus());
+    EXPECT_EQ(popped->controller()->plainText(), QStringLiteral("written in the panel and here"));
+}
+
+TEST_F(ScratchPadOnServer, EscapeWithASavePendingSavesThenCloses)
+{
+    std::unique_ptr<ScratchPadBody> body = openBody(window());
+    typeAtEnd(*body, QStringLiteral("before closing"));
+    QTest::keyClick(body->editorView()->editor(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return m_closed == 1; }));
+    EXPECT_EQ(padText(serverPad()), "before closing") << "saved before the pad closed, not 1.5 s later";
+}
+
+TEST_F(ScratchPadOnServer, SaveAsNoteOfflineKeepsTheTextAndItsRetrySendsTheSameId)
+{
+    std::unique_ptr<ScratchPadBody> body = openBody(window());
+    typeAtEnd(*body, QStringLiteral("Groceries"));
+    QTest::keyClick(body->editorView()->editor(), Qt::Key_Return);
+    QTest::keyClicks(body->editorView()->editor(), QStringLiteral("milk"));
+    goOffline();
+    (void)send("POST", "/_test/refuse", Json{{"method", "POST"}, {"path", "/notes"}, {"status", 422}});
+    notes::SaveNoteResult result{QStringLiteral("Groceries"), std::nullopt, std::nullopt, std::nullopt};
+    runTask(body->createNoteFromPad(result));
+    EXPECT_TRUE(body->messageIsError());
+    EXPECT_EQ(body->message(), QStringLiteral("Couldn't save the note, your text is still here"));
+    EXPECT_TRUE(body->retryButton()->isVisibleTo(body.get()));
+    EXPECT_TRUE(m_queue->operations().isEmpty()) << "the create never waits in the queue";
+    EXPECT_TRUE(body->controller()->plainText().contains(QStringLiteral("milk")));
+    const QString firstId = body->newNoteId();
+    ASSERT_FALSE(firstId.isEmpty());
+
+    goOnline();
+    runTask(body->createNoteFromPad(result));
+    EXPECT_FALSE(body->messageIsError());
+    EXPECT_EQ(body->message(), QStringLiteral("Saved to Inbox: \"Groceries\""));
+    const Json created = send("GET", "/notes/" + firstId);
+    EXPECT_EQ(created["title"], "Groceries");
+    EXPECT_EQ(padText(created), "milk") << "the first block only repeated the title";
+    EXPECT_TRUE(body->controller()->isEmpty());
+    EXPECT_EQ(padText(serverPad()), "");
+
+    // A newer message is not cleared by the older one's timer.
+    pass(std::chrono::milliseconds(2000));
+    typeAtEnd(*body, QStringLiteral("Call the bank"));
+    runTask(body->createNoteFromPad({QStringLiteral("Quick Note"), std::nullopt, std::nullopt, std::nullopt}));
+    EXPECT_EQ(body->message(), QStringLiteral("Saved to Inbox: \"Quick Note\""));
+    pass(std::chrono::milliseconds(1500));
+    EXPECT_EQ(body->message(), QStringLiteral("Saved to Inbox: \"Quick Note\""));
+    pass(std::chrono::milliseconds(1700));
+    EXPECT_TRUE(body->message().isEmpty());
+}
+
+TEST(ScratchPadRules, TheProposedTitleAndTheRepeatedTitleBlock)
+{
+    struct Row {
+        const char *name;
+        QString text;
+        QString title;
+    };
+    const QString fifty(50, QLatin1Char('x'));
+    const Row rows[] = {
+        {"a single line of any length", QStringLiteral("Call the bank tomorrow"), QStringLiteral("Quick Note")},
+        {"the first of several lines", QStringLiteral("Groceries\nmilk\neggs"), QStringLiteral("Groceries")},
+        {"a first line of exactly 50", QStringLiteral("  ") + fifty + QStringLiteral("  \nmore"), fifty},
+        {"a first line of 51", fifty + QStringLiteral("y\nmore"), QStringLiteral("Quick Note")},
+    };
+    for (const Row &row : rows)
+        EXPECT_EQ(notes::proposedScratchTitle(row.text), row.title) << row.name;
+
+    const auto blocks = [](std::initializer_list<const char *> lines) {
+        Json children = Json::array();
+        for (const char *line : lines)
+            children.push_back(Json{{"type", "paragraph"}, {"data", Json{{"delta", Json::array({Json{{"insert", line}}})}}}});
+        return Json{{"document", Json{{"type", "page"}, {"children", children}}}};
+    };
+    EXPECT_EQ(notes::stripRepeatedTitleBlock(blocks({"Groceries", "milk"}), QStringLiteral(" Groceries ")),
+              blocks({"milk"}));
+    EXPECT_EQ(notes::stripRepeatedTitleBlock(blocks({"Groceries"}), QStringLiteral("Groceries")),
+              blocks({"Groceries"}))
+        << "a single block stays even when it equals the title";
+    EXPECT_EQ(notes::stripRepeatedTitleBlock(blocks({"List", "milk"}), QStringLiteral("Groceries")),
+              blocks({"List", "milk"}));
+}
+
+} // namespace
+} // namespace scratch_pad_test
