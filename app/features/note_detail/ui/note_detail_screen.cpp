@@ -539,7 +539,7 @@ void NoteDetailScreen::revealMentionedItem()
         return;
     const auto &blocks = document.page().children;
     const int index = std::min(*found, int(blocks.size()) - 1);
-    m_editor->editor()->jumpToBlock(index);
+    m_editor->editor()->revealBlock(index);
     const qsizetype length = blocks[std::size_t(index)]->delta ? blocks[std::size_t(index)]->delta->plainText().size() : 0;
     if (length == 0) {
         controller->setSelection(editor::document::Selection::caret({{index}, 0}));
