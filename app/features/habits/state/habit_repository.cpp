@@ -5,6 +5,7 @@
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/sync_service_units.h"
+#include "toolkit/async/stack_trace.h"
 
 namespace habits {
 
@@ -31,6 +32,20 @@ QString context(const char *method)
 api::ApiRequestError notKept(const QString &where)
 {
     return api::ApiRequestError::unreadable(where + QStringLiteral(": the reply was not kept"));
+}
+
+// The reply of a write that went out, read: any failure to read it is the unreadable reply.
+template<typename R>
+R readWritten(const JsonText &reply, const QString &where)
+{
+    try {
+        return api::decodeReply<R>(reply, where);
+    } catch (const api::ApiRequestError &) {
+        throw;
+    } catch (...) {
+        throw api::ApiRequestError::unreadable(where + QStringLiteral(": ")
+                                               + toolkit::async::describeException(std::current_exception()));
+    }
 }
 
 // Caches a written habit's JSON under its id; any failure is the unreadable reply.
@@ -71,8 +86,7 @@ QCoro::Task<Habit> habitWrite(std::shared_ptr<api::HttpClient> client,
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
     QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
     const JsonText reply = co_await std::move(sending);
-    // An unreadable reply is already the unreadable-reply error.
-    Habit habit = api::decodeReply<Habit>(reply, where);
+    Habit habit = readWritten<Habit>(reply, where);
     QCoro::Task<> keeping = keep(std::move(cache), scope, habit.id, reply.tree(), where);
     co_await std::move(keeping);
     co_return habit;
@@ -98,7 +112,7 @@ QCoro::Task<models::CheckinResponse> checkinWrite(std::shared_ptr<api::HttpClien
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
     QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
     const JsonText reply = co_await std::move(sending);
-    models::CheckinResponse response = api::decodeReply<models::CheckinResponse>(reply, where);
+    models::CheckinResponse response = readWritten<models::CheckinResponse>(reply, where);
     QCoro::Task<> keeping = keep(std::move(cache), scope, response.habit.id, reply.tree()["habit"], where);
     co_await std::move(keeping);
     co_return response;
@@ -225,7 +239,7 @@ QCoro::Task<models::HabitReminder> HabitRepository::addReminder(QString id, QStr
         client(), WriteCall{QStringLiteral("POST"), habitPath(id, QStringLiteral("/reminders")),
                             Json{{"remind_at", time.toStdString()}}});
     const JsonText reply = co_await std::move(sending);
-    co_return api::decodeReply<models::HabitReminder>(reply, where);
+    co_return readWritten<models::HabitReminder>(reply, where);
 }
 
 QCoro::Task<> HabitRepository::removeReminder(QString id, QString reminderId) const
