@@ -7,7 +7,11 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <map>
+#include <memory>
+#include <mutex>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -19,29 +23,57 @@ constexpr const char *habitColumns =
     "id, user_id, title, description, habit_kind, schedule_type, schedule_interval, "
     "scheduled_weekdays, period, period_target, goal_direction, allow_multiple_per_day, unit, "
     "week_start, color, icon, sort_order, archived_at, version, created_at, updated_at, "
-    "created_local_date";
+    "created_local_date, checkins_version";
 
-// Every date of each habit that holds a record, in one pass over the habits' index: the
-// non-skipped total, whether it holds a check-in or a skip, and the latest check-in time.
+// Every date of a habit that holds a record, read off the covering index: the non-skipped
+// total, whether it holds a check-in or a skip, and the latest check-in time.
 constexpr const char *dayTotalsSelect =
-    "SELECT habit_id, local_date, SUM(CASE WHEN skipped = 0 THEN value ELSE 0 END), "
-    "MAX(skipped = 0), MAX(skipped), MAX(CASE WHEN skipped = 0 THEN checked_at END) "
-    "FROM habit_checkins WHERE user_id = ?1 ";
+    "SELECT local_date, SUM(CASE WHEN skipped = 0 THEN value ELSE 0 END), MAX(skipped = 0), "
+    "MAX(skipped), MAX(CASE WHEN skipped = 0 THEN checked_at END) FROM habit_checkins "
+    "WHERE user_id = ? AND habit_id = ? GROUP BY local_date ORDER BY local_date";
 
 struct HabitDays final {
     std::vector<habits::DayTotals> days;
     std::optional<std::int64_t> lastCheckedAt;
 };
 
-void addDayRow(HabitDays &into, const Statement &row)
+// What the engine made of a habit on a day, for as long as neither its fields (version) nor its
+// check-ins (checkins_version) change: years of history are read once, not on every list.
+struct Memo final {
+    std::int64_t checkinsVersion = -1;
+    std::shared_ptr<const HabitDays> days;
+    std::int64_t version = -1;
+    habits::Day today{};
+    habits::HabitState state;
+};
+
+struct MemoTable final {
+    std::mutex mutex;
+    std::map<std::pair<const Database *, std::string>, Memo> byHabit; // by store and habit id
+};
+
+MemoTable &memos()
 {
-    const std::optional<habits::Day> day = habits::parseDay(row.text(1));
-    if (!day)
-        return;
-    into.days.push_back(habits::DayTotals{*day, row.optionalReal(2).value_or(0), row.boolean(3),
-                                          row.boolean(4)});
-    if (const std::optional<std::int64_t> at = row.optionalInt64(5))
-        into.lastCheckedAt = std::max(into.lastCheckedAt.value_or(*at), *at);
+    static MemoTable table;
+    return table;
+}
+
+std::shared_ptr<const HabitDays> loadDays(Database &database, const std::string &userId,
+                                          const std::string &habitId)
+{
+    auto loaded = std::make_shared<HabitDays>();
+    Statement totals(database, dayTotalsSelect);
+    totals.bind(1, userId).bind(2, habitId);
+    while (totals.step()) {
+        const std::optional<habits::Day> day = habits::parseDay(totals.text(0));
+        if (!day)
+            continue;
+        loaded->days.push_back(habits::DayTotals{*day, totals.optionalReal(1).value_or(0), totals.boolean(2),
+                                                 totals.boolean(3)});
+        if (const std::optional<std::int64_t> at = totals.optionalInt64(4))
+            loaded->lastCheckedAt = std::max(loaded->lastCheckedAt.value_or(*at), *at);
+    }
+    return loaded;
 }
 
 Json weekdaysJson(const std::optional<std::string> &stored)
@@ -72,9 +104,43 @@ habits::HabitRule ruleOf(const Statement &row)
     return rule;
 }
 
-Json habitOf(const Statement &row, const HabitDays &days, Json reminders, habits::Day today)
+struct Evaluated final {
+    std::shared_ptr<const HabitDays> days;
+    habits::HabitState state;
+};
+
+// The habit's days and state on `today`, from the memo while it holds.
+Evaluated evaluated(Database &database, const std::string &userId, const Statement &row, habits::Day today)
 {
-    const habits::HabitState state = habits::evaluate(ruleOf(row), days.days, today);
+    const std::string habitId = row.text(0);
+    const std::int64_t version = row.int64(18);
+    const std::int64_t checkinsVersion = row.int64(22);
+    MemoTable &table = memos();
+    const auto key = std::pair<const Database *, std::string>(&database, habitId);
+    std::shared_ptr<const HabitDays> days;
+    {
+        std::lock_guard lock(table.mutex);
+        const auto found = table.byHabit.find(key);
+        if (found != table.byHabit.end() && found->second.checkinsVersion == checkinsVersion) {
+            if (found->second.version == version && found->second.today == today)
+                return {found->second.days, found->second.state};
+            days = found->second.days;
+        }
+    }
+    if (!days)
+        days = loadDays(database, userId, habitId);
+    const habits::HabitState state = habits::evaluate(ruleOf(row), days->days, today);
+    std::lock_guard lock(table.mutex);
+    table.byHabit[key] = Memo{checkinsVersion, days, version, today, state};
+    return {days, state};
+}
+
+Json habitOf(Database &database, const std::string &userId, const Statement &row, Json reminders,
+             habits::Day today)
+{
+    const Evaluated made = evaluated(database, userId, row, today);
+    const habits::HabitState &state = made.state;
+    const HabitDays &days = *made.days;
     const std::optional<std::int64_t> interval = row.optionalInt64(6);
     return Json{{"id", row.text(0)},
                 {"user_id", row.text(1)},
@@ -116,6 +182,47 @@ Json reminderOf(const Statement &row)
 
 } // namespace
 
+void markCheckinsWritten(Database &database, const std::string &userId, const std::string &habitId,
+                         const std::optional<AddedRecord> &added)
+{
+    std::int64_t before = -1;
+    {
+        Statement query(database, "SELECT checkins_version FROM habits WHERE user_id = ? AND id = ?");
+        query.bind(1, userId).bind(2, habitId);
+        if (query.step())
+            before = query.int64(0);
+    }
+    // A fresh random mark rather than a count: a write rolled back cannot leave a mark that a
+    // later write takes again with other check-ins.
+    static thread_local std::mt19937_64 random{std::random_device{}()};
+    const std::int64_t after = std::int64_t(random() >> 11);
+    Statement mark(database, "UPDATE habits SET checkins_version = ? WHERE user_id = ? AND id = ?");
+    mark.bind(1, after).bind(2, userId).bind(3, habitId).run();
+    if (!added)
+        return;
+    MemoTable &table = memos();
+    std::lock_guard lock(table.mutex);
+    const auto found = table.byHabit.find({&database, habitId});
+    if (found == table.byHabit.end() || found->second.checkinsVersion != before)
+        return;
+    auto days = std::make_shared<HabitDays>(*found->second.days);
+    auto at = std::lower_bound(days->days.begin(), days->days.end(), added->day,
+                               [](const habits::DayTotals &d, habits::Day day) {
+                                   return std::chrono::sys_days(d.day) < std::chrono::sys_days(day);
+                               });
+    if (at == days->days.end() || at->day != added->day)
+        at = days->days.insert(at, habits::DayTotals{added->day});
+    if (added->skipped) {
+        at->skipped = true;
+    } else {
+        at->total += added->value;
+        at->checked = true;
+        at->skipped = at->skipped && !added->liftedSkip;
+        days->lastCheckedAt = std::max(days->lastCheckedAt.value_or(added->checkedAt), added->checkedAt);
+    }
+    found->second = Memo{after, std::move(days)};
+}
+
 habits::Day habitToday(Database &database, const std::string &userId)
 {
     return habits::localDateAt(nowMilliseconds(), userTimeZone(database, userId));
@@ -129,33 +236,11 @@ std::optional<Json> findHabitJson(Database &database, const std::string &userId,
     query.bind(1, userId).bind(2, habitId);
     if (!query.step())
         return std::nullopt;
-    HabitDays days;
-    Statement totals(database, std::string(dayTotalsSelect)
-                                   + "AND habit_id = ?2 GROUP BY local_date ORDER BY local_date");
-    totals.bind(1, userId).bind(2, habitId);
-    while (totals.step())
-        addDayRow(days, totals);
-    return habitOf(query, days, habitRemindersJson(database, userId, habitId), today);
+    return habitOf(database, userId, query, habitRemindersJson(database, userId, habitId), today);
 }
 
 Json listHabitsJson(Database &database, const std::string &userId, habits::Day today)
 {
-    std::map<std::string, HabitDays> daysByHabit;
-    {
-        Statement totals(database, std::string(dayTotalsSelect)
-                                       + "GROUP BY habit_id, local_date ORDER BY habit_id, local_date");
-        totals.bind(1, userId);
-        HabitDays *current = nullptr;
-        std::string currentId;
-        while (totals.step()) {
-            std::string id = totals.text(0);
-            if (!current || id != currentId) {
-                currentId = std::move(id);
-                current = &daysByHabit[currentId];
-            }
-            addDayRow(*current, totals);
-        }
-    }
     std::map<std::string, Json> remindersByHabit;
     {
         Statement reminders(database, "SELECT id, habit_id, remind_at FROM habit_reminders "
@@ -170,14 +255,10 @@ Json listHabitsJson(Database &database, const std::string &userId, habits::Day t
                                   + " FROM habits WHERE user_id = ? ORDER BY sort_order, created_at, id");
     query.bind(1, userId);
     Json list = Json::array();
-    const HabitDays none;
     while (query.step()) {
-        const std::string id = query.text(0);
-        const auto days = daysByHabit.find(id);
-        auto reminders = remindersByHabit.find(id);
-        list.push_back(habitOf(query, days == daysByHabit.end() ? none : days->second,
-                               reminders == remindersByHabit.end() ? Json::array()
-                                                                   : std::move(reminders->second),
+        auto reminders = remindersByHabit.find(query.text(0));
+        list.push_back(habitOf(database, userId, query,
+                               reminders == remindersByHabit.end() ? Json::array() : std::move(reminders->second),
                                today));
     }
     return list;

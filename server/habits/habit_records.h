@@ -29,6 +29,18 @@ using toolkit::json::Json;
                                                              const std::string &userId,
                                                              const std::string &habitId);
 
+// A habit's check-ins were written: marks them anew (checkins_version). Given the one record a
+// write added, the memo of the habit's day totals takes it in place of reading them all again.
+struct AddedRecord final {
+    habits::Day day;
+    double value = 1;
+    bool skipped = false;
+    std::int64_t checkedAt = 0;
+    bool liftedSkip = false; // the day's skip was removed with it
+};
+void markCheckinsWritten(Database &database, const std::string &userId, const std::string &habitId,
+                         const std::optional<AddedRecord> &added = std::nullopt);
+
 // {"id", "habit_id", "value", "note", "skipped", "local_date", "checked_at"}.
 [[nodiscard]] std::optional<Json> findCheckinJson(Database &database, const std::string &userId,
                                                   const std::string &checkinId);

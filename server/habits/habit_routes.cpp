@@ -225,8 +225,10 @@ Json habitWritten(WriteScope &write, const std::string &habitId, habits::Day tod
 
 // A write of its check-ins: the habit's computed fields change, its version does not, so an
 // editor open meanwhile still saves.
-Json checkinsWritten(WriteScope &write, const std::string &habitId, habits::Day today)
+Json checkinsWritten(WriteScope &write, const std::string &habitId, habits::Day today,
+                     const std::optional<AddedRecord> &added = std::nullopt)
 {
+    markCheckinsWritten(write.database(), write.userId(), habitId, added);
     write.changed("habit_checkins", habitId);
     write.changed("habits", habitId);
     return requireHabitJson(write.database(), write.userId(), habitId, today);
@@ -443,8 +445,10 @@ void checkIn(const Call &call)
         Statement unskip(database, "DELETE FROM habit_checkins WHERE user_id = ? AND habit_id = ? "
                                    "AND local_date = ? AND skipped = 1");
         unskip.bind(1, call.userId).bind(2, habitId).bind(3, day).run();
+        const bool liftedSkip = database.changes() > 0;
         const std::string id = insertRecord(write, habitId, day, amount, note, false);
-        return checkinReply(database, call.userId, id, checkinsWritten(write, habitId, today));
+        const AddedRecord added{*habits::parseDay(day), amount, false, write.now(), liftedSkip};
+        return checkinReply(database, call.userId, id, checkinsWritten(write, habitId, today, added));
     });
     call.reply(reply, status);
 }
@@ -468,7 +472,8 @@ void skip(const Call &call)
                                 requireHabitJson(database, call.userId, habitId, today));
         }
         const std::string id = insertRecord(write, habitId, day, 0, std::nullopt, true);
-        return checkinReply(database, call.userId, id, checkinsWritten(write, habitId, today));
+        const AddedRecord added{*habits::parseDay(day), 0, true, write.now(), false};
+        return checkinReply(database, call.userId, id, checkinsWritten(write, habitId, today, added));
     });
     call.reply(reply, status);
 }
