@@ -9,6 +9,8 @@
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/habit_reminder_actions.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "tests/toolkit/time/zone_guard.h"
 
@@ -519,6 +521,45 @@ TEST_F(HabitRemindersOnServer, ARefusedRemovalPutsTheServersListBack)
     refuseNext("DELETE", "/habits/" + habit.id + "/reminders/" + id, 422);
     EXPECT_TRUE(failureOf(reminders(habit.id).remove(id)));
     EXPECT_EQ(timesOf(habit.id), QStringList{"22:00:00"});
+}
+
+// The section's handlers: the picked time goes out as "HH:MM:00"; a dismissed dial sends
+// nothing; failures become toasts naming what failed, with "Retry".
+TEST_F(HabitRemindersOnServer, TheSectionsHandlersAddPickedTimesAndToastFailures)
+{
+    const Habit habit = made(QStringLiteral("Journal"));
+    loadReminders(habit.id);
+    std::optional<schedule::TimeOfDay> choice;
+    int asked = 0;
+    const habits::PickReminderTime pick = [&](QWidget *, schedule::TimeOfDay initial)
+        -> QCoro::Task<std::optional<schedule::TimeOfDay>> {
+        ++asked;
+        EXPECT_EQ(initial, (schedule::TimeOfDay{9, 0}));
+        co_return choice;
+    };
+    runTask(habits::addHabitReminder(window(), nullptr, habit.id, pick));
+    EXPECT_EQ(send("GET", "/habits/" + habit.id + "/reminders").size(), 0u) << "dismissed";
+
+    choice = schedule::TimeOfDay{7, 5};
+    runTask(habits::addHabitReminder(window(), nullptr, habit.id, pick));
+    EXPECT_EQ(timesOf(habit.id), QStringList{"07:05:00"});
+
+    refuseNext("POST", "/habits/" + habit.id + "/reminders", 422, Json{{"message", "No"}});
+    runTask(habits::addHabitReminder(window(), nullptr, habit.id, pick));
+    std::optional<feedback::ToastMessage> toast = window().read(feedback::currentToastProvider);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message(), "Couldn't add that reminder");
+    ASSERT_TRUE(toast->action().callback);
+    toast->action().callback();
+    ASSERT_TRUE(waitUntil([&] { return asked == 4; })) << "Retry opens the dial again";
+
+    const QString id = window().read(habits::habitRemindersProvider(habit.id)).value().first().id;
+    refuseNext("DELETE", "/habits/" + habit.id + "/reminders/" + id, 422, Json{{"message", "No"}});
+    runTask(habits::removeHabitReminder(window(), habit.id, id, QStringLiteral("7:05")));
+    toast = window().read(feedback::currentToastProvider);
+    ASSERT_TRUE(toast);
+    EXPECT_EQ(toast->message(), "Couldn't remove the 7:05 reminder");
+    EXPECT_EQ(timesOf(habit.id), QStringList{"07:05:00"}) << "the server's list is back";
 }
 
 } // namespace
