@@ -103,6 +103,54 @@ void HabitMutations::publishStreakMilestone(const Habit &before, const Habit &af
             .set(HabitStreakMilestone{after.id, after.title, periodWord(after), *crossed});
 }
 
+namespace {
+
+const Habit &habitIn(const models::CheckinResponse &reply)
+{
+    return reply.habit;
+}
+
+const Habit &habitIn(const Habit &reply)
+{
+    return reply;
+}
+
+} // namespace
+
+template<typename R>
+QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit local,
+                                                         std::function<QCoro::Task<R>()> call, bool reschedule)
+{
+    const auto guard = lifetime();
+    HabitsNotifier *habits = &ref().notifier(habitsProvider);
+    std::optional<R> answered;
+    tasks::OptimisticEdit<std::optional<R>> edit;
+    edit.apply = [habits, local] { habits->replaceHabit(local); };
+    edit.call = [call] { return unlessUnreadable(call()); };
+    edit.commit = [habits, &answered](std::optional<R> reply) -> QCoro::Task<> {
+        if (reply) {
+            habits->replaceHabit(habitIn(*reply));
+            answered = std::move(reply);
+        }
+        co_return;
+    };
+    edit.undo = [this, before] { rollback(before); };
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<std::optional<R>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+        (void)co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return std::nullopt;
+    if (reschedule)
+        rescheduleReminders();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answered;
+}
+
 QCoro::Task<std::optional<Habit>> HabitMutations::checkIn(QString id, std::optional<LocalDate> day,
                                                           std::optional<double> amount,
                                                           std::optional<Habit> shown)
@@ -120,34 +168,13 @@ QCoro::Task<std::optional<Habit>> HabitMutations::checkIn(QString id, std::optio
         co_return std::nullopt;
     const Habit local = withCheckin(*before, amount);
     auto repo = ref().read(habitRepositoryProvider);
-    HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    std::optional<models::CheckinResponse> answered;
-    tasks::OptimisticEdit<std::optional<models::CheckinResponse>> edit;
-    edit.apply = [habits, local] { habits->replaceHabit(local); };
-    edit.call = [repo, id, amount, now] {
-        return unlessUnreadable(repo->checkIn(id, models::CheckinRequest{amount, std::nullopt}, now));
-    };
-    edit.commit = [habits, &answered](std::optional<models::CheckinResponse> reply) -> QCoro::Task<> {
-        if (reply) {
-            habits->replaceHabit(reply->habit);
-            answered = std::move(reply);
-        }
-        co_return;
-    };
-    edit.undo = [this, before] { rollback(*before); };
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<std::optional<models::CheckinResponse>>> running =
-            tasks::runOptimisticEdit(guard, std::move(edit));
-        (void)co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<models::CheckinResponse>> writing = writeHabit<models::CheckinResponse>(
+        *before, local,
+        [repo, id, amount, now] { return repo->checkIn(id, models::CheckinRequest{amount, std::nullopt}, now); },
+        true);
+    const std::optional<models::CheckinResponse> answered = co_await std::move(writing);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
     if (!answered)
         co_return local;
     invalidateChecks(id, false);
@@ -205,32 +232,11 @@ QCoro::Task<std::optional<SkipResult>> HabitMutations::skip(QString id, std::opt
     local.isExpectedToday = false;
     const LocalDate now = today();
     auto repo = ref().read(habitRepositoryProvider);
-    HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    std::optional<models::CheckinResponse> answered;
-    tasks::OptimisticEdit<std::optional<models::CheckinResponse>> edit;
-    edit.apply = [habits, local] { habits->replaceHabit(local); };
-    edit.call = [repo, id, now] { return unlessUnreadable(repo->skip(id, now)); };
-    edit.commit = [habits, &answered](std::optional<models::CheckinResponse> reply) -> QCoro::Task<> {
-        if (reply) {
-            habits->replaceHabit(reply->habit);
-            answered = std::move(reply);
-        }
-        co_return;
-    };
-    edit.undo = [this, before] { rollback(*before); };
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<std::optional<models::CheckinResponse>>> running =
-            tasks::runOptimisticEdit(guard, std::move(edit));
-        (void)co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<models::CheckinResponse>> writing = writeHabit<models::CheckinResponse>(
+        *before, local, [repo, id, now] { return repo->skip(id, now); }, true);
+    const std::optional<models::CheckinResponse> answered = co_await std::move(writing);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
     if (!answered)
         co_return SkipResult{local, std::nullopt};
     invalidateChecks(id, false);
@@ -273,36 +279,13 @@ QCoro::Task<std::optional<Habit>> HabitMutations::undoCheckIn(QString id, std::o
         co_return std::nullopt;
     const LocalDate now = today();
     const Habit local = withTodayReset(*before, now);
+    ref().notifier(habitsKeptTodayProvider).remove(id);
     auto repo = ref().read(habitRepositoryProvider);
-    HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    HabitsKeptTodayNotifier *kept = &ref().notifier(habitsKeptTodayProvider);
-    std::optional<Habit> answered;
-    tasks::OptimisticEdit<std::optional<Habit>> edit;
-    edit.apply = [habits, kept, local] {
-        habits->replaceHabit(local);
-        kept->remove(local.id);
-    };
-    edit.call = [repo, id, now] { return unlessUnreadable(repo->undoCheckIn(id, now)); };
-    edit.commit = [habits, &answered](std::optional<Habit> reply) -> QCoro::Task<> {
-        if (reply) {
-            habits->replaceHabit(*reply);
-            answered = std::move(reply);
-        }
-        co_return;
-    };
-    edit.undo = [this, before] { rollback(*before); };
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<std::optional<Habit>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
-        (void)co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<Habit>> writing =
+        writeHabit<Habit>(*before, local, [repo, id, now] { return repo->undoCheckIn(id, now); }, true);
+    const std::optional<Habit> answered = co_await std::move(writing);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
     if (!answered)
         co_return local;
     invalidateChecks(id, false);

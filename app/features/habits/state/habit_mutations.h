@@ -13,6 +13,8 @@
 #include <QCoroTask>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 namespace habits {
@@ -75,6 +77,12 @@ protected:
     toolkit::state::Nothing build() override { return {}; }
 
 private:
+    // One optimistic write of a listed habit: `local` shown at once, the call, the reply's habit
+    // in its place. Queued offline or with an unreadable reply the local habit stays; any other
+    // failure puts `before` back and is thrown. The reply, or none when the local habit stands.
+    template<typename R>
+    QCoro::Task<std::optional<R>> writeHabit(Habit before, Habit local, std::function<QCoro::Task<R>()> call,
+                                             bool reschedule);
     [[nodiscard]] std::optional<Habit> habitOf(const QString &id, const std::optional<Habit> &shown) const;
     [[nodiscard]] LocalDate today() const;
     void rollback(const Habit &before);
