@@ -1,7 +1,8 @@
 // The block editor, offscreen. Targets on this machine: a 10,000-block note (about 1 MB stored)
 // from stored text to the first painted 1280 × 900 screen under 80 ms; a character typed into a
 // 1,000-character paragraph applied and laid out again (one layout) under 1 ms median, its
-// repaint under 2 ms; one screen of scrolling under 4 ms; select all plus delete, and its undo,
+// repaint (what the keystroke marked, as the window paints it) under 2 ms, and for comparison the
+// whole screen painted again; one screen of scrolling under 4 ms; select all plus delete, and its undo,
 // each under 50 ms; layouts held for at most three screens. Prints each figure.
 
 #include "app/features/editor/state/unified_editor_controller.h"
@@ -80,10 +81,15 @@ void typing()
 {
     auto controller = std::make_shared<editor::UnifiedEditorController>(std::nullopt, storedNote(200, 3));
     auto view = openView(controller);
+    // Shown, so that a keystroke's repaint is the window's: the region it marked, painted into
+    // the backing store.
+    view->show();
+    QCoreApplication::processEvents();
     paint(*view);
     controller->setSelection(editor::document::Selection::caret({{3}, 500}));
     std::vector<double> apply;
     std::vector<double> repaint;
+    std::vector<double> frame;
     int extraLayouts = 0;
     for (int i = 0; i < 200; ++i) {
         const int made = view->layoutsMade();
@@ -94,9 +100,12 @@ void typing()
         (void)view->caretRect(); // lays the block out again
         apply.push_back(timer.ms());
         timer.start();
-        paint(*view);
+        QCoreApplication::processEvents();
         repaint.push_back(timer.ms());
         extraLayouts += view->layoutsMade() - made - 1;
+        timer.start();
+        paint(*view);
+        frame.push_back(timer.ms());
     }
     std::sort(apply.begin(), apply.end());
     // This target is on the median.
@@ -104,6 +113,9 @@ void typing()
                 "(target median < 1 ms): %s\n",
                 apply[apply.size() / 2], apply.back(), apply[apply.size() / 2] < 1 ? "met" : "NOT met");
     printMedianAndWorst("its repaint", repaint, 2);
+    std::sort(frame.begin(), frame.end());
+    std::printf("the whole screen painted again after it (no target): median %.2f ms, worst %.2f ms\n",
+                frame[frame.size() / 2], frame.back());
     std::printf("layouts beyond the typed block's one: %d over 200 characters\n", extraLayouts);
 }
 

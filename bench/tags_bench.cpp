@@ -1,6 +1,7 @@
 // The tag screens, offscreen: the tags screen over 1,000 tags from creation to its first paint
 // (target < 40 ms) and one search keystroke with its repaint (target < 5 ms); the grouping of
-// 50,000 associations by item (target < 15 ms); a tag's page of 8 groups of 250 items to its
+// 50,000 associations by item (target < 15 ms); one tag taken off every item of a cache of
+// 10,000 items (removeTagEverywhere, target < 3 ms); a tag's page of 8 groups of 250 items to its
 // first paint (target < 40 ms). Prints the median and worst of each.
 
 #include "app/components/theme/ui/theme.h"
@@ -9,6 +10,7 @@
 #include "app/features/tags/ui/tag_contents_page.h"
 #include "app/features/tags/ui/tags_screen.h"
 #include "app/features/task_views/state/list_preferences.h"
+#include "bench/bench_services.h"
 #include "bench/tag_fixtures.h"
 #include "bench/timings.h"
 #include "bench/widget_bench.h"
@@ -102,6 +104,32 @@ void printGrouping()
     printMedianAndWorst("groupTagIdsByEntity of 50,000 associations", runs, 15);
 }
 
+void printRemoveEverywhere()
+{
+    Container container;
+    bench_services::useAlwaysOnline(container);
+    tags::EntityTagsCache &cache = container.notifier(tags::entityTagsCacheProvider);
+    QApplication::processEvents();
+    // 10,000 items of three tags each, from 300; tag-7 is on every hundredth item.
+    tags::EntityTagMap map;
+    map.reserve(10000);
+    for (int i = 0; i < 10000; ++i)
+        map.insert(QStringLiteral("task:task-%1").arg(i),
+                   {QStringLiteral("tag-%1").arg(i % 300), QStringLiteral("tag-%1").arg((i + 100) % 300),
+                    QStringLiteral("tag-%1").arg((i + 200) % 300)});
+    std::vector<double> runs;
+    for (int i = 0; i < 20; ++i) {
+        cache.replaceIfChanged(map);
+        CpuTimer timer;
+        timer.start();
+        const QStringList affected = cache.removeTagEverywhere(QStringLiteral("tag-7"));
+        runs.push_back(timer.ms());
+        if (affected.size() != 100)
+            std::printf("removeTagEverywhere: %lld items, expected 100\n", static_cast<long long>(affected.size()));
+    }
+    printMedianAndWorst("removeTagEverywhere over 10,000 items", runs, 3);
+}
+
 models::TagContents pageContents()
 {
     models::TagContents contents;
@@ -151,5 +179,5 @@ void printTagPage()
 
 int main(int argc, char **argv)
 {
-    return bench_widgets::run(argc, argv, true, {printTagsScreen, printGrouping, printTagPage});
+    return bench_widgets::run(argc, argv, true, {printTagsScreen, printGrouping, printRemoveEverywhere, printTagPage});
 }

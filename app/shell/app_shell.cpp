@@ -10,8 +10,10 @@
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/bottom_bar_height.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/structure/state/sidebar_state.h"
 #include "app/components/structure/ui/app_shell_scope.h"
+#include "app/components/structure/ui/compact_header_actions.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/title_bar/ui/content_min_width_box.h"
@@ -196,6 +198,14 @@ AppShell::AppShell(toolkit::state::Container &container, platform::WindowManager
 
     m_drawer = sidebar::makeCompactDrawer(container, m_navigate, m_body,
                                           [this] { shortcuts::openCommandPalette(this, m_container); });
+    // The page headers' own "Search" and "Menu" on compact windows.
+    structure::HeaderActions headerActions;
+    headerActions.openSearch = [this](QWidget *context) { shortcuts::openCommandPalette(context, m_container); };
+    headerActions.openMenu = [this] {
+        if (overlay::isCompactWidth(this))
+            navigation::openCompactDrawer(m_container);
+    };
+    container.notifier(structure::headerActionsProvider).set(std::move(headerActions));
 
     // The panel layout follows the frame's width, once per frame.
     panels::reportWindowWidth(container, this);
@@ -274,6 +284,7 @@ void AppShell::openComposer()
 
 AppShell::~AppShell()
 {
+    m_container.notifier(structure::headerActionsProvider).clear();
     m_watch.clear();
     m_reviews.cancel();
     m_backgroundFade->stop();

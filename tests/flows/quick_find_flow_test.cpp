@@ -1,5 +1,6 @@
 // Quick find from the keyboard: Ctrl+K opens it, a typed word finds a task on the server, Enter
-// opens it; ">" turns the field into commands, and a command goes where it says.
+// opens it; ">" turns the field into commands, and a command goes where it says. On a compact
+// window the page header's "Search" opens it as well.
 
 #include "tests/flows/flow_test.h"
 
@@ -48,6 +49,16 @@ TEST_P(QuickFindFlow, CtrlKFindsATaskAndRunsACommand)
     key(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/calendar"); })) << location().toStdString();
     EXPECT_TRUE(waitUntil([] { return openModal() == nullptr; }));
+
+    // A compact window's page header opens it too.
+    if (width() < 600) {
+        go(QStringLiteral("/tags"));
+        settle();
+        click(waitFor(QStringLiteral("Search"), waitFor(QStringLiteral("compactHeaderActions"))));
+        ASSERT_TRUE(waitUntil([] { return openModal() != nullptr; })) << "the header's Search opened nothing";
+        key(Qt::Key_Escape);
+        EXPECT_TRUE(waitUntil([] { return openModal() == nullptr; }));
+    }
 }
 
 VARNOSET_FLOW_WIDTHS(QuickFindFlow);

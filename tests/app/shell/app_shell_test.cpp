@@ -212,9 +212,13 @@ TEST_F(ShellTest, EveryDestinationIsReachableOnBothSidesOfTheRule)
     ASSERT_NE(view, nullptr);
     view->rebuildNow();
     QStringList wide;
-    for (const sidebar::SidebarRow &row : view->list()->rows())
+    for (const sidebar::SidebarRow &row : view->list()->rows()) {
         if (!row.route.isEmpty())
             wide << row.route;
+        // Without tags the section has no rows; its header's "Manage tags" opens the screen.
+        if (row.hasManageAction)
+            wide << QStringLiteral("/tags");
+    }
     for (const QString &route : shownInDrawer)
         EXPECT_TRUE(wide.contains(route) || route == QStringLiteral("/settings")) << "wide " << route.toStdString();
     // The settings button of the footer, and "Go to…" for every destination the sidebar hides.

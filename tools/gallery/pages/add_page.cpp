@@ -5,8 +5,10 @@
 #include "tools/gallery/pages/pages.h"
 
 #include "app/components/add_buttons/ui/add_buttons.h"
+#include "app/components/add_buttons/ui/inline_add_row.h"
 #include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/controls/ui/glyph_button.h"
+#include "app/components/controls/ui/inline_rename_field.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
@@ -184,6 +186,22 @@ Page addPage()
 
                 layout->addWidget(section(QStringLiteral("Board column · day group · project notes"),
                                           row({column, day, notes}, 24, Qt::AlignTop)));
+
+                auto *aliases = new add_buttons::InlineAddRow(
+                    {QStringLiteral("Add a nickname or alias"), [log = context.log] { log(QStringLiteral("alias submitted")); }, 60});
+                aliases->setFixedWidth(300);
+                auto *subtask = new add_buttons::InlineAddRow(
+                    {QStringLiteral("Add subtask"), [log = context.log] { log(QStringLiteral("subtask submitted")); }, std::nullopt});
+                subtask->setFixedWidth(300);
+                subtask->startEditing();
+                auto *rename = new controls::InlineRenameField(
+                    {QStringLiteral("Launch week"),
+                     [log = context.log](const QString &text) { log(QStringLiteral("rename committed: ") + text); },
+                     [log = context.log] { log(QStringLiteral("rename cancelled")); }, models::InlineRenameOutside::save,
+                     500});
+                rename->setFixedWidth(300);
+                layout->addWidget(section(QStringLiteral("Inline add rows (at rest, editing) · inline rename field"),
+                                          row({aliases, subtask, rename}, 24, Qt::AlignTop)));
 
                 auto *header = row({heading(QStringLiteral("Atlas"), 20),
                                     add_buttons::addItemIconButton(state, kAtlasProject, kWorkArea,

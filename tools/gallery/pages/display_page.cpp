@@ -4,6 +4,7 @@
 
 #include "tools/gallery/pages/pages.h"
 
+#include "app/components/display/ui/meta_chip.h"
 #include "app/components/display/ui/small_views.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -135,6 +136,27 @@ protected:
     }
 };
 
+// Both densities: icon, coloured dot, colour alone, no colour, tabular figures.
+QWidget *metaChips()
+{
+    auto *box = new QWidget;
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    for (const models::MetaChipDensity density : {models::MetaChipDensity::chip, models::MetaChipDensity::badge}) {
+        auto *row = new QHBoxLayout;
+        row->setSpacing(8);
+        const QColor teal(0x04, 0x6F, 0x84);
+        row->addWidget(new display::MetaChip({QStringLiteral("Starred"), std::nullopt, 0xE5F9, density}));
+        row->addWidget(new display::MetaChip({QStringLiteral("Work"), teal, 0, density, true}));
+        row->addWidget(new display::MetaChip({QStringLiteral("Garden"), QColor(0xC2, 0x41, 0x0C), 0, density}));
+        row->addWidget(new display::MetaChip({QStringLiteral("Archived"), std::nullopt, 0, density, true}));
+        row->addWidget(new display::MetaChip({QStringLiteral("1280"), teal, 0, density, false, true}));
+        row->addStretch(1);
+        column->addLayout(row);
+    }
+    return box;
+}
+
 } // namespace
 
 Page displayPage()
@@ -148,6 +170,7 @@ Page displayPage()
                 layout->addWidget(section(QStringLiteral("Day chips"), dayChips(context.log)));
                 layout->addWidget(section(QStringLiteral("Icon chip buttons"), iconChips(context.log)));
                 layout->addWidget(section(QStringLiteral("Faint rules"), rules()));
+                layout->addWidget(section(QStringLiteral("Meta chips (chip, badge)"), metaChips()));
                 layout->addWidget(section(QStringLiteral("Window fraction box"),
                                           new display::WindowFractionBox(new FractionStrip)));
                 layout->addStretch(1);

@@ -3,6 +3,7 @@
 #include "tools/gallery/pages/pages.h"
 
 #include "app/components/interaction/state/haptics.h"
+#include "app/components/interaction/ui/hover_surface.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/theme/ui/text_label.h"
 
@@ -45,6 +46,26 @@ Page interactionPage()
                 rowLayout->addWidget(disabled);
                 rowLayout->addStretch(1);
                 layout->addWidget(section(QStringLiteral("Pressable"), row));
+
+                // Hover surfaces: one following the pointer, one its owner holds hovered.
+                auto *surfaces = new QWidget;
+                auto *surfacesLayout = new QHBoxLayout(surfaces);
+                surfacesLayout->setContentsMargins(0, 0, 0, 0);
+                for (const bool forced : {false, true}) {
+                    auto *label = new theme::TextLabel(forced ? QStringLiteral("Held hovered")
+                                                              : QStringLiteral("Hover me"),
+                                                       theme::TextStyle{14, 500, 0, 1.3, {}});
+                    label->setContentsMargins(12, 8, 12, 8);
+                    interaction::HoverSurfaceInputs inputs;
+                    inputs.onHover = [log = context.log](bool on) {
+                        log(on ? QStringLiteral("hover surface entered") : QStringLiteral("hover surface left"));
+                    };
+                    if (forced)
+                        inputs.forcedHover = true;
+                    surfacesLayout->addWidget(new interaction::HoverSurface(label, inputs));
+                }
+                surfacesLayout->addStretch(1);
+                layout->addWidget(section(QStringLiteral("Hover surface"), surfaces));
                 layout->addStretch(1);
                 return page;
             }};

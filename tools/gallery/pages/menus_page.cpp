@@ -1,10 +1,11 @@
-// View-menu rows, the compact icon button and the sort menus (the notes menu opens by itself
-// once the page is shown, so that its render shows the menu).
+// View-menu rows, the compact icon button, the sort menus (the notes menu opens by itself
+// once the page is shown, so that its render shows the menu) and the assistant's permission rows.
 
 #include "tools/gallery/pages/pages.h"
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/lifecycle/ui/first_show.h"
+#include "app/components/menus/ui/action_permission_row.h"
 #include "app/components/menus/ui/color_dot.h"
 #include "app/components/menus/ui/labeled_dropdown_row.h"
 #include "app/components/menus/ui/menu_action_row.h"
@@ -20,6 +21,7 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -170,6 +172,36 @@ QWidget *sortButtons(PageContext &context)
     return box;
 }
 
+// Each row takes back the level it reports, as the permissions page does with its list.
+QWidget *permissionRows(PageContext &context)
+{
+    auto *box = new QWidget;
+    box->setFixedWidth(420);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const struct {
+        const char *type;
+        const char *label;
+        models::ActionPermissionLevel level;
+    } rows[] = {{"get_tasks", "Read tasks", models::ActionPermissionLevel::ask},
+                {"create_task", "Create task", models::ActionPermissionLevel::alwaysAllow},
+                {"delete_task", "Delete task", models::ActionPermissionLevel::alwaysDeny}};
+    for (const auto &r : rows) {
+        auto held = std::make_shared<QPointer<ActionPermissionRow>>();
+        const QString type = QString::fromLatin1(r.type);
+        auto *row = new ActionPermissionRow(type, QString::fromLatin1(r.label), r.level,
+                                            [held, log = context.log, type](models::ActionPermissionLevel level) {
+                                                log(type + QStringLiteral(": ") + actionPermissionLabel(level));
+                                                if (*held)
+                                                    (*held)->setLevel(level);
+                                            });
+        *held = row;
+        column->addWidget(row);
+    }
+    return box;
+}
+
 } // namespace
 
 Page menusPage()
@@ -180,6 +212,7 @@ Page menusPage()
                 layout->addWidget(section(QStringLiteral("Sort menus and the compact icon button"), sortButtons(context)));
                 layout->addSpacing(400);
                 layout->addWidget(section(QStringLiteral("View options rows"), viewMenu(context)));
+                layout->addWidget(section(QStringLiteral("Action permission rows"), permissionRows(context)));
                 layout->addStretch(1);
                 return page;
             }};

@@ -7,6 +7,7 @@
 
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/overlay/ui/app_search_field.h"
+#include "app/components/pickers/state/swatch_palette.h"
 #include "app/components/pickers/ui/add_goal_row.h"
 #include "app/components/pickers/ui/area_project_filter_field.h"
 #include "app/components/pickers/ui/colour_swatch_row.h"
@@ -25,8 +26,12 @@
 #include "app/features/organize/state/section_options.h"
 #include "app/features/organize/ui/destination_suggestion_list.h"
 #include "app/features/organize/ui/location_search_picker.h"
+#include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_mutations.h"
 #include "app/features/tags/state/tag_units.h"
+#include "app/features/tags/ui/item_tags_row.h"
+#include "app/features/tags/ui/tag_chips.h"
+#include "app/features/tags/ui/tag_marks.h"
 #include "app/features/tags/ui/tag_picker.h"
 #include "app/features/tags/ui/tag_suggestion_list.h"
 #include "toolkit/time/clock.h"
@@ -329,6 +334,31 @@ Page tagPickerPage()
                                                  8)));
                 layout->addWidget(section(QStringLiteral("Tags (a new name typed, and the full list)"),
                                           row({framed(picker, 296, 360), framed(plain, 296, 360)}, 24, Qt::AlignTop)));
+                // The marks of a tag, and an item's tags row (the person and organization pages
+                // take it once they exist).
+                const QList<models::Tag> samples = sampleTags();
+                const QColor ink = theme::appColorsOf(page).textSecondary;
+                auto *marks = new QWidget;
+                auto *markRow = new QHBoxLayout(marks);
+                markRow->setSpacing(12);
+                for (const models::Tag &tag : samples.mid(0, 2)) {
+                    markRow->addWidget(new tags::TagChip(tag, false));
+                    markRow->addWidget(new tags::TagColorDot(
+                        tag.color ? std::optional(pickers::itemColorOrDefault(*tag.color)) : std::nullopt));
+                    markRow->addWidget(new tags::InlineTag(tag, ink));
+                }
+                markRow->addStretch(1);
+                layout->addWidget(section(QStringLiteral("Tag chip, colour dot and inline tag"), marks));
+                const tags::TaggedItem person{models::TaggableEntityType::person, QStringLiteral("sample-person")};
+                if (!context.container.exists(tags::entityTagsFromCacheProvider(person))) {
+                    QStringList ids;
+                    for (const models::Tag &tag : samples.mid(0, 3))
+                        ids.append(tag.id);
+                    context.container.overrideValue(tags::cachedEntityTagIdsProvider(person), ids);
+                    context.container.overrideValue(tags::entityTagsFromCacheProvider(person), samples.mid(0, 3));
+                }
+                auto *tagsRow = new tags::ItemTagsRow(context.container, person, QMargins(8, 8, 8, 8));
+                layout->addWidget(section(QStringLiteral("An item's tags row"), framed(tagsRow, 420, 52)));
                 layout->addStretch(1);
                 return page;
             }};

@@ -9,6 +9,7 @@
 #include "app/components/structure/state/sidebar_state.h"
 #include "app/components/structure/ui/back_button.h"
 #include "app/components/structure/ui/compact_control_slot.h"
+#include "app/components/structure/ui/compact_header_actions.h"
 #include "app/components/structure/ui/escape_to_close.h"
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/structure/ui/italic_note.h"
@@ -126,10 +127,13 @@ QWidget *headers(PageContext &context)
         sidebar.toggle();
         log(sidebar.state() ? QStringLiteral("sidebar collapsed") : QStringLiteral("sidebar expanded"));
     });
+    // What a compact window's header ends with (the gallery's window is wide, so shown alone).
+    auto *compact = new CompactHeaderActions(context.container, true);
     // Each in a row of its own, so that its height is reckoned at its own width.
     return column({hrow({new Framed(new PageHeader(context.container, std::move(plain)), 520)}),
                  hrow({new Framed(new PageHeader(context.container, std::move(back)), 520)}),
-                 hrow({new Framed(new PageHeader(context.container, std::move(room)), 520)}), hrow({toggle})},
+                 hrow({new Framed(new PageHeader(context.container, std::move(room)), 520)}), hrow({toggle}),
+                 hrow({compact})},
                 12);
 }
 

@@ -1,6 +1,7 @@
 #include "app/components/controls/ui/choice_chip.h"
 
 #include "app/components/controls/ui/control_metrics.h"
+#include "app/components/icons/ui/icons.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
@@ -51,12 +52,26 @@ void ChoiceChip::setChipSelected(bool selected)
     lifecycle::playOrSettle(*m_motion, {kChipLookDuration, theme::tokensOf(this).motion.selection.curve});
 }
 
+void ChoiceChip::setIcons(char32_t icon, std::optional<char32_t> selectedIcon)
+{
+    m_icon = icon;
+    m_selectedIcon = selectedIcon;
+    updateGeometry();
+    update();
+}
+
+char32_t ChoiceChip::shownIcon() const
+{
+    return isSelected() && m_selectedIcon ? *m_selectedIcon : m_icon;
+}
+
 QSize ChoiceChip::sizeHint() const
 {
     // Room for the bold label either way, so selecting does not shift its neighbours.
     const theme::TextStyle style = chipLabelStyle(true);
     const qreal text = QFontMetricsF(style.font()).horizontalAdvance(m_label);
-    const int width = int(std::ceil(text)) + 2 * kChipPaddingX;
+    const int icon = m_icon ? kChipIcon + kChipIconGap : 0;
+    const int width = int(std::ceil(text)) + icon + 2 * kChipPaddingX;
     const int height = std::max(kChipMinHeight, int(std::ceil(style.linePixels())) + 2 * kChipPaddingY);
     return QSize(width, height).expandedTo(Pressable::sizeHint());
 }
@@ -79,9 +94,14 @@ void ChoiceChip::paintEvent(QPaintEvent *)
     const theme::TextStyle style = chipLabelStyle(isSelected());
     painter.setFont(style.font());
     painter.setPen(colors.text);
-    const QRectF inner = QRectF(rect()).adjusted(kChipPaddingX, kChipPaddingY, -kChipPaddingX, -kChipPaddingY);
+    QRectF inner = QRectF(rect()).adjusted(kChipPaddingX, kChipPaddingY, -kChipPaddingX, -kChipPaddingY);
+    if (const char32_t glyph = shownIcon()) {
+        const QRectF mark(inner.left(), rect().center().y() + 0.5 - kChipIcon / 2.0, kChipIcon, kChipIcon);
+        painter.drawPixmap(mark.topLeft(), icons::pixmap(glyph, kChipIcon, colors.text, devicePixelRatioF()));
+        inner.setLeft(mark.right() + kChipIconGap);
+    }
     const QString shown = QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, inner.width());
-    painter.drawText(inner, Qt::AlignCenter | Qt::TextSingleLine, shown);
+    painter.drawText(inner, (m_icon ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextSingleLine, shown);
 }
 
 } // namespace controls

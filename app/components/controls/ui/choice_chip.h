@@ -1,8 +1,10 @@
 #pragma once
 // A compact rounded chip with a selected look: sunken fill, strong outline and bold label while
-// selected; a plain outline otherwise.
+// selected; a plain outline otherwise. It may lead with a glyph, and another while selected.
 
 #include "app/components/interaction/ui/pressable.h"
+
+#include <optional>
 
 class QVariantAnimation;
 
@@ -16,6 +18,9 @@ public:
     [[nodiscard]] QString text() const { return m_label; }
     void setText(const QString &label);
     void setChipSelected(bool selected);
+    void setIcons(char32_t icon, std::optional<char32_t> selectedIcon = std::nullopt);
+    // The glyph drawn now; 0 without one.
+    [[nodiscard]] char32_t shownIcon() const;
     // 0 … 1 towards the selected look; moving while the look changes.
     [[nodiscard]] qreal selectedness() const { return m_selectedness; }
 
@@ -27,6 +32,8 @@ protected:
 
 private:
     QString m_label;
+    char32_t m_icon = 0;
+    std::optional<char32_t> m_selectedIcon;
     QVariantAnimation *m_motion;
     qreal m_selectedness = 0;
 };

@@ -28,6 +28,8 @@ inline constexpr int kChipMinHeight = 32;
 inline constexpr int kChipPaddingX = 9;
 inline constexpr int kChipPaddingY = 4;
 inline constexpr qreal kChipRadius = 6;
+inline constexpr int kChipIcon = 16;
+inline constexpr int kChipIconGap = 6;
 inline constexpr std::chrono::milliseconds kChipLookDuration{150};
 
 // Choice tiles and swatches.

@@ -18,6 +18,8 @@ constexpr char32_t kDownGlyph = 0xE353; // keyboard arrow down
 constexpr char32_t kCloseGlyph = 0xE16A; // close
 const theme::TextStyle kCounter{12, 500, 0, 1.3, {}};
 
+constexpr std::chrono::milliseconds kFindTooltipDelay{400};
+
 } // namespace
 
 ListFindBar::ListFindBar(Callbacks callbacks, QWidget *parent) : QWidget(parent), m_callbacks(std::move(callbacks))
@@ -56,9 +58,10 @@ ListFindBar::ListFindBar(Callbacks callbacks, QWidget *parent) : QWidget(parent)
                                  call(m_callbacks.onPrevious));
     m_next = new GlyphButton(kDownGlyph, 18, QStringLiteral("Next (Enter)"), call(m_callbacks.onNext));
     m_close = new GlyphButton(kCloseGlyph, 18, QStringLiteral("Close (Esc)"), call(m_callbacks.onClose));
-    row->addWidget(m_previous);
-    row->addWidget(m_next);
-    row->addWidget(m_close);
+    for (GlyphButton *button : {m_previous, m_next, m_close}) {
+        button->setTooltipText(button->tooltip(), kFindTooltipDelay);
+        row->addWidget(button);
+    }
     refreshCounter();
 }
 
@@ -86,6 +89,8 @@ void ListFindBar::setMatches(qint64 matchCount, qint64 currentIndex)
 void ListFindBar::refreshCounter()
 {
     m_counter->setText(counterText(m_search->text(), m_count, m_index));
+    m_previous->setEnabled(m_count > 0);
+    m_next->setEnabled(m_count > 0);
 }
 
 bool ListFindBar::eventFilter(QObject *watched, QEvent *event)

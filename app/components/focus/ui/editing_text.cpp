@@ -11,6 +11,7 @@ namespace focus {
 namespace {
 
 constexpr const char *kTextEditorProperty = "varnosetTextEditor";
+constexpr const char *kClaimedKeysProperty = "varnosetClaimedKeys";
 
 bool isEditableTextView(const QWidget *widget)
 {
@@ -46,6 +47,28 @@ void markAsTextEditor(QWidget *view, bool editor)
 {
     if (view)
         view->setProperty(kTextEditorProperty, editor);
+}
+
+void claimKeys(QWidget *view, const QList<QKeyCombination> &keys)
+{
+    if (!view)
+        return;
+    QVariantList combined;
+    combined.reserve(keys.size());
+    for (const QKeyCombination key : keys)
+        combined << key.toCombined();
+    view->setProperty(kClaimedKeysProperty, combined);
+}
+
+bool claimsKey(const QWidget *focusWidget, QKeyCombination key)
+{
+    const int wanted = QKeyCombination(key.keyboardModifiers() & ~Qt::KeypadModifier, key.key()).toCombined();
+    for (const QWidget *w = focusWidget; w; w = w->parentWidget()) {
+        const QVariant claimed = w->property(kClaimedKeysProperty);
+        if (claimed.isValid() && claimed.toList().contains(wanted))
+            return true;
+    }
+    return false;
 }
 
 } // namespace focus

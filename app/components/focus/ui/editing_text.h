@@ -2,6 +2,9 @@
 // The typing guard: single-key shortcuts stand aside while the keyboard focus is in something the
 // user types into.
 
+#include <QKeyCombination>
+#include <QList>
+
 class QWidget;
 
 namespace focus {
@@ -15,5 +18,12 @@ namespace focus {
 
 // Marks a view that edits text in its own way, so that focus anywhere inside it counts as typing.
 void markAsTextEditor(QWidget *view, bool editor = true);
+
+// The keys a text editor binds itself (Ctrl+B for bold): they beat the window's bindings while the
+// focus is inside it.
+void claimKeys(QWidget *view, const QList<QKeyCombination> &keys);
+
+// True when the focus widget, or one of its ancestors, claimed the key.
+[[nodiscard]] bool claimsKey(const QWidget *focusWidget, QKeyCombination key);
 
 } // namespace focus

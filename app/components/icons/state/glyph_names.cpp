@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 231> kNames{{
+constexpr std::array<NamedGlyph, 238> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -45,6 +45,7 @@ constexpr std::array<NamedGlyph, 231> kNames{{
     {0xE173, "cloud_off"},
     {0xE176, "code"},
     {0xE1AF, "palette"}, // guess
+    {0xE1B0, "dark_mode"}, // guess
     {0xE1B6, "date_range"}, // guess
     {0xE1BB, "delete_outline"},
     {0xE1D4, "photo_camera"},
@@ -86,11 +87,13 @@ constexpr std::array<NamedGlyph, 231> kNames{{
     {0xE402, "more_horiz"},
     {0xE404, "more_vert"}, // guess
     {0xE40A, "music_note"},
+    {0xE44A, "note_add"}, // guess
     {0xE45C, "open_in_new"},
     {0xE486, "people"},
     {0xE488, "people_outline"},
     {0xE497, "person_outline"},
     {0xE4D2, "playlist_add"}, // guess
+    {0xE4EF, "psychology"}, // guess
     {0xE4F4, "check"}, // guess
     {0xE504, "radio_button_unchecked"}, // guess
     {0xE514, "refresh"},
@@ -105,6 +108,7 @@ constexpr std::array<NamedGlyph, 231> kNames{{
     {0xE568, "search_off"},
     {0xE570, "sell"},
     {0xE57F, "settings"},
+    {0xE5C5, "smart_toy"}, // guess
     {0xE5D2, "sort"},
     {0xE5D3, "sort_by_alpha"},
     {0xE5F9, "star"},
@@ -113,6 +117,7 @@ constexpr std::array<NamedGlyph, 231> kNames{{
     {0xE605, "sticky_note_2"},
     {0xE627, "sync"},
     {0xE640, "tag"},
+    {0xE66A, "today"}, // guess
     {0xE673, "track_changes"}, // guess
     {0xE67F, "trending_up"}, // guess
     {0xE6D9, "wb_sunny"},
@@ -193,6 +198,7 @@ constexpr std::array<NamedGlyph, 231> kNames{{
     {0xF4CB, "error_outline"}, // guess
     {0xF535, "add"},
     {0xF537, "add"},
+    {0xF56F, "archive"}, // guess
     {0xF572, "arrow_back"},
     {0xF579, "arrow_forward_ios"},
     {0xF57A, "arrow_forward"},
@@ -236,6 +242,7 @@ constexpr std::array<NamedGlyph, 231> kNames{{
     {0xF02A0, "sync_problem"}, // guess
     {0xF02C8, "view_module"}, // guess
     {0xF0347, "view_sidebar"}, // guess
+    {0xF051D, "hub"}, // guess
     {0xF051F, "calendar_today"}, // guess
     {0xF052F, "keyboard_double_arrow_down"}, // guess
     {0xF0532, "keyboard_double_arrow_up"}, // guess

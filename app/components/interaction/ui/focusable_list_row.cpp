@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QPointer>
 
 namespace interaction {
 
@@ -32,6 +33,37 @@ bool FocusableListRow::activateRow()
     auto onActivate = m_onActivate;
     onActivate();
     return true;
+}
+
+QWidget *FocusableListRow::focusSuccessor() const
+{
+    QWidget *top = window();
+    const auto candidate = [this, top](QWidget *w) {
+        return !isAncestorOf(w) && (w->focusPolicy() & Qt::TabFocus) && w->isEnabled() && w->isVisibleTo(top);
+    };
+    // The window's focus chain starts at the window: after the row runs on to it, before the
+    // row runs back to it.
+    QList<QWidget *> ordered;
+    for (QWidget *w = nextInFocusChain(); w && w != top && w != this; w = w->nextInFocusChain())
+        if (candidate(w))
+            ordered.append(w);
+    for (QWidget *w = previousInFocusChain(); w && w != top && w != this; w = w->previousInFocusChain())
+        if (candidate(w))
+            ordered.append(w);
+    for (QWidget *w : std::as_const(ordered))
+        if (qobject_cast<FocusableListRow *>(w))
+            return w;
+    return ordered.isEmpty() ? nullptr : ordered.first();
+}
+
+void FocusableListRow::runRemoving(const std::function<void()> &onRemove)
+{
+    const bool held = hasFocus() || isAncestorOf(QApplication::focusWidget());
+    const QPointer<QWidget> successor = focusSuccessor();
+    if (onRemove)
+        onRemove();
+    if (held && successor)
+        successor->setFocus(Qt::OtherFocusReason);
 }
 
 void FocusableListRow::move(int direction)

@@ -35,6 +35,14 @@ public:
     // Negative: the previous row, anything else: the next one. A missing callback does nothing.
     void move(int direction);
 
+    // Where the focus goes once this row is gone: among the window's focusable controls outside
+    // the row, those after it and then those before it from the nearest on; another row first,
+    // any control only when no row qualifies. Null when nothing does.
+    [[nodiscard]] QWidget *focusSuccessor() const;
+    // A removing action: notes the successor first, then runs `onRemove`, then gives the noted
+    // control the focus if this row held it.
+    void runRemoving(const std::function<void()> &onRemove);
+
 signals:
     void focusedChanged(bool focused);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The tap target round a child view: a click, or Enter, numpad Enter or Space while focused, runs
-// its action; the hover fill shows while hovered or pressed; it is never smaller than the touch
+// its action (those keys are its own: an owner's shortcut on them does not fire); the hover fill shows while hovered or pressed; it is never smaller than the touch
 // target of its window; assistive tools read its label and its selected or radio state.
 
 #include <QColor>
@@ -54,6 +54,7 @@ signals:
     void pressedChanged(bool pressed);
 
 protected:
+    bool event(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;

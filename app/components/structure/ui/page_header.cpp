@@ -7,6 +7,7 @@
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/structure/ui/app_shell_scope.h"
 #include "app/components/structure/ui/back_button.h"
+#include "app/components/structure/ui/compact_header_actions.h"
 #include "app/components/structure/ui/heading_role.h"
 #include "app/components/theme/ui/text_label.h"
 
@@ -55,7 +56,7 @@ void swapView(QBoxLayout *layout, QWidget *old, QWidget *next, int index, QWidge
 } // namespace
 
 PageHeader::PageHeader(toolkit::state::Container &container, Inputs inputs, QWidget *parent)
-    : QWidget(parent), m_inputs(std::move(inputs)), m_watch(container)
+    : QWidget(parent), m_container(container), m_inputs(std::move(inputs)), m_watch(container)
 {
     setObjectName(QStringLiteral("pageHeader"));
     // Not Maximum: that would hold it to its one-line hint and cut a wrapped title.
@@ -102,6 +103,10 @@ PageHeader::PageHeader(toolkit::state::Container &container, Inputs inputs, QWid
 
     placeViews(Inputs{});
     syncBack();
+    m_watch.on(headerActionsProvider, [this](const std::shared_ptr<const HeaderActions> &actions) {
+        m_headerActions = actions != nullptr;
+        syncCompactActions();
+    });
     // Last: it reports the sidebar's state at once.
     m_watch.on(sidebarStateProvider, [this](bool collapsed) {
         m_sidebarCollapsed = collapsed;
@@ -128,6 +133,11 @@ void PageHeader::setInputs(Inputs inputs)
     }
     placeViews(old);
     syncBack();
+    if (old.compactSearch != m_inputs.compactSearch) {
+        delete m_compactActions;
+        m_compactActions = nullptr;
+    }
+    syncCompactActions();
     syncPadding(true);
 }
 
@@ -161,6 +171,17 @@ void PageHeader::syncBack()
         m_back->setVisible(shown);
     }
     m_backGap->setVisible(shown);
+}
+
+void PageHeader::syncCompactActions()
+{
+    const bool shown = m_headerActions && overlay::isCompactWidth(this);
+    if (shown && !m_compactActions) {
+        m_compactActions = new CompactHeaderActions(m_container, m_inputs.compactSearch, this);
+        m_row->addWidget(m_compactActions, 0, Qt::AlignTop);
+    }
+    if (m_compactActions)
+        m_compactActions->setVisible(shown);
 }
 
 void PageHeader::syncPadding(bool animate)
@@ -209,6 +230,7 @@ bool PageHeader::event(QEvent *event)
     case QEvent::Show:
         followWindow();
         syncBack();
+        syncCompactActions();
         syncPadding(event->type() == QEvent::ParentChange);
         break;
     default:
@@ -221,6 +243,7 @@ bool PageHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize) {
         syncBack();
+        syncCompactActions();
         syncPadding(true);
     }
     return QWidget::eventFilter(watched, event);

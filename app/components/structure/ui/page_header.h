@@ -2,7 +2,8 @@
 // The heading block at the top of a screen: an optional back button, a large title (cut after
 // its line count, announced as a heading) with an optional subtitle, optional views before,
 // after and under it. A header that asks for the sidebar's room moves clear of the expand button
-// while the sidebar is collapsed (see page_header_padding.h), animated.
+// while the sidebar is collapsed (see page_header_padding.h), animated. On compact windows inside
+// the shell it ends with the "Search" and "Menu" buttons.
 
 #include "toolkit/state/state.h"
 
@@ -22,6 +23,7 @@ class TextLabel;
 namespace structure {
 
 class BackButton;
+class CompactHeaderActions;
 
 class PageHeader final : public QWidget {
     Q_OBJECT
@@ -43,6 +45,8 @@ public:
         std::optional<BackConfig> back;
         int horizontalPadding = 20;
         bool sidebarRoom = false;
+        // Whether the compact window's end buttons offer "Search" besides "Menu".
+        bool compactSearch = true;
     };
 
     PageHeader(toolkit::state::Container &container, Inputs inputs, QWidget *parent = nullptr);
@@ -55,6 +59,8 @@ public:
     [[nodiscard]] theme::TextLabel *subtitleLabel() const { return m_subtitle; }
     [[nodiscard]] BackButton *backButton() const { return m_back; }
     [[nodiscard]] bool isBackShown() const;
+    // Null until a compact window shows them.
+    [[nodiscard]] CompactHeaderActions *compactActions() const { return m_compactActions; }
     // The leading padding shown now (moving while it animates) and the one it moves to.
     [[nodiscard]] int leadingPadding() const { return m_shownLeading; }
     [[nodiscard]] int targetLeadingPadding() const { return m_targetLeading; }
@@ -66,10 +72,12 @@ protected:
 private:
     void placeViews(const Inputs &old);
     void syncBack();
+    void syncCompactActions();
     void syncPadding(bool animate);
     void applyLeading(int leading);
     void followWindow();
 
+    toolkit::state::Container &m_container;
     Inputs m_inputs;
     QVBoxLayout *m_outer;
     QHBoxLayout *m_row;
@@ -77,6 +85,8 @@ private:
     theme::TextLabel *m_title;
     theme::TextLabel *m_subtitle;
     BackButton *m_back = nullptr;
+    CompactHeaderActions *m_compactActions = nullptr;
+    bool m_headerActions = false;
     QWidget *m_backGap;
     QWidget *m_leadingGap;
     QWidget *m_trailingGap;

@@ -9,6 +9,8 @@
 #include "toolkit/desktop/color_scheme.h"
 #include "toolkit/state/units.h"
 
+#include <QCoroTask>
+
 #include <memory>
 #include <optional>
 
@@ -34,13 +36,18 @@ extern const toolkit::state::NotifierUnit<SystemBrightnessNotifier> systemBright
 // Stored under "theme_mode": "light", "dark", anything else is system.
 class ThemeModeNotifier final : public toolkit::state::Notifier<ThemeMode> {
 public:
+    // Applies and stores the mode on this device only.
     void set(ThemeMode mode);
+    // The user's choice: applied at once and, when signed in, kept on the server; a refusal
+    // takes the previous mode back and offers Retry.
+    QCoro::Task<> setMode(ThemeMode mode);
 
 protected:
     ThemeMode build() override;
 };
 
 [[nodiscard]] ThemeMode themeModeFromStored(const std::optional<QString> &text);
+[[nodiscard]] QString themeModeText(ThemeMode mode);
 
 extern const toolkit::state::NotifierUnit<ThemeModeNotifier> themeModeProvider;
 

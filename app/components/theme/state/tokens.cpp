@@ -39,6 +39,7 @@ MotionTokens motion()
     m.progress = {milliseconds(200), cubicCurve(0.0, 0.0, 0.58, 1.0)};
     m.progressPulse = {milliseconds(450), linear};
     m.resize = {milliseconds(200), cubicCurve(0.215, 0.61, 0.355, 1.0)};
+    m.reveal = {milliseconds(300), cubicCurve(0.42, 0.0, 0.58, 1.0)};
     return m;
 }
 

@@ -100,6 +100,8 @@ struct MotionTokens {
     Motion progressPulse;
     // A panel growing or shrinking to its content.
     Motion resize;
+    // A scroll bringing a place in a long view into sight.
+    Motion reveal;
 };
 
 // The text roles of the shared components, each with its line height.

@@ -118,7 +118,6 @@ void UnifiedEditorController::replaceDocument(document::Document document)
 
 void UnifiedEditorController::contentChanged()
 {
-    m_text.reset();
     m_editable.reset();
 }
 
@@ -150,64 +149,6 @@ bool UnifiedEditorController::isEditable() const
     if (!m_editable)
         m_editable = !m_linkedText && plainParagraphsOnly();
     return *m_editable;
-}
-
-const QString &UnifiedEditorController::editorText() const
-{
-    if (!m_text) {
-        if (isEditable()) {
-            QStringList lines;
-            for (const auto &block : m_state.document().page().children)
-                lines << ownText(*block);
-            m_text = lines.join(QLatin1Char('\n'));
-        } else {
-            m_text = plainText();
-        }
-    }
-    return *m_text;
-}
-
-void UnifiedEditorController::setEditorText(const QString &text)
-{
-    if (m_disposed || !isEditable() || text == editorText())
-        return;
-    const QStringList next = text.split(QLatin1Char('\n'));
-    const auto &blocks = m_state.document().page().children;
-    const int before = int(blocks.size());
-    const int after = int(next.size());
-    // Only the lines that changed are touched: the blocks around them keep their ids and counts.
-    int head = 0;
-    while (head < before && head < after && ownText(*blocks[std::size_t(head)]) == next[head])
-        ++head;
-    int tail = 0;
-    while (tail < before - head && tail < after - head
-           && ownText(*blocks[std::size_t(before - 1 - tail)]) == next[after - 1 - tail])
-        ++tail;
-    Transaction transaction;
-    transaction.reason = QStringLiteral("paragraph editor");
-    transaction.inHistory = false;
-    const int changedBefore = before - head - tail;
-    const int changedAfter = after - head - tail;
-    const int common = std::min(changedBefore, changedAfter);
-    for (int i = 0; i < common; ++i) {
-        const Node &block = *blocks[std::size_t(head + i)];
-        const document::Path path{head + i};
-        if (block.textLength() > 0)
-            transaction.add(Operation::deleteText(path, 0, block.textLength()));
-        if (!next[head + i].isEmpty())
-            transaction.add(Operation::insertText(path, 0, next[head + i]));
-    }
-    if (changedAfter > common) {
-        document::NodeList added;
-        for (int i = common; i < changedAfter; ++i)
-            added.push_back(document::paragraphNode(document::Delta(next[head + i])));
-        transaction.add(Operation::insertNodes({head + changedBefore}, std::move(added)));
-    } else if (changedBefore > common) {
-        transaction.add(Operation::deleteNodes({head + common}, changedBefore - common));
-    }
-    m_state.apply(std::move(transaction));
-    contentChanged();
-    m_text = text;
 }
 
 void UnifiedEditorController::apply(document::Transaction transaction)

@@ -49,10 +49,6 @@ public:
 
     // Plain paragraphs only: the editor may change them.
     [[nodiscard]] bool isEditable() const;
-    // The text the editor shows: the paragraphs' lines, or the plain text of a richer document.
-    [[nodiscard]] const QString &editorText() const;
-    // The editor's text changed (editable documents only; ignored otherwise).
-    void setEditorText(const QString &text);
 
     // No blocks, or one paragraph without text.
     [[nodiscard]] bool isEmpty() const;
@@ -109,7 +105,6 @@ private:
 
     document::EditorState m_state;
     bool m_linkedText = false;    // read from a text field whose links plain lines would lose
-    mutable std::optional<QString> m_text;
     mutable std::optional<bool> m_editable;
     mutable std::vector<BlockCount> m_counts;
     QList<mention_text::MentionSpan> m_spans;

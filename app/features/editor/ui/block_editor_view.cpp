@@ -1,14 +1,19 @@
 #include "app/features/editor/ui/block_editor_view.h"
 
 #include "app/components/focus/ui/editing_text.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/editor/state/document/node_builders.h"
 #include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_chips.h"
+#include "toolkit/router/motion.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
+#include <QClipboard>
 #include <QDateTime>
 #include <QDropEvent>
 #include <QFontMetricsF>
@@ -16,6 +21,7 @@
 #include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpression>
@@ -23,9 +29,12 @@
 #include <QStyleHints>
 #include <QTextBoundaryFinder>
 #include <QTextLayout>
+#include <QVariantAnimation>
+#include <QToolTip>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 
 namespace editor {
 
@@ -90,6 +99,13 @@ int HeightIndex::indexAt(qreal y) const
 
 // ---- items and layouts ----
 
+namespace {
+constexpr qreal kCellInsideX = 8;
+constexpr qreal kCellInsideY = 8;
+constexpr qreal kTableAdd = 20;     // the add buttons' icon
+constexpr qreal kTableAddRoom = 28; // below and right of an editable grid
+} // namespace
+
 struct BlockEditorView::Item {
     Path path;
     const Node *node = nullptr;
@@ -103,14 +119,25 @@ struct BlockEditorView::Layout {
     QRgb ink = 0;
     QString preedit;
     std::unique_ptr<QTextLayout> text; // none for blocks without text
-    struct Chip {
-        int offset; // the model's one U+FFFC the chip stands for
-        QString label;
-        QColor color;
-        QString tooltip;
-    };
-    std::vector<Chip> chips;
+    std::vector<InlineChip> chips;
     qreal textTop = 0;                 // from the item's top
+    // A table: its grid from the item's (left, textTop), and a layout per cell that has a place.
+    struct Cell {
+        Path path; // the cell's paragraph
+        int row = 0;
+        int column = 0;
+        QRectF rect;
+        std::unique_ptr<QTextLayout> text;
+        std::vector<InlineChip> chips;
+        [[nodiscard]] QPointF textOrigin() const
+        {
+            const qreal height = text ? text->boundingRect().height() : 0;
+            return rect.topLeft() + QPointF(kCellInsideX, std::max<qreal>(kCellInsideY, (rect.height() - height) / 2));
+        }
+    };
+    std::vector<Cell> cells;
+    std::vector<qreal> columnLefts; // columns + 1 edges
+    std::vector<qreal> rowTops;     // rows + 1 edges
     qreal height = 0;
 };
 
@@ -140,6 +167,12 @@ int intOf(const Json &data, const char *key, int fallback)
 {
     const Json *value = data.is_object() ? toolkit::json::member(data, key) : nullptr;
     return value && value->is_number() ? int(value->get<double>()) : fallback;
+}
+
+qreal numberOf(const Json &data, const char *key, qreal fallback)
+{
+    const Json *value = data.is_object() ? toolkit::json::member(data, key) : nullptr;
+    return value && value->is_number() ? value->get<double>() : fallback;
 }
 
 // The display text: a line break typed with Shift+Enter shows as one.
@@ -175,61 +208,52 @@ QColor colorOfValue(const Json &value)
     return ok ? QColor::fromRgba(argb) : QColor();
 }
 
-QString textMember(const Json &object, const char *key)
-{
-    const Json *value = object.is_object() ? toolkit::json::member(object, key) : nullptr;
-    return value && value->is_string() ? QString::fromStdString(value->get<std::string>()) : QString();
-}
+// Chips share one shape: 13 px labels of weight 500, 6 px inside left and right, 2 px above
+// and below, 1 px clear of the text on either side.
+constexpr qreal kChipInsideX = 6;
+constexpr qreal kChipInsideY = 2;
+constexpr qreal kChipOutside = 1;
 
-QFont chipFont(const QFont &base)
+QFont chipFont()
 {
-    QFont font = base;
-    font.setPixelSize(std::max(1, int(std::lround(base.pixelSize() * 0.85))));
-    font.setWeight(QFont::Medium);
-    font.setItalic(false);
+    static const QFont font = theme::TextStyle{13, 500, 0, 1.3, {}}.font();
     return font;
 }
 
-// A token run's chip, in the order mention, tag, priority; none for other runs.
-std::optional<BlockEditorView::Layout::Chip> decorateTextRun(const Json &a, int offset, const theme::AppColors &colors)
+// A style's font, made once: a QFont resolved afresh for every block layout was a tenth of a
+// screen's scroll.
+const QFont &fontOf(const theme::TextStyle &style)
 {
-    if (const Json *mention = toolkit::json::member(a, "mention"); mention && mention->is_object()) {
-        QString name = textMember(*mention, "name");
-        if (name.isEmpty())
-            name = QStringLiteral("unknown");
-        const QString type = textMember(*mention, "type");
-        return BlockEditorView::Layout::Chip{offset, QLatin1Char('@') + name, colors.accent,
-                                             type + QStringLiteral(": ") + name};
-    }
-    if (const Json *tag = toolkit::json::member(a, "tag"); tag && tag->is_object()) {
-        const QString name = textMember(*tag, "name");
-        QColor color = colorOfValue(toolkit::json::member(*tag, "color") ? *toolkit::json::member(*tag, "color") : Json());
-        if (!color.isValid())
-            color = colors.slate;
-        return BlockEditorView::Layout::Chip{offset, QLatin1Char('#') + name, color, QStringLiteral("Tag: ") + name};
-    }
-    if (const Json *priority = toolkit::json::member(a, "priority"); priority && priority->is_object()) {
-        const QString value = textMember(*priority, "priority");
-        const bool known = value == QLatin1String("high") || value == QLatin1String("medium") || value == QLatin1String("low");
-        const QColor color = value == QLatin1String("high")     ? colors.priorityHigh
-                             : value == QLatin1String("medium") ? colors.priorityMedium
-                             : value == QLatin1String("low")    ? colors.priorityLow
-                                                                : colors.textSubtle;
-        const QString label = known ? value.left(1).toUpper() + value.mid(1) : QStringLiteral("None");
-        return BlockEditorView::Layout::Chip{offset, QStringLiteral("! ") + label, color,
-                                             QStringLiteral("Priority: ") + value};
-    }
-    return std::nullopt;
+    static std::deque<std::pair<std::tuple<qreal, int, qreal, bool>, QFont>> fonts; // references stay
+    const auto key = std::tuple(style.size, int(style.weight), style.letterSpacing, style.italic);
+    for (const auto &[known, font] : fonts)
+        if (known == key)
+            return font;
+    fonts.emplace_back(key, style.font());
+    return fonts.back().second;
 }
 
+// Shapes are drawn smooth; fills and lines stay on the raster's fast path, which antialiasing
+// turns off.
+class Smooth final {
+public:
+    explicit Smooth(QPainter &p) : m_p(p) { m_p.setRenderHint(QPainter::Antialiasing, true); }
+    ~Smooth() { m_p.setRenderHint(QPainter::Antialiasing, false); }
+    Smooth(const Smooth &) = delete;
+    Smooth &operator=(const Smooth &) = delete;
+
+private:
+    QPainter &m_p;
+};
+
 QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, const theme::AppColors &colors,
-                                          std::vector<BlockEditorView::Layout::Chip> *chips)
+                                          std::vector<InlineChip> *chips)
 {
     QList<QTextLayout::FormatRange> ranges;
     if (!node.delta)
         return ranges;
     int at = 0;
-    const QFontMetricsF chipMetrics(chipFont(base));
+    const QFontMetricsF chipMetrics(chipFont());
     for (const document::TextRun &run : node.delta->runs()) {
         const int length = int(run.text.size());
         if (run.attributes && length == 1 && run.text.at(0) == QChar(document::kObjectReplacement)) {
@@ -239,7 +263,8 @@ QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, c
                 format.setForeground(Qt::transparent);
                 const qreal own = QFontMetricsF(base).horizontalAdvance(QChar(0x00A0));
                 format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
-                format.setFontLetterSpacing(chipMetrics.horizontalAdvance(chip->label) + 16 - own);
+                format.setFontLetterSpacing(chipMetrics.horizontalAdvance(chip->label)
+                                            + 2 * (kChipInsideX + kChipOutside) - own);
                 ranges.push_back({at, 1, format});
                 chips->push_back(std::move(*chip));
                 at += length;
@@ -285,6 +310,87 @@ QList<QTextLayout::FormatRange> formatsOf(const Node &node, const QFont &base, c
     return ranges;
 }
 
+// A chip's box in its layout, vertically centred on its line; empty when the offset has no line.
+QRectF chipBox(const QTextLayout &text, int offset)
+{
+    const QTextLine line = text.lineForTextPosition(offset);
+    if (!line.isValid())
+        return {};
+    const qreal x0 = line.cursorToX(offset);
+    const qreal x1 = line.cursorToX(offset + 1);
+    const qreal height = QFontMetricsF(chipFont()).height() + 2 * kChipInsideY;
+    return QRectF(x0 + kChipOutside, line.y() + (line.height() - height) / 2, x1 - x0 - 2 * kChipOutside, height);
+}
+
+// The 2 px caret at a text position, from the layout's origin.
+QRectF caretBox(const QTextLayout &text, int at)
+{
+    const QTextLine line = text.lineForTextPosition(std::min(at, int(text.text().size())));
+    if (!line.isValid())
+        return QRectF(0, 0, 2, QFontMetricsF(text.font()).height());
+    return QRectF(line.cursorToX(at), line.y(), 2, line.height());
+}
+
+// What a text is drawn with besides its own layout.
+struct TextInk {
+    const std::optional<Selection> &selection;
+    bool caretShown;
+    int preeditLength;
+    const theme::AppColors &colors;
+    QRectF dirty; // in the viewport: lines outside it are not drawn
+};
+
+// A text's selected part, its chips and the caret.
+void drawText(QPainter &p, const QTextLayout &text, const std::vector<InlineChip> &chips, QPointF origin,
+              const Path &path, const TextInk &ink, QVector<QTextLayout::FormatRange> extra)
+{
+    const auto &selection = ink.selection;
+    const theme::AppColors &colors = ink.colors;
+    // The part of the selection within this text.
+    if (selection && !selection->isCollapsed()) {
+        const Position &s = selection->start();
+        const Position &e = selection->end();
+        const qsizetype length = text.text().size();
+        const bool after = document::compareInDocument(Position{path, length}, s) >= 0;
+        const bool before = document::compareInDocument(Position{path, 0}, e) <= 0;
+        if (after && before) {
+            const qsizetype from = s.path == path ? s.offset : 0;
+            const qsizetype to = e.path == path ? e.offset : length;
+            if (to > from) {
+                QColor selectionColor = colors.text;
+                selectionColor.setAlphaF(0.10f);
+                QTextCharFormat format;
+                format.setBackground(selectionColor);
+                extra.push_back({int(from), int(to - from), format});
+            }
+        }
+    }
+    text.draw(&p, origin, extra, ink.dirty);
+    if (!chips.empty()) {
+        const Smooth smooth(p);
+        const QPen ink = p.pen();
+        p.setFont(chipFont());
+        for (const InlineChip &chip : chips) {
+            const QRectF box = chipBox(text, chip.offset).translated(origin);
+            if (box.isEmpty())
+                continue;
+            QColor fill = chip.color;
+            fill.setAlphaF(0.12f);
+            p.setPen(Qt::NoPen);
+            p.setBrush(fill);
+            p.drawRoundedRect(box, 4, 4);
+            p.setPen(colors.text);
+            p.drawText(box, Qt::AlignCenter, chip.label);
+        }
+        p.setPen(ink);
+    }
+    // The caret: 2 px; it blinks unless motion is reduced.
+    if (ink.caretShown && selection && selection->head.path == path) {
+        const int at = int(selection->head.offset) + ink.preeditLength;
+        p.fillRect(caretBox(text, at).translated(origin), QColor::fromRgba(kCaret));
+    }
+}
+
 std::unique_ptr<Node> retyped(const Node &node, std::string type, Json data = nullptr)
 {
     auto copy = node.clone(true);
@@ -298,8 +404,9 @@ std::unique_ptr<Node> retyped(const Node &node, std::string type, Json data = nu
 
 namespace {
 
-// Screen readers (and the flows) read the view as editable text: the document's plain text, the
-// caret counted in it.
+// Screen readers (and the flows) read the view as editable text: the blocks' texts a line each,
+// a token as its one U+FFFC (the embedded object of the accessibility interfaces), the caret and
+// the selection counted in it.
 class AccessibleBlockEditor final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
     explicit AccessibleBlockEditor(BlockEditorView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
@@ -321,22 +428,61 @@ public:
     {
         return t == QAccessible::Value ? all() : QAccessibleWidget::text(t);
     }
-    void selection(int, int *start, int *end) const override { *start = *end = 0; }
-    int selectionCount() const override { return 0; }
-    void addSelection(int, int) override {}
-    void removeSelection(int) override {}
-    void setSelection(int, int, int) override {}
-    int cursorPosition() const override { return 0; }
-    void setCursorPosition(int) override {}
+    void selection(int index, int *start, int *end) const override
+    {
+        const auto &selection = view()->controller()->state().selection();
+        *start = *end = 0;
+        if (index == 0 && selection && !selection->isCollapsed()) {
+            *start = view()->accessibleOffsetOf(selection->start());
+            *end = view()->accessibleOffsetOf(selection->end());
+        }
+    }
+    int selectionCount() const override
+    {
+        const auto &selection = view()->controller()->state().selection();
+        return selection && !selection->isCollapsed() ? 1 : 0;
+    }
+    void addSelection(int start, int end) override { setSelection(0, start, end); }
+    void removeSelection(int) override { setCursorPosition(cursorPosition()); }
+    void setSelection(int, int start, int end) override
+    {
+        const auto from = view()->accessiblePosition(start);
+        const auto to = view()->accessiblePosition(end);
+        if (from && to)
+            view()->controller()->setSelection(Selection{*from, *to});
+        view()->viewport()->update();
+    }
+    int cursorPosition() const override
+    {
+        const auto &selection = view()->controller()->state().selection();
+        return selection ? view()->accessibleOffsetOf(selection->head) : 0;
+    }
+    void setCursorPosition(int position) override
+    {
+        if (const auto at = view()->accessiblePosition(position))
+            view()->controller()->setSelection(Selection::caret(*at));
+        view()->viewport()->update();
+    }
     QString text(int start, int end) const override
     {
         const QString whole = all();
         return whole.mid(start, (end < 0 ? whole.size() : end) - start);
     }
     int characterCount() const override { return int(all().size()); }
-    QRect characterRect(int) const override { return {}; }
-    int offsetAtPoint(const QPoint &) const override { return 0; }
-    void scrollToSubstring(int, int) override {}
+    QRect characterRect(int offset) const override
+    {
+        const QRect local = view()->accessibleCharacterRect(offset);
+        return local.isNull() ? QRect() : QRect(view()->viewport()->mapToGlobal(local.topLeft()), local.size());
+    }
+    int offsetAtPoint(const QPoint &point) const override
+    {
+        return view()->accessibleOffsetAt(view()->viewport()->mapFromGlobal(point));
+    }
+    void scrollToSubstring(int start, int) override
+    {
+        if (const auto at = view()->accessiblePosition(start); at && !at->path.empty())
+            view()->revealBlock(at->path.front());
+    }
     QString attributes(int, int *start, int *end) const override
     {
         *start = *end = 0;
@@ -345,7 +491,7 @@ public:
 
 private:
     [[nodiscard]] BlockEditorView *view() const { return static_cast<BlockEditorView *>(widget()); }
-    [[nodiscard]] QString all() const { return view()->controller()->plainText(); }
+    [[nodiscard]] QString all() const { return view()->accessibleText(); }
 };
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
@@ -365,7 +511,11 @@ BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> contro
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_InputMethodEnabled, !m_options.readOnly);
     viewport()->setCursor(Qt::IBeamCursor);
+    // Hovers: a tappable chip, a table's borders and add buttons.
+    viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // Every paint fills what it repaints: Qt need not paint a background under it first.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setAcceptDrops(!m_options.readOnly);
     if (m_options.placeholder.isEmpty())
@@ -473,7 +623,24 @@ void BlockEditorView::rebuildItems()
 void BlockEditorView::changed(bool edited)
 {
     rebuildItems();
-    viewport()->update();
+    // Text typed into a block repaints it from the line above the caret's (the lines before wrap
+    // as they did) to its end, or to the bottom when its height changed and what follows moved.
+    const auto typed = std::exchange(m_typedBlock, std::nullopt);
+    const auto found = typed ? m_indexOfId.find(typed->first) : m_indexOfId.end();
+    if (found != m_indexOfId.end()) {
+        const Layout &layout = layoutFor(found->second);
+        qreal top = itemTop(found->second);
+        const qreal bottom = layout.height == typed->second ? top + layout.height : qreal(viewport()->height());
+        const auto &selection = m_controller->state().selection();
+        if (layout.text && selection) {
+            const QTextLine line = layout.text->lineForTextPosition(int(selection->head.offset));
+            if (line.isValid() && line.lineNumber() > 0)
+                top += layout.textTop + layout.text->lineAt(line.lineNumber() - 1).y();
+        }
+        viewport()->update(QRectF(0, top, viewport()->width(), bottom - top).toAlignedRect());
+    } else {
+        viewport()->update();
+    }
     QAccessibleTextUpdateEvent update(this, 0, QString(), QString());
     QAccessible::updateAccessibility(&update);
     if (edited && m_options.onChanged)
@@ -504,7 +671,8 @@ qreal BlockEditorView::estimateFor(int index) const
     if (node.type == "divider")
         return 1 + pad.top() + pad.bottom();
     if (node.type == "table")
-        return std::max(1, intOf(node.data, "rowsLen", 1)) * 40.0 + pad.top() + pad.bottom();
+        return std::max(1, intOf(node.data, "rowsLen", 1)) * numberOf(node.data, "rowDefaultHeight", 40) + pad.top()
+               + pad.bottom() + (m_options.readOnly ? 0 : kTableAddRoom);
     if (!isText(node))
         return 40 + pad.top() + pad.bottom();
     const theme::TextStyle style = styleFor(node, m);
@@ -519,7 +687,10 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
     const Node &node = *item.node;
     const qreal width = textWidth(index);
     const auto &selection = m_controller->state().selection();
-    const bool caretHere = selection && selection->head.path == item.path;
+    const bool caretHere = selection
+                           && (selection->head.path == item.path
+                               || (node.type == "table" && selection->head.path.size() == item.path.size() + 2
+                                   && std::equal(item.path.begin(), item.path.end(), selection->head.path.begin())));
     const QString preedit = caretHere ? m_preedit : QString();
     if (m_ink == 0)
         m_ink = theme::appColorsOf(this).text.rgba();
@@ -539,8 +710,7 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
     slot->textTop = pad.top();
     if (isText(node)) {
         const theme::TextStyle style = styleFor(node, m);
-        QFont font = style.font();
-        font.setItalic(style.italic);
+        const QFont &font = fontOf(style);
         slot->text = std::make_unique<QTextLayout>(displayOf(node), font);
         slot->text->setCacheEnabled(true);
         slot->text->setFormats(formatsOf(node, font, colors, &slot->chips));
@@ -559,11 +729,313 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
         }
         slot->text->endLayout();
         slot->height = std::max(y, lineHeight) + pad.top() + pad.bottom();
+    } else if (node.type == "table") {
+        layOutTable(index, *slot, preedit);
+        slot->height = slot->rowTops.back() + pad.top() + pad.bottom() + (m_options.readOnly ? 0 : kTableAddRoom);
     } else {
         slot->height = estimateFor(index);
     }
     const_cast<HeightIndex &>(m_heights).set(index, slot->height);
     return *slot;
+}
+
+qreal BlockEditorView::itemTop(int index) const
+{
+    return contentPadding().top() + m_heights.before(index) - verticalScrollBar()->value();
+}
+
+std::vector<qreal> BlockEditorView::columnWidths(int index) const
+{
+    const Node &table = *m_items[std::size_t(index)]->node;
+    const int columns = std::max(1, intOf(table.data, "colsLen", 1));
+    const qreal minimum = numberOf(table.data, "colMinimumWidth", 40);
+    const qreal fallback = numberOf(table.data, "colDefaultWidth", 160);
+    std::vector<qreal> widths(std::size_t(columns), -1);
+    bool stored = false;
+    for (const auto &cell : table.children) {
+        const int c = intOf(cell->data, "colPosition", -1);
+        const qreal width = numberOf(cell->data, "width", -1);
+        if (c >= 0 && c < columns && width > 0 && widths[std::size_t(c)] < 0) {
+            widths[std::size_t(c)] = width;
+            stored = true;
+        }
+    }
+    for (qreal &width : widths)
+        width = std::max(minimum, width < 0 ? fallback : width);
+    // Columns never resized fill the row.
+    if (!stored) {
+        const qreal fill = (textWidth(index) - (m_options.readOnly ? 0 : kTableAddRoom)) / columns;
+        if (fill > widths.front())
+            std::fill(widths.begin(), widths.end(), fill);
+    }
+    if (m_resize && m_resize->item == index && m_resize->column < columns)
+        widths[std::size_t(m_resize->column)] = std::max(minimum, m_resize->width);
+    return widths;
+}
+
+void BlockEditorView::layOutTable(int index, Layout &layout, const QString &preedit) const
+{
+    const Item &item = *m_items[std::size_t(index)];
+    const Node &table = *item.node;
+    const int rows = std::max(1, intOf(table.data, "rowsLen", 1));
+    const int columns = std::max(1, intOf(table.data, "colsLen", 1));
+    const std::vector<qreal> widths = columnWidths(index);
+    layout.columnLefts.assign(1, 0);
+    for (const qreal width : widths)
+        layout.columnLefts.push_back(layout.columnLefts.back() + width);
+    const theme::AppColors colors = theme::appColorsOf(this);
+    const EditorMetrics &m = editorMetricsFor(m_options.mode);
+    const auto &selection = m_controller->state().selection();
+    std::vector<qreal> heights(std::size_t(rows), numberOf(table.data, "rowDefaultHeight", 40));
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    for (std::size_t i = 0; i < table.children.size(); ++i) {
+        const Node &cell = *table.children[i];
+        const int r = intOf(cell.data, "rowPosition", -1);
+        const int c = intOf(cell.data, "colPosition", -1);
+        // A cell whose place is missing (older content) is not drawn: the grid shows it empty.
+        if (r < 0 || c < 0 || r >= rows || c >= columns || cell.children.empty() || !cell.children.front()->delta)
+            continue;
+        const Node &paragraph = *cell.children.front();
+        Layout::Cell out;
+        out.path = item.path;
+        out.path.push_back(int(i));
+        out.path.push_back(0);
+        out.row = r;
+        out.column = c;
+        const theme::TextStyle style{m.fontSize * 0.9, r == 0 ? 700 : 400, 0, 1.3, {}};
+        const QFont &font = fontOf(style);
+        out.text = std::make_unique<QTextLayout>(displayOf(paragraph), font);
+        out.text->setCacheEnabled(true);
+        out.text->setFormats(formatsOf(paragraph, font, colors, &out.chips));
+        if (!preedit.isEmpty() && selection && selection->head.path == out.path)
+            out.text->setPreeditArea(int(selection->head.offset), preedit);
+        out.text->setTextOption(option);
+        const qreal lineHeight = style.linePixels();
+        qreal y = 0;
+        out.text->beginLayout();
+        for (QTextLine line = out.text->createLine(); line.isValid(); line = out.text->createLine()) {
+            line.setLineWidth(std::max<qreal>(1, widths[std::size_t(c)] - 2 * kCellInsideX));
+            line.setPosition(QPointF(0, y + (lineHeight - line.height()) / 2));
+            y += lineHeight;
+        }
+        out.text->endLayout();
+        heights[std::size_t(r)] = std::max(heights[std::size_t(r)], std::max(y, lineHeight) + 2 * kCellInsideY);
+        layout.cells.push_back(std::move(out));
+    }
+    layout.rowTops.assign(1, 0);
+    for (const qreal height : heights)
+        layout.rowTops.push_back(layout.rowTops.back() + height);
+    for (Layout::Cell &cell : layout.cells) {
+        const auto r = std::size_t(cell.row);
+        const auto c = std::size_t(cell.column);
+        cell.rect = QRectF(layout.columnLefts[c], layout.rowTops[r], widths[c], heights[r]);
+    }
+    // Reading order: row by row.
+    std::sort(layout.cells.begin(), layout.cells.end(), [](const Layout::Cell &a, const Layout::Cell &b) {
+        return std::pair(a.row, a.column) < std::pair(b.row, b.column);
+    });
+}
+
+int BlockEditorView::tableItemOf(const Path &cellPath) const
+{
+    if (cellPath.size() < 3)
+        return -1;
+    const Path tablePath(cellPath.begin(), cellPath.end() - 2);
+    const int index = itemIndexOf(tablePath);
+    return index >= 0 && m_items[std::size_t(index)]->node->type == "table" ? index : -1;
+}
+
+std::optional<BlockEditorView::TextPlace> BlockEditorView::textPlace(const Path &path) const
+{
+    if (const int index = itemIndexOf(path); index >= 0) {
+        const Layout &layout = layoutFor(index);
+        if (!layout.text)
+            return std::nullopt;
+        return TextPlace{layout.text.get(), QPointF(textLeft(index), itemTop(index) + layout.textTop), index};
+    }
+    const int table = tableItemOf(path);
+    if (table < 0)
+        return std::nullopt;
+    const Layout &layout = layoutFor(table);
+    for (const Layout::Cell &cell : layout.cells)
+        if (cell.path == path)
+            return TextPlace{cell.text.get(),
+                             QPointF(textLeft(table), itemTop(table) + layout.textTop) + cell.textOrigin(), table};
+    return std::nullopt;
+}
+
+std::pair<BlockEditorView::TablePart, int> BlockEditorView::tablePartAt(int index, QPointF point) const
+{
+    if (index < 0 || index >= int(m_items.size()) || m_items[std::size_t(index)]->node->type != "table")
+        return {TablePart::none, -1};
+    const Layout &layout = layoutFor(index);
+    if (layout.rowTops.empty())
+        return {TablePart::none, -1};
+    const QPointF at = point - QPointF(textLeft(index), itemTop(index) + layout.textTop);
+    const qreal width = layout.columnLefts.back();
+    const qreal height = layout.rowTops.back();
+    if (!m_options.readOnly) {
+        const QRectF addColumn(width + (kTableAddRoom - kTableAdd) / 2, (height - kTableAdd) / 2, kTableAdd, kTableAdd);
+        const QRectF addRow((width - kTableAdd) / 2, height + (kTableAddRoom - kTableAdd) / 2, kTableAdd, kTableAdd);
+        if (addColumn.adjusted(-4, -4, 4, 4).contains(at))
+            return {TablePart::addColumn, -1};
+        if (addRow.adjusted(-4, -4, 4, 4).contains(at))
+            return {TablePart::addRow, -1};
+        if (at.y() >= 0 && at.y() <= height)
+            for (std::size_t c = 1; c < layout.columnLefts.size(); ++c)
+                if (std::abs(at.x() - layout.columnLefts[c]) <= 4)
+                    return {TablePart::border, int(c) - 1};
+    }
+    return {TablePart::none, -1};
+}
+
+void BlockEditorView::addTableLine(int index, bool row)
+{
+    const Item &item = *m_items[std::size_t(index)];
+    const Node &table = *item.node;
+    const int rows = std::max(1, intOf(table.data, "rowsLen", 1));
+    const int columns = std::max(1, intOf(table.data, "colsLen", 1));
+    document::NodeList cells;
+    for (int k = 0; k < (row ? columns : rows); ++k) {
+        auto cell = std::make_unique<Node>("table/cell");
+        cell->data = Json{{"colPosition", row ? k : columns}, {"rowPosition", row ? rows : k}};
+        cell->children.push_back(document::paragraphNode());
+        cells.push_back(std::move(cell));
+    }
+    Transaction t;
+    t.add(Operation::updateData(item.path, row ? Json{{"rowsLen", rows + 1}} : Json{{"colsLen", columns + 1}}));
+    Path at = item.path;
+    at.push_back(int(table.children.size()));
+    t.add(Operation::insertNodes(at, std::move(cells)));
+    at.push_back(0);
+    t.selectionAfter = Selection::caret({at, 0});
+    applyEdit(std::move(t));
+}
+
+void BlockEditorView::finishResize()
+{
+    const TableResize resize = *m_resize;
+    m_resize.reset();
+    if (resize.item < 0 || resize.item >= int(m_items.size()))
+        return;
+    const Item &item = *m_items[std::size_t(resize.item)];
+    m_layouts.erase(item.node->id);
+    std::vector<qreal> widths = columnWidths(resize.item);
+    if (resize.column < int(widths.size()))
+        widths[std::size_t(resize.column)] =
+            std::max(numberOf(item.node->data, "colMinimumWidth", 40), resize.width);
+    // Every column keeps its width from now on, so the others stay where they were drawn.
+    Transaction t;
+    for (std::size_t i = 0; i < item.node->children.size(); ++i) {
+        const int c = intOf(item.node->children[i]->data, "colPosition", -1);
+        if (c < 0 || c >= int(widths.size()) || numberOf(item.node->children[i]->data, "width", -1) == widths[std::size_t(c)])
+            continue;
+        Path path = item.path;
+        path.push_back(int(i));
+        t.add(Operation::updateData(path, Json{{"width", widths[std::size_t(c)]}}));
+    }
+    if (!t.operations.empty())
+        applyEdit(std::move(t));
+    else
+        viewport()->update();
+}
+
+std::optional<Position> BlockEditorView::tableEdge(int index, bool last) const
+{
+    if (index < 0 || index >= int(m_items.size()) || m_items[std::size_t(index)]->node->type != "table")
+        return std::nullopt;
+    const Layout &layout = layoutFor(index);
+    if (layout.cells.empty())
+        return std::nullopt;
+    const Layout::Cell &cell = last ? layout.cells.back() : layout.cells.front();
+    return Position{cell.path, last ? qsizetype(cell.text->text().size()) : 0};
+}
+
+bool BlockEditorView::moveInTable(int key, bool extend, int tableIndex, const Path &cellPath)
+{
+    const Layout &layout = layoutFor(tableIndex);
+    const auto found = std::find_if(layout.cells.begin(), layout.cells.end(),
+                                    [&](const Layout::Cell &cell) { return cell.path == cellPath; });
+    if (found == layout.cells.end())
+        return false;
+    const Layout::Cell &cell = *found;
+    const qsizetype offset = m_controller->state().selection()->head.offset;
+    const QString text = cell.text->text();
+    const auto endOf = [](const Layout::Cell &c) { return qsizetype(c.text->text().size()); };
+    const auto leave = [&](bool forward) {
+        const int other = tableIndex + (forward ? 1 : -1);
+        if (other < 0 || other >= int(m_items.size()))
+            return;
+        setCaret(m_items[std::size_t(other)]->path, forward ? 0 : m_items[std::size_t(other)]->node->textLength(), extend);
+    };
+    switch (key) {
+    case Qt::Key_Left:
+        if (offset > 0)
+            setCaret(cellPath, document::previousGraphemeOffset(text, offset), extend);
+        else if (found != layout.cells.begin())
+            setCaret(std::prev(found)->path, endOf(*std::prev(found)), extend);
+        else
+            leave(false);
+        return true;
+    case Qt::Key_Right:
+        if (offset < text.size())
+            setCaret(cellPath, document::nextGraphemeOffset(text, offset), extend);
+        else if (std::next(found) != layout.cells.end())
+            setCaret(std::next(found)->path, 0, extend);
+        else
+            leave(true);
+        return true;
+    case Qt::Key_Home:
+    case Qt::Key_End: {
+        const QTextLine line = cell.text->lineForTextPosition(int(offset));
+        if (line.isValid())
+            setCaret(cellPath, key == Qt::Key_Home ? line.textStart() : line.textStart() + line.textLength(), extend);
+        return true;
+    }
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        const bool up = key == Qt::Key_Up;
+        const QTextLine line = cell.text->lineForTextPosition(int(offset));
+        const qreal x = line.isValid() ? line.cursorToX(int(offset)) : 0;
+        const int target = line.isValid() ? line.lineNumber() + (up ? -1 : 1) : -1;
+        if (target >= 0 && target < cell.text->lineCount()) {
+            setCaret(cellPath, cell.text->lineAt(target).xToCursor(x), extend);
+            return true;
+        }
+        // The same column in the row above or below.
+        const auto next = std::find_if(layout.cells.begin(), layout.cells.end(), [&](const Layout::Cell &c) {
+            return c.column == cell.column && c.row == cell.row + (up ? -1 : 1);
+        });
+        if (next == layout.cells.end()) {
+            leave(!up);
+            return true;
+        }
+        const QTextLine into = next->text->lineAt(up ? next->text->lineCount() - 1 : 0);
+        setCaret(next->path, into.isValid() ? into.xToCursor(x) : 0, extend);
+        return true;
+    }
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+        leave(key == Qt::Key_PageDown);
+        return true;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // Tab and Shift+Tab go to the next and the previous cell, their text selected.
+        const bool forward = key == Qt::Key_Tab;
+        if (forward ? std::next(found) == layout.cells.end() : found == layout.cells.begin())
+            return true;
+        const Layout::Cell &to = forward ? *std::next(found) : *std::prev(found);
+        m_controller->setSelection(Selection{{to.path, 0}, {to.path, endOf(to)}});
+        m_pending.reset();
+        restartBlink();
+        ensureCaretVisible();
+        viewport()->update();
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void BlockEditorView::updateScrollRange()
@@ -591,12 +1063,12 @@ void BlockEditorView::pruneLayouts() const
     }
 }
 
-void BlockEditorView::paintEvent(QPaintEvent *)
+void BlockEditorView::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
-    p.fillRect(viewport()->rect(), colors.background);
+    const QRect dirty = event->rect();
+    p.fillRect(dirty, colors.background);
     // The theme may have changed since the last frame: layouts of another ink are made again.
     m_ink = colors.text.rgba();
     if (m_items.empty())
@@ -611,7 +1083,8 @@ void BlockEditorView::paintEvent(QPaintEvent *)
     int last = index;
     for (; index < int(m_items.size()) && top < viewport()->height(); ++index) {
         const Layout &layout = layoutFor(index);
-        paintItem(p, index, top, colors, padding);
+        if (top + layout.height >= dirty.top() && top <= dirty.bottom() + 1)
+            paintItem(p, index, top, colors, padding, dirty);
         top += layout.height;
         last = index;
     }
@@ -622,24 +1095,28 @@ void BlockEditorView::paintEvent(QPaintEvent *)
     }
     // A compact editor fades the edges where more lies beyond.
     if (m_options.mode == EditorMode::compact && !m_options.readOnly) {
-        const auto fade = [&](qreal y, bool top) {
+        fadeTo(0, first > 0 || scroll > 0);
+        fadeTo(1, last < int(m_items.size()) - 1 || scroll < verticalScrollBar()->maximum());
+        const auto fade = [&](qreal y, bool top, qreal shown) {
+            if (shown <= 0)
+                return;
             QLinearGradient gradient(0, y, 0, top ? y + 24 : y - 24);
             QColor solid = colors.background;
-            QColor half = solid;
-            half.setAlphaF(0.55f);
-            QColor clear = solid;
+            solid.setAlphaF(float(shown));
+            QColor half = colors.background;
+            half.setAlphaF(float(0.55 * shown));
+            QColor clear = colors.background;
             clear.setAlphaF(0);
             gradient.setColorAt(0, solid);
             gradient.setColorAt(0.5, half);
             gradient.setColorAt(1, clear);
             p.fillRect(QRectF(0, top ? y : y - 24, viewport()->width(), 24), gradient);
         };
-        if (first > 0 || scroll > 0)
-            fade(0, true);
-        if (last < int(m_items.size()) - 1 || scroll < verticalScrollBar()->maximum())
-            fade(viewport()->height(), false);
+        fade(0, true, m_fadeShown[0]);
+        fade(viewport()->height(), false, m_fadeShown[1]);
     }
     if (m_dragOver) {
+        const Smooth smooth(p);
         QColor fill = QColor::fromRgba(kCaret);
         fill.setAlphaF(0.06f);
         p.setBrush(fill);
@@ -680,7 +1157,7 @@ void BlockEditorView::dropEvent(QDropEvent *event)
 }
 
 void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors,
-                                const QMarginsF &padding) const
+                                const QMarginsF &padding, const QRect &dirty) const
 {
     const Item &item = *m_items[std::size_t(index)];
     const Node &node = *item.node;
@@ -690,7 +1167,8 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
     const EditorMetrics &m = editorMetricsFor(m_options.mode);
     const qreal lineHeight = styleFor(node, m).linePixels();
     const auto &selection = m_controller->state().selection();
-    const bool focused = hasFocus();
+    const TextInk textInk{selection, hasFocus() && m_caretOn && !m_options.readOnly, int(m_preedit.size()), colors,
+                          QRectF(dirty)};
 
     // Selection over whole non-text blocks, and the range within this block's text.
     std::optional<std::pair<qsizetype, qsizetype>> selected;
@@ -715,50 +1193,60 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         p.fillRect(QRectF(contentPadding().left() + item.depth * kIndent, top + layout.height / 2,
                           textWidth(index) + (left - contentPadding().left() - item.depth * kIndent), 1),
                    colors.border);
-    } else if (node.type == "table") {
-        const int rows = std::max(1, intOf(node.data, "rowsLen", 1));
-        const int cols = std::max(1, intOf(node.data, "colsLen", 1));
-        const qreal available = textWidth(index);
-        const qreal colWidth = std::max<qreal>(40, std::max<qreal>(intOf(node.data, "colDefaultWidth", 160), available / cols));
-        const qreal rowHeight = 40;
-        QFont font = theme::TextStyle{m.fontSize * 0.9, 400, 0, 1.3, {}}.font();
-        for (int r = 0; r < rows; ++r) {
+    } else if (node.type == "table" && !layout.rowTops.empty()) {
+        const qreal width = layout.columnLefts.back();
+        const qreal height = layout.rowTops.back();
+        for (std::size_t r = 0; r + 1 < layout.rowTops.size(); ++r) {
             const QColor fill = r == 0 ? colors.backgroundSunken : (r % 2 ? colors.surface : colors.surfaceRaised);
-            p.fillRect(QRectF(left, textTop + r * rowHeight, colWidth * cols, rowHeight), fill);
+            p.fillRect(QRectF(left, textTop + layout.rowTops[r], width, layout.rowTops[r + 1] - layout.rowTops[r]), fill);
         }
-        // A cell whose positions are missing (older content) has no place: the grid shows it empty.
-        for (const auto &cell : node.children) {
-            const int r = intOf(cell->data, "rowPosition", -1);
-            const int c = intOf(cell->data, "colPosition", -1);
-            if (r < 0 || c < 0 || r >= rows || c >= cols)
-                continue;
-            QString text;
-            for (const auto &child : cell->children)
-                if (child->delta)
-                    text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + child->delta->plainText();
-            font.setWeight(r == 0 ? QFont::Bold : QFont::Normal);
-            p.setFont(font);
-            p.setPen(ink);
-            p.drawText(QRectF(left + c * colWidth + 8, textTop + r * rowHeight, colWidth - 16, rowHeight),
-                       Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
-        }
+        p.setPen(ink);
+        for (const Layout::Cell &cell : layout.cells)
+            drawText(p, *cell.text, cell.chips, QPointF(left, textTop) + cell.textOrigin(), cell.path, textInk, {});
         QColor line = colors.text;
         line.setAlphaF(0.10f);
+        QColor hovered = colors.text;
+        hovered.setAlphaF(0.06f);
         p.setPen(QPen(line, 1));
-        for (int r = 0; r <= rows; ++r)
-            p.drawLine(QPointF(left, textTop + r * rowHeight), QPointF(left + cols * colWidth, textTop + r * rowHeight));
-        for (int c = 0; c <= cols; ++c)
-            p.drawLine(QPointF(left + c * colWidth, textTop), QPointF(left + c * colWidth, textTop + rows * rowHeight));
+        for (const qreal y : layout.rowTops)
+            p.drawLine(QPointF(left, textTop + y), QPointF(left + width, textTop + y));
+        const int activeBorder = m_resize && m_resize->item == index ? m_resize->column
+                                 : m_hoverBorder.first == index  ? m_hoverBorder.second
+                                                                 : -2;
+        for (std::size_t c = 0; c < layout.columnLefts.size(); ++c) {
+            p.setPen(QPen(int(c) - 1 == activeBorder ? hovered : line, int(c) - 1 == activeBorder ? 3 : 1));
+            p.drawLine(QPointF(left + layout.columnLefts[c], textTop),
+                       QPointF(left + layout.columnLefts[c], textTop + height));
+        }
         if (selected)
-            p.fillRect(QRectF(left, textTop, cols * colWidth, rows * rowHeight), selectionColor);
+            p.fillRect(QRectF(left, textTop, width, height), selectionColor);
+        const bool caretInside = selection && tableItemOf(selection->head.path) == index;
+        if (!m_options.readOnly && (caretInside || m_hoverTable == index)) {
+            // The add buttons: a column at the right, a row below.
+            const auto plus = [&](QRectF box) {
+                const Smooth smooth(p);
+                p.setPen(Qt::NoPen);
+                p.setBrush(colors.backgroundSunken);
+                p.drawRoundedRect(box, 4, 4);
+                p.setPen(QPen(colors.textMuted, 1.5, Qt::SolidLine, Qt::RoundCap));
+                const QPointF c = box.center();
+                p.drawLine(c - QPointF(5, 0), c + QPointF(5, 0));
+                p.drawLine(c - QPointF(0, 5), c + QPointF(0, 5));
+            };
+            plus(QRectF(left + width + (kTableAddRoom - kTableAdd) / 2, textTop + (height - kTableAdd) / 2, kTableAdd,
+                        kTableAdd));
+            plus(QRectF(left + (width - kTableAdd) / 2, textTop + height + (kTableAddRoom - kTableAdd) / 2, kTableAdd,
+                        kTableAdd));
+        }
     } else if (!isText(node)) {
+        const Smooth smooth(p);
         const QRectF box(left, textTop, textWidth(index), 40);
         QColor fill = colors.backgroundSunken;
         p.setPen(Qt::NoPen);
         p.setBrush(fill);
         p.drawRoundedRect(box, 6, 6);
         p.setPen(colors.textMuted);
-        p.setFont(theme::TextStyle{13, 500, 0, 1.3, {}}.font());
+        p.setFont(fontOf(theme::TextStyle{13, 500, 0, 1.3, {}}));
         p.drawText(box.adjusted(12, 0, -12, 0), Qt::AlignVCenter | Qt::AlignLeft,
                    QString::fromStdString(node.type));
         if (selected)
@@ -776,6 +1264,9 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
     // Markers left of the text.
     const qreal markerLeft = left - kMarker;
     const qreal firstLineCentre = textTop + lineHeight / 2;
+    std::optional<Smooth> smooth;
+    if (node.type == "bulleted_list" || node.type == "todo_list" || node.type == "quote")
+        smooth.emplace(p);
     if (node.type == "bulleted_list") {
         p.setPen(Qt::NoPen);
         p.setBrush(colors.text);
@@ -783,7 +1274,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         p.drawEllipse(QPointF(markerLeft + kMarker / 2 - 3, firstLineCentre), r, r);
     } else if (node.type == "numbered_list") {
         p.setPen(colors.text);
-        p.setFont(styleFor(node, m).font());
+        p.setFont(layout.text->font());
         p.drawText(QRectF(markerLeft, textTop, kMarker - 6, lineHeight), Qt::AlignVCenter | Qt::AlignRight,
                    QString::number(item.number) + QLatin1Char('.'));
     } else if (node.type == "todo_list") {
@@ -805,6 +1296,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         p.setBrush(colors.border);
         p.drawRoundedRect(QRectF(left - 20, textTop, 4, layout.height - layout.textTop * 2), 2, 2);
     }
+    smooth.reset();
 
     // The placeholder only in a lone empty paragraph.
     const Node &page = m_controller->state().document().page();
@@ -817,46 +1309,13 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
     }
 
     QVector<QTextLayout::FormatRange> extra;
-    if (selected && selected->second > selected->first) {
-        QTextCharFormat format;
-        format.setBackground(selectionColor);
-        extra.push_back({int(selected->first), int(selected->second - selected->first), format});
-    }
     p.setPen(ink);
     if (checked) {
         QTextCharFormat strike;
         strike.setFontStrikeOut(true);
         extra.push_back({0, int(node.textLength()), strike});
     }
-    layout.text->draw(&p, QPointF(left, textTop), extra);
-    if (!layout.chips.empty()) {
-        const QFont font = chipFont(layout.text->font());
-        p.setFont(font);
-        for (const Layout::Chip &chip : layout.chips) {
-            const QTextLine line = layout.text->lineForTextPosition(chip.offset);
-            if (!line.isValid())
-                continue;
-            const qreal x0 = line.cursorToX(chip.offset);
-            const qreal x1 = line.cursorToX(chip.offset + 1);
-            const QRectF box(left + x0 + 2, textTop + line.y() + line.height() * 0.15, x1 - x0 - 4, line.height() * 0.7);
-            QColor fill = chip.color;
-            fill.setAlphaF(0.14f);
-            p.setPen(Qt::NoPen);
-            p.setBrush(fill);
-            p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-            p.setPen(chip.color);
-            p.drawText(box, Qt::AlignCenter, chip.label);
-        }
-    }
-    // The caret: 2 px, steady while it moves.
-    if (selection && selection->head.path == item.path && focused && m_caretOn && !m_options.readOnly) {
-        const int at = int(selection->head.offset) + int(m_preedit.size());
-        const QTextLine line = layout.text->lineForTextPosition(std::min(at, int(layout.text->text().size())));
-        const qreal x = line.isValid() ? line.cursorToX(at) : 0;
-        const qreal y = line.isValid() ? line.y() : 0;
-        const qreal h = line.isValid() ? line.height() : lineHeight;
-        p.fillRect(QRectF(left + x, textTop + y, 2, h), QColor::fromRgba(kCaret));
-    }
+    drawText(p, *layout.text, layout.chips, QPointF(left, textTop), item.path, textInk, std::move(extra));
 }
 
 QRect BlockEditorView::caretRect() const
@@ -864,18 +1323,13 @@ QRect BlockEditorView::caretRect() const
     const auto &selection = m_controller->state().selection();
     if (!selection)
         return {};
+    if (const auto place = textPlace(selection->head.path))
+        return caretBox(*place->text, int(selection->head.offset)).translated(place->origin).toRect();
     const int index = itemIndexOf(selection->head.path);
     if (index < 0)
         return {};
     const Layout &layout = layoutFor(index);
-    const qreal top = contentPadding().top() + m_heights.before(index) - verticalScrollBar()->value() + layout.textTop;
-    if (!layout.text)
-        return QRectF(textLeft(index), top, 2, layout.height).toRect();
-    const int at = int(selection->head.offset);
-    const QTextLine line = layout.text->lineForTextPosition(at);
-    if (!line.isValid())
-        return QRectF(textLeft(index), top, 2, 20).toRect();
-    return QRectF(textLeft(index) + line.cursorToX(at), top + line.y(), 2, line.height()).toRect();
+    return QRectF(textLeft(index), itemTop(index) + layout.textTop, 2, layout.height).toRect();
 }
 
 void BlockEditorView::resizeEvent(QResizeEvent *event)
@@ -890,19 +1344,165 @@ void BlockEditorView::scrollContentsBy(int, int)
     viewport()->update();
 }
 
-void BlockEditorView::jumpToBlock(int topIndex)
+int BlockEditorView::layOutUpTo(int topIndex)
 {
     const Node &page = m_controller->state().document().page();
     if (topIndex < 0 || topIndex >= int(page.children.size()))
-        return;
+        return -1;
     const int index = itemIndexOf({topIndex});
     if (index < 0)
-        return;
+        return -1;
     // Lay out what lies above so the offset is exact.
     for (int i = std::max(0, index - 60); i <= index; ++i)
         (void)layoutFor(i);
     updateScrollRange();
+    return index;
+}
+
+void BlockEditorView::jumpToBlock(int topIndex)
+{
+    const int index = layOutUpTo(topIndex);
+    if (index < 0)
+        return;
     verticalScrollBar()->setValue(int(std::lround(m_heights.before(index) + contentPadding().top())));
+}
+
+std::vector<qsizetype> BlockEditorView::accessibleStarts() const
+{
+    std::vector<qsizetype> starts;
+    starts.reserve(m_items.size() + 1);
+    qsizetype at = 0;
+    for (const auto &item : m_items) {
+        starts.push_back(at);
+        at += (item->node->delta && isText(*item->node) ? item->node->textLength() : 0) + 1;
+    }
+    starts.push_back(at);
+    return starts;
+}
+
+QString BlockEditorView::accessibleText() const
+{
+    QString text;
+    for (std::size_t i = 0; i < m_items.size(); ++i) {
+        if (i > 0)
+            text += QLatin1Char('\n');
+        const Node &node = *m_items[i]->node;
+        if (node.delta && isText(node))
+            text += node.delta->plainText();
+    }
+    return text;
+}
+
+int BlockEditorView::accessibleOffsetOf(const Position &position) const
+{
+    // A place inside a table counts as the table's line.
+    int index = itemIndexOf(position.path);
+    qsizetype offset = position.offset;
+    if (index < 0) {
+        index = tableItemOf(position.path);
+        offset = 0;
+    }
+    if (index < 0)
+        return 0;
+    const std::vector<qsizetype> starts = accessibleStarts();
+    const qsizetype length = starts[std::size_t(index) + 1] - starts[std::size_t(index)] - 1;
+    return int(starts[std::size_t(index)] + std::clamp<qsizetype>(offset, 0, length));
+}
+
+std::optional<Position> BlockEditorView::accessiblePosition(int offset) const
+{
+    if (m_items.empty() || offset < 0)
+        return std::nullopt;
+    const std::vector<qsizetype> starts = accessibleStarts();
+    const auto after = std::upper_bound(starts.begin(), starts.end() - 1, qsizetype(offset));
+    const auto index = std::size_t(std::max<std::ptrdiff_t>(0, after - starts.begin() - 1));
+    const qsizetype length = starts[index + 1] - starts[index] - 1;
+    return Position{m_items[index]->path, std::min<qsizetype>(offset - starts[index], length)};
+}
+
+QRect BlockEditorView::accessibleCharacterRect(int offset) const
+{
+    const auto at = accessiblePosition(offset);
+    const auto place = at ? textPlace(at->path) : std::nullopt;
+    if (!place)
+        return {};
+    const QTextLine line = place->text->lineForTextPosition(int(at->offset));
+    if (!line.isValid())
+        return {};
+    const qreal x0 = line.cursorToX(int(at->offset));
+    const qreal x1 = at->offset < place->text->text().size() ? line.cursorToX(int(at->offset) + 1) : x0;
+    return QRectF(place->origin + QPointF(x0, line.y()), QSizeF(std::max<qreal>(1, x1 - x0), line.height())).toRect();
+}
+
+int BlockEditorView::accessibleOffsetAt(QPoint point) const
+{
+    const auto hit = hitTest(QPointF(point));
+    return hit ? accessibleOffsetOf(Position{hit->path, hit->offset}) : 0;
+}
+
+void BlockEditorView::revealBlock(int topIndex)
+{
+    const int index = layOutUpTo(topIndex);
+    if (index < 0)
+        return;
+    const int top = int(std::lround(m_heights.before(index) + contentPadding().top()));
+    const int bottom = int(std::lround(m_heights.before(index + 1) + contentPadding().top()));
+    const int now = verticalScrollBar()->value();
+    const int height = viewport()->height();
+    int target = now;
+    if (top < now || bottom - top > height)
+        target = top;
+    else if (bottom > now + height)
+        target = bottom - height;
+    if (target == now)
+        return;
+    const theme::Motion &motion = theme::tokensOf(this).motion.reveal;
+    lifecycle::scrollSmoothlyTo(*verticalScrollBar(), std::clamp(target, 0, verticalScrollBar()->maximum()),
+                                motion.duration, motion.curve);
+}
+
+void BlockEditorView::setCompactHeight(int height)
+{
+    if (height == m_compactHeight)
+        return;
+    m_compactHeight = height;
+    if (!m_heightMotion) {
+        m_heightMotion = new QVariantAnimation(this);
+        QObject::connect(m_heightMotion, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+            m_shownHeight = value.toReal();
+            updateGeometry();
+        });
+    }
+    m_heightMotion->stop();
+    m_heightMotion->setStartValue(m_shownHeight);
+    m_heightMotion->setEndValue(qreal(height));
+    // Grows and shrinks from its top edge, as its layout keeps it.
+    lifecycle::playOrSettle(*m_heightMotion, theme::tokensOf(this).motion.resize);
+}
+
+QSize BlockEditorView::sizeHint() const
+{
+    const QSize base = QAbstractScrollArea::sizeHint();
+    return m_options.mode == EditorMode::compact ? QSize(base.width(), int(std::lround(m_shownHeight))) : base;
+}
+
+void BlockEditorView::fadeTo(int edge, bool shown)
+{
+    if (m_fadeWanted[std::size_t(edge)] == shown)
+        return;
+    m_fadeWanted[std::size_t(edge)] = shown;
+    QVariantAnimation *&motion = m_fadeMotion[std::size_t(edge)];
+    if (!motion) {
+        motion = new QVariantAnimation(this);
+        QObject::connect(motion, &QVariantAnimation::valueChanged, this, [this, edge](const QVariant &value) {
+            m_fadeShown[std::size_t(edge)] = value.toReal();
+            viewport()->update();
+        });
+    }
+    motion->stop();
+    motion->setStartValue(m_fadeShown[std::size_t(edge)]);
+    motion->setEndValue(shown ? 1.0 : 0.0);
+    lifecycle::playOrSettle(*motion, theme::tokensOf(this).motion.fade);
 }
 
 int BlockEditorView::itemIndexOf(const Path &path) const
@@ -924,6 +1524,30 @@ std::optional<PositionHit> BlockEditorView::hitTest(QPointF point) const
     const Layout &layout = layoutFor(index);
     const Item &item = *m_items[std::size_t(index)];
     PositionHit hit{item.path, 0, false};
+    if (item.node->type == "table" && !layout.cells.empty()) {
+        // The cell under the point, or the nearest one in its row.
+        const QPointF at(point.x() - textLeft(index), y - m_heights.before(index) - layout.textTop);
+        const Layout::Cell *best = nullptr;
+        qreal distance = 0;
+        for (const Layout::Cell &cell : layout.cells) {
+            const qreal dx = std::max({cell.rect.left() - at.x(), 0.0, at.x() - cell.rect.right()});
+            const qreal dy = std::max({cell.rect.top() - at.y(), 0.0, at.y() - cell.rect.bottom()});
+            const qreal d = dx + dy * 4;
+            if (!best || d < distance) {
+                best = &cell;
+                distance = d;
+            }
+        }
+        const QPointF inText = at - best->textOrigin();
+        const QTextLayout &text = *best->text;
+        QTextLine line = text.lineAt(0);
+        for (int i = 0; i < text.lineCount(); ++i)
+            if (inText.y() >= text.lineAt(i).y() - 1e-6)
+                line = text.lineAt(i);
+        hit.path = best->path;
+        hit.offset = line.isValid() ? line.xToCursor(inText.x()) : 0;
+        return hit;
+    }
     if (!layout.text)
         return hit;
     const qreal left = textLeft(index);
@@ -949,12 +1573,34 @@ std::optional<PositionHit> BlockEditorView::hitTest(QPointF point) const
     return hit;
 }
 
+const InlineChip *BlockEditorView::chipAt(QPointF point) const
+{
+    if (m_items.empty())
+        return nullptr;
+    const qreal y = point.y() + verticalScrollBar()->value() - contentPadding().top();
+    if (y < 0 || y >= m_heights.total())
+        return nullptr;
+    const int index = m_heights.indexAt(y);
+    const Layout &layout = layoutFor(index);
+    if (!layout.text)
+        return nullptr;
+    const QPointF inLayout(point.x() - textLeft(index), y - m_heights.before(index) - layout.textTop);
+    for (const InlineChip &chip : layout.chips)
+        if (chipBox(*layout.text, chip.offset).contains(inLayout))
+            return &chip;
+    return nullptr;
+}
+
 void BlockEditorView::setCaret(const Path &path, qsizetype offset, bool extend)
 {
     const auto &current = m_controller->state().selection();
     const Position head{path, offset};
     Selection next = extend && current ? Selection{current->anchor, head} : Selection::caret(head);
     m_controller->setSelection(next);
+    if (QAccessible::isActive()) {
+        QAccessibleTextCursorEvent moved(this, accessibleOffsetOf(head));
+        QAccessible::updateAccessibility(&moved);
+    }
     m_pending.reset();
     m_preedit.clear();
     restartBlink();
@@ -976,8 +1622,9 @@ void BlockEditorView::ensureCaretVisible()
 void BlockEditorView::restartBlink()
 {
     m_caretOn = true;
+    // Steady while motion is reduced.
     const int flash = QGuiApplication::styleHints()->cursorFlashTime();
-    if (flash > 0 && hasFocus())
+    if (flash > 0 && hasFocus() && !toolkit::motion::reducedMotion())
         m_blink.start(flash / 2, this);
     else
         m_blink.stop();
@@ -1003,7 +1650,7 @@ void BlockEditorView::timerEvent(QTimerEvent *event)
 {
     if (event->timerId() == m_blink.timerId()) {
         m_caretOn = !m_caretOn;
-        viewport()->update();
+        viewport()->update(caretRect().adjusted(-2, -2, 2, 2));
         return;
     }
     if (event->timerId() == m_autoScroll.timerId()) {
@@ -1046,6 +1693,27 @@ void BlockEditorView::mousePressEvent(QMouseEvent *event)
         toggleTodo(itemIndexOf(hit->path), event->modifiers() & Qt::ShiftModifier);
         return;
     }
+    if (const int over = m_items.empty() ? -1 : m_heights.indexAt(std::max<qreal>(0, event->position().y() - itemTop(0)));
+        over >= 0) {
+        const auto [part, column] = tablePartAt(over, event->position());
+        if (part == TablePart::addRow || part == TablePart::addColumn) {
+            addTableLine(over, part == TablePart::addRow);
+            return;
+        }
+        if (part == TablePart::border) {
+            const std::vector<qreal> widths = columnWidths(over);
+            m_resize = TableResize{over, column, event->position().x(), widths[std::size_t(column)],
+                                   widths[std::size_t(column)]};
+            viewport()->update();
+            return;
+        }
+    }
+    if (const InlineChip *chip = chipAt(event->position());
+        chip && chip->mention && m_options.onMentionTapped && !(event->modifiers() & Qt::ShiftModifier)) {
+        const mention_text::MentionSpan span = *chip->mention;
+        m_options.onMentionTapped(span);
+        return;
+    }
     const bool triple = QDateTime::currentMSecsSinceEpoch() - m_lastDoubleClick
                         < QGuiApplication::styleHints()->mouseDoubleClickInterval();
     if (triple) {
@@ -1061,6 +1729,13 @@ void BlockEditorView::mousePressEvent(QMouseEvent *event)
 
 void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_resize) {
+        m_resize->width = m_resize->startWidth + event->position().x() - m_resize->pressX;
+        if (m_resize->item < int(m_items.size()))
+            m_layouts.erase(m_items[std::size_t(m_resize->item)]->node->id);
+        viewport()->update();
+        return;
+    }
     if (!m_dragging)
         return;
     m_dragPoint = event->position().toPoint();
@@ -1075,6 +1750,8 @@ void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
 
 void BlockEditorView::mouseReleaseEvent(QMouseEvent *)
 {
+    if (m_resize)
+        finishResize();
     m_dragging = false;
     m_autoScroll.stop();
 }
@@ -1104,6 +1781,16 @@ void BlockEditorView::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool BlockEditorView::event(QEvent *event)
 {
+    // The editor's own keys are its own, not the window's shortcuts (Ctrl+B is bold here).
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        const QKeyCombination pressed(key->modifiers() & ~Qt::KeypadModifier, Qt::Key(key->key()));
+        for (const Command &command : m_commands)
+            if (std::find(command.keys.begin(), command.keys.end(), pressed) != command.keys.end()) {
+                event->accept();
+                return true;
+            }
+    }
     // Tab edits the blocks rather than moving the focus.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -1113,6 +1800,40 @@ bool BlockEditorView::event(QEvent *event)
         }
     }
     return QAbstractScrollArea::event(event);
+}
+
+bool BlockEditorView::viewportEvent(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const InlineChip *chip = chipAt(help->pos());
+        if (chip && chip->hasTooltip)
+            QToolTip::showText(help->globalPos(), chip->description, viewport());
+        else
+            QToolTip::hideText();
+        return true;
+    }
+    if (event->type() == QEvent::MouseMove && !m_dragging && !m_resize && !m_items.empty()) {
+        const QPointF at = static_cast<QMouseEvent *>(event)->position();
+        const int over = m_heights.indexAt(std::max<qreal>(0, at.y() - itemTop(0)));
+        const auto [part, column] = tablePartAt(over, at);
+        const int table = m_items[std::size_t(over)]->node->type == "table" ? over : -1;
+        const std::pair border = part == TablePart::border ? std::pair(over, column) : std::pair(-1, -1);
+        if (table != m_hoverTable || border != m_hoverBorder) {
+            m_hoverTable = table;
+            m_hoverBorder = border;
+            viewport()->update();
+        }
+        const InlineChip *chip = m_options.onMentionTapped ? chipAt(at) : nullptr;
+        viewport()->setCursor(part == TablePart::border                                        ? Qt::SplitHCursor
+                              : part != TablePart::none || (chip && chip->mention) ? Qt::PointingHandCursor
+                                                                                   : Qt::IBeamCursor);
+    } else if (event->type() == QEvent::Leave && (m_hoverTable >= 0 || m_hoverBorder.first >= 0)) {
+        m_hoverTable = -1;
+        m_hoverBorder = {-1, -1};
+        viewport()->update();
+    }
+    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void BlockEditorView::keyPressEvent(QKeyEvent *event)
@@ -1158,8 +1879,17 @@ void BlockEditorView::buildCommands()
         move);
     add(QStringLiteral("select all"), keys({Qt::CTRL | Qt::Key_A}), QStringLiteral("⌘A"),
         QStringLiteral("Selects the whole document"), [this](QKeyEvent *) { return selectAll(); });
+    add(QStringLiteral("copy the selected content"), keys({Qt::CTRL | Qt::Key_C, Qt::CTRL | Qt::Key_Insert}),
+        QStringLiteral("⌘C"), QStringLiteral("Copies the selection"), [this](QKeyEvent *) { return copySelection(); });
     if (!editable)
         return;
+    add(QStringLiteral("cut the selected content"), keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}),
+        QStringLiteral("⌘X"), QStringLiteral("Cuts the selection"), [this](QKeyEvent *) { return cutSelection(); });
+    add(QStringLiteral("paste the content"),
+        keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert, Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
+        QStringLiteral("⌘V"), QStringLiteral("Pastes the clipboard's text"), [this](QKeyEvent *) {
+            return pastePlainText(QGuiApplication::clipboard()->text());
+        });
     // Tried before the standard backspace.
     m_commands.insert(m_commands.begin(),
                       Command{QStringLiteral("delete mention atomically"),
@@ -1192,6 +1922,11 @@ void BlockEditorView::buildCommands()
         [this](QKeyEvent *) { return toggleMark("italic"); });
     add(QStringLiteral("toggle underline"), keys({Qt::CTRL | Qt::Key_U}), QStringLiteral("⌘U"),
         QStringLiteral("Underline"), [this](QKeyEvent *) { return toggleMark("underline"); });
+    // The window binds Ctrl+B to the sidebar; in here it is bold.
+    QList<QKeyCombination> claimed;
+    for (const Command &command : m_commands)
+        claimed << command.keys;
+    focus::claimKeys(this, claimed);
 }
 
 // ---- editing ----
@@ -1222,28 +1957,50 @@ RangeDelete deleteRangeOps(const Node &page, const Selection &selection)
         return out;
     }
     const bool firstStays = first->delta.has_value() && first->type != "table";
+    // A table keeps its cells: a range ending in one clears the text up to its end there, and
+    // the cells it passes lose their text, not their place.
+    const auto insideTable = [&page](const Path &path) {
+        const Node *at = &page;
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            at = at->children[std::size_t(path[i])].get();
+            if (at->type == "table")
+                return true;
+        }
+        return false;
+    };
+    const bool lastHeld = insideTable(e.path);
     if (firstStays) {
         if (first->textLength() > s.offset)
             out.operations.push_back(Operation::deleteText(s.path, s.offset, first->textLength() - s.offset));
-        if (last->delta && last->textLength() > e.offset)
+        if (!lastHeld && last->delta && last->textLength() > e.offset)
             out.operations.push_back(
                 Operation::insertText(s.path, s.offset, last->delta->slice(e.offset, last->textLength() - e.offset)));
     }
     const auto isAncestor = [](const Path &a, const Path &b) {
         return a.size() < b.size() && std::equal(a.begin(), a.end(), b.begin());
     };
+    if (lastHeld && last->delta && e.offset > 0)
+        out.operations.push_back(Operation::deleteText(e.path, 0, e.offset));
     std::vector<Path> doomed;
     for (const Path &path : document::blocksInSelection(page, selection)) {
         if (firstStays && (path == s.path || isAncestor(path, s.path)))
+            continue;
+        if (lastHeld && (path == e.path || isAncestor(path, e.path)))
             continue;
         // In document order a block's descendants follow it: the last one taken is the only
         // ancestor to look for.
         if (!doomed.empty() && isAncestor(doomed.back(), path))
             continue;
+        if (insideTable(path)) {
+            const Node *node = document::nodeAt(page, path);
+            if (node && node->delta && node->type != "table/cell" && node->textLength() > 0)
+                out.operations.push_back(Operation::deleteText(path, 0, node->textLength()));
+            continue;
+        }
         doomed.push_back(path);
     }
     // The last block's children move under the first.
-    if (firstStays && e.path != s.path && !isAncestor(e.path, s.path)) {
+    if (firstStays && !lastHeld && e.path != s.path && !isAncestor(e.path, s.path)) {
         document::NodeList moved;
         for (const auto &child : last->children)
             moved.push_back(child->clone(true));
@@ -1324,6 +2081,9 @@ bool BlockEditorView::insertText(const QString &text)
     transaction.add(Operation::insertText(at.path, at.offset, text, attributes));
     transaction.selectionAfter = Selection::caret({at.path, at.offset + text.size()});
     transaction.reason = QStringLiteral("typing");
+    if (const auto held = m_layouts.find(node->id);
+        selection->isCollapsed() && held != m_layouts.end() && m_indexOfId.count(node->id))
+        m_typedBlock = std::pair(node->id, held->second->height);
     applyEdit(std::move(transaction));
     // Rules close on a space or on a marker's last character.
     const std::optional<Selection> after = m_controller->state().selection();
@@ -1345,7 +2105,7 @@ void BlockEditorView::applyInputRules(const Path &path, qsizetype caret)
     Transaction rule;
     rule.reason = QStringLiteral("input rule");
     // Block rules: a paragraph's first characters and a space.
-    if (node->type == "paragraph" && before.endsWith(QLatin1Char(' '))) {
+    if (node->type == "paragraph" && before.endsWith(QLatin1Char(' ')) && tableItemOf(path) < 0) {
         const QString typed = before.chopped(1);
         std::unique_ptr<Node> turned;
         const auto make = [&](document::TextBlockKind kind) {
@@ -1490,6 +2250,11 @@ bool BlockEditorView::deleteBackward(bool word)
     const int index = itemIndexOf(at.path);
     if (index <= 0)
         return true;
+    // After a table the caret goes into its last cell; the table stays.
+    if (const auto into = tableEdge(index - 1, true)) {
+        setCaret(into->path, into->offset, false);
+        return true;
+    }
     const Item &previous = *m_items[std::size_t(index - 1)];
     Transaction t;
     if (!isText(*previous.node)) {
@@ -1560,6 +2325,9 @@ bool BlockEditorView::splitBlock()
     auto selection = m_controller->state().selection();
     if (!selection)
         return false;
+    // A cell holds one paragraph: Enter breaks its line.
+    if (tableItemOf(selection->head.path) >= 0 && tableItemOf(selection->anchor.path) >= 0)
+        return insertText(QStringLiteral("\n"));
     const Node &page = m_controller->state().document().page();
     Transaction t;
     const Position at = deletingSelection(page, *selection, t);
@@ -1629,6 +2397,8 @@ bool BlockEditorView::nest(bool in)
     if (!selection)
         return false;
     const Position at = selection->head;
+    if (const int table = tableItemOf(at.path); table >= 0)
+        return moveInTable(in ? Qt::Key_Tab : Qt::Key_Backtab, false, table, at.path);
     const Node &page = m_controller->state().document().page();
     const Node *node = document::nodeAt(page, at.path);
     if (!node)
@@ -1723,6 +2493,129 @@ bool BlockEditorView::undoRedo(bool redo)
     return true;
 }
 
+bool BlockEditorView::copySelection()
+{
+    const auto &selection = m_controller->state().selection();
+    if (!selection || selection->isCollapsed())
+        return false;
+    QGuiApplication::clipboard()->setText(
+        document::selectedPlainText(m_controller->state().document().page(), *selection));
+    return true;
+}
+
+namespace {
+
+bool isInsideTable(const Node &page, const Path &path)
+{
+    const Node *at = &page;
+    for (const int index : path) {
+        if (index < 0 || std::size_t(index) >= at->children.size())
+            return false;
+        at = at->children[std::size_t(index)].get();
+        if (at->type == "table")
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+bool BlockEditorView::cutSelection()
+{
+    const auto selection = m_controller->state().selection();
+    if (!selection || m_options.readOnly)
+        return false;
+    const Node &page = m_controller->state().document().page();
+    if (!selection->isCollapsed()) {
+        copySelection();
+        Transaction t;
+        t.selectionAfter = Selection::caret(deletingSelection(page, *selection, t));
+        t.reason = QStringLiteral("cut");
+        applyEdit(std::move(t));
+        return true;
+    }
+    // A caret cuts its whole block, but a table's cells stay.
+    const Path path = selection->head.path;
+    const Node *node = document::nodeAt(page, path);
+    if (!node || isInsideTable(page, path))
+        return true;
+    QGuiApplication::clipboard()->setText(node->delta ? document::selectedPlainText(page, Selection{{path, 0}, {path, node->textLength()}})
+                                                      : QString());
+    const int index = itemIndexOf(path);
+    const Item *previous = index > 0 ? m_items[std::size_t(index - 1)].get() : nullptr;
+    Transaction t;
+    t.reason = QStringLiteral("cut");
+    t.add(Operation::deleteNodes(path));
+    Position caret{path, 0};
+    if (path.size() == 1 && page.children.size() == 1) {
+        // The only block: one empty paragraph stays.
+        t.add(Operation::insertNode({0}, document::paragraphNode()));
+    } else if (previous && previous->node->delta && previous->node->textLength() > 0) {
+        caret = Position{previous->path, previous->node->textLength()};
+    } else {
+        const Node *parent = path.size() > 1 ? document::nodeAt(page, Path(path.begin(), path.end() - 1)) : &page;
+        const bool followed = parent && std::size_t(path.back()) + 1 < parent->children.size();
+        if (!followed && previous)
+            caret = Position{previous->path, previous->node->textLength()};
+    }
+    t.selectionAfter = Selection::caret(caret);
+    applyEdit(std::move(t));
+    ensureCaretVisible();
+    return true;
+}
+
+bool BlockEditorView::pastePlainText(const QString &pasted)
+{
+    const auto selection = m_controller->state().selection();
+    if (!selection || m_options.readOnly || pasted.isEmpty())
+        return selection.has_value() && !m_options.readOnly;
+    QString text = pasted;
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    // A cell holds one paragraph: pasted lines break its line.
+    if (lines.size() == 1 || (tableItemOf(selection->start().path) >= 0 && tableItemOf(selection->end().path) >= 0))
+        return insertText(text);
+    const Node &page = m_controller->state().document().page();
+    // What follows the caret once the range is gone moves to the end of the last pasted line.
+    const Position &s = selection->start();
+    const Position &e = selection->end();
+    const Node *first = document::nodeAt(page, s.path);
+    const Node *last = document::nodeAt(page, e.path);
+    if (!first || !last || (selection->isCollapsed() && !isText(*first)))
+        return false;
+    Delta tail;
+    if (isText(*first) && last->delta)
+        tail = last->delta->slice(e.offset, last->textLength() - e.offset);
+    Transaction t;
+    const Position at = deletingSelection(page, *selection, t);
+    const document::Attributes attributes =
+        first->delta && isText(*first) ? first->delta->attributesAt(s.offset) : document::Attributes();
+    if (tail.length() > 0)
+        t.add(Operation::deleteText(at.path, at.offset, tail.length()));
+    if (!lines.front().isEmpty())
+        t.add(Operation::insertText(at.path, at.offset, lines.front(), attributes));
+    document::NodeList blocks;
+    for (qsizetype i = 1; i < lines.size(); ++i) {
+        auto paragraph = document::paragraphNode();
+        Delta delta;
+        if (!lines[i].isEmpty())
+            delta.insert(0, lines[i], nullptr);
+        if (i + 1 == lines.size())
+            delta.insert(delta.length(), tail);
+        paragraph->delta = std::move(delta);
+        blocks.push_back(std::move(paragraph));
+    }
+    Path after = at.path;
+    ++after.back();
+    t.add(Operation::insertNodes(after, std::move(blocks)));
+    after.back() += int(lines.size()) - 2;
+    t.selectionAfter = Selection::caret({after, lines.back().size()});
+    t.reason = QStringLiteral("paste");
+    applyEdit(std::move(t));
+    ensureCaretVisible();
+    return true;
+}
+
 bool BlockEditorView::selectAll()
 {
     if (m_items.empty())
@@ -1767,6 +2660,14 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
         selection = m_controller->state().selection();
     }
     const Position head = selection->head;
+    if (const int table = tableItemOf(head.path); table >= 0) {
+        if (!extend && !selection->isCollapsed() && (key == Qt::Key_Left || key == Qt::Key_Right)) {
+            const Position to = key == Qt::Key_Left ? selection->start() : selection->end();
+            setCaret(to.path, to.offset, false);
+            return true;
+        }
+        return moveInTable(key, extend, table, head.path);
+    }
     const int index = itemIndexOf(head.path);
     if (index < 0)
         return false;
@@ -1795,7 +2696,10 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
             }
             setCaret(head.path, to, extend);
         } else if (index > 0) {
-            setCaret(m_items[std::size_t(index - 1)]->path, endOf(index - 1), extend);
+            if (const auto into = tableEdge(index - 1, true))
+                setCaret(into->path, into->offset, extend);
+            else
+                setCaret(m_items[std::size_t(index - 1)]->path, endOf(index - 1), extend);
         }
         return true;
     case Qt::Key_Right:
@@ -1811,7 +2715,10 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
             }
             setCaret(head.path, to, extend);
         } else if (index + 1 < int(m_items.size())) {
-            setCaret(m_items[std::size_t(index + 1)]->path, 0, extend);
+            if (const auto into = tableEdge(index + 1, false))
+                setCaret(into->path, into->offset, extend);
+            else
+                setCaret(m_items[std::size_t(index + 1)]->path, 0, extend);
         }
         return true;
     case Qt::Key_Home:
@@ -1861,6 +2768,12 @@ bool BlockEditorView::moveCaret(int key, bool extend, bool word)
             }
             if (other >= int(m_items.size())) {
                 setCaret(head.path, text.size(), extend);
+                return true;
+            }
+            if (const auto into = tableEdge(other, up)) {
+                const qreal goal = m_goalX;
+                setCaret(into->path, up ? into->offset : 0, extend);
+                m_goalX = goal;
                 return true;
             }
             const Layout &next = layoutFor(other);

@@ -15,13 +15,16 @@
 #include <QUrl>
 #include <QKeyCombination>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
+
 class QTextLayout;
+class QVariantAnimation;
 
 namespace theme {
 struct AppColors;
@@ -30,6 +33,7 @@ struct AppColors;
 namespace editor {
 
 class UnifiedEditorController;
+struct InlineChip;
 
 // Heights by index with prefix sums in O(log n).
 class HeightIndex final {
@@ -64,6 +68,8 @@ public:
         std::function<void()> onChanged; // after every applied transaction
         // The document's mentions after a mention was deleted whole.
         std::function<void(const QList<mention_text::MentionSpan> &)> onMentionsChanged;
+        // A tapped mention chip's item; none: mention chips are not tappable.
+        std::function<void(const mention_text::MentionSpan &)> onMentionTapped;
         // Files dropped on an editable view; none: a drop is refused.
         std::function<void(const QList<QUrl> &)> onFilesDropped;
     };
@@ -91,6 +97,15 @@ public:
     }
     // Scrolls so the top-level block at `index` is first on screen.
     void jumpToBlock(int index);
+    // Scrolls the top-level block at `index` into sight over the reveal motion (at once when
+    // motion is reduced); a block already in sight stays where it is.
+    void revealBlock(int index);
+    // Compact: the box's height (192 by default) as the view asks for it, changes animated.
+    void setCompactHeight(int height);
+    [[nodiscard]] QSize sizeHint() const override;
+    [[nodiscard]] bool caretBlinks() const { return m_blink.isActive(); }
+    // How far each compact fade shows, 0 to 1.
+    [[nodiscard]] std::pair<qreal, qreal> fadeOpacities() const { return {m_fadeShown[0], m_fadeShown[1]}; }
     [[nodiscard]] int itemCount() const { return int(m_items.size()); }
     [[nodiscard]] int layoutsHeld() const { return int(m_layouts.size()); }
     [[nodiscard]] int layoutsMade() const { return m_layoutsMade; }
@@ -104,6 +119,17 @@ public:
     [[nodiscard]] const QString &placeholder() const { return m_options.placeholder; }
     [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
     bool selectAll();
+    // Plain text through the system clipboard: a copy needs a range; a cut of a caret takes its
+    // whole block (never one inside a table); a paste of several lines makes a paragraph of each.
+    bool copySelection();
+    // Screen readers read the blocks as one text, a line each: offsets in it and back.
+    [[nodiscard]] QString accessibleText() const;
+    [[nodiscard]] int accessibleOffsetOf(const document::Position &position) const;
+    [[nodiscard]] std::optional<document::Position> accessiblePosition(int offset) const;
+    [[nodiscard]] QRect accessibleCharacterRect(int offset) const; // in the viewport
+    [[nodiscard]] int accessibleOffsetAt(QPoint viewportPoint) const;
+    bool cutSelection();
+    bool pastePlainText(const QString &text);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -120,6 +146,7 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
     [[nodiscard]] QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
     bool event(QEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
@@ -130,6 +157,7 @@ public:
 
 private:
     void rebuildItems();
+    [[nodiscard]] std::vector<qsizetype> accessibleStarts() const;
     [[nodiscard]] QMarginsF computePadding() const;
     // After a transaction or undo: items, heights, scroll, repaint; an edit is told to the host.
     void changed(bool edited = true);
@@ -138,15 +166,39 @@ private:
     [[nodiscard]] qreal textWidth(int index) const;
     [[nodiscard]] qreal textLeft(int index) const;
     void updateScrollRange();
+    // The item of a top-level block, with the blocks above it laid out; -1 for none.
+    int layOutUpTo(int topIndex);
     void pruneLayouts() const;
-    void paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors,
-                   const QMarginsF &padding) const;
+    void paintItem(QPainter &p, int index, qreal top, const theme::AppColors &colors, const QMarginsF &padding,
+                   const QRect &dirty) const;
     [[nodiscard]] int itemIndexOf(const std::vector<int> &path) const;
     [[nodiscard]] std::optional<std::pair<int, int>> hitItem(QPointF viewportPoint) const;
     [[nodiscard]] std::optional<PositionHit> hitTest(QPointF viewportPoint) const;
+    [[nodiscard]] const InlineChip *chipAt(QPointF viewportPoint) const;
+
+    // tables: a caret in a cell's paragraph, Tab between cells, columns resized by their borders,
+    // a row or a column added by the buttons beside the grid
+    struct TextPlace {
+        const QTextLayout *text = nullptr;
+        QPointF origin; // in the viewport
+        int item = -1;
+    };
+    [[nodiscard]] std::optional<TextPlace> textPlace(const std::vector<int> &path) const;
+    [[nodiscard]] qreal itemTop(int index) const; // in the viewport
+    [[nodiscard]] int tableItemOf(const std::vector<int> &cellPath) const;
+    [[nodiscard]] std::vector<qreal> columnWidths(int index) const;
+    void layOutTable(int index, Layout &layout, const QString &preedit) const;
+    enum class TablePart { none, addRow, addColumn, border };
+    [[nodiscard]] std::pair<TablePart, int> tablePartAt(int index, QPointF viewportPoint) const;
+    bool moveInTable(int key, bool extend, int tableIndex, const std::vector<int> &cellPath);
+    // A table's first or last cell's start or end, for a caret coming from beside it.
+    [[nodiscard]] std::optional<document::Position> tableEdge(int index, bool last) const;
+    void addTableLine(int index, bool row);
+    void finishResize();
     void setCaret(const std::vector<int> &path, qsizetype offset, bool extend);
     void ensureCaretVisible();
     void restartBlink();
+    void fadeTo(int edge, bool shown);
     void autoScrollTick();
 
     // editing
@@ -185,9 +237,26 @@ private:
     qint64 m_lastDoubleClick = 0;
     QBasicTimer m_blink;
     QBasicTimer m_autoScroll;
+    std::optional<std::pair<std::uint64_t, qreal>> m_typedBlock; // its id and height before the edit
     std::optional<document::Json> m_pending; // marks for the next typed text at a collapsed caret
     QMarginsF m_padding;
     mutable QRgb m_ink = 0; // the text colour the last frame was painted in
+    struct TableResize {
+        int item = -1;
+        int column = 0;
+        qreal pressX = 0;
+        qreal startWidth = 0;
+        qreal width = 0;
+    };
+    std::optional<TableResize> m_resize;
+    std::pair<int, int> m_hoverBorder{-1, -1}; // a table item and the column whose right border the pointer is on
+    int m_hoverTable = -1;
+    int m_compactHeight = 192;
+    qreal m_shownHeight = 192;
+    QVariantAnimation *m_heightMotion = nullptr;
+    std::array<qreal, 2> m_fadeShown{0, 0}; // top, bottom
+    std::array<bool, 2> m_fadeWanted{false, false};
+    std::array<QVariantAnimation *, 2> m_fadeMotion{nullptr, nullptr};
     int m_anchorItem = 0;
     qreal m_anchorOffset = 0;
 };

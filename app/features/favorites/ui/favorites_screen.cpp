@@ -1,5 +1,6 @@
 #include "app/features/favorites/ui/favorites_screen.h"
 
+#include "app/components/dragdrop/ui/row_drop_slots.h"
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/state/toast_notifier.h"
@@ -11,6 +12,8 @@
 #include "app/components/pickers/ui/favorite_row.h"
 #include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
+#include "app/components/swipe/ui/swipe_action_row.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/favorites/state/favorites_page_rules.h"
 #include "app/features/favorites/state/favorites_store.h"
@@ -31,6 +34,12 @@ namespace {
 constexpr int kFavoritesColumnWidth = 720;
 constexpr auto kRemoveUndoFor = std::chrono::seconds(6);
 constexpr char32_t kStarOutlined = 0xE83A;
+constexpr char32_t kStarFilled = 0xE5F9;
+
+QString rowKey(const Favorite &favorite)
+{
+    return models::enumNameText(favorite.type) + QLatin1Char(':') + favorite.entityId;
+}
 
 } // namespace
 
@@ -87,6 +96,33 @@ FavoritesScreen::FavoritesScreen(ts::Container &container, QWidget *parent)
     m_rows->setSpacing(2);
     m_rows->addStretch(1);
     scroll->setWidget(m_listPage);
+    m_slots = new dragdrop::RowDropSlots(
+        m_listPage,
+        {[this](QPoint at) {
+             const QList<QWidget *> rows = rowWidgets();
+             for (int i = 0; i < rows.size(); ++i)
+                 if (rows.at(i)->geometry().contains(at))
+                     return i;
+             return -1;
+         },
+         [this](int row) {
+             const QList<QWidget *> rows = rowWidgets();
+             return row >= 0 && row < rows.size() ? rows.at(row)->geometry() : QRect();
+         }},
+        [](const dragdrop::Payload &payload, qsizetype position,
+           const QStringList &) -> std::optional<dragdrop::Change> {
+            const auto *drag = std::any_cast<FavoriteRowDrag>(&payload);
+            // Next to itself a row stays where it is: no line.
+            if (!drag || position == drag->from || position == drag->from + 1)
+                return std::nullopt;
+            return dragdrop::Change(int(position));
+        },
+        [this](const dragdrop::Payload &payload, const dragdrop::Change &change) {
+            const auto *drag = std::any_cast<FavoriteRowDrag>(&payload);
+            const auto *position = std::any_cast<int>(&change);
+            if (drag && position && drag->from < m_items.size() && rowKey(m_items.at(drag->from).favorite) == drag->key)
+                dropRow(drag->from, *position);
+        });
     m_stack->addWidget(scroll);
 
     outer->addWidget(structure::centredPage(column), 1);
@@ -135,9 +171,15 @@ void FavoritesScreen::rebuildRows()
 {
     while (m_rows->count() > 1) {
         QLayoutItem *item = m_rows->takeAt(0);
-        delete item->widget();
+        // Later: a removal may come from inside the row's own swipe or menu.
+        if (QWidget *row = item->widget()) {
+            row->hide();
+            row->deleteLater();
+        }
         delete item;
     }
+    const theme::Theme *theme = theme::themeOf(this);
+    const QColor dangerColor = (theme ? *theme : theme::buildLightTheme()).scheme.error;
     for (int i = 0; i < m_items.size(); ++i) {
         const FavoriteDisplayItem &item = m_items.at(i);
         pickers::FavoriteRow::Inputs inputs;
@@ -149,8 +191,22 @@ void FavoritesScreen::rebuildRows()
             inputs.onMoveUp = [this, i] { moveFavorite(i, i - 1); };
         if (i + 1 < m_items.size())
             inputs.onMoveDown = [this, i] { moveFavorite(i, i + 1); };
-        auto *row = new pickers::FavoriteRow(m_container, std::move(inputs), m_listPage);
-        m_rows->insertWidget(i, row);
+        const QString key = rowKey(item.favorite);
+        inputs.payloadFor = [key](int index) -> std::optional<dragdrop::Payload> {
+            return dragdrop::Payload(FavoriteRowDrag{key, index});
+        };
+        auto *row = new pickers::FavoriteRow(m_container, std::move(inputs));
+        row->setObjectName(key);
+        // Pulled from the end towards the start, the row is removed.
+        swipe::RowSwipeAction remove;
+        remove.icon = kStarFilled;
+        remove.background = dangerColor;
+        remove.label = QStringLiteral("Remove from favorites");
+        remove.handler = [this, i] { removeFavoriteWithUndo(i); };
+        auto *swiped = new swipe::SwipeActionRow(row, remove, std::nullopt);
+        swiped->setObjectName(QStringLiteral("dismiss-") + key);
+        swiped->setParent(m_listPage);
+        m_rows->insertWidget(i, swiped);
     }
 }
 
@@ -161,6 +217,22 @@ void FavoritesScreen::open(int index)
     const auto navigator = m_container.read(entities::entityNavigatorProvider);
     if (navigator && navigator->push)
         navigator->push(m_items.at(index).route);
+}
+
+QList<QWidget *> FavoritesScreen::rowWidgets() const
+{
+    QList<QWidget *> rows;
+    for (int i = 0; i < m_rows->count(); ++i)
+        if (QWidget *row = m_rows->itemAt(i)->widget())
+            rows.append(row);
+    return rows;
+}
+
+void FavoritesScreen::dropRow(int from, int position)
+{
+    const int to = from < position ? position - 1 : position;
+    if (to != from)
+        moveFavorite(from, to);
 }
 
 void FavoritesScreen::moveFavorite(int from, int to)

@@ -1,6 +1,7 @@
 #pragma once
 // "/favorites": the pinned items whose items are loaded, as rows that open them, move up and
-// down and are removed with a 6 s Undo. Every order sent names every favourite: those no row
+// down or by their handle on the window's drag layer, and are removed (from the menu, or a
+// swipe from the end) with a 6 s Undo. Every order sent names every favourite: those no row
 // shows keep their places.
 
 #include "app/features/favorites/state/resolved_favorites.h"
@@ -12,11 +13,20 @@
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace dragdrop {
+class RowDropSlots;
+}
 namespace structure {
 class PageHeader;
 }
 
 namespace favorites {
+
+// What a row dragged by its handle carries: its key and where it was.
+struct FavoriteRowDrag {
+    QString key;
+    int from = 0;
+};
 
 class FavoritesScreen final : public QWidget {
 public:
@@ -29,7 +39,13 @@ public:
     [[nodiscard]] structure::PageHeader *header() const { return m_header; }
     [[nodiscard]] const QList<FavoriteDisplayItem> &items() const { return m_items; }
 
+    [[nodiscard]] dragdrop::RowDropSlots *dropSlots() const { return m_slots; }
+    // The row widgets in order, each a swipe row round its favourite row.
+    [[nodiscard]] QList<QWidget *> rowWidgets() const;
+
     void moveFavorite(int from, int to);
+    // A row dragged from `from` and dropped at `position` of the list (0 … count).
+    void dropRow(int from, int position);
     void removeFavoriteWithUndo(int index);
     void open(int index);
 
@@ -46,6 +62,7 @@ private:
     QWidget *m_empty;
     QWidget *m_listPage;
     QVBoxLayout *m_rows;
+    dragdrop::RowDropSlots *m_slots = nullptr;
     toolkit::state::AsyncValue<QList<models::Favorite>> m_state = toolkit::state::AsyncValue<QList<models::Favorite>>::loading();
     QList<FavoriteDisplayItem> m_items;
     Shown m_shown = Shown::loading;

@@ -1,9 +1,7 @@
 #include "app/features/projects/ui/item_pages.h"
 
-#include "app/components/loading/ui/delayed_skeleton.h"
-#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/logo/ui/empty_state_view.h"
-#include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/projects/ui/item_routes.h"
 #include "toolkit/router/router.h"
@@ -17,7 +15,6 @@ namespace {
 
 constexpr char32_t kProjectGoneGlyph = 0xF0601; // folder off
 constexpr char32_t kAreaGoneGlyph = 0xF0601;
-const theme::TextStyle kTitle{28, 900, -0.7, 1.05, {}};
 
 QWidget *centred(logo::EmptyStateView *view, const QString &name)
 {
@@ -32,27 +29,9 @@ QWidget *centred(logo::EmptyStateView *view, const QString &name)
 
 } // namespace
 
-QWidget *itemLoadingPage(const QString &title, int rows)
+QWidget *itemLoadingPage(const QString &title)
 {
-    auto *page = new QWidget;
-    page->setObjectName(QStringLiteral("itemLoadingPage"));
-    auto *layout = new QVBoxLayout(page);
-    layout->setContentsMargins(20, 20, 20, 0);
-    layout->setSpacing(16);
-    auto *heading = new theme::TextLabel(title, kTitle);
-    heading->setObjectName(QStringLiteral("itemLoadingTitle"));
-    heading->setMaxLines(2);
-    heading->setWordWrap(true);
-    layout->addWidget(heading);
-    loading::SkeletonRow row;
-    row.leading = loading::SkeletonLeading::circle;
-    row.leadingSize = 20;
-    row.titleWidth = 220;
-    row.subtitleWidth = 60;
-    row.padding = QMarginsF(0, 8, 0, 8);
-    layout->addWidget(loading::skeletonListView(title, row, rows));
-    layout->addStretch(1);
-    return page;
+    return new loading::ListLoadingPlaceholder({title, std::nullopt, std::nullopt});
 }
 
 QWidget *projectNotFoundPage(toolkit::state::Container &container)

@@ -12,7 +12,7 @@ namespace projects {
 
 inline const QString kLoadingTitle = QStringLiteral("Loading…");
 
-[[nodiscard]] QWidget *itemLoadingPage(const QString &title, int rows = 5);
+[[nodiscard]] QWidget *itemLoadingPage(const QString &title);
 // "Project not found" with "Go back": back when the router can, else to "/tasks/today".
 [[nodiscard]] QWidget *projectNotFoundPage(toolkit::state::Container &container);
 [[nodiscard]] QWidget *areaNotFoundPage();

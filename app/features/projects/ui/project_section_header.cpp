@@ -1,6 +1,7 @@
 #include "app/features/projects/ui/project_section_header.h"
 
 #include "app/components/controls/ui/glyph_button.h"
+#include "app/components/controls/ui/inline_rename_field.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
@@ -265,22 +266,6 @@ bool ProjectSectionHeader::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_actions && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
         updateActions();
-    if (watched == m_editor) {
-        if (event->type() == QEvent::KeyPress) {
-            const auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_Escape) {
-                cancelRename();
-                return true;
-            }
-            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-                commitRename();
-                return true;
-            }
-        } else if (event->type() == QEvent::FocusOut) {
-            // Tapping outside saves.
-            QTimer::singleShot(0, this, [this] { commitRename(); });
-        }
-    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -294,12 +279,17 @@ void ProjectSectionHeader::startRename()
     if (m_editor)
         return;
     m_clickWait->stop();
-    auto *editor = new QLineEdit(m_section.name, this);
+    // Tapping outside saves.
+    controls::InlineRenameFieldInputs inputs;
+    inputs.initialText = m_section.name;
+    inputs.onCommit = [this](const QString &) { commitRename(); };
+    inputs.onCancel = [this] { cancelRename(); };
+    inputs.outside = models::InlineRenameOutside::save;
+    auto *editor = new controls::InlineRenameField(std::move(inputs), this);
     editor->setObjectName(QStringLiteral("sectionRenameField"));
     editor->setFont(kSectionName.font());
     editor->setFrame(false);
     editor->selectAll();
-    editor->installEventFilter(this);
     m_editor = editor;
     placeChildren();
     editor->show();
@@ -319,7 +309,6 @@ void ProjectSectionHeader::commitRename()
     const QString typed = m_editor->text().trimmed();
     QLineEdit *editor = m_editor;
     m_editor = nullptr;
-    editor->removeEventFilter(this);
     editor->hide();
     editor->deleteLater();
     setFocus(Qt::OtherFocusReason);
@@ -333,8 +322,6 @@ void ProjectSectionHeader::cancelRename()
         return;
     QLineEdit *editor = m_editor;
     m_editor = nullptr;
-    editor->removeEventFilter(this);
-    editor->setText(m_section.name);
     editor->hide();
     editor->deleteLater();
     setFocus(Qt::OtherFocusReason);

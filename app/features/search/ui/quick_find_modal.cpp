@@ -14,12 +14,16 @@
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/pickers/state/search_match.h"
 #include "app/components/quick_find/ui/quick_find_list.h"
+#include "app/components/quick_find/ui/quick_find_row_delegate.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/structure/ui/flow_layout.h"
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/structure/ui/key_cap.h"
 #include "app/components/theme/state/theme_mode_units.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/core/api/api_error.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/navigation/ui/app_router.h"
@@ -35,11 +39,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTimer>
+#include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 namespace search {
@@ -60,6 +67,10 @@ constexpr char32_t kCommandGlyph = 0xE15F; // chevron_right
 constexpr char32_t kOfflineGlyph = 0xE173; // cloud_off
 constexpr char32_t kFailedGlyph = 0xE238; // error_outline
 constexpr char32_t kRecentGlyph = 0xE314; // history
+constexpr char32_t kCompletedOffGlyph = 0xF634;
+constexpr char32_t kCompletedOnGlyph = 0xF635;
+constexpr char32_t kArchivedOffGlyph = 0xEE82;
+constexpr char32_t kArchivedOnGlyph = 0xF56F;
 
 QString routeOf(const char *route)
 {
@@ -99,6 +110,19 @@ QCoro::Task<> createUntitledNote(ts::Container *container)
         feedback::showFailureToast(container->notifier(feedback::currentToastProvider), std::current_exception());
     }
 }
+
+// The body between the field and the footer, square and opaque: a keystroke's repaint of the
+// rows stops here instead of going through the panel, its shadow and the page beneath.
+class PanelBody final : public QStackedWidget {
+public:
+    explicit PanelBody(QWidget *parent) : QStackedWidget(parent) { setAttribute(Qt::WA_OpaquePaintEvent); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QPainter(this).fillRect(event->rect(), theme::appColorsOf(this).surfaceRaised);
+    }
+};
 
 // A key cap and the word for what the key does.
 QWidget *keyHint(const QString &key, const QString &word, QWidget *parent)
@@ -182,6 +206,9 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     setObjectName(QStringLiteral("quickFindModal"));
     setAccessibleName(QStringLiteral("Quick find"));
     setAttribute(Qt::WA_TranslucentBackground);
+    m_heightAnimation = new QVariantAnimation(this);
+    connect(m_heightAnimation, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant &value) { setFixedHeight(value.toInt() + 2 * kShadowRoom); });
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kShadowRoom + 1, kShadowRoom + 1, kShadowRoom + 1, kShadowRoom + 1);
     column->setSpacing(0);
@@ -192,6 +219,15 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     options.onChanged = [this](const QString &text) { textChanged(text); };
     m_field = new overlay::AppSearchField(options, this);
     m_field->setObjectName(QStringLiteral("quickFindField"));
+    // Its icon in line with the rows' icons.
+    m_field->setContentsMargins(12, 2, 6, 2);
+    // The clear button keeps its room while hidden, so the first keystroke does not make the
+    // field, and the panel with it, grow.
+    if (auto *clearButton = m_field->findChild<QToolButton *>(QStringLiteral("searchClear"))) {
+        QSizePolicy policy = clearButton->sizePolicy();
+        policy.setRetainSizeWhenHidden(true);
+        clearButton->setSizePolicy(policy);
+    }
     m_field->lineEdit()->installEventFilter(this);
     column->addWidget(m_field);
     column->addWidget(new structure::HairlineDivider(this));
@@ -200,6 +236,17 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     m_chips->setObjectName(QStringLiteral("quickFindChips"));
     auto *chipFlow = new structure::FlowLayout(m_chips, 6, 6);
     chipFlow->setContentsMargins(12, 8, 12, 4);
+    ts::Container *state = &m_container;
+    auto *completed = new controls::ChoiceChip(
+        QStringLiteral("Include completed"), false,
+        [state] { state->notifier(includeCompletedTasksProvider).flip(); }, m_chips);
+    completed->setIcons(kCompletedOffGlyph, kCompletedOnGlyph);
+    chipFlow->addWidget(completed);
+    auto *archived = new controls::ChoiceChip(
+        QStringLiteral("Include archived"), false, [state] { state->notifier(includeArchivedProvider).flip(); },
+        m_chips);
+    archived->setIcons(kArchivedOffGlyph, kArchivedOnGlyph);
+    chipFlow->addWidget(archived);
     m_chips->hide();
     column->addWidget(m_chips);
 
@@ -214,7 +261,7 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     recentHeader->addWidget(recentTitle, 1);
     auto *clear = new QPushButton(QStringLiteral("Clear"), m_recents);
     clear->setObjectName(QStringLiteral("quickFindClearRecents"));
-    clear->setFlat(true);
+    theme::setButtonVariant(clear, theme::ButtonVariant::text);
     clear->setFocusPolicy(Qt::TabFocus);
     connect(clear, &QPushButton::clicked, this,
             [this] { m_container.notifier(recentSearchesProvider).clear(); });
@@ -231,7 +278,7 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     m_degraded->hide();
     column->addWidget(m_degraded);
 
-    m_body = new QStackedWidget(this);
+    m_body = new PanelBody(this);
     m_list = new quick_find::QuickFindList(m_body);
     m_list->setObjectName(QStringLiteral("quickFindList"));
     m_list->setContentsMargins(6, 6, 6, 6);
@@ -264,6 +311,8 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
     messageColumn->addWidget(m_retry, 0, Qt::AlignHCenter);
     messageColumn->addStretch(1);
     m_body->addWidget(m_message);
+    // The body takes what the panel's height leaves; the parts above it keep their own.
+    m_body->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Ignored);
     column->addWidget(m_body, 1);
 
     column->addWidget(new structure::HairlineDivider(this));
@@ -282,12 +331,16 @@ QuickFindModal::QuickFindModal(ts::Container &container, overlay::Surface &surfa
         rebuild();
     });
     m_watch.on(searchResultsProvider, [this](const ts::AsyncValue<SearchResponse> &) { rebuild(); });
-    m_watch.on(includeCompletedTasksProvider, [this](bool) { rebuild(); }, false);
-    m_watch.on(includeArchivedProvider, [this](bool) { rebuild(); }, false);
-    m_watch.on(searchFilterProvider, [this](const std::optional<QString> &) { rebuild(); }, false);
+    // Each chip follows only its own option; the results follow all three through the filtered unit.
+    m_watch.on(includeCompletedTasksProvider, [completed](bool on) { completed->setChipSelected(on); });
+    m_watch.on(includeArchivedProvider, [archived](bool on) { archived->setChipSelected(on); });
+    m_watch.on(searchFilterProvider, [this](const std::optional<QString> &filter) {
+        for (controls::ChoiceChip *chip : std::as_const(m_kindChips))
+            chip->setChipSelected(filter == chip->property("kind").toString());
+    });
     m_watch.on(filteredSearchResultsProvider, [this](const ts::AsyncValue<QList<SearchResult>> &) { rebuild(); });
     surface.setInitialFocus(m_field->lineEdit());
-    applyHeight();
+    applyHeight(false);
 }
 
 QuickFindModal::Mode QuickFindModal::mode() const
@@ -337,11 +390,14 @@ void QuickFindModal::textChanged(const QString &text)
     m_selected = 0;
     const bool searches = !text.isEmpty() && !text.startsWith(QLatin1Char('>'));
     m_container.notifier(searchQueryProvider).set(searches ? text : QString());
-    const QColor iconColor = mode() == Mode::commands ? theme::appColorsOf(this).text
-                                                      : theme::appColorsOf(this).textMuted;
-    if (auto *icon = m_field->findChild<QLabel *>())
-        icon->setPixmap(icons::pixmap(mode() == Mode::commands ? kCommandGlyph : overlay::kGlyphSearch, 18,
-                                      iconColor, devicePixelRatioF()));
+    const bool commands = mode() == Mode::commands;
+    if (commands != m_commandIcon) {
+        m_commandIcon = commands;
+        const QColor iconColor = commands ? theme::appColorsOf(this).text : theme::appColorsOf(this).textMuted;
+        if (auto *icon = m_field->findChild<QLabel *>())
+            icon->setPixmap(icons::pixmap(commands ? kCommandGlyph : overlay::kGlyphSearch, 18, iconColor,
+                                          devicePixelRatioF()));
+    }
     rebuild();
 }
 
@@ -368,57 +424,61 @@ void QuickFindModal::buildRecents(const QStringList &recents)
         delete item;
     }
     for (const QString &query : recents) {
-        auto *chip = new QPushButton(icons::icon(kRecentGlyph, 14, theme::appColorsOf(this).textMuted), query,
-                                     m_recentChips);
-        chip->setObjectName(QStringLiteral("quickFindRecentChip"));
-        chip->setFocusPolicy(Qt::TabFocus);
-        connect(chip, &QPushButton::clicked, this, [this, query] {
+        auto *chip = new controls::ChoiceChip(query, false, [this, query] {
             m_field->setText(query);
             m_field->lineEdit()->setCursorPosition(int(query.size()));
             textChanged(query);
             m_field->lineEdit()->setFocus(Qt::OtherFocusReason);
-        });
+        }, m_recentChips);
+        chip->setObjectName(QStringLiteral("quickFindRecentChip"));
+        chip->setIcons(kRecentGlyph);
         flow->addWidget(chip);
+        // Made while the dialog may be showing already.
+        chip->show();
     }
 }
 
-void QuickFindModal::buildChips(const QStringList &kinds)
+void QuickFindModal::buildKindChips(const QStringList &kinds)
 {
+    if (kinds == m_chipKinds)
+        return;
+    m_chipKinds = kinds;
     auto *flow = static_cast<structure::FlowLayout *>(m_chips->layout());
-    // Later: the tapped chip may be the caller.
-    while (QLayoutItem *item = flow->takeAt(0)) {
+    // Later: the tapped chip may be the caller. The two switches stay.
+    while (flow->count() > 2) {
+        QLayoutItem *item = flow->takeAt(2);
         item->widget()->hide();
         item->widget()->deleteLater();
         delete item;
     }
+    m_kindChips.clear();
     ts::Container *container = &m_container;
-    const auto add = [flow](QWidget *chip) {
-        flow->addWidget(chip);
-        chip->show();
-    };
-    add(new controls::ChoiceChip(QStringLiteral("Include completed"),
-                                             container->read(includeCompletedTasksProvider),
-                                             [container] { container->notifier(includeCompletedTasksProvider).flip(); },
-                                             m_chips));
-    add(new controls::ChoiceChip(QStringLiteral("Include archived"), container->read(includeArchivedProvider),
-                                             [container] { container->notifier(includeArchivedProvider).flip(); },
-                                             m_chips));
     const std::optional<QString> filter = container->read(searchFilterProvider);
     for (const QString &kind : kinds) {
-        const bool selected = filter == kind;
-        add(new controls::ChoiceChip(entities::entityKindPluralLabel(kind), selected,
-                                                 [container, kind, selected] {
-                                                     auto &notifier = container->notifier(searchFilterProvider);
-                                                     if (selected)
-                                                         notifier.clear();
-                                                     else
-                                                         notifier.set(kind);
-                                                 },
-                                                 m_chips));
+        auto *chip = new controls::ChoiceChip(
+            entities::entityKindPluralLabel(kind), filter == kind,
+            [container, kind] {
+                auto &notifier = container->notifier(searchFilterProvider);
+                if (container->read(searchFilterProvider) == kind)
+                    notifier.clear();
+                else
+                    notifier.set(kind);
+            },
+            m_chips);
+        chip->setProperty("kind", kind);
+        flow->addWidget(chip);
+        chip->show();
+        m_kindChips.append(chip);
     }
 }
 
 void QuickFindModal::rebuild()
+{
+    rebuildBody();
+    applyHeight(true);
+}
+
+void QuickFindModal::rebuildBody()
 {
     const Mode current = mode();
     const bool chips = current == Mode::search && !m_container.read(searchQueryProvider).isEmpty();
@@ -458,9 +518,7 @@ void QuickFindModal::rebuild()
         for (const SearchResult &result : response.value().results)
             if (!unfilteredKinds.contains(result.entityType))
                 unfilteredKinds.append(result.entityType);
-        buildChips(unfilteredKinds);
-    } else if (m_chips->layout()->count() == 0) {
-        buildChips({});
+        buildKindChips(unfilteredKinds);
     }
     if (response.isLoading() || filtered.isLoading()) {
         // The previous results or error stay until the new ones arrive.
@@ -565,9 +623,11 @@ void QuickFindModal::runCommand(const PaletteCommand &command)
     } else if (command.id == QLatin1String("create_note")) {
         toolkit::async::runDetached(createUntitledNote(container), QStringLiteral("[QuickFind] create note"));
     } else if (command.id == QLatin1String("toggle_dark_mode")) {
-        auto &mode = container->notifier(theme::themeModeProvider);
-        mode.set(container->read(theme::themeModeProvider) == theme::ThemeMode::dark ? theme::ThemeMode::light
-                                                                                      : theme::ThemeMode::dark);
+        const theme::ThemeMode next = container->read(theme::themeModeProvider) == theme::ThemeMode::dark
+                                          ? theme::ThemeMode::light
+                                          : theme::ThemeMode::dark;
+        toolkit::async::runDetached(container->notifier(theme::themeModeProvider).setMode(next),
+                                    QStringLiteral("[QuickFind] theme"));
     } else if (command.id == QLatin1String("toggle_ai_panel")) {
         panels::toggleAssistantPanel(*container);
     }
@@ -642,7 +702,7 @@ bool QuickFindModal::eventFilter(QObject *watched, QEvent *event)
 void QuickFindModal::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    applyHeight();
+    applyHeight(false);
     if (!m_opened) {
         m_opened = true;
         // After the first frame: a fresh query, the focus in the field.
@@ -657,22 +717,72 @@ void QuickFindModal::showEvent(QShowEvent *event)
     }
 }
 
-void QuickFindModal::applyHeight()
+int QuickFindModal::panelMaxHeight() const
 {
     const QWidget *host = parentWidget() ? parentWidget()->window() : window();
     const int available = host ? host->height() - kWindowMargin : kMaxHeight;
-    setFixedHeight(std::clamp(available, kMinHeight, kMaxHeight) + 2 * kShadowRoom);
-    const int width = host ? std::min(kMaxWidth, host->width() - 32) : kMaxWidth;
-    setFixedWidth(std::max(width, 280) + 2 * kShadowRoom);
+    return std::clamp(available, kMinHeight, kMaxHeight);
 }
 
-void QuickFindModal::paintEvent(QPaintEvent *)
+int QuickFindModal::panelTargetHeight() const
+{
+    // What the parts above and below the body ask for, at the panel's inner width.
+    const QMargins margins = layout()->contentsMargins();
+    const int inner = width() - margins.left() - margins.right();
+    int natural = 0;
+    for (int i = 0; i < layout()->count(); ++i) {
+        QLayoutItem *item = layout()->itemAt(i);
+        if (item->widget() == m_body || item->isEmpty())
+            continue;
+        natural += item->hasHeightForWidth() ? item->heightForWidth(inner) : item->sizeHint().height();
+    }
+    if (m_body->currentWidget() == m_list) {
+        const QMargins list = m_list->contentsMargins();
+        natural += m_list->rowModel().rowCount() * quick_find::QuickFindRowDelegate::kRowHeight + list.top()
+                   + list.bottom() + 2 * m_list->frameWidth();
+    } else if (QWidget *page = m_body->currentWidget()) {
+        natural += page->sizeHint().height();
+    }
+    natural += margins.top() + margins.bottom() - 2 * kShadowRoom;
+    return std::clamp(natural, kMinHeight, panelMaxHeight());
+}
+
+int QuickFindModal::panelHeight() const
+{
+    return height() - 2 * kShadowRoom;
+}
+
+void QuickFindModal::applyHeight(bool animate)
+{
+    const QWidget *host = parentWidget() ? parentWidget()->window() : window();
+    const int width = host ? std::min(kMaxWidth, host->width() - 32) : kMaxWidth;
+    setFixedWidth(std::max(width, 280) + 2 * kShadowRoom);
+    const int target = panelTargetHeight();
+    if (!animate || !isVisible()) {
+        m_heightAnimation->stop();
+        setFixedHeight(target + 2 * kShadowRoom);
+        return;
+    }
+    if (m_heightAnimation->state() == QAbstractAnimation::Running ? m_heightAnimation->endValue().toInt() == target
+                                                                  : panelHeight() == target)
+        return;
+    m_heightAnimation->stop();
+    m_heightAnimation->setStartValue(panelHeight());
+    m_heightAnimation->setEndValue(target);
+    lifecycle::playOrSettle(*m_heightAnimation, theme::tokensOf(this).motion.resize);
+}
+
+void QuickFindModal::paintEvent(QPaintEvent *event)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
     const QRectF panel = QRectF(rect()).adjusted(kShadowRoom, kShadowRoom, -kShadowRoom, -kShadowRoom);
-    overlay::paintShadows(p, panel, kRadius, colors.shadowLarge);
+    // The shadow lies outside the panel: a repaint within its square inside (the field as one
+    // types) has none of it to draw.
+    const QRect inside = panel.adjusted(kRadius, kRadius, -kRadius, -kRadius).toAlignedRect();
+    if (!inside.contains(event->rect()))
+        overlay::paintShadows(p, panel, kRadius, colors.shadowLarge);
     p.setPen(QPen(colors.border, 1));
     p.setBrush(colors.surfaceRaised);
     p.drawRoundedRect(panel.adjusted(0.5, 0.5, -0.5, -0.5), kRadius, kRadius);

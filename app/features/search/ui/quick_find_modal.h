@@ -21,6 +21,9 @@ namespace overlay {
 class AppSearchField;
 class Surface;
 } // namespace overlay
+namespace controls {
+class ChoiceChip;
+}
 namespace quick_find {
 class QuickFindList;
 }
@@ -69,6 +72,8 @@ public:
     [[nodiscard]] quick_find::QuickFindList *list() const { return m_list; }
     // The labels of the visible commands or quick actions, in their order.
     [[nodiscard]] QStringList commandLabels() const;
+    // The panel's height without the room round it for the shadow.
+    [[nodiscard]] int panelHeight() const;
 
     void runCommand(const PaletteCommand &command);
     void openResult(const models::SearchResult &result);
@@ -85,12 +90,16 @@ private:
     void moveSelection(int delta);
     void hoverRow(int index, QPoint position);
     void rebuild();
+    void rebuildBody();
     void showBody(QWidget *page);
     void showMessage(const QString &text, char32_t icon, bool retry);
     void buildRecents(const QStringList &recents);
-    // The two switches, then one chip per kind of the unfiltered results.
-    void buildChips(const QStringList &kinds);
-    void applyHeight();
+    // One chip per kind of the unfiltered results, after the two switches.
+    void buildKindChips(const QStringList &kinds);
+    // The panel grows or shrinks to its content, within the window's room.
+    void applyHeight(bool animate);
+    [[nodiscard]] int panelMaxHeight() const;
+    [[nodiscard]] int panelTargetHeight() const;
     [[nodiscard]] QList<PaletteCommand> currentCommands() const;
     [[nodiscard]] QString location() const;
 
@@ -98,6 +107,8 @@ private:
     overlay::Surface &m_surface;
     overlay::AppSearchField *m_field;
     QWidget *m_chips;
+    QStringList m_chipKinds;
+    QList<controls::ChoiceChip *> m_kindChips;
     QWidget *m_recents;
     QWidget *m_recentChips;
     QLabel *m_degraded;
@@ -116,6 +127,7 @@ private:
     QList<models::SearchResult> m_shownResults;
     bool m_shownSomething = false;
     bool m_opened = false;
+    bool m_commandIcon = false;
     std::optional<bool> m_assistantAvailable;
     HoverSelectionGuard m_hover;
     toolkit::state::Watch m_watch; // last

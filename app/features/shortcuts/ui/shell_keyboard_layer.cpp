@@ -127,12 +127,13 @@ bool ShellKeyboardLayer::holdsFocus(const QWidget *focus) const
 bool ShellKeyboardLayer::eventFilter(QObject *watched, QEvent *event)
 {
     // A text field would keep some of the bindings for itself (Ctrl+K deletes to the end of the
-    // line); inside the layer the bindings win.
+    // line); inside the layer the bindings win, except over keys an editor binds itself.
     if (event->type() == QEvent::ShortcutOverride) {
         auto *key = static_cast<QKeyEvent *>(event);
         auto *focus = qobject_cast<QWidget *>(watched);
         if (focus && focus == QApplication::focusWidget() && holdsFocus(focus) && focus::isEditingTextAt(focus)
-            && shellShortcutFor(key->key(), key->modifiers())) {
+            && shellShortcutFor(key->key(), key->modifiers())
+            && !focus::claimsKey(focus, QKeyCombination(key->modifiers(), Qt::Key(key->key())))) {
             event->ignore();
             return true;
         }
@@ -173,9 +174,11 @@ void ShellKeyboardLayer::run(int index)
         return;
     case ShellIntent::toggleDarkMode: {
         haptic();
-        auto &mode = m_container.notifier(theme::themeModeProvider);
-        mode.set(m_container.read(theme::themeModeProvider) == theme::ThemeMode::dark ? theme::ThemeMode::light
-                                                                                        : theme::ThemeMode::dark);
+        const theme::ThemeMode next = m_container.read(theme::themeModeProvider) == theme::ThemeMode::dark
+                                          ? theme::ThemeMode::light
+                                          : theme::ThemeMode::dark;
+        toolkit::async::runDetached(m_container.notifier(theme::themeModeProvider).setMode(next),
+                                    QStringLiteral("[Shortcuts] theme"));
         return;
     }
     case ShellIntent::toggleSidebar:

@@ -2,6 +2,7 @@
 
 #include "app/features/favorites/state/favorite_mark.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
+#include "app/features/tags/state/tag_screen_rules.h"
 
 #include <QHash>
 
@@ -9,8 +10,6 @@ namespace sidebar {
 
 namespace {
 
-constexpr char32_t kTagsIcon = 0xF353;
-constexpr char32_t kTagsSelectedIcon = 0xE570;
 constexpr int kProjectSlotIndent = 16;
 constexpr int kSubprojectSlotIndent = 32;
 
@@ -175,13 +174,40 @@ void appendAreas(QList<SidebarRow> &rows, const SidebarInputs &in)
     add(rows, RowKind::addArea, QStringLiteral("addArea"), SidebarSection::areas).label = QStringLiteral("Add area");
 }
 
+void appendTags(QList<SidebarRow> &rows, const SidebarInputs &in)
+{
+    header(rows, SidebarSection::tags, QStringLiteral("Tags"), in.config).hasManageAction = true;
+    if (in.tags.isEmpty()) {
+        add(rows, RowKind::tagsEmpty, QStringLiteral("tags:empty"), SidebarSection::tags).label =
+            QStringLiteral("Tags you add appear here");
+        return;
+    }
+    const QString prefix = QStringLiteral("/tags/");
+    const std::optional<QString> open =
+        in.location.startsWith(prefix) ? std::optional<QString>(in.location.mid(prefix.size())) : std::nullopt;
+    for (const models::Tag &tag : tags::sidebarTags(in.tags)) {
+        SidebarRow &row = add(rows, RowKind::tag, QStringLiteral("tag:") + tag.id, SidebarSection::tags);
+        row.id = tag.id;
+        row.label = tag.name;
+        row.color = tag.color;
+        row.count = tag.usageCount;
+        row.route = prefix + tag.id;
+        row.selected = open && *open == tag.id;
+    }
+    if (const std::optional<QString> all = tags::sidebarAllTagsLabel(in.tags)) {
+        SidebarRow &row = add(rows, RowKind::tagsAll, QStringLiteral("tags:all"), SidebarSection::tags);
+        row.label = *all;
+        row.route = QStringLiteral("/tags");
+    }
+}
+
 } // namespace
 
 QList<SidebarRow> sidebarRows(const SidebarInputs &in)
 {
     QList<SidebarRow> rows;
     // Every row of the tree, with its slots, and the rest: no row is moved while the list grows.
-    qsizetype estimate = 48 + in.favorites.size() + in.filters.size();
+    qsizetype estimate = 48 + in.favorites.size() + in.filters.size() + tags::kSidebarTagRows + 2;
     if (const QList<models::AreaWithProjects> *areas = in.areas.valueOrNull())
         for (const models::AreaWithProjects &area : *areas) {
             estimate += 2 + 2 * area.projects.size();
@@ -235,14 +261,8 @@ QList<SidebarRow> sidebarRows(const SidebarInputs &in)
                 QStringLiteral("Click + to create a filter");
     }
 
-    if (in.config.isItemVisible(SidebarItem::tags)) {
-        SidebarRow &tags = add(rows, RowKind::tags, QStringLiteral("tags"));
-        tags.label = QStringLiteral("Tags");
-        tags.icon = kTagsIcon;
-        tags.selectedIcon = kTagsSelectedIcon;
-        tags.route = QStringLiteral("/tags");
-        tags.selected = isAtOrBelow(in.location, tags.route);
-    }
+    if (in.config.isItemVisible(SidebarItem::tags))
+        appendTags(rows, in);
 
     header(rows, SidebarSection::areas, QStringLiteral("Areas"), in.config);
     appendAreas(rows, in);
@@ -253,6 +273,7 @@ bool differsInCountsOnly(const SidebarInputs &before, const SidebarInputs &after
 {
     return before.location == after.location && before.config == after.config && before.order == after.order
            && before.today == after.today && before.favorites == after.favorites && before.filters == after.filters
+           && before.tags == after.tags
            && before.areas == after.areas && before.standaloneProjects == after.standaloneProjects
            && before.allProjects == after.allProjects;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The sidebar's scrolling list as plain rows: the pinned destinations, the favourites, "Views",
-// the saved filters, the tags entry and the areas with their projects, sub-projects and drop
+// the saved filters, the most used tags and the areas with their projects, sub-projects and drop
 // slots. The painted view lays these out and draws them; everything a row shows and does is
 // decided here, from the units' values.
 
@@ -10,6 +10,7 @@
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/models/area.h"
 #include "app/models/pinned_filter.h"
+#include "app/models/tag.h"
 #include "toolkit/state/async_value.h"
 #include "toolkit/time/local_date.h"
 
@@ -34,7 +35,9 @@ enum class RowKind {
     favorite,
     filter,
     filterEmpty, // "Click + to create a filter"
-    tags,
+    tag,       // one of the most used tags
+    tagsAll,   // "All 10 tags"
+    tagsEmpty, // "Tags you add appear here"
     areasLoading,
     areasError,
     area,
@@ -72,6 +75,7 @@ struct SidebarRow {
     std::optional<SidebarSection> heads;
     bool expanded = true;
     bool hasCreateAction = false;
+    bool hasManageAction = false; // the tags header's "Manage tags"
 
     // A favourite: its item (kind and, in `id`, the entity id), whether it is a done task, and its
     // leading emoji, shown in place of the glyph.
@@ -113,6 +117,7 @@ struct SidebarInputs {
     navigation::NavBadges badges;
     QList<favorites::FavoriteDisplayItem> favorites;
     QList<models::PinnedFilter> filters;
+    QList<models::Tag> tags; // empty while loading or failed
     toolkit::state::AsyncValue<QList<models::AreaWithProjects>> areas;
     CountsByKey taskCounts;   // open tasks per project
     ProjectProgressMap progress;

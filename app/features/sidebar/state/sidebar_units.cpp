@@ -6,6 +6,7 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/organize/state/move_destinations.h"
 #include "app/features/projects/state/project_units.h"
+#include "app/features/tags/state/tag_units.h"
 #include "app/features/tasks/state/task_list_units.h"
 
 namespace sidebar {
@@ -42,6 +43,8 @@ const ts::ComputedUnit<SidebarInputs> sidebarInputsProvider(
         in.favorites = ref.watch(favorites::resolvedFavoritesProvider);
         if (in.config.isItemVisible(SidebarItem::savedFilters))
             in.filters = listOrEmpty(ref.watch(storage::pinnedFiltersProvider));
+        if (in.config.isItemVisible(SidebarItem::tags))
+            in.tags = listOrEmpty(ref.watch(tags::tagsProvider));
         in.areas = ref.watch(storage::areasWithProjectsProvider);
         in.taskCounts = ref.watch(navigation::projectTaskCountsProvider);
         // The server's counts once they have a value; the local tallies meanwhile.

@@ -6,6 +6,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/pickers/state/swatch_palette.h"
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
@@ -52,6 +53,8 @@ constexpr char32_t kListDragIndicator = dragdrop::DragHandle::kGlyph;
 constexpr char32_t kListError = 0xE238;
 constexpr char32_t kListRefresh = 0xE514;
 constexpr char32_t kListAreaFallback = 0xF091;
+constexpr char32_t kListManage = 0xF36E;
+constexpr int kListTagDot = 8;
 
 QFont fontOf(qreal size, int weight)
 {
@@ -144,6 +147,8 @@ SidebarList::~SidebarList()
     m_dragEnd.cancel();
     for (QVariantAnimation *animation : std::as_const(m_reveals))
         animation->stop();
+    for (QVariantAnimation *animation : std::as_const(m_tagFades))
+        animation->stop();
 }
 
 // ---- rows and layout -----------------------------------------------------------------------
@@ -192,7 +197,8 @@ int SidebarList::heightOf(const SidebarRow &row) const
 {
     switch (row.kind) {
     case RowKind::destination:
-    case RowKind::tags:
+    case RowKind::tag:
+    case RowKind::tagsAll:
         return kDestinationHeight;
     case RowKind::divider:
         return kListDividerHeight;
@@ -202,6 +208,7 @@ int SidebarList::heightOf(const SidebarRow &row) const
     case RowKind::filter:
         return kListFavoriteHeight;
     case RowKind::filterEmpty:
+    case RowKind::tagsEmpty:
     case RowKind::noAreaHeading:
         return kListLineHeight;
     case RowKind::areasLoading:
@@ -313,6 +320,31 @@ void SidebarList::startReveal(SidebarSection section, bool open)
     animation->setStartValue(from);
     animation->setEndValue(open ? 1.0 : 0.0);
     animation->setDuration(int(kRevealDuration.count() * std::abs((open ? 1.0 : 0.0) - from)));
+    lifecycle::playOrSettle(*animation);
+}
+
+void SidebarList::startTagFade(int index, bool in)
+{
+    if (index < 0 || index >= m_rows.size() || m_rows.at(index).kind != RowKind::tag)
+        return;
+    const QString key = m_rows.at(index).key;
+    QVariantAnimation *animation = m_tagFades.value(key);
+    if (!animation) {
+        animation = new QVariantAnimation(this);
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, key](const QVariant &value) {
+            m_tagFade.insert(key, value.toDouble());
+            const int at = indexOfKey(key);
+            if (at >= 0)
+                repaintRow(at);
+        });
+        m_tagFades.insert(key, animation);
+    }
+    const qreal from = m_tagFade.value(key, in ? 0.0 : 1.0);
+    const qreal to = in ? 1.0 : 0.0;
+    animation->stop();
+    animation->setStartValue(from);
+    animation->setEndValue(to);
+    animation->setDuration(int(kTagFade.count() * std::abs(to - from)));
     lifecycle::playOrSettle(*animation);
 }
 
@@ -436,8 +468,12 @@ QRect SidebarList::partRect(int index, RowPart part) const
         return row.kind == RowKind::favorite ? atRight(2) : QRect();
     case RowPart::filterMore:
         return row.kind == RowKind::filter ? atRight(2) : QRect();
+    case RowPart::tagMore:
+        return row.kind == RowKind::tag ? atRight(2) : QRect();
     case RowPart::createFilter:
         return row.kind == RowKind::sectionHeader && row.hasCreateAction ? atRight(2 + target) : QRect();
+    case RowPart::manageTags:
+        return row.kind == RowKind::sectionHeader && row.hasManageAction ? atRight(2 + target) : QRect();
     case RowPart::retry:
         if (row.kind != RowKind::areasError)
             return {};
@@ -454,14 +490,16 @@ RowPart SidebarList::partAt(int index, QPoint viewportPos) const
         return RowPart::none;
     const SidebarRow &row = m_rows.at(index);
     const bool hovered = index == m_hovered;
-    for (RowPart part : {RowPart::handle, RowPart::createFilter, RowPart::chevron, RowPart::addButton,
-                         RowPart::removeFavorite, RowPart::filterMore, RowPart::retry}) {
+    for (RowPart part : {RowPart::handle, RowPart::createFilter, RowPart::manageTags, RowPart::chevron,
+                         RowPart::addButton, RowPart::removeFavorite, RowPart::filterMore, RowPart::tagMore,
+                         RowPart::retry}) {
         const QRect r = partRect(index, part);
         if (r.isNull() || !r.contains(viewportPos))
             continue;
         // The hover buttons exist only while the pointer is over their row.
         const bool hoverOnly = part == RowPart::handle || part == RowPart::addButton
-                               || part == RowPart::removeFavorite || part == RowPart::filterMore;
+                               || part == RowPart::removeFavorite || part == RowPart::filterMore
+                               || part == RowPart::tagMore;
         if (hoverOnly && !hovered)
             continue;
         if (part == RowPart::handle && m_draggingKey == row.key)
@@ -472,6 +510,7 @@ RowPart SidebarList::partAt(int index, QPoint viewportPos) const
     case RowKind::divider:
     case RowKind::slot:
     case RowKind::filterEmpty:
+    case RowKind::tagsEmpty:
     case RowKind::noAreaHeading:
     case RowKind::areasLoading:
     case RowKind::areasError:
@@ -566,17 +605,18 @@ void SidebarList::paintEvent(QPaintEvent *event)
             p.setFont(theme::TextStyle{11, 700, 0.8, 1.2}.font());
             p.setPen(colors.textSubtle);
             int right = box.right() - 2 - target;
-            if (row.hasCreateAction)
+            if (row.hasCreateAction || row.hasManageAction)
                 right -= target;
             drawElided(p, QRect(box.left() + 10, box.top(), right - box.left() - 10, box.height()), row.label.toUpper());
             if (row.hasCreateAction)
                 iconButton(RowPart::createFilter, kListAdd, colors.textSecondary, colors.text);
+            if (row.hasManageAction)
+                iconButton(RowPart::manageTags, kListManage, colors.textSecondary, colors.text);
             const bool open = row.heads ? isSectionOpen(*row.heads) : row.expanded;
             drawGlyph(p, open ? kListChevronDown : kListChevronRight, partRect(i, RowPart::chevron), 16, colors.textSubtle, dpr);
             break;
         }
-        case RowKind::destination:
-        case RowKind::tags: {
+        case RowKind::destination: {
             fillBox(row.selected);
             if (row.selected) {
                 p.setPen(Qt::NoPen);
@@ -641,6 +681,47 @@ void SidebarList::paintEvent(QPaintEvent *event)
                 iconButton(RowPart::filterMore, kListMore, colors.textSecondary, colors.text);
             break;
         }
+        case RowKind::tag: {
+            fillBox(row.selected);
+            const QColor dot = pickers::itemColorOrDefault(row.color.value_or(QString()));
+            p.setPen(Qt::NoPen);
+            p.setBrush(dot);
+            const int left = box.left() + 8 + (kListIcon + 4 - kListTagDot) / 2;
+            p.drawEllipse(QRectF(left, box.center().y() - kListTagDot / 2.0, kListTagDot, kListTagDot));
+            // The count gives way to the actions button as the pointer comes, and back as it goes.
+            const qreal shown = m_tagFade.value(row.key, 0.0);
+            const QRect more = partRect(i, RowPart::tagMore);
+            int right = box.right() - 10;
+            p.setFont(fontOf(12, 500));
+            const QString count = QString::number(row.count);
+            const int countWidth = p.fontMetrics().horizontalAdvance(count);
+            if (shown < 1) {
+                p.setOpacity(1 - shown);
+                p.setPen(colors.textMuted);
+                p.drawText(QRect(right - countWidth, box.top(), countWidth, box.height()), Qt::AlignRight | Qt::AlignVCenter,
+                           count);
+                p.setOpacity(1);
+            }
+            if (shown > 0) {
+                p.setOpacity(shown);
+                iconButton(RowPart::tagMore, kListMore, colors.textSecondary, colors.text);
+                p.setOpacity(1);
+            }
+            right = std::min(right - countWidth, more.left()) - 4;
+            p.setFont(fontOf(13.5, row.selected ? 700 : 500));
+            p.setPen(colors.text);
+            const int textLeft = left + kListTagDot + 10;
+            drawElided(p, QRect(textLeft, box.top(), right - textLeft, box.height()), row.label);
+            break;
+        }
+        case RowKind::tagsAll:
+            fillBox(false);
+            p.setFont(fontOf(13, 500));
+            p.setPen(hovered ? colors.text : colors.textSecondary);
+            drawElided(p, QRect(box.left() + 8 + kListIcon + 4 + 8, box.top(), box.width() - kListIcon - 30, box.height()),
+                       row.label);
+            break;
+        case RowKind::tagsEmpty:
         case RowKind::filterEmpty:
             p.setFont(fontOf(12, 400));
             p.setPen(colors.textFaint);
@@ -788,6 +869,10 @@ void SidebarList::setHovered(int index, RowPart part)
     const int before = m_hovered;
     m_hovered = index;
     m_hoveredPart = part;
+    if (index != before) {
+        startTagFade(before, false);
+        startTagFade(index, true);
+    }
     repaintRow(before);
     if (index != before)
         repaintRow(index);
@@ -845,7 +930,11 @@ void SidebarList::showToolTipAt(QPoint viewportPos, QPoint globalPos)
             tip = QStringLiteral("Remove ") + row.label + QStringLiteral(" from favorites");
             break;
         case RowPart::filterMore:
+        case RowPart::tagMore:
             tip = row.label + QStringLiteral(" actions");
+            break;
+        case RowPart::manageTags:
+            tip = QStringLiteral("Manage tags");
             break;
         case RowPart::createFilter:
             tip = QStringLiteral("Create filter");
@@ -973,6 +1062,16 @@ void SidebarList::pressPart(int index, RowPart part)
         if (m_hooks.createFilter)
             m_hooks.createFilter();
         return;
+    case RowPart::tagMore: {
+        const QRect box = boxOf(index);
+        if (m_hooks.tagMenu)
+            m_hooks.tagMenu(row, box.isEmpty() ? QPoint() : viewport()->mapToGlobal(box.bottomLeft()));
+        return;
+    }
+    case RowPart::manageTags:
+        if (m_hooks.manageTags)
+            m_hooks.manageTags();
+        return;
     case RowPart::retry:
         if (m_hooks.retryAreas)
             m_hooks.retryAreas();
@@ -1057,7 +1156,8 @@ void SidebarList::keyPressEvent(QKeyEvent *event)
     const auto choosable = [this](int i) {
         const RowKind kind = m_rows.at(i).kind;
         return !isHiddenBody(i) && kind != RowKind::divider && kind != RowKind::slot
-               && kind != RowKind::filterEmpty && kind != RowKind::noAreaHeading && kind != RowKind::areasLoading;
+               && kind != RowKind::filterEmpty && kind != RowKind::tagsEmpty && kind != RowKind::noAreaHeading
+               && kind != RowKind::areasLoading;
     };
     if (key == Qt::Key_Down || key == Qt::Key_Up) {
         const int step = key == Qt::Key_Down ? 1 : -1;

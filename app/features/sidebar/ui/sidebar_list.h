@@ -35,7 +35,8 @@ struct TreeDragPayload {
 };
 
 // The parts of a row a press can land on.
-enum class RowPart { none, row, handle, chevron, addButton, removeFavorite, filterMore, createFilter, retry };
+enum class RowPart { none, row, handle, chevron, addButton, removeFavorite, filterMore, createFilter, retry, tagMore,
+                     manageTags };
 
 struct SidebarListHooks {
     std::function<void(const SidebarRow &)> open;
@@ -48,6 +49,10 @@ struct SidebarListHooks {
     std::function<void(const SidebarRow &)> add; // "Add project", "Add sub-project"
     std::function<void(const SidebarRow &)> removeFavorite;
     std::function<void()> createFilter;
+    // A tag row's actions button; the global lower left corner of the row (the origin before
+    // the row is laid out).
+    std::function<void(const SidebarRow &, QPoint)> tagMenu;
+    std::function<void()> manageTags;
     std::function<void()> addArea;
     std::function<void()> retryAreas;
     // A tree row dropped on a slot of its level: the siblings' new order.
@@ -72,6 +77,7 @@ public:
     static constexpr std::chrono::milliseconds kLongPress{500};
     static constexpr std::chrono::milliseconds kRevealDuration{200};
     static constexpr std::chrono::milliseconds kPlaceholderDelay{150};
+    static constexpr std::chrono::milliseconds kTagFade{150};
 
     explicit SidebarList(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~SidebarList() override;
@@ -97,6 +103,8 @@ public:
     [[nodiscard]] bool isSectionOpen(SidebarSection section) const;
     [[nodiscard]] int paintedRowCount() const { return m_paintedRows; }
     [[nodiscard]] bool placeholderShown() const { return m_placeholderShown; }
+    // How far a tag row has turned from its count to its actions button, 0 ... 1.
+    [[nodiscard]] qreal tagActionsShown(const QString &key) const { return m_tagFade.value(key, 0.0); }
 
     // What a press on the part does (the accessible press and the tests).
     void pressPart(int index, RowPart part);
@@ -129,6 +137,7 @@ private:
     void setHovered(int index, RowPart part);
     void repaintRow(int index);
     void startReveal(SidebarSection section, bool open);
+    void startTagFade(int index, bool in);
     void followConfiguredSections();
     void beginTreeDrag(int index, QPoint viewportPos);
     [[nodiscard]] std::optional<dragdrop::DropHit> resolveProjectAt(const TreeDragPayload &project, QPoint areaPos);
@@ -165,6 +174,9 @@ private:
     QHash<int, bool> m_open;
     QHash<int, qreal> m_reveal;
     QHash<int, QVariantAnimation *> m_reveals;
+    // A tag row's count and actions button cross-fade by the row's key.
+    QHash<QString, qreal> m_tagFade;
+    QHash<QString, QVariantAnimation *> m_tagFades;
     toolkit::time::Timer m_hold;
     toolkit::time::Timer m_placeholder;
     toolkit::state::Subscription m_dragEnd;

@@ -15,6 +15,7 @@ bool pressable(RowKind kind)
     case RowKind::divider:
     case RowKind::slot:
     case RowKind::filterEmpty:
+    case RowKind::tagsEmpty:
     case RowKind::noAreaHeading:
     case RowKind::areasLoading:
         return false;
@@ -35,8 +36,12 @@ QString nameOf(const SidebarRow &row)
         return projectAccessibleName(row);
     case RowKind::favorite:
     case RowKind::filter:
-    case RowKind::tags:
         return row.selected ? row.label + QStringLiteral(", Selected") : row.label;
+    case RowKind::tag: {
+        const QString counted = row.label + QStringLiteral(", ") + QString::number(row.count)
+                                + (row.count == 1 ? QStringLiteral(" item") : QStringLiteral(" items"));
+        return row.selected ? counted + QStringLiteral(", Selected") : counted;
+    }
     case RowKind::areasError:
         return row.label + QStringLiteral(", Try again");
     default:

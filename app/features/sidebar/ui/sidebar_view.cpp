@@ -26,6 +26,7 @@
 #include "app/features/sidebar/ui/sidebar_footer.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
 #include "app/features/sidebar/ui/sidebar_search_button.h"
+#include "app/features/tags/ui/tag_dialogs.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>
@@ -218,6 +219,11 @@ void SidebarView::wireList()
     };
     hooks.menu = [this](const SidebarRow &row, QPoint global) { openMenu(row, global); };
     hooks.filterMenu = [this](const SidebarRow &row, QPoint global) { openMenu(row, global); };
+    hooks.tagMenu = [this](const SidebarRow &row, QPoint global) { openMenu(row, global); };
+    hooks.manageTags = [this] {
+        if (m_navigate && m_location != QStringLiteral("/tags"))
+            m_navigate(QStringLiteral("/tags"));
+    };
     hooks.toggleNode = [state](const SidebarRow &row) {
         run(
             [](ts::Container *c, QString id, bool collapse) -> QCoro::Task<> {
@@ -345,6 +351,9 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
             "[Sidebar] filter menu");
         return;
     }
+    case RowKind::tag:
+        tagMenu(row, global);
+        return;
     case RowKind::area: {
         const std::optional<models::AreaWithProjects> area = areaOf(row.id);
         if (!area || !sidebarActions().areaMenu)
@@ -365,6 +374,36 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
     default:
         return;
     }
+}
+
+void SidebarView::tagMenu(const SidebarRow &row, QPoint global)
+{
+    std::optional<models::Tag> tag;
+    for (const models::Tag &each : m_inputs.tags)
+        if (each.id == row.id)
+            tag = each;
+    if (!tag)
+        return;
+    run(
+        [](SidebarView *self, toolkit::async::Lifetime::Guard guard, ts::Container *state, QPoint global,
+           models::Tag tag) -> QCoro::Task<> {
+            const theme::AppColors colors = theme::appColorsOf(self);
+            QCoro::Task<std::optional<QString>> asking =
+                contextMenuAt(self, global,
+                              {menuEntry(0xF00D, QStringLiteral("Rename…"), QStringLiteral("edit")),
+                               menuEntry(0xF353, QStringLiteral("Manage tags"), QStringLiteral("manage")),
+                               menuEntry(0xE1BB, QStringLiteral("Delete"), QStringLiteral("delete"), colors.accent)});
+            const std::optional<QString> chosen = co_await std::move(asking);
+            if (!guard || !chosen)
+                co_return;
+            if (*chosen == QStringLiteral("edit"))
+                co_await tags::openTagEditDialog(self, *state, tag);
+            else if (*chosen == QStringLiteral("manage") && self->m_navigate)
+                self->m_navigate(QStringLiteral("/tags"));
+            else if (*chosen == QStringLiteral("delete"))
+                (void)co_await tags::deleteTagWithConfirmation(self, *state, tag);
+        }(this, m_lifetime.guard(), &m_container, global, *tag),
+        "[Sidebar] tag menu");
 }
 
 void SidebarView::projectMenu(const SidebarRow &row, QPoint global)

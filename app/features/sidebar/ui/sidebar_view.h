@@ -52,6 +52,8 @@ private:
     void wireList();
     void openGoTo();
     void openMenu(const SidebarRow &row, QPoint global);
+    // Rename, the tags screen, delete.
+    void tagMenu(const SidebarRow &row, QPoint global);
     void projectMenu(const SidebarRow &row, QPoint global);
     void treeDrop(const SidebarRow &slot, TreeLevel level, const QString &draggedId, const QStringList &order);
     void projectMove(const QString &projectId, const organize::DropAction &action);

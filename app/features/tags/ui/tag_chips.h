@@ -9,6 +9,27 @@
 
 namespace tags {
 
+// One tag as a chip: its colour's dot on the colour at 15 % (the theme's chip fill without
+// colour). Dense: 12 px regular, inset 6 × 2, radius 4; else 11 px medium, inset 8 × 4, radius 6.
+// It has no tap action of its own.
+class TagChip final : public QWidget {
+public:
+    TagChip(models::Tag tag, bool dense, QWidget *parent = nullptr);
+
+    void setTag(models::Tag tag);
+    [[nodiscard]] const models::Tag &tag() const { return m_tag; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override { return sizeHint(); }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    models::Tag m_tag;
+    bool m_dense;
+};
+
 class TagChipList final : public QWidget {
 public:
     TagChipList(QList<models::Tag> tags, int maximum, QWidget *parent = nullptr);

@@ -7,7 +7,9 @@
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
+#include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
+#include "app/features/tags/ui/tag_chips.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
@@ -31,6 +33,7 @@ using models::TagContents;
 namespace {
 
 constexpr int kPageColumnWidth = 720;
+constexpr int kHeaderPadding = 4; // in line with the groups' icons
 constexpr char32_t kChevron = 0xF63B;
 
 const QList<TagContentItem> &itemsOf(const TagContents &contents, const QString &kind)
@@ -231,13 +234,15 @@ TagContentsPage::TagContentsPage(ts::Container &container, QString tagId, QWidge
     header.title = tagPageTitle(std::nullopt, std::nullopt);
     header.back = structure::PageHeader::BackConfig{QStringLiteral("/tasks/today"), false};
     header.sidebarRoom = true;
-    m_header = new structure::PageHeader(container, header, this);
-    outer->addWidget(m_header);
+    header.horizontalPadding = kHeaderPadding;
 
     auto *column = new QWidget(this);
     column->setMaximumWidth(kPageColumnWidth);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(16, 0, 16, 16);
+    // The header stands in the groups' column, as on the other pages of one column.
+    m_header = new structure::PageHeader(container, header, column);
+    columnLayout->addWidget(m_header);
     m_stack = new QStackedWidget(column);
     columnLayout->addWidget(m_stack);
 
@@ -302,11 +307,7 @@ TagContentsPage::TagContentsPage(ts::Container &container, QString tagId, QWidge
     connect(m_list, &QListView::activated, this, [this](const QModelIndex &index) { openRow(index.row()); });
     m_stack->addWidget(m_list);
 
-    auto *centre = new QHBoxLayout;
-    centre->addStretch(1);
-    centre->addWidget(column, 100);
-    centre->addStretch(1);
-    outer->addLayout(centre, 1);
+    outer->addWidget(structure::centredPage(column), 1);
 
     m_watch.on(tagsProvider, [this](const ts::AsyncValue<QList<models::Tag>> &value) {
         m_tag.reset();
@@ -342,11 +343,21 @@ TagContentsPage::~TagContentsPage() = default;
 
 void TagContentsPage::refresh()
 {
-    structure::PageHeader::Inputs header;
-    header.title = tagPageTitle(m_tag, m_contents);
-    header.back = structure::PageHeader::BackConfig{QStringLiteral("/tasks/today"), false};
-    header.sidebarRoom = true;
-    m_header->titleLabel()->setText(header.title);
+    const QString title = tagPageTitle(m_tag, m_contents);
+    if (m_tag && m_chip) {
+        m_chip->setTag(*m_tag);
+    } else if (m_tag.has_value() != (m_chip != nullptr)) {
+        // The chip comes and goes with the tag: the header takes its views anew.
+        structure::PageHeader::Inputs header;
+        header.title = title;
+        header.back = structure::PageHeader::BackConfig{QStringLiteral("/tasks/today"), false};
+        header.sidebarRoom = true;
+        header.horizontalPadding = kHeaderPadding;
+        m_chip = m_tag ? new TagChip(*m_tag, false) : nullptr;
+        header.leading = m_chip;
+        m_header->setInputs(header);
+    }
+    m_header->titleLabel()->setText(title);
 }
 
 void TagContentsPage::showError(const std::exception_ptr &error)

@@ -38,6 +38,8 @@ struct TagContentsGroupInfo {
 [[nodiscard]] QString tagPageTitle(const std::optional<models::Tag> &tag,
                                    const std::optional<models::TagContents> &contents);
 
+class TagChip;
+
 class TagContentsModel final : public QAbstractListModel {
 public:
     enum Role { HeaderRole = Qt::UserRole + 1, SubtitleRole, ColorRole, IconRole, CountRole, RouteRole };
@@ -80,6 +82,8 @@ public:
     [[nodiscard]] structure::PageHeader *header() const { return m_header; }
     [[nodiscard]] TagContentsModel *model() const { return m_model; }
     [[nodiscard]] QListView *list() const { return m_list; }
+    // The tag's chip ahead of the title; none while the tag is not known.
+    [[nodiscard]] TagChip *chip() const { return m_chip; }
     void openRow(int row);
     void retry();
 
@@ -90,6 +94,7 @@ private:
     toolkit::state::Container &m_container;
     QString m_tagId;
     structure::PageHeader *m_header;
+    TagChip *m_chip = nullptr;
     QStackedWidget *m_stack;
     QWidget *m_loading;
     QWidget *m_errorPage;

@@ -6,7 +6,10 @@
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/pickers/state/swatch_palette.h"
+#include "app/components/interaction/ui/targets.h"
 #include "app/components/pickers/ui/colour_swatch_row.h"
+#include "app/components/pickers/ui/picker_row_list.h"
+#include "app/components/pickers/ui/row_paint.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
@@ -20,7 +23,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -35,6 +37,8 @@ namespace {
 
 constexpr auto kDeleteUndoFor = std::chrono::seconds(6);
 constexpr int kMergeDialogWidth = 380;
+constexpr int kCandidateHeight = 40;
+constexpr char32_t kMergeCheck = 0xF636;
 
 QColor errorColorOf(const QWidget *widget)
 {
@@ -60,20 +64,6 @@ QHBoxLayout *buttonRow(QPushButton *cancel, QPushButton *primary)
     row->addWidget(cancel);
     row->addWidget(primary);
     return row;
-}
-
-// A 10 px round dot for a candidate row.
-QPixmap colourDot(const QColor &color)
-{
-    QPixmap dot(20, 20);
-    dot.setDevicePixelRatio(2);
-    dot.fill(Qt::transparent);
-    QPainter painter(&dot);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(color);
-    painter.drawEllipse(QRectF(0, 0, 10, 10));
-    return dot;
 }
 
 QList<Tag> currentTags(ts::Container &container)
@@ -268,6 +258,24 @@ QCoro::Task<bool> deleteTagWithConfirmation(QWidget *screen, ts::Container &cont
     co_return true;
 }
 
+QCoro::Task<std::optional<Tag>> createTagFromDetail(std::function<bool()> stillShown, ts::Container &container,
+                                                    QString name)
+{
+    TagMutations *mutations = &container.notifier(tagMutationsProvider);
+    const auto alive = mutations->lifetime();
+    models::CreateTagRequest request;
+    request.name = std::move(name);
+    try {
+        QCoro::Task<std::optional<Tag>> creating = mutations->createTag(std::move(request));
+        std::optional<Tag> created = co_await std::move(creating);
+        co_return alive ? created : std::nullopt;
+    } catch (...) {
+        if (alive && stillShown && stillShown())
+            feedback::showOperationError(container, std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
 // ---- merge -------------------------------------------------------------------------------
 
 MergeTagDialog::MergeTagDialog(ts::Container &container, Tag source, overlay::Surface &surface,
@@ -295,13 +303,24 @@ MergeTagDialog::MergeTagDialog(ts::Container &container, Tag source, overlay::Su
         m_search->setObjectName(QStringLiteral("mergeSearch"));
         column->addWidget(m_search);
     }
-    m_candidates = new QListWidget(this);
+    m_candidates = new pickers::PickerRowList(
+        [this](QPainter &painter, const QRectF &rect, const pickers::PickerRowState &state) {
+            paintCandidate(painter, rect, state.row, state.hovered);
+        },
+        this);
     m_candidates->setObjectName(QStringLiteral("mergeCandidates"));
-    m_candidates->setFrameShape(QFrame::NoFrame);
+    m_candidates->setRowHeight(kCandidateHeight);
     m_candidates->setMinimumHeight(160);
-    m_candidates->setIconSize(QSize(10, 10));
-    connect(m_candidates, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem *item) { selectTarget(item->data(Qt::UserRole).toString()); });
+    // The rows take the keyboard here: there is no field to keep it when the search is absent.
+    m_candidates->setFocusPolicy(Qt::StrongFocus);
+    m_candidates->installEventFilter(this);
+    m_candidates->setOnTap([this](int row) {
+        if (row < 0 || row >= m_shown.size())
+            return;
+        m_candidates->setFocus(Qt::MouseFocusReason);
+        m_candidates->setHighlighted(row);
+        selectTarget(m_shown.at(row).id);
+    });
     column->addWidget(m_candidates, 1);
     m_empty = new theme::TextLabel(QString(), muted, this);
     m_empty->setObjectName(QStringLiteral("mergeEmpty"));
@@ -316,11 +335,9 @@ MergeTagDialog::MergeTagDialog(ts::Container &container, Tag source, overlay::Su
     connect(m_cancel, &QPushButton::clicked, this, [this] { m_surface.close(false); });
     connect(m_merge, &QPushButton::clicked, this, [this] { mergeSelected(); });
     column->addLayout(buttonRow(m_cancel, m_merge));
-    connect(m_candidates, &QListWidget::itemActivated, this, [this](QListWidgetItem *item) {
-        if (m_target && item->data(Qt::UserRole).toString() == *m_target)
-            mergeSelected();
-    });
     fill();
+    // The rows take the first focus (none of them marked at rest), not the search field.
+    m_surface.setInitialFocus(m_shown.isEmpty() ? static_cast<QWidget *>(m_cancel) : m_candidates);
 }
 
 MergeTagDialog::~MergeTagDialog()
@@ -340,31 +357,107 @@ void MergeTagDialog::selectTarget(const QString &tagId)
     fill();
 }
 
+QStringList MergeTagDialog::candidateIds() const
+{
+    QStringList ids;
+    for (const Tag &tag : m_shown)
+        ids.append(tag.id);
+    return ids;
+}
+
 void MergeTagDialog::fill()
 {
     const QList<Tag> all = currentTags(m_container);
-    m_candidates->clear();
+    const QString highlighted = m_candidates->highlighted() >= 0 && m_candidates->highlighted() < m_shown.size()
+                                    ? m_shown.at(m_candidates->highlighted()).id
+                                    : QString();
+    m_shown.clear();
+    QStringList labels;
+    QList<bool> selected;
     for (const Tag &tag : filterTagsByQuery(all, m_query)) {
         if (tag.id == m_source.id)
             continue;
-        const bool selected = m_target && *m_target == tag.id;
-        auto *item = new QListWidgetItem(tag.name + QStringLiteral("  ·  ") + QString::number(tag.usageCount)
-                                             + (selected ? QStringLiteral("  ✓") : QString()),
-                                         m_candidates);
-        item->setData(Qt::UserRole, tag.id);
-        item->setIcon(QIcon(colourDot(pickers::itemColorOrDefault(tag.color.value_or(QString())))));
-        item->setSizeHint(QSize(0, 36));
-        item->setSelected(selected);
+        m_shown.append(tag);
+        labels.append(tag.name + QStringLiteral(", ") + QString::number(tag.usageCount));
+        selected.append(m_target && *m_target == tag.id);
     }
-    if (!m_target)
-        m_candidates->setCurrentItem(nullptr);
-    const bool none = m_candidates->count() == 0;
+    m_candidates->setRows(labels, selected);
+    m_candidates->setHighlighted(int(candidateIds().indexOf(highlighted)));
+    const bool none = m_shown.isEmpty();
     m_candidates->setVisible(!none);
     m_empty->setVisible(none);
     if (none)
         m_empty->setText(all.size() > 1 ? QStringLiteral("No tags match \"") + m_query + QStringLiteral("\".")
                                         : QStringLiteral("You have no other tags to merge into."));
     syncButtons();
+}
+
+void MergeTagDialog::paintCandidate(QPainter &p, const QRectF &rect, int row, bool hovered) const
+{
+    if (row < 0 || row >= m_shown.size())
+        return;
+    const Tag &tag = m_shown.at(row);
+    const theme::AppColors colors = theme::appColorsOf(m_candidates);
+    const bool selected = m_target && *m_target == tag.id;
+    const QRectF box = rect.adjusted(0, 2, 0, -2);
+    if (selected || hovered) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(selected ? colors.accentTint : interaction::hoverFillColor(m_candidates));
+        p.drawRoundedRect(box, 8, 8);
+    }
+    if (const auto outline = interaction::focusOutlineDecoration(
+            m_candidates, m_candidates->hasFocus() && row == m_candidates->highlighted(), 8))
+        interaction::paintOutline(p, box, *outline);
+    const qreal centre = rect.center().y();
+    qreal x = rect.left() + 12;
+    qreal right = rect.right() - 12;
+    pickers::paintDot(p, x, centre, 10, pickers::itemColorOrDefault(tag.color.value_or(QString())));
+    x += 10 + 12;
+    if (selected) {
+        pickers::paintGlyph(p, kMergeCheck, 16, colors.text, right - 16, centre);
+        right -= 16 + 8;
+    }
+    const theme::TextStyle count{13, 500, 0, 1.3, colors.textMuted};
+    const QString number = QString::number(tag.usageCount);
+    const qreal countWidth = pickers::lineWidth(number, count);
+    pickers::paintLine(p, number, count, right - countWidth, centre, countWidth);
+    right -= countWidth + 12;
+    pickers::paintLine(p, tag.name, theme::TextStyle{14, selected ? 600 : 400, 0, 1.3, colors.text}, x, centre,
+                       right - x);
+}
+
+bool MergeTagDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_candidates && event->type() == QEvent::KeyPress && !m_shown.isEmpty()) {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        const int current = m_candidates->highlighted();
+        switch (key->key()) {
+        case Qt::Key_Down:
+        case Qt::Key_Up: {
+            const int step = key->key() == Qt::Key_Down ? 1 : -1;
+            const int next = current < 0 ? 0 : std::clamp(current + step, 0, int(m_shown.size()) - 1);
+            m_candidates->setHighlighted(next);
+            m_candidates->scrollTo(m_candidates->rowModel().index(next));
+            return true;
+        }
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Space:
+            if (current < 0 || current >= m_shown.size())
+                return true;
+            // The focused row merges once it is the target; before that the key picks it.
+            if (m_target && *m_target == m_shown.at(current).id)
+                mergeSelected();
+            else
+                selectTarget(m_shown.at(current).id);
+            return true;
+        default:
+            break;
+        }
+    }
+    if (watched == m_candidates && (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut))
+        m_candidates->viewport()->update();
+    return QWidget::eventFilter(watched, event);
 }
 
 void MergeTagDialog::syncButtons()

@@ -10,11 +10,13 @@
 #include <QCoroTask>
 #include <QWidget>
 
+class QPainter;
+
+#include <functional>
 #include <optional>
 
 class QLineEdit;
 class QPushButton;
-class QListWidget;
 
 namespace overlay {
 class Surface;
@@ -22,6 +24,7 @@ class AppSearchField;
 }
 namespace pickers {
 class ColourSwatchRow;
+class PickerRowList;
 }
 namespace theme {
 class TextLabel;
@@ -70,22 +73,29 @@ public:
     ~MergeTagDialog() override;
 
     [[nodiscard]] overlay::AppSearchField *searchField() const { return m_search; }
-    [[nodiscard]] QListWidget *candidates() const { return m_candidates; }
+    // Painted rows; the keyboard's row is the list's highlight, drawn only while it has the focus.
+    [[nodiscard]] pickers::PickerRowList *candidates() const { return m_candidates; }
+    [[nodiscard]] QStringList candidateIds() const;
     [[nodiscard]] theme::TextLabel *emptyLabel() const { return m_empty; }
     [[nodiscard]] QPushButton *mergeButton() const { return m_merge; }
     void setQuery(const QString &query);
     void selectTarget(const QString &tagId);
     void mergeSelected();
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void fill();
     void syncButtons();
+    void paintCandidate(QPainter &painter, const QRectF &rect, int row, bool hovered) const;
 
     toolkit::state::Container &m_container;
     models::Tag m_source;
     overlay::Surface &m_surface;
     overlay::AppSearchField *m_search = nullptr;
-    QListWidget *m_candidates;
+    pickers::PickerRowList *m_candidates;
+    QList<models::Tag> m_shown;
     theme::TextLabel *m_empty;
     QPushButton *m_cancel;
     QPushButton *m_merge;
@@ -103,6 +113,10 @@ QCoro::Task<> openTagEditDialog(QWidget *screen, toolkit::state::Container &cont
 // every item it was taken from.
 QCoro::Task<bool> deleteTagWithConfirmation(QWidget *screen, toolkit::state::Container &container,
                                             models::Tag tag);
+// A tag of the typed name, without colour, for an item's picker; none when it failed, which is
+// reported while `stillShown` holds. A create the offline queue took gives its local tag.
+QCoro::Task<std::optional<models::Tag>> createTagFromDetail(std::function<bool()> stillShown,
+                                                            toolkit::state::Container &container, QString name);
 // True when a merge happened.
 QCoro::Task<bool> openMergeTagDialog(QWidget *screen, toolkit::state::Container &container,
                                      models::Tag source);

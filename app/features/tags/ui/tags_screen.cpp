@@ -1,8 +1,11 @@
 #include "app/features/tags/ui/tags_screen.h"
 
+#include "app/components/dragdrop/ui/drag_source.h"
+#include "app/components/dragdrop/ui/row_drop_slots.h"
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/ui/targets.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
@@ -204,12 +207,17 @@ void TagRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option
         return;
     }
     const bool hovered = option.state & QStyle::State_MouseOver;
-    const bool focused = option.state & QStyle::State_HasFocus;
-    if (hovered || focused) {
+    // The current row is only outlined, and only while the keyboard is in use: a list that took
+    // the focus by itself shows no row as chosen.
+    const bool focused = (option.state & QStyle::State_HasFocus) && option.widget && option.widget->hasFocus();
+    const QRectF box = QRectF(row).adjusted(2, 2, -2, -2);
+    if (hovered) {
         painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.hoverOverlay);
-        painter->drawRoundedRect(QRectF(row).adjusted(2, 2, -2, -2), 8, 8);
+        painter->setBrush(interaction::hoverFillColor(option.widget));
+        painter->drawRoundedRect(box, 8, 8);
     }
+    if (const auto outline = interaction::focusOutlineDecoration(option.widget, focused, 8))
+        interaction::paintOutline(*painter, box, *outline);
     int x = row.left() + 12;
     if (index.data(TagRowsModel::HandleRole).toBool()) {
         const QRect handle = handleRect(row);
@@ -345,6 +353,8 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
     m_list->setAutoFillBackground(false);
     m_list->installEventFilter(this);
     connect(m_list, &QListView::clicked, this, [this](const QModelIndex &index) {
+        if (std::exchange(m_longPressed, false))
+            return;
         const QPoint at = m_list->viewport()->mapFromGlobal(QCursor::pos());
         if (index.data(TagRowsModel::HandleRole).toBool()
             && TagRowDelegate::handleRect(m_list->visualRect(index)).contains(at))
@@ -357,6 +367,45 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
             showMenu(index.row(), QRect(point, QSize(1, 1)));
     });
     m_stack->addWidget(m_list);
+    m_list->viewport()->installEventFilter(this);
+    // Rows move by their handle only, on the window's drag layer.
+    m_dragSource = new dragdrop::DragSource(
+        m_list->viewport(), container, [this](QPoint at) -> std::optional<dragdrop::DragStart> {
+            const QModelIndex index = m_list->indexAt(at);
+            if (!index.isValid() || !index.data(TagRowsModel::HandleRole).toBool()
+                || !TagRowDelegate::handleRect(m_list->visualRect(index)).contains(at))
+                return std::nullopt;
+            m_hold.cancel();
+            dragdrop::DragStart start;
+            start.payload = TagRowDrag{index.data(TagRowsModel::TagIdRole).toString(), index.row()};
+            start.picture = m_list->viewport();
+            start.pictureRect = m_list->visualRect(index);
+            return start;
+        });
+    m_slots = new dragdrop::RowDropSlots(
+        m_list->viewport(),
+        {[this](QPoint at) {
+             const QModelIndex index = m_list->indexAt(at);
+             return index.isValid() && index.data(TagRowsModel::HandleRole).toBool() ? index.row() : -1;
+         },
+         [this](int row) { return m_list->visualRect(m_model->index(row)); }},
+        [this](const dragdrop::Payload &payload, qsizetype position,
+               const QStringList &) -> std::optional<dragdrop::Change> {
+            const auto *drag = std::any_cast<TagRowDrag>(&payload);
+            if (!drag || !m_model->groups().reorderable)
+                return std::nullopt;
+            // Next to itself the row stays where it is: no line.
+            if (position == drag->from || position == drag->from + 1)
+                return std::nullopt;
+            return dragdrop::Change(int(position));
+        },
+        [this](const dragdrop::Payload &payload, const dragdrop::Change &change) {
+            const auto *drag = std::any_cast<TagRowDrag>(&payload);
+            const auto *position = std::any_cast<int>(&change);
+            if (drag && position && m_model->tagAt(drag->from) && m_model->tagAt(drag->from)->id == drag->tagId)
+                moveRow(drag->from, *position);
+        },
+        12);
 
     theme::TextStyle muted;
     muted.size = 14;
@@ -388,7 +437,46 @@ TagsScreen::TagsScreen(ts::Container &container, QWidget *parent)
 
 TagsScreen::~TagsScreen()
 {
+    m_hold.cancel();
     m_lifetime.end();
+}
+
+bool TagsScreen::viewportMouse(QEvent *event)
+{
+    const auto *mouse = static_cast<QMouseEvent *>(event);
+    const QPoint at = mouse->position().toPoint();
+    switch (event->type()) {
+    case QEvent::MouseButtonPress: {
+        m_hold.cancel();
+        m_longPressed = false;
+        const QModelIndex index = m_list->indexAt(at);
+        if (mouse->button() != Qt::LeftButton || !index.isValid() || index.data(TagRowsModel::HeaderRole).toBool())
+            return false;
+        if (index.data(TagRowsModel::HandleRole).toBool()
+            && TagRowDelegate::handleRect(m_list->visualRect(index)).contains(at))
+            return false;
+        m_pressPos = at;
+        const QString id = index.data(TagRowsModel::TagIdRole).toString();
+        m_hold.start(kLongPress, [this, id] {
+            const QModelIndexList found =
+                m_model->match(m_model->index(0), TagRowsModel::TagIdRole, id, 1, Qt::MatchExactly);
+            if (found.isEmpty())
+                return;
+            m_longPressed = true;
+            showMenu(found.first().row(), m_list->visualRect(found.first()));
+        });
+        return false;
+    }
+    case QEvent::MouseMove:
+        if (m_hold.isActive() && (at - m_pressPos).manhattanLength() > 4)
+            m_hold.cancel();
+        return false;
+    case QEvent::MouseButtonRelease:
+        m_hold.cancel();
+        return false;
+    default:
+        return false;
+    }
 }
 
 void TagsScreen::refresh()
@@ -532,6 +620,10 @@ void TagsScreen::createTag()
 
 bool TagsScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseMove
+            || event->type() == QEvent::MouseButtonRelease))
+        return viewportMouse(event);
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = m_list->currentIndex().row();
@@ -541,9 +633,16 @@ bool TagsScreen::eventFilter(QObject *watched, QEvent *event)
         case Qt::Key_Space:
             openRow(row);
             return true;
-        case Qt::Key_Delete:
+        case Qt::Key_Delete: {
+            // The focus goes on first: to the next tag row, else the one before.
+            for (const int next : {row + 1, row + 2, row - 1, row - 2})
+                if (m_model->tagAt(next) && next != row) {
+                    m_list->setCurrentIndex(m_model->index(next));
+                    break;
+                }
             deleteRow(row);
             return true;
+        }
         case Qt::Key_Menu:
             showMenu(row, m_list->visualRect(m_list->currentIndex()));
             return true;

@@ -6,6 +6,7 @@
 #include "app/features/tags/state/tag_screen_rules.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
+#include "toolkit/time/clock.h"
 
 #include <QAbstractListModel>
 #include <QListView>
@@ -13,6 +14,11 @@
 #include <QWidget>
 
 class QStackedWidget;
+
+namespace dragdrop {
+class DragSource;
+class RowDropSlots;
+}
 class QToolButton;
 
 namespace overlay {
@@ -68,8 +74,16 @@ private:
     std::function<void(int, QRect)> m_onActions;
 };
 
+// What a row dragged by its handle carries: where it was in the main list.
+struct TagRowDrag {
+    QString tagId;
+    int from = 0;
+};
+
 class TagsScreen final : public QWidget {
 public:
+    static constexpr std::chrono::milliseconds kLongPress{500};
+
     explicit TagsScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~TagsScreen() override;
 
@@ -81,6 +95,7 @@ public:
     [[nodiscard]] overlay::AppSearchField *searchField() const { return m_search; }
     [[nodiscard]] bool isSearching() const { return m_searching; }
     [[nodiscard]] theme::TextLabel *noMatchLabel() const { return m_noMatch; }
+    [[nodiscard]] dragdrop::RowDropSlots *dropSlots() const { return m_slots; }
 
     void setSearching(bool on);
     void setQuery(const QString &query);
@@ -96,6 +111,8 @@ protected:
 
 private:
     void refresh();
+    // A press held without moving opens the row's menu; a handle's press is the drag's.
+    bool viewportMouse(QEvent *event);
     void runMenuChoice(const QString &choice, const models::Tag &tag);
 
     toolkit::state::Container &m_container;
@@ -108,6 +125,11 @@ private:
     QListView *m_list;
     TagRowsModel *m_model;
     theme::TextLabel *m_noMatch;
+    dragdrop::DragSource *m_dragSource = nullptr;
+    dragdrop::RowDropSlots *m_slots = nullptr;
+    toolkit::time::Timer m_hold;
+    QPoint m_pressPos;
+    bool m_longPressed = false;
     QList<models::Tag> m_tags;
     models::TagSort m_sort = models::TagSort::usage;
     QString m_query;

@@ -356,7 +356,7 @@ void DetailPanelTask::rebuildDescription()
         m_descriptionBox = nullptr;
         m_description = nullptr;
     }
-    const DescriptionEditing made = makeDescriptionEditing(m_editors->descriptionController(), QStringLiteral("detailDescription"),
+    const DescriptionEditing made = makeDescriptionEditing(m_container, m_editors->descriptionController(), QStringLiteral("detailDescription"),
                                                            [this] { m_editors->descriptionEdited(); });
     if (!made.box)
         return;

@@ -1,6 +1,7 @@
 #include "app/features/task_detail/ui/detail_parts.h"
 
 #include "app/components/entities/state/entity_route.h"
+#include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/task_elements/ui/task_description_box.h"
@@ -323,7 +324,8 @@ QList<quick_add_ui::TapHighlight> titleLinkHighlights(toolkit::state::Container 
     return links;
 }
 
-DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorController> controller,
+DescriptionEditing makeDescriptionEditing(toolkit::state::Container &container,
+                                          std::shared_ptr<editor::UnifiedEditorController> controller,
                                           const QString &objectName, std::function<void()> onEdited)
 {
     if (!controller)
@@ -336,7 +338,13 @@ DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorC
         if (*box)
             (*box)->contentChanged();
     };
+    auto editorSlot = std::make_shared<QPointer<QWidget>>();
+    options.onMentionTapped = [editorSlot, target = &container](const mention_text::MentionSpan &span) {
+        if (*editorSlot)
+            entities::openEntityRoute(*editorSlot, *target, span.entityType, span.entityId);
+    };
     auto *blocks = new editor::BlockEditorView(controller, std::move(options));
+    *editorSlot = blocks;
     blocks->setObjectName(objectName);
     task_elements::DescriptionEditorHooks hooks;
     hooks.blocks = [weak = std::weak_ptr(controller)] {

@@ -125,12 +125,14 @@ using RouteOpener = std::function<void(const QString &route)>;
                                                                   const QColor &color);
 
 // The description's block editor (compact) inside its box, over the editors' controller; both null
-// without a controller. `onEdited` runs after each change the user makes.
+// without a controller. `onEdited` runs after each change the user makes; a tapped mention opens
+// its item through the container's navigator.
 struct DescriptionEditing {
     editor::BlockEditorView *editor = nullptr;
     task_elements::TaskDescriptionBox *box = nullptr;
 };
-[[nodiscard]] DescriptionEditing makeDescriptionEditing(std::shared_ptr<editor::UnifiedEditorController> controller,
+[[nodiscard]] DescriptionEditing makeDescriptionEditing(toolkit::state::Container &container,
+                                                        std::shared_ptr<editor::UnifiedEditorController> controller,
                                                         const QString &objectName, std::function<void()> onEdited);
 
 // A 1 px line in the border colour, or in the text colour at `textAlpha`.

@@ -1,5 +1,6 @@
 #include "app/features/task_detail/ui/subtask_views.h"
 
+#include "app/components/add_buttons/ui/inline_add_row.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -259,82 +260,47 @@ AddSubtaskField::AddSubtaskField(Container &container, Form form, QWidget *paren
     setObjectName(QStringLiteral("addSubtaskField"));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *label = new QWidget;
-    auto *row = new QHBoxLayout(label);
-    row->setContentsMargins(8, 6, 8, 6);
-    row->setSpacing(8);
-    row->addWidget(new feedback::GlyphView(glyph::add, 18, [](const QWidget *w) { return theme::appColorsOf(w).textMuted; }));
-    row->addWidget(new theme::TextLabel(QStringLiteral("Add subtask"),
-                                        theme::TextStyle{14, 400, 0, 1.4, theme::appColorsOf(parent).textMuted}),
-                   1);
-    m_opener = new interaction::Pressable(label, this);
-    m_opener->setObjectName(QStringLiteral("addSubtaskOpener"));
-    m_opener->setLabel(QStringLiteral("Add subtask"));
-    m_opener->setCornerRadius(6);
-    m_opener->setOnTap([this] {
-        interaction::haptics::tap();
-        open();
-    });
-    column->addWidget(m_opener);
-
-    m_editor = new QWidget(this);
-    auto *editorRow = new QHBoxLayout(m_editor);
-    editorRow->setContentsMargins(8, 4, 8, 4);
-    editorRow->setSpacing(8);
-    editorRow->addWidget(new feedback::GlyphView(glyph::addField, 18, [](const QWidget *w) { return theme::appColorsOf(w).textFaint; }));
-    m_field = new QLineEdit(m_editor);
-    m_field->setObjectName(QStringLiteral("addSubtaskInput"));
-    m_field->setPlaceholderText(QStringLiteral("Add subtask"));
-    m_field->setFrame(false);
-    m_field->installEventFilter(this);
-    editorRow->addWidget(m_field, 1);
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { submit(); });
-    column->addWidget(m_editor);
-    m_editor->hide();
+    m_row = new add_buttons::InlineAddRow({QStringLiteral("Add subtask"), [this] { submit(); }, std::nullopt}, this);
+    m_row->opener()->setObjectName(QStringLiteral("addSubtaskOpener"));
+    m_row->field()->setObjectName(QStringLiteral("addSubtaskInput"));
+    column->addWidget(m_row);
 }
 
 void AddSubtaskField::open()
 {
-    m_open = true;
-    m_opener->hide();
-    m_editor->show();
-    QTimer::singleShot(0, m_field, [field = m_field] { field->setFocus(Qt::OtherFocusReason); });
+    m_row->startEditing();
 }
 
 void AddSubtaskField::close()
 {
-    m_open = false;
-    m_editor->hide();
-    m_opener->show();
+    m_row->stopEditing();
 }
 
-bool AddSubtaskField::eventFilter(QObject *watched, QEvent *event)
+bool AddSubtaskField::isOpen() const
 {
-    if (watched == m_field) {
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            m_field->clear();
-            close();
-            return true;
-        }
-        if (event->type() == QEvent::FocusOut && m_field->text().trimmed().isEmpty())
-            QTimer::singleShot(0, this, [this] {
-                if (!m_field->hasFocus() && m_field->text().trimmed().isEmpty())
-                    close();
-            });
-    }
-    return QWidget::eventFilter(watched, event);
+    return m_row->isEditing();
+}
+
+QLineEdit *AddSubtaskField::field() const
+{
+    return m_row->field();
+}
+
+interaction::Pressable *AddSubtaskField::opener() const
+{
+    return m_row->opener();
 }
 
 void AddSubtaskField::submit()
 {
-    const QString typed = m_field->text().trimmed();
+    const QString typed = field()->text().trimmed();
     if (typed.isEmpty()) {
         // The section's field closes on an empty Enter; the panel's stays as it is.
         if (m_form == Form::section)
             close();
         return;
     }
-    m_field->clear();
+    field()->clear();
     const models::CreateTaskRequest request = createSubtaskRequest(m_parent, typed);
     Container *container = &m_container;
     toolkit::async::runDetached(
@@ -354,12 +320,12 @@ void AddSubtaskField::submit()
                 co_return;
             if (failure) {
                 // The text comes back, so nothing typed is lost, and the user learns why.
-                if (self->m_field->text().isEmpty())
-                    self->m_field->setText(typed);
+                if (self->field()->text().isEmpty())
+                    self->field()->setText(typed);
                 feedback::showOperationError(*container, failure);
             }
-            if (self->m_open)
-                self->m_field->setFocus(Qt::OtherFocusReason);
+            if (self->isOpen())
+                self->field()->setFocus(Qt::OtherFocusReason);
         }(this, m_lifetime.guard(), container, request, typed),
         QStringLiteral("[DetailPanelTask] add subtask"));
 }

@@ -26,6 +26,9 @@ class TextLabel;
 namespace interaction {
 class Pressable;
 }
+namespace add_buttons {
+class InlineAddRow;
+}
 
 namespace task_detail {
 
@@ -97,22 +100,16 @@ public:
     void setParentTask(const Task &parent) { m_parent = parent; }
     void open();
     void close();
-    [[nodiscard]] bool isOpen() const { return m_open; }
-    [[nodiscard]] QLineEdit *field() const { return m_field; }
-    [[nodiscard]] interaction::Pressable *opener() const { return m_opener; }
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QLineEdit *field() const;
+    [[nodiscard]] interaction::Pressable *opener() const;
     void submit();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     toolkit::state::Container &m_container;
     Form m_form;
     Task m_parent;
-    interaction::Pressable *m_opener = nullptr;
-    QWidget *m_editor = nullptr;
-    QLineEdit *m_field = nullptr;
-    bool m_open = false;
+    add_buttons::InlineAddRow *m_row = nullptr;
     toolkit::async::Lifetime m_lifetime;
 };
 

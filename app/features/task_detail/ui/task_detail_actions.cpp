@@ -14,6 +14,7 @@
 #include "app/core/api/api_client_units.h"
 #include "app/features/tags/state/tag_mutations.h"
 #include "app/features/tags/ui/show_tags_popover.h"
+#include "app/features/tags/ui/tag_dialogs.h"
 #include "app/features/task_actions/state/bulk_runs.h"
 #include "app/features/task_actions/state/task_tags.h"
 #include "app/features/task_actions/ui/task_menu_items.h"
@@ -275,17 +276,9 @@ QCoro::Task<> applyTagPickerResult(DetailScreen screen, Container &container, Ta
     tags::TagMutations *mutations = &container.notifier(tags::tagMutationsProvider);
     const auto alive = mutations->lifetime();
     if (tag.id.isEmpty()) {
-        std::optional<models::Tag> created;
-        try {
-            models::CreateTagRequest request;
-            request.name = tag.name;
-            QCoro::Task<std::optional<models::Tag>> creating = mutations->createTag(request);
-            created = co_await std::move(creating);
-        } catch (...) {
-            if (screen.shown())
-                feedback::showOperationError(container, std::current_exception());
-            co_return;
-        }
+        QCoro::Task<std::optional<models::Tag>> creating =
+            tags::createTagFromDetail([screen] { return screen.shown(); }, container, tag.name);
+        const std::optional<models::Tag> created = co_await std::move(creating);
         if (!created || !alive || !screen.shown())
             co_return;
         tag = *created;

@@ -541,7 +541,7 @@ void TaskDetailPage::rebuildDescription()
         m_descriptionBox = nullptr;
         m_description = nullptr;
     }
-    const DescriptionEditing made = makeDescriptionEditing(m_editors->descriptionController(), QStringLiteral("pageDescription"),
+    const DescriptionEditing made = makeDescriptionEditing(m_container, m_editors->descriptionController(), QStringLiteral("pageDescription"),
                                                            [this] { m_editors->descriptionEdited(); });
     if (!made.box)
         return;

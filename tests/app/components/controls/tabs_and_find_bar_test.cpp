@@ -127,6 +127,9 @@ TEST(ListFindBar, TheCounterFollowsTheFieldAndTheMatches)
         bar.setMatches(c.count, c.index);
         QTest::keyClicks(bar.field(), QString::fromLatin1(c.typed));
         EXPECT_EQ(bar.counter()->text(), QString::fromLatin1(c.shown));
+        EXPECT_EQ(bar.previousButton()->isEnabled(), c.count > 0);
+        EXPECT_EQ(bar.nextButton()->isEnabled(), c.count > 0);
+        EXPECT_TRUE(bar.closeButton()->isEnabled());
     }
 
     // Emptying the field empties the counter; the screen's last count comes back with the text.

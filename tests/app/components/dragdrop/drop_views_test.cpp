@@ -362,6 +362,7 @@ TEST(AutoScrollBand, IsAtMostHalfTheViewportLessOnePixelAndAtLeastHalfAPixel)
 {
     EXPECT_EQ(dragdrop::DragAutoScrollStrip::bandFor(400), 60);
     EXPECT_EQ(dragdrop::DragAutoScrollStrip::bandFor(100), 49);
+    EXPECT_EQ(2 * dragdrop::DragAutoScrollStrip::bandFor(50), 48) << "a list 50 tall";
     EXPECT_EQ(dragdrop::DragAutoScrollStrip::bandFor(2), 0.5);
 }
 

@@ -11,6 +11,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QShortcut>
 #include <QTest>
 #include <QToolTip>
 #include <gtest/gtest.h>
@@ -57,6 +58,37 @@ TEST(Pressable, KeysActivateOnlyWhileFocused)
         stage.pressable->setFocus();
         QTest::keyClick(stage.pressable, c.key, c.modifiers);
         EXPECT_EQ(stage.taps, c.taps);
+    }
+}
+
+// The activation keys are the surface's own; an owner's shortcut on another key still fires.
+TEST(Pressable, OwnerShortcutsOnTheActivationKeysGiveWay)
+{
+    struct Case {
+        const char *name;
+        QKeySequence shortcut;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int taps;
+        int shortcuts;
+    };
+    const Case cases[] = {
+        {"Space", QKeySequence(Qt::Key_Space), Qt::Key_Space, Qt::NoModifier, 1, 0},
+        {"Enter", QKeySequence(Qt::Key_Return), Qt::Key_Return, Qt::NoModifier, 1, 0},
+        {"numpad Enter", QKeySequence(Qt::KeypadModifier | Qt::Key_Enter), Qt::Key_Enter, Qt::KeypadModifier, 1, 0},
+        {"another key", QKeySequence(Qt::Key_D), Qt::Key_D, Qt::NoModifier, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage;
+        int fired = 0;
+        auto *shortcut = new QShortcut(c.shortcut, stage.pressable, nullptr, nullptr, Qt::WidgetShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, [&] { ++fired; });
+        QApplication::setActiveWindow(stage.window.get());
+        stage.pressable->setFocus();
+        QTest::keyClick(stage.pressable, c.key, c.modifiers);
+        EXPECT_EQ(stage.taps, c.taps);
+        EXPECT_EQ(fired, c.shortcuts);
     }
 }
 

@@ -1,7 +1,9 @@
-// The focusable list row (its keys, its focus flag, its menu key) and the hover lift surface.
+// The focusable list row (its keys, its focus flag, its menu key, its focus hand-off), the hover
+// surface and the hover lift surface.
 
 #include "app/components/interaction/ui/focusable_list_row.h"
 #include "app/components/interaction/ui/hover_lift_surface.h"
+#include "app/components/interaction/ui/hover_surface.h"
 
 #include "toolkit/router/motion.h"
 
@@ -9,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -170,6 +173,102 @@ struct SurfaceStage {
         QApplication::sendEvent(surface, &event);
     }
 };
+
+// A removed row hands the focus on: to a row after it, else the nearest row before it, and to any
+// other control only when no row is left; nothing inside the removed row takes it.
+TEST(FocusableListRow, ARemovedRowHandsTheFocusToAnotherRowFirst)
+{
+    struct Case {
+        const char *name;
+        QStringList rows;   // top to bottom, between the "Above" and "Below" buttons
+        const char *removed;
+        const char *focused; // after the removal
+    };
+    const Case cases[] = {
+        {"a row after it", {"one", "two", "three"}, "two", "three"},
+        {"the last row: the nearest before it, not the button after", {"one", "two", "three"}, "three", "two"},
+        {"no row left: the control after it", {"one"}, "one", "Below"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        const auto button = [&](const QString &name) {
+            auto *b = new QPushButton(name);
+            b->setObjectName(name);
+            layout->addWidget(b);
+        };
+        button(QStringLiteral("Above"));
+        FocusableListRow *removed = nullptr;
+        for (const QString &name : c.rows) {
+            // A control inside each row, which must not take the focus of its own row.
+            auto *inner = new QPushButton(QStringLiteral("inner ") + name);
+            auto *row = new FocusableListRow(inner);
+            row->setObjectName(name);
+            layout->addWidget(row);
+            if (name == QLatin1String(c.removed))
+                removed = row;
+        }
+        button(QStringLiteral("Below"));
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+        ASSERT_TRUE(removed);
+        removed->setFocus(Qt::TabFocusReason);
+        int ran = 0;
+        removed->runRemoving([&] {
+            ++ran;
+            removed->hide();
+            removed->deleteLater();
+        });
+        QApplication::processEvents();
+        EXPECT_EQ(ran, 1);
+        ASSERT_TRUE(QApplication::focusWidget());
+        EXPECT_EQ(QApplication::focusWidget()->objectName(), QString::fromLatin1(c.focused));
+    }
+}
+
+// The hover surface follows the pointer unless its owner forces the hover; disabled, it never
+// counts as hovered. With animations off its colour is the end colour at once.
+TEST(HoverSurface, ThePointerCountsOnlyWhenNotForcedAndEnabled)
+{
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    struct Case {
+        const char *name;
+        std::optional<bool> forced;
+        bool enabled;
+        bool hoveredAfterEnter;
+        QStringList reports;
+    };
+    const Case cases[] = {
+        {"followed", std::nullopt, true, true, {"true", "false"}},
+        {"forced off", false, true, false, {}},
+        {"forced on", true, true, true, {}},
+        {"disabled", std::nullopt, false, false, {}},
+    };
+    const QColor hover(10, 20, 30);
+    const QColor base(200, 200, 200);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList reports;
+        interaction::HoverSurfaceInputs inputs;
+        inputs.hoverColor = hover;
+        inputs.baseColor = base;
+        inputs.forcedHover = c.forced;
+        inputs.onHover = [&](bool on) { reports << (on ? "true" : "false"); };
+        interaction::HoverSurface surface(new QLabel(QStringLiteral("Row")), inputs);
+        surface.setEnabled(c.enabled);
+        surface.show();
+        QEnterEvent enter(QPointF(2, 2), QPointF(2, 2), QPointF(2, 2));
+        QApplication::sendEvent(&surface, &enter);
+        EXPECT_EQ(surface.isHovered(), c.hoveredAfterEnter);
+        EXPECT_EQ(surface.shownColor(), c.hoveredAfterEnter ? hover : base);
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(&surface, &leave);
+        EXPECT_EQ(surface.isHovered(), c.forced.value_or(false) && c.enabled);
+        EXPECT_EQ(reports, c.reports);
+    }
+}
 
 TEST(HoverLiftSurface, LiftsWhileHoveredAndPressesDownWhilePressed)
 {

@@ -1,12 +1,14 @@
 #include "app/components/loading/state/shimmer.h"
 #include "app/components/loading/state/skeleton_layout.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/loading/ui/loading_spinner.h"
 #include "app/components/loading/ui/shimmer_ticker.h"
 #include "app/components/loading/ui/skeleton_view.h"
 #include "app/components/loading/ui/skeleton_views.h"
 
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/text_label.h"
 
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
@@ -320,6 +322,32 @@ TEST_F(DelayedSkeletonTest, TurningReducedMotionOnStopsARunningSweepAtItsNextFra
     QTest::qWait(50); // a frame of Qt's animation timer
     EXPECT_FALSE(ticker->isRunning());
     EXPECT_FALSE(qobject_cast<loading::SkeletonView *>(skeleton->placeholder())->shimmerPhase().has_value());
+}
+
+// A page's loading placeholder is labelled by its label, else its title in lower case, else
+// "content"; the title shows only when given.
+TEST(ListLoadingPlaceholder, AnnouncedByItsLabelElseItsTitleElseContent)
+{
+    struct Case {
+        std::optional<QString> title;
+        std::optional<QString> label;
+        const char *announced;
+    };
+    const Case cases[] = {
+        {std::nullopt, std::nullopt, "content"},
+        {QStringLiteral("Garden Plans"), std::nullopt, "garden plans"},
+        {QStringLiteral("Garden Plans"), QStringLiteral("your projects"), "your projects"},
+        {std::nullopt, QStringLiteral("notes"), "notes"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.announced);
+        loading::ListLoadingPlaceholder placeholder({c.title, std::nullopt, c.label});
+        // Heard as "Loading " and this once the skeleton shows.
+        EXPECT_EQ(placeholder.skeleton()->label(), QString::fromLatin1(c.announced));
+        EXPECT_EQ(placeholder.title() != nullptr, c.title.has_value());
+        if (c.title)
+            EXPECT_EQ(static_cast<theme::TextLabel *>(placeholder.title())->text(), *c.title);
+    }
 }
 
 TEST(LoadingSpinnerTest, TurnsOnlyWithoutProgressAndIsReadOnlyWithALabel)

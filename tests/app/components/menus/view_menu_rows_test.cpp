@@ -6,6 +6,7 @@
 #include "app/components/menus/ui/show_completed_row.h"
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/text_label.h"
+#include "tests/app/components/menus/row_host.h"
 
 #include "toolkit/router/motion.h"
 
@@ -19,26 +20,7 @@
 
 namespace {
 
-struct RowHost {
-    toolkit::motion::ReducedMotionScope noMotion{true};
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    QVBoxLayout *layout = new QVBoxLayout(window.get());
-
-    RowHost() { window->resize(400, 500); }
-    void add(QWidget *row)
-    {
-        layout->addWidget(row);
-        layout->addStretch(1);
-        window->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
-        QApplication::setActiveWindow(window.get());
-    }
-    // A click as the pointer makes it: to whatever is under that point of the window.
-    void clickAt(QWidget *widget, QPoint at) const
-    {
-        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, widget->mapTo(window.get(), at));
-    }
-};
+using menus_test::RowHost;
 
 TEST(ShowCompletedRow, ClickingTheSwitchTogglesOnce)
 {

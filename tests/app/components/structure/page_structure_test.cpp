@@ -1,10 +1,12 @@
 // The pieces that frame a screen: Escape to close, the back button on the router, and the page
 // header's back button and leading padding.
 
+#include "app/components/interaction/ui/delayed_tooltip.h"
 #include "app/components/structure/state/page_header_padding.h"
 #include "app/components/structure/state/sidebar_state.h"
 #include "app/components/structure/ui/app_shell_scope.h"
 #include "app/components/structure/ui/back_button.h"
+#include "app/components/structure/ui/compact_header_actions.h"
 #include "app/components/structure/ui/escape_to_close.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/text_label.h"
@@ -256,6 +258,61 @@ TEST(PageHeader, CompactOnlyBackButtonFollowsTheWindowWidth)
     EXPECT_TRUE(stage.header->isBackShown());
     EXPECT_EQ(stage.header->leadingPadding(), 8);
     EXPECT_EQ(stage.header->backButton()->fallbackLocation(), QStringLiteral("/habits"));
+}
+
+// The end buttons show on compact windows once the shell has said what they open; each runs
+// what the shell gave, and without search only "Menu" is there.
+TEST(PageHeader, CompactWindowsEndWithSearchAndMenu)
+{
+    toolkit::motion::ReducedMotionScope noMotion(true);
+    struct Case {
+        const char *name;
+        bool compactSearch;
+        QStringList buttons;
+    };
+    const Case cases[] = {{"with search", true, {"Search", "Menu"}}, {"without search", false, {"Menu"}}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PageHeader::Inputs inputs;
+        inputs.title = QStringLiteral("Inbox");
+        inputs.compactSearch = c.compactSearch;
+        HeaderStage stage(std::move(inputs), 500, true);
+        EXPECT_EQ(stage.header->compactActions(), nullptr) << "nothing to open outside the shell";
+        QStringList opened;
+        QWidget *searchContext = nullptr;
+        stage.container.notifier(headerActionsProvider)
+            .set({[&](QWidget *context) {
+                      opened.append(QStringLiteral("search"));
+                      searchContext = context;
+                  },
+                  [&] { opened.append(QStringLiteral("menu")); }});
+        QApplication::processEvents();
+        CompactHeaderActions *actions = stage.header->compactActions();
+        ASSERT_NE(actions, nullptr);
+        EXPECT_TRUE(actions->isVisible());
+        QStringList shown;
+        for (HeaderIconButton *button : actions->findChildren<HeaderIconButton *>()) {
+            shown.append(button->accessibleName());
+            EXPECT_EQ(interaction::delayedToolTipOf(button), button->accessibleName());
+            EXPECT_GE(button->width(), 44);
+            EXPECT_GE(button->height(), 44);
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        EXPECT_EQ(shown, c.buttons);
+        EXPECT_EQ(opened, c.compactSearch ? QStringList({"search", "menu"}) : QStringList({"menu"}));
+        if (c.compactSearch)
+            EXPECT_EQ(searchContext, actions);
+
+        stage.window->resize(900, 400);
+        QApplication::processEvents();
+        EXPECT_FALSE(actions->isVisible()) << "wide windows have the sidebar";
+        stage.window->resize(500, 400);
+        QApplication::processEvents();
+        EXPECT_TRUE(actions->isVisible());
+        stage.container.notifier(headerActionsProvider).clear();
+        QApplication::processEvents();
+        EXPECT_FALSE(actions->isVisible()) << "the shell has gone";
+    }
 }
 
 TEST(PageHeader, TitleIsAHeadingCutAfterItsLines)

@@ -1,12 +1,13 @@
 // The block editor drawn light and dark to build/screens/editor/: every kind of block with a
-// selection over several, compact with its fading edges, read-only, files dragged over it, and a
-// wide page.
+// selection over several, compact with its fading edges, read-only, files dragged over it, a
+// wide page, and a table with the caret in a cell.
 
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/screen_shots.h"
 #include "tools/gallery/pages/pages.h"
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -34,16 +35,20 @@ struct Shot {
     bool wide;       // the page stores "pageWidth": "wide"
     bool selection;  // a selection from the second block into the sixth
     bool dragOver;   // files are dragged over the view
+    bool tableCaret = false; // the caret in a table's cell, its add buttons shown
 };
 
 TEST_F(BlockEditorRenders, EachStateInBothThemes)
 {
+    // The fades drawn where they settle.
+    const toolkit::motion::ReducedMotionScope settled(true);
     const Shot shots[] = {
         {"kinds_selection", EditorMode::full, false, {1000, 1100}, false, true, false},
         {"compact_fades", EditorMode::compact, false, {520, 192}, false, false, false},
         {"read_only", EditorMode::full, true, {1000, 700}, false, false, false},
         {"drop_highlight", EditorMode::full, false, {1000, 500}, false, false, true},
         {"wide_page", EditorMode::full, false, {1280, 700}, true, false, false},
+        {"table_editing", EditorMode::full, false, {1000, 500}, false, false, false, true},
     };
     for (const Shot &shot : shots) {
         SCOPED_TRACE(shot.name);
@@ -68,6 +73,8 @@ TEST_F(BlockEditorRenders, EachStateInBothThemes)
                 view->setFocus();
                 if (shot.selection)
                     controller->setSelection(editor::document::Selection{{{1}, 10}, {{5}, 4}});
+                if (shot.tableCaret)
+                    controller->setSelection(editor::document::Selection::caret({{12, 3, 0}, 2}));
             },
             [&] {
                 QApplication::setActiveWindow(view->window());
@@ -79,6 +86,8 @@ TEST_F(BlockEditorRenders, EachStateInBothThemes)
                     QApplication::sendEvent(view->viewport(), &enter);
                     EXPECT_TRUE(view->isDragOver());
                 }
+                if (shot.tableCaret)
+                    view->jumpToBlock(10);
                 testing_support::processEvents();
             });
     }

@@ -8,6 +8,7 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/time/clock.h"
+#include "tests/support/editor_typing.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ TEST(UnifiedEditorController, StoredContentOfEachFormOpens)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const UnifiedEditorController controller(c.text, c.stored);
-        EXPECT_EQ(controller.editorText(), c.shown);
+        EXPECT_EQ(controller.plainText(), c.shown);
         EXPECT_EQ(controller.isEditable(), c.editable);
         EXPECT_EQ(controller.isEmpty(), c.empty);
     }
@@ -75,7 +76,6 @@ TEST(UnifiedEditorController, WhatItCannotEditIsWrittenBackExactlyAsStored)
     const QString heading =
         QStringLiteral(R"({"document":{"type":"page","children":[{"type":"heading","data":{"level":2,"delta":[{"insert":"Keep"}]}},{"type":"paragraph","data":{"delta":[{"insert":"me"}]}}]}})");
     UnifiedEditorController rich(QStringLiteral("## Keep\n\nme"), heading);
-    rich.setEditorText(QStringLiteral("lost"));
     EXPECT_EQ(rich.toStoredContent(), heading);
     EXPECT_EQ(rich.toMarkdown(), QStringLiteral("## Keep\nme\n"));
 
@@ -87,23 +87,22 @@ TEST(UnifiedEditorController, WhatItCannotEditIsWrittenBackExactlyAsStored)
               QStringLiteral(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[{"insert":"Bold","attributes":{"bold":true}}]}}]}})"));
     // A text field's links read as their typed names; the editor leaves such text alone.
     UnifiedEditorController linked(QStringLiteral("See [@Ann](person:7)"), std::nullopt);
-    linked.setEditorText(QStringLiteral("lost"));
     EXPECT_EQ(linked.toMarkdown(), QStringLiteral("See @Ann\n"));
 }
 
 TEST(UnifiedEditorController, EditedParagraphsRoundTripThroughTheStoredForm)
 {
     UnifiedEditorController controller(std::nullopt, QStringLiteral(R"({"document":{"type":"page","data":{"pageWidth":"wide"},"children":[]}})"));
-    controller.setEditorText(QStringLiteral("Buy milk\n\nand bread"));
+    testing_support::typeIntoEditor(controller, QStringLiteral("Buy milk\n\nand bread"));
     EXPECT_EQ(controller.documentBlockTexts(), (QStringList{"Buy milk", "", "and bread"}));
     EXPECT_EQ(controller.toMarkdown(), QStringLiteral("Buy milk\n\nand bread\n"));
     const Json stored = *toolkit::json::tryParse(controller.toStoredContent().toUtf8());
     EXPECT_EQ(stored["document"]["data"]["pageWidth"], "wide") << "the page's data stays";
     const UnifiedEditorController reread(std::nullopt, controller.toStoredContent());
-    EXPECT_EQ(reread.editorText(), controller.editorText());
+    EXPECT_EQ(reread.plainText(), controller.plainText());
     EXPECT_EQ(reread.toStoredContent(), controller.toStoredContent());
 
-    controller.setEditorText(QString());
+    testing_support::typeIntoEditor(controller, QString());
     EXPECT_TRUE(controller.isEmpty());
 }
 
@@ -115,7 +114,7 @@ TEST(UnifiedEditorController, MentionInsertsKeepOnePlaceholderCharacter)
     const Json doc = controller.toDocumentJson();
     EXPECT_EQ(doc["document"]["children"][0]["data"]["delta"][0]["insert"], "\xEF\xBF\xBC");
     EXPECT_EQ(doc["document"]["children"][0]["data"]["delta"][1]["insert"], "x") << "one character stays";
-    EXPECT_EQ(controller.editorText(), QStringLiteral("@Ann#home"));
+    EXPECT_EQ(controller.plainText(), QStringLiteral("@Ann#home"));
 }
 
 TEST(UnifiedEditorController, PlainTextOfADocument)
@@ -131,7 +130,7 @@ TEST(UnifiedEditorController, PlainTextOfADocument)
 TEST(UnifiedEditorController, ReplacedContentTakesItsOwnPageDataAndClearsTheHistory)
 {
     UnifiedEditorController controller(std::nullopt, QStringLiteral(R"({"document":{"type":"page","data":{"pageWidth":"wide","mine":1},"children":[]}})"));
-    controller.setEditorText(QStringLiteral("typed"));
+    testing_support::typeIntoEditor(controller, QStringLiteral("typed"));
     bool told = false;
     controller.setOnContentReplaced([&] { told = true; });
     ASSERT_TRUE(controller.setContent(
@@ -159,10 +158,10 @@ TEST(UnifiedEditorController, BlockTextsAndWordsFollowEachEdit)
 {
     UnifiedEditorController controller(std::nullopt, paragraphs({"one two", "three", ""}));
     EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{2, 1, 0}));
-    controller.setEditorText(QStringLiteral("one two\nthree four  five\n"));
+    testing_support::typeIntoEditor(controller, QStringLiteral("one two\nthree four  five\n"));
     EXPECT_EQ(controller.documentBlockTexts(), (QStringList{"one two", "three four  five", ""}));
     EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{2, 3, 0}));
-    controller.setEditorText(QStringLiteral("zero\none two\nthree four  five\n"));
+    testing_support::typeIntoEditor(controller, QStringLiteral("zero\none two\nthree four  five\n"));
     EXPECT_EQ(controller.documentBlockWordCounts(), (QList<int>{1, 2, 3, 0}));
     EXPECT_EQ(controller.wordCount(), 6);
 }
@@ -196,7 +195,7 @@ TEST_F(DraftStoreTest, ADraftNewerThanTheItemIsPutBackAndAnOlderOneIsRemoved)
         &controller, "t1", "task", [] { return true; }, Timestamp::utc(2026, 3, 2, 10, 0, 0),
         [&](const QString &t) { title = t; }));
     EXPECT_TRUE(restored);
-    EXPECT_EQ(controller.editorText(), QStringLiteral("Draft text"));
+    EXPECT_EQ(controller.plainText(), QStringLiteral("Draft text"));
     EXPECT_EQ(title, QStringLiteral("Draft title"));
 
     const bool stale = runTask(m_store->restoreIfNewer(
@@ -239,7 +238,7 @@ TEST_F(DraftStoreTest, ADraftFollowsTheServerTimeItWasBasedOn)
         const bool restored = runTask(m_store->restoreIfNewer(&controller, "t9", "task", [] { return true; },
                                                               c.itemUpdatedAt, {}));
         EXPECT_EQ(restored, c.restored);
-        EXPECT_EQ(controller.editorText(), c.restored ? QStringLiteral("Draft") : QStringLiteral("Server"));
+        EXPECT_EQ(controller.plainText(), c.restored ? QStringLiteral("Draft") : QStringLiteral("Server"));
         const bool kept = runTask(m_store->readDraft("task", "t9")).has_value();
         // A restored draft stays until the next save lands.
         EXPECT_EQ(kept, c.kept);
@@ -254,7 +253,7 @@ TEST_F(DraftStoreTest, AMalformedDraftIsIgnoredAndKept)
     UnifiedEditorController controller(QStringLiteral("Server"), std::nullopt);
     EXPECT_FALSE(runTask(m_store->restoreIfNewer(&controller, "t2", "task", [] { return true; },
                                                  toolkit::time::Timestamp::utc(2020, 1, 1), {})));
-    EXPECT_EQ(controller.editorText(), QStringLiteral("Server"));
+    EXPECT_EQ(controller.plainText(), QStringLiteral("Server"));
     EXPECT_TRUE(runTask(m_cache->readEntity("editor_draft", "task:t2")));
 }
 
@@ -264,7 +263,7 @@ TEST_F(DraftStoreTest, ADraftIsNotAppliedOnceTheEditorIsGone)
     UnifiedEditorController controller(QStringLiteral("Kept"), std::nullopt);
     EXPECT_FALSE(runTask(m_store->restoreIfNewer(&controller, "t3", "task", [] { return false; },
                                                  toolkit::time::Timestamp::utc(2020, 1, 1), {})));
-    EXPECT_EQ(controller.editorText(), QStringLiteral("Kept"));
+    EXPECT_EQ(controller.plainText(), QStringLiteral("Kept"));
     EXPECT_TRUE(runTask(m_store->readDraft("task", "t3"))) << "the draft waits for the next opening";
 }
 

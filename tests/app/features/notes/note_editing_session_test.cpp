@@ -9,6 +9,7 @@
 #include "app/features/notes/state/note_editing_session.h"
 #include "app/features/notes/state/note_mutations.h"
 #include "tests/app/features/notes/notes_test_support.h"
+#include "tests/support/editor_typing.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ protected:
     }
     static void type(NoteEditingSession &session, const QString &line)
     {
-        session.controller()->setEditorText(line);
+        testing_support::typeIntoEditor(*session.controller(), line);
         session.markEdited();
     }
     // Until no save runs or waits and the queued steps after one have run.
@@ -175,7 +176,7 @@ TEST_P(RemoteCopies, AreTakenOnlyWhenNothingTypedIsAtStake)
     m_editing = c.focused;
     const int changesBefore = m_changes;
     session->offerRemote(offered);
-    EXPECT_EQ(session->controller()->editorText(), QString::fromLatin1(c.shownAtOnce));
+    EXPECT_EQ(session->controller()->plainText(), QString::fromLatin1(c.shownAtOnce));
     EXPECT_EQ(session->binding()->pendingRemote.has_value(), c.waits);
     if (!c.waits && c.offer != Offer::elsewhere)
         EXPECT_EQ(m_changes, changesBefore) << "nothing visible changed";
@@ -189,7 +190,7 @@ TEST_P(RemoteCopies, AreTakenOnlyWhenNothingTypedIsAtStake)
         session->offerRemote(onServer(note.id));
         EXPECT_FALSE(session->binding()->offlinePending) << "the server's copy of our own text was taken";
     }
-    EXPECT_EQ(session->controller()->editorText(), QString::fromLatin1(c.shownAtEnd));
+    EXPECT_EQ(session->controller()->plainText(), QString::fromLatin1(c.shownAtEnd));
     EXPECT_FALSE(session->binding()->pendingRemote);
     const Note stored = onServer(note.id);
     EXPECT_EQ(stored.content, QString::fromLatin1(c.storedAtEnd));
@@ -220,7 +221,7 @@ TEST_F(SessionOnServer, ANewerDraftIsPutBackOnceWithItsNoticeAndSaved)
     m_time.setNow(onServer(note.id).updatedAt.addSeconds(10));
     runTask(store->saveDraft("note", note.id, page("Pack bags"), QStringLiteral("Trip to Rome")));
     auto session = sessionFor(*listed(note.id));
-    EXPECT_EQ(session->controller()->editorText(), "Pack bags");
+    EXPECT_EQ(session->controller()->plainText(), "Pack bags");
     EXPECT_EQ(session->titleText(), "Trip to Rome");
     EXPECT_EQ(session->wordCount(), 2);
     const std::optional<feedback::ToastMessage> toast = window().read(feedback::currentToastProvider);
@@ -230,7 +231,7 @@ TEST_F(SessionOnServer, ANewerDraftIsPutBackOnceWithItsNoticeAndSaved)
 
     // The list's copy comes again on the next build: still one binding, no second notice.
     session->bind(*listed(note.id));
-    EXPECT_EQ(session->controller()->editorText(), "Pack bags");
+    EXPECT_EQ(session->controller()->plainText(), "Pack bags");
     pass(1600ms);
     ASSERT_TRUE(settled(*session));
     const Note stored = onServer(note.id);
@@ -247,7 +248,7 @@ TEST_F(SessionOnServer, AnOlderDraftIsDroppedAndAWaitingCopyTakenAfterTheCheck)
     m_time.setNow(onServer(note.id).updatedAt.addSeconds(-60));
     runTask(store->saveDraft("note", note.id, page("Old words"), std::nullopt));
     auto session = sessionFor(*listed(note.id));
-    EXPECT_EQ(session->controller()->editorText(), "Start");
+    EXPECT_EQ(session->controller()->plainText(), "Start");
     EXPECT_FALSE(runTask(store->readDraft("note", note.id)));
     EXPECT_FALSE(session->binding()->autosaver->isDirty());
 }
@@ -273,7 +274,7 @@ TEST_P(DraftTimes, RecordTheServerTimeTheTextWasBasedOn)
         ASSERT_TRUE(settled(*session));
     } else if (GetParam().before == Before::copyTaken) {
         session->offerRemote(pulledFromElsewhere(note, "Theirs"));
-        ASSERT_EQ(session->controller()->editorText(), "Theirs");
+        ASSERT_EQ(session->controller()->plainText(), "Theirs");
     }
     const Note known = onServer(note.id);
     // Another device writes meanwhile: the save meets the conflict and the draft outlives it.
@@ -313,7 +314,7 @@ TEST_F(SessionOnServer, ADraftComesBackOnlyWhileTheNoteHasItsServerTime)
         m_time.setNow(at.addSeconds(row.clockShift));
         runTask(store->saveDraft("note", note.id, page("Drafted"), std::nullopt, at.addSeconds(row.basedOnShift)));
         auto session = sessionFor(*listed(note.id));
-        EXPECT_EQ(session->controller()->editorText(), row.restored ? "Drafted" : "Start");
+        EXPECT_EQ(session->controller()->plainText(), row.restored ? "Drafted" : "Start");
         EXPECT_EQ(runTask(store->readDraft("note", note.id)).has_value(), row.restored);
         session.reset();
         if (const auto toast = window().read(feedback::currentToastProvider))
@@ -338,7 +339,7 @@ TEST_F(SessionOnServer, SwitchingNotesSavesTheFirstBeforeItsEditorGoes)
     EXPECT_NE(session->controller(), firstEditor.get());
     EXPECT_FALSE(firstEditor->isDisposed()) << "the running save still reads it";
     EXPECT_EQ(session->titleText(), "Second");
-    EXPECT_EQ(session->controller()->editorText(), "Two");
+    EXPECT_EQ(session->controller()->plainText(), "Two");
     ASSERT_TRUE(waitUntil([&] { return onServer(first.id).content == QStringLiteral("One more line"); }));
     EXPECT_TRUE(waitUntil([&] { return firstEditor->isDisposed(); }));
     EXPECT_EQ(onServer(first.id).title, "First, renamed");
@@ -399,7 +400,7 @@ TEST_F(SessionOnServer, TodaysNoteKeepsItsTitleAndHandsEachSaveToTheDayUnit)
     stored = runTask(repository->getNote(day.id));
     session->offerRemote(stored);
     EXPECT_EQ(session->titleText(), day.title);
-    EXPECT_EQ(session->controller()->editorText(), "Rain");
+    EXPECT_EQ(session->controller()->plainText(), "Rain");
 
     // Offline the body is handed without a version.
     goOffline();

@@ -4,10 +4,15 @@
 #include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/controls/ui/choice_chip.h"
 #include "app/components/entities/state/entity_kinds.h"
+#include "app/components/feedback/state/toast_notifier.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/theme/state/theme_mode_units.h"
+#include "app/core/sync/sync_service_units.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_search_field.h"
 #include "app/components/quick_find/ui/quick_find_list.h"
 #include "app/features/assistant/state/assistant_units.h"
+#include "app/features/auth/state/auth_state.h"
 #include "app/features/navigation/ui/app_router.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/search/state/recent_searches.h"
@@ -16,6 +21,7 @@
 #include "tests/app/features/search/search_test_support.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/log/log.h"
+#include "toolkit/router/motion.h"
 #include "toolkit/router/router.h"
 
 #include <QApplication>
@@ -63,6 +69,9 @@ protected:
         units().overrideValue(navigation::appRouterProvider, std::make_shared<navigation::AppRouter>(m_router));
         units().overrideValue(assistant::aiAssistantAvailableProvider, true);
         units().notifier(add_buttons::composerOpenerProvider).set(m_composer.opener());
+        // The session's restore ends first, as at a start; its end rebuilds the recent searches.
+        ASSERT_TRUE(waitUntil(
+            [&] { return units().read(auth::authStateProvider).status != models::AuthStatus::unknown; }));
         m_window->resize(900, 700);
         m_window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
@@ -395,6 +404,14 @@ TEST_F(QuickFindModalTest, CreateNoteOpensTheNewNote)
     const QString id = m_router->location().mid(7);
     EXPECT_EQ(send("GET", QStringLiteral("/notes/") + id)["title"], "Untitled");
 
+    // A refusal is shown, not only logged: a command that silently makes nothing looks dead.
+    m_router->replace(QStringLiteral("/tasks/inbox"));
+    (void)send("POST", QStringLiteral("/_test/refuse"), Json{{"method", "POST"}, {"path", "/notes"}, {"status", 422}});
+    createFromHome();
+    ASSERT_TRUE(waitUntil([&] { return state.read(feedback::currentToastProvider).has_value(); }))
+        << "no word of the failure";
+    EXPECT_EQ(m_router->location(), QStringLiteral("/tasks/inbox")) << "no note to open";
+
 }
 
 TEST_F(QuickFindModalTest, NoResultsNamesTheQuery)
@@ -436,6 +453,185 @@ TEST_F(QuickFindModalTest, AStoppedServerIsOfflineAndRetryAfterItsRestartFinds)
     ASSERT_TRUE(waitUntil([&] { return units().read(search::filteredSearchResultsProvider).isData(); }));
     testing_support::processEvents();
     EXPECT_EQ(shownRows(), "Tasks|task:Offline check");
+}
+
+TEST(QuickFindCommands, EveryCommandAndQuickActionDrawsItsIcon)
+{
+    icons::ensureFontsLoaded();
+    for (const QList<search::PaletteCommand> *table : {&search::quickActionCommands(), &search::paletteCommands()})
+        for (const search::PaletteCommand &command : *table)
+            EXPECT_TRUE(icons::canDraw(command.icon)) << command.id.toStdString();
+}
+
+TEST_F(QuickFindModalTest, HomeShowsTheRecentQueriesAndATapSearchesAgain)
+{
+    makeServerTask(QStringLiteral("Quarterly taxes"));
+    ASSERT_TRUE(open());
+    // Added while the dialog is open, as a search opened from it does.
+    units().notifier(search::recentSearchesProvider).add(QStringLiteral("taxes"));
+    units().notifier(search::recentSearchesProvider).add(QStringLiteral("budget"));
+    testing_support::processEvents();
+    auto *recents = m_modal->findChild<QWidget *>(QStringLiteral("quickFindRecents"));
+    ASSERT_TRUE(recents);
+    EXPECT_TRUE(recents->isVisible());
+    const auto chips = [&] {
+        QStringList out;
+        for (auto *chip : recents->findChildren<controls::ChoiceChip *>(QStringLiteral("quickFindRecentChip")))
+            if (chip->isVisible())
+                out.append(chip->text());
+        return out;
+    };
+    ASSERT_EQ(chips(), (QStringList{"budget", "taxes"}));
+    EXPECT_EQ(m_modal->itemCount(), 5) << "the chips take no selection";
+    controls::ChoiceChip *taxes = nullptr;
+    for (auto *chip : recents->findChildren<controls::ChoiceChip *>(QStringLiteral("quickFindRecentChip")))
+        if (chip->isVisible() && chip->text() == QLatin1String("taxes"))
+            taxes = chip;
+    ASSERT_TRUE(taxes);
+    QTest::mouseClick(taxes, Qt::LeftButton);
+    testing_support::processEvents();
+    EXPECT_EQ(m_modal->field()->text(), QStringLiteral("taxes"));
+    EXPECT_EQ(edit()->cursorPosition(), 5);
+    EXPECT_TRUE(edit()->hasFocus());
+    EXPECT_EQ(units().read(search::searchQueryProvider), QStringLiteral("taxes"));
+    EXPECT_FALSE(recents->isVisible()) << "search mode";
+    units().flush();
+    m_time->advance(search::kSearchWait);
+    ASSERT_TRUE(waitUntil([&] { return units().read(search::filteredSearchResultsProvider).isData(); }));
+    testing_support::processEvents();
+    EXPECT_EQ(shownRows(), "Tasks|task:Quarterly taxes");
+
+    typeText(QString());
+    QPushButton *clear = m_modal->findChild<QPushButton *>(QStringLiteral("quickFindClearRecents"));
+    ASSERT_TRUE(clear && clear->isVisible());
+    clear->click();
+    testing_support::processEvents();
+    EXPECT_TRUE(units().read(search::recentSearchesProvider).isEmpty());
+    EXPECT_FALSE(recents->isVisible());
+}
+
+TEST_F(QuickFindModalTest, TheSwitchChipsShowTheirOwnGlyphForEachState)
+{
+    makeServerTask(QStringLiteral("Garden plan"));
+    ASSERT_TRUE(open());
+    search(QStringLiteral("garden"));
+    auto *chips = m_modal->findChild<QWidget *>(QStringLiteral("quickFindChips"));
+    ASSERT_TRUE(chips);
+    struct Case {
+        const char *label;
+        char32_t off;
+        char32_t on;
+        const toolkit::state::NotifierUnit<search::SearchSwitchNotifier> *option;
+    };
+    const Case cases[] = {
+        {"Include completed", 0xF634, 0xF635, &search::includeCompletedTasksProvider},
+        {"Include archived", 0xEE82, 0xF56F, &search::includeArchivedProvider},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.label);
+        controls::ChoiceChip *chip = nullptr;
+        for (auto *found : chips->findChildren<controls::ChoiceChip *>())
+            if (found->text() == QLatin1String(c.label))
+                chip = found;
+        ASSERT_TRUE(chip);
+        EXPECT_EQ(chip->shownIcon(), c.off);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        testing_support::processEvents();
+        EXPECT_TRUE(units().read(*c.option));
+        EXPECT_EQ(chip->shownIcon(), c.on);
+        EXPECT_TRUE(icons::canDraw(c.off) && icons::canDraw(c.on));
+        // Set from elsewhere: the chip follows its option.
+        units().notifier(*c.option).setFalse();
+        testing_support::processEvents();
+        EXPECT_FALSE(chip->isSelected());
+        EXPECT_EQ(chip->shownIcon(), c.off);
+    }
+}
+
+// The panel fits what it shows, between 200 and 460 and within the window less 48.
+TEST_F(QuickFindModalTest, ThePanelFitsItsContentWithinTheWindowsRoom)
+{
+    for (int i = 0; i < 12; ++i)
+        makeServerTask(QStringLiteral("Sized row %1").arg(i));
+    const toolkit::motion::ReducedMotionScope still(true);
+    ASSERT_TRUE(open());
+    const int home = m_modal->panelHeight();
+    typeText(QStringLiteral(">zebra"));
+    const int message = m_modal->panelHeight();
+    search(QStringLiteral("sized"));
+    const int many = m_modal->panelHeight();
+    EXPECT_GE(home, 200);
+    EXPECT_LT(home, 460) << "five rows fit below the cap";
+    EXPECT_EQ(message, 200) << "a short message keeps the least height";
+    EXPECT_EQ(many, 460) << "twelve results fill the cap";
+    m_window->resize(900, 400);
+    m_surface->dismiss();
+    testing_support::processEvents();
+    ASSERT_TRUE(open());
+    search(QStringLiteral("sized"));
+    EXPECT_EQ(m_modal->panelHeight(), 400 - 48);
+    m_window->resize(900, 700);
+}
+
+TEST_F(QuickFindModalTest, ThePanelsHeightMovesOverTwoHundredMilliseconds)
+{
+    ASSERT_TRUE(open());
+    int before = 0;
+    {
+        const toolkit::motion::ReducedMotionScope still(true);
+        typeText(QStringLiteral(">"));
+        before = m_modal->panelHeight();
+    }
+    ASSERT_GT(before, 260);
+    typeText(QStringLiteral(">zebra"));
+    EXPECT_GT(m_modal->panelHeight(), 230) << "no jump to the message's height";
+    // Qt's animation timer runs on the real clock: a busy machine may deliver the last frame late.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return m_modal->panelHeight() == 200; }, 3000));
+    {
+        const toolkit::motion::ReducedMotionScope still(true);
+        typeText(QStringLiteral(">"));
+        EXPECT_EQ(m_modal->panelHeight(), before) << "at once with animations off";
+    }
+}
+
+// The theme flip keeps the mode on the server; a refusal takes it back and offers Retry.
+TEST_F(QuickFindModalTest, ToggleDarkModeKeepsTheModeOnTheServerAndARefusalRevertsIt)
+{
+    toolkit::state::Container &state = window();
+    state.overrideValue(navigation::appRouterProvider, std::make_shared<navigation::AppRouter>(m_router));
+    state.overrideValue(assistant::aiAssistantAvailableProvider, false);
+    state.overrideValue(core::sync::signedInProvider, true);
+    state.notifier(theme::themeModeProvider).set(theme::ThemeMode::light);
+    const auto toggle = [&] {
+        m_surface = overlay::openAppDialog(m_window.get(), [&state](overlay::Surface &surface) -> QWidget * {
+            return new QuickFindModal(state, surface);
+        });
+        testing_support::processEvents();
+        m_modal = m_surface->findChild<QuickFindModal *>();
+        ASSERT_TRUE(m_modal);
+        typeText(QStringLiteral(">dark"));
+        key(Qt::Key_Return);
+    };
+    const auto storedMode = [&] { return send("GET", QStringLiteral("/users/me/preferences")).value("theme_mode", Json()); };
+
+    toggle();
+    EXPECT_EQ(state.read(theme::themeModeProvider), theme::ThemeMode::dark) << "applied at once";
+    ASSERT_TRUE(waitUntil([&] { return storedMode() == "dark"; })) << storedMode().dump();
+
+    (void)send("POST", QStringLiteral("/_test/refuse"),
+               Json{{"method", "PUT"}, {"path", "/users/me/preferences"}, {"status", 400}});
+    toggle();
+    ASSERT_TRUE(waitUntil([&] { return state.read(feedback::currentToastProvider).has_value(); }));
+    EXPECT_EQ(state.read(theme::themeModeProvider), theme::ThemeMode::dark) << "the refusal took the mode back";
+    const std::optional<feedback::ToastMessage> toast = state.read(feedback::currentToastProvider);
+    EXPECT_EQ(toast->message(), QStringLiteral("Couldn't save that change, check your connection and try again."));
+    ASSERT_EQ(toast->action().label(), QStringLiteral("Retry"));
+    EXPECT_EQ(storedMode(), "dark");
+
+    toast->action().callback();
+    EXPECT_EQ(state.read(theme::themeModeProvider), theme::ThemeMode::light);
+    ASSERT_TRUE(waitUntil([&] { return storedMode() == "light"; })) << storedMode().dump();
+    EXPECT_EQ(state.read(theme::themeModeProvider), theme::ThemeMode::light);
 }
 
 TEST_F(QuickFindModalTest, RendersInBothThemes)

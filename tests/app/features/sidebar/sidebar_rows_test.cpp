@@ -1,6 +1,6 @@
 // What the sidebar shows and what its rows mean: the pinned group and the views under the
 // configuration, selection by route, the badges and drop specs of the destinations, the tree with
-// its counts, rings, folds and slots, favourites and filters, and the "Go to…" list.
+// its counts, rings, folds and slots, favourites, filters and tags, and the "Go to…" list.
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "app/features/favorites/state/favorite_mark.h"
 #include "app/features/navigation/state/destination_units.h"
@@ -110,7 +110,7 @@ TEST(SidebarDestinations, PinnedGroupAndViewsFollowTheOrderAndTheConfiguration)
     EXPECT_TRUE(destinationsIn(bare, SidebarSection::views).isEmpty());
     EXPECT_TRUE(rowKeyed(bare, QStringLiteral("header:views")));
     EXPECT_FALSE(rowKeyed(bare, QStringLiteral("header:filters"))) << "saved filters hidden without a trace";
-    EXPECT_FALSE(rowKeyed(bare, QStringLiteral("tags")));
+    EXPECT_FALSE(rowKeyed(bare, QStringLiteral("header:tags"))) << "the tags section hidden with its item";
 }
 
 struct SelectionCase {
@@ -402,6 +402,94 @@ TEST(GoToList, StartsOnTheCurrentDestinationAndWraps)
     EXPECT_EQ(goToMovedIndex(0, -1, int(list.size())), last);
     EXPECT_EQ(goToMovedIndex(last, +1, int(list.size())), 0);
     EXPECT_EQ(goToMovedIndex(0, +1, 0), 0);
+}
+
+// ---- tags -----------------------------------------------------------------------------------
+
+models::Tag usedTag(const QString &id, qint64 usage, const QString &name = {})
+{
+    models::Tag tag;
+    tag.id = id;
+    tag.name = name.isEmpty() ? id : name;
+    tag.usageCount = usage;
+    return tag;
+}
+
+struct TagsSectionCase {
+    const char *what;
+    int used;
+    int unused;
+    int rows;
+    const char *all; // "" for no "All" row
+};
+
+class SidebarTagsSection : public ::testing::TestWithParam<TagsSectionCase> {};
+
+TEST_P(SidebarTagsSection, ShowsTheMostUsedAndTheAllRow)
+{
+    const TagsSectionCase c = GetParam();
+    SidebarInputs in = inputs();
+    for (int i = 0; i < c.used; ++i)
+        in.tags.append(usedTag(QStringLiteral("u%1").arg(i), 1 + i));
+    for (int i = 0; i < c.unused; ++i)
+        in.tags.append(usedTag(QStringLiteral("z%1").arg(i), 0));
+    const QList<SidebarRow> rows = sidebarRows(in);
+    EXPECT_EQ(keysOf(rows, RowKind::tag).size(), c.rows) << c.what;
+    const SidebarRow *all = rowKeyed(rows, QStringLiteral("tags:all"));
+    if (*c.all == '\0') {
+        EXPECT_FALSE(all) << c.what;
+    } else {
+        ASSERT_TRUE(all) << c.what;
+        EXPECT_EQ(all->label, QString::fromUtf8(c.all)) << c.what;
+        EXPECT_EQ(all->route, "/tags");
+    }
+    EXPECT_FALSE(rowKeyed(rows, QStringLiteral("tags:empty"))) << c.what;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Counts, SidebarTagsSection,
+    ::testing::Values(TagsSectionCase{"ten used", 10, 0, 8, "All 10 tags"},
+                      TagsSectionCase{"three used, two unused", 3, 2, 3, "All 5 tags"},
+                      TagsSectionCase{"only unused", 0, 2, 0, "All tags"},
+                      TagsSectionCase{"every tag shown", 2, 0, 2, ""}));
+
+TEST(SidebarTags, WithoutTagsOneLineSaysWhereTheyCome)
+{
+    const QList<SidebarRow> rows = sidebarRows(inputs());
+    const SidebarRow *header = rowKeyed(rows, QStringLiteral("header:tags"));
+    ASSERT_TRUE(header);
+    EXPECT_TRUE(header->hasManageAction);
+    const SidebarRow *empty = rowKeyed(rows, QStringLiteral("tags:empty"));
+    ASSERT_TRUE(empty);
+    EXPECT_EQ(empty->label, "Tags you add appear here");
+    EXPECT_EQ(empty->section, SidebarSection::tags) << "folds with its section";
+    EXPECT_FALSE(rowKeyed(rows, QStringLiteral("tags:all")));
+}
+
+TEST(SidebarTags, RowsGoByUseThenNameAndTheOpenTagIsSelected)
+{
+    for (const char *location : {"/tags/b", "/tags", "/tags/bee"}) {
+        SidebarInputs in = inputs(QString::fromLatin1(location));
+        in.tags = {usedTag("a", 2, "beta"), usedTag("b", 5, "Zed"), usedTag("c", 2, "Alpha")};
+        const QList<SidebarRow> rows = sidebarRows(in);
+        EXPECT_EQ(keysOf(rows, RowKind::tag), (QStringList{"tag:b", "tag:c", "tag:a"})) << "ties by name, case ignored";
+        QStringList selected;
+        for (const SidebarRow &row : rows)
+            if (row.kind == RowKind::tag && row.selected)
+                selected.append(row.id);
+        EXPECT_EQ(selected, location == QLatin1String("/tags/b") ? QStringList{"b"} : QStringList{}) << location;
+        EXPECT_EQ(rowKeyed(rows, QStringLiteral("tag:b"))->route, "/tags/b");
+    }
+}
+
+TEST(SidebarTags, ANewCountReshapesTheSection)
+{
+    // Counts move tag rows: a change of them is no patch in place.
+    SidebarInputs before = inputs();
+    before.tags = {usedTag("a", 1), usedTag("b", 2)};
+    SidebarInputs after = before;
+    after.tags[0].usageCount = 3;
+    EXPECT_FALSE(differsInCountsOnly(before, after));
 }
 
 } // namespace

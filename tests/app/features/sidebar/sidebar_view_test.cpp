@@ -117,7 +117,7 @@ protected:
 
     void SetUp() override
     {
-        m_container.overrideValue(sidebarInputsProvider, fixture());
+        m_container.overrideValue(sidebarInputsProvider, inputs());
         m_window = std::make_unique<QWidget>();
         auto *layout = new QHBoxLayout(m_window.get());
         layout->setContentsMargins(0, 0, 0, 0);
@@ -134,6 +134,7 @@ protected:
         QApplication::processEvents();
     }
 
+    virtual SidebarInputs inputs() const { return fixture(); }
     SidebarList *list() const { return m_view->list(); }
     int row(const QString &key) const { return list()->indexOfKey(key); }
     QPoint centre(const QString &key, RowPart part = RowPart::row) const
@@ -168,7 +169,7 @@ TEST_F(SidebarViewTest, RowsOpenTheirPlaces)
     for (const Case &c : {Case{"dest:inbox", "/tasks/inbox"}, Case{"dest:journal", "/journal"},
                           Case{"area:work", "/areas/work"}, Case{"project:hiring", "/projects/hiring"},
                           Case{"sub:docs", "/projects/docs"}, Case{"fav:note:n1", "/notes/n1"},
-                          Case{"filter:f2", "/filters/f2"}, Case{"tags", "/tags"}}) {
+                          Case{"filter:f2", "/filters/f2"}}) {
         m_routes.clear();
         ASSERT_GE(row(QString::fromLatin1(c.key)), 0) << c.key;
         click(QString::fromLatin1(c.key));
@@ -423,6 +424,115 @@ TEST_F(SidebarViewTest, AProjectHeldOverAnotherAreaLightsItsRow)
 }
 
 // ---- "Go to…" --------------------------------------------------------------------------------
+
+// The tags section over a sidebar whose tags are Work (5 items), errands (2) and Someday (none).
+class SidebarTagsTest : public SidebarViewTest {
+protected:
+    SidebarInputs inputs() const override
+    {
+        SidebarInputs in = fixture();
+        const auto tag = [](const char *id, const char *name, qint64 usage, std::optional<QString> color) {
+            models::Tag t;
+            t.id = QString::fromLatin1(id);
+            t.name = QString::fromLatin1(name);
+            t.usageCount = usage;
+            t.color = std::move(color);
+            return t;
+        };
+        in.tags = {tag("t1", "Work", 5, QStringLiteral("#6B9DAE")), tag("t2", "errands", 2, std::nullopt),
+                   tag("t3", "Someday", 0, QStringLiteral("#BC8391"))};
+        // Folded areas: the section stays in view in the test's window.
+        in.config.sections[SidebarSection::areas] = true;
+        return in;
+    }
+};
+
+TEST_F(SidebarTagsTest, RowsOpenTheTagTheScreenAndManage)
+{
+    m_view->setLocation(QStringLiteral("/tags/t2"));
+    m_view->rebuildNow();
+    EXPECT_TRUE(list()->rows().at(row(QStringLiteral("tag:t2"))).selected);
+    EXPECT_FALSE(list()->rows().at(row(QStringLiteral("tag:t1"))).selected);
+    EXPECT_EQ(list()->rows().at(row(QStringLiteral("tags:all"))).label, "All 3 tags");
+    for (const auto &[key, route] : {std::pair{"tag:t1", "/tags/t1"}, std::pair{"tags:all", "/tags"}}) {
+        m_routes.clear();
+        click(QString::fromLatin1(key));
+        EXPECT_EQ(m_routes, QStringList{QString::fromLatin1(route)}) << key;
+    }
+    m_routes.clear();
+    click(QStringLiteral("header:tags"), RowPart::manageTags);
+    EXPECT_EQ(m_routes, QStringList{"/tags"});
+    EXPECT_TRUE(list()->isSectionOpen(SidebarSection::tags)) << "the header's button does not fold it";
+    click(QStringLiteral("header:tags"));
+    EXPECT_FALSE(list()->isSectionOpen(SidebarSection::tags));
+    EXPECT_EQ(list()->rowAt(list()->rowRect(row(QStringLiteral("tag:t1"))).center()), -1);
+}
+
+TEST_F(SidebarTagsTest, HoverSwapsTheCountForTheActionsAndTheyOpenTheMenu)
+{
+    std::optional<QPoint> menuAt;
+    QString menuKey;
+    SidebarListHooks hooks;
+    hooks.tagMenu = [&](const SidebarRow &shown, QPoint global) {
+        menuKey = shown.key;
+        menuAt = global;
+    };
+    hooks.menu = hooks.tagMenu;
+    list()->setHooks(hooks);
+    const int work = row(QStringLiteral("tag:t1"));
+    const QPoint more = list()->partRect(work, RowPart::tagMore).center();
+    hover(centre(QStringLiteral("dest:today")));
+    EXPECT_EQ(list()->partAt(work, more), RowPart::row) << "the count, not the button, while elsewhere";
+    EXPECT_DOUBLE_EQ(list()->tagActionsShown(QStringLiteral("tag:t1")), 0.0);
+    hover(more);
+    EXPECT_EQ(list()->partAt(work, more), RowPart::tagMore);
+    EXPECT_DOUBLE_EQ(list()->tagActionsShown(QStringLiteral("tag:t1")), 1.0) << "settled at once with motion off";
+    click(QStringLiteral("tag:t1"), RowPart::tagMore);
+    EXPECT_EQ(menuKey, "tag:t1");
+    EXPECT_EQ(menuAt, list()->viewport()->mapToGlobal(list()->partRect(work, RowPart::row).bottomLeft()))
+        << "at the row's lower left corner";
+    hover(centre(QStringLiteral("dest:today")));
+    EXPECT_DOUBLE_EQ(list()->tagActionsShown(QStringLiteral("tag:t1")), 0.0) << "the count comes back";
+
+    menuKey.clear();
+    QTest::mouseClick(list()->viewport(), Qt::RightButton, {}, centre(QStringLiteral("tag:t2")));
+    EXPECT_EQ(menuKey, "tag:t2") << "a secondary click opens it too";
+}
+
+TEST_F(SidebarTagsTest, AssistiveToolsHearATagsUse)
+{
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(list());
+    ASSERT_TRUE(shown);
+    QStringList names;
+    for (int i = 0; i < shown->childCount(); ++i)
+        if (QAccessibleInterface *c = shown->child(i))
+            names.append(c->text(QAccessible::Name));
+    EXPECT_TRUE(names.contains("Work, 5 items")) << names.join(" | ").toStdString();
+    EXPECT_TRUE(names.contains("All 3 tags"));
+}
+
+TEST_F(SidebarTagsTest, RendersInBothThemes)
+{
+    SidebarView *shown = nullptr;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("sidebar_tags"), {SidebarView::kWidth, 900},
+        [&](QWidget *window) {
+            shown = new SidebarView(m_container, {}, {});
+            shown->setLocation(QStringLiteral("/tags/t2"));
+            window->layout()->addWidget(shown);
+            shown->rebuildNow();
+        },
+        [&] {
+            QApplication::processEvents();
+            // The pointer over Work: its count gives way to "Work actions".
+            SidebarList *l = shown->list();
+            const QPoint at = l->rowRect(l->indexOfKey(QStringLiteral("tag:t1"))).center();
+            QMouseEvent move(QEvent::MouseMove, QPointF(at), l->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
+                             Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(l->viewport(), &move);
+            QApplication::processEvents();
+        });
+}
 
 class GoToTest : public SidebarViewTest {
 protected:

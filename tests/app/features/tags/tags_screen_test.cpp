@@ -140,6 +140,17 @@ TEST_F(TagsScreenOnServer, TheScreenAndTheDialogsRenderLightAndDark)
         overlay::openCardDialog(
             w, [&](overlay::Surface &surface) { return new tags::MergeTagDialog(window(), work, surface); }, 380);
     });
+    // A target picked: its row filled with the check mark.
+    dialog("tags_dialog_merge_picked", [&](QWidget *w) {
+        overlay::openCardDialog(
+            w,
+            [&](overlay::Surface &surface) {
+                auto *merge = new tags::MergeTagDialog(window(), work, surface);
+                merge->selectTarget(merge->candidateIds().value(0));
+                return merge;
+            },
+            380);
+    });
 }
 
 TEST_F(TagsScreenOnServer, TheCustomOrderRendersWithHandles)

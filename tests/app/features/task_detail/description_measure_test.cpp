@@ -4,6 +4,7 @@
 
 #include "app/components/task_elements/state/description_box_height.h"
 #include "app/features/editor/state/unified_editor_controller.h"
+#include "tests/support/editor_typing.h"
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(DescriptionMeasure, ChangesOnlyWhenABlockOrALengthChanges)
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
-        controller.setEditorText(step.text);
+        testing_support::typeIntoEditor(controller, step.text);
         const DescriptionMeasure next = measureOf(controller);
         EXPECT_EQ(next.blocks, step.measure.blocks);
         EXPECT_EQ(next.characters, step.measure.characters);

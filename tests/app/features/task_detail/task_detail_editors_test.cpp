@@ -6,6 +6,7 @@
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "tests/app/features/tasks/task_test_support.h"
+#include "tests/support/editor_typing.h"
 
 namespace task_detail_test {
 namespace {
@@ -116,7 +117,7 @@ TEST_F(EditorsOnServer, TheDescriptionIsSentOnlyWhenItChanged)
     ASSERT_TRUE(waitUntil([&] { return (*serverTask(task.id))["title"] == "Notes for Friday"; }));
     EXPECT_EQ((*serverTask(task.id))["description"], "Newer words");
 
-    editors->descriptionController()->setEditorText("Mine now");
+    testing_support::typeIntoEditor(*editors->descriptionController(), "Mine now");
     editors->descriptionEdited();
     pass(1600ms);
     ASSERT_TRUE(settled(*editors));
@@ -125,7 +126,7 @@ TEST_F(EditorsOnServer, TheDescriptionIsSentOnlyWhenItChanged)
         QByteArray::fromStdString((*serverTask(task.id))["description_delta"].get<std::string>()));
     EXPECT_EQ(stored["document"]["children"][0]["data"]["delta"][0]["insert"], "Mine now");
 
-    editors->descriptionController()->setEditorText(QString());
+    testing_support::typeIntoEditor(*editors->descriptionController(), QString());
     editors->descriptionEdited();
     EXPECT_TRUE(runTask(editors->flush())) << "a deliberate clear is saved on flush";
     ASSERT_TRUE(waitUntil([&] { return (*serverTask(task.id))["description"].is_null(); }));
@@ -143,7 +144,7 @@ TEST_F(EditorsOnServer, ANewerDraftIsPutBackWithItsNoticeAndThenSaved)
                              QStringLiteral("Trip to Rome")));
     auto editors = editorsFor(*activeTask(task.id));
     ASSERT_TRUE(waitUntil([&] { return editors->isDirty(); }));
-    EXPECT_EQ(editors->descriptionController()->editorText(), "Pack bags");
+    EXPECT_EQ(editors->descriptionController()->plainText(), "Pack bags");
     EXPECT_EQ(m_fieldTitle, "Trip to Rome");
     const std::optional<feedback::ToastMessage> toast = window().read(feedback::currentToastProvider);
     ASSERT_TRUE(toast);

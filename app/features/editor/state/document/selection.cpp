@@ -3,6 +3,7 @@
 #include "app/features/editor/state/document/node.h"
 #include "app/features/editor/state/document/transaction.h"
 
+#include <QStringList>
 #include <QTextBoundaryFinder>
 
 #include <algorithm>
@@ -100,6 +101,45 @@ bool selectionCoversWholeBlocks(const Node &root, const Selection &selection)
     if (!last || !nodeAt(root, selection.start().path))
         return false;
     return selection.start().offset == 0 && selection.end().offset == last->textLength();
+}
+
+namespace {
+
+QString tokenText(const Json &attributes)
+{
+    for (const auto &[key, sign] : {std::pair("mention", u'@'), std::pair("tag", u'#')}) {
+        const Json *token = toolkit::json::member(attributes, key);
+        if (!token)
+            continue;
+        const Json *name = token->is_object() ? toolkit::json::member(*token, "name") : nullptr;
+        return name && name->is_string() ? QChar(sign) + QString::fromStdString(name->get<std::string>()) : QString();
+    }
+    return {};
+}
+
+} // namespace
+
+QString selectedPlainText(const Node &root, const Selection &selection)
+{
+    QStringList lines;
+    for (const Path &path : blocksInSelection(root, selection)) {
+        const Node *node = nodeAt(root, path);
+        if (!node || !node->delta)
+            continue;
+        const qsizetype from = path == selection.start().path ? selection.start().offset : 0;
+        const qsizetype to = path == selection.end().path ? selection.end().offset : node->textLength();
+        QString line;
+        const Delta part = node->delta->slice(from, std::max<qsizetype>(0, to - from));
+        for (const TextRun &run : part.runs()) {
+            const QString token = run.attributes ? tokenText(*run.attributes) : QString();
+            if (!token.isEmpty())
+                line += token;
+            else
+                line += QString(run.text).remove(QChar(kObjectReplacement));
+        }
+        lines.push_back(line);
+    }
+    return lines.join(QLatin1Char('\n'));
 }
 
 qsizetype nextGraphemeOffset(const QString &text, qsizetype offset)

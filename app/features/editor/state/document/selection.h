@@ -44,6 +44,10 @@ struct Selection {
 // The selection starts at the start of its first block and ends at the end of its last.
 [[nodiscard]] bool selectionCoversWholeBlocks(const Node &root, const Selection &selection);
 
+// The selection as plain text: each block's part of it on a line of its own, a mention as "@" and
+// its name, a tag as "#" and its name, other tokens left out.
+[[nodiscard]] QString selectedPlainText(const Node &root, const Selection &selection);
+
 // Caret steps over whole grapheme clusters (an emoji with its modifiers, a letter with its marks).
 [[nodiscard]] qsizetype nextGraphemeOffset(const QString &text, qsizetype offset);
 [[nodiscard]] qsizetype previousGraphemeOffset(const QString &text, qsizetype offset);
