@@ -215,4 +215,11 @@ namespace models {
 // A goal whose completedAt is set is completed, whatever its status.
 [[nodiscard]] bool goalIsCompleted(const Goal &goal);
 
+// Local midnight of the value's calendar day, as goal dates are held.
+[[nodiscard]] std::optional<Timestamp> atLocalMidnight(const std::optional<Timestamp> &value);
+
+// The goal as the server will hold it after the change (updated now). Progress, start date,
+// parent, colour and order do not change through this request.
+[[nodiscard]] Goal appliedTo(const UpdateGoalRequest &request, Goal goal, const Timestamp &now);
+
 } // namespace models

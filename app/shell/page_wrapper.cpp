@@ -2,6 +2,7 @@
 
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/theme/ui/theme.h"
+#include "app/features/goals/goals_module.h"
 #include "app/features/sync/sync_module.h"
 
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@ PageWrapper::PageWrapper(toolkit::state::Container &container, QWidget *parent) 
         setFont(shown->text.bodyMedium.font());
     // Above the pages, in this order; each follows the wrapper's size.
     m_toasts = new feedback::ToastHost(this, container);
+    m_celebration = goals::addCelebrationLayer(this, container);
     sync_ui::addReplayOutcomeToasts(this, container);
 }
 
@@ -26,6 +28,7 @@ void PageWrapper::setPages(QWidget *pages)
     pages->setParent(this);
     layout()->addWidget(pages);
     m_toasts->raise();
+    m_celebration->raise();
 }
 
 } // namespace shell

@@ -1,6 +1,7 @@
 #pragma once
 // What every routed page sits in: the theme's body text and, above the pages, the window-wide
-// overlays (the toast and the replay-outcome notices that raise toasts).
+// overlays (the toast, the goal celebration above it, and the replay-outcome notices that raise
+// toasts).
 
 #include "toolkit/state/state.h"
 
@@ -22,6 +23,7 @@ public:
 
 private:
     feedback::ToastHost *m_toasts = nullptr;
+    QWidget *m_celebration = nullptr;
 };
 
 } // namespace shell

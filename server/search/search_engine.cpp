@@ -13,6 +13,7 @@
 #include <exception>
 #include <map>
 #include <set>
+#include <unordered_map>
 
 namespace server {
 
@@ -196,15 +197,25 @@ RankedList rank(Database &database, const SearchScope &scope, const std::vector<
     std::vector<CandidateFacts> scored;
     scored.reserve(candidates.size());
     {
-        Statement row(database, "SELECT folded_name, aliases, state, entity_id FROM search_items "
-                                "WHERE item = ?");
+        // One statement over every candidate: a lookup each, without a statement's reset and
+        // binding for each. The scorer's order is total, so the rows may come in any order.
+        std::unordered_map<std::int64_t, SearchTier> tiers;
+        tiers.reserve(candidates.size());
+        std::string items = "[";
         for (const Candidate &candidate : candidates) {
-            row.reset();
-            row.bind(1, candidate.item);
-            if (!row.step())
-                continue;
-            scored.push_back(candidateFacts(words, row.text(0), row.text(1), candidate.tier,
-                                            row.text(2), -candidate.item, row.text(3)));
+            tiers.emplace(candidate.item, candidate.tier);
+            if (items.size() > 1)
+                items += ',';
+            items += std::to_string(candidate.item);
+        }
+        items += ']';
+        Statement rows(database, "SELECT i.item, i.folded_name, i.aliases, i.state, i.entity_id "
+                                 "FROM json_each(?) AS j JOIN search_items AS i ON i.item = j.value");
+        rows.bind(1, items);
+        while (rows.step()) {
+            const std::int64_t item = rows.int64(0);
+            scored.push_back(candidateFacts(words, rows.text(1), rows.text(2), tiers.at(item),
+                                            rows.text(3), -item, rows.text(4)));
         }
     }
     const std::size_t kept = std::min(scored.size(), std::size_t(std::max<std::int64_t>(scope.limit, 0)));

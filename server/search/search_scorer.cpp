@@ -12,14 +12,14 @@ namespace {
 
 enum class Match { none, prefix, whole };
 
-Match matchOf(std::string_view queryWord, std::string_view word)
+Match matchOf(std::string_view queryWord, std::string_view word, bool bigram)
 {
     if (word == queryWord)
         return Match::whole;
     if (word.starts_with(queryWord))
         return Match::prefix;
     // Han, Kana and Hangul query words are bigrams, found anywhere inside a word.
-    if (isBigramWord(queryWord) && word.find(queryWord) != std::string_view::npos)
+    if (bigram && word.find(queryWord) != std::string_view::npos)
         return Match::prefix;
     return Match::none;
 }
@@ -31,20 +31,29 @@ struct FieldMatch final {
     int coveredPoints = 0;
 };
 
-FieldMatch matchField(const std::vector<std::string> &queryWords,
-                      const std::vector<std::string> &words)
+// Over the words of folded text (single spaces between), read in place: this runs for every
+// candidate of every search.
+FieldMatch matchField(const std::vector<std::string> &queryWords, std::string_view folded)
 {
     FieldMatch result;
     result.all = !queryWords.empty();
     for (std::size_t q = 0; q < queryWords.size(); ++q) {
+        const std::string_view queryWord = queryWords[q];
+        const bool bigram = isBigramWord(queryWord);
         Match best = Match::none;
         int at = -1;
-        for (std::size_t w = 0; w < words.size() && best != Match::whole; ++w) {
-            const Match match = matchOf(queryWords[q], words[w]);
-            if (match > best) {
-                best = match;
-                at = int(w);
+        int index = 0;
+        for (std::size_t from = 0; from < folded.size() && best != Match::whole;) {
+            const std::size_t space = std::min(folded.find(' ', from), folded.size());
+            if (space > from) {
+                const Match match = matchOf(queryWord, folded.substr(from, space - from), bigram);
+                if (match > best) {
+                    best = match;
+                    at = index;
+                }
+                ++index;
             }
+            from = space + 1;
         }
         if (best == Match::none) {
             result.all = false;
@@ -53,7 +62,7 @@ FieldMatch matchField(const std::vector<std::string> &queryWords,
         result.whole = result.whole && best == Match::whole;
         if (q == 0)
             result.first = at;
-        result.coveredPoints += codePointCount(queryWords[q]);
+        result.coveredPoints += codePointCount(queryWord);
     }
     return result;
 }
@@ -92,8 +101,7 @@ CandidateFacts candidateFacts(const std::vector<std::string> &queryWords,
     facts.stateRank = stateRankOf(state);
     facts.recency = recency;
     facts.entityId = std::move(entityId);
-    const std::vector<std::string> nameWords = splitWords(foldedName);
-    const FieldMatch name = matchField(queryWords, nameWords);
+    const FieldMatch name = matchField(queryWords, foldedName);
     const int namePoints = std::max(1, codePointCount(foldedName));
     if (name.all) {
         facts.field = 0;
@@ -107,7 +115,7 @@ CandidateFacts candidateFacts(const std::vector<std::string> &queryWords,
         const std::size_t end = std::min(aliases.find('\n', from), aliases.size());
         const std::string_view alias = aliases.substr(from, end - from);
         from = end + 1;
-        const FieldMatch match = matchField(queryWords, splitWords(foldedWords(alias)));
+        const FieldMatch match = matchField(queryWords, foldedWords(alias));
         if (!match.all)
             continue;
         facts.field = 1;

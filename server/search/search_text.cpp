@@ -9,6 +9,7 @@
 #include <unicode/utf8.h>
 
 #include <array>
+#include <bitset>
 #include <memory>
 #include <stdexcept>
 
@@ -73,10 +74,24 @@ bool marksComeOff(UScriptCode script)
         || script == USCRIPT_HEBREW || script == USCRIPT_ARABIC;
 }
 
-bool isBigramScript(UChar32 c)
+bool hasBigramScript(UChar32 c)
 {
     return uscript_hasScript(c, USCRIPT_HAN) || uscript_hasScript(c, USCRIPT_HIRAGANA)
         || uscript_hasScript(c, USCRIPT_KATAKANA) || uscript_hasScript(c, USCRIPT_HANGUL);
+}
+
+// Asked of every character read, documents and queries alike: the Latin, Greek and Cyrillic
+// ranges (a few of whose marks list Han among their scripts) come from a table ICU filled once.
+bool isBigramScript(UChar32 c)
+{
+    constexpr UChar32 kTabled = 0x530;
+    static const std::bitset<kTabled> tabled = [] {
+        std::bitset<kTabled> made;
+        for (UChar32 each = 0; each < kTabled; ++each)
+            made[std::size_t(each)] = hasBigramScript(each);
+        return made;
+    }();
+    return c >= 0 && c < kTabled ? tabled[std::size_t(c)] : hasBigramScript(c);
 }
 
 // NFKC with full case folding, then the marks of the scripts above taken off.

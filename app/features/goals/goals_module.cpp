@@ -2,8 +2,14 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
+#include "app/components/pickers/ui/add_goal_row.h"
+#include "app/features/goals/ui/goal_celebration_overlay.h"
+#include "app/features/goals/ui/goal_editor_dialog.h"
+#include "app/features/goals/ui/goals_screen.h"
+#include "toolkit/router/route_registry.h"
 
 namespace goals {
 
@@ -25,7 +31,26 @@ void registerModule()
                  QStringLiteral("[GoalsNotifier]"));
          }},
         QStringLiteral("goals.list"));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/goals")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new GoalsScreen(*container)) : new QWidget;
+        }));
+    // The add-a-goal row's editor, for the program's whole run.
+    static const pickers::ScopedGoalEditor editor(
+        [](QWidget *context, toolkit::state::Container &container) -> QCoro::Task<std::optional<QString>> {
+            auto editing = showGoalEditor(context, container);
+            const std::optional<models::Goal> created = co_await std::move(editing);
+            co_return created ? std::optional<QString>(created->id) : std::nullopt;
+        });
     auth::registerUserDataUnit(43, goalsProvider);
+    auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
+}
+
+QWidget *addCelebrationLayer(QWidget *window, toolkit::state::Container &container)
+{
+    return new GoalCelebrationOverlay(window, container);
 }
 
 } // namespace goals

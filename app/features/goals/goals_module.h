@@ -1,10 +1,18 @@
 #pragma once
-// The goals feature's one entry: the "goals" change key, the silent refresh of the goal list, and
-// the list in the user-data reset.
+// The goals feature's one entry: the "goals" change key, the silent refresh of the goal list, the
+// list in the user-data reset and the "/goals" screen.
+
+#include "toolkit/state/container.h"
+
+class QWidget;
 
 namespace goals {
 
 // Called once at start-up, before sync starts; calling it again changes nothing.
 void registerModule();
+
+// The goal celebration's layer over `window`'s pages, above the toasts; the caller raises it
+// whenever it raises the toasts.
+[[nodiscard]] QWidget *addCelebrationLayer(QWidget *window, toolkit::state::Container &container);
 
 } // namespace goals

@@ -137,7 +137,8 @@ Page addPage()
                 QTimer *closer = composerCloser();
                 QObject::connect(page, &QObject::destroyed, closer, [closer] { closer->start(0); });
                 state.notifier(add_buttons::composerOpenerProvider)
-                    .set([log = context.log, statusGuard, closer](QWidget *, ComposerPreset preset) -> QCoro::Task<void> {
+                    .set([log = context.log, statusGuard, closer](QWidget *,
+                                                                   ComposerPreset preset) -> QCoro::Task<std::optional<models::Note>> {
                         const QString shown = describe(preset);
                         log(QStringLiteral("composer opened: ") + shown);
                         if (statusGuard)
@@ -146,6 +147,7 @@ Page addPage()
                         log(QStringLiteral("composer closed"));
                         if (statusGuard)
                             statusGuard->setText(QStringLiteral("No composer open"));
+                        co_return std::nullopt;
                     });
                 auto *closeLabel = new theme::TextLabel(QStringLiteral("Close composer"),
                                                         theme::TextStyle{14, 500, 0, 1.3, {}});

@@ -33,10 +33,27 @@ AddTaskButton::AddTaskButton(toolkit::state::Container &state, std::optional<QDa
 }
 
 AddNoteButton::AddNoteButton(toolkit::state::Container &state, std::optional<QString> projectId,
-                             QWidget *parent)
+                             QWidget *parent, std::function<void(const models::Note &)> created)
     : AddRow(QStringLiteral("Add note"), {}, parent)
 {
-    setAction(opener(state, this, addNotePreset(std::move(projectId))));
+    if (!created) {
+        setAction(opener(state, this, addNotePreset(std::move(projectId))));
+        return;
+    }
+    setAction([this, &state, preset = addNotePreset(std::move(projectId)), created = std::move(created)] {
+        toolkit::async::runDetached(composeThenOpen(state, preset, created), QStringLiteral("[Composer]"));
+    });
+}
+
+QCoro::Task<> AddNoteButton::composeThenOpen(toolkit::state::Container &state, ComposerPreset preset,
+                                             std::function<void(const models::Note &)> created)
+{
+    const toolkit::async::Lifetime::Guard guard = m_lifetime.guard();
+    QCoro::Task<std::optional<models::Note>> composing = showComposer(this, state, std::move(preset));
+    const std::optional<models::Note> note = co_await std::move(composing);
+    if (!guard || !note || !isVisible())
+        co_return;
+    created(*note);
 }
 
 controls::GlyphButton *addItemIconButton(toolkit::state::Container &state, std::optional<QString> projectId,

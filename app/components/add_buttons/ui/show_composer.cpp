@@ -18,22 +18,22 @@ struct OpenFlag {
 
 } // namespace
 
-QCoro::Task<void> showComposer(QWidget *context, toolkit::state::Container &state,
-                               ComposerPreset preset)
+QCoro::Task<std::optional<models::Note>> showComposer(QWidget *context, toolkit::state::Container &state,
+                                                      ComposerPreset preset)
 {
     ComposerOpenerNotifier &seam = state.notifier(composerOpenerProvider);
     if (*seam.m_open)
-        co_return;
+        co_return std::nullopt;
     // A copy: the published opener may be replaced while this one runs.
     const std::shared_ptr<const ComposerOpener> opener = state.read(composerOpenerProvider);
     if (!opener || !*opener) {
         appLog(QStringLiteral("[Composer] no composer is published; nothing opens"));
-        co_return;
+        co_return std::nullopt;
     }
     *seam.m_open = true;
     const OpenFlag flag{seam.m_open};
-    QCoro::Task<void> composing = (*opener)(context, std::move(preset));
-    co_await std::move(composing);
+    QCoro::Task<std::optional<models::Note>> composing = (*opener)(context, std::move(preset));
+    co_return co_await std::move(composing);
 }
 
 } // namespace add_buttons

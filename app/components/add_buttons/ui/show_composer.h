@@ -4,19 +4,23 @@
 // way is open at a time: further calls while it is open return at once and open nothing.
 
 #include "app/components/add_buttons/state/composer_preset.h"
+#include "app/models/note.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
 namespace add_buttons {
 
-// Opens the composer over the context with the preset; completes when it has closed.
-using ComposerOpener = std::function<QCoro::Task<void>(QWidget *context, ComposerPreset preset)>;
+// Opens the composer over the context with the preset; completes when it has closed, with the
+// note it created (none for a task, or when it closed without creating anything).
+using ComposerOpener =
+    std::function<QCoro::Task<std::optional<models::Note>>(QWidget *context, ComposerPreset preset)>;
 
 class ComposerOpenerNotifier final : public toolkit::state::Notifier<std::shared_ptr<const ComposerOpener>> {
 public:
@@ -35,16 +39,18 @@ protected:
     }
 
 private:
-    friend QCoro::Task<void> showComposer(QWidget *, toolkit::state::Container &, ComposerPreset);
+    friend QCoro::Task<std::optional<models::Note>> showComposer(QWidget *, toolkit::state::Container &,
+                                                                 ComposerPreset);
     // Shared with a running `showComposer`, which may outlive the notifier.
     std::shared_ptr<bool> m_open = std::make_shared<bool>(false);
 };
 
 extern const toolkit::state::NotifierUnit<ComposerOpenerNotifier> composerOpenerProvider;
 
-// Opens the composer with the preset and completes when it closes; completes at once, opening
-// nothing, while another is open or when no opener is published.
-QCoro::Task<void> showComposer(QWidget *context, toolkit::state::Container &state,
-                               ComposerPreset preset);
+// Opens the composer with the preset and completes when it closes, with the note it created;
+// completes at once with none, opening nothing, while another is open or when no opener is
+// published.
+QCoro::Task<std::optional<models::Note>> showComposer(QWidget *context, toolkit::state::Container &state,
+                                                      ComposerPreset preset);
 
 } // namespace add_buttons

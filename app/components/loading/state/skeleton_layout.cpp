@@ -53,8 +53,9 @@ SkeletonLayout skeletonRowLayout(const SkeletonRow &row, qreal width)
 {
     SkeletonLayout out;
     const qreal inner = width - row.padding.left() - row.padding.right();
-    const qreal textHeight =
-        kTitleHeight + (row.subtitleWidth ? kSubtitleGap + kSubtitleHeight : 0);
+    const bool detail = row.subtitleWidth && row.detailWidth;
+    const qreal textHeight = kTitleHeight + (row.subtitleWidth ? kSubtitleGap + kSubtitleHeight : 0)
+                           + (detail ? kSubtitleGap + kSubtitleHeight : 0);
     const qreal leadingSize = row.leading == SkeletonLeading::none ? 0 : row.leadingSize;
     const qreal height = std::max(textHeight, leadingSize);
     qreal x = row.padding.left();
@@ -72,6 +73,9 @@ SkeletonLayout skeletonRowLayout(const SkeletonRow &row, qreal width)
     if (row.subtitleWidth)
         out.blocks.append(bar(x, textTop + kTitleHeight + kSubtitleGap,
                               std::min(*row.subtitleWidth, column), kSubtitleHeight));
+    if (detail)
+        out.blocks.append(bar(x, textTop + kTitleHeight + 2 * kSubtitleGap + kSubtitleHeight,
+                              std::min(*row.detailWidth, column), kSubtitleHeight));
     out.height = row.padding.top() + height + row.padding.bottom();
     return out;
 }

@@ -45,10 +45,12 @@ struct SkeletonRow {
     qreal titleWidth = 160;
     std::optional<qreal> subtitleWidth;
     QMarginsF padding;
+    // A third bar under the subtitle, as high and as far below it (only with a subtitle).
+    std::optional<qreal> detailWidth;
 };
 
-// The leading shape, 14 px, then a 13 px title bar and, 6 px below, a 12 px subtitle bar; all
-// inside the padding.
+// The leading shape, 14 px, then a 13 px title bar and, 6 px below, a 12 px subtitle bar (and
+// the detail bar under it); all inside the padding. Widths are cut to the row's.
 [[nodiscard]] SkeletonLayout skeletonRowLayout(const SkeletonRow &row, qreal width);
 // `count` rows one under another inside the padding.
 [[nodiscard]] SkeletonLayout skeletonList(const SkeletonRow &row, int count, const QMarginsF &padding,

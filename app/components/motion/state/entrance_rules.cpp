@@ -20,11 +20,11 @@ EntranceFrame staggeredEntranceAt(qreal spring)
     return {std::clamp(spring, 0.0, 1.0), kStaggerRise * (1 - spring)};
 }
 
-EntranceFrame fadeRiseAt(qreal t, qreal height)
+EntranceFrame fadeRiseAt(qreal t, qreal height, qreal share)
 {
     static const QEasingCurve curve = easeOut();
     const qreal eased = curve.valueForProgress(std::clamp(t, 0.0, 1.0));
-    return {eased, kFadeRiseShare * height * (1 - eased)};
+    return {eased, share * height * (1 - eased)};
 }
 
 bool ghostWanted(QPointF start, QPointF end)

@@ -37,7 +37,7 @@ struct EntranceFrame {
 // At a value of the entrance spring (its controller runs along entranceSpringCurve); the
 // opacity is kept within 0 … 1 while the spring overshoots.
 [[nodiscard]] EntranceFrame staggeredEntranceAt(qreal spring);
-[[nodiscard]] EntranceFrame fadeRiseAt(qreal t, qreal height);
+[[nodiscard]] EntranceFrame fadeRiseAt(qreal t, qreal height, qreal share = kFadeRiseShare);
 
 struct GhostFrame {
     QPointF position;

@@ -11,13 +11,13 @@
 
 namespace motion {
 
-FadeRiseIn::FadeRiseIn(QWidget *child, bool animate, std::chrono::milliseconds delay, QWidget *parent)
-    : ImageMotionFrame(child, parent), m_controller(new QVariantAnimation(this))
+FadeRiseIn::FadeRiseIn(QWidget *child, bool animate, std::chrono::milliseconds delay, QWidget *parent, qreal share)
+    : ImageMotionFrame(child, parent), m_controller(new QVariantAnimation(this)), m_share(share)
 {
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);
     connect(m_controller, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
-        const EntranceFrame frame = fadeRiseAt(value.toReal(), height());
+        const EntranceFrame frame = fadeRiseAt(value.toReal(), height(), m_share);
         showImage({frame.opacity, QPointF(0, frame.dy)});
     });
     connect(m_controller, &QVariantAnimation::finished, this, [this] { rest(); });
@@ -40,7 +40,7 @@ void FadeRiseIn::go()
         rest();
         return;
     }
-    showImage({0.0, QPointF(0, kFadeRiseShare * height())});
+    showImage({0.0, QPointF(0, m_share * height())});
     lifecycle::playOrSettle(*m_controller, linearController(kFadeRiseDuration));
 }
 

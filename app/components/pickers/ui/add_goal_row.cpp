@@ -9,6 +9,8 @@
 #include "app/components/theme/ui/theme.h"
 #include "toolkit/async/detached.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -36,7 +38,7 @@ QColor mix(const QColor &from, const QColor &to, qreal t)
 QCoro::Task<> createThenOpen(AddGoalRow *row, toolkit::async::Lifetime::Guard guard,
                              toolkit::state::Container *container)
 {
-    QCoro::Task<std::optional<QString>> editing = showGoalEditor(row);
+    QCoro::Task<std::optional<QString>> editing = showGoalEditor(row, *container);
     const std::optional<QString> id = co_await std::move(editing);
     // A goal made after the screen went is saved by the editor; nothing opens.
     if (!id || !guard)
@@ -47,6 +49,29 @@ QCoro::Task<> createThenOpen(AddGoalRow *row, toolkit::async::Lifetime::Guard gu
         navigator->push(QStringLiteral("/goals/") + *id);
 }
 
+
+// A painted row: assistive tools see it as the button it is, and can press it.
+class AddGoalRowAccessible final : public QAccessibleWidget {
+public:
+    explicit AddGoalRowAccessible(AddGoalRow *row) : QAccessibleWidget(row, QAccessible::Button)
+    {
+        addControllingSignal(QStringLiteral("destroyed()"));
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString &action) override
+    {
+        if (action == pressAction())
+            static_cast<AddGoalRow *>(widget())->createGoal();
+    }
+};
+
+QAccessibleInterface *addGoalRowFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("pickers::AddGoalRow"))
+        if (auto *row = qobject_cast<AddGoalRow *>(object))
+            return new AddGoalRowAccessible(row);
+    return nullptr;
+}
 } // namespace
 
 ScopedGoalEditor::ScopedGoalEditor(GoalEditor editor) : m_previous(std::move(goalEditor()))
@@ -59,18 +84,23 @@ ScopedGoalEditor::~ScopedGoalEditor()
     goalEditor() = std::move(m_previous);
 }
 
-QCoro::Task<std::optional<QString>> showGoalEditor(QWidget *context)
+QCoro::Task<std::optional<QString>> showGoalEditor(QWidget *context, toolkit::state::Container &container)
 {
     const GoalEditor editor = goalEditor();
     if (!editor)
         co_return std::nullopt;
-    QCoro::Task<std::optional<QString>> editing = editor(context);
+    QCoro::Task<std::optional<QString>> editing = editor(context, container);
     co_return co_await std::move(editing);
 }
 
 AddGoalRow::AddGoalRow(toolkit::state::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_animation(new QVariantAnimation(this))
 {
+    static const bool accessible = [] {
+        QAccessible::installFactory(addGoalRowFactory);
+        return true;
+    }();
+    (void)accessible;
     setObjectName(QStringLiteral("addGoalRow"));
     setAccessibleName(QStringLiteral("Add a goal"));
     setAccessibleDescription(QStringLiteral("button"));

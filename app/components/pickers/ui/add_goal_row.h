@@ -17,7 +17,8 @@ class QVariantAnimation;
 namespace pickers {
 
 // Opens the goal editor for a new goal; the saved goal's id, or none when it was cancelled.
-using GoalEditor = std::function<QCoro::Task<std::optional<QString>>(QWidget *context)>;
+using GoalEditor =
+    std::function<QCoro::Task<std::optional<QString>>(QWidget *context, toolkit::state::Container &container)>;
 // Replaces the editor for as long as it lives (none by default: nothing opens).
 class ScopedGoalEditor final {
 public:
@@ -29,7 +30,7 @@ public:
 private:
     GoalEditor m_previous;
 };
-QCoro::Task<std::optional<QString>> showGoalEditor(QWidget *context);
+QCoro::Task<std::optional<QString>> showGoalEditor(QWidget *context, toolkit::state::Container &container);
 
 class AddGoalRow final : public QWidget {
     Q_OBJECT

@@ -37,9 +37,12 @@ MotionTokens motion()
     m.expand = {milliseconds(200), cubicCurve(0.42, 0.0, 0.58, 1.0)};
     m.headerSlide = {milliseconds(200), QEasingCurve(QEasingCurve::InOutQuad)};
     m.progress = {milliseconds(200), cubicCurve(0.0, 0.0, 0.58, 1.0)};
+    m.chipFill = {milliseconds(200), cubicCurve(0.0, 0.0, 0.58, 1.0)};
     m.progressPulse = {milliseconds(450), linear};
     m.resize = {milliseconds(200), cubicCurve(0.215, 0.61, 0.355, 1.0)};
     m.reveal = {milliseconds(300), cubicCurve(0.42, 0.0, 0.58, 1.0)};
+    m.celebrationEnter = {milliseconds(1500), linear};
+    m.celebrationLeave = {milliseconds(260), linear};
     return m;
 }
 

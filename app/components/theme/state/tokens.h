@@ -96,12 +96,17 @@ struct MotionTokens {
     Motion headerSlide;
     // A progress ring filling to its new share.
     Motion progress;
+    // A filter chip's fill and border following its selection.
+    Motion chipFill;
     // A progress ring's pulse on reaching the end.
     Motion progressPulse;
     // A panel growing or shrinking to its content.
     Motion resize;
     // A scroll bringing a place in a long view into sight.
     Motion reveal;
+    // The goal celebration coming in, and fading away once dismissed.
+    Motion celebrationEnter;
+    Motion celebrationLeave;
 };
 
 // The text roles of the shared components, each with its line height.

@@ -203,4 +203,44 @@ const ts::AsyncFamily<models::GoalTasksResponse, QString> goalTasksProvider{
         return ref.watch(goalRepositoryProvider)->getGoalTasks(id);
     }};
 
+QCoro::Task<QList<models::GoalProgressEntry>> GoalProgressHistoryNotifier::build()
+{
+    return ref().watch(goalRepositoryProvider)->getProgressHistory(argument<QString>());
+}
+
+QCoro::Task<bool> GoalProgressHistoryNotifier::addEntry(models::GoalProgressEntry entry)
+{
+    const auto guard = lifetime();
+    if (!guard)
+        co_return false;
+    const ts::AsyncValue<QList<models::GoalProgressEntry>> before = state();
+    QList<models::GoalProgressEntry> shown{entry};
+    if (const QList<models::GoalProgressEntry> *held = before.valueOrNull())
+        shown.append(*held);
+    setData(std::move(shown));
+    auto repo = ref().read(goalRepositoryProvider);
+    std::exception_ptr failure;
+    QList<models::GoalProgressEntry> fetched;
+    try {
+        QCoro::Task<QList<models::GoalProgressEntry>> fetching = repo->getProgressHistory(argument<QString>());
+        fetched = co_await std::move(fetching);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return false;
+    if (!failure) {
+        setData(std::move(fetched));
+        co_return true;
+    }
+    if (before.valueOrNull())
+        setState(before);
+    else
+        setState(ts::AsyncValue<QList<models::GoalProgressEntry>>::error(ts::AsyncError::of(failure)));
+    co_return false;
+}
+
+const ts::AsyncNotifierFamily<GoalProgressHistoryNotifier, QString> goalProgressHistoryProvider{
+    QStringLiteral("goalProgressHistoryProvider")};
+
 } // namespace goals

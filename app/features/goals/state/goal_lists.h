@@ -41,4 +41,20 @@ extern const toolkit::state::ComputedFamily<std::optional<models::Goal>, QString
 extern const toolkit::state::AsyncFamily<std::optional<models::Goal>, QString> goalDetailFallbackProvider;
 extern const toolkit::state::AsyncFamily<models::GoalTasksResponse, QString> goalTasksProvider;
 
+// A goal's progress log as the server sends it.
+class GoalProgressHistoryNotifier final
+    : public toolkit::state::AsyncNotifier<QList<models::GoalProgressEntry>> {
+public:
+    // Shows the entry on top at once, then fetches the log again. False when that fetch failed:
+    // the log is back as it was (the entry gone again) and catches up later.
+    QCoro::Task<bool> addEntry(models::GoalProgressEntry entry);
+
+protected:
+    QCoro::Task<QList<models::GoalProgressEntry>> build() override;
+};
+
+// (goal id).
+extern const toolkit::state::AsyncNotifierFamily<GoalProgressHistoryNotifier, QString>
+    goalProgressHistoryProvider;
+
 } // namespace goals

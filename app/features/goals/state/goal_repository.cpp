@@ -5,6 +5,7 @@
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/sync_service_units.h"
+#include "toolkit/async/stack_trace.h"
 
 namespace goals {
 
@@ -36,8 +37,16 @@ QCoro::Task<std::pair<Goal, Json>> sendGoalWrite(std::shared_ptr<api::HttpClient
     const std::optional<session::SessionScope> scope = repositories::scopeBefore(cache);
     QCoro::Task<JsonText> sending = repositories::sendWrite(std::move(client), std::move(call));
     const JsonText reply = co_await std::move(sending);
-    // An unreadable reply is already the unreadable-reply error.
-    Goal goal = api::decodeReply<Goal>(reply, context);
+    // Whichever reader turns it down, a reply that cannot be read is the unreadable-reply error.
+    Goal goal;
+    try {
+        goal = api::decodeReply<Goal>(reply, context);
+    } catch (const api::ApiRequestError &) {
+        throw;
+    } catch (...) {
+        throw api::ApiRequestError::unreadable(context + QStringLiteral(": ")
+                                               + toolkit::async::describeException(std::current_exception()));
+    }
     bool cached = false;
     try {
         QCoro::Task<> caching = repositories::cacheUpsert(cache, scope, kGoalKind, goal.id, reply.tree());

@@ -7,6 +7,7 @@
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/menus/ui/color_dot.h"
+#include "app/components/motion/ui/fade_rise_in.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -27,6 +28,8 @@
 namespace notes {
 
 namespace {
+
+constexpr qreal kCardEntranceShare = 0.05;
 
 const QColor kAccent(0xE2, 0x72, 0x5B);
 constexpr qreal kRadius = 18;
@@ -265,7 +268,10 @@ void DailyNoteEntry::paintBackground(QPainter &painter)
 void registerDailyNoteCard()
 {
     task_lists::setDailyNoteCardBuilder([](toolkit::state::Container &container, bool compact, QWidget *parent) -> QWidget * {
-        return new DailyNoteCard(container, compact, parent);
+        // Made inside its parent (shown on its own it would open as a window), the card enters
+        // once, fading in as it rises from 5 % of its height below.
+        auto *card = new DailyNoteCard(container, compact, parent);
+        return new motion::FadeRiseIn(card, true, {}, parent, kCardEntranceShare);
     });
 }
 

@@ -151,7 +151,8 @@ JournalScreen::JournalScreen(toolkit::state::Container &container, QWidget *pare
     m_watch.on(tasks::listSelectionProvider, again);
     m_watch.on(task_lists::knownAreasProvider, again);
     m_watch.on(task_lists::knownNoteTagsProvider, again);
-    rebuild();
+    // Each watch asked for a build as it began listening: that one build runs now.
+    m_body->flushRebuild();
 }
 
 JournalScreen::~JournalScreen() = default;

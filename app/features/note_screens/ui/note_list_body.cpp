@@ -19,6 +19,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <limits>
+
 namespace notes {
 
 namespace {
@@ -26,6 +28,16 @@ namespace {
 constexpr int kColumnWidth = 720;
 
 } // namespace
+
+loading::SkeletonRow noteCardSkeleton()
+{
+    loading::SkeletonRow row;
+    row.titleWidth = std::numeric_limits<qreal>::max();
+    row.subtitleWidth = 200;
+    row.detailWidth = 80;
+    row.padding = QMarginsF(16, 10, 16, 10);
+    return row;
+}
 
 QVBoxLayout *noteScreenColumn(QWidget *screen)
 {
@@ -46,11 +58,7 @@ NoteListBody::NoteListBody(toolkit::state::Container &container, QString listKey
                            const QString &listName, QWidget *parent)
     : QWidget(parent), m_container(container), m_listKey(std::move(listKey)), m_stack(new QStackedLayout(this))
 {
-    loading::SkeletonRow skeleton;
-    skeleton.titleWidth = 320;
-    skeleton.subtitleWidth = 200;
-    skeleton.padding = QMarginsF(16, 10, 16, 10);
-    m_loading = loading::skeletonListView(label, skeleton, 5);
+    m_loading = loading::skeletonListView(label, noteCardSkeleton(), 5);
     m_stack->addWidget(m_loading);
     m_list = new task_lists::TaskListView(container);
     m_list->setObjectName(listName);

@@ -4,6 +4,7 @@
 // (modifier clicks, Ctrl+A, Escape) and its bar of note bulk actions standing in for the header;
 // and the cards' own actions.
 
+#include "app/components/loading/state/skeleton_layout.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 
 #include <QWidget>
@@ -21,6 +22,9 @@ class SelectionActionBar;
 }
 
 namespace notes {
+
+// A note card's loading row: three bars, the title across the card, then 200 and 80 px lines.
+[[nodiscard]] loading::SkeletonRow noteCardSkeleton();
 
 // The screen's layout holding a centred column as wide as the list's, for the header and the
 // body: the header stands over the list's column at every window width.

@@ -16,6 +16,7 @@
 #include "toolkit/async/detached.h"
 
 #include <QFontMetricsF>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QScrollBar>
@@ -113,6 +114,18 @@ FilterChipView::FilterChipView(FilterChipInputs inputs, QWidget *parent)
         m_selectedness = v.toReal();
         update();
     });
+}
+
+void FilterChipView::fillFrom(qreal selectedness)
+{
+    const qreal target = m_inputs.selected ? 1 : 0;
+    if (selectedness == target)
+        return;
+    m_selectedness = selectedness;
+    m_motion->stop();
+    m_motion->setStartValue(selectedness);
+    m_motion->setEndValue(target);
+    lifecycle::playOrSettle(*m_motion, theme::tokensOf(this).motion.chipFill);
 }
 
 QString FilterChipView::shownText() const
@@ -225,9 +238,14 @@ QSize NotesFilterBar::sizeHint() const
 
 void NotesFilterBar::rebuild()
 {
+    // The chips are made again; each takes its fill from the one it stands for.
+    QHash<QString, qreal> before;
     while (QLayoutItem *item = m_layout->takeAt(0)) {
-        if (QWidget *w = item->widget(); w && w != m_dot)
+        if (QWidget *w = item->widget(); w && w != m_dot) {
+            if (auto *chip = qobject_cast<FilterChipView *>(w))
+                before.insert(chip->inputs().label, chip->selectedness());
             w->deleteLater();
+        }
         delete item;
     }
     toolkit::state::Container *container = &m_container;
@@ -239,8 +257,10 @@ void NotesFilterBar::rebuild()
             QStringLiteral("[NotesFilterBar] filter"));
     };
     using T = models::NoteFilterType;
-    auto add = [this](FilterChipInputs inputs) {
+    auto add = [this, &before](FilterChipInputs inputs) {
         auto *chip = new FilterChipView(std::move(inputs), m_row);
+        if (const auto was = before.constFind(chip->inputs().label); was != before.constEnd())
+            chip->fillFrom(*was);
         chip->setFixedSize(chip->sizeHint());
         m_layout->addWidget(chip, 0, Qt::AlignVCenter);
     };

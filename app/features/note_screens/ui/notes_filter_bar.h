@@ -41,6 +41,12 @@ public:
     [[nodiscard]] QString shownText() const;
     [[nodiscard]] interaction::Pressable *clearButton() const { return m_clear; }
     [[nodiscard]] std::optional<QColor> dotColor() const;
+    // How far the selected look is in, 0 to 1.
+    [[nodiscard]] qreal selectedness() const { return m_selectedness; }
+    [[nodiscard]] QVariantAnimation *fillMotion() const { return m_motion; }
+    // A chip standing for one that showed the other selection: its fill and border move from
+    // there to its own.
+    void fillFrom(qreal selectedness);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }

@@ -21,6 +21,7 @@
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/note_card_actions.h"
+#include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_views/state/list_view_choices.h"
 #include "app/features/task_views/state/task_ordering.h"
@@ -46,7 +47,8 @@ const QString kAddSlot = QStringLiteral("notes:add");
 const QString kEmptySlot = QStringLiteral("notes:empty");
 constexpr int kEntranceStepMs = 50;
 
-void section(QList<ListItem> &items, const QList<models::Note> &notes, int offset, const NotesScreenInputs &in)
+// The notes are moved into their rows.
+void section(QList<ListItem> &items, QList<models::Note> notes, int offset, const NotesScreenInputs &in)
 {
     auto list = std::make_shared<RowList>();
     list->listKey = kNotesViewKey;
@@ -64,7 +66,7 @@ void section(QList<ListItem> &items, const QList<models::Note> &notes, int offse
         options.selected = in.selected.contains(notes[i].id);
         options.position = offset + i;
         options.entranceDelayMs = (offset + i) * kEntranceStepMs;
-        items.append(ListItem::noteRow(notes[i], options));
+        items.append(ListItem::noteRow(std::move(notes[i]), std::move(options)));
         if (gaps)
             items.append(ListItem::gap(shared, i + 1));
     }
@@ -72,31 +74,33 @@ void section(QList<ListItem> &items, const QList<models::Note> &notes, int offse
 
 } // namespace
 
-QList<ListItem> notesScreenItems(const NotesScreenInputs &in)
+QList<ListItem> notesScreenItems(NotesScreenInputs in)
 {
     QList<ListItem> items;
+    items.reserve(2 * (in.pinned.size() + in.unpinned.size()) + 12);
     items.append(ListItem::slot(kFiltersSlot));
     items.append(ListItem::space(QStringLiteral("space:filters"), 8));
     if (in.dailyEntry)
         items.append(ListItem::slot(kDailySlot));
     items.append(ListItem::slot(kAddSlot));
-    if (in.pinned.isEmpty() && in.unpinned.isEmpty()) {
+    const int pinned = int(in.pinned.size());
+    if (pinned == 0 && in.unpinned.isEmpty()) {
         items.append(ListItem::slot(kEmptySlot, true));
     } else {
-        if (!in.pinned.isEmpty()) {
+        if (pinned > 0) {
             HeaderInfo info;
             info.title = QStringLiteral("Pinned");
             items.append(ListItem::headerItem(QStringLiteral("header:pinned"), info));
-            section(items, in.pinned, 0, in);
+            section(items, std::exchange(in.pinned, {}), 0, in);
         }
         if (!in.unpinned.isEmpty()) {
-            if (!in.pinned.isEmpty()) {
+            if (pinned > 0) {
                 HeaderInfo info;
                 info.title = QStringLiteral("Notes");
                 info.topSpace = 8;
                 items.append(ListItem::headerItem(QStringLiteral("header:notes"), info));
             }
-            section(items, in.unpinned, int(in.pinned.size()), in);
+            section(items, std::exchange(in.unpinned, {}), pinned, in);
         }
     }
     items.append(ListItem::space(QStringLiteral("space:end"), 80));
@@ -147,7 +151,10 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
         container, [this] { shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter")); },
         m_list->viewport());
     m_list->setSlotWidget(kFiltersSlot, m_filters);
-    m_list->setSlotWidget(kAddSlot, new add_buttons::AddNoteButton(container, std::nullopt, m_list->viewport()));
+    m_list->setSlotWidget(kAddSlot, new add_buttons::AddNoteButton(container, std::nullopt, m_list->viewport(),
+                                                                   [held](const models::Note &note) {
+                                                                       panels::openNote(*held, note.id);
+                                                                   }));
     m_list->setSlotWidget(kDailySlot, new DailyNoteEntry(container, m_list->viewport()));
     task_lists::TaskListHooks hooks = m_body->hooks();
     hooks.openNote = [held](const models::Note &note) { panels::openNote(*held, note.id); };
@@ -165,7 +172,8 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     m_watch.on(task_lists::knownAreasProvider, again);
     m_watch.on(task_lists::knownNoteTagsProvider, again);
     m_watch.on(settings::dailyNoteEnabledProvider, again);
-    rebuild();
+    // Each watch asked for a build as it began listening: that one build runs now.
+    m_body->flushRebuild();
 }
 
 NotesScreen::~NotesScreen() = default;
@@ -188,6 +196,17 @@ QString NotesScreen::bodyState() const
 void NotesScreen::flushRebuild()
 {
     m_body->flushRebuild();
+}
+
+QCoro::Task<> NotesScreen::createFromEmptyState()
+{
+    const toolkit::async::Lifetime::Guard guard = m_lifetime.guard();
+    QCoro::Task<std::optional<models::Note>> composing =
+        add_buttons::showComposer(this, m_container, add_buttons::addNotePreset(std::nullopt));
+    const std::optional<models::Note> note = co_await std::move(composing);
+    if (!guard || !note || !isVisible())
+        co_return;
+    task_lists::openRoute(m_container, QStringLiteral("/notes/") + note->id);
 }
 
 QCoro::Task<> NotesScreen::refresh()
@@ -226,14 +245,9 @@ void NotesScreen::rebuild()
     m_body->beginItems(ids);
     if (in.pinned.isEmpty() && in.unpinned.isEmpty()) {
         if (!m_emptyFor || !(*m_emptyFor == filter) || !m_list->slotWidget(kEmptySlot)) {
-            toolkit::state::Container *container = &m_container;
-            QPointer<NotesScreen> self(this);
-            m_list->setSlotWidget(kEmptySlot, makeNotesEmptyState(m_container, filter, [container, self] {
-                                      if (self)
-                                          toolkit::async::runDetached(
-                                              add_buttons::showComposer(self, *container,
-                                                                        add_buttons::addNotePreset(std::nullopt)),
-                                              QStringLiteral("[NotesScreen] create note"));
+            m_list->setSlotWidget(kEmptySlot, makeNotesEmptyState(m_container, filter, [this] {
+                                      toolkit::async::runDetached(createFromEmptyState(),
+                                                                  QStringLiteral("[NotesScreen] create note"));
                                   }));
             m_emptyFor = filter;
         }
@@ -241,9 +255,10 @@ void NotesScreen::rebuild()
         m_list->setSlotWidget(kEmptySlot, nullptr);
         m_emptyFor.reset();
     }
-    m_list->setItems(notesScreenItems(in));
+    const bool selecting = in.selecting;
+    m_list->setItems(notesScreenItems(std::move(in)));
     syncHeader(int(ids.size()), filter);
-    m_body->syncSelection(m_header, in.selecting);
+    m_body->syncSelection(m_header, selecting);
 }
 
 } // namespace notes

@@ -6,6 +6,7 @@
 
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/task_lists/state/list_items.h"
+#include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 
 #include <QCoroTask>
@@ -35,7 +36,7 @@ struct NotesScreenInputs {
 };
 // The list's items: the chips, the daily note entry, "Add note", the "Pinned" and "Notes"
 // sections with their gaps (none while selecting), or the empty state; 80 px at the end.
-[[nodiscard]] QList<task_lists::ListItem> notesScreenItems(const NotesScreenInputs &inputs);
+[[nodiscard]] QList<task_lists::ListItem> notesScreenItems(NotesScreenInputs inputs);
 
 class NotesScreen final : public QWidget {
     Q_OBJECT
@@ -56,6 +57,8 @@ public:
 
 private:
     void rebuild();
+    // The empty state's "Create note": the created note's page.
+    QCoro::Task<> createFromEmptyState();
     void syncHeader(int total, const NotesFilter &filter);
 
     toolkit::state::Container &m_container;
@@ -66,6 +69,7 @@ private:
     NoteListBody *m_body = nullptr;
     task_lists::TaskListView *m_list = nullptr;
     std::optional<NotesFilter> m_emptyFor;
+    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -616,6 +616,8 @@ void AreaScreen::wireHooks()
         if (!m_marks.active)
             return decor;
         const QString id = item.task ? item.task->id : item.note ? item.note->id : QString();
+        if (item.note)
+            decor.highlight = m_marks.query.trimmed();
         if (m_marks.current == id)
             decor.findMark = task_lists::RowDecor::FindMark::current;
         else if (m_marks.matching.contains(id))

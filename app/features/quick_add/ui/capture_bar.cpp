@@ -176,7 +176,8 @@ QCoro::Task<> CaptureBar::submitThenClose()
     const std::optional<quick_add::QuickAddResult> result = co_await std::move(submitting);
     if (!guard || !result)
         co_return;
-    closeSurface(QVariant(true));
+    // The surface's result carries the created note, for the one who opened the composer.
+    closeSurface(result->note ? QVariant::fromValue(*result->note) : QVariant(true));
 }
 
 void CaptureBar::keyPressEvent(QKeyEvent *event)
@@ -315,14 +316,17 @@ overlay::Surface *CaptureBar::open(QWidget *context, ts::Container &container,
     return surface;
 }
 
-QCoro::Task<void> CaptureBar::openUntilClosed(QWidget *context, ts::Container *container,
-                                              add_buttons::ComposerPreset preset)
+QCoro::Task<std::optional<models::Note>> CaptureBar::openUntilClosed(QWidget *context, ts::Container *container,
+                                                                     add_buttons::ComposerPreset preset)
 {
     const QPointer<overlay::Surface> surface = open(context, *container, preset);
     if (!surface)
-        co_return;
+        co_return std::nullopt;
     QCoro::Task<overlay::SurfaceResult> closing = surface->result();
-    co_await std::move(closing);
+    const overlay::SurfaceResult result = co_await std::move(closing);
+    if (!result || !result->canConvert<models::Note>())
+        co_return std::nullopt;
+    co_return result->value<models::Note>();
 }
 
 } // namespace quick_add_ui

@@ -7,12 +7,14 @@
 #include "app/components/add_buttons/state/composer_preset.h"
 #include "app/features/quick_add/state/capture_bar_state.h"
 #include "app/features/quick_add/ui/task_composer.h"
+#include "app/models/note.h"
 
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
 
 #include <memory>
+#include <optional>
 
 namespace overlay {
 class Surface;
@@ -45,9 +47,11 @@ public:
     // Opens the bar in a compose surface over `context`; null without a window.
     static overlay::Surface *open(QWidget *context, toolkit::state::Container &container,
                                   const add_buttons::ComposerPreset &preset);
-    // As the composer seam opens it: completes when the surface has closed.
-    static QCoro::Task<void> openUntilClosed(QWidget *context, toolkit::state::Container *container,
-                                             add_buttons::ComposerPreset preset);
+    // As the composer seam opens it: completes when the surface has closed, with the note it
+    // created.
+    static QCoro::Task<std::optional<models::Note>> openUntilClosed(QWidget *context,
+                                                                    toolkit::state::Container *container,
+                                                                    add_buttons::ComposerPreset preset);
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -188,7 +188,7 @@ RowFrame RowMotion::frame(Micros now, qreal rowHeight) const
     f.dy = 0.08 * rowHeight * (1 - e) + s.dy;
     const qreal x = exit.progress(now);
     if (x > 0) {
-        f.heightFactor = 1 - exitHeightCurve().valueForProgress(x);
+        f.heightFactor = heightFactor(now);
         f.opacity *= 1 - easeOutCurve().valueForProgress(std::min(1.0, x / 0.7));
     }
     f.fill = easeOutCurve().valueForProgress(fill.progress(now));
@@ -197,12 +197,19 @@ RowFrame RowMotion::frame(Micros now, qreal rowHeight) const
     f.strike = strike.progress(now);
     f.tint = flashTint(flash.progress(now));
     f.burst = burst.progress(now);
+    f.reveal = reveal.progress(now);
     return f;
+}
+
+qreal RowMotion::heightFactor(Micros now) const
+{
+    const qreal x = exit.progress(now);
+    return x > 0 ? 1 - exitHeightCurve().valueForProgress(x) : 1;
 }
 
 bool RowMotion::isMoving(Micros now) const
 {
-    for (const Tween *t : {&entrance, &stagger, &fill, &check, &pop, &strike, &flash, &exit, &burst})
+    for (const Tween *t : {&entrance, &stagger, &fill, &check, &pop, &strike, &flash, &exit, &burst, &reveal})
         if (t->isMoving(now))
             return true;
     return false;

@@ -69,6 +69,7 @@ struct RowFrame {
     qreal strike = 0;       // strike line through the title
     qreal tint = 0;         // completion tint
     qreal burst = 0;        // 0 or 1: no burst
+    qreal reveal = 0;       // what shows only while hovered (a note card's handle and "More options")
 };
 
 struct RowMotion {
@@ -81,6 +82,7 @@ struct RowMotion {
     Tween flash;
     Tween exit;
     Tween burst;
+    Tween reveal; // in while the pointer is over the row, out after it left
     std::shared_ptr<const std::vector<qreal>> burstDirections;
     bool completing = false;
     bool checked = false; // what the checkbox shows now
@@ -97,6 +99,8 @@ struct RowMotion {
     void startExit(Micros now, bool animate);
 
     [[nodiscard]] RowFrame frame(Micros now, qreal rowHeight) const;
+    // The frame's height factor alone: what laying out the list needs of each row.
+    [[nodiscard]] qreal heightFactor(Micros now) const;
     [[nodiscard]] bool isMoving(Micros now) const;
 };
 

@@ -59,8 +59,10 @@ ListPageHeader::ListPageHeader(toolkit::state::Container &container, Inputs inpu
     column->addWidget(m_title);
     m_subtitle = new theme::TextLabel(m_inputs.subtitle.value_or(QString()), kSubtitleStyle);
     m_subtitle->setObjectName(QStringLiteral("listPageSubtitle"));
-    m_subtitle->setVisible(m_inputs.subtitle.has_value());
+    // Placed before it is shown: shown without a parent it would open as a window of its own
+    // and take the activation from the main window.
     column->addWidget(m_subtitle);
+    m_subtitle->setVisible(m_inputs.subtitle.has_value());
     if (m_inputs.belowTitle)
         column->addWidget(m_inputs.belowTitle);
 

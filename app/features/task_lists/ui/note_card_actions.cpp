@@ -243,6 +243,12 @@ void addNoteCardHooks(TaskListHooks &hooks, ts::Container &container, TaskListVi
             "menu");
     };
     hooks.deleteNote = [held, view](const Note &note, RowHandle) { runCardTask(deleteNoteFromCard(view, *held, note), "delete"); };
+    // In a list with a selection a hold starts it with this note; elsewhere it opens the menu.
+    if (!selectionListKey.isEmpty())
+        hooks.noteLongPress = [held, selectionListKey](const Note &note, RowHandle) {
+            interaction::haptics::impact();
+            held->notifier(tasks::listSelectionProvider).startSelection(selectionListKey, QStringLiteral("note"), note.id);
+        };
     hooks.noteSwipeAction = [](const Note &note, bool towardsEnd) -> std::optional<swipe::RowSwipeAction> {
         swipe::RowSwipeAction action;
         if (towardsEnd) {

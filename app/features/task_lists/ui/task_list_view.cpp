@@ -10,7 +10,9 @@
 #include "app/components/motion/ui/flying_ghost.h"
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/swipe/ui/swipe_panels.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/state/tokens.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/organize/state/drop_coordinator.h"
@@ -264,6 +266,29 @@ void TaskListView::setTopPadding(int padding)
 
 void TaskListView::setItems(QList<ListItem> items)
 {
+    // Rows share their section's list. A new section equal to one shown is taken for it, so each
+    // row's comparison below meets the same list instead of comparing thousands of ids again.
+    {
+        std::vector<std::shared_ptr<const RowList>> shown;
+        for (const ListItem &item : std::as_const(m_items))
+            if (item.row.list && (shown.empty() || shown.back() != item.row.list)
+                && std::find(shown.begin(), shown.end(), item.row.list) == shown.end())
+                shown.push_back(item.row.list);
+        std::vector<std::pair<const RowList *, std::shared_ptr<const RowList>>> taken;
+        for (ListItem &item : items) {
+            if (!item.row.list)
+                continue;
+            auto same = std::find_if(taken.begin(), taken.end(),
+                                     [&](const auto &pair) { return pair.first == item.row.list.get(); });
+            if (same == taken.end()) {
+                const auto equal = std::find_if(shown.begin(), shown.end(),
+                                                [&](const auto &list) { return *list == *item.row.list; });
+                taken.emplace_back(item.row.list.get(), equal != shown.end() ? *equal : item.row.list);
+                same = std::prev(taken.end());
+            }
+            item.row.list = same->second;
+        }
+    }
     QHash<QString, int> oldIndex;
     oldIndex.reserve(m_items.size());
     for (int i = 0; i < m_items.size(); ++i)
@@ -391,10 +416,11 @@ QWidget *TaskListView::headerWidget(const QString &key) const
 
 void TaskListView::refreshDecor()
 {
-    // A row whose decor changed only in its find mark keeps its layout: the mark is a tint under
-    // the row. Each keystroke of a find would otherwise lay out every visible row again.
+    // A row whose decor changed only in its find mark or its highlight keeps its layout: both are
+    // tints. Each keystroke of a find would otherwise lay out every visible row again.
     const auto layoutPart = [](RowDecor decor) {
         decor.findMark = RowDecor::FindMark::none;
+        decor.highlight.clear();
         return decor;
     };
     int first = -1;
@@ -508,14 +534,16 @@ void TaskListView::measure(int index)
     switch (item.kind) {
     case ItemKind::task: {
         entry.decor = decorOf(item);
-        entry.geometry = m_cards ? m_painter.layOutCard(item, entry.decor, width, toolkit::time::cachedToday())
-                                 : m_painter.layOut(item, entry.decor, width, toolkit::time::cachedToday());
+        entry.geometry = std::make_shared<const RowGeometry>(
+            m_cards ? m_painter.layOutCard(item, entry.decor, width, toolkit::time::cachedToday())
+                    : m_painter.layOut(item, entry.decor, width, toolkit::time::cachedToday()));
         entry.baseHeight = entry.geometry->height;
         break;
     }
     case ItemKind::note:
         entry.decor = decorOf(item);
-        entry.geometry = m_painter.layOutNoteCard(item, entry.decor, width, toolkit::time::clock().now());
+        entry.geometry = std::make_shared<const RowGeometry>(
+            m_painter.layOutNoteCard(item, entry.decor, width, toolkit::time::clock().now()));
         entry.baseHeight = entry.geometry->height;
         break;
     case ItemKind::gap:
@@ -555,6 +583,11 @@ qreal TaskListView::gapHeight(int index) const
 
 qreal TaskListView::shownHeight(int index) const
 {
+    return shownHeight(index, nowMicros());
+}
+
+qreal TaskListView::shownHeight(int index, Micros now) const
+{
     const ListItem &item = m_items[index];
     const Entry &entry = m_entries[index];
     switch (item.kind) {
@@ -564,13 +597,19 @@ qreal TaskListView::shownHeight(int index) const
             return 0;
         if (!entry.motion)
             return entry.baseHeight;
-        return entry.baseHeight * entry.motion->frame(nowMicros(), entry.baseHeight).heightFactor;
+        return entry.baseHeight * entry.motion->heightFactor(now);
     }
     case ItemKind::gap:
         return gapHeight(index);
     case ItemKind::slot:
-        if (item.fillsRest)
-            return std::max(entry.baseHeight, viewport()->height() - entry.top);
+        if (item.fillsRest) {
+            // The rest of the view less what follows (the end's space): a list that fits
+            // does not scroll.
+            qreal after = 0;
+            for (int i = index + 1; i < int(m_entries.size()); ++i)
+                after += m_items[i].kind == ItemKind::space ? m_items[i].height : m_entries[i].baseHeight;
+            return std::max(entry.baseHeight, viewport()->height() - entry.top - after);
+        }
         return entry.baseHeight;
     default:
         return entry.baseHeight;
@@ -589,7 +628,8 @@ void TaskListView::relayoutAll(bool remeasure)
 void TaskListView::relayoutFrom(int index)
 {
     index = std::max(0, index);
-    qreal top = index == 0 ? m_topPadding : m_entries[index - 1].top + shownHeight(index - 1);
+    const Micros now = nowMicros();
+    qreal top = index == 0 ? m_topPadding : m_entries[index - 1].top + shownHeight(index - 1, now);
     const qreal limit = realizeLimit();
     for (int i = index; i < int(m_entries.size()); ++i) {
         Entry &entry = m_entries[i];
@@ -603,7 +643,7 @@ void TaskListView::relayoutFrom(int index)
             }
         }
         entry.top = top;
-        top += shownHeight(i);
+        top += shownHeight(i, now);
     }
     updateScrollRange();
     placeWidgets();
@@ -664,9 +704,14 @@ int TaskListView::contentHeight() const
 void TaskListView::updateScrollRange()
 {
     const int height = contentHeight();
+    // The end's space keeps the last row off the bottom edge once the list scrolls; a list whose
+    // rows fit does not scroll for it.
+    int trailing = 0;
+    for (int i = int(m_items.size()) - 1; i >= 0 && m_items[i].kind == ItemKind::space; --i)
+        trailing += m_items[i].height;
     QScrollBar *bar = verticalScrollBar();
     bar->setPageStep(viewport()->height());
-    bar->setRange(0, std::max(0, height - viewport()->height()));
+    bar->setRange(0, height - trailing <= viewport()->height() ? 0 : height - viewport()->height());
     emit contentHeightChanged(height);
 }
 
@@ -950,6 +995,7 @@ void TaskListView::paintEvent(QPaintEvent *event)
         look.checkboxHovered = look.hovered && m_hoveredPart == RowPart::checkbox;
         look.completing = motion && motion->completing;
         look.showButtons = bool(m_hooks.rowButton);
+        look.reveal = frame.reveal;
         p.save();
         p.translate(left, entry.top - scroll + frame.dy);
         p.setClipRect(QRectF(0, -frame.dy, width, height));
@@ -1089,6 +1135,17 @@ void TaskListView::setHover(int index, RowPart part)
     const int old = m_hovered;
     m_hovered = index;
     m_hoveredPart = part;
+    if (old != index) {
+        // The handle and "More options" fade in and out with the hover.
+        const Micros t = nowMicros();
+        const std::chrono::milliseconds fade =
+            lifecycle::effectiveDuration(theme::tokensOf(this).motion.hoverFade.duration);
+        if (old >= 0 && old < m_items.size() && m_entries[old].motion)
+            m_entries[old].motion->reveal.run(t, false, fade);
+        if (index >= 0 && m_entries[index].motion)
+            m_entries[index].motion->reveal.run(t, true, fade);
+        ensureTicking();
+    }
     if (old >= 0 && old < m_items.size())
         updateItem(old);
     if (index >= 0)
@@ -1143,17 +1200,41 @@ void TaskListView::mousePressEvent(QMouseEvent *event)
     // A mouse never swipes; a finger or a pen may pull a note card sideways.
     const QInputDevice::DeviceType device = event->device() ? event->device()->type()
                                                             : QInputDevice::DeviceType::Mouse;
-    m_swipePointer = (device == QInputDevice::DeviceType::TouchScreen || device == QInputDevice::DeviceType::Stylus)
-                  && m_items[index].kind == ItemKind::note && !m_items[index].row.selectionMode
-                  && m_hooks.noteSwiped;
+    const bool finger = device == QInputDevice::DeviceType::TouchScreen || device == QInputDevice::DeviceType::Stylus;
+    const bool card = m_items[index].kind == ItemKind::note && !m_items[index].row.selectionMode;
+    m_swipePointer = finger && card && m_hooks.noteSwiped;
     m_swipeKey.clear();
+    m_longPressed = false;
+    m_hold.cancel();
+    if (finger && card && m_pressHit.part != RowPart::handle)
+        m_hold.start(kLongPress, [this, key = m_items[index].key] { longPressed(key); });
     m_dragStart.press(dragdrop::PointerKind::mouse, pos, toolkit::time::monotonicMicros());
     updateItem(index);
+}
+
+void TaskListView::longPressed(const QString &key)
+{
+    if (m_pressed < 0 || m_pressed >= m_items.size() || m_items[m_pressed].key != key || !m_swipeKey.isEmpty())
+        return;
+    m_longPressed = true;
+    const int index = m_pressed;
+    m_pressed = -1;
+    updateItem(index);
+    const models::Note note = *m_items[index].note;
+    if (m_hooks.noteLongPress) {
+        m_hooks.noteLongPress(note, handleOf(index));
+    } else if (m_hooks.noteMenu) {
+        const QRect rect = itemRect(index);
+        m_hooks.noteMenu(note, handleOf(index), QRect(viewport()->mapToGlobal(rect.topLeft()), rect.size()));
+    }
 }
 
 void TaskListView::mouseMoveEvent(QMouseEvent *event)
 {
     const QPoint pos = event->position().toPoint();
+    // A hold that moves is a swipe or a scroll, not a long press.
+    if (m_hold.isActive() && (pos - m_pressPos).manhattanLength() > 8)
+        m_hold.cancel();
     if (m_swipePointer && m_pressed >= 0 && (event->buttons() & Qt::LeftButton) && swipeMoved(pos))
         return;
     const bool dragsHere = m_pressHit.part == RowPart::handle
@@ -1180,6 +1261,9 @@ void TaskListView::mouseReleaseEvent(QMouseEvent *event)
     if (pressed >= 0)
         updateItem(pressed);
     m_swipePointer = false;
+    m_hold.cancel();
+    if (std::exchange(m_longPressed, false))
+        return;
     if (swipeReleased())
         return;
     if (event->button() != Qt::LeftButton || pressed < 0 || index != pressed)
@@ -1630,9 +1714,16 @@ void TaskListView::cancelRename()
 
 // ---- drag -------------------------------------------------------------------------------
 
-QPixmap TaskListView::rowPicture(int index) const
+QPixmap TaskListView::liftedPicture(int index) const
 {
     const RowGeometry *geometry = geometryOf(index);
+    // A note card not laid out yet is lifted 400 px wide.
+    std::optional<RowGeometry> unmeasured;
+    if (!geometry && m_items[index].kind == ItemKind::note) {
+        unmeasured = m_painter.layOutNoteCard(m_items[index], decorOf(m_items[index]), kUnmeasuredCardWidth,
+                                              toolkit::time::clock().now());
+        geometry = &*unmeasured;
+    }
     if (!geometry)
         return {};
     const qreal dpr = devicePixelRatioF();
@@ -1643,7 +1734,7 @@ QPixmap TaskListView::rowPicture(int index) const
     ListItem plain = m_items[index];
     plain.row.completedRow = false;
     if (plain.kind == ItemKind::note)
-        m_painter.paintNoteCard(p, plain, m_entries[index].decor, *geometry, RowLook());
+        m_painter.paintNoteCard(p, plain, unmeasured ? decorOf(plain) : m_entries[index].decor, *geometry, RowLook());
     else if (m_cards)
         m_painter.paintCard(p, plain, m_entries[index].decor, *geometry, RowLook(), RowFrame());
     else
@@ -1662,7 +1753,7 @@ void TaskListView::startDrag(int index, QPoint globalPos)
         return;
     const QRect row = itemRect(index);
     dragdrop::DragPicture picture;
-    picture.pixmap = rowPicture(index);
+    picture.pixmap = liftedPicture(index);
     // The pointer keeps the spot of the row it grabbed.
     picture.hotSpot = m_pressPos - row.topLeft();
     m_dragHeight = m_entries[index].baseHeight;

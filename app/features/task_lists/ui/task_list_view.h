@@ -112,6 +112,9 @@ struct TaskListHooks {
     // keys a point (an empty rectangle), all global.
     std::function<void(const models::Note &, RowHandle, QRect anchor)> noteMenu;
     std::function<void(const models::Note &, RowHandle)> deleteNote;
+    // A finger or a pen held on a note card outside selection mode (a list with a selection
+    // starts it there); without it the hold opens the card's menu at the card.
+    std::function<void(const models::Note &, RowHandle)> noteLongPress;
     // A note card swiped far enough by a finger or a pen: to the start (right) or the end (left).
     std::function<void(const models::Note &, RowHandle, bool towardsEnd)> noteSwiped;
     // Whether a note card offers its start (pin) and end (archive) swipes, with their looks.
@@ -136,6 +139,8 @@ public:
     static constexpr std::chrono::milliseconds kFrame{16};
     static constexpr int kGapHeight = 8;
     static constexpr int kWheelStep = 40; // a wheel notch scrolls three steps
+    static constexpr std::chrono::milliseconds kLongPress{500};
+    static constexpr int kUnmeasuredCardWidth = 400;
 
     explicit TaskListView(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~TaskListView() override;
@@ -218,6 +223,9 @@ public:
     [[nodiscard]] std::optional<int> hoveredGap() const { return m_hoveredGap; }
     [[nodiscard]] qreal gapHeight(int index) const;
     [[nodiscard]] std::optional<QString> draggingKey() const { return m_draggingKey; }
+    // The picture a drag of the row lifts: the row as it rests, at its width (a note card not
+    // laid out yet at 400 px).
+    [[nodiscard]] QPixmap liftedPicture(int index) const;
 
 signals:
     void contentHeightChanged(int height);
@@ -246,7 +254,8 @@ private:
         qreal top = 0;
         bool measured = false;
         bool estimated = false; // the estimate holds until the row is measured
-        std::optional<RowGeometry> geometry;
+        // Held apart: a list of thousands of entries, most never laid out, stays small.
+        std::shared_ptr<const RowGeometry> geometry;
         RowDecor decor;
         // The row's motion in m_motions (its nodes stay put): a frame reads the motion of every
         // row below a moving one, without hashing their keys.
@@ -266,6 +275,8 @@ private:
     [[nodiscard]] qreal realizeLimit() const;
     void realizeVisible();
     [[nodiscard]] qreal shownHeight(int index) const;
+    // At a moment taken once for a whole pass over the list.
+    [[nodiscard]] qreal shownHeight(int index, Micros now) const;
     void relayoutFrom(int index);
     void relayoutAll(bool remeasure);
     void placeWidgets();
@@ -292,8 +303,8 @@ private:
     void commitRename();
     void cancelRename();
     void startDrag(int index, QPoint globalPos);
+    void longPressed(const QString &key);
     void dragEnded();
-    [[nodiscard]] QPixmap rowPicture(int index) const;
     [[nodiscard]] std::optional<int> gapForPoint(QPoint viewportPos) const;
     [[nodiscard]] bool gapHoldsNotes(int gap) const;
 
@@ -328,6 +339,8 @@ private:
     // A touch or pen swipe of a note card: the row's key once the pull went sideways.
     QString m_swipeKey;
     bool m_swipePointer = false; // the press came from a finger or a pen
+    toolkit::time::Timer m_hold; // a finger's or a pen's long press of a note card
+    bool m_longPressed = false;
     swipe::SwipeTrack m_swipe{false, false};
     QPoint m_swipeLast;
     // Drags.

@@ -117,6 +117,22 @@ void drawLine(QPainter &p, QPointF baseline, const QString &line, const QList<QS
         p.drawText(baseline, line);
 }
 
+// A tint under every place the line holds `needle`, case aside; `x` is where the line starts.
+void markMatches(QPainter &p, const QString &line, const QString &needle, const QFontMetricsF &metrics, qreal x,
+                 const QRectF &band, const QColor &tint)
+{
+    if (needle.isEmpty())
+        return;
+    p.setPen(Qt::NoPen);
+    p.setBrush(tint);
+    for (qsizetype at = line.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
+         at = line.indexOf(needle, at + needle.size(), Qt::CaseInsensitive)) {
+        const qreal left = x + metrics.horizontalAdvance(line.left(at));
+        const qreal width = metrics.horizontalAdvance(line.mid(at, needle.size()));
+        p.drawRoundedRect(QRectF(left - 1, band.top(), width + 2, band.height()), 3, 3);
+    }
+}
+
 // The title as shown: each link as "@" and its label, with where each one lies.
 struct DisplayTitle {
     QString text;
@@ -1035,15 +1051,23 @@ RowGeometry TaskRowPainter::layOutNoteCard(const ListItem &item, const RowDecor 
     y += 4;
     const QFontMetricsF meta(m_chipFont);
     qreal mx = x;
-    if (decor.place && row.showLocation) {
-        g.placeText = meta.elidedText(decor.place->name, Qt::ElideRight, kLocationMaxWidth);
-        const qreal placeWidth = 6 + 6 + meta.horizontalAdvance(g.placeText);
-        g.place = QRectF(mx, y, placeWidth, kMetaLine);
-        mx += placeWidth + 8 + meta.horizontalAdvance(QStringLiteral("·")) + 8;
-    }
     g.metaText = QStringLiteral("Updated ") + dates::relativeEditTime(note.updatedAt, now);
+    qreal metaHeight = kMetaLine;
+    if (decor.place && row.showLocation) {
+        // The place wraps to a second line before it pushes the last edit off the card.
+        const qreal separator = 8 + meta.horizontalAdvance(QStringLiteral("·")) + 8;
+        const qreal room = textWidth - 12 - separator - meta.horizontalAdvance(g.metaText);
+        QList<qreal> widths;
+        wrapTwoLines(decor.place->name, m_chipFont, std::min(kLocationMaxWidth, std::max(60.0, room)), g.placeLines,
+                     widths);
+        g.placeText = g.placeLines.join(QLatin1Char(' '));
+        const qreal placeWidth = 6 + 6 + *std::max_element(widths.cbegin(), widths.cend());
+        metaHeight = kMetaLine * g.placeLines.size();
+        g.place = QRectF(mx, y, placeWidth, metaHeight);
+        mx += placeWidth + separator;
+    }
     g.meta = QRectF(mx, y, std::max(0.0, right - mx), kMetaLine);
-    y += kMetaLine;
+    y += metaHeight;
     // At most three tags: a card never shows "+N".
     const int shownTags = int(std::min<qsizetype>(3, decor.tags.size()));
     if (shownTags > 0) {
@@ -1123,9 +1147,12 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
         if (row.selected)
             p.drawPixmap(QPointF(box.center().x() - 8, box.center().y() - 8),
                          m_glyphs->glyph(kCheckGlyph, 16, Qt::white, dpr));
-    } else if ((row.reorderable || row.draggable) && look.hovered) {
+    } else if ((row.reorderable || row.draggable) && look.reveal > 0) {
+        const qreal opacity = p.opacity();
+        p.setOpacity(opacity * look.reveal);
         p.drawPixmap(QPointF(g.handle.center().x() - 8, g.handle.center().y() - 8),
                      m_glyphs->glyph(kHandleGlyph, 16, m_colors.textSubtle, dpr));
+        p.setOpacity(opacity);
     }
     if (g.pin.isValid())
         p.drawPixmap(g.pin.topLeft(), m_glyphs->glyph(char32_t(0xF00C9), int(kPinSize),
@@ -1135,11 +1162,18 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
         p.setPen(m_colors.text);
         const QFontMetricsF metrics(m_titleFont);
         const qreal baseline = g.title.top() + (kTitleLine + metrics.ascent() - metrics.descent()) / 2;
+        const QRectF band(0, baseline - metrics.ascent() - 1, 0, metrics.ascent() + metrics.descent() + 2);
+        const QColor tint = withAlpha(kCoral, 0.22);
         if (g.titleRuns.isEmpty()) {
+            markMatches(p, g.titleLines.first(), decor.highlight, metrics, g.title.left(), band, tint);
+            p.setPen(m_colors.text);
             drawLine(p, QPointF(g.title.left(), baseline), g.titleLines.first(), g.titleText, 0, metrics.ascent());
         } else {
             QFont bold = m_titleFont;
             bold.setWeight(QFont::Bold);
+            const QFontMetricsF boldMetrics(bold);
+            for (const RowGeometry::Run &run : g.titleRuns)
+                markMatches(p, run.text, decor.highlight, run.link ? boldMetrics : metrics, run.x, band, tint);
             for (const RowGeometry::Run &run : g.titleRuns) {
                 p.setFont(run.link ? bold : m_titleFont);
                 p.setPen(run.link ? kCoral : m_colors.text);
@@ -1156,6 +1190,12 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
         for (qsizetype i = 0; i < g.description.size(); ++i) {
             const QPointF baseline(g.descriptionRect.left(),
                                    g.descriptionRect.top() + i * kPreviewLine + (kPreviewLine + dm.ascent() - dm.descent()) / 2);
+            if (!g.emptyPreview && !decor.highlight.isEmpty()) {
+                markMatches(p, g.description[i], decor.highlight, dm, baseline.x(),
+                            QRectF(0, baseline.y() - dm.ascent() - 1, 0, dm.ascent() + dm.descent() + 2),
+                            withAlpha(kCoral, 0.22));
+                p.setPen(m_colors.textSubtle);
+            }
             if (g.emptyPreview)
                 p.drawText(baseline, g.description[i]);
             else
@@ -1168,17 +1208,20 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
     if (g.place.isValid() && decor.place) {
         p.setPen(Qt::NoPen);
         p.setBrush(decor.place->color.value_or(m_colors.textMuted));
-        p.drawEllipse(QPointF(g.place.left() + 3, g.place.center().y()), 3, 3);
+        p.drawEllipse(QPointF(g.place.left() + 3, g.place.top() + kMetaLine / 2), 3, 3);
         p.setPen(m_colors.textMuted);
-        p.drawText(QPointF(g.place.left() + 12, metaBaseline), g.placeText);
+        for (qsizetype i = 0; i < g.placeLines.size(); ++i)
+            p.drawText(QPointF(g.place.left() + 12, metaBaseline + i * kMetaLine), g.placeLines[i]);
         p.drawText(QPointF(g.place.right() + 8, metaBaseline), QStringLiteral("·"));
     }
     p.setPen(m_colors.textMuted);
     p.drawText(QPointF(g.meta.left(), metaBaseline), meta.elidedText(g.metaText, Qt::ElideRight, g.meta.width()));
     paintChips(p, g);
-    if (look.hovered && !row.selectionMode)
+    if (look.reveal > 0 && !row.selectionMode) {
+        const qreal opacity = p.opacity();
+        p.setOpacity(opacity * look.reveal);
         for (const RowHit &button : g.buttons) {
-            if (look.hoveredPart == button.part) {
+            if (look.hovered && look.hoveredPart == button.part) {
                 p.setPen(Qt::NoPen);
                 p.setBrush(withAlpha(m_colors.text, 0.06));
                 p.drawRoundedRect(button.rect, 6, 6);
@@ -1186,6 +1229,8 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
             p.drawPixmap(QPointF(button.rect.center().x() - 9, button.rect.center().y() - 9),
                          m_glyphs->glyph(kMoreGlyph, 18, m_colors.textMuted, dpr));
         }
+        p.setOpacity(opacity);
+    }
     if (look.focused) {
         p.setPen(QPen(m_colors.accent, 2));
         p.setBrush(Qt::NoBrush);

@@ -41,6 +41,8 @@ struct RowDecor {
     int subtasksDone = 0;
     int subtasksTotal = 0;
     bool activeInPanel = false;
+    // Text marked wherever a note card's title and preview hold it (the list's find); empty: none.
+    QString highlight;
     // The list's find: a row that matches, or the current match.
     enum class FindMark { none, match, current } findMark = FindMark::none;
     friend bool operator==(const RowDecor &, const RowDecor &) = default;
@@ -77,6 +79,8 @@ struct RowLook {
     RowPart hoveredPart = RowPart::none;
     bool completing = false;
     bool showButtons = true;
+    // How far a note card's handle and "More options" have faded in.
+    qreal reveal = 0;
 };
 
 class GlyphCache;
@@ -116,6 +120,7 @@ struct RowGeometry {
     QList<Chip> chips;
     QRectF place;
     QString placeText;
+    QStringList placeLines; // a note card's place: at most two lines
     QStringList description;
     QRectF descriptionRect;
     std::vector<RowHit> buttons; // hover buttons, right to left on the first line

@@ -23,6 +23,12 @@ std::optional<api::ApiRequestError> apiRequestErrorOf(const std::exception_ptr &
     }
 }
 
+bool isUnreadReply(const std::exception_ptr &error)
+{
+    const std::optional<api::ApiRequestError> record = apiRequestErrorOf(error);
+    return record && record->isUnreadable();
+}
+
 namespace {
 
 struct HeldCalls {

@@ -21,6 +21,8 @@ namespace tasks {
 
 // The error record inside a failure, if it is one.
 [[nodiscard]] std::optional<api::ApiRequestError> apiRequestErrorOf(const std::exception_ptr &error);
+// The write went out and its reply could not be read or kept.
+[[nodiscard]] bool isUnreadReply(const std::exception_ptr &error);
 
 // While a hold is open, the edits' calls wait and go out on a later turn of the event loop, after
 // the repaint their local changes asked for: a bulk action's changes are published and shown
@@ -54,6 +56,9 @@ struct OptimisticEdit {
     std::function<QCoro::Task<>(R)> commit;
     // The offline queue took the write: the local change stands (kept for a restart, say).
     std::function<void()> keepOffline = {};
+    // With it, a write whose reply could not be read (or kept) counts as done: the server has
+    // it, so the local change stands, nothing is undone and nothing is sent again.
+    std::function<void()> keepUnread = {};
     // Takes back the local change.
     std::function<void()> undo;
     // What the undone change needs once it is shown again (its reminders).
@@ -96,8 +101,9 @@ QCoro::Task<std::optional<R>> runOptimisticEdit(toolkit::async::Lifetime::Guard 
         failure = std::current_exception();
     }
     const bool queued = failure && api::isOfflineQueuedError(failure);
+    const bool unread = failure && !queued && edit.keepUnread && isUnreadReply(failure);
     if (!owner) {
-        if (failure && !queued)
+        if (failure && !queued && !unread)
             std::rethrow_exception(failure);
         co_return std::nullopt;
     }
@@ -110,6 +116,12 @@ QCoro::Task<std::optional<R>> runOptimisticEdit(toolkit::async::Lifetime::Guard 
     if (queued) {
         if (edit.keepOffline)
             edit.keepOffline();
+        co_return std::nullopt;
+    }
+    if (unread) {
+        appLog(QStringLiteral("[runOptimisticEdit] Reply unreadable, the change stands: ")
+               + toolkit::async::describeException(failure));
+        edit.keepUnread();
         co_return std::nullopt;
     }
     const std::optional<api::ApiRequestError> record = apiRequestErrorOf(failure);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -21,22 +22,23 @@ using add_buttons::composerOpenerProvider;
 using add_buttons::showComposer;
 using add_buttons_test::FakeComposer;
 
-// Starts a call and reports whether it has completed.
+// Starts a call and reports whether it has completed, and with what.
 struct Call {
     bool done = false;
+    std::optional<models::Note> created;
     QCoro::Task<void> task;
 };
 
-QCoro::Task<void> track(QCoro::Task<void> call, bool &done)
+QCoro::Task<void> track(QCoro::Task<std::optional<models::Note>> call, Call &into)
 {
-    co_await std::move(call);
-    done = true;
+    into.created = co_await std::move(call);
+    into.done = true;
 }
 
 std::unique_ptr<Call> start(toolkit::state::Container &state, ComposerPreset preset)
 {
     auto call = std::make_unique<Call>();
-    call->task = track(showComposer(nullptr, state, std::move(preset)), call->done);
+    call->task = track(showComposer(nullptr, state, std::move(preset)), *call);
     return call;
 }
 
@@ -60,14 +62,20 @@ TEST(ShowComposer, OneComposerAtATimeUntilItCloses)
 
     composer.close();
     EXPECT_TRUE(testing_support::waitUntil([&] { return a->done; }));
+    EXPECT_FALSE(a->created);
     EXPECT_FALSE(state.notifier(composerOpenerProvider).isComposerOpen());
 
     const ComposerPreset third{.itemType = ComposerItemType::note};
     auto c = start(state, third);
     ASSERT_EQ(composer.opened.size(), 2U);
     EXPECT_EQ(composer.opened[1], third);
-    composer.close();
+    // The note the composer made comes back to the caller.
+    models::Note made;
+    made.id = QStringLiteral("n1");
+    composer.close(made);
     EXPECT_TRUE(testing_support::waitUntil([&] { return c->done; }));
+    ASSERT_TRUE(c->created);
+    EXPECT_EQ(c->created->id, QStringLiteral("n1"));
 }
 
 TEST(ShowComposer, AFailedOrMissingComposerDoesNotBlockTheNextOne)
@@ -80,11 +88,12 @@ TEST(ShowComposer, AFailedOrMissingComposerDoesNotBlockTheNextOne)
     EXPECT_FALSE(state.notifier(composerOpenerProvider).isComposerOpen());
 
     int attempts = 0;
-    state.notifier(composerOpenerProvider).set([&attempts](QWidget *, ComposerPreset) -> QCoro::Task<void> {
-        ++attempts;
-        throw std::runtime_error("composer failed to build");
-        co_return;
-    });
+    state.notifier(composerOpenerProvider)
+        .set([&attempts](QWidget *, ComposerPreset) -> QCoro::Task<std::optional<models::Note>> {
+            ++attempts;
+            throw std::runtime_error("composer failed to build");
+            co_return std::nullopt;
+        });
     bool threw = false;
     try {
         testing_support::runTask(showComposer(nullptr, state, {}));

@@ -341,7 +341,7 @@ TEST_F(PickerViews, TheAddGoalRowOpensTheNewGoalOnlyWhileItIsShown)
     QTimer closing;
     closing.setSingleShot(true);
     int opened = 0;
-    ScopedGoalEditor editor([&](QWidget *) -> QCoro::Task<std::optional<QString>> {
+    ScopedGoalEditor editor([&](QWidget *, toolkit::state::Container &) -> QCoro::Task<std::optional<QString>> {
         ++opened;
         co_await qCoro(&closing, &QTimer::timeout);
         co_return answer;

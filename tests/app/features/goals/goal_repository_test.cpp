@@ -2,60 +2,13 @@
 // entity cache, refusals with their status and operation name, ids as one path segment, a
 // create queued offline whose replay makes one goal, and the goal list with its "goals" refresh.
 
-#include "app/core/api/api_error.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/goals/goals_module.h"
-#include "app/features/goals/state/goal_repository.h"
-#include "app/features/goals/state/goal_units.h"
-#include "tests/app/features/tasks/task_test_support.h"
+#include "tests/app/features/goals/goal_test_support.h"
 
 namespace {
 
-using namespace tasks_test;
-using models::Goal;
-using toolkit::json::Json;
-using toolkit::state::Container;
-
-models::CreateGoalRequest goalNamed(const QString &title, const QString &type = QStringLiteral("numeric"))
-{
-    models::CreateGoalRequest request;
-    request.id = newId();
-    request.title = title;
-    request.goalType = type;
-    request.status = QStringLiteral("active");
-    request.targetValue = 10;
-    return request;
-}
-
-class GoalsOnServer : public TasksOnServer {
-protected:
-    std::shared_ptr<goals::GoalRepository> goalRepository()
-    {
-        return window().read(goals::goalRepositoryProvider);
-    }
-    QList<Goal> goalList()
-    {
-        (void)window().notifier(goals::goalsProvider);
-        EXPECT_TRUE(waitUntil([&] { return window().read(goals::goalsProvider).isData(); }));
-        return window().notifier(goals::goalsProvider).current();
-    }
-    std::optional<Json> cachedGoal(const QString &id)
-    {
-        return runTask(window().read(storage::entityCacheProvider)->readEntity(QStringLiteral("goal"), id));
-    }
-    static const api::ApiRequestError *requestError(const std::exception_ptr &failure)
-    {
-        try {
-            std::rethrow_exception(failure);
-        } catch (const api::ApiRequestError &error) {
-            static thread_local std::optional<api::ApiRequestError> kept;
-            kept = error;
-            return &*kept;
-        } catch (...) {
-        }
-        return nullptr;
-    }
-};
+using namespace goals_test;
 
 TEST_F(GoalsOnServer, EachWriteAnswersTheServersGoalAndCachesIt)
 {

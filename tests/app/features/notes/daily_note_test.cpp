@@ -9,6 +9,8 @@
 #include "app/features/notes/state/note_mutations.h"
 #include "app/features/notes/ui/daily_note_view.h"
 #include "app/features/note_screens/ui/daily_note_views.h"
+#include "app/components/motion/ui/fade_rise_in.h"
+#include "app/features/task_lists/ui/today_slots.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/note_screens/ui/journal_screen.h"
 #include "app/components/controls/ui/glyph_button.h"
@@ -26,6 +28,7 @@
 #include "toolkit/time/today.h"
 
 #include <QApplication>
+#include <QVariantAnimation>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
@@ -397,6 +400,35 @@ TEST_F(DailyNoteOnServer, TheTodayCardAndTheEntryTakeTheThemeTheySitIn)
         EXPECT_EQ(colourOf(entry, QStringLiteral("Today")), colors.textMuted);
         EXPECT_EQ(dotOf(entry), colors.accent);
         EXPECT_EQ(chevronOf(entry), colors.textMuted);
+    }
+}
+
+TEST_F(DailyNoteOnServer, TheTodayCardEntersOnceRisingFromFivePercentBelow)
+{
+    ASSERT_TRUE(loadDaily());
+    notes::registerDailyNoteCard();
+    for (const bool reduced : {false, true}) {
+        SCOPED_TRACE(reduced ? "reduced motion" : "motion");
+        toolkit::motion::ReducedMotionScope motion(reduced);
+        QWidget host;
+        auto *column = new QVBoxLayout(&host);
+        auto *entering = dynamic_cast<motion::FadeRiseIn *>(task_lists::buildDailyNoteCard(window(), false, &host));
+        ASSERT_TRUE(entering);
+        ASSERT_TRUE(entering->findChild<notes::DailyNoteCard *>());
+        column->addWidget(entering);
+        host.resize(600, 300);
+        host.show();
+        QApplication::processEvents();
+        if (reduced) {
+            EXPECT_TRUE(entering->isAtRest()) << "there at once";
+            continue;
+        }
+        ASSERT_FALSE(entering->isAtRest());
+        EXPECT_LE(entering->frame().offset.y(), 0.05 * entering->height() + 0.5);
+        EXPECT_GT(entering->frame().offset.y(), 0.0) << "below its place";
+        EXPECT_LT(entering->frame().opacity, 0.5);
+        EXPECT_TRUE(waitUntil([&] { return entering->isAtRest(); }, std::chrono::milliseconds(2000))) << "in its place after 300 ms";
+        EXPECT_EQ(entering->controller()->duration(), 300);
     }
 }
 

@@ -1,13 +1,17 @@
 // The notes screens drawn light and dark into build/screens/notes/, from notes on a real server:
-// all notes, a filter, the custom chip, each empty state, selection mode, a drop in flight, the
-// swipe tiles, the journal, the Today card open and folded, and a 560 px window.
+// all notes, a hovered card, the loading rows, a filter, the custom chip, each empty state,
+// selection mode, a drag in flight with its lifted card, the swipe tiles, the journal, the Today
+// card open and folded, and a 560 px window.
 
 #include "app/components/dragdrop/state/drag_session.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/note_screens/ui/daily_note_views.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_views.h"
 #include "app/features/note_screens/ui/journal_screen.h"
+#include "app/features/note_screens/ui/note_list_body.h"
 #include "app/features/note_screens/ui/notes_screen.h"
 #include "app/features/organize/state/drop_model.h"
 #include "app/features/task_lists/ui/task_list_view.h"
@@ -21,6 +25,7 @@
 #include <QLayout>
 #include <QMouseEvent>
 #include <QPointingDevice>
+#include <QSpacerItem>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -68,7 +73,8 @@ protected:
     {
         const QString work = makeArea("Work");
         const QString home = makeArea("Home");
-        const QString launch = makeProject("Launch", work);
+        // A place too long for one line of a card's meta line.
+        const QString launch = makeProject("Launch of the spring collection and its press tour", work);
         makeServerNote("Quarterly planning", Json{{"is_pinned", true}, {"area_id", text(work)},
                                                   {"content_delta", paragraph("Goals, hiring and the budget for spring.").dump()}});
         makeServerNote("Press kit", Json{{"area_id", text(work)}, {"project_id", text(launch)},
@@ -108,6 +114,19 @@ TEST_F(NotesRenders, TheNotesScreenUnderEachFilter)
     seed();
     renderNotes(QStringLiteral("all"), {1000, 820});
     renderNotes(QStringLiteral("all_560"), {560, 820});
+    // The pointer over a card: its handle and "More options".
+    renderNotes(QStringLiteral("hover"), {1000, 820}, [&](notes::NotesScreen &screen) {
+        task_lists::TaskListView &list = *screen.list();
+        int at = -1;
+        for (int i = 0; i < list.items().size(); ++i)
+            if (list.items()[i].note && list.items()[i].note->title == QStringLiteral("Press kit"))
+                at = i;
+        ASSERT_GE(at, 0);
+        const QPoint over = list.itemRect(at).center();
+        QMouseEvent move(QEvent::MouseMove, over, list.viewport()->mapToGlobal(over), Qt::NoButton, Qt::NoButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+    });
     const auto areas = this->areas();
     ASSERT_FALSE(areas.isEmpty());
     ASSERT_TRUE(setFilter(NotesFilter{NoteFilterType::area, areas.first().id, areas.first().name}));
@@ -152,18 +171,28 @@ TEST_F(NotesRenders, SelectionADropInFlightAndTheSwipeTiles)
     renderNotes(QStringLiteral("selection"), {1000, 820});
     window().notifier(tasks::listSelectionProvider).clearSelection(notes::kNotesViewKey);
 
-    // The dragged note hovering the gap above the first unpinned row, which opens for it.
+    // "Reading list" taken by its handle and held over the gap above the first unpinned row,
+    // which opens for it: the lifted card follows the pointer.
     renderNotes(QStringLiteral("drag_in_flight"), {1000, 820}, [&](notes::NotesScreen &screen) {
         task_lists::TaskListView &list = *screen.list();
-        const int at = list.indexOfKey(QStringLiteral("note:") + first);
-        Note dragged;
+        QString dragged;
         for (const Note &n : listed)
             if (n.title == QStringLiteral("Reading list"))
-                dragged = n;
-        const dragdrop::Payload payload(organize::DragPayload::ofNote(dragged));
-        const QRect row = list.itemRect(at);
-        if (const auto hit = list.resolveAt(payload, QPoint(row.center().x(), row.top() + 4)))
-            list.hoverChanged(hit);
+                dragged = n.id;
+        const int from = list.indexOfKey(QStringLiteral("note:") + dragged);
+        ASSERT_GE(from, 0);
+        const QPoint grab = list.itemRect(from).topLeft() + list.geometryOf(from)->handle.center().toPoint();
+        const QRect target = list.itemRect(list.indexOfKey(QStringLiteral("note:") + first));
+        auto send = [&](QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+            QMouseEvent event(type, pos, list.viewport()->mapToGlobal(pos), Qt::LeftButton, buttons, Qt::NoModifier);
+            QApplication::sendEvent(list.viewport(), &event);
+        };
+        send(QEvent::MouseMove, grab, Qt::NoButton);
+        send(QEvent::MouseButtonPress, grab, Qt::LeftButton);
+        const QPoint to(grab.x() + 40, target.top() + 4);
+        for (int step = 1; step <= 8; ++step)
+            send(QEvent::MouseMove, grab + (to - grab) * step / 8, Qt::LeftButton);
+        ASSERT_TRUE(list.draggingKey());
     });
 
     static QPointingDevice *finger = QTest::createTouchDevice();
@@ -181,6 +210,21 @@ TEST_F(NotesRenders, SelectionADropInFlightAndTheSwipeTiles)
             send(QEvent::MouseButtonPress, from);
             for (int step = 1; step <= 10; ++step)
                 send(QEvent::MouseMove, from + QPoint(dx * step / 10, 0));
+        });
+}
+
+TEST_F(NotesRenders, TheLoadingRows)
+{
+    screen_shots::renderInBothThemes(
+        QStringLiteral("notes/loading"), {720, 420},
+        [&](QWidget *w) {
+            w->layout()->addWidget(loading::skeletonListView(QStringLiteral("Notes"), notes::noteCardSkeleton(), 5));
+            w->layout()->addItem(new QSpacerItem(0, 0, QSizePolicy::Minimum, QSizePolicy::Expanding));
+        },
+        [&] {
+            // Past the wait before the placeholder shows.
+            m_time.advance(std::chrono::milliseconds(200));
+            settle();
         });
 }
 

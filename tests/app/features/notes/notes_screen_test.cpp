@@ -3,12 +3,16 @@
 // not by mouse, selection mode, the chips with their stored keys, the card menu and a pick for a
 // note that left the list meanwhile.
 
+#include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/dragdrop/state/drag_session.h"
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/components/loading/state/skeleton_layout.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/ui/notes_empty_state.h"
+#include "app/features/note_screens/ui/note_list_body.h"
 #include "app/features/note_screens/ui/notes_filter_bar.h"
 #include "app/features/note_screens/ui/notes_screen.h"
 #include "app/features/organize/state/drop_model.h"
@@ -22,11 +26,16 @@
 #include "app/features/task_actions/ui/selection_action_bar.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "app/components/theme/ui/text_label.h"
+#include "tests/app/components/add_buttons/composer_support.h"
 #include "tests/app/features/notes/note_filter_fixture.h"
 #include "tests/app/features/notes/note_screen_checks.h"
 #include "toolkit/router/motion.h"
 
 #include <QApplication>
+#include <QVariantAnimation>
+#include <QImage>
+#include <QPainter>
+#include <QPushButton>
 #include <QPointingDevice>
 #include <QScrollBar>
 #include <QTest>
@@ -532,6 +541,194 @@ TEST_F(NotesScreenOnServer, ADropOnAPlaceFilesTheNoteThereAndLeavesTheOtherPlace
         EXPECT_EQ(stored["area_id"], c.area) << c.name;
         EXPECT_EQ(stored["project_id"], c.project) << c.name;
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(NotesScreenOnServer, AListThatFitsShowsNoScrollBar)
+{
+    // The empty state filling the view, then two notes, then rows that fit but for the end's
+    // 80 px.
+    open();
+    for (const int notesMade : {0, 2, 8}) {
+        SCOPED_TRACE(notesMade);
+        if (notesMade > 0) {
+            for (int i = int(shownTitles().size()); i < notesMade; ++i)
+                makeServerNote(QStringLiteral("Note %1").arg(i));
+            runTask(window().notifier(notes::notesProvider).refreshSilently());
+            settle();
+        }
+        ASSERT_EQ(shownTitles().size(), notesMade);
+        const int rowsEnd = list().itemRect(int(list().items().size()) - 1).top();
+        ASSERT_LE(rowsEnd, list().viewport()->height()) << "the rows fit";
+        if (notesMade == 8)
+            ASSERT_GT(rowsEnd + 80, list().viewport()->height()) << "but not with the end's space";
+        EXPECT_EQ(list().verticalScrollBar()->maximum(), 0);
+        EXPECT_FALSE(list().verticalScrollBar()->isVisible());
+    }
+}
+
+TEST_F(NotesScreenOnServer, AFingerHeldOnACardStartsSelectionWithIt)
+{
+    const QString a = makeServerNote("A").id;
+    makeServerNote("B");
+    open();
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    sendMouse(QEvent::MouseButtonPress, at(a, 0.5), finger);
+    m_time.advance(std::chrono::milliseconds(520));
+    settle();
+    ASSERT_TRUE(window().read(tasks::isSelectionActiveProvider(notes::kNotesViewKey)));
+    sendMouse(QEvent::MouseButtonRelease, at(a, 0.5), finger);
+    settle();
+    const tasks::ListSelections selections = window().read(tasks::listSelectionProvider);
+    ASSERT_TRUE(selections.contains(notes::kNotesViewKey));
+    EXPECT_EQ(selections.at(notes::kNotesViewKey).ids, QSet<QString>{a}) << "the release does not toggle it off";
+}
+
+TEST_F(NotesScreenOnServer, CreateNoteInTheEmptyStateOpensTheNewNoteWhileTheScreenIsShown)
+{
+    add_buttons_test::FakeComposer composer;
+    window().notifier(add_buttons::composerOpenerProvider).set(composer.opener());
+    QStringList pushed;
+    entities::EntityNavigator navigator;
+    navigator.push = [&](const QString &route) { pushed << route; };
+    window().notifier(entities::entityNavigatorProvider).set(std::move(navigator));
+    open();
+    auto *create = list().viewport()->findChild<QPushButton *>(QStringLiteral("createNote"));
+    ASSERT_TRUE(create);
+    create->click();
+    ASSERT_EQ(composer.opened.size(), 1U);
+    EXPECT_EQ(composer.opened[0].itemType, add_buttons::ComposerItemType::note);
+    Note made;
+    made.id = QStringLiteral("made-here");
+    composer.close(made);
+    EXPECT_TRUE(waitUntil([&] { return pushed == QStringList{QStringLiteral("/notes/made-here")}; }))
+        << pushed.join(',').toStdString();
+
+    // Closed without a note, or after the screen went away: nothing opens.
+    create->click();
+    composer.close();
+    ASSERT_TRUE(waitUntil([&] { return composer.waiting == 0; }));
+    create->click();
+    screen->hide();
+    composer.close(made);
+    ASSERT_TRUE(waitUntil([&] { return composer.waiting == 0; }));
+    settle();
+    EXPECT_EQ(pushed.size(), 1);
+}
+
+TEST_F(NotesScreenOnServer, AChipsFillMovesOver200MillisecondsAndJumpsWithoutMotion)
+{
+    const QString area = makeArea("Home");
+    makeServerNote("At home", Json{{"area_id", text(area)}});
+    open();
+    notes::NotesFilterBar *bar = screen->filterBar();
+    const auto settledOn = [&](const QString &label, qreal selectedness) {
+        return waitUntil([&] {
+            settle();
+            const notes::FilterChipView *chip = bar->chip(label);
+            return chip && chip->selectedness() == selectedness;
+        });
+    };
+    {
+        toolkit::motion::ReducedMotionScope moving(false);
+        QTest::mouseClick(bar->chip(QStringLiteral("Home")), Qt::LeftButton);
+        ASSERT_TRUE(waitUntil([&] {
+            settle();
+            return bar->chip(QStringLiteral("Home"))->inputs().selected;
+        }));
+        const notes::FilterChipView *home = bar->chip(QStringLiteral("Home"));
+        EXPECT_EQ(home->fillMotion()->duration(), 200);
+        EXPECT_LT(home->selectedness(), 1.0) << "the fill is on its way in";
+        EXPECT_GT(bar->chip(QStringLiteral("All"))->selectedness(), 0.0) << "and the old chip's on its way out";
+        EXPECT_TRUE(settledOn(QStringLiteral("Home"), 1.0));
+        EXPECT_TRUE(settledOn(QStringLiteral("All"), 0.0));
+    }
+    QTest::mouseClick(bar->chip(QStringLiteral("All")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return bar->chip(QStringLiteral("All"))->inputs().selected;
+    }));
+    EXPECT_EQ(bar->chip(QStringLiteral("All"))->selectedness(), 1.0) << "reduced motion: at once";
+    EXPECT_EQ(bar->chip(QStringLiteral("Home"))->selectedness(), 0.0);
+}
+
+TEST(NoteCardLayout, APlaceTooLongForItsLineTakesTwoAndNoMore)
+{
+    task_lists::TaskRowPainter painter(theme::AppColors{});
+    const ListItem item = ListItem::noteRow(note(QStringLiteral("Plan")), {});
+    struct Case {
+        const char *place;
+        int lines;
+    };
+    const Case cases[] = {
+        {"Work", 1},
+        {"The quarterly planning project of the team", 2},
+        {"The quarterly planning project of the whole team and of every other team in the building", 2},
+    };
+    qreal oneLine = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.place);
+        task_lists::RowDecor decor;
+        task_actions::TaskPlace place;
+        place.name = QString::fromUtf8(c.place);
+        place.color = QColor(Qt::red);
+        decor.place = place;
+        const task_lists::RowGeometry g = painter.layOutNoteCard(item, decor, 420, toolkit::time::Timestamp::utc(2026, 1, 1));
+        ASSERT_EQ(g.placeLines.size(), c.lines);
+        if (c.lines == 1)
+            oneLine = g.height;
+        else
+            EXPECT_EQ(g.height, oneLine + 18) << "the card grows by the second line";
+        EXPECT_GT(g.meta.left(), g.place.right()) << "\"Updated …\" stays beside the place";
+    }
+}
+
+TEST(NoteCardLayout, TheHighlightMarksItsTextInTheTitleAndThePreview)
+{
+    task_lists::TaskRowPainter painter(theme::AppColors{});
+    Note n = note(QStringLiteral("Budget review"));
+    n.content = QStringLiteral("Numbers for the budget");
+    const ListItem item = ListItem::noteRow(n, {});
+    const auto picture = [&](const QString &highlight) {
+        task_lists::RowDecor decor;
+        decor.highlight = highlight;
+        const task_lists::RowGeometry g = painter.layOutNoteCard(item, decor, 500, toolkit::time::Timestamp::utc(2026, 1, 1));
+        QImage image(500, int(g.height), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        painter.paintNoteCard(p, item, decor, g, task_lists::RowLook());
+        p.end();
+        return std::pair{image, g};
+    };
+    const auto plainPicture = picture(QString());
+    const QImage &plain = plainPicture.first;
+    const task_lists::RowGeometry &g = plainPicture.second;
+    const QImage marked = picture(QStringLiteral("BUDGET")).first;
+    EXPECT_EQ(plain, picture(QStringLiteral("zebra")).first) << "text the note lacks marks nothing";
+    const auto differsIn = [&](const QRectF &band) {
+        for (int y = int(band.top()); y < int(band.bottom()); ++y)
+            for (int x = int(band.left()); x < int(band.right()); ++x)
+                if (plain.pixel(x, y) != marked.pixel(x, y))
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE(differsIn(g.title)) << "the title's \"Budget\", case aside";
+    EXPECT_TRUE(differsIn(g.descriptionRect)) << "and the preview's";
+}
+
+TEST(NoteCardPlaceholder, FiveRowsOfThreeBarsTheTitleAcrossTheRow)
+{
+    const loading::SkeletonLayout layout = loading::skeletonList(notes::noteCardSkeleton(), 5, {}, 600);
+    ASSERT_EQ(layout.blocks.size(), 15);
+    const qreal left = layout.blocks[0].rect.left();
+    EXPECT_EQ(layout.blocks[0].rect.width(), 600 - 2 * left);
+    EXPECT_EQ(layout.blocks[1].rect.width(), 200);
+    EXPECT_EQ(layout.blocks[2].rect.width(), 80);
+    EXPECT_LT(layout.blocks[1].rect.bottom(), layout.blocks[2].rect.top());
+    EXPECT_LT(layout.blocks[2].rect.bottom(), layout.blocks[3].rect.top()) << "the next row starts below";
 }
 
 } // namespace

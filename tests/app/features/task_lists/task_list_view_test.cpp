@@ -3,6 +3,7 @@
 // assistive technology finds, and the reorder gaps a dragged row may land in.
 #include "app/components/overlay/ui/selection_control.h"
 #include "app/features/organize/state/drop_model.h"
+#include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "toolkit/async/detached.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QPointingDevice>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -424,6 +426,176 @@ TEST_F(ListViewTest, HeadersFarBelowAreMadeAsTheyComeNear)
     ASSERT_TRUE(last);
     EXPECT_TRUE(last->isVisible());
     EXPECT_GT(last->height(), 0);
+}
+
+} // namespace task_list_view_test
+
+namespace task_list_view_test {
+
+QList<ListItem> noteRows(int count)
+{
+    auto list = std::make_shared<task_lists::RowList>();
+    list->listKey = QStringLiteral("notes");
+    QList<ListItem> items;
+    for (int i = 0; i < count; ++i) {
+        models::Note n;
+        n.id = QStringLiteral("n%1").arg(i);
+        n.title = QStringLiteral("Note %1").arg(i);
+        list->ids << n.id;
+        task_lists::RowOptions options;
+        options.position = i;
+        options.list = list;
+        options.reorderable = true;
+        items.append(ListItem::noteRow(n, options));
+    }
+    return items;
+}
+
+class NoteCardsTest : public ListViewTest {
+protected:
+    void SetUp() override
+    {
+        ListViewTest::SetUp();
+        view->setItems(noteRows(2));
+        advance(std::chrono::milliseconds(800));
+    }
+    void send(QEvent::Type type, QPoint pos, const QPointingDevice *device)
+    {
+        QMouseEvent event(type, pos, view->viewport()->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress || (type == QEvent::MouseMove && m_held) ? Qt::LeftButton
+                                                                                                  : Qt::NoButton,
+                          Qt::NoModifier, device);
+        if (type == QEvent::MouseButtonPress)
+            m_held = true;
+        if (type == QEvent::MouseButtonRelease)
+            m_held = false;
+        QApplication::sendEvent(view->viewport(), &event);
+    }
+    QPoint middleOf(int row) const { return view->itemRect(row).center(); }
+
+    bool m_held = false;
+};
+
+TEST_F(NoteCardsTest, TheHandleAndMoreOptionsFadeWithTheHoverAndJumpWithoutMotion)
+{
+    const QPointingDevice *mouse = QPointingDevice::primaryPointingDevice();
+    EXPECT_EQ(view->frameOf(0).reveal, 0.0) << "hidden at rest";
+    send(QEvent::MouseMove, middleOf(0), mouse);
+    advance(std::chrono::milliseconds(64));
+    const qreal part = view->frameOf(0).reveal;
+    EXPECT_GT(part, 0.2);
+    EXPECT_LT(part, 0.8) << "half way through its 150 ms";
+    advance(std::chrono::milliseconds(120));
+    EXPECT_DOUBLE_EQ(view->frameOf(0).reveal, 1.0);
+
+    // Over the next card: the first fades out while the second fades in.
+    send(QEvent::MouseMove, middleOf(1), mouse);
+    advance(std::chrono::milliseconds(64));
+    EXPECT_GT(view->frameOf(0).reveal, 0.2);
+    EXPECT_LT(view->frameOf(0).reveal, 0.8);
+    EXPECT_GT(view->frameOf(1).reveal, 0.2);
+    advance(std::chrono::milliseconds(120));
+    EXPECT_DOUBLE_EQ(view->frameOf(0).reveal, 0.0);
+
+    toolkit::motion::ReducedMotionScope still(true);
+    send(QEvent::MouseMove, middleOf(0), mouse);
+    time.advance(std::chrono::microseconds(1));
+    EXPECT_DOUBLE_EQ(view->frameOf(0).reveal, 1.0) << "reduced motion shows it at once";
+    EXPECT_DOUBLE_EQ(view->frameOf(1).reveal, 0.0);
+}
+
+TEST_F(NoteCardsTest, AFingerOrAPenHeldOnACardLongPressesItAndAMouseNever)
+{
+    QStringList held;
+    QList<QRect> menus;
+    int opened = 0;
+    task_lists::TaskListHooks hooks;
+    hooks.openNote = [&](const models::Note &) { ++opened; };
+    hooks.noteLongPress = [&](const models::Note &note, RowHandle) { held << note.id; };
+    hooks.noteMenu = [&](const models::Note &, RowHandle, QRect anchor) { menus << anchor; };
+    view->setHooks(hooks);
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    const QPointingDevice *mouse = QPointingDevice::primaryPointingDevice();
+
+    send(QEvent::MouseButtonPress, middleOf(0), finger);
+    advance(std::chrono::milliseconds(400));
+    EXPECT_TRUE(held.isEmpty()) << "not before 500 ms";
+    advance(std::chrono::milliseconds(120));
+    EXPECT_EQ(held, QStringList{QStringLiteral("n0")});
+    send(QEvent::MouseButtonRelease, middleOf(0), finger);
+    EXPECT_EQ(opened, 0) << "the release after a long press is no tap";
+
+    send(QEvent::MouseButtonPress, middleOf(1), mouse);
+    advance(std::chrono::milliseconds(700));
+    send(QEvent::MouseButtonRelease, middleOf(1), mouse);
+    EXPECT_EQ(held.size(), 1) << "a mouse held down is a tap";
+    EXPECT_EQ(opened, 1);
+
+    // A finger that moves scrolls or swipes instead.
+    send(QEvent::MouseButtonPress, middleOf(1), finger);
+    send(QEvent::MouseMove, middleOf(1) + QPoint(0, 14), finger);
+    advance(std::chrono::milliseconds(700));
+    send(QEvent::MouseButtonRelease, middleOf(1) + QPoint(0, 14), finger);
+    EXPECT_EQ(held.size(), 1);
+    const int tapped = opened;
+
+    // Without a long-press action the hold opens the card's menu at the card.
+    hooks.noteLongPress = nullptr;
+    view->setHooks(hooks);
+    static QPointingDevice pen(QStringLiteral("test pen"), 4242, QInputDevice::DeviceType::Stylus,
+                               QPointingDevice::PointerType::Pen, QInputDevice::Capability::Position, 1, 3);
+    send(QEvent::MouseButtonPress, middleOf(1), &pen);
+    advance(std::chrono::milliseconds(520));
+    send(QEvent::MouseButtonRelease, middleOf(1), &pen);
+    ASSERT_EQ(menus.size(), 1);
+    const QRect card = view->itemRect(1);
+    EXPECT_EQ(menus.first(), QRect(view->viewport()->mapToGlobal(card.topLeft()), card.size()));
+    EXPECT_EQ(opened, tapped) << "nor is the release after the menu opened";
+}
+
+TEST_F(NoteCardsTest, ACardNotLaidOutIsLifted400PixelsWide)
+{
+    QList<ListItem> items = noteRows(1);
+    for (int i = 0; i < 60; ++i)
+        items.append(ListItem::space(QStringLiteral("space:%1").arg(i), 100));
+    items.append(noteRows(60).last());
+    view->setItems(items);
+    const int far = view->indexOfKey(QStringLiteral("note:n59"));
+    ASSERT_GE(far, 0);
+    ASSERT_FALSE(view->geometryOf(far)) << "far below the view: not laid out";
+    const QPixmap picture = view->liftedPicture(far);
+    EXPECT_EQ(picture.width() / picture.devicePixelRatio(), 400);
+    EXPECT_EQ(view->liftedPicture(0).width() / view->liftedPicture(0).devicePixelRatio(),
+              view->geometryOf(0)->width) << "a laid-out card is lifted at its row's width";
+}
+
+} // namespace task_list_view_test
+
+namespace task_list_view_test {
+
+// A part shown before it had a parent opened as a window of its own and took the activation from
+// the main window: the keyboard went nowhere after opening Notes or Today.
+TEST(ListPageHeaderWindows, AHeaderWithASubtitleOpensNoWindowOfItsOwn)
+{
+    // Every window shown while the header is made.
+    struct WindowsShown : QObject {
+        QStringList names;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && watched->isWidgetType() && static_cast<QWidget *>(watched)->isWindow())
+                names << watched->objectName();
+            return false;
+        }
+    } shown;
+    qApp->installEventFilter(&shown);
+    toolkit::state::Container container;
+    task_lists::ListPageHeader::Inputs inputs;
+    inputs.title = QStringLiteral("Notes");
+    inputs.subtitle = QStringLiteral("3 notes");
+    task_lists::ListPageHeader header(container, inputs);
+    QApplication::processEvents();
+    qApp->removeEventFilter(&shown);
+    EXPECT_TRUE(shown.names.isEmpty()) << shown.names.join(',').toStdString();
 }
 
 } // namespace task_list_view_test

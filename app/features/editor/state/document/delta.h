@@ -70,6 +70,8 @@ public:
     [[nodiscard]] Attributes attributesAt(qsizetype offset) const;
 
     void append(TextRun run);
+    // Room for this many runs in all, for a reader that knows about how many it will append.
+    void reserve(std::size_t runs) { m_runs.reserve(runs); }
     friend bool operator==(const Delta &a, const Delta &b);
 
 private:

@@ -5,7 +5,10 @@
 
 #include <md4c.h>
 
+#include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -14,24 +17,6 @@
 namespace editor::document {
 
 namespace {
-
-// One element of the parsed tree: a tag with its attributes and children, or a text (no tag).
-struct MdElement {
-    std::string tag;
-    std::string text;
-    std::vector<std::pair<std::string, std::string>> attributes;
-    std::vector<MdElement> children;
-    bool rawUnderline = false; // opened by "<u>" and not closed yet
-
-    [[nodiscard]] bool isText() const { return tag.empty(); }
-    [[nodiscard]] const std::string *attribute(std::string_view name) const
-    {
-        for (const auto &[key, value] : attributes)
-            if (key == name)
-                return &value;
-        return nullptr;
-    }
-};
 
 void appendUtf8(std::string &out, unsigned code)
 {
@@ -113,250 +98,6 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
 }
 
-class TreeBuilder final {
-public:
-    explicit TreeBuilder(const QByteArray &source) : m_source(source) { m_stack.push_back(&m_root); }
-
-    MdElement parse()
-    {
-        MD_PARSER parser{};
-        parser.flags = MD_DIALECT_GITHUB | MD_FLAG_LATEXMATHSPANS;
-        parser.enter_block = [](MD_BLOCKTYPE type, void *detail, void *self) {
-            return static_cast<TreeBuilder *>(self)->enterBlock(type, detail);
-        };
-        parser.leave_block = [](MD_BLOCKTYPE type, void *, void *self) {
-            return static_cast<TreeBuilder *>(self)->leave(type == MD_BLOCK_DOC);
-        };
-        parser.enter_span = [](MD_SPANTYPE type, void *detail, void *self) {
-            return static_cast<TreeBuilder *>(self)->enterSpan(type, detail);
-        };
-        parser.leave_span = [](MD_SPANTYPE type, void *, void *self) {
-            return static_cast<TreeBuilder *>(self)->leaveSpan(type);
-        };
-        parser.text = [](MD_TEXTTYPE type, const MD_CHAR *text, MD_SIZE size, void *self) {
-            return static_cast<TreeBuilder *>(self)->onText(type, text, size);
-        };
-        if (md_parse(m_source.constData(), MD_SIZE(m_source.size()), &parser, this) != 0)
-            throw std::runtime_error("the markdown parser stopped");
-        return std::move(m_root);
-    }
-
-private:
-    MdElement &top() { return *m_stack.back(); }
-
-    MdElement &open(std::string tag)
-    {
-        MdElement &parent = top();
-        parent.children.emplace_back();
-        MdElement &element = parent.children.back();
-        element.tag = std::move(tag);
-        m_stack.push_back(&element);
-        return element;
-    }
-
-    void addText(std::string_view text)
-    {
-        if (text.empty())
-            return;
-        MdElement &parent = top();
-        if (!parent.children.empty() && parent.children.back().isText()) {
-            parent.children.back().text += text;
-            return;
-        }
-        parent.children.emplace_back();
-        parent.children.back().text = std::string(text);
-    }
-
-    // An underline opened by "<u>" and not closed on its line goes back to text.
-    void settleUnderline()
-    {
-        while (m_stack.size() > 1 && top().rawUnderline) {
-            m_stack.pop_back();
-            MdElement &parent = top();
-            MdElement open = std::move(parent.children.back());
-            parent.children.pop_back();
-            addText("<u>");
-            for (MdElement &child : open.children) {
-                if (child.isText())
-                    addText(child.text);
-                else
-                    parent.children.push_back(std::move(child));
-            }
-        }
-    }
-
-    int enterBlock(MD_BLOCKTYPE type, void *detail)
-    {
-        settleUnderline();
-        switch (type) {
-        case MD_BLOCK_DOC: break;
-        case MD_BLOCK_QUOTE: open("blockquote"); break;
-        case MD_BLOCK_UL: open("ul"); break;
-        case MD_BLOCK_OL: {
-            MdElement &list = open("ol");
-            const unsigned start = static_cast<MD_BLOCK_OL_DETAIL *>(detail)->start;
-            if (start != 1)
-                list.attributes.emplace_back("start", std::to_string(start));
-            break;
-        }
-        case MD_BLOCK_LI: {
-            MdElement &item = open("li");
-            const auto *li = static_cast<MD_BLOCK_LI_DETAIL *>(detail);
-            if (li->is_task) {
-                item.attributes.emplace_back("class", "task-list-item");
-                item.children.emplace_back();
-                item.children.back().tag = "input";
-                item.children.back().attributes.emplace_back(
-                    "checked", li->task_mark == 'x' || li->task_mark == 'X' ? "true" : "false");
-            }
-            break;
-        }
-        case MD_BLOCK_HR: open("hr"); break;
-        case MD_BLOCK_H: open("h" + std::to_string(static_cast<MD_BLOCK_H_DETAIL *>(detail)->level)); break;
-        case MD_BLOCK_CODE: {
-            MdElement &pre = open("pre");
-            pre.attributes.emplace_back("language", attributeText(static_cast<MD_BLOCK_CODE_DETAIL *>(detail)->lang));
-            break;
-        }
-        case MD_BLOCK_HTML: open("html"); break;
-        case MD_BLOCK_P: open("p"); break;
-        case MD_BLOCK_TABLE: open("table"); break;
-        case MD_BLOCK_THEAD: open("thead"); break;
-        case MD_BLOCK_TBODY: open("tbody"); break;
-        case MD_BLOCK_TR: open("tr"); break;
-        case MD_BLOCK_TH: open("th"); break;
-        case MD_BLOCK_TD: open("td"); break;
-        }
-        return 0;
-    }
-
-    int leave(bool document)
-    {
-        settleUnderline();
-        if (!document && m_stack.size() > 1)
-            m_stack.pop_back();
-        return 0;
-    }
-
-    int enterSpan(MD_SPANTYPE type, void *detail)
-    {
-        switch (type) {
-        case MD_SPAN_EM: open("em"); break;
-        case MD_SPAN_STRONG: open("strong"); break;
-        case MD_SPAN_A: open("a").attributes.emplace_back("href", attributeText(static_cast<MD_SPAN_A_DETAIL *>(detail)->href)); break;
-        case MD_SPAN_IMG: open("img").attributes.emplace_back("src", attributeText(static_cast<MD_SPAN_IMG_DETAIL *>(detail)->src)); break;
-        case MD_SPAN_CODE: open("code"); break;
-        case MD_SPAN_DEL: open("del"); break;
-        case MD_SPAN_LATEXMATH: open("formula"); break;
-        case MD_SPAN_LATEXMATH_DISPLAY: open("$$"); break;
-        default: open("span"); break;
-        }
-        m_formulaEnd = nullptr;
-        return 0;
-    }
-
-    int leaveSpan(MD_SPANTYPE type)
-    {
-        settleUnderline();
-        if (m_stack.size() <= 1)
-            return 0;
-        m_stack.pop_back();
-        MdElement &parent = top();
-        MdElement &element = parent.children.back();
-        if (type == MD_SPAN_IMG) {
-            const std::string *src = element.attribute("src");
-            if (!src || !isSafeImageAddress(*src)) {
-                MdElement image = std::move(element);
-                parent.children.pop_back();
-                std::string text = "![";
-                appendPlain(text, image);
-                addText(text + "](" + (src ? *src : std::string()) + ")");
-            }
-        } else if (type == MD_SPAN_LATEXMATH || type == MD_SPAN_LATEXMATH_DISPLAY) {
-            std::string content;
-            appendPlain(content, element);
-            // Only "$x$" with no space inside either dollar, and no digit after the closing one, is
-            // a formula ("costs $5 or $10" stays text); "$$" is kept as text.
-            const char *after = m_formulaEnd ? m_formulaEnd + 1 : nullptr;
-            const bool digitAfter = after && after >= m_source.constData()
-                                    && after < m_source.constData() + m_source.size() && std::isdigit(static_cast<unsigned char>(*after));
-            const bool formula = type == MD_SPAN_LATEXMATH && !content.empty() && !isSpace(content.front())
-                                 && !isSpace(content.back()) && !digitAfter;
-            if (formula) {
-                element.attributes.emplace_back("formula", content);
-                element.children.clear();
-                element.children.emplace_back();
-                element.children.back().text = "$";
-            } else {
-                const std::string fence = type == MD_SPAN_LATEXMATH ? "$" : "$$";
-                parent.children.pop_back();
-                addText(fence + content + fence);
-            }
-        }
-        return 0;
-    }
-
-    static void appendPlain(std::string &out, const MdElement &element)
-    {
-        for (const MdElement &child : element.children) {
-            if (child.isText())
-                out += child.text;
-            else
-                appendPlain(out, child);
-        }
-    }
-
-    int onText(MD_TEXTTYPE type, const MD_CHAR *text, MD_SIZE size)
-    {
-        const std::string_view piece(text, size);
-        switch (type) {
-        case MD_TEXT_NULLCHAR: {
-            std::string replacement;
-            appendUtf8(replacement, 0xFFFD);
-            addText(replacement);
-            break;
-        }
-        case MD_TEXT_BR:
-            settleUnderline();
-            open("br");
-            m_stack.pop_back();
-            break;
-        case MD_TEXT_SOFTBR:
-            settleUnderline();
-            addText("\n");
-            break;
-        case MD_TEXT_ENTITY: {
-            std::string decoded;
-            appendEntity(decoded, piece);
-            addText(decoded);
-            break;
-        }
-        case MD_TEXT_HTML:
-            if (piece == "<u>") {
-                open("u").rawUnderline = true;
-            } else if (piece == "</u>" && top().rawUnderline) {
-                top().rawUnderline = false;
-                m_stack.pop_back();
-            } else {
-                // Raw markup is kept as the text it is; it never sets attributes.
-                addText(piece);
-            }
-            break;
-        case MD_TEXT_LATEXMATH:
-            m_formulaEnd = text + size;
-            addText(piece);
-            break;
-        default: addText(piece); break;
-        }
-        return 0;
-    }
-
-    const QByteArray &m_source;
-    MdElement m_root;
-    std::vector<MdElement *> m_stack;
-    const char *m_formulaEnd = nullptr;
-};
-
 struct MarkedSet {
     Attributes base;
     const char *key;
@@ -364,83 +105,238 @@ struct MarkedSet {
 };
 thread_local std::vector<MarkedSet> tMarkedSets;
 
-// Inline text of elements as runs: the attribute set in force changes only where an element
-// opens or closes, and every text inside shares it.
-class InlineWriter final {
-public:
-    Delta take() { return std::move(m_delta); }
+// The marks (bold, italic...) over one set are made once per reading and shared.
+Attributes withAttribute(const Attributes &base, const char *key, Json value)
+{
+    const bool mark = value.is_boolean();
+    if (mark)
+        for (const MarkedSet &known : tMarkedSets)
+            if (known.base == base && known.key == key)
+                return known.result;
+    Json next = base ? *base : Json::object();
+    next[key] = std::move(value);
+    Attributes made = makeAttributes(std::move(next));
+    if (mark)
+        tMarkedSets.push_back(MarkedSet{base, key, made});
+    return made;
+}
 
-    void write(const std::vector<MdElement> &elements, std::size_t from = 0, std::size_t to = std::string::npos)
-    {
-        to = std::min(to, elements.size());
-        for (std::size_t i = from; i < to; ++i)
-            write(elements[i]);
-    }
+// Most text is ASCII, which is its own Latin-1: that conversion skips the UTF-8 decoder's
+// setup, which costs more than the copy for the short runs of a block.
+QString textOfUtf8(const char *data, qsizetype size)
+{
+    for (qsizetype i = 0; i < size; ++i)
+        if (static_cast<unsigned char>(data[i]) >= 0x80)
+            return QString::fromUtf8(data, size);
+    return QString::fromLatin1(data, size);
+}
 
-    void write(const MdElement &element)
-    {
-        if (element.isText()) {
-            if (!element.text.empty())
-                m_delta.append(TextRun{QString::fromUtf8(element.text.data(), qsizetype(element.text.size())), m_current});
-            return;
-        }
-        const char *key = nullptr;
-        Json value = true;
-        if (element.tag == "strong")
-            key = "bold";
-        else if (element.tag == "em")
-            key = "italic";
-        else if (element.tag == "code")
-            key = "code";
-        else if (element.tag == "del")
-            key = "strikethrough";
-        else if (element.tag == "u")
-            key = "underline";
-        else if (element.tag == "a") {
-            key = "href";
-            const std::string *href = element.attribute("href");
-            value = href ? *href : std::string();
-        } else if (element.tag == "formula") {
-            key = "formula";
-            const std::string *source = element.attribute("formula");
-            value = source ? *source : std::string();
-        }
-        if (!key) {
-            write(element.children);
-            return;
-        }
-        const Attributes saved = m_current;
-        m_current = withAttribute(m_current, key, std::move(value));
-        write(element.children);
-        m_current = saved;
-    }
-
-private:
-    // The marks (bold, italic...) over one set are made once per reading and shared.
-    static Attributes withAttribute(const Attributes &base, const char *key, Json value)
-    {
-        const bool mark = value.is_boolean();
-        if (mark)
-            for (const MarkedSet &known : tMarkedSets)
-                if (known.base == base && known.key == key)
-                    return known.result;
-        Json next = base ? *base : Json::object();
-        next[key] = std::move(value);
-        Attributes made = makeAttributes(std::move(next));
-        if (mark)
-            tMarkedSets.push_back(MarkedSet{base, key, made});
-        return made;
-    }
-
-    Delta m_delta;
-    Attributes m_current;
+// What an inline span gives the text inside it.
+enum class Span : std::uint8_t {
+    plain, // nothing (a safe image's alternative text, an unknown span)
+    bold,
+    italic,
+    code,
+    strikethrough,
+    underline,
+    href,
+    formula,
+    rawUnderline, // opened by "<u>" and not closed yet
+    image,        // its value is the address
+    math,         // "$...$" until it closes
+    displayMath,  // "$$...$$"
 };
 
-Delta inlineText(const std::vector<MdElement> &elements, std::size_t from = 0, std::size_t to = std::string::npos)
+struct Piece {
+    enum class Kind : std::uint8_t { text, open, close, lineBreak };
+    Kind kind;
+    Span span = Span::plain;
+    // The text, or an open span's value, in the pieces' characters.
+    std::uint32_t from = 0;
+    std::uint32_t to = 0;
+};
+
+// The inline content of one block as a flat list of texts and span edges, kept only until the
+// next block edge: a span's meaning may change when it closes (an image of another scheme, a
+// formula, an underline left open), and a paragraph's breaks and lone image decide its blocks.
+// Reused from block to block, so reading allocates only what the blocks keep.
+class InlinePieces final {
+public:
+    using Kind = Piece::Kind;
+
+    void clear()
+    {
+        m_chars.clear();
+        m_pieces.clear();
+        m_open.clear();
+    }
+    [[nodiscard]] bool empty() const { return m_pieces.empty(); }
+    [[nodiscard]] std::size_t size() const { return m_pieces.size(); }
+    [[nodiscard]] const Piece &operator[](std::size_t i) const { return m_pieces[i]; }
+    [[nodiscard]] std::string_view textOf(const Piece &piece) const
+    {
+        return std::string_view(m_chars).substr(piece.from, piece.to - piece.from);
+    }
+
+    void addText(std::string_view text)
+    {
+        if (text.empty())
+            return;
+        // Next to the text before it, it is the same text.
+        if (!m_pieces.empty() && m_pieces.back().kind == Kind::text && m_pieces.back().to == m_chars.size()) {
+            m_chars += text;
+            m_pieces.back().to = std::uint32_t(m_chars.size());
+            return;
+        }
+        const auto from = std::uint32_t(m_chars.size());
+        m_chars += text;
+        m_pieces.push_back(Piece{Kind::text, Span::plain, from, std::uint32_t(m_chars.size())});
+    }
+
+    void open(Span span, std::string_view value = {})
+    {
+        const auto from = std::uint32_t(m_chars.size());
+        m_chars += value;
+        m_open.push_back(m_pieces.size());
+        m_pieces.push_back(Piece{Kind::open, span, from, std::uint32_t(m_chars.size())});
+    }
+
+    void lineBreak() { m_pieces.push_back(Piece{Kind::lineBreak}); }
+
+    [[nodiscard]] bool inRawUnderline() const
+    {
+        return !m_open.empty() && m_pieces[m_open.back()].span == Span::rawUnderline;
+    }
+
+    // "</u>" closing the "<u>" innermost.
+    void closeRawUnderline()
+    {
+        m_pieces[m_open.back()].span = Span::underline;
+        closeInnermost();
+    }
+
+    // An underline opened by "<u>" and not closed on its line goes back to text.
+    void settleUnderline()
+    {
+        while (inRawUnderline()) {
+            Piece &piece = m_pieces[m_open.back()];
+            m_open.pop_back();
+            piece.kind = Kind::text;
+            piece.from = std::uint32_t(m_chars.size());
+            m_chars += "<u>";
+            piece.to = std::uint32_t(m_chars.size());
+        }
+    }
+
+    [[nodiscard]] bool anyOpen() const { return !m_open.empty(); }
+    [[nodiscard]] const Piece &innermost() const { return m_pieces[m_open.back()]; }
+
+    void closeInnermost()
+    {
+        m_open.pop_back();
+        m_pieces.push_back(Piece{Kind::close});
+    }
+
+    // Every text inside the innermost span.
+    [[nodiscard]] std::string innermostText() const
+    {
+        std::string out;
+        for (std::size_t i = m_open.back() + 1; i < m_pieces.size(); ++i)
+            if (m_pieces[i].kind == Kind::text)
+                out += textOf(m_pieces[i]);
+        return out;
+    }
+
+    // Takes the innermost span out with all it holds, for what replaces it.
+    void dropInnermost()
+    {
+        const std::size_t at = m_open.back();
+        m_open.pop_back();
+        m_chars.resize(m_pieces[at].from);
+        m_pieces.resize(at);
+    }
+
+    // The texts outside every span, as the log of a dropped block shows them.
+    [[nodiscard]] std::string outerText() const
+    {
+        std::string out;
+        int depth = 0;
+        for (const Piece &piece : m_pieces) {
+            if (piece.kind == Kind::open)
+                ++depth;
+            else if (piece.kind == Kind::close)
+                --depth;
+            else if (piece.kind == Kind::text && depth == 0)
+                out += textOf(piece);
+        }
+        return out;
+    }
+
+    // Runs of the pieces [from, to), appended: the attribute set in force changes only where a
+    // span opens or closes, and every text inside shares it.
+    void writeRuns(Delta &out, std::size_t from, std::size_t to)
+    {
+        std::size_t texts = 0;
+        for (std::size_t i = from; i < to; ++i)
+            texts += m_pieces[i].kind == Kind::text ? 1 : 0;
+        out.reserve(out.runs().size() + texts);
+        Attributes current;
+        m_saved.clear();
+        for (std::size_t i = from; i < to; ++i) {
+            const Piece &piece = m_pieces[i];
+            switch (piece.kind) {
+            case Kind::text:
+                out.append(TextRun{textOfUtf8(m_chars.data() + piece.from, qsizetype(piece.to - piece.from)), current});
+                break;
+            case Kind::open:
+                m_saved.push_back(current);
+                current = attributesOf(current, piece);
+                break;
+            case Kind::close:
+                if (!m_saved.empty()) {
+                    current = std::move(m_saved.back());
+                    m_saved.pop_back();
+                }
+                break;
+            case Kind::lineBreak: break;
+            }
+        }
+    }
+
+    void writeRuns(Delta &out) { writeRuns(out, 0, m_pieces.size()); }
+
+private:
+    [[nodiscard]] Attributes attributesOf(const Attributes &base, const Piece &piece) const
+    {
+        switch (piece.span) {
+        case Span::bold: return withAttribute(base, "bold", true);
+        case Span::italic: return withAttribute(base, "italic", true);
+        case Span::code: return withAttribute(base, "code", true);
+        case Span::strikethrough: return withAttribute(base, "strikethrough", true);
+        case Span::underline: return withAttribute(base, "underline", true);
+        case Span::href: return withAttribute(base, "href", std::string(textOf(piece)));
+        case Span::formula: return withAttribute(base, "formula", std::string(textOf(piece)));
+        default: return base;
+        }
+    }
+
+    std::string m_chars;
+    std::vector<Piece> m_pieces;
+    std::vector<std::size_t> m_open; // indexes of the open spans, innermost last
+    std::vector<Attributes> m_saved;
+};
+
+// A data object of the members given, in their order, with room for them made once: nlohmann's
+// initializer lists copy every value and look at each twice, and growing an object member by
+// member moves it each time.
+Json dataObject(std::initializer_list<std::pair<const char *, Json>> members)
 {
-    InlineWriter writer;
-    writer.write(elements, from, to);
-    return writer.take();
+    Json object = Json::object();
+    auto &list = object.get_ref<Json::object_t &>();
+    list.reserve(members.size());
+    for (const auto &[key, value] : members)
+        list.emplace_back(key, value);
+    return object;
 }
 
 // A block with text; the data keys given come before "delta", as the stored form has them.
@@ -453,213 +349,588 @@ std::unique_ptr<Node> textBlock(const char *type, Delta delta, Json data = Json(
     return node;
 }
 
-NodeList single(std::unique_ptr<Node> node)
+// The texts of blocks and their descendants in order, as one text.
+void appendTextOf(Delta &out, const NodeList &blocks)
 {
-    NodeList list;
-    list.push_back(std::move(node));
-    return list;
+    for (const auto &block : blocks) {
+        if (block->delta)
+            for (const TextRun &run : block->delta->runs())
+                out.append(run);
+        appendTextOf(out, block->children);
+    }
 }
 
-enum class ListKind { none, bulleted, numbered };
-
-struct ListContext {
-    ListKind kind = ListKind::none;
-    std::optional<long long> start;
+// What a block of the parse is for. Only top-level blocks, lists and their items make blocks of
+// their own; whatever is inside a quote, a heading, a table cell or an item's text gives its
+// text to that block ("flat").
+enum class Role : std::uint8_t {
+    page,
+    paragraph, // split at its line breaks, or an image when that is all it holds
+    heading,
+    quote,
+    code,
+    html, // dropped and logged
+    divider,
+    table,
+    tableHead,
+    tableBody,
+    tableRow,
+    cell,
+    list,
+    item,
+    flat,
 };
 
-bool isList(const MdElement &element)
-{
-    return element.tag == "ul" || element.tag == "ol";
-}
+struct Frame {
+    Role role = Role::flat;
+    MD_BLOCKTYPE type = MD_BLOCK_DOC;
+    int level = 0;         // a heading's level
+    bool numbered = false; // a list's kind
+    std::optional<long long> start;
+    bool task = false; // an item's
+    bool checked = false;
+    Delta delta; // the text of a heading, quote, item or cell
+    NodeList blocks; // a list's items
+    // An item's lists after its text: its nested blocks while nothing else follows them, its
+    // text when something does.
+    std::vector<NodeList> lists;
+};
 
-NodeList convert(const MdElement &element, const ListContext &list);
+// The top-level table being read (tables nest in nothing).
+struct TableParts {
+    bool hasHead = false;
+    bool hasBody = false;
+    std::vector<Delta> headers;
+    std::vector<Delta> cells;
+};
 
-void appendAll(NodeList &to, NodeList from)
+const char *tagOf(MD_BLOCKTYPE type, int level)
 {
-    for (auto &node : from)
-        to.push_back(std::move(node));
-}
-
-NodeList listItems(const MdElement &list, ListContext context)
-{
-    NodeList blocks;
-    for (const MdElement &child : list.children)
-        appendAll(blocks, convert(child, context));
-    return blocks;
-}
-
-NodeList nestedOf(const std::vector<MdElement> &children, std::size_t from)
-{
-    NodeList blocks;
-    for (std::size_t i = from; i < children.size(); ++i)
-        appendAll(blocks, convert(children[i], ListContext{}));
-    return blocks;
-}
-
-NodeList paragraphRule(const MdElement &p)
-{
-    if (p.tag != "p")
-        return {};
-    if (p.children.size() == 1 && p.children.front().tag == "img")
-        return {};
-    if (p.children.empty())
-        return single(textBlock("paragraph", Delta()));
-    NodeList blocks;
-    std::size_t start = 0;
-    for (std::size_t i = 0; i <= p.children.size(); ++i) {
-        if (i < p.children.size() && p.children[i].tag != "br")
-            continue;
-        if (i > start)
-            blocks.push_back(textBlock("paragraph", inlineText(p.children, start, i)));
-        start = i + 1;
+    static const char *const headings[] = {"h1", "h2", "h3", "h4", "h5", "h6"};
+    switch (type) {
+    case MD_BLOCK_QUOTE: return "blockquote";
+    case MD_BLOCK_UL: return "ul";
+    case MD_BLOCK_OL: return "ol";
+    case MD_BLOCK_LI: return "li";
+    case MD_BLOCK_HR: return "hr";
+    case MD_BLOCK_H: return level >= 1 && level <= 6 ? headings[level - 1] : "h";
+    case MD_BLOCK_CODE: return "pre";
+    case MD_BLOCK_HTML: return "html";
+    case MD_BLOCK_P: return "p";
+    case MD_BLOCK_TABLE: return "table";
+    case MD_BLOCK_THEAD: return "thead";
+    case MD_BLOCK_TBODY: return "tbody";
+    case MD_BLOCK_TR: return "tr";
+    case MD_BLOCK_TH: return "th";
+    case MD_BLOCK_TD: return "td";
+    default: return "";
     }
-    return blocks;
 }
 
-NodeList headingRule(const MdElement &h)
-{
-    if (h.tag.size() != 2 || h.tag[0] != 'h' || h.tag[1] < '1' || h.tag[1] > '6')
-        return {};
-    return single(textBlock("heading", inlineText(h.children), Json{{"level", h.tag[1] - '0'}}));
-}
-
-NodeList taskItemRule(const MdElement &li)
-{
-    const std::string *cls = li.attribute("class");
-    if (li.tag != "li" || !cls || *cls != "task-list-item" || li.children.empty())
-        return {};
-    const std::string *checked = li.children.front().attribute("checked");
-    std::size_t end = li.children.size();
-    const bool nested = end > 1 && isList(li.children.back());
-    if (nested)
-        --end;
-    auto block = textBlock("todo_list", inlineText(li.children, 1, end), Json{{"checked", checked && *checked == "true"}});
-    if (nested)
-        block->children = convert(li.children.back(), ListContext{});
-    return single(std::move(block));
-}
-
-NodeList itemRule(const MdElement &li, const ListContext &list, ListKind kind)
-{
-    if (li.tag != "li" || !li.attributes.empty() || list.kind != kind)
-        return {};
-    std::size_t end = li.children.size();
-    while (end > 0 && isList(li.children[end - 1]))
-        --end;
-    Json data;
-    if (kind == ListKind::numbered && list.start)
-        data["number"] = *list.start;
-    auto block = textBlock(kind == ListKind::bulleted ? "bulleted_list" : "numbered_list", inlineText(li.children, 0, end),
-                           std::move(data));
-    block->children = nestedOf(li.children, end);
-    return single(std::move(block));
-}
-
-NodeList tableRule(const MdElement &table)
-{
-    if (table.tag != "table")
-        return {};
-    const MdElement *head = nullptr;
-    const MdElement *body = nullptr;
-    for (const MdElement &child : table.children) {
-        if (child.tag == "thead")
-            head = &child;
-        else if (child.tag == "tbody")
-            body = &child;
+// Builds the page's blocks straight from md4c's callbacks, block by block as each closes.
+class BlockBuilder final {
+public:
+    explicit BlockBuilder(const QByteArray &source) : m_source(source), m_page(std::make_unique<Node>("page"))
+    {
+        m_frames.resize(16);
+        m_frames[0].role = Role::page;
     }
-    if (!head || !body)
-        return {};
-    auto cellsOf = [](const MdElement &part, const char *tag) {
-        std::vector<const MdElement *> cells;
-        for (const MdElement &row : part.children)
-            if (row.tag == "tr")
-                for (const MdElement &cell : row.children)
-                    if (cell.tag == tag)
-                        cells.push_back(&cell);
-        return cells;
-    };
-    const std::vector<const MdElement *> headers = cellsOf(*head, "th");
-    const std::vector<const MdElement *> cells = cellsOf(*body, "td");
-    if (headers.empty() || cells.empty())
-        return {};
-    const std::size_t columns = headers.size();
-    if (cells.size() % columns != 0)
-        throw std::invalid_argument("a table's columns differ in length");
-    const std::size_t rows = 1 + cells.size() / columns;
-    auto block = std::make_unique<Node>("table");
-    block->data = Json{{"rowsLen", rows}, {"colsLen", columns}, {"colDefaultWidth", 160}, {"rowDefaultHeight", 40},
-                       {"colMinimumWidth", 40}};
-    block->children.reserve(rows * columns);
-    for (std::size_t column = 0; column < columns; ++column)
-        for (std::size_t row = 0; row < rows; ++row) {
-            const MdElement &cell = row == 0 ? *headers[column] : *cells[(row - 1) * columns + column];
-            auto node = std::make_unique<Node>("table/cell");
-            node->data = Json{{"colPosition", column}, {"rowPosition", row}};
-            node->children.push_back(textBlock("paragraph", inlineText(cell.children)));
-            block->children.push_back(std::move(node));
+
+    std::unique_ptr<Node> parse()
+    {
+        MD_PARSER parser{};
+        parser.flags = MD_DIALECT_GITHUB | MD_FLAG_LATEXMATHSPANS;
+        parser.enter_block = [](MD_BLOCKTYPE type, void *detail, void *self) {
+            return static_cast<BlockBuilder *>(self)->enterBlock(type, detail);
+        };
+        parser.leave_block = [](MD_BLOCKTYPE type, void *, void *self) {
+            return static_cast<BlockBuilder *>(self)->leaveBlock(type);
+        };
+        parser.enter_span = [](MD_SPANTYPE type, void *detail, void *self) {
+            return static_cast<BlockBuilder *>(self)->enterSpan(type, detail);
+        };
+        parser.leave_span = [](MD_SPANTYPE type, void *, void *self) {
+            return static_cast<BlockBuilder *>(self)->leaveSpan(type);
+        };
+        parser.text = [](MD_TEXTTYPE type, const MD_CHAR *text, MD_SIZE size, void *self) {
+            return static_cast<BlockBuilder *>(self)->onText(type, text, size);
+        };
+        const int result = md_parse(m_source.constData(), MD_SIZE(m_source.size()), &parser, this);
+        // Exceptions never cross md4c's frames: a failure stops the parse and is thrown here.
+        if (m_badTable)
+            throw std::invalid_argument("a table's columns differ in length");
+        if (result != 0)
+            throw std::runtime_error("the markdown parser stopped");
+        return std::move(m_page);
+    }
+
+private:
+    // The block taking the text of the innermost one, or none.
+    Frame *textTarget()
+    {
+        for (std::size_t depth = m_depth; depth-- > 0;) {
+            Frame &frame = m_frames[depth];
+            switch (frame.role) {
+            case Role::flat: continue;
+            case Role::paragraph:
+            case Role::heading:
+            case Role::quote:
+            case Role::code:
+            case Role::html:
+            case Role::cell:
+            case Role::item: return &frame;
+            default: return nullptr;
+            }
         }
-    return single(std::move(block));
-}
-
-NodeList imageRule(const MdElement &element)
-{
-    const MdElement *image = &element;
-    if (element.tag == "p" && element.children.size() == 1)
-        image = &element.children.front();
-    const std::string *src = image->attribute("src");
-    if (image->tag != "img" || !src)
-        return {};
-    auto block = std::make_unique<Node>("image");
-    block->data = Json{{"url", *src}, {"align", "center"}, {"width", nullptr}, {"height", nullptr}};
-    return single(std::move(block));
-}
-
-// Fenced and indented code become code blocks, so that written fences read back.
-NodeList codeRule(const MdElement &pre)
-{
-    if (pre.tag != "pre")
-        return {};
-    std::string code;
-    for (const MdElement &child : pre.children)
-        if (child.isText())
-            code += child.text;
-    if (!code.empty() && code.back() == '\n')
-        code.pop_back();
-    auto block = textBlock("code", Delta(QString::fromStdString(code)));
-    block->deltaIndex = 0;
-    if (const std::string *language = pre.attribute("language"); language && !language->empty())
-        block->data["language"] = *language;
-    return single(std::move(block));
-}
-
-NodeList convert(const MdElement &element, const ListContext &list)
-{
-    if (element.isText())
-        return {};
-    NodeList blocks;
-    if (!(blocks = paragraphRule(element)).empty() || !(blocks = headingRule(element)).empty()
-        || !(blocks = taskItemRule(element)).empty())
-        return blocks;
-    if (element.tag == "ul")
-        return listItems(element, ListContext{ListKind::bulleted, std::nullopt});
-    if (element.tag == "ol") {
-        ListContext numbered{ListKind::numbered, std::nullopt};
-        if (const std::string *start = element.attribute("start"))
-            numbered.start = std::stoll(*start);
-        return listItems(element, numbered);
+        return nullptr;
     }
-    if (!(blocks = itemRule(element, list, ListKind::bulleted)).empty()
-        || !(blocks = itemRule(element, list, ListKind::numbered)).empty())
-        return blocks;
-    if (element.tag == "blockquote")
-        return single(textBlock("quote", inlineText(element.children)));
-    if (!(blocks = tableRule(element)).empty())
-        return blocks;
-    if (element.tag == "hr")
-        return single(std::make_unique<Node>("divider"));
-    if (!(blocks = imageRule(element)).empty() || !(blocks = codeRule(element)).empty())
-        return blocks;
-    return {};
+
+    // At a block's edge no span is open: what the inline pieces hold joins a collecting
+    // block's text. Paragraphs, code and markup hold no blocks and read theirs when they close.
+    void flushText()
+    {
+        if (m_inline.empty())
+            return;
+        Frame *target = textTarget();
+        if (!target) {
+            m_inline.clear();
+            return;
+        }
+        switch (target->role) {
+        case Role::heading:
+        case Role::quote:
+        case Role::cell:
+        case Role::item:
+            m_inline.writeRuns(target->delta);
+            m_inline.clear();
+            break;
+        default: break;
+        }
+    }
+
+    // Something other than a list in an item: the lists before it become text.
+    void unnestLists(Frame &item)
+    {
+        for (const NodeList &list : item.lists)
+            appendTextOf(item.delta, list);
+        item.lists.clear();
+    }
+
+    // Inline content arriving directly in an item.
+    void beforeItemContent()
+    {
+        Frame &innermost = m_frames[m_depth - 1];
+        if (innermost.role == Role::item && !innermost.lists.empty())
+            unnestLists(innermost);
+    }
+
+    void logDropped(const char *tag, const std::string &text)
+    {
+        appLog(QStringLiteral("empty result from node: ") + QString::fromUtf8(tag)
+               + QStringLiteral(", text: ") + QString::fromStdString(text));
+    }
+
+    Role roleOf(MD_BLOCKTYPE type, const Frame &parent) const
+    {
+        const bool list = type == MD_BLOCK_UL || type == MD_BLOCK_OL;
+        switch (parent.role) {
+        case Role::page:
+            switch (type) {
+            case MD_BLOCK_P: return Role::paragraph;
+            case MD_BLOCK_H: return Role::heading;
+            case MD_BLOCK_QUOTE: return Role::quote;
+            case MD_BLOCK_CODE: return Role::code;
+            case MD_BLOCK_HTML: return Role::html;
+            case MD_BLOCK_HR: return Role::divider;
+            case MD_BLOCK_TABLE: return Role::table;
+            case MD_BLOCK_UL:
+            case MD_BLOCK_OL: return Role::list;
+            default: return Role::flat;
+            }
+        case Role::list: return type == MD_BLOCK_LI ? Role::item : Role::flat;
+        case Role::item: return list ? Role::list : Role::flat;
+        case Role::table:
+            return type == MD_BLOCK_THEAD ? Role::tableHead : type == MD_BLOCK_TBODY ? Role::tableBody : Role::flat;
+        case Role::tableHead:
+        case Role::tableBody: return type == MD_BLOCK_TR ? Role::tableRow : Role::flat;
+        case Role::tableRow: return type == MD_BLOCK_TH || type == MD_BLOCK_TD ? Role::cell : Role::flat;
+        default: return Role::flat;
+        }
+    }
+
+    int enterBlock(MD_BLOCKTYPE type, void *detail)
+    {
+        m_inline.settleUnderline();
+        if (type == MD_BLOCK_DOC)
+            return 0;
+        flushText();
+        // Frames are kept for the next block at their depth, with the room they grew.
+        if (m_depth == m_frames.size())
+            m_frames.resize(m_frames.size() * 2);
+        Frame &parent = m_frames[m_depth - 1];
+        if (parent.role == Role::item && type != MD_BLOCK_UL && type != MD_BLOCK_OL)
+            unnestLists(parent);
+        Frame &frame = m_frames[m_depth];
+        frame.role = roleOf(type, parent);
+        frame.type = type;
+        frame.level = 0;
+        frame.numbered = false;
+        frame.start.reset();
+        frame.task = false;
+        frame.checked = false;
+        frame.delta = Delta();
+        frame.blocks.clear();
+        frame.lists.clear();
+        switch (type) {
+        case MD_BLOCK_OL: {
+            frame.numbered = true;
+            const unsigned start = static_cast<MD_BLOCK_OL_DETAIL *>(detail)->start;
+            if (start != 1)
+                frame.start = start;
+            break;
+        }
+        case MD_BLOCK_LI: {
+            const auto *li = static_cast<MD_BLOCK_LI_DETAIL *>(detail);
+            frame.task = li->is_task;
+            frame.checked = li->task_mark == 'x' || li->task_mark == 'X';
+            break;
+        }
+        case MD_BLOCK_H: frame.level = int(static_cast<MD_BLOCK_H_DETAIL *>(detail)->level); break;
+        case MD_BLOCK_CODE:
+            if (frame.role == Role::code)
+                m_language = attributeText(static_cast<MD_BLOCK_CODE_DETAIL *>(detail)->lang);
+            break;
+        case MD_BLOCK_TABLE:
+            if (frame.role == Role::table) {
+                // Cleared, not replaced: the lists keep their room for the next table.
+                m_table.hasHead = m_table.hasBody = false;
+                m_table.headers.clear();
+                m_table.cells.clear();
+            }
+            break;
+        case MD_BLOCK_THEAD:
+            if (frame.role == Role::tableHead)
+                m_table.hasHead = true;
+            break;
+        case MD_BLOCK_TBODY:
+            if (frame.role == Role::tableBody)
+                m_table.hasBody = true;
+            break;
+        case MD_BLOCK_TH:
+        case MD_BLOCK_TD:
+            // Header cells of the head and data cells of the body make the table.
+            if (frame.role == Role::cell) {
+                const Role part = m_frames[m_depth - 2].role;
+                frame.level = (type == MD_BLOCK_TH && part == Role::tableHead) ? 1
+                              : (type == MD_BLOCK_TD && part == Role::tableBody) ? 2
+                                                                                 : 0;
+            }
+            break;
+        default: break;
+        }
+        ++m_depth;
+        return 0;
+    }
+
+    int leaveBlock(MD_BLOCKTYPE type)
+    {
+        m_inline.settleUnderline();
+        if (type == MD_BLOCK_DOC || m_depth <= 1)
+            return 0;
+        flushText();
+        Frame &frame = m_frames[--m_depth];
+        Frame &parent = m_frames[m_depth - 1];
+        switch (frame.role) {
+        case Role::paragraph: paragraphBlocks(); break;
+        case Role::heading:
+            addBlock(textBlock("heading", std::move(frame.delta), dataObject({{"level", frame.level}})));
+            break;
+        case Role::quote: addBlock(textBlock("quote", std::move(frame.delta))); break;
+        case Role::code: codeBlock(); break;
+        case Role::html:
+            logDropped("html", m_inline.outerText());
+            m_inline.clear();
+            break;
+        case Role::divider: addBlock(std::make_unique<Node>("divider")); break;
+        case Role::table: return tableBlock();
+        case Role::cell:
+            if (frame.level != 0)
+                (frame.level == 1 ? m_table.headers : m_table.cells).push_back(std::move(frame.delta));
+            break;
+        case Role::list:
+            if (parent.role == Role::item) {
+                parent.lists.push_back(std::move(frame.blocks));
+            } else if (frame.blocks.empty()) {
+                logDropped(tagOf(frame.type, 0), std::string());
+            } else {
+                for (auto &block : frame.blocks)
+                    m_page->children.push_back(std::move(block));
+            }
+            break;
+        case Role::item: itemBlock(frame, parent); break;
+        default: break;
+        }
+        return 0;
+    }
+
+    void addBlock(std::unique_ptr<Node> block) { m_page->children.push_back(std::move(block)); }
+
+    void paragraphBlocks()
+    {
+        // Its children: texts next to each other are one, a span is one with all inside it.
+        std::size_t children = 0;
+        int depth = 0;
+        bool afterText = false;
+        for (std::size_t i = 0; i < m_inline.size(); ++i) {
+            const Piece &piece = m_inline[i];
+            if (depth == 0 && !(piece.kind == Piece::Kind::text && afterText) && piece.kind != Piece::Kind::close)
+                ++children;
+            if (depth == 0)
+                afterText = piece.kind == Piece::Kind::text;
+            depth += piece.kind == Piece::Kind::open ? 1 : piece.kind == Piece::Kind::close ? -1 : 0;
+        }
+        if (children == 1 && m_inline[0].kind == Piece::Kind::open && m_inline[0].span == Span::image) {
+            auto block = std::make_unique<Node>("image");
+            block->data = dataObject({{"url", std::string(m_inline.textOf(m_inline[0]))},
+                                      {"align", "center"},
+                                      {"width", nullptr},
+                                      {"height", nullptr}});
+            addBlock(std::move(block));
+        } else if (children == 0) {
+            addBlock(textBlock("paragraph", Delta()));
+        } else {
+            // A line break outside every span splits it.
+            bool any = false;
+            std::size_t start = 0;
+            depth = 0;
+            for (std::size_t i = 0; i <= m_inline.size(); ++i) {
+                if (i < m_inline.size()) {
+                    const Piece &piece = m_inline[i];
+                    const bool split = depth == 0 && piece.kind == Piece::Kind::lineBreak;
+                    depth += piece.kind == Piece::Kind::open ? 1 : piece.kind == Piece::Kind::close ? -1 : 0;
+                    if (!split)
+                        continue;
+                }
+                if (i > start) {
+                    Delta text;
+                    m_inline.writeRuns(text, start, i);
+                    addBlock(textBlock("paragraph", std::move(text)));
+                    any = true;
+                }
+                start = i + 1;
+            }
+            if (!any)
+                logDropped("p", m_inline.outerText());
+        }
+        m_inline.clear();
+    }
+
+    // Fenced and indented code become code blocks, so that written fences read back.
+    void codeBlock()
+    {
+        std::string code;
+        for (std::size_t i = 0; i < m_inline.size(); ++i)
+            if (m_inline[i].kind == Piece::Kind::text)
+                code += m_inline.textOf(m_inline[i]);
+        m_inline.clear();
+        if (!code.empty() && code.back() == '\n')
+            code.pop_back();
+        auto block = textBlock("code", Delta(QString::fromStdString(code)));
+        block->deltaIndex = 0;
+        if (!m_language.empty())
+            block->data["language"] = std::move(m_language);
+        addBlock(std::move(block));
+    }
+
+    int tableBlock()
+    {
+        TableParts &table = m_table;
+        if (!table.hasHead || !table.hasBody || table.headers.empty() || table.cells.empty()) {
+            logDropped("table", std::string());
+            return 0;
+        }
+        const std::size_t columns = table.headers.size();
+        if (table.cells.size() % columns != 0) {
+            m_badTable = true;
+            return 1;
+        }
+        const std::size_t rows = 1 + table.cells.size() / columns;
+        auto block = std::make_unique<Node>("table");
+        block->data = dataObject({{"rowsLen", rows},
+                                  {"colsLen", columns},
+                                  {"colDefaultWidth", 160},
+                                  {"rowDefaultHeight", 40},
+                                  {"colMinimumWidth", 40}});
+        block->children.reserve(rows * columns);
+        for (std::size_t column = 0; column < columns; ++column)
+            for (std::size_t row = 0; row < rows; ++row) {
+                Delta &text = row == 0 ? table.headers[column] : table.cells[(row - 1) * columns + column];
+                auto cell = std::make_unique<Node>("table/cell");
+                cell->data = dataObject({{"colPosition", column}, {"rowPosition", row}});
+                cell->children.push_back(textBlock("paragraph", std::move(text)));
+                block->children.push_back(std::move(cell));
+            }
+        addBlock(std::move(block));
+        return 0;
+    }
+
+    void itemBlock(Frame &item, Frame &list)
+    {
+        std::unique_ptr<Node> block;
+        if (item.task) {
+            // Only a list that ends the item nests under it.
+            NodeList nested;
+            if (!item.lists.empty()) {
+                nested = std::move(item.lists.back());
+                item.lists.pop_back();
+                unnestLists(item);
+            }
+            block = textBlock("todo_list", std::move(item.delta), dataObject({{"checked", item.checked}}));
+            block->children = std::move(nested);
+        } else {
+            Json data;
+            if (list.numbered && list.start)
+                data = dataObject({{"number", *list.start}});
+            block = textBlock(list.numbered ? "numbered_list" : "bulleted_list", std::move(item.delta), std::move(data));
+            for (NodeList &nested : item.lists)
+                for (auto &child : nested)
+                    block->children.push_back(std::move(child));
+        }
+        list.blocks.push_back(std::move(block));
+    }
+
+    int enterSpan(MD_SPANTYPE type, void *detail)
+    {
+        beforeItemContent();
+        switch (type) {
+        case MD_SPAN_EM: m_inline.open(Span::italic); break;
+        case MD_SPAN_STRONG: m_inline.open(Span::bold); break;
+        case MD_SPAN_A:
+            m_inline.open(Span::href, attributeText(static_cast<MD_SPAN_A_DETAIL *>(detail)->href));
+            break;
+        case MD_SPAN_IMG:
+            m_inline.open(Span::image, attributeText(static_cast<MD_SPAN_IMG_DETAIL *>(detail)->src));
+            break;
+        case MD_SPAN_CODE: m_inline.open(Span::code); break;
+        case MD_SPAN_DEL: m_inline.open(Span::strikethrough); break;
+        case MD_SPAN_LATEXMATH: m_inline.open(Span::math); break;
+        case MD_SPAN_LATEXMATH_DISPLAY: m_inline.open(Span::displayMath); break;
+        default: m_inline.open(Span::plain); break;
+        }
+        m_formulaEnd = nullptr;
+        return 0;
+    }
+
+    int leaveSpan(MD_SPANTYPE type)
+    {
+        m_inline.settleUnderline();
+        if (!m_inline.anyOpen())
+            return 0;
+        if (type == MD_SPAN_IMG) {
+            const std::string src(m_inline.textOf(m_inline.innermost()));
+            if (isSafeImageAddress(src)) {
+                m_inline.closeInnermost();
+            } else {
+                std::string text = "![" + m_inline.innermostText() + "](" + src + ")";
+                m_inline.dropInnermost();
+                m_inline.addText(text);
+            }
+        } else if (type == MD_SPAN_LATEXMATH || type == MD_SPAN_LATEXMATH_DISPLAY) {
+            std::string content = m_inline.innermostText();
+            // Only "$x$" with no space inside either dollar, and no digit after the closing one, is
+            // a formula ("costs $5 or $10" stays text); "$$" is kept as text.
+            const char *after = m_formulaEnd ? m_formulaEnd + 1 : nullptr;
+            const bool digitAfter = after && after >= m_source.constData()
+                                    && after < m_source.constData() + m_source.size()
+                                    && std::isdigit(static_cast<unsigned char>(*after));
+            const bool formula = type == MD_SPAN_LATEXMATH && !content.empty() && !isSpace(content.front())
+                                 && !isSpace(content.back()) && !digitAfter;
+            m_inline.dropInnermost();
+            if (formula) {
+                m_inline.open(Span::formula, content);
+                m_inline.addText("$");
+                m_inline.closeInnermost();
+            } else {
+                const char *fence = type == MD_SPAN_LATEXMATH ? "$" : "$$";
+                m_inline.addText(fence + content + fence);
+            }
+        } else {
+            m_inline.closeInnermost();
+        }
+        return 0;
+    }
+
+    int onText(MD_TEXTTYPE type, const MD_CHAR *text, MD_SIZE size)
+    {
+        if (size > 0 || type == MD_TEXT_BR || type == MD_TEXT_SOFTBR || type == MD_TEXT_NULLCHAR)
+            beforeItemContent();
+        const std::string_view piece(text, size);
+        switch (type) {
+        case MD_TEXT_NULLCHAR: {
+            std::string replacement;
+            appendUtf8(replacement, 0xFFFD);
+            m_inline.addText(replacement);
+            break;
+        }
+        case MD_TEXT_BR:
+            m_inline.settleUnderline();
+            m_inline.lineBreak();
+            break;
+        case MD_TEXT_SOFTBR:
+            m_inline.settleUnderline();
+            m_inline.addText("\n");
+            break;
+        case MD_TEXT_ENTITY: {
+            std::string decoded;
+            appendEntity(decoded, piece);
+            m_inline.addText(decoded);
+            break;
+        }
+        case MD_TEXT_HTML:
+            if (piece == "<u>")
+                m_inline.open(Span::rawUnderline);
+            else if (piece == "</u>" && m_inline.inRawUnderline())
+                m_inline.closeRawUnderline();
+            else
+                // Raw markup is kept as the text it is; it never sets attributes.
+                m_inline.addText(piece);
+            break;
+        case MD_TEXT_LATEXMATH:
+            m_formulaEnd = text + size;
+            m_inline.addText(piece);
+            break;
+        default: m_inline.addText(piece); break;
+        }
+        return 0;
+    }
+
+    const QByteArray &m_source;
+    std::unique_ptr<Node> m_page;
+    std::vector<Frame> m_frames;
+    std::size_t m_depth = 1; // the page's frame is the first
+    InlinePieces m_inline;
+    TableParts m_table;
+    std::string m_language;
+    const char *m_formulaEnd = nullptr;
+    bool m_badTable = false;
+};
+
+// Where the next "![" starts, or -1: memchr finds the rare "!" far faster than a search for
+// the pair does.
+qsizetype imageMark(const QByteArray &utf8, qsizetype from)
+{
+    if (from >= utf8.size())
+        return -1;
+    const char *const data = utf8.constData();
+    const char *const end = data + utf8.size();
+    for (const char *at = data + from; at < end; ++at) {
+        at = static_cast<const char *>(std::memchr(at, '!', std::size_t(end - at)));
+        if (!at)
+            return -1;
+        if (at + 1 < end && at[1] == '[')
+            return at - data;
+    }
+    return -1;
 }
 
 } // namespace
@@ -679,13 +950,13 @@ QByteArray splitImagesOntoParagraphs(const QByteArray &utf8)
             ++j;
         return j < utf8.size() && j > i + 2 ? j : -1;
     };
-    qsizetype at = utf8.indexOf("![");
+    qsizetype at = imageMark(utf8, 0);
     if (at < 0)
         return utf8;
     QByteArray out;
     out.reserve(utf8.size() + 64);
     qsizetype copied = 0;
-    for (; at >= 0; at = utf8.indexOf("![", at + 2)) {
+    for (; at >= 0; at = imageMark(utf8, at + 2)) {
         const qsizetype end = imageEnd(at);
         if (end < 0)
             continue;
@@ -721,33 +992,46 @@ QByteArray splitImagesOntoParagraphs(const QByteArray &utf8)
 QByteArray widenTableDelimiterRows(const QByteArray &utf8)
 {
     // md4c wants three dashes in each cell of a table's delimiter row where the dialect takes
-    // one ("|-|-|", as tables are written here): such rows get their dashes tripled.
-    if (!utf8.contains("|-") && !utf8.contains("-|"))
-        return utf8;
+    // one ("|-|-|", as tables are written here): such rows get their dashes tripled, when the
+    // text has a dash beside a bar at all. Lines are found with memchr and the text between
+    // delimiter rows is copied whole: this runs over every note read.
+    const char *const data = utf8.constData();
+    const qsizetype size = utf8.size();
     QByteArray out;
-    out.reserve(utf8.size() + 64);
-    qsizetype start = 0;
-    while (start <= utf8.size()) {
-        qsizetype end = utf8.indexOf('\n', start);
-        if (end < 0)
-            end = utf8.size();
-        const QByteArrayView line(utf8.constData() + start, end - start);
-        bool delimiter = line.contains('|') && line.contains('-');
-        for (const char c : line)
-            delimiter = delimiter && (c == '|' || c == '-' || c == ':' || c == ' ' || c == '\t');
-        if (delimiter) {
-            for (const char c : line) {
-                out.append(c);
-                if (c == '-')
+    qsizetype copied = 0;
+    bool checkedBars = false;
+    for (qsizetype start = 0; start < size;) {
+        const auto *newline = static_cast<const char *>(std::memchr(data + start, '\n', std::size_t(size - start)));
+        const qsizetype end = newline ? newline - data : size;
+        bool bar = false;
+        bool dash = false;
+        bool delimiter = true;
+        for (qsizetype i = start; i < end && delimiter; ++i) {
+            const char c = data[i];
+            bar = bar || c == '|';
+            dash = dash || c == '-';
+            delimiter = c == '|' || c == '-' || c == ':' || c == ' ' || c == '\t';
+        }
+        if (delimiter && bar && dash) {
+            if (!checkedBars) {
+                if (!utf8.contains("|-") && !utf8.contains("-|"))
+                    return utf8;
+                checkedBars = true;
+                out.reserve(size + 64);
+            }
+            out.append(data + copied, start - copied);
+            for (qsizetype i = start; i < end; ++i) {
+                out.append(data[i]);
+                if (data[i] == '-')
                     out.append("--");
             }
-        } else {
-            out.append(line);
+            copied = end;
         }
-        if (end < utf8.size())
-            out.append('\n');
         start = end + 1;
     }
+    if (!checkedBars)
+        return utf8;
+    out.append(data + copied, size - copied);
     return out;
 }
 
@@ -755,22 +1039,8 @@ Document decodeMarkdownToDocument(const QByteArray &utf8)
 {
     tMarkedSets.clear();
     const QByteArray source = widenTableDelimiterRows(splitImagesOntoParagraphs(utf8));
-    TreeBuilder builder(source);
-    const MdElement root = builder.parse();
-    auto page = std::make_unique<Node>("page");
-    for (const MdElement &element : root.children) {
-        NodeList blocks = convert(element, ListContext{});
-        if (blocks.empty()) {
-            std::string text;
-            for (const MdElement &child : element.children)
-                if (child.isText())
-                    text += child.text;
-            appLog(QStringLiteral("empty result from node: ") + QString::fromStdString(element.tag)
-                   + QStringLiteral(", text: ") + QString::fromStdString(text));
-            continue;
-        }
-        appendAll(page->children, std::move(blocks));
-    }
+    BlockBuilder builder(source);
+    std::unique_ptr<Node> page = builder.parse();
     tMarkedSets.clear();
     return Document(std::move(page));
 }

@@ -1,7 +1,7 @@
 #pragma once
 // Markdown read into a block document: GitHub's dialect through md4c, with inline formulas
-// between dollars and underline between "<u>" and "</u>" on one line. md4c's callbacks build a
-// small element tree; block rules then turn each top-level element into blocks.
+// between dollars and underline between "<u>" and "</u>" on one line. md4c's callbacks build the
+// blocks directly, each as it closes.
 
 #include "app/features/editor/state/document/document.h"
 #include "toolkit/json/json.h"

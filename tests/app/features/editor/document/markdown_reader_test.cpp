@@ -89,6 +89,18 @@ TEST(MarkdownReader, ElementsWithoutARuleAreDroppedAndLogged)
     EXPECT_TRUE(log.contains(QStringLiteral("empty result from node: html, text: <div>")));
 }
 
+TEST(MarkdownReader, ABareAddressInATableCellLosesNothingAfterIt)
+{
+    // md4c never closes the link of a web address that ends a cell; the table and what follows
+    // it are still read.
+    const Json page = editor::document::decodeMarkdownDocument(QStringLiteral("|www.x.y|\n|-|\n|c|\n\nafter"))["document"];
+    std::vector<std::string> types;
+    for (const Json &block : page.value("children", Json::array()))
+        types.push_back(block.value("type", ""));
+    EXPECT_EQ(types, (std::vector<std::string>{"table", "paragraph"}));
+    EXPECT_EQ(toolkit::json::dump(page["children"].back()["data"]["delta"]), R"([{"insert":"after"}])");
+}
+
 TEST(MarkdownReader, WrittenMarkdownReadsBackTheSame)
 {
     // Every kind of block; after one pass through the document, markdown is stable.

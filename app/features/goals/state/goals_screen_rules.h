@@ -1,0 +1,41 @@
+#pragma once
+// What the goals list shows, row by row: the active top-level goals, each followed by its active
+// sub-goals while it is folded out, then, with completed goals switched on and some there, the
+// "COMPLETED" header and the completed goals. Pure, so the screen only paints it.
+
+#include "app/models/goal.h"
+
+#include <QList>
+#include <QSet>
+
+namespace goals {
+
+struct GoalListRow {
+    enum class Kind { goal, completedHeader };
+    Kind kind = Kind::goal;
+    models::Goal goal;
+    bool nested = false;         // a sub-goal under its folded-out parent
+    qsizetype subgoalCount = 0;  // active sub-goals; only active top-level rows carry it
+    bool expanded = false;
+    bool handle = false;         // only while the sort is manual, only active top-level rows
+    qsizetype completedCount = 0; // the header's badge
+
+    friend bool operator==(const GoalListRow &, const GoalListRow &) = default;
+};
+
+struct GoalListInputs {
+    QList<models::Goal> all;
+    QList<models::Goal> topLevelActive;
+    QList<models::Goal> completed;
+    bool showCompleted = false;
+    bool manual = true;
+    QSet<QString> expanded;
+};
+
+[[nodiscard]] QList<GoalListRow> goalListRows(const GoalListInputs &in);
+
+// The ids of the active top-level goals after a row dropped from `from` lands at `to` (the gap
+// above row `to`); none for a drop on its start.
+[[nodiscard]] std::optional<QStringList> droppedGoalOrder(const QStringList &ids, qsizetype from, qsizetype to);
+
+} // namespace goals
