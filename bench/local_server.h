@@ -42,6 +42,7 @@ public:
     }
     [[nodiscard]] const QString &base() const { return m_base; }
     [[nodiscard]] int port() const { return m_port; }
+    [[nodiscard]] QString dataDir() const { return m_data.path(); }
 
 private:
     QTemporaryDir m_data;

@@ -5,6 +5,7 @@
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
+#include "server/habits/habit_routes.h"
 #include "server/favorites/favorite_routes.h"
 #include "server/filters/filter_routes.h"
 #include "server/health/health_routes.h"
@@ -40,6 +41,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerKnowledgeRoutes(routes);
     registerSearchRoutes(routes);
     registerGoalRoutes(routes);
+    registerHabitRoutes(routes);
     registerFavoriteRoutes(routes);
     registerFilterRoutes(routes);
     registerEmptyCollectionRoutes(routes);

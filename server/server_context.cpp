@@ -5,6 +5,8 @@
 
 #include <QDateTime>
 
+#include <atomic>
+
 namespace server {
 
 ServerContext::ServerContext(const ServerOptions &serverOptions)
@@ -19,9 +21,26 @@ ServerContext::ServerContext(const ServerOptions &serverOptions)
     searchIndexer().rebuildIfStale(database);
 }
 
+namespace {
+
+// 0: the system clock.
+std::atomic<std::int64_t> &testNow()
+{
+    static std::atomic<std::int64_t> now{0};
+    return now;
+}
+
+} // namespace
+
 std::int64_t nowMilliseconds()
 {
-    return QDateTime::currentMSecsSinceEpoch();
+    const std::int64_t set = testNow().load(std::memory_order_relaxed);
+    return set != 0 ? set : QDateTime::currentMSecsSinceEpoch();
+}
+
+void setTestNow(std::optional<std::int64_t> nowMs)
+{
+    testNow().store(nowMs.value_or(0), std::memory_order_relaxed);
 }
 
 } // namespace server

@@ -10,6 +10,7 @@
 #include "server/store/database.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace server {
@@ -38,5 +39,8 @@ struct ServerContext final {
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();
+// What nowMilliseconds answers from now on (none: the system clock again); only the test
+// routes set it.
+void setTestNow(std::optional<std::int64_t> nowMs);
 
 } // namespace server

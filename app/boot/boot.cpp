@@ -14,8 +14,10 @@
 #include "app/core/sync/offline_queue_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/state/session_wiring.h"
+#include "toolkit/async/detached.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/window_setup/window_setup_module.h"
 #include "app/features/secondary_windows/state/secondary_windows.h"
 #include "app/features/secondary_windows/ui/secondary_window_boot.h"
@@ -203,6 +205,15 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
         .set(std::shared_ptr<PreferenceStore>(&prefs, [](PreferenceStore *) {}));
     auth::SessionServices session;
     session.prefs = &prefs;
+    // Reminders ring through the window's notification service, which outlives its units.
+    session.sync.createReminders = [notifications = runtime->notifications.get()](core::sync::ContainerAccess access) {
+        return std::make_unique<reminders::ReminderScheduler>(
+            std::move(access), [notifications](const QString &title, const QString &body) {
+                if (notifications)
+                    toolkit::async::runDetached(notifications->show(title, body),
+                                                QStringLiteral("[Reminders] notification"));
+            });
+    };
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;
     runtime->session = auth::wireSession(container, std::move(session));

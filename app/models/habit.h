@@ -109,7 +109,8 @@ struct HabitCheckin {
     double value = 1; // a plain check-in
     std::optional<QString> note;
     bool skipped = false;
-    Timestamp localDate; // the user's day: a date key, read as local midnight
+    // The day it was made for: a date, not an instant, so no zone or clock change moves it.
+    LocalDate localDate;
     Timestamp checkedAt;
 
     static constexpr std::string_view kRecordName = "HabitCheckin";
@@ -131,7 +132,7 @@ struct HabitCheckin {
 
 // One day of a habit's history.
 struct HabitDaySummary {
-    Timestamp day; // a date key, read as local midnight
+    LocalDate day;
     double total = 0;
     bool complete = false;
 

@@ -24,6 +24,7 @@
 #include "app/features/sync/sync_module.h"
 #include "app/features/tags/tags_module.h"
 #include "app/features/goals/goals_module.h"
+#include "app/features/habits/habits_module.h"
 #include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_detail/task_detail_module.h"
 #include "app/features/task_lists/task_lists_module.h"
@@ -44,6 +45,7 @@ void registerFeatureModules()
     projects::registerModule();
     tags::registerModule();
     goals::registerModule();
+    habits::registerModule();
     favorites::registerModule();
     sync_ui::registerModule();
     reminders::registerModule();

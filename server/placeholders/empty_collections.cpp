@@ -22,11 +22,6 @@ void googleEvents(const Call &call)
     call.reply(Json::array());
 }
 
-void habits(const Call &call)
-{
-    call.reply(Json::array());
-}
-
 void todayMemory(const Call &call)
 {
     call.reply(Json{{"memory", nullptr}});
@@ -39,7 +34,6 @@ void registerEmptyCollectionRoutes(RouteTable &routes)
     routes.get("/calendar/google/accounts", googleAccounts);
     routes.get("/calendar/google/calendars", googleCalendars);
     routes.get("/calendar/google/events", googleEvents);
-    routes.get("/habits", habits);
     routes.get("/memories/today", todayMemory);
 }
 

@@ -314,6 +314,7 @@ SearchIndexer &searchIndexer()
         registerAreaAndProjectSearch(*made);
         registerTagSearch(*made);
         registerGoalSearch(*made);
+        registerHabitSearch(*made);
         return made;
     }();
     return *indexer;

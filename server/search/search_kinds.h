@@ -10,5 +10,6 @@ void registerNoteSearch(SearchIndexer &indexer);
 void registerAreaAndProjectSearch(SearchIndexer &indexer);
 void registerTagSearch(SearchIndexer &indexer);
 void registerGoalSearch(SearchIndexer &indexer);
+void registerHabitSearch(SearchIndexer &indexer);
 
 } // namespace server

@@ -416,6 +416,60 @@ CREATE TABLE goal_progress (
 );
 CREATE INDEX goal_progress_goal ON goal_progress(user_id, goal_id, recorded_at);
 )sql"},
+    // Habits, their check-ins and reminders. A check-in keeps the local date it was made for
+    // ("2024-03-31") and a habit the creator's local date, so no later zone or clock change moves
+    // either. scheduled_weekdays is a JSON list; remind_at is "HH:MM:00"; checkins_version marks
+    // each write of a habit's check-ins anew, for the server's memo of their day totals.
+    Migration{17, R"sql(
+CREATE TABLE habits (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    title TEXT NOT NULL,
+    description TEXT,
+    habit_kind TEXT NOT NULL DEFAULT 'boolean',
+    schedule_type TEXT NOT NULL DEFAULT 'daily',
+    schedule_interval INTEGER,
+    scheduled_weekdays TEXT,
+    period TEXT NOT NULL DEFAULT 'day',
+    period_target REAL NOT NULL DEFAULT 1,
+    goal_direction TEXT NOT NULL DEFAULT 'at_least',
+    allow_multiple_per_day INTEGER NOT NULL DEFAULT 0,
+    unit TEXT,
+    week_start TEXT NOT NULL DEFAULT 'monday',
+    color TEXT,
+    icon TEXT,
+    sort_order INTEGER NOT NULL DEFAULT 0,
+    archived_at INTEGER,
+    version INTEGER NOT NULL DEFAULT 1,
+    checkins_version INTEGER NOT NULL DEFAULT 0,
+    created_local_date TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE habit_checkins (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    habit_id TEXT NOT NULL,
+    value REAL NOT NULL DEFAULT 1,
+    note TEXT,
+    skipped INTEGER NOT NULL DEFAULT 0,
+    local_date TEXT NOT NULL,
+    checked_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX habit_checkins_day ON habit_checkins(user_id, habit_id, local_date, skipped, value,
+    checked_at);
+CREATE TABLE habit_reminders (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    habit_id TEXT NOT NULL,
+    remind_at TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id),
+    UNIQUE (user_id, habit_id, remind_at)
+);
+)sql"},
 };
 
 } // namespace

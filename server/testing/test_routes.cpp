@@ -266,6 +266,15 @@ void listOutbox(const Call &call)
     call.reply(call.context.outbox.mailsTo(normalizeEmail(call.request.get_param_value("to"))));
 }
 
+// Body: {"now_ms"}: the server's now from then on; null: the system clock again. Tokens are
+// checked against it too, so a test moving it ahead signs in afterwards.
+void setClock(const Call &call)
+{
+    const RequestBody body = call.body();
+    setTestNow(body.integer("now_ms"));
+    call.reply(Json{{"now_ms", nowMilliseconds()}});
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -284,6 +293,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.afterEveryRoute(holdIfArmed);
     routes.post("/_test/refuse", armRefusal, Access::Anyone);
     routes.beforeEveryRoute(refuseIfArmed);
+    routes.post("/_test/clock", setClock, Access::Anyone);
 }
 
 } // namespace server

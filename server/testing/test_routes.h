@@ -23,6 +23,7 @@ class RouteTable;
 //   GET  /_test/outbox?to=   the mails put in the outbox for that address (every mail without
 //                            "to"), oldest first: [{"sent_at", "to", "kind", "subject", "text",
 //                            "secret", and "link" when the mail has one}]
+//   POST /_test/clock        {"now_ms"}: the server's now from then on (null: the real clock)
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

@@ -110,9 +110,8 @@ TEST_F(FavoriteRoutesTest, CollectionsKeptEmptyHere)
     EXPECT_EQ(call("GET", "/calendar/google/events?account_id=a&calendar_id=c&time_min=2026-03-05T00:00:00Z"
                           "&time_max=2026-03-06T00:00:00Z").body,
               Json::array());
-    EXPECT_EQ(call("GET", "/habits").body, Json::array());
     EXPECT_EQ(call("GET", "/memories/today").body, (Json{{"memory", nullptr}}));
-    EXPECT_EQ(send(*m_client, "GET", "/habits").status, 401) << "signed in only";
+    EXPECT_EQ(send(*m_client, "GET", "/memories/today").status, 401) << "signed in only";
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace repositories {
 QCoro::Task<JsonText> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call)
 {
     api::RequestOptions options;
+    options.queryParameters = std::move(call.query);
     if (call.neverOfflineQueue)
         options.extras.insert(api::flags::neverOfflineQueue, true);
     return sendRequest(std::move(client), std::move(call.method), std::move(call.path),

@@ -22,6 +22,8 @@ struct WriteCall {
     std::optional<Json> body;
     // Fails the write instead of letting the offline queue take it.
     bool neverOfflineQueue = false;
+    // URL parameters, kept apart from the path so that none is escaped into it.
+    QList<QPair<QString, QString>> query = {};
 };
 
 QCoro::Task<JsonText> sendWrite(std::shared_ptr<api::HttpClient> client, WriteCall call);

@@ -157,14 +157,13 @@ TEST(HabitRecord, EqualityHashAndPrintedForm)
         << printed.toStdString();
 }
 
-TEST(HabitCheckinRecord, DateKeyReadsAsLocalMidnightAndIsWrittenInFull)
+TEST(HabitCheckinRecord, DateKeyReadsAsADateAndIsWrittenAsOne)
 {
     const HabitCheckin c = readBoth<HabitCheckin>(Json::parse(kCheckin));
-    EXPECT_EQ(c.localDate, Timestamp::local(2025, 3, 9));
-    EXPECT_FALSE(c.localDate.isUtc());
+    EXPECT_EQ(c.localDate, LocalDate(2025, 3, 9));
     const Json written = toJson(c);
     EXPECT_EQ(keysOf(written), keysOf(Json::parse(kCheckin)));
-    EXPECT_EQ(written["local_date"], "2025-03-09T00:00:00.000");
+    EXPECT_EQ(written["local_date"], "2025-03-09");
     EXPECT_EQ(written["checked_at"], "2025-03-09T12:30:00.000Z");
     EXPECT_EQ(readBoth<HabitCheckin>(written), c);
 
@@ -181,13 +180,13 @@ TEST(HabitCheckinRecord, DateKeyReadsAsLocalMidnightAndIsWrittenInFull)
     EXPECT_FALSE(tryReadBoth<HabitCheckin>(badDay));
 }
 
-TEST(HabitDaySummaryRecord, DefaultsAndFullTimestampOnWrite)
+TEST(HabitDaySummaryRecord, DefaultsAndTheDayWrittenAsADate)
 {
     const HabitDaySummary d = readBoth<HabitDaySummary>(Json::parse(R"({"day": "2025-03-09"})"));
-    EXPECT_EQ(d.day, Timestamp::local(2025, 3, 9));
+    EXPECT_EQ(d.day, LocalDate(2025, 3, 9));
     EXPECT_EQ(d.total, 0.0);
     EXPECT_FALSE(d.complete);
-    EXPECT_EQ(toJson(d), Json::parse(R"({"day": "2025-03-09T00:00:00.000", "total": 0.0,
+    EXPECT_EQ(toJson(d), Json::parse(R"({"day": "2025-03-09", "total": 0.0,
                                          "complete": false})"));
     EXPECT_FALSE(tryReadBoth<HabitDaySummary>(Json::parse(R"({"total": 2})")));
 }

@@ -43,6 +43,23 @@ EncodableValue presetValue(const QString &identifier, const HotkeyPreset &preset
 
 } // namespace
 
+QCoro::Task<> NotificationService::show(QString title, QString body)
+{
+    if (!m_hasPlugin) {
+        appLog(QStringLiteral("NotificationService: no notifications here, dropped: ") + title);
+        co_return;
+    }
+    try {
+        EncodableValue notification = EncodableMap{{EncodableValue("title"), EncodableValue(title)},
+                                                   {EncodableValue("body"), EncodableValue(body)}};
+        QString method = QStringLiteral("show");
+        co_await m_channel.invokeMethod(std::move(method), std::move(notification));
+    } catch (...) {
+        appLog(QStringLiteral("NotificationService: show failed: ")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
 NotificationService::NotificationService(toolkit::engine::BinaryMessenger *messenger)
     : m_channel(messenger, QString::fromLatin1(kNotificationsChannel))
 {

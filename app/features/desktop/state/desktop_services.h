@@ -24,6 +24,8 @@ public:
     QCoro::Task<> start();
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
     [[nodiscard]] bool hasPlugin() const { return m_hasPlugin; }
+    // One notification now; without the plug-in it is logged and dropped.
+    QCoro::Task<> show(QString title, QString body);
 
 private:
     toolkit::engine::MethodChannel m_channel;

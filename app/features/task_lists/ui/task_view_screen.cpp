@@ -18,6 +18,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
+#include "app/features/habits/state/habit_units.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
@@ -122,7 +123,7 @@ TodayGates todayGates(toolkit::state::Container &container)
 {
     TodayGates gates;
     gates.events = task_views::eventsGateOpen(container.read(task_views::googleCalendarConnectedProvider));
-    gates.habits = container.read(task_views::showHabitsInTodayProvider);
+    gates.habits = container.read(habits::showHabitsInTodayProvider);
     gates.lookingBack = task_views::lookingBackShown(container.read(task_views::todayMemoryProvider));
     gates.dailyNote = !container.read(panels::panelLayoutCoordinatorProvider).detailFits
                    && container.read(settings::dailyNoteEnabledProvider);
@@ -275,17 +276,17 @@ void TaskViewScreen::watchUnits()
         m_watch.on(task_views::googleCalendarConnectedProvider, again);
         m_watch.on(task_views::todayEventsProvider, again);
         m_watch.on(task_views::dismissedEventsProvider, again);
-        m_watch.on(task_views::showHabitsInTodayProvider, again);
-        m_watch.on(task_views::habitsDueTodayProvider, again);
+        m_watch.on(habits::showHabitsInTodayProvider, again);
+        m_watch.on(habits::habitsDueTodayProvider, again);
         m_watch.on(task_views::todayMemoryProvider, again);
         m_watch.on(panels::panelLayoutCoordinatorProvider, again);
         m_watch.on(settings::dailyNoteEnabledProvider, again);
         // A new day brings a new list of habits due, fetched without a loading state.
         m_watch.onChange(services::todayAnchorProvider, [this](const auto &previous, const LocalDate &next) {
-            if (previous && !(*previous == next) && m_container.read(task_views::habitTrackingProvider))
+            if (previous && !(*previous == next) && m_container.read(habits::habitTrackingProvider))
                 toolkit::async::runDetached(
                     [](toolkit::state::Container *container) -> QCoro::Task<> {
-                        (void)co_await container->notifier(task_views::habitsProvider).refreshSilently();
+                        (void)co_await container->notifier(habits::habitsProvider).refreshSilently();
                     }(&m_container),
                     QStringLiteral("[TaskViews] habits of the new day"));
         });
@@ -499,7 +500,7 @@ void TaskViewScreen::placeSlots()
         place(kDailyNoteSlot, [&] { return buildDailyNoteCard(m_container, overlay::isCompactWidth(this), m_list->viewport()); });
         place(kHabitsSlot, [&] {
             const bool collapsed = flagOn(m_container.read(task_views::listPreferencesProvider), "today_habits_collapsed");
-            return new TodayHabitsBlock(m_container.read(task_views::habitsDueTodayProvider), collapsed,
+            return new TodayHabitsBlock(m_container.read(habits::habitsDueTodayProvider), collapsed,
                                         [container] { toggleListFlag(*container, QStringLiteral("today_habits_collapsed")); },
                                         m_list->viewport());
         });
@@ -816,7 +817,34 @@ void TaskViewScreen::showEvent(QShowEvent *event)
     if (!m_refreshAsked) {
         m_refreshAsked = true;
         m_list->setFocus(Qt::OtherFocusReason);
+        // After the first frame, so that no unit changes while the view is being built.
+        QTimer::singleShot(0, this, [this] {
+            toolkit::async::runDetached(refreshOnOpen(), QStringLiteral("[TaskViews] refresh on open"));
+        });
     }
+}
+
+QCoro::Task<> TaskViewScreen::refreshOnOpen()
+{
+    const auto guard = m_lifetime.guard();
+    toolkit::state::Container *container = &m_container;
+    if (m_kind == TaskViewKind::completed)
+        co_return;
+    if (m_kind == TaskViewKind::inbox) {
+        QCoro::Task<bool> tasks = container->notifier(tasks::tasksProvider).refreshSilently();
+        (void)co_await std::move(tasks);
+        if (!guard)
+            co_return;
+        QCoro::Task<bool> notes = container->notifier(notes::notesProvider).refreshSilently();
+        (void)co_await std::move(notes);
+        co_return;
+    }
+    QCoro::Task<> tasks = container->notifier(tasks::tasksProvider).refresh();
+    co_await std::move(tasks);
+    if (!guard || m_kind != TaskViewKind::today || !container->read(habits::habitTrackingProvider))
+        co_return;
+    QCoro::Task<> habitsRefresh = habits::refreshHabitsIfStale(*container);
+    co_await std::move(habitsRefresh);
 }
 
 } // namespace task_lists

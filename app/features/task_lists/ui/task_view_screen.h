@@ -68,6 +68,10 @@ public:
     void flushRebuild();
     // What pulling and F5 run; completes when the lists have been fetched again.
     QCoro::Task<> refresh();
+    // What opening the view asks for once, after its first frame: Inbox its tasks and notes
+    // silently; Today, Tomorrow, Next 7 Days and Someday the task list unless it is fresh, and
+    // Today the habits too while tracking is on, unless they are fresh.
+    QCoro::Task<> refreshOnOpen();
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;

@@ -96,13 +96,6 @@ QList<R> recordsOf(const toolkit::json::JsonText &body, const char *member, cons
     });
 }
 
-QCoro::Task<QList<models::Habit>> fetchHabits(std::shared_ptr<api::HttpClient> client)
-{
-    auto call = api::guardApi(client->get(QStringLiteral("/habits")));
-    const api::ApiResponse reply = co_await std::move(call);
-    co_return recordsOf<models::Habit>(reply.data, "habits", "[Habits]");
-}
-
 QCoro::Task<QList<GoogleCalendarEvent>> eventsOrEmpty(ts::Ref ref, int firstDay, int days, const char *tag)
 {
     const LocalDate anchor = ref.watch(services::todayAnchorProvider);
@@ -137,20 +130,6 @@ EventsByDay groupEventsByDay(const QList<GoogleCalendarEvent> &events, const Loc
 bool eventsGateOpen(const ts::AsyncValue<bool> &connected)
 {
     return connected.isData() && connected.value();
-}
-
-QList<models::Habit> habitsDueToday(const QList<models::Habit> &habits)
-{
-    QList<models::Habit> due;
-    for (const models::Habit &habit : habits)
-        if (!habit.archivedAt && habit.isExpectedToday.value_or(false))
-            due.append(habit);
-    return due;
-}
-
-bool showHabitsInToday(bool tracking, const QList<models::Habit> &dueToday)
-{
-    return tracking && !dueToday.isEmpty();
 }
 
 bool lookingBackShown(const ts::AsyncValue<std::optional<models::Memory>> &memory)
@@ -240,53 +219,6 @@ void DismissedEventsNotifier::restore(const QString &eventId)
 
 const ts::NotifierUnit<DismissedEventsNotifier> dismissedEventsProvider(QStringLiteral("dismissedEventsProvider"),
                                                                         ts::Life::Kept);
-
-const ts::NotifierUnit<HabitTrackingNotifier> habitTrackingProvider(QStringLiteral("habitTrackingProvider"),
-                                                                    ts::Life::Kept);
-
-QCoro::Task<QList<models::Habit>> HabitsNotifier::build()
-{
-    return fetchHabits(ref().watch(api::apiClientProvider));
-}
-
-QCoro::Task<bool> HabitsNotifier::refreshSilently()
-{
-    if (m_refreshing)
-        co_return false;
-    m_refreshing = true;
-    const auto guard = lifetime();
-    bool refreshed = false;
-    try {
-        auto fetching = fetchHabits(ref().read(api::apiClientProvider));
-        QList<models::Habit> habits = co_await std::move(fetching);
-        if (guard) {
-            setData(std::move(habits));
-            refreshed = true;
-        }
-    } catch (...) {
-        appLog(QStringLiteral("[HabitsNotifier] Silent refresh failed: ")
-               + toolkit::async::describeException(std::current_exception()));
-    }
-    if (guard)
-        m_refreshing = false;
-    co_return refreshed;
-}
-
-const ts::AsyncNotifierUnit<HabitsNotifier> habitsProvider{QStringLiteral("habitsProvider"), ts::Life::Kept};
-
-const ts::ComputedUnit<QList<models::Habit>> habitsDueTodayProvider(
-    QStringLiteral("habitsDueTodayProvider"), ts::Life::Dropped, [](ts::Ref ref) {
-        const ts::AsyncValue<QList<models::Habit>> habits = ref.watch(habitsProvider);
-        return habits.isData() ? habitsDueToday(habits.value()) : QList<models::Habit>{};
-    });
-
-const ts::ComputedUnit<bool> showHabitsInTodayProvider(
-    QStringLiteral("showHabitsInTodayProvider"), ts::Life::Dropped, [](ts::Ref ref) {
-        // The habits are fetched only while tracking is on.
-        if (!ref.watch(habitTrackingProvider))
-            return false;
-        return showHabitsInToday(true, ref.watch(habitsDueTodayProvider));
-    });
 
 const ts::AsyncUnit<std::optional<models::Memory>> todayMemoryProvider(
     QStringLiteral("todayMemoryProvider"), ts::Life::Dropped,

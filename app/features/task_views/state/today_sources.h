@@ -1,12 +1,10 @@
 #pragma once
 // What the Today, Tomorrow and Next 7 Days views show beside their tasks, and the gates that
 // decide whether each part shows: the connected calendar accounts and the events of the
-// anchor's days, the habits expected today, and today's Looking Back memory.
+// anchor's days and today's Looking Back memory (the habits due are the habits feature's).
 
 #include "app/core/api/http_client.h"
-#include "app/core/sync/preference_switch.h"
 #include "app/models/calendar.h"
-#include "app/models/habit.h"
 #include "app/models/memory.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/local_date.h"
@@ -39,10 +37,6 @@ inline constexpr int kUpcomingEventDays = 8;
 
 // The events part shows only once the connection is known and true.
 [[nodiscard]] bool eventsGateOpen(const toolkit::state::AsyncValue<bool> &connected);
-// The habits not archived that the server expects today.
-[[nodiscard]] QList<models::Habit> habitsDueToday(const QList<models::Habit> &habits);
-// The habits part of Today: tracking on and some habit due.
-[[nodiscard]] bool showHabitsInToday(bool tracking, const QList<models::Habit> &dueToday);
 // The Looking Back bar takes space only with a memory loaded.
 [[nodiscard]] bool lookingBackShown(const toolkit::state::AsyncValue<std::optional<models::Memory>> &memory);
 
@@ -78,27 +72,6 @@ protected:
     QSet<QString> build() override { return {}; }
 };
 extern const toolkit::state::NotifierUnit<DismissedEventsNotifier> dismissedEventsProvider;
-
-inline constexpr char kHabitTrackingKey[] = "habit_tracking_enabled";
-using HabitTrackingNotifier = core::sync::PreferenceSwitch<kHabitTrackingKey, false>;
-extern const toolkit::state::NotifierUnit<HabitTrackingNotifier> habitTrackingProvider;
-
-// GET "/habits".
-class HabitsNotifier final : public toolkit::state::AsyncNotifier<QList<models::Habit>> {
-public:
-    // Fetches again without showing a loading state; a failure is logged and keeps the list.
-    QCoro::Task<bool> refreshSilently();
-
-protected:
-    QCoro::Task<QList<models::Habit>> build() override;
-
-private:
-    bool m_refreshing = false;
-};
-extern const toolkit::state::AsyncNotifierUnit<HabitsNotifier> habitsProvider;
-// Empty while the habits are loading or failed.
-extern const toolkit::state::ComputedUnit<QList<models::Habit>> habitsDueTodayProvider;
-extern const toolkit::state::ComputedUnit<bool> showHabitsInTodayProvider;
 
 // GET "/memories/today": today's memory, or none.
 extern const toolkit::state::AsyncUnit<std::optional<models::Memory>> todayMemoryProvider;

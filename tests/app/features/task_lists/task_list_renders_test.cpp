@@ -5,6 +5,7 @@
 #include "app/features/organize/state/move_destinations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/tasks/state/list_selection.h"
+#include "app/features/habits/state/habit_units.h"
 #include "app/features/task_lists/ui/day_board.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
@@ -226,8 +227,8 @@ protected:
     c.overrideBuild(task_views::todayEventsProvider, [events](toolkit::state::Ref) { return ready(events); });
     c.overrideBuild(task_views::todayMemoryProvider,
                     [memory](toolkit::state::Ref) { return ready(std::optional(memory)); });
-    c.overrideValue(task_views::showHabitsInTodayProvider, true);
-    c.overrideValue(task_views::habitsDueTodayProvider, QList{walk, read});
+    c.overrideValue(habits::showHabitsInTodayProvider, true);
+    c.overrideValue(habits::habitsDueTodayProvider, QList{walk, read});
     }
 };
 

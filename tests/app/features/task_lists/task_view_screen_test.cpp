@@ -9,6 +9,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/organize/state/drop_model.h"
 #include "app/features/tasks/state/list_selection.h"
+#include "app/features/habits/state/habit_units.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/ui/day_board.h"
 #include "app/features/task_lists/ui/list_page_header.h"
@@ -214,8 +215,8 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
                     [events = QList{standup}](toolkit::state::Ref) { return ready(events); });
     c.overrideBuild(task_views::todayMemoryProvider,
                     [memory](toolkit::state::Ref) { return ready(std::optional(memory)); });
-    c.overrideValue(task_views::showHabitsInTodayProvider, true);
-    c.overrideValue(task_views::habitsDueTodayProvider, QList{walk});
+    c.overrideValue(habits::showHabitsInTodayProvider, true);
+    c.overrideValue(habits::habitsDueTodayProvider, QList{walk});
     models::Task done = task(QStringLiteral("done"));
     done.completedAt = Timestamp::utc(2026, 1, 15, 9);
     give({task(QStringLiteral("someday"))}, {done});

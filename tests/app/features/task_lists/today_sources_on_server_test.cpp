@@ -1,6 +1,7 @@
 // The parts of the day views beside their tasks against a real varnoset-server, which connects
 // no calendar and keeps no habits or memories: every gate stays closed, the event units give no
 // events rather than an error, and Today shows its tasks alone.
+#include "app/features/habits/state/habit_units.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "app/features/task_views/state/today_sources.h"
@@ -32,14 +33,14 @@ protected:
 
 TEST_F(TodaySourcesOnServer, NothingConnectedNoHabitsAndNoMemoryKeepEveryGateClosed)
 {
-    window().notifier(task_views::habitTrackingProvider).set(true);
+    window().notifier(habits::habitTrackingProvider).set(true);
     hold(task_views::googleCalendarConnectedProvider);
     hold(task_views::todayEventsProvider);
     hold(task_views::tomorrowEventsProvider);
     hold(task_views::upcomingEventsProvider);
     hold(task_views::todayMemoryProvider);
-    hold(task_views::habitsProvider);
-    hold(task_views::showHabitsInTodayProvider);
+    hold(habits::habitsProvider);
+    hold(habits::showHabitsInTodayProvider);
 
     ASSERT_TRUE(waitUntil([&] { return window().read(task_views::googleCalendarConnectedProvider).isData(); }));
     EXPECT_FALSE(window().read(task_views::googleCalendarConnectedProvider).value());
@@ -53,9 +54,9 @@ TEST_F(TodaySourcesOnServer, NothingConnectedNoHabitsAndNoMemoryKeepEveryGateClo
 
     ASSERT_TRUE(waitUntil([&] { return window().read(task_views::todayMemoryProvider).isData(); }));
     EXPECT_FALSE(window().read(task_views::todayMemoryProvider).value().has_value()) << "{\"memory\": null}";
-    ASSERT_TRUE(waitUntil([&] { return window().read(task_views::habitsProvider).isData(); }));
-    EXPECT_TRUE(window().read(task_views::habitsProvider).value().isEmpty());
-    EXPECT_FALSE(window().read(task_views::showHabitsInTodayProvider));
+    ASSERT_TRUE(waitUntil([&] { return window().read(habits::habitsProvider).isData(); }));
+    EXPECT_TRUE(window().read(habits::habitsProvider).value().isEmpty());
+    EXPECT_FALSE(window().read(habits::showHabitsInTodayProvider));
 
     const task_lists::TodayGates gates = task_lists::todayGates(window());
     EXPECT_FALSE(gates.events);
@@ -63,9 +64,9 @@ TEST_F(TodaySourcesOnServer, NothingConnectedNoHabitsAndNoMemoryKeepEveryGateClo
     EXPECT_FALSE(gates.lookingBack);
 
     // A fresh day refetches the habits without a loading state.
-    QCoro::Task<bool> again = window().notifier(task_views::habitsProvider).refreshSilently();
+    QCoro::Task<bool> again = window().notifier(habits::habitsProvider).refreshSilently();
     EXPECT_TRUE(tasks_test::runTask(std::move(again)));
-    EXPECT_TRUE(window().read(task_views::habitsProvider).isData());
+    EXPECT_TRUE(window().read(habits::habitsProvider).isData());
 }
 
 TEST_F(TodaySourcesOnServer, TodayShowsItsTasksAndNoEmptyPartsBesideThem)

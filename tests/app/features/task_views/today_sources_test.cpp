@@ -136,27 +136,4 @@ TEST(TodayGates, EachPartOpensOnlyOnWhatItNeeds)
         << "a failed request leaves no trace";
 }
 
-TEST(TodayGates, HabitsShowWhileTrackingIsOnAndSomeAreDue)
-{
-    models::Habit walk;
-    walk.id = QStringLiteral("walk");
-    walk.isExpectedToday = true;
-    models::Habit read = walk;
-    read.id = QStringLiteral("read");
-    read.isExpectedToday = false;
-    models::Habit archived = walk;
-    archived.id = QStringLiteral("old");
-    archived.archivedAt = toolkit::time::Timestamp::utc(2026, 1, 1);
-    models::Habit unknown = walk;
-    unknown.id = QStringLiteral("unknown");
-    unknown.isExpectedToday.reset();
-
-    const QList<models::Habit> due = task_views::habitsDueToday({walk, read, archived, unknown});
-    ASSERT_EQ(due.size(), 1);
-    EXPECT_EQ(due.first().id, QStringLiteral("walk"));
-    EXPECT_TRUE(task_views::showHabitsInToday(true, due));
-    EXPECT_FALSE(task_views::showHabitsInToday(false, due)) << "tracking off";
-    EXPECT_FALSE(task_views::showHabitsInToday(true, {})) << "nothing due";
-}
-
 } // namespace today_sources_test

@@ -1,0 +1,35 @@
+#include "app/features/habits/habits_module.h"
+
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/habits/state/habit_mutations.h"
+#include "app/features/habits/state/habit_repository.h"
+#include "app/features/habits/state/habit_units.h"
+
+namespace habits {
+
+namespace {
+
+const core::sync::RefreshCollection kHabits{QStringLiteral("habits")};
+
+} // namespace
+
+void registerModule()
+{
+    core::sync::addChangeKind(QStringLiteral("habits"), {kHabits});
+    core::sync::addChangeKind(QStringLiteral("habit_checkins"), {kHabits});
+    core::sync::addCollectionRefresh(
+        {kHabits,
+         [](core::sync::ContainerAccess access) {
+             return core::sync::refreshListFromSource(
+                 std::move(access), habitsProvider,
+                 [](toolkit::state::Container &c) { return c.read(habitRepositoryProvider)->habits(); },
+                 QStringLiteral("[HabitsNotifier]"));
+         }},
+        QStringLiteral("habits.list"));
+    auth::registerUserDataUnit(44, habitsProvider);
+    auth::registerUserDataUnit(45, habitsKeptTodayProvider);
+    auth::registerUserDataUnit(46, habitStreakMilestoneProvider);
+}
+
+} // namespace habits
