@@ -179,7 +179,8 @@ TEST_F(FavoritesPageOnServer, AFingerSwipedFromTheEndRemovesTheRowWithUndo)
     auto *row = static_cast<swipe::SwipeActionRow *>(screen->rowWidgets()[1]);
     ASSERT_TRUE(row->endAction());
     EXPECT_FALSE(row->startAction()) << "only from the end towards the start";
-    QPointingDevice *finger = QTest::createTouchDevice();
+    // Kept for the program's life, as Qt keeps every device it registers.
+    static QPointingDevice *finger = QTest::createTouchDevice();
     QPoint at(row->width() - 20, row->height() / 2);
     QTest::touchEvent(m_host.get(), finger).press(0, at, row);
     for (int step = 0; step < 8; ++step) {
