@@ -243,8 +243,10 @@ QCoro::Task<QList<models::HabitCheckin>> HabitCheckinsNotifier::build()
 
 void HabitCheckinsNotifier::insertCheckinAt(const models::HabitCheckin &checkin, qsizetype index)
 {
-    const QList<models::HabitCheckin> *list = state().valueOrNull();
-    if (!list || !state().isData())
+    // state() answers a copy: keep it while its list is read.
+    const auto current = state();
+    const QList<models::HabitCheckin> *list = current.valueOrNull();
+    if (!list || !current.isData())
         return;
     setData(projects::restored(*list, checkin, index));
 }
@@ -328,7 +330,8 @@ QCoro::Task<QList<models::HabitReminder>> HabitRemindersNotifier::build()
 
 QList<models::HabitReminder> HabitRemindersNotifier::held() const
 {
-    const QList<models::HabitReminder> *list = state().valueOrNull();
+    const auto current = state();
+    const QList<models::HabitReminder> *list = current.valueOrNull();
     return list ? *list : QList<models::HabitReminder>();
 }
 
