@@ -430,7 +430,8 @@ protected:
     {
         QStringList times;
         const auto unit = habits::habitRemindersProvider(id);
-        if (const QList<models::HabitReminder> *list = window().read(unit).valueOrNull())
+        const auto state = window().read(unit);
+        if (const QList<models::HabitReminder> *list = state.valueOrNull())
             for (const models::HabitReminder &r : *list)
                 times << r.remindAt;
         return times;
