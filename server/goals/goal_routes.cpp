@@ -2,13 +2,12 @@
 
 #include "server/goals/goal_records.h"
 #include "server/http/ownership.h"
+#include "server/http/request_body.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
 #include "server/tasks/task_records.h"
 
 #include <httplib.h>
-
-#include <QString>
 
 #include <cmath>
 #include <array>
@@ -29,19 +28,6 @@ constexpr std::array<std::string_view, 5> goalTypes = {"binary", "currency", "nu
                                                       "percentage", "deadline"};
 constexpr std::array<std::string_view, 5> goalStatuses = {"not_started", "active", "on_hold",
                                                          "abandoned", "completed"};
-
-[[noreturn]] void refuseGoalValue(std::string_view key, std::string_view what)
-{
-    throw RouteError{422, std::string(key) + " " + std::string(what)};
-}
-
-std::string joinedChoices(std::span<const std::string_view> words)
-{
-    std::string out;
-    for (std::string_view word : words)
-        out += (out.empty() ? "" : ", ") + std::string(word);
-    return out;
-}
 
 // A column value as the body gives it, checked: null clears.
 using GoalValue = std::variant<std::nullptr_t, std::string, double>;
@@ -73,44 +59,35 @@ GoalValue goalValue(const GoalField &column, const Json &value)
     const std::string_view key = column.key;
     if (value.is_null()) {
         if (column.kind == GoalField::Title)
-            refuseGoalValue(key, "must not be empty.");
+            refuseValue(key, "must not be empty.");
         if (column.kind == GoalField::Choice)
-            refuseGoalValue(key, "must be one of " + joinedChoices(column.choices) + ".");
+            refuseValue(key, "must be one of " + joinedChoices(column.choices) + ".");
         return nullptr;
     }
     switch (column.kind) {
     case GoalField::Number:
         if (!value.is_number() || !std::isfinite(value.get<double>()))
-            refuseGoalValue(key, "must be a finite number.");
+            refuseValue(key, "must be a finite number.");
         return value.get<double>();
     default:
         break;
     }
     if (!value.is_string())
-        refuseGoalValue(key, "must be text.");
+        refuseValue(key, "must be text.");
     const std::string text = value.get<std::string>();
     switch (column.kind) {
-    case GoalField::Title: {
-        const QString title = QString::fromStdString(text).trimmed();
-        if (title.isEmpty())
-            refuseGoalValue(key, "must not be empty.");
-        if (title.size() > maximumGoalTitleLength)
-            refuseGoalValue(key, "is too long.");
-        return title.toStdString();
-    }
+    case GoalField::Title:
+        return checkedTitle(key, text, maximumGoalTitleLength);
     case GoalField::Choice:
-        for (std::string_view choice : column.choices)
-            if (choice == text)
-                return text;
-        refuseGoalValue(key, "must be one of " + joinedChoices(column.choices) + ".");
+        return checkedChoice(key, text, column.choices);
     case GoalField::Day:
         if (std::optional<std::string> day = calendarDay(text))
             return *day;
-        refuseGoalValue(key, "must be a calendar date (YYYY-MM-DD).");
+        refuseValue(key, "must be a calendar date (YYYY-MM-DD).");
     case GoalField::GoalId: {
         const std::optional<std::string> id = uuidValue(value, key);
         if (!id)
-            refuseGoalValue(key, "must be a goal id.");
+            refuseValue(key, "must be a goal id.");
         return *id;
     }
     default:
@@ -156,7 +133,7 @@ void requireParent(WriteScope &write, const std::string &goalId, const std::stri
     for (std::optional<std::string> at = parentId; at && seen.insert(*at).second;
          at = parentGoalOf(write.database(), write.userId(), *at))
         if (*at == goalId)
-            refuseGoalValue("parent_goal_id", "must not be the goal itself or one of its sub-goals.");
+            refuseValue("parent_goal_id", "must not be the goal itself or one of its sub-goals.");
 }
 
 void applyGoalFields(WriteScope &write, const std::string &goalId,
@@ -338,7 +315,7 @@ void addProgress(const Call &call)
     const RequestBody body = call.body();
     const Json &value = body.value("value");
     if (!value.is_number() || !std::isfinite(value.get<double>()))
-        refuseGoalValue("value", "must be a number.");
+        refuseValue("value", "must be a number.");
     const std::optional<std::string> note = body.text("note");
     call.reply(call.write([&](WriteScope &write) {
         Database &database = write.database();

@@ -1,12 +1,11 @@
 #include "server/habits/habit_routes.h"
 
 #include "server/habits/habit_records.h"
+#include "server/http/request_body.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
 
 #include <httplib.h>
-
-#include <QString>
 
 #include <array>
 #include <cmath>
@@ -32,19 +31,6 @@ constexpr std::array<std::string_view, 5> scheduleTypes = {
 constexpr std::array<std::string_view, 3> periods = {"day", "week", "month"};
 constexpr std::array<std::string_view, 2> goalDirections = {"at_least", "at_most"};
 constexpr std::array<std::string_view, 2> weekStarts = {"monday", "sunday"};
-
-[[noreturn]] void refuseHabitValue(std::string_view key, std::string_view what)
-{
-    throw RouteError{422, std::string(key) + " " + std::string(what)};
-}
-
-std::string joinedChoices(std::span<const std::string_view> words)
-{
-    std::string out;
-    for (std::string_view word : words)
-        out += (out.empty() ? "" : ", ") + std::string(word);
-    return out;
-}
 
 // A column value as the body gives it, checked: null clears.
 using HabitValue = std::variant<std::nullptr_t, std::string, double, std::int64_t>;
@@ -84,11 +70,11 @@ bool hasDefault(HabitField::Kind kind)
 HabitValue weekdaysValue(const Json &value)
 {
     if (!value.is_array())
-        refuseHabitValue("scheduled_weekdays", "must be a list of weekdays (1 = Monday … 7 = Sunday).");
+        refuseValue("scheduled_weekdays", "must be a list of weekdays (1 = Monday … 7 = Sunday).");
     std::vector<int> days;
     for (const Json &day : value) {
         if (!day.is_number_integer() || day.get<std::int64_t>() < 1 || day.get<std::int64_t>() > 7)
-            refuseHabitValue("scheduled_weekdays", "must be a list of weekdays (1 = Monday … 7 = Sunday).");
+            refuseValue("scheduled_weekdays", "must be a list of weekdays (1 = Monday … 7 = Sunday).");
         days.push_back(day.get<int>());
     }
     std::sort(days.begin(), days.end());
@@ -105,15 +91,15 @@ HabitValue habitValue(const HabitField &column, const Json &value)
     if (value.is_null()) {
         switch (column.kind) {
         case HabitField::Title:
-            refuseHabitValue(key, "must not be empty.");
+            refuseValue(key, "must not be empty.");
         case HabitField::Choice:
-            refuseHabitValue(key, "must be one of " + joinedChoices(column.choices) + ".");
+            refuseValue(key, "must be one of " + joinedChoices(column.choices) + ".");
         case HabitField::Target:
-            refuseHabitValue(key, "must be a number of at least 0.");
+            refuseValue(key, "must be a number of at least 0.");
         case HabitField::Flag:
-            refuseHabitValue(key, "must be true or false.");
+            refuseValue(key, "must be true or false.");
         case HabitField::Order:
-            refuseHabitValue(key, "must be a whole number.");
+            refuseValue(key, "must be a whole number.");
         default:
             return nullptr;
         }
@@ -121,20 +107,20 @@ HabitValue habitValue(const HabitField &column, const Json &value)
     switch (column.kind) {
     case HabitField::Target:
         if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
-            refuseHabitValue(key, "must be a number of at least 0.");
+            refuseValue(key, "must be a number of at least 0.");
         return value.get<double>();
     case HabitField::Interval:
         if (!value.is_number_integer() || value.get<std::int64_t>() < 1
             || value.get<std::int64_t>() > longestInterval)
-            refuseHabitValue(key, "must be a whole number of days from 1 to 3650.");
+            refuseValue(key, "must be a whole number of days from 1 to 3650.");
         return value.get<std::int64_t>();
     case HabitField::Flag:
         if (!value.is_boolean())
-            refuseHabitValue(key, "must be true or false.");
+            refuseValue(key, "must be true or false.");
         return std::int64_t(value.get<bool>() ? 1 : 0);
     case HabitField::Order:
         if (!value.is_number_integer())
-            refuseHabitValue(key, "must be a whole number.");
+            refuseValue(key, "must be a whole number.");
         return value.get<std::int64_t>();
     case HabitField::Weekdays:
         return weekdaysValue(value);
@@ -142,22 +128,13 @@ HabitValue habitValue(const HabitField &column, const Json &value)
         break;
     }
     if (!value.is_string())
-        refuseHabitValue(key, "must be text.");
+        refuseValue(key, "must be text.");
     const std::string text = value.get<std::string>();
     switch (column.kind) {
-    case HabitField::Title: {
-        const QString title = QString::fromStdString(text).trimmed();
-        if (title.isEmpty())
-            refuseHabitValue(key, "must not be empty.");
-        if (title.size() > maximumHabitTitleLength)
-            refuseHabitValue(key, "is too long.");
-        return title.toStdString();
-    }
+    case HabitField::Title:
+        return checkedTitle(key, text, maximumHabitTitleLength);
     case HabitField::Choice:
-        for (std::string_view choice : column.choices)
-            if (choice == text)
-                return text;
-        refuseHabitValue(key, "must be one of " + joinedChoices(column.choices) + ".");
+        return checkedChoice(key, text, column.choices);
     default:
         return text;
     }
@@ -422,9 +399,9 @@ void checkIn(const Call &call)
     const RequestBody body = call.body();
     const Json &value = body.value("value");
     if (!value.is_null() && (!value.is_number() || !std::isfinite(value.get<double>())))
-        refuseHabitValue("value", "must be a number.");
+        refuseValue("value", "must be a number.");
     if (value.is_number() && value.get<double>() <= 0)
-        refuseHabitValue("value", "must be greater than 0.");
+        refuseValue("value", "must be greater than 0.");
     const double amount = value.is_number() ? value.get<double>() : 1.0;
     const std::optional<std::string> note = body.text("note");
     const std::optional<std::string> date = body.text("date");
@@ -628,7 +605,7 @@ void addReminder(const Call &call)
     const std::string habitId = call.pathUuid();
     const std::optional<std::string> time = reminderTime(call.body().value("remind_at"));
     if (!time)
-        refuseHabitValue("remind_at", "must be a time of day (HH:MM).");
+        refuseValue("remind_at", "must be a time of day (HH:MM).");
     int status = 201;
     const Json reply = call.write([&](WriteScope &write) {
         Database &database = write.database();

@@ -5,6 +5,8 @@
 
 #include <httplib.h>
 
+#include <QString>
+
 #include <algorithm>
 
 namespace server {
@@ -135,6 +137,37 @@ std::optional<std::string> RequestBody::choice(std::string_view key,
         refuseField(key, "must be one of " + allowed + ".");
     }
     return chosen;
+}
+
+void refuseValue(std::string_view key, std::string_view what)
+{
+    throw RouteError{422, std::string(key) + " " + std::string(what)};
+}
+
+std::string joinedChoices(std::span<const std::string_view> words)
+{
+    std::string out;
+    for (std::string_view word : words)
+        out += (out.empty() ? "" : ", ") + std::string(word);
+    return out;
+}
+
+std::string checkedTitle(std::string_view key, const std::string &text, std::int64_t maximum)
+{
+    const QString title = QString::fromStdString(text).trimmed();
+    if (title.isEmpty())
+        refuseValue(key, "must not be empty.");
+    if (title.size() > maximum)
+        refuseValue(key, "is too long.");
+    return title.toStdString();
+}
+
+std::string checkedChoice(std::string_view key, const std::string &text, std::span<const std::string_view> choices)
+{
+    for (std::string_view choice : choices)
+        if (choice == text)
+            return text;
+    refuseValue(key, "must be one of " + joinedChoices(choices) + ".");
 }
 
 std::optional<bool> RequestBody::boolean(std::string_view key) const

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <limits>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,6 +29,19 @@ struct TextUpdate final {
 
 // Throws 400 "<key> <what>", for example ("name", "is too long.").
 [[noreturn]] void refuseField(std::string_view key, std::string_view what);
+
+// Throws 422 "<key> <what>": a well-formed value the record cannot take.
+[[noreturn]] void refuseValue(std::string_view key, std::string_view what);
+
+// "a, b, c", for the message of a refused choice.
+[[nodiscard]] std::string joinedChoices(std::span<const std::string_view> words);
+
+// A record's title: trimmed, never empty, at most `maximum` characters; else 422.
+[[nodiscard]] std::string checkedTitle(std::string_view key, const std::string &text, std::int64_t maximum);
+
+// The text when it is one of `choices`; else 422 naming them.
+[[nodiscard]] std::string checkedChoice(std::string_view key, const std::string &text,
+                                        std::span<const std::string_view> choices);
 
 // One value read as what it must be (a member, a list item); null reads as none.
 [[nodiscard]] std::optional<std::string> textValue(const Json &value, std::string_view key);
