@@ -42,6 +42,7 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     options.placeholder = m_inputs.placeholder;
     options.pagePadding = basePadding();
     options.onMentionsChanged = m_inputs.onMentionsChanged;
+    options.onMentionTapped = m_inputs.onMentionTapped;
     options.onChanged = [this] { contentChanged(); };
     m_editor = new BlockEditorView(m_inputs.controller, std::move(options));
     column->addWidget(m_editor, m_inputs.mode == EditorMode::full && !m_inputs.readOnly ? 1 : 0);

@@ -40,6 +40,7 @@ public:
         QString entityId;
         std::function<void()> onChanged;
         std::function<void(const QList<mention_text::MentionSpan> &)> onMentionsChanged;
+        std::function<void(const mention_text::MentionSpan &)> onMentionTapped; // opens the item
         std::optional<QMarginsF> pagePadding;
         QWidget *header = nullptr; // taken over; above the first block
         QWidget *footer = nullptr; // taken over; below the last block

@@ -1,5 +1,6 @@
 #include "app/features/note_detail/ui/note_detail_panel.h"
 
+#include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -176,6 +177,9 @@ void NoteDetailPanel::build(const Note &note)
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };
+    inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
+        entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
+    };
     inputs.pagePadding = QMarginsF(16, 0, 16, 0);
     m_editor = new editor::NoteEditorView(std::move(inputs));
     m_editor->setObjectName(QStringLiteral("notePanelEditor"));

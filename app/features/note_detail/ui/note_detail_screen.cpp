@@ -1,5 +1,6 @@
 #include "app/features/note_detail/ui/note_detail_screen.h"
 
+#include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -330,6 +331,9 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };
+    inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
+        entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
+    };
     const qreal side = isWide() ? 24 : 16;
     inputs.pagePadding = QMarginsF(side, 0, side, 0);
     inputs.header = header;

@@ -1,5 +1,6 @@
 #include "app/features/notes/ui/daily_note_view.h"
 
+#include "app/components/entities/ui/open_entity.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_view.h"
@@ -129,6 +130,9 @@ void DailyNoteView::bind(const Note &note)
     editor::BlockEditorView::Options editorOptions;
     editorOptions.placeholder = QStringLiteral("Start today's note…");
     editorOptions.onChanged = [this] { m_session->markEdited(); };
+    editorOptions.onMentionTapped = [this](const mention_text::MentionSpan &span) {
+        entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
+    };
     m_editor = new editor::BlockEditorView(binding->controller, std::move(editorOptions));
     m_editor->setObjectName(QStringLiteral("dailyNoteEditor"));
     m_editor->installEventFilter(this);
