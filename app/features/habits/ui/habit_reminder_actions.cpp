@@ -3,6 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/schedule/ui/time_dial.h"
 #include "app/core/api/api_error.h"
+#include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_units.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -27,10 +28,13 @@ QCoro::Task<> addHabitReminder(toolkit::state::Container &container, QWidget *co
 {
     if (!pick)
         pick = [](QWidget *at, schedule::TimeOfDay initial) { return schedule::pickTime(at, initial); };
-    const QPointer<QWidget> alive(context);
+    // The container's guard says the state is still there; the anchor only whether the screen that
+    // asked still is (a reminder added from no screen shows its failure anyway).
+    const auto alive = container.notifier(habitMutationsProvider).lifetime();
+    const QPointer<QWidget> anchor(context);
     QCoro::Task<std::optional<schedule::TimeOfDay>> picking = pick(context, schedule::TimeOfDay{9, 0});
     const std::optional<schedule::TimeOfDay> picked = co_await std::move(picking);
-    if (!picked || (context && !alive))
+    if (!picked || !alive || (context && !anchor))
         co_return;
     std::exception_ptr failure;
     try {
@@ -39,15 +43,15 @@ QCoro::Task<> addHabitReminder(toolkit::state::Container &container, QWidget *co
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || api::isOfflineQueuedError(failure) || (context && !alive))
+    if (!alive || !failure || api::isOfflineQueuedError(failure) || (context && !anchor))
         co_return;
     appLog(QStringLiteral("[HabitRemindersNotifier] add reminder failed: ") + toolkit::async::describeException(failure));
     toolkit::state::Container *target = &container;
     const bool placed = context != nullptr;
     feedback::showErrorToast(container, QStringLiteral("Couldn't add that reminder"),
-                             [target, alive, placed, habitId, pick] {
-                                 if (!placed || alive)
-                                     toolkit::async::runDetached(addHabitReminder(*target, alive.data(), habitId, pick),
+                             [target, anchor, placed, habitId, pick] {
+                                 if (!placed || anchor)
+                                     toolkit::async::runDetached(addHabitReminder(*target, anchor.data(), habitId, pick),
                                                                  QStringLiteral("[Habits] add reminder again"));
                              });
 }
@@ -55,6 +59,7 @@ QCoro::Task<> addHabitReminder(toolkit::state::Container &container, QWidget *co
 QCoro::Task<> removeHabitReminder(toolkit::state::Container &container, QString habitId, QString reminderId,
                                   QString timeLabel)
 {
+    const auto alive = container.notifier(habitMutationsProvider).lifetime();
     std::exception_ptr failure;
     try {
         QCoro::Task<> removing = container.notifier(habitRemindersProvider(habitId)).remove(reminderId);
@@ -62,7 +67,7 @@ QCoro::Task<> removeHabitReminder(toolkit::state::Container &container, QString 
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!failure || api::isOfflineQueuedError(failure))
+    if (!alive || !failure || api::isOfflineQueuedError(failure))
         co_return;
     toolkit::state::Container *target = &container;
     feedback::showErrorToast(container, QStringLiteral("Couldn't remove the ") + timeLabel + QStringLiteral(" reminder"),

@@ -21,7 +21,6 @@
 #include "toolkit/router/router.h"
 
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QVBoxLayout>
 
 namespace note_detail {
@@ -108,7 +107,7 @@ QWidget *noteActionsMenuContent(const QList<NoteMenuEntry> &entries, std::functi
 
 QCoro::Task<> runNoteMenuAction(NoteDetailScreen *page, Note note, bool wide)
 {
-    const QPointer<NoteDetailScreen> self(page);
+    const auto alive = page->guard();
     toolkit::state::Container &container = page->container();
     NoteMenuInput input;
     input.note = note;
@@ -134,48 +133,48 @@ QCoro::Task<> runNoteMenuAction(NoteDetailScreen *page, Note note, bool wide)
         },
         overlay::SurfaceIntent::pick, options);
     const overlay::SurfaceResult picked = co_await std::move(showing);
-    if (!self || !picked || !picked->isValid())
+    if (!alive || !picked || !picked->isValid())
         co_return;
-    QCoro::Task<> running = runNoteAction(self, note, picked->toString());
+    QCoro::Task<> running = runNoteAction(page, note, picked->toString());
     co_await std::move(running);
 }
 
 QCoro::Task<> togglePinFromDetail(NoteDetailScreen *page, Note note)
 {
-    const QPointer<NoteDetailScreen> self(page);
+    const auto alive = page->guard();
     toolkit::state::Container *container = &page->container();
     interaction::haptics::selectionClick();
     try {
         QCoro::Task<> pinning = container->notifier(notes::noteMutationsProvider).togglePin(note.id);
         co_await std::move(pinning);
     } catch (...) {
-        if (self)
-            feedback::showOperationError(*container, std::current_exception(), [self, note] {
-                if (self)
-                    toolkit::async::runDetached(togglePinFromDetail(self, note), QStringLiteral("[NoteDetailScreen] pin"));
+        if (alive)
+            feedback::showOperationError(*container, std::current_exception(), [page, alive, note] {
+                if (alive)
+                    toolkit::async::runDetached(togglePinFromDetail(page, note), QStringLiteral("[NoteDetailScreen] pin"));
             });
     }
 }
 
 QCoro::Task<> openNoteInGraph(NoteDetailScreen *page, Note note)
 {
-    const QPointer<NoteDetailScreen> self(page);
+    const auto alive = page->guard();
     QCoro::Task<bool> flushing = page->flushNoteEditor();
     const bool clean = co_await std::move(flushing);
-    if (!clean || !self)
+    if (!clean || !alive)
         co_return;
-    graph::setGraphFocus(self->container(), QStringLiteral("note:") + note.id);
-    if (toolkit::router::Router *router = toolkit::router::routerOf(self))
+    graph::setGraphFocus(page->container(), QStringLiteral("note:") + note.id);
+    if (toolkit::router::Router *router = toolkit::router::routerOf(page))
         router->push(QStringLiteral("/graph"));
 }
 
 QCoro::Task<> runNoteAction(NoteDetailScreen *page, Note note, QString key)
 {
-    const QPointer<NoteDetailScreen> self(page);
+    const auto alive = page->guard();
     toolkit::state::Container *container = &page->container();
-    const auto leave = [self] {
-        if (self)
-            self->leave();
+    const auto leave = [page, alive] {
+        if (alive)
+            page->leave();
     };
     if (key == QStringLiteral("pin")) {
         QCoro::Task<> running = togglePinFromDetail(page, note);
@@ -191,13 +190,13 @@ QCoro::Task<> runNoteAction(NoteDetailScreen *page, Note note, QString key)
     } else if (key == QStringLiteral("version_history")) {
         QCoro::Task<bool> flushing = page->flushNoteEditor();
         const bool clean = co_await std::move(flushing);
-        if (!clean || !self)
+        if (!clean || !alive)
             co_return;
         QCoro::Task<bool> showing =
-            task_detail::showVersionHistory(self, *container, models::VersionEntityType::note, note.id);
+            task_detail::showVersionHistory(page, *container, models::VersionEntityType::note, note.id);
         const bool restored = co_await std::move(showing);
-        if (restored && self)
-            self->reloadAfterRestore();
+        if (restored && alive)
+            page->reloadAfterRestore();
     } else if (key == QStringLiteral("page_width")) {
         page->toggleEditorWidth();
     } else if (key == QStringLiteral("copy")) {
@@ -205,14 +204,14 @@ QCoro::Task<> runNoteAction(NoteDetailScreen *page, Note note, QString key)
     } else if (key == QStringLiteral("move")) {
         QCoro::Task<bool> flushing = page->flushNoteEditor();
         const bool clean = co_await std::move(flushing);
-        if (!clean || !self)
+        if (!clean || !alive)
             co_return;
-        const Note moving = newestOf(self, note);
-        QCoro::Task<std::optional<models::MoveDestination>> picking = task_actions::showMoveToMenu(self, *container);
+        const Note moving = newestOf(page, note);
+        QCoro::Task<std::optional<models::MoveDestination>> picking = task_actions::showMoveToMenu(page, *container);
         const std::optional<models::MoveDestination> target = co_await std::move(picking);
-        if (!target || !self)
+        if (!target || !alive)
             co_return;
-        QCoro::Task<> running = feedback::ErrorSnackbar::guard(self, *container, [container, moving, target] {
+        QCoro::Task<> running = feedback::ErrorSnackbar::guard(page, *container, [container, moving, target] {
             notes::NoteMutations &mutations = container->notifier(notes::noteMutationsProvider);
             if (target->areaId && !target->projectId)
                 return mutations.moveToArea(moving, *target->areaId);
@@ -229,9 +228,9 @@ QCoro::Task<> runNoteAction(NoteDetailScreen *page, Note note, QString key)
         // What is typed reaches the server before the note goes, so its Undo brings it back whole.
         QCoro::Task<bool> flushing = page->flushNoteEditor();
         const bool clean = co_await std::move(flushing);
-        if (!clean || !self)
+        if (!clean || !alive)
             co_return;
-        QCoro::Task<> running = task_lists::deleteNoteFromCard(self, *container, newestOf(self, note), leave);
+        QCoro::Task<> running = task_lists::deleteNoteFromCard(page, *container, newestOf(page, note), leave);
         co_await std::move(running);
     }
 }

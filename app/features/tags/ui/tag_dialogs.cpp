@@ -24,7 +24,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPainter>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -227,21 +226,23 @@ QCoro::Task<> openTagEditDialog(QWidget *screen, ts::Container &container, Tag t
 
 QCoro::Task<bool> deleteTagWithConfirmation(QWidget *screen, ts::Container &container, Tag tag)
 {
-    QPointer<QWidget> shown = screen;
+    const auto alive = container.notifier(tagMutationsProvider).lifetime();
     auto asking = overlay::showConfirmDialog(screen, QStringLiteral("Delete tag"), deleteImpactText(tag),
                                              QStringLiteral("Delete"), true);
     const bool confirmed = co_await std::move(asking);
-    if (!confirmed || !shown)
+    if (!confirmed || !alive)
         co_return false;
     QStringList itemKeys;
     try {
         auto deleting = container.notifier(tagMutationsProvider).deleteTag(tag.id);
         itemKeys = co_await std::move(deleting);
     } catch (...) {
-        if (shown)
+        if (alive)
             feedback::showOperationError(container, std::current_exception());
         co_return false;
     }
+    if (!alive)
+        co_return true;
     ts::Container *target = &container;
     container.notifier(feedback::currentToastProvider)
         .present(feedback::ToastMessage(
