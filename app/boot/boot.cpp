@@ -206,14 +206,16 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     auth::SessionServices session;
     session.prefs = &prefs;
     // Reminders ring through the window's notification service, which outlives its units.
-    session.sync.createReminders = [notifications = runtime->notifications.get()](core::sync::ContainerAccess access) {
-        return std::make_unique<reminders::ReminderScheduler>(
-            std::move(access), [notifications](const QString &title, const QString &body) {
-                if (notifications)
-                    toolkit::async::runDetached(notifications->show(title, body),
-                                                QStringLiteral("[Reminders] notification"));
-            });
+    session.sync.createReminders = [notifications = runtime->notifications.get(),
+                                    prefs = &prefs](core::sync::ContainerAccess access) {
+        return std::make_unique<reminders::ReminderScheduler>(std::move(access), notifications, prefs);
     };
+    if (runtime->notifications) {
+        desktop::NotificationService *service = runtime->notifications.get();
+        container.notifier(tasks::taskReminderServiceProvider)
+            .use(std::shared_ptr<tasks::TaskReminderService>(service, [](tasks::TaskReminderService *) {}));
+        container.notifier(desktop::notificationPermissionsProvider).use(desktop::permissionsOf(*service));
+    }
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;
     runtime->session = auth::wireSession(container, std::move(session));
