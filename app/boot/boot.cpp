@@ -17,6 +17,7 @@
 #include "toolkit/async/detached.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/window_setup/window_setup_module.h"
 #include "app/features/secondary_windows/state/secondary_windows.h"
@@ -215,6 +216,16 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
         container.notifier(tasks::taskReminderServiceProvider)
             .use(std::shared_ptr<tasks::TaskReminderService>(service, [](tasks::TaskReminderService *) {}));
         container.notifier(desktop::notificationPermissionsProvider).use(desktop::permissionsOf(*service));
+        container.notifier(reminders::notificationServiceProvider).use(service);
+        // A reminder the server pushes is shown here unless this run already has it.
+        session.sync.pendingReminderKeys = [service] { return service->scheduledTaskKeys(); };
+        session.sync.remindersSuppressed = [] { return reminders::PushMessagingService::pushActive(); };
+        session.sync.showNotification = [service](QString title, std::optional<QString> body, QString entityId,
+                                                  QString key) {
+            toolkit::async::runDetached(service->show(std::move(title), body.value_or(QString()), std::move(key),
+                                                      std::move(entityId)),
+                                        QStringLiteral("[Reminders] pushed reminder"));
+        };
     }
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;

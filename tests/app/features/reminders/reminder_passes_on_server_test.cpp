@@ -3,6 +3,7 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/desktop/state/notification_service.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "plugins/notifications/notifications_channel.h"
 #include "tests/app/features/tasks/task_test_support.h"
@@ -158,6 +159,49 @@ TEST_F(ReminderPassesOnServer, TheHabitPassFollowsTrackingAndSignIn)
     setSignedIn(false);
     runTask(m_scheduler->rescheduleAll(false));
     EXPECT_TRUE(pending().empty()) << "signed out, the habit reminders go";
+}
+
+TEST(NotificationRoutes, EachPayloadOpensItsScreen)
+{
+    struct Case {
+        const char *payload;
+        const char *route;
+    };
+    const Case cases[] = {{"t1", "/tasks/t1"},           {"habit:h1", "/habits/h1"}, {"event:e1_10", "/calendar"},
+                          {"note:n1", "/tasks/n1"},      {":odd", "/tasks/:odd"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(reminders::notificationRoute(QString::fromLatin1(c.payload)), QString::fromLatin1(c.route)) << c.payload;
+}
+
+TEST_F(ReminderPassesOnServer, ButtonsCompleteOrSnoozeAndTapsOpenTheirItem)
+{
+    QStringList routes;
+    reminders::NotificationHandler handler(window(), *m_service, [&](const QString &route) { routes << route; });
+    handler.attach();
+    const models::Task snoozed = makeServerTask(QStringLiteral("Stretch"), Json{{"description", "Five minutes"}});
+    const models::Task done = makeServerTask(QStringLiteral("Water plants"));
+    (void)activeTasks();
+
+    runTask(handler.handleAction({QStringLiteral("SNOOZE_15_MIN|") + snoozed.id, QString()}));
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].kind, desktop::ScheduledKind::snooze);
+    EXPECT_EQ(pending()[0].body, QStringLiteral("Five minutes"));
+    EXPECT_EQ(pending()[0].fireAt.millisecondsSinceEpoch(), m_time.now().addSeconds(15 * 60).millisecondsSinceEpoch());
+    runTask(m_scheduler->rescheduleTaskReminders());
+    EXPECT_EQ(pending().size(), 1u) << "the next task pass leaves the snooze";
+
+    runTask(handler.handleAction({QStringLiteral("SNOOZE_2_HOURS|") + done.id, QString()}));
+    runTask(handler.handleAction({QStringLiteral("SNOOZE_1_HOUR|missing|id"), QString()}));
+    EXPECT_EQ(pending().size(), 1u) << "an unknown action and a task that is gone schedule nothing";
+
+    runTask(handler.handleAction({QStringLiteral("COMPLETE_TASK|") + done.id, QString()}));
+    ASSERT_TRUE(waitUntil([&] { return !send("GET", "/tasks/" + done.id)["completed_at"].is_null(); }));
+
+    m_service->setHandlers({}, {});
+    handler.attach();
+    handler.openTarget({QString(), QStringLiteral("habit:h9")});
+    handler.openTarget({QString(), QString()});
+    EXPECT_EQ(routes, QStringList{QStringLiteral("/habits/h9")}) << "an alert for several tasks opens nothing";
 }
 
 } // namespace reminder_passes_test
