@@ -65,6 +65,11 @@ public slots:
         Q_UNUSED(reason);
         m_plugin->closed(id);
     }
+    void prepareForSleep(bool sleeping)
+    {
+        if (!sleeping)
+            m_plugin->woke();
+    }
     void ownerChanged(const QString &, const QString &, const QString &owner)
     {
         if (owner.isEmpty())
@@ -77,12 +82,19 @@ private:
     NotificationsPlugin *m_plugin;
 };
 
-NotificationsPlugin::NotificationsPlugin(toolkit::engine::BinaryMessenger *messenger, QDBusConnection bus)
+NotificationsPlugin::NotificationsPlugin(toolkit::engine::BinaryMessenger *messenger, QDBusConnection bus,
+                                         std::optional<QDBusConnection> systemBus)
     : m_channel(messenger, QString::fromLatin1(kChannel)),
       m_events(messenger, QString::fromLatin1(kEventChannel)),
       m_bus(std::move(bus)),
+      m_systemBus(std::move(systemBus)),
       m_receiver(std::make_unique<BusReceiver>(this))
 {
+    // What came due while the machine slept is caught up at once rather than at the next minute.
+    if (m_systemBus && m_systemBus->isConnected())
+        m_systemBus->connect(QStringLiteral("org.freedesktop.login1"), QStringLiteral("/org/freedesktop/login1"),
+                             QStringLiteral("org.freedesktop.login1.Manager"), QStringLiteral("PrepareForSleep"),
+                             m_receiver.get(), SLOT(prepareForSleep(bool)));
     if (m_bus.isConnected()) {
         m_bus.connect(QString(), QString::fromLatin1(kPath), QString::fromLatin1(kInterface),
                       QStringLiteral("ActionInvoked"), m_receiver.get(), SLOT(actionInvoked(uint, QString)));
@@ -230,6 +242,11 @@ void NotificationsPlugin::actionInvoked(uint serverId, const QString &key)
                           [](const toolkit::engine::MethodResponse &) {});
 }
 
+void NotificationsPlugin::woke()
+{
+    m_events.invokeMethod(QStringLiteral("onWake"), EncodableValue(), [](const toolkit::engine::MethodResponse &) {});
+}
+
 void NotificationsPlugin::closed(uint serverId)
 {
     if (const std::optional<qint64> id = ourId(serverId))
@@ -238,7 +255,8 @@ void NotificationsPlugin::closed(uint serverId)
 
 void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar)
 {
-    registrar->addPlugin(std::make_unique<NotificationsPlugin>(registrar->messenger(), QDBusConnection::sessionBus()));
+    registrar->addPlugin(std::make_unique<NotificationsPlugin>(registrar->messenger(), QDBusConnection::sessionBus(),
+                                                              QDBusConnection::systemBus()));
 }
 
 } // namespace plugins::notifications

@@ -11,6 +11,7 @@
 // Calls to the application on kEventChannel:
 //   "onResponse" {"id", "actionId" (empty for a tap), "payload"}
 //   "onAvailability" {"available"}
+//   "onWake" when the machine woke from sleep (logind on the system bus)
 
 #include "plugins/notifications/notifications_channel.h"
 #include "toolkit/engine/method_channel.h"
@@ -40,7 +41,8 @@ class BusReceiver;
 
 class NotificationsPlugin final : public toolkit::engine::Plugin {
 public:
-    NotificationsPlugin(toolkit::engine::BinaryMessenger *messenger, QDBusConnection bus);
+    NotificationsPlugin(toolkit::engine::BinaryMessenger *messenger, QDBusConnection bus,
+                        std::optional<QDBusConnection> systemBus = std::nullopt);
     ~NotificationsPlugin() override;
 
     [[nodiscard]] bool available() const { return m_available; }
@@ -59,11 +61,13 @@ private:
     void close(qint64 id);
     void actionInvoked(uint serverId, const QString &key);
     void closed(uint serverId);
+    void woke();
     [[nodiscard]] std::optional<qint64> ourId(uint serverId) const;
 
     toolkit::engine::MethodChannel m_channel;
     toolkit::engine::MethodChannel m_events;
     QDBusConnection m_bus;
+    std::optional<QDBusConnection> m_systemBus;
     std::unique_ptr<BusReceiver> m_receiver;
     QString m_appName = QStringLiteral("Varnoset");
     QString m_icon;

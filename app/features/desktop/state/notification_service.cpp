@@ -71,6 +71,8 @@ NotificationService::NotificationService(toolkit::engine::BinaryMessenger *messe
         };
         if (call.method == QLatin1String("onResponse")) {
             respond(NotificationResponse{text("actionId"), text("payload")});
+        } else if (call.method == QLatin1String("onWake")) {
+            wake();
         } else if (call.method == QLatin1String("onAvailability")) {
             const auto it = map.find(EncodableValue("available"));
             m_reachable = it != map.end() && it->second.toBool();

@@ -6,6 +6,7 @@
 #include "tests/support/fake_notification_server.h"
 #include "tests/support/private_dbus.h"
 
+#include <QDBusMessage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -25,8 +26,11 @@ protected:
         ASSERT_TRUE(m_bus.started());
         ASSERT_TRUE(m_folder.isValid());
         m_server = std::make_unique<testing_support::FakeNotificationServer>(m_bus.connect(QStringLiteral("server")));
-        m_plugin = std::make_unique<plugins::notifications::NotificationsPlugin>(&m_messenger,
-                                                                                 m_bus.connect(QStringLiteral("app")));
+        ASSERT_TRUE(m_system.started());
+        m_logind = m_system.connect(QStringLiteral("logind"));
+        ASSERT_TRUE(m_logind.registerService(QStringLiteral("org.freedesktop.login1")));
+        m_plugin = std::make_unique<plugins::notifications::NotificationsPlugin>(
+            &m_messenger, m_bus.connect(QStringLiteral("app")), m_system.connect(QStringLiteral("app-system")));
         startService();
     }
     void startService()
@@ -53,6 +57,9 @@ protected:
 
     toolkit::time::FakeTime m_time;
     testing_support::PrivateDbus m_bus;
+    // Stands for the system bus, where logind says the machine woke.
+    testing_support::PrivateDbus m_system;
+    QDBusConnection m_logind{QString()};
     QTemporaryDir m_folder;
     toolkit::engine::BinaryMessenger m_messenger;
     std::unique_ptr<testing_support::FakeNotificationServer> m_server;
@@ -138,16 +145,19 @@ TEST_F(NotificationServiceTest, TheScheduleOutlivesARestartInAnOwnerOnlyFile)
 
 TEST_F(NotificationServiceTest, AfterASuspendALittleLateFiresAndLongLateIsDropped)
 {
-    runTask(m_service->scheduleHabitReminder(QStringLiteral("Soon"), QStringLiteral("a"), m_time.now().addSeconds(600), 1));
     runTask(m_service->scheduleHabitReminder(QStringLiteral("Long ago"), QStringLiteral("b"), m_time.now().addSeconds(60), 2));
-    // The wall clock jumps two hours while the timers slept.
-    m_time.setNow(m_time.now().addSeconds(2 * 3600 - 300 + 600));
-    runTask(m_service->scheduleHabitReminder(QStringLiteral("Late"), QStringLiteral("c"), m_time.now().addSeconds(10), 3));
-    m_time.setNow(m_time.now().addSeconds(5 * 60 + 10));
-    m_service->wake();
+    runTask(m_service->scheduleHabitReminder(QStringLiteral("Late"), QStringLiteral("c"), m_time.now().addSeconds(7200 - 300), 3));
+    runTask(m_service->scheduleHabitReminder(QStringLiteral("Later"), QStringLiteral("d"), m_time.now().addSeconds(7200 + 60), 4));
+    // The wall clock jumps two hours while the timers slept, then logind says the machine woke.
+    m_time.setNow(m_time.now().addSeconds(7200));
+    QDBusMessage woke = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                                   QStringLiteral("org.freedesktop.login1.Manager"),
+                                                   QStringLiteral("PrepareForSleep"));
+    woke << false;
+    ASSERT_TRUE(m_logind.send(woke));
     ASSERT_TRUE(waitUntil([&] { return m_server->notified().size() == 1; }));
-    EXPECT_EQ(m_server->notified()[0].summary, QStringLiteral("Late"));
-    EXPECT_TRUE(pendingIds().isEmpty());
+    EXPECT_EQ(m_server->notified()[0].summary, QStringLiteral("Late")) << "five minutes late fires, two hours late is dropped";
+    EXPECT_EQ(pendingIds(), QList<int>{4});
 }
 
 TEST_F(NotificationServiceTest, TapsAndButtonsReachTheirHandlers)
