@@ -13,6 +13,7 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/offline_queue_service.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/auth/state/auth_environment.h"
 #include "app/features/auth/state/session_wiring.h"
 #include "toolkit/async/detached.h"
 #include "app/features/desktop/state/desktop_services.h"
@@ -230,6 +231,11 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;
     runtime->session = auth::wireSession(container, std::move(session));
+    if (desktop::NotificationService *service = runtime->notifications.get()) {
+        auth::AuthEnvironment environment = *container.read(auth::authEnvironmentProvider);
+        environment.hooks.onSignOut.push_back([service] { return service->cancelForSignOut(); });
+        container.notifier(auth::authEnvironmentProvider).set(std::move(environment));
+    }
     // Sign-out and quit close the secondary windows through it.
     container.notifier(secondary_windows::windowSetProvider)
         .use(std::make_shared<platform::MultiWindow>(engine->messenger()));

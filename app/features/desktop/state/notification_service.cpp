@@ -228,6 +228,13 @@ QCoro::Task<> NotificationService::cancelEventReminders()
     co_await std::move(cancelling);
 }
 
+QCoro::Task<> NotificationService::cancelForSignOut()
+{
+    QCoro::Task<> cancelling = cancelWhere([](const QString &) { return true; });
+    co_await std::move(cancelling);
+    m_scheduledTaskKeys.clear();
+}
+
 QCoro::Task<> NotificationService::cancelId(int id)
 {
     if (!m_hasPlugin)

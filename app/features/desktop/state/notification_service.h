@@ -73,6 +73,8 @@ public:
     QCoro::Task<> cancelHabitReminders();
     QCoro::Task<> cancelEventReminders();
     QCoro::Task<> cancelId(int id);
+    // Sign-out: every reminder of the one who leaves goes, snoozes and event reminders too.
+    QCoro::Task<> cancelForSignOut();
     [[nodiscard]] QList<PendingNotification> pendingNotificationRequests() const;
     [[nodiscard]] const QSet<QString> &scheduledTaskKeys() const { return m_scheduledTaskKeys; }
     [[nodiscard]] NotificationPermissionStatus permissionState() const;

@@ -119,6 +119,13 @@ TEST_F(NotificationServiceTest, EachCancelTakesItsOwnKind)
     runTask(m_service->cancelHabitReminders());
     runTask(m_service->cancelEventReminders());
     EXPECT_EQ(pendingIds(), QList<int>{notificationIdOf(QStringLiteral("other_0"))});
+
+    // Signing out leaves nothing of the user behind.
+    scheduleAll();
+    runTask(m_service->rescheduleTaskReminder(QStringLiteral("snz"), QStringLiteral("S"), std::nullopt, std::chrono::minutes(15)));
+    runTask(m_service->cancelForSignOut());
+    EXPECT_TRUE(pendingIds().isEmpty());
+    EXPECT_TRUE(m_service->scheduledTaskKeys().isEmpty());
 }
 
 TEST_F(NotificationServiceTest, TheScheduleOutlivesARestartInAnOwnerOnlyFile)
