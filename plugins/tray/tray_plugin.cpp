@@ -3,6 +3,8 @@
 #include "toolkit/log/log.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFile>
 #include <QDBusAbstractAdaptor>
 #include <QDBusArgument>
 #include <QDBusConnectionInterface>
@@ -478,7 +480,12 @@ TrayPlugin::TrayPlugin(toolkit::engine::BinaryMessenger *messenger, std::optiona
             return;
         }
         if (call.method == QLatin1String("setIcon")) {
-            QImageReader reader(text("path"));
+            // A relative path is an asset: the program's resources first, then beside the program.
+            QString path = text("path");
+            if (QDir::isRelativePath(path))
+                path = QFile::exists(QStringLiteral(":/") + path) ? QStringLiteral(":/") + path
+                                                                  : QCoreApplication::applicationDirPath() + QLatin1Char('/') + path;
+            QImageReader reader(path);
             // A .ico holds several sizes: the largest is scaled down for each.
             QImage best;
             for (int i = 0; i < qMax(1, reader.imageCount()); ++i) {
