@@ -34,7 +34,8 @@ void printFigure(const char *what, std::vector<double> ms, double targetMs)
                 p90, ms.back(), targetMs, p90 < targetMs ? "met at p90" : "NOT met");
 }
 
-QStringList titles(int count)
+// Distinct per `run`, so that no layout is kept from an earlier run.
+QStringList titles(int count, int run = 0)
 {
     static const char *const kinds[] = {"person", "task", "note", "project", "organization"};
     QStringList out;
@@ -42,7 +43,7 @@ QStringList titles(int count)
         QString title = QStringLiteral("Follow up %1 with ").arg(i);
         for (int m = 0; m <= i % 3; ++m)
             title += QStringLiteral("[@Name %1-%2](%3:id%1%2) and ").arg(i).arg(m).arg(QLatin1String(kinds[(i + m) % 5]));
-        title += QStringLiteral("the notes from the meeting");
+        title += QStringLiteral("the notes from meeting %1").arg(run);
         out.append(title);
     }
     return out;
@@ -65,18 +66,33 @@ void printTitles()
     paintRows(image, rows, 0, 40); // the fonts and glyph caches warm
     std::vector<double> all;
     std::vector<double> frame;
-    for (int run = 0; run < 20; ++run) {
+    for (int run = 1; run <= 20; ++run) {
+        const QStringList cold = titles(1000, run);
         bench_timings::CpuTimer timer;
         timer.start();
-        paintRows(image, rows, 0, 1000);
+        paintRows(image, cold, 0, 1000);
         all.push_back(timer.ms());
     }
+    paintRows(image, rows, 0, 1000); // every row laid out once, as a list scrolled through
     for (int run = 0; run < 200; ++run) {
         bench_timings::CpuTimer timer;
         timer.start();
         paintRows(image, rows, (run * 37) % 960, 40);
         frame.push_back(timer.ms());
     }
+    std::vector<double> base;
+    for (int run = 0; run < 200; ++run) {
+        bench_timings::CpuTimer timer;
+        timer.start();
+        QPainter p(&image);
+        p.setFont(kStyle.font());
+        for (int i = 0; i < 40; ++i)
+            p.drawText(QPointF(8, i * kRowHeight + 16), rows.at((run * 37) % 960 + i));
+        base.push_back(timer.ms());
+    }
+    std::sort(base.begin(), base.end());
+    std::printf("for comparison, QPainter::drawText of the same 40 titles as plain text: median %.3f ms\n",
+                base[base.size() / 2]);
     printFigure("1,000 titles with 1-3 mentions laid out and painted", all, 8);
     printFigure("a scroll frame of 40 titles, warm", frame, 1);
 }

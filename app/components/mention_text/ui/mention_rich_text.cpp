@@ -7,6 +7,7 @@
 #include "app/components/quick_find/state/entity_kinds.h"
 #include "app/components/theme/ui/app_colors.h"
 
+#include <QCache>
 #include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
@@ -39,12 +40,21 @@ QFont pillFont(const theme::TextStyle &style, bool matched)
     return font;
 }
 
-qreal labelWidth(const QString &label, const QList<MatchRange> &matches, const theme::TextStyle &style)
+// The label's runs, shaped once; the width they take.
+qreal shapeLabel(MentionPillBox &pill, const theme::TextStyle &style)
 {
-    qreal width = 0;
-    for (const quick_find::TextSpan &piece : quick_find::buildHighlightedSpans(label, matches))
-        width += QFontMetricsF(pillFont(style, piece.matched)).horizontalAdvance(piece.text);
-    return width;
+    const QFont plain = pillFont(style, false);
+    const QFont bold = pillFont(style, true);
+    qreal x = 0;
+    for (const quick_find::TextSpan &piece : quick_find::buildHighlightedSpans(pill.label, pill.matches)) {
+        QStaticText text(piece.text);
+        text.setTextFormat(Qt::PlainText);
+        text.setPerformanceHint(QStaticText::AggressiveCaching);
+        text.prepare(QTransform(), piece.matched ? bold : plain);
+        pill.runs.append({text, piece.matched, x});
+        x += text.size().width();
+    }
+    return x;
 }
 
 // One piece of the text in order: plain text, or a link standing as its pill.
@@ -138,7 +148,8 @@ MentionRichLayout::MentionRichLayout(const QString &text, const theme::TextStyle
     for (const Segment &segment : segments) {
         const QList<MatchRange> matches = sliceMatchRanges(m_matches, displayAt, segment.display.size());
         if (segment.span) {
-            const qreal pill = labelWidth(segment.display, matches, style) + 2 * kPillPadding;
+            MentionPillBox box{*segment.span, segment.display, {}, matches, {}};
+            const qreal pill = shapeLabel(box, style) + 2 * kPillPadding;
             QTextCharFormat format;
             format.setForeground(Qt::transparent);
             format.setFontLetterSpacingType(QFont::AbsoluteSpacing);
@@ -146,7 +157,7 @@ MentionRichLayout::MentionRichLayout(const QString &text, const theme::TextStyle
             format.setFontLetterSpacing(std::ceil(pill - metrics.horizontalAdvance(kPlaceholder)));
             formats.append({int(laid.size()), 1, format});
             pillAt.append(laid.size());
-            m_pills.append({*segment.span, segment.display, {}, matches});
+            m_pills.append(std::move(box));
             laid += kPlaceholder;
         } else {
             QTextCharFormat bold;
@@ -255,6 +266,9 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
     m_layout->draw(&p, origin);
     p.setRenderHint(QPainter::Antialiasing);
     const qreal ascent = QFontMetricsF(m_style.font()).ascent();
+    const QFont plain = pillFont(m_style, false);
+    const QFont bold = pillFont(m_style, true);
+    const qreal labelAscent = QFontMetricsF(plain).ascent();
     for (int i = 0; i < m_pills.size(); ++i) {
         const MentionPillBox &pill = m_pills[i];
         if (pill.box.isEmpty())
@@ -264,29 +278,56 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
         p.drawRoundedRect(box, 4, 4);
-        qreal x = box.left() + kPillPadding;
-        const qreal baseline = box.top() + 1 + ascent;
+        // A static text is placed by its top; the label's top lies an ascent above the baseline.
+        const QPointF start(box.left() + kPillPadding, box.top() + 1 + ascent - labelAscent);
         p.setPen(ink);
-        for (const quick_find::TextSpan &piece : quick_find::buildHighlightedSpans(pill.label, pill.matches)) {
-            const QFont font = pillFont(m_style, piece.matched);
-            p.setFont(font);
-            p.drawText(QPointF(x, baseline), piece.text);
-            x += QFontMetricsF(font).horizontalAdvance(piece.text);
+        for (const MentionPillBox::Run &run : pill.runs) {
+            p.setFont(run.matched ? bold : plain);
+            p.drawStaticText(start + QPointF(run.x, 0), run.text);
         }
     }
     p.restore();
 }
 
+namespace {
+
+// The layouts of the texts painted last, by everything that shapes them.
+const MentionRichLayout &cachedLayout(const QString &text, const theme::TextStyle &style, const QString &query,
+                                      qreal width, int maxLines)
+{
+    static QCache<QString, MentionRichLayout> cache(2048);
+    QString key;
+    key.reserve(text.size() + query.size() + 48);
+    key += text;
+    key += QChar(0);
+    key += query;
+    key += QStringLiteral("|%1|%2|%3|%4|%5|%6|%7")
+               .arg(width)
+               .arg(maxLines)
+               .arg(style.size)
+               .arg(style.weight)
+               .arg(style.letterSpacing)
+               .arg(style.italic)
+               .arg(style.color.rgba());
+    if (const MentionRichLayout *held = cache.object(key))
+        return *held;
+    auto *made = new MentionRichLayout(text, style, query, width, maxLines);
+    cache.insert(key, made);
+    return *made;
+}
+
+} // namespace
+
 void paintMentionRichText(QPainter &painter, const QRectF &rect, const QString &text, const theme::TextStyle &style,
                           const QString &query, int maxLines)
 {
-    MentionRichLayout(text, style, query, rect.width(), maxLines).paint(painter, rect.topLeft());
+    cachedLayout(text, style, query, rect.width(), maxLines).paint(painter, rect.topLeft());
 }
 
 std::optional<MentionSpan> mentionRichTextHit(const QRectF &rect, const QString &text, const theme::TextStyle &style,
                                               const QString &query, int maxLines, QPointF point)
 {
-    const MentionRichLayout layout(text, style, query, rect.width(), maxLines);
+    const MentionRichLayout &layout = cachedLayout(text, style, query, rect.width(), maxLines);
     const int pill = layout.pillAt(point - rect.topLeft());
     if (pill < 0)
         return std::nullopt;

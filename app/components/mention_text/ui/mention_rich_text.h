@@ -11,6 +11,7 @@
 #include "toolkit/time/clock.h"
 
 #include <QPointer>
+#include <QStaticText>
 #include <QRectF>
 #include <QWidget>
 
@@ -34,6 +35,13 @@ struct MentionPillBox {
     QString label;              // "@" + title
     QRectF box;                 // in the painted rectangle's coordinates
     QList<MatchRange> matches;  // inside the label
+    // The label's runs shaped once (matched ones bold), each at its offset from the label's start.
+    struct Run {
+        QStaticText text;
+        bool matched = false;
+        qreal x = 0;
+    };
+    QList<Run> runs;
 };
 
 // The text laid out into a width: the display text, the lines (at most `maxLines`, the last
@@ -71,6 +79,7 @@ private:
 };
 
 // The one painter of mention-aware text, for delegates: the text in `rect` from its top-left.
+// Layouts are kept for the texts painted last, so a scrolled list lays each row out once.
 void paintMentionRichText(QPainter &painter, const QRectF &rect, const QString &text, const theme::TextStyle &style,
                           const QString &query, int maxLines);
 // The mention whose pill lies under `point` (in the same coordinates as `rect`), or none.
