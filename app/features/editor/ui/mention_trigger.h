@@ -42,6 +42,7 @@ class BlockEditorView;
 
 // A child of the view it watches, so it goes with it.
 class MentionTrigger final : public QObject {
+    Q_OBJECT
 public:
     static constexpr int kPopupWidth = 322;
     static constexpr int kPopupRoom = 344;
