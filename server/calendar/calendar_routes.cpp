@@ -13,9 +13,12 @@
 
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 
 namespace server::calendar {
 
@@ -45,6 +48,14 @@ InFlight &inFlight()
 {
     static InFlight counts;
     return counts;
+}
+
+// How long each events request waits before it answers (test routes only), so a test sees how
+// many a client has in flight.
+std::atomic<int> &eventsDelayMs()
+{
+    static std::atomic<int> delay{0};
+    return delay;
 }
 
 class InFlightCount final {
@@ -429,6 +440,8 @@ void registerStandInRoutes(RouteTable &routes, const std::shared_ptr<CalendarSer
 
     routes.get("/calendar/google/events", [service](const Call &call) {
         const InFlightCount counting(call.userId);
+        if (const int delay = eventsDelayMs().load(); delay > 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(delay));
         const httplib::Request &request = call.request;
         const std::string accountId = requiredParam(request, "account_id");
         const std::string calendarId = requiredParam(request, "calendar_id");
@@ -522,6 +535,11 @@ void registerCalendarTestRoutes(RouteTable &routes, const std::shared_ptr<Calend
 
     routes.post("/_test/calendar/state", [service](const Call &call) {
         const RequestBody body = call.body();
+        if (const std::optional<std::int64_t> delay = body.integer("events_delay_ms")) {
+            eventsDelayMs() = int(*delay);
+            call.replyEmpty();
+            return;
+        }
         const std::string email = normalizeEmail(body.requiredText("email"));
         call.transaction([&](Database &database) {
             if (const std::optional<bool> revoked = body.boolean("revoked"))
