@@ -83,9 +83,12 @@ void expansion()
     window.toMs = kMonday.addSeconds(365LL * 86400).millisecondsSinceEpoch();
     window.userZone = QTimeZone("Europe/Berlin");
     std::size_t count = 0;
-    auto times = timed(20, [&] { count = server::calendar::expandEvents(texts, window).size(); });
+    auto times = timed(20, [&] { count = server::calendar::countOccurrences(texts, window); });
     const std::string what = "50 series over 365 days expanded (" + std::to_string(count) + " occurrences)";
     bench_timings::printMedianAndWorst(what.c_str(), std::move(times), 20);
+    // For scale: the same written as the route's reply.
+    auto replies = timed(5, [&] { benchmark::DoNotOptimize(server::calendar::expandEvents(texts, window)); });
+    bench_timings::printMedianAndWorst("  and written as the events route's JSON", std::move(replies), 1000);
 }
 
 void stampingAndSorting()

@@ -33,11 +33,6 @@ constexpr char kNotAvailable[] = "Google Calendar is not available on this serve
 constexpr char kExpired[] = "That connection has expired. Connect again.";
 constexpr char kChangeKind[] = "calendar_events";
 
-std::string hashOf(std::string_view secret)
-{
-    return TokenService::hashRefreshToken(secret);
-}
-
 // The most event requests each user had in flight at once, for the test routes.
 struct InFlight {
     std::mutex mutex;
@@ -322,7 +317,7 @@ void registerStandInRoutes(RouteTable &routes, const std::shared_ptr<CalendarSer
             sweep.bind(1, now).run();
             Statement insert(database, "INSERT INTO calendar_connect_attempts (state_hash, user_id, read_only, "
                                        "expires_at) VALUES (?, ?, ?, ?)");
-            insert.bind(1, hashOf(state)).bind(2, call.userId).bind(3, flagParam(call.request, "read_only"))
+            insert.bind(1, TokenService::hashRefreshToken(state)).bind(2, call.userId).bind(3, flagParam(call.request, "read_only"))
                 .bind(4, now + kConsentLifetimeMs).run();
         });
         // The state is base64url: it goes into the query as it is.
@@ -341,7 +336,7 @@ void registerStandInRoutes(RouteTable &routes, const std::shared_ptr<CalendarSer
             const std::optional<std::string> prefill = call.transaction([&](Database &database) -> std::optional<std::string> {
                 Statement query(database, "SELECT u.email FROM calendar_connect_attempts a JOIN users u ON u.id = a.user_id "
                                           "WHERE a.state_hash = ? AND a.code_hash IS NULL AND a.expires_at > ?");
-                query.bind(1, hashOf(state)).bind(2, now);
+                query.bind(1, TokenService::hashRefreshToken(state)).bind(2, now);
                 if (!query.step())
                     return std::nullopt;
                 return query.text(0);
@@ -369,12 +364,12 @@ void registerStandInRoutes(RouteTable &routes, const std::shared_ptr<CalendarSer
         const bool waiting = call.transaction([&](Database &database) {
             if (denied) {
                 Statement drop(database, "DELETE FROM calendar_connect_attempts WHERE state_hash = ? AND code_hash IS NULL");
-                drop.bind(1, hashOf(state)).run();
+                drop.bind(1, TokenService::hashRefreshToken(state)).run();
                 return database.changes() > 0;
             }
             Statement grant(database, "UPDATE calendar_connect_attempts SET code_hash = ?, email = ? "
                                       "WHERE state_hash = ? AND code_hash IS NULL AND expires_at > ?");
-            grant.bind(1, hashOf(code)).bind(2, email).bind(3, hashOf(state)).bind(4, now).run();
+            grant.bind(1, TokenService::hashRefreshToken(code)).bind(2, email).bind(3, TokenService::hashRefreshToken(state)).bind(4, now).run();
             return database.changes() > 0;
         });
         if (!waiting)
@@ -394,7 +389,7 @@ void registerStandInRoutes(RouteTable &routes, const std::shared_ptr<CalendarSer
             Database &database = write.database();
             Statement query(database, "SELECT user_id, read_only, code_hash, email, expires_at FROM "
                                       "calendar_connect_attempts WHERE state_hash = ?");
-            query.bind(1, hashOf(state));
+            query.bind(1, TokenService::hashRefreshToken(state));
             if (!query.step())
                 return std::nullopt;
             const std::string owner = query.text(0);
@@ -407,8 +402,8 @@ void registerStandInRoutes(RouteTable &routes, const std::shared_ptr<CalendarSer
             if (owner != call.userId)
                 return std::nullopt;
             Statement spend(database, "DELETE FROM calendar_connect_attempts WHERE state_hash = ?");
-            spend.bind(1, hashOf(state)).run();
-            if (expiresAt <= now || !codeHash || *codeHash != hashOf(code) || !email)
+            spend.bind(1, TokenService::hashRefreshToken(state)).run();
+            if (expiresAt <= now || !codeHash || *codeHash != TokenService::hashRefreshToken(code) || !email)
                 return std::nullopt;
             service->provider.consent(database, *email, userTimeZone(database, call.userId), now);
             // The same address again keeps its account, and with it the user's choices.

@@ -8,6 +8,9 @@
 #include <QUrl>
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <set>
@@ -51,6 +54,7 @@ std::string text(const char *value)
 struct Moment {
     tt::LocalDateTime wall;
     bool isDate = false;
+    bool isUtc = false;
     QTimeZone zone;
     std::string tzid; // as written, for "timeZone"
 };
@@ -73,16 +77,105 @@ std::optional<Moment> momentOf(icalproperty *property, struct icaltimetype value
             moment.tzid.clear();
     } else if (icaltime_is_utc(value)) {
         moment.zone = QTimeZone::utc();
+        moment.isUtc = true;
     }
+    if (moment.tzid.empty() && !moment.isUtc)
+        moment.tzid = moment.zone.id().toStdString();
     return moment;
+}
+
+// A zone's offsets over one expansion's window, from its transitions, so that each occurrence
+// costs a binary search instead of a time-zone lookup. Outside the window the zone is asked.
+class ZoneTable final {
+public:
+    ZoneTable(const QTimeZone &zone, std::int64_t fromMs, std::int64_t toMs)
+        : m_zone(zone), m_fromMs(fromMs), m_toMs(toMs)
+    {
+        const QDateTime from = QDateTime::fromMSecsSinceEpoch(fromMs, QTimeZone::utc());
+        m_initial = zone.offsetFromUtc(from);
+        for (const QTimeZone::OffsetData &change : zone.transitions(from, QDateTime::fromMSecsSinceEpoch(toMs, QTimeZone::utc())))
+            m_changes.emplace_back(change.atUtc.toMSecsSinceEpoch(), change.offsetFromUtc);
+    }
+
+    // Seconds east of UTC at an instant.
+    [[nodiscard]] int offsetAt(std::int64_t utcMs) const
+    {
+        if (utcMs < m_fromMs || utcMs >= m_toMs)
+            return m_zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(utcMs, QTimeZone::utc()));
+        const auto after = std::upper_bound(m_changes.begin(), m_changes.end(), utcMs,
+                                            [](std::int64_t at, const auto &change) { return at < change.first; });
+        return after == m_changes.begin() ? m_initial : std::prev(after)->second;
+    }
+
+    // The instant of a wall clock (given as if it were UTC). A repeated hour reads as its first
+    // pass; a skipped one with the offset in force before the gap, as instantOfWallClock does.
+    [[nodiscard]] std::int64_t instantOf(std::int64_t wallMs) const
+    {
+        constexpr std::int64_t kDay = 86'400'000;
+        const int before = offsetAt(wallMs - kDay);
+        const int after = offsetAt(wallMs + kDay);
+        for (const int offset : {std::max(before, after), std::min(before, after)})
+            if (offsetAt(wallMs - std::int64_t(offset) * 1000) == offset)
+                return wallMs - std::int64_t(offset) * 1000;
+        return wallMs - std::int64_t(before) * 1000;
+    }
+
+private:
+    QTimeZone m_zone;
+    std::int64_t m_fromMs;
+    std::int64_t m_toMs;
+    int m_initial = 0;
+    std::vector<std::pair<std::int64_t, int>> m_changes;
+};
+
+// The tables of the expansion running on this thread, one per zone.
+struct ZoneTables {
+    std::int64_t fromMs = 0;
+    std::int64_t toMs = 0;
+    std::map<QByteArray, ZoneTable> byZone;
+
+    const ZoneTable &of(const QTimeZone &zone)
+    {
+        auto found = byZone.find(zone.id());
+        if (found == byZone.end())
+            found = byZone.emplace(zone.id(), ZoneTable(zone, fromMs, toMs)).first;
+        return found->second;
+    }
+};
+thread_local ZoneTables *tlZones = nullptr;
+
+std::int64_t wallAsUtcMs(const tt::LocalDateTime &wall)
+{
+    return wall.date.daysSinceEpoch() * 86'400'000 + std::int64_t(wall.secondOfDay()) * 1000;
 }
 
 std::optional<std::int64_t> instantMs(const QTimeZone &zone, const tt::LocalDateTime &wall)
 {
+    if (tlZones && wall.date.isValid())
+        return tlZones->of(zone).instantOf(wallAsUtcMs(wall));
     const std::optional<tt::Timestamp> at = tt::instantOfWallClock(zone, wall);
     if (!at)
         return std::nullopt;
     return at->millisecondsSinceEpoch();
+}
+
+// "2026-03-03T10:00:00-05:00": the instant read in the zone.
+std::string offsetDateTime(const QTimeZone &zone, std::int64_t ms)
+{
+    const int offset = tlZones ? tlZones->of(zone).offsetAt(ms)
+                               : zone.offsetFromUtc(QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc()));
+    const std::int64_t localMs = ms + std::int64_t(offset) * 1000;
+    const std::int64_t days = localMs >= 0 ? localMs / 86'400'000 : (localMs - 86'399'999) / 86'400'000;
+    const tt::LocalDate date = tt::LocalDate::fromDaysSinceEpoch(days);
+    const int second = int((localMs - days * 86'400'000) / 1000);
+    if (offset == 0)
+        return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02dZ", date.year(), date.month(), date.day(), second / 3600,
+                                 second / 60 % 60, second % 60)
+            .toStdString();
+    const int east = std::abs(offset) / 60;
+    return QString::asprintf("%04d-%02d-%02dT%02d:%02d:%02d%c%02d:%02d", date.year(), date.month(), date.day(),
+                             second / 3600, second / 60 % 60, second % 60, offset < 0 ? '-' : '+', east / 60, east % 60)
+        .toStdString();
 }
 
 // Dates sit at midnight in the user's zone; times in their own zone.
@@ -95,21 +188,36 @@ std::optional<std::int64_t> instantOf(const Moment &moment, const QTimeZone &use
 
 std::string compactUtc(std::int64_t ms, bool isDate, const tt::LocalDate &date)
 {
-    if (isDate)
-        return QString::asprintf("%04d%02d%02d", date.year(), date.month(), date.day()).toStdString();
-    return QDateTime::fromMSecsSinceEpoch(ms, QTimeZone::utc())
-        .toString(QStringLiteral("yyyyMMdd'T'HHmmss'Z'"))
-        .toStdString();
+    char text[24];
+    if (isDate) {
+        std::snprintf(text, sizeof text, "%04d%02d%02d", date.year(), date.month(), date.day());
+        return text;
+    }
+    const std::int64_t days = ms >= 0 ? ms / 86'400'000 : (ms - 86'399'999) / 86'400'000;
+    const tt::LocalDate day = tt::LocalDate::fromDaysSinceEpoch(days);
+    const int second = int((ms - days * 86'400'000) / 1000);
+    std::snprintf(text, sizeof text, "%04d%02d%02dT%02d%02d%02dZ", day.year(), day.month(), day.day(), second / 3600,
+                  second / 60 % 60, second % 60);
+    return text;
+}
+
+// Ids are letters, digits and "_-.~" but for what a uid brings; only those need escaping.
+std::string linkSafe(const std::string &id)
+{
+    for (const char c : id)
+        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '-' || c == '.' || c == '~'))
+            return QUrl::toPercentEncoding(QString::fromStdString(id)).toStdString();
+    return id;
 }
 
 Json dateJson(const Moment &moment, std::int64_t ms, const QTimeZone &userZone)
 {
     if (moment.isDate)
         return Json{{"date", moment.wall.date.toKey().toStdString()}};
-    // UTC and floating times are given in the user's zone, as a calendar of that zone shows them.
-    const QTimeZone zone = moment.zone == QTimeZone::utc() ? userZone : moment.zone;
-    Json out{{"dateTime", QDateTime::fromMSecsSinceEpoch(ms, zone).toString(Qt::ISODate).toStdString()}};
-    const std::string tzid = moment.tzid.empty() ? zone.id().toStdString() : moment.tzid;
+    // UTC times are given in the user's zone, as a calendar of that zone shows them.
+    const QTimeZone &zone = moment.isUtc ? userZone : moment.zone;
+    Json out{{"dateTime", offsetDateTime(zone, ms)}};
+    const std::string tzid = moment.isUtc ? userZone.id().toStdString() : moment.tzid;
     if (!tzid.empty())
         out["timeZone"] = tzid;
     return out;
@@ -251,9 +359,15 @@ std::optional<Parsed> readParsed(icalcomponent *event, const ExpansionWindow &wi
     return parsed;
 }
 
+// One occurrence as the expansion finds it; its JSON is written once the list is sorted.
 struct Occurrence {
     std::int64_t startMs = 0;
-    Json event;
+    std::int64_t endMs = 0;
+    std::int64_t originalMs = 0;
+    const Parsed *parsed = nullptr;
+    Moment start;
+    Moment end;
+    bool seriesMember = false;
 };
 
 // One occurrence of `parsed` starting at `start` (the original instant `originalMs` names it).
@@ -268,17 +382,24 @@ void addOccurrence(std::vector<Occurrence> &out, const Parsed &parsed, const Mom
     }
     if (!(startMs < window.toMs && (endMs > window.fromMs || (endMs == startMs && startMs >= window.fromMs))))
         return;
+    out.push_back({startMs, endMs, originalMs, &parsed, start, std::move(end), seriesMember});
+}
+
+Json occurrenceJson(const Occurrence &occurrence, const ExpansionWindow &window)
+{
+    const Parsed &parsed = *occurrence.parsed;
     Json event = parsed.shared;
-    const std::string id =
-        seriesMember ? parsed.uid + "_" + compactUtc(originalMs, start.isDate, start.wall.date) : parsed.uid;
+    const std::string id = occurrence.seriesMember
+                               ? parsed.uid + "_" + compactUtc(occurrence.originalMs, occurrence.start.isDate, occurrence.start.wall.date)
+                               : parsed.uid;
     event["id"] = id;
-    if (seriesMember)
+    if (occurrence.seriesMember)
         event["recurringEventId"] = parsed.uid;
     if (!window.eventPageBase.empty())
-        event["htmlLink"] = window.eventPageBase + QUrl::toPercentEncoding(QString::fromStdString(id)).toStdString();
-    event["start"] = dateJson(start, startMs, window.userZone);
-    event["end"] = dateJson(end, endMs, window.userZone);
-    out.push_back({startMs, std::move(event)});
+        event["htmlLink"] = window.eventPageBase + linkSafe(id);
+    event["start"] = dateJson(occurrence.start, occurrence.startMs, window.userZone);
+    event["end"] = dateJson(occurrence.end, occurrence.endMs, window.userZone);
+    return event;
 }
 
 // The wall clock of `ms` in the moment's own frame (date or zone).
@@ -379,10 +500,39 @@ std::vector<std::string> splitEvents(const std::string &ics)
     return out;
 }
 
-Json expandEvents(const std::vector<std::string> &events, const ExpansionWindow &window)
+namespace {
+
+// The occurrences of the parsed events, earliest first.
+std::vector<Occurrence> occurrencesOf(const std::vector<Parsed> &masters,
+                                      const std::map<std::string, std::vector<Parsed>> &overrides,
+                                      const ExpansionWindow &window)
 {
-    std::vector<Parsed> masters;
-    std::map<std::string, std::vector<Parsed>> overrides; // by uid
+    std::vector<Occurrence> out;
+    std::set<std::string> withMaster;
+    static const std::vector<Parsed> none;
+    for (const Parsed &master : masters) {
+        const auto found = overrides.find(master.uid);
+        const std::vector<Parsed> &own = found == overrides.end() ? none : found->second;
+        std::set<std::int64_t> replaced;
+        for (const Parsed &one : own)
+            replaced.insert(*one.recurrenceMs);
+        expandMaster(out, master, replaced, window);
+        withMaster.insert(master.uid);
+    }
+    for (const auto &[uid, list] : overrides) {
+        if (!withMaster.count(uid))
+            continue; // an override of a series that is gone
+        for (const Parsed &one : list)
+            if (!one.cancelled)
+                addOccurrence(out, one, one.start, one.startMs, *one.recurrenceMs, true, window);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) { return a.startMs < b.startMs; });
+    return out;
+}
+
+void parseAll(const std::vector<std::string> &events, const ExpansionWindow &window, std::vector<Parsed> &masters,
+              std::map<std::string, std::vector<Parsed>> &overrides)
+{
     for (const std::string &ics : events) {
         Component root = parse(ics);
         icalcomponent *event = firstEvent(root.get());
@@ -396,26 +546,45 @@ Json expandEvents(const std::vector<std::string> &events, const ExpansionWindow 
         else
             masters.push_back(std::move(*parsed));
     }
-    std::vector<Occurrence> out;
-    std::set<std::string> withMaster;
-    for (const Parsed &master : masters) {
-        std::set<std::int64_t> replaced;
-        for (const Parsed &one : overrides[master.uid])
-            replaced.insert(*one.recurrenceMs);
-        expandMaster(out, master, replaced, window);
-        withMaster.insert(master.uid);
+}
+
+// The offsets of the window (and a margin for long events) come from each zone's table while
+// it lives.
+class ZoneScope final {
+public:
+    explicit ZoneScope(const ExpansionWindow &window)
+        : m_tables{window.fromMs - 40LL * 86'400'000, window.toMs + 40LL * 86'400'000, {}}
+    {
+        tlZones = &m_tables;
     }
-    for (const auto &[uid, list] : overrides) {
-        if (!withMaster.count(uid))
-            continue; // an override of a series that is gone
-        for (const Parsed &one : list)
-            if (!one.cancelled)
-                addOccurrence(out, one, one.start, one.startMs, *one.recurrenceMs, true, window);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Occurrence &a, const Occurrence &b) { return a.startMs < b.startMs; });
+    ~ZoneScope() { tlZones = nullptr; }
+    ZoneScope(const ZoneScope &) = delete;
+    ZoneScope &operator=(const ZoneScope &) = delete;
+
+private:
+    ZoneTables m_tables;
+};
+
+} // namespace
+
+std::size_t countOccurrences(const std::vector<std::string> &events, const ExpansionWindow &window)
+{
+    const ZoneScope zones(window);
+    std::vector<Parsed> masters;
+    std::map<std::string, std::vector<Parsed>> overrides;
+    parseAll(events, window, masters, overrides);
+    return occurrencesOf(masters, overrides, window).size();
+}
+
+Json expandEvents(const std::vector<std::string> &events, const ExpansionWindow &window)
+{
+    const ZoneScope zones(window);
+    std::vector<Parsed> masters;
+    std::map<std::string, std::vector<Parsed>> overrides;
+    parseAll(events, window, masters, overrides);
     Json list = Json::array();
-    for (Occurrence &occurrence : out)
-        list.push_back(std::move(occurrence.event));
+    for (const Occurrence &occurrence : occurrencesOf(masters, overrides, window))
+        list.push_back(occurrenceJson(occurrence, window));
     return list;
 }
 

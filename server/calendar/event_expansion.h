@@ -40,5 +40,7 @@ struct ExpansionWindow {
 
 // The occurrences of the events in the window, earliest first.
 [[nodiscard]] Json expandEvents(const std::vector<std::string> &events, const ExpansionWindow &window);
+// How many they are, without writing them (what the expansion itself costs).
+[[nodiscard]] std::size_t countOccurrences(const std::vector<std::string> &events, const ExpansionWindow &window);
 
 } // namespace server::calendar

@@ -122,7 +122,7 @@ MeetingNoteCard::MeetingNoteCard(Inputs inputs, QWidget *parent)
     theme::TextLabel *time = nullptr;
     if (models::isAllDayEvent(event)) {
         time = new theme::TextLabel(QStringLiteral("ALL DAY"),
-                                    theme::TextStyle{10, 700, 0.8, 1.3, quiet ? colors.textMuted : colors.textSecondary});
+                                    theme::TextStyle{9, 700, 0.4, 1.45, quiet ? colors.textMuted : colors.textSecondary});
     } else {
         const QColor color = quiet ? colors.textMuted : compactEventColor(event);
         time = new theme::TextLabel(compactEventTime(event), kCardTimeStyle.withColor(color));

@@ -281,6 +281,8 @@ QCoro::Task<> CalendarIntegrationActions::completeConnect(QString code, QString 
         co_return;
     ts::Container &container = ref().container();
     container.invalidate(googleCalendarSettingsAccountsProvider);
+    // The settings page lists the new account's calendars too.
+    container.invalidate(googleCalendarsListProvider);
     invalidateGoogleCalendarUnits(container);
 }
 
@@ -295,6 +297,7 @@ QCoro::Task<> CalendarIntegrationActions::disconnect(QString accountId)
     ts::Container &container = ref().container();
     container.read(calendarEventCacheProvider)->clear();
     container.invalidate(googleCalendarSettingsAccountsProvider);
+    container.invalidate(googleCalendarsListProvider);
     invalidateGoogleCalendarUnits(container);
 }
 

@@ -17,6 +17,8 @@
 #include "toolkit/async/stack_trace.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -79,6 +81,48 @@ private:
     QString m_text;
     QColor m_color;
     theme::TextStyle m_style;
+};
+
+// An account's group header: its arrow and title; a click anywhere on it opens or closes it.
+class GroupHeader final : public QWidget {
+public:
+    GroupHeader(const QString &title, bool open, std::function<void()> toggle, QWidget *parent)
+        : QWidget(parent), m_toggle(std::move(toggle))
+    {
+        setObjectName(QStringLiteral("calendarAccountGroup"));
+        setAccessibleName(title);
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+        const theme::AppColors colors = theme::appColorsOf(parent);
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(0, 4, 0, 4);
+        line->setSpacing(4);
+        auto *arrow = new QLabel(this);
+        arrow->setPixmap(icons::namedPixmap(open ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"), 18,
+                                            colors.textSecondary));
+        line->addWidget(arrow);
+        auto *text = new theme::TextLabel(title, theme::TextStyle{13, 700, 0, 1.35, colors.text}, this);
+        text->setMaxLines(1);
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        line->addWidget(text, 1);
+    }
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+            m_toggle();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Space || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)
+            m_toggle();
+        else
+            QWidget::keyPressEvent(event);
+    }
+
+private:
+    std::function<void()> m_toggle;
 };
 
 // The grey bar that stands for rows still loading.
@@ -213,8 +257,11 @@ void GoogleCalendarSettingsSection::rebuild()
         return;
     }
     const QList<GoogleAccount> list = accounts.hasValue() && !accounts.hasError() ? accounts.value() : QList<GoogleAccount>{};
-    if (!list.isEmpty())
-        body->addWidget(label(QStringLiteral("CONNECTED ACCOUNTS"), colors.textMuted, 11, 700, m_body));
+    if (!list.isEmpty()) {
+        theme::TextLabel *heading = label(QStringLiteral("CONNECTED ACCOUNTS"), colors.textMuted, 11, 700, m_body);
+        heading->setContentsMargins(0, 8, 0, 0);
+        body->addWidget(heading);
+    }
     for (const GoogleAccount &account : list) {
         auto *row = new QWidget(m_body);
         row->setObjectName(QStringLiteral("googleAccountRow"));
@@ -261,7 +308,9 @@ void GoogleCalendarSettingsSection::rebuild()
     if (list.isEmpty())
         return;
 
-    body->addWidget(label(QStringLiteral("CALENDAR VISIBILITY"), colors.textMuted, 11, 700, m_body));
+    theme::TextLabel *visibility = label(QStringLiteral("CALENDAR VISIBILITY"), colors.textMuted, 11, 700, m_body);
+    visibility->setContentsMargins(0, 8, 0, 0);
+    body->addWidget(visibility);
     const ts::AsyncValue<QList<GoogleCalendar>> calendars = m_container.read(googleCalendarsListProvider);
     if (calendars.hasError()) {
         theme::TextLabel *failed = label(QStringLiteral("Failed to load calendars. Check your connection and try again."), danger, 13, 400, m_body);
@@ -286,19 +335,14 @@ void GoogleCalendarSettingsSection::rebuild()
     }
     for (const QString &title : order) {
         const bool open = !m_closedGroups.contains(title);
-        auto *header = new QPushButton(QIcon(icons::namedPixmap(open ? QStringLiteral("expand_more") : QStringLiteral("chevron_right"),
-                                                              18, colors.textSecondary)),
-                                       title, m_body);
-        header->setObjectName(QStringLiteral("calendarAccountGroup"));
-        header->setCursor(Qt::PointingHandCursor);
-        theme::setButtonVariant(header, theme::ButtonVariant::text);
-        theme::setButtonForeground(header, colors.text);
-        connect(header, &QPushButton::clicked, this, [this, title] {
-            if (!m_closedGroups.remove(title))
-                m_closedGroups.insert(title);
-            rebuild();
-        });
-        body->addWidget(header);
+        body->addWidget(new GroupHeader(title, open,
+                                        [this, title] {
+                                            if (!m_closedGroups.remove(title))
+                                                m_closedGroups.insert(title);
+                                            // Not from inside the header's own event: it goes with the rebuild.
+                                            QMetaObject::invokeMethod(this, [this] { rebuild(); }, Qt::QueuedConnection);
+                                        },
+                                        m_body));
         if (!open)
             continue;
         for (const GoogleCalendar &calendar : groups[title]) {

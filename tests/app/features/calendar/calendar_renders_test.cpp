@@ -3,6 +3,7 @@
 // reconnect), Today and Next 7 Days with the event cards, and a card's menu.
 #include "app/components/events/ui/event_agenda_box.h"
 #include "app/features/calendar/ui/calendar_settings_section.h"
+#include "app/features/organize/state/move_destinations.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
@@ -43,7 +44,8 @@ protected:
             [&] {
                 ASSERT_TRUE(waitUntil([&] {
                     return window().read(calendar::googleCalendarSettingsAccountsProvider).isData()
-                        && !window().read(calendar::googleCalendarsListProvider).isLoading();
+                        && !window().read(calendar::googleCalendarsListProvider).isLoading()
+                        && !window().read(organize::destinationAreasProvider).isLoading();
                 }));
                 settleFor(300);
             });
@@ -65,13 +67,19 @@ TEST_F(CalendarRenders, SettingsWithTwoAccountsOneToReconnect)
     const auto accounts = window().read(calendar::googleCalendarSettingsAccountsProvider);
     ASSERT_TRUE(accounts.isData());
     ASSERT_EQ(accounts.value().size(), 2);
-    EXPECT_TRUE(accounts.value()[1].needsReauth);
+    for (const models::GoogleAccount &account : accounts.value())
+        EXPECT_EQ(account.needsReauth, account.email == QStringLiteral("second.calendar@example.com")) << account.email.toStdString();
 }
 
 TEST_F(CalendarRenders, TodayAndNextSevenDaysWithTheirCards)
 {
     toolkit::motion::ReducedMotionScope still(true);
     connect();
+    const toolkit::time::LocalDate today = toolkit::time::LocalDate::of(m_time.now());
+    (void)makeServerTask(QStringLiteral("Prepare the review notes"),
+                         tasks_test::Json{{"due_date", today.toUtcMidnight().toIso8601().toStdString()}});
+    (void)makeServerTask(QStringLiteral("Book the offsite venue"),
+                         tasks_test::Json{{"due_date", today.addDays(2).toUtcMidnight().toIso8601().toStdString()}});
     for (const auto &[name, kind] : {std::pair("today", task_lists::TaskViewKind::today),
                                      std::pair("next_7_days", task_lists::TaskViewKind::next7days)}) {
         screen_shots::renderInBothThemes(

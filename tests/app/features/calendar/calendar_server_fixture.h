@@ -75,14 +75,17 @@ protected:
     {
         return window().read(calendar::googleCalendarEventsRepositoryProvider);
     }
-    // The link the browser comes back with.
+    // The link the browser comes back with; the server seeds the week of the client's (fake) today.
     QUrl callback()
     {
+        (void)send("POST", QStringLiteral("/_test/clock"), tasks_test::Json{{"now_ms", m_time.now().millisecondsSinceEpoch()}});
         const QString page = runTask(actions().startConnect(false, false));
         return consent(page, kEmail);
     }
+    // The server seeds the week of the client's (fake) today.
     void connect(const QString &email = kEmail)
     {
+        (void)send("POST", QStringLiteral("/_test/clock"), tasks_test::Json{{"now_ms", m_time.now().millisecondsSinceEpoch()}});
         const QString page = runTask(actions().startConnect(false, false));
         const QUrlQuery query(consent(page, email));
         runTask(actions().completeConnect(query.queryItemValue(QStringLiteral("code")), query.queryItemValue(QStringLiteral("state"))));
@@ -93,11 +96,10 @@ protected:
         m_held.push_back(window().listen(unit, [](const auto *, const auto &) {}, true));
     }
     // The seeded week: from this week's Monday, seven days.
-    static calendar::EventRange seededWeek()
+    calendar::EventRange seededWeek()
     {
-        const QDate today = QDate::currentDate();
-        const toolkit::time::LocalDate monday(today.year(), today.month(), today.day());
-        return calendar::dayRange(monday.addDays(1 - monday.weekday()), 7);
+        const toolkit::time::LocalDate today = toolkit::time::LocalDate::of(m_time.now());
+        return calendar::dayRange(today.addDays(1 - today.weekday()), 7);
     }
     // The task with the clock moving, so the client's retries of a failing server go by.
     template<typename T>
