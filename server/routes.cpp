@@ -2,6 +2,7 @@
 
 #include "server/analytics/analytics_routes.h"
 #include "server/areas/area_routes.h"
+#include "server/calendar/calendar_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
@@ -44,6 +45,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerHabitRoutes(routes);
     registerFavoriteRoutes(routes);
     registerFilterRoutes(routes);
+    registerCalendarRoutes(routes, options);
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
     if (options.testRoutes)
