@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <QPainter>
+#include <QLayout>
 #include <QPainterPath>
 
 namespace attachments {
@@ -49,6 +50,9 @@ AttachmentTile::AttachmentTile(toolkit::state::Container &container, models::Att
       m_attachment(std::move(attachment)), m_kind(std::move(kind)), m_id(std::move(id)),
       m_editable(editable)
 {
+    // Painted whole: without the pressable's layout, layouts ask this row's own height for a
+    // width.
+    delete layout();
     setObjectName(QStringLiteral("attachmentTile"));
     setCornerRadius(8);
     setLabel(m_attachment.originalFilename + QStringLiteral(", ") + formatFileSize(m_attachment));

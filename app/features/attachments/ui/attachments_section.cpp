@@ -104,7 +104,8 @@ void UploadRow::setUpload(const QString &name, std::optional<double> fraction)
 int UploadRow::heightForWidth(int width) const
 {
     const theme::TextBlock label(text(), smallStyle({}), std::max(0, width - 2 * kRowPad - kCircle - 12), 2);
-    return 2 * kRowPad + int(std::ceil(std::max<qreal>(kCircle, label.size().height()))) + 8 + 3;
+    // 8 px below the box, before the list.
+    return 2 * kRowPad + int(std::ceil(std::max<qreal>(kCircle, label.size().height()))) + 8 + 3 + 8;
 }
 
 QSize UploadRow::sizeHint() const
@@ -127,7 +128,7 @@ void UploadRow::paintEvent(QPaintEvent *)
     const theme::AppColors colors = theme::appColorsOf(this);
     p.setPen(QPen(colors.border, 1));
     p.setBrush(colors.surface);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -8.5), 8, 8);
 
     const qreal textLeft = kRowPad + kCircle + 12;
     const qreal textWidth = std::max<qreal>(0, width() - textLeft - kRowPad);
@@ -232,6 +233,7 @@ void AttachmentsSection::showList(const toolkit::state::AsyncValue<QList<models:
         m_skeleton = new loading::DelayedSkeleton(view, QStringLiteral("attachments"));
         m_skeleton->setContentsMargins(0, 16, 0, 16);
         m_content->addWidget(m_skeleton);
+        m_skeleton->show();
         return;
     }
     if (value.hasError() && !value.hasValue()) {
@@ -242,6 +244,7 @@ void AttachmentsSection::showList(const toolkit::state::AsyncValue<QList<models:
         m_message->setWordWrap(true);
         m_message->setContentsMargins(0, 8, 0, 8);
         m_content->addWidget(m_message);
+        m_message->show();
         return;
     }
     const QList<models::Attachment> list = value.valueOrNull() ? *value.valueOrNull() : QList<models::Attachment>();
@@ -252,6 +255,7 @@ void AttachmentsSection::showList(const toolkit::state::AsyncValue<QList<models:
             m_message->setObjectName(QStringLiteral("attachmentsEmpty"));
             m_message->setContentsMargins(0, 8, 0, 8);
             m_content->addWidget(m_message);
+            m_message->show();
         }
         return;
     }
@@ -260,6 +264,7 @@ void AttachmentsSection::showList(const toolkit::state::AsyncValue<QList<models:
         auto *tile = new AttachmentTile(m_container, attachment, m_kind, m_id, m_editable);
         m_tiles.append(tile);
         m_content->addWidget(tile);
+        tile->show();
     }
 }
 

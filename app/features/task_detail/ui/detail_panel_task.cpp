@@ -1,6 +1,7 @@
 #include "app/features/task_detail/ui/detail_panel_task.h"
 
 #include "app/features/attachments/ui/attachments_section.h"
+#include "app/features/editor/ui/editor_images.h"
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/feedback/ui/error_view.h"
@@ -365,6 +366,7 @@ void DetailPanelTask::rebuildDescription()
         return;
     m_description = made.editor;
     m_descriptionBox = made.box;
+    editor::acceptImageDrops(m_container, made.editor, QStringLiteral("task"), m_taskId);
     m_descriptionSlot->layout()->addWidget(m_descriptionBox);
     if (m_task)
         m_descriptionBox->setCompleted(m_task->completedAt.has_value());
