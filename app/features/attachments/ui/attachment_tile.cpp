@@ -42,6 +42,17 @@ theme::TextStyle sizeStyle(const QColor &color)
     return theme::TextStyle{12, 400, 0, 1.33, color};
 }
 
+// A few type glyphs serve every row: drawn once per name, colour and pixel ratio.
+QPixmap typeGlyph(const FileType &type, qreal ratio)
+{
+    static QHash<QString, QPixmap> drawn;
+    const QString key = type.iconName + type.color.name() + QString::number(ratio);
+    auto found = drawn.find(key);
+    if (found == drawn.end())
+        found = drawn.insert(key, icons::namedPixmap(type.iconName, 20, type.color, ratio));
+    return *found;
+}
+
 } // namespace
 
 AttachmentTile::AttachmentTile(toolkit::state::Container &container, models::Attachment attachment,
@@ -80,10 +91,18 @@ qreal AttachmentTile::textWidth(int width) const
     return std::max(0, width - 2 * kPad - kPreview - kGap - (m_menu ? kMenuSide + 4 : 0));
 }
 
+const theme::TextBlock &AttachmentTile::nameBlock(int width) const
+{
+    if (!m_name || m_nameWidth != width) {
+        m_name.emplace(m_attachment.originalFilename, nameStyle({}), textWidth(width), 2);
+        m_nameWidth = width;
+    }
+    return *m_name;
+}
+
 int AttachmentTile::heightForWidth(int width) const
 {
-    const theme::TextBlock name(m_attachment.originalFilename, nameStyle({}), textWidth(width), 2);
-    const qreal text = name.size().height() + 2 + theme::TextBlock::heightOf(sizeStyle({}), 1);
+    const qreal text = nameBlock(width).size().height() + 2 + theme::TextBlock::heightOf(sizeStyle({}), 1);
     return 2 * kPad + int(std::ceil(std::max<qreal>(kPreview, text)));
 }
 
@@ -138,14 +157,16 @@ void AttachmentTile::paintBackground(QPainter &painter)
         painter.setPen(Qt::NoPen);
         painter.setBrush(tint);
         painter.drawRoundedRect(preview, 8, 8);
-        const QPixmap glyph = icons::namedPixmap(type.iconName, 20, type.color, devicePixelRatioF());
+        const QPixmap glyph = typeGlyph(type, devicePixelRatioF());
         painter.drawPixmap(QPointF(preview.center().x() - 10, preview.center().y() - 10), glyph);
     }
 
     const qreal left = kPad + kPreview + kGap;
     const qreal width = textWidth(this->width());
-    const theme::TextBlock name(m_attachment.originalFilename, nameStyle(colors.text), width, 2);
+    // The kept layout draws in the pen's colour (its role has none).
+    const theme::TextBlock &name = nameBlock(this->width());
     const theme::TextBlock size(formatFileSize(m_attachment), sizeStyle(colors.textMuted), width, 1);
+    painter.setPen(colors.text);
     const qreal textHeight = name.size().height() + 2 + size.size().height();
     const qreal top = (height() - textHeight) / 2.0;
     name.draw(painter, QPointF(left, top), width, Qt::AlignLeft);

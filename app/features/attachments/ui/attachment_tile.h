@@ -4,6 +4,7 @@
 // are allowed a menu button offers "Download" and "Delete".
 
 #include "app/components/interaction/ui/pressable.h"
+#include "app/components/theme/ui/text_block.h"
 #include "app/models/note.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
@@ -54,6 +55,8 @@ protected:
 private:
     QCoro::Task<> loadThumbnail();
     [[nodiscard]] qreal textWidth(int width) const;
+    // The name laid out for a width, kept: layouts ask a row's height many times a pass.
+    [[nodiscard]] const theme::TextBlock &nameBlock(int width) const;
 
     toolkit::state::Container &m_container;
     models::Attachment m_attachment;
@@ -63,6 +66,8 @@ private:
     controls::GlyphButton *m_menu = nullptr;
     std::optional<QImage> m_thumbnail;
     bool m_thumbnailFailed = false;
+    mutable std::optional<theme::TextBlock> m_name;
+    mutable int m_nameWidth = -1;
     toolkit::async::Lifetime m_lifetime;
 };
 
