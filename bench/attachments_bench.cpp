@@ -45,6 +45,28 @@ QByteArray photo()
     return bytes;
 }
 
+// A 1 ms tick on the UI thread: the longest gap between two ticks, less the tick, is the
+// longest the thread was held.
+class StallWatch {
+public:
+    StallWatch()
+    {
+        m_tick.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_tick, &QTimer::timeout, [this] {
+            m_longest = std::max(m_longest, double(m_since.nsecsElapsed()) / 1e6 - 1.0);
+            m_since.restart();
+        });
+        m_since.start();
+        m_tick.start(1);
+    }
+    [[nodiscard]] double longest() const { return m_longest; }
+
+private:
+    QElapsedTimer m_since;
+    QTimer m_tick;
+    double m_longest = 0;
+};
+
 void preparation()
 {
     const QByteArray bytes = photo();
@@ -52,20 +74,9 @@ void preparation()
     std::vector<double> wall;
     std::vector<double> stalls;
     for (int round = 0; round < kRounds; ++round) {
-        // A 1 ms tick on the UI thread: the longest gap between two ticks, less the tick, is the
-        // longest the thread was held.
-        QElapsedTimer sinceTick;
-        double longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6 - 1.0);
-            sinceTick.restart();
-        });
         QElapsedTimer timer;
         timer.start();
-        sinceTick.start();
-        tick.start(1);
+        const StallWatch watch;
         bool done = false;
         attachments::UploadFile out;
         auto run = [&]() -> QCoro::Task<> {
@@ -76,28 +87,18 @@ void preparation()
         while (!done)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
         wall.push_back(double(timer.nsecsElapsed()) / 1e6);
-        tick.stop();
-        stalls.push_back(longest);
+        stalls.push_back(watch.longest());
         if (round == 0)
             std::printf("prepared: %s, %.1f MB\n", qPrintable(out.name), double(out.bytes.size()) / 1e6);
     }
     // The same tick with nothing to do: what the machine's own scheduling adds.
     {
-        QElapsedTimer sinceTick;
-        double longest = 0;
-        QTimer tick;
-        tick.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&tick, &QTimer::timeout, [&] {
-            longest = std::max(longest, double(sinceTick.nsecsElapsed()) / 1e6 - 1.0);
-            sinceTick.restart();
-        });
+        const StallWatch watch;
         QElapsedTimer idle;
         idle.start();
-        sinceTick.start();
-        tick.start(1);
         while (idle.elapsed() < 150)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        std::printf("longest gap of the idle tick over 150 ms (the machine's own): %.2f ms\n", longest);
+        std::printf("longest gap of the idle tick over 150 ms (the machine's own): %.2f ms\n", watch.longest());
     }
     bench_timings::printMedianAndWorst("3 MB 4000 x 3000 JPEG prepared (wall)", wall, 250);
     bench_timings::printMedianAndWorst("longest UI-thread stall meanwhile", stalls, 2);
