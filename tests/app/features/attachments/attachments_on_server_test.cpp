@@ -6,6 +6,9 @@
 #include "app/components/image_viewer/state/image_url.h"
 #include "app/features/attachments/state/attachment_files.h"
 #include "app/features/attachments/state/attachment_units.h"
+#include "app/features/attachments/ui/attachment_platform.h"
+#include "app/features/attachments/ui/attachment_tile.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "tests/app/features/attachments/picture_fixtures.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
@@ -209,6 +212,62 @@ TEST_F(AttachmentsOnServer, TheBearerGoesOnlyToTheApisOrigin)
     leaked.set("Authorization", "Bearer " + m_token); // even handed in, it does not leave
     EXPECT_EQ(runTask(cache->load(foreign, leaked)).size(), QSize(64, 48));
     EXPECT_EQ(other.authorizations(), QStringList({"", ""}));
+}
+
+// What a download is opened with: ours checks the kind first, and a file we never open is
+// offered to be saved instead.
+TEST_F(AttachmentsOnServer, AnExecutableKindIsNeverHandedToTheSystemAndDownloadAsksWhereToSaveIt)
+{
+    const QString taskId = task();
+    QStringList opened;
+    const attachments::LocalFileOpenerOverride opener([&](const QString &path) {
+        opened.append(path);
+        return true;
+    });
+    const QString savedAt = m_files.filePath("saved.desktop");
+    const attachments::FileChooserOverride chooser(
+        [&](QWidget *, attachments::ChooseKind kind, const QString &) -> std::optional<QString> {
+            EXPECT_EQ(kind, attachments::ChooseKind::saveAs);
+            return savedAt;
+        });
+    const auto toast = [&]() -> QString {
+        const auto &shown = window().read(feedback::currentToastProvider);
+        return shown ? shown->message() : QString();
+    };
+    QWidget host;
+    const QByteArray entry("[Desktop Entry]\nType=Application\nExec=sh -c 'echo owned'\n");
+    const Attachment launcher = runTask(actions().upload(taskId, QStringLiteral("task"),
+                                                         UploadFile{entry, "../../run me.desktop", std::nullopt}));
+    auto *tile = new attachments::AttachmentTile(window(), launcher, "task", taskId, true, &host);
+    runTask(tile->open());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(toast(), attachments::kRefusedToOpenMessage);
+    runTask(tile->downloadAndOpen(true));
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(fileOf(savedAt), entry) << "saved where the user chose";
+
+    const Attachment report = runTask(actions().upload(taskId, QStringLiteral("task"),
+                                                       UploadFile{"%PDF-1.4 report", "report.pdf", std::nullopt}));
+    auto *pdf = new attachments::AttachmentTile(window(), report, "task", taskId, true, &host);
+    runTask(pdf->open());
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened[0].startsWith(attachments::downloadFolder().root() + "/")) << opened[0].toStdString();
+    EXPECT_TRUE(opened[0].endsWith("/report.pdf"));
+    EXPECT_EQ(fileOf(opened[0]), "%PDF-1.4 report");
+}
+
+TEST_F(AttachmentsOnServer, APictureWhoseThumbnailFailsShowsTheTypeIconAndSaysWhy)
+{
+    Attachment broken;
+    broken.id = QStringLiteral("gone");
+    broken.originalFilename = QStringLiteral("photo.png");
+    broken.mimeType = QStringLiteral("image/png");
+    broken.downloadUrl = QStringLiteral("/attachments/") + newId() + QStringLiteral("/content");
+    QWidget host;
+    auto *tile = new attachments::AttachmentTile(window(), broken, "task", task(), true, &host);
+    EXPECT_TRUE(waitUntil([&] { return tile->thumbnailFailed(); }));
+    EXPECT_FALSE(tile->thumbnail());
+    EXPECT_EQ(attachments::attachmentFileType(broken).color, QColor(0x8E6B8E));
 }
 
 } // namespace
