@@ -12,7 +12,9 @@
 #include "tests/app/features/attachments/picture_fixtures.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QTest>
 #include <httplib.h>
 
 #include <mutex>
@@ -254,6 +256,34 @@ TEST_F(AttachmentsOnServer, AnExecutableKindIsNeverHandedToTheSystemAndDownloadA
     EXPECT_TRUE(opened[0].startsWith(attachments::downloadFolder().root() + "/")) << opened[0].toStdString();
     EXPECT_TRUE(opened[0].endsWith("/report.pdf"));
     EXPECT_EQ(fileOf(opened[0]), "%PDF-1.4 report");
+}
+
+QWidget *shownNamed(const QString &name)
+{
+    for (QWidget *widget : QApplication::allWidgets())
+        if (widget->objectName() == name && widget->isVisible())
+            return widget;
+    return nullptr;
+}
+
+TEST_F(AttachmentsOnServer, TheDeleteIsSentOnlyAfterDeleteIsChosen)
+{
+    const QString taskId = task();
+    const Attachment made = runTask(actions().upload(taskId, QStringLiteral("task"),
+                                                     UploadFile{"%PDF", "a.pdf", std::nullopt}));
+    QWidget host;
+    host.resize(420, 420);
+    auto *tile = new attachments::AttachmentTile(window(), made, "task", taskId, true, &host);
+    tile->setGeometry(0, 0, 420, 70);
+    host.show();
+    for (const char *answer : {"confirmCancel", "confirmAccept"}) {
+        QCoro::Task<> deleting = tile->confirmDelete();
+        ASSERT_TRUE(waitUntil([&] { return shownNamed(answer) != nullptr; })) << answer;
+        QTest::mouseClick(shownNamed(answer), Qt::LeftButton);
+        runTask(std::move(deleting));
+        EXPECT_EQ(serverCount(taskId), QLatin1String(answer) == "confirmCancel" ? 1 : 0) << answer;
+        ASSERT_TRUE(waitUntil([&] { return shownNamed(answer) == nullptr; }));
+    }
 }
 
 TEST_F(AttachmentsOnServer, APictureWhoseThumbnailFailsShowsTheTypeIconAndSaysWhy)

@@ -155,4 +155,22 @@ TEST_F(ImagesOnServer, AnUploadThatEndsAfterItsEditorWentAwayInsertsNothingAndKe
     EXPECT_EQ(send("GET", "/attachments/entity/task/" + m_taskId).size(), 1u);
 }
 
+TEST_F(ImagesOnServer, InANestedBlockThePictureGoesAboveItAndTheCaretStaysAtThatLevel)
+{
+    m_controller = std::make_shared<UnifiedEditorController>(
+        std::nullopt, QStringLiteral(R"({"document":{"type":"page","children":[)"
+                                     R"({"type":"bulleted_list","data":{"delta":[{"insert":"outer"}]},"children":[)"
+                                     R"({"type":"bulleted_list","data":{"delta":[{"insert":"inner"}]}}]}]}})"));
+    delete m_view;
+    m_view = new BlockEditorView(m_controller, BlockEditorView::Options{});
+    m_controller->setSelection(editor::document::Selection::caret({{0, 0}, 3}));
+    const QByteArray png = testing_support::encodedPicture({32, 32}, "PNG");
+    ASSERT_TRUE(runTask(editor::uploadAndInsertImage(target(), {png, "a.png", std::nullopt})));
+    const auto &outer = m_controller->state().document().page().children.at(0);
+    ASSERT_EQ(outer->children.size(), 2u);
+    EXPECT_EQ(outer->children[0]->type, "image");
+    EXPECT_EQ(m_controller->state().selection(), editor::document::Selection::caret({{0, 1}, 0}))
+        << "the block that held the caret, not the next top-level one";
+}
+
 } // namespace
