@@ -3,6 +3,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/surface_intent.h"
+#include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/attachments/ui/attachments_section.h"
@@ -29,13 +30,7 @@ QWidget *noteAttachmentsSheet(toolkit::state::Container &container, const QStrin
     header->addWidget(icon);
     header->addWidget(new theme::TextLabel(QStringLiteral("Attachments"), theme::TextStyle{16, 600, 0, 1.4, colors.text}), 1);
     column->addLayout(header);
-    auto *divider = new QWidget;
-    divider->setFixedHeight(1);
-    divider->setAutoFillBackground(true);
-    QPalette palette = divider->palette();
-    palette.setColor(QPalette::Window, colors.border);
-    divider->setPalette(palette);
-    column->addWidget(divider);
+    column->addWidget(new structure::HairlineDivider);
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
