@@ -100,7 +100,14 @@ bool selectionCoversWholeBlocks(const Node &root, const Selection &selection)
     const Node *last = nodeAt(root, selection.end().path);
     if (!last || !nodeAt(root, selection.start().path))
         return false;
-    return selection.start().offset == 0 && selection.end().offset == last->textLength();
+    if (selection.start().offset != 0 || selection.end().offset < last->textLength())
+        return false;
+    // The end must be the last block of its top-level block: ending in a parent leaves its
+    // children out.
+    const Node *top = nodeAt(root, Path{selection.end().path.front()});
+    while (!top->children.empty())
+        top = top->children.back().get();
+    return top == last;
 }
 
 namespace {
