@@ -5,6 +5,7 @@
 // 10,000-block note under 10 ms. Prints each figure against its target.
 
 #include "app/features/editor/state/clipboard/copy_content.h"
+#include "app/features/editor/state/clipboard/html_dom.h"
 #include "app/features/editor/state/clipboard/html_import.h"
 #include "app/features/editor/state/clipboard/paste_handler.h"
 #include "app/features/editor/state/clipboard/paste_rules.h"
@@ -79,25 +80,63 @@ int main()
 
     const QString page = webPage();
     const QByteArray utf8 = page.toUtf8();
-    const auto bare = times(9, [&] {
-        GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), std::size_t(utf8.size()));
-        gumbo_destroy_output(&kGumboDefaultOptions, output);
-    });
+    // Taken in turns, so both see the same machine; the best of each is the least disturbed.
+    std::vector<double> bare;
+    std::vector<double> full;
     std::size_t pasted = 0;
-    const auto full = times(9, [&] {
-        document::Document note;
-        const auto fragment = clipboard::extractClipboardHtmlFragment(page);
-        document::NodeList blocks = clipboard::htmlToBlocks(*fragment);
-        clipboard::preparePastedBlocks(blocks);
-        pasted = blocks.size();
-        std::vector<document::Operation> operations;
-        operations.push_back(document::Operation::insertNodes({0}, std::move(blocks)));
-        note.apply(operations);
-    });
-    const double ratio = full[full.size() / 2] / bare[bare.size() / 2];
-    std::printf("a %.0f KB web page: gumbo alone %.2f ms, pasted %.2f ms (%zu blocks), %.2fx (target < 2x): %s\n",
-                double(utf8.size()) / 1000, bare[bare.size() / 2], full[full.size() / 2], pasted, ratio,
-                ratio < 2 ? "met" : "NOT met");
+    for (int run = 0; run < 15; ++run) {
+        bare.push_back(times(1, [&] {
+            GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), std::size_t(utf8.size()));
+            gumbo_destroy_output(&kGumboDefaultOptions, output);
+        }).front());
+        full.push_back(times(1, [&] {
+            document::Document note;
+            const auto fragment = clipboard::extractClipboardHtmlFragment(page);
+            document::NodeList blocks = clipboard::htmlToBlocks(*fragment);
+            clipboard::preparePastedBlocks(blocks);
+            pasted = blocks.size();
+            std::vector<document::Operation> operations;
+            operations.push_back(document::Operation::insertNodes({0}, std::move(blocks)));
+            note.apply(operations);
+        }).front());
+    }
+    std::sort(bare.begin(), bare.end());
+    std::sort(full.begin(), full.end());
+    const double ratio = full.front() / bare.front();
+    std::printf("a %.0f KB web page: gumbo alone best %.2f ms (median %.2f), pasted best %.2f ms (median %.2f, %zu blocks), "
+                "%.2fx (target < 2x): %s\n",
+                double(utf8.size()) / 1000, bare.front(), bare[bare.size() / 2], full.front(), full[full.size() / 2], pasted,
+                ratio, ratio < 2 ? "met" : "NOT met");
+
+    // Where the paste's time goes, best of five each.
+    {
+        const QString fragment = *clipboard::extractClipboardHtmlFragment(page);
+        double parse = 1e9, reshape = 1e9, decode = 1e9, insert = 1e9;
+        for (int run = 0; run < 5; ++run) {
+            CpuTimer timer;
+            timer.start();
+            auto tree = clipboard::parseHtml(fragment);
+            parse = std::min(parse, timer.ms());
+            timer.start();
+            clipboard::prepareClipboardHtml(*tree);
+            reshape = std::min(reshape, timer.ms());
+            timer.start();
+            document::NodeList blocks = clipboard::htmlToBlockDocument(*tree, clipboard::clipboardHtmlElementParsers());
+            decode = std::min(decode, timer.ms());
+            tree.reset();
+            timer.start();
+            {
+                clipboard::preparePastedBlocks(blocks);
+                document::Document note;
+                std::vector<document::Operation> operations;
+                operations.push_back(document::Operation::insertNodes({0}, std::move(blocks)));
+                note.apply(operations);
+            }
+            insert = std::min(insert, timer.ms());
+        }
+        std::printf("  of which parsed into our tree %.2f ms, reshaped %.2f ms, decoded %.2f ms, checked and inserted %.2f ms\n",
+                    parse, reshape, decode, insert);
+    }
 
     const auto note = bigPage();
     const document::Selection all{{{0}, 0}, {{9'999}, note->children.back()->textLength()}};

@@ -35,7 +35,13 @@ NoteSearch::Status NoteSearch::find(const document::Node &page, const QString &q
         for (std::size_t i = 0; i < parent.children.size() && !limited; ++i) {
             const document::Node &block = *parent.children[i];
             path.push_back(int(i));
-            if (block.delta) {
+            if (block.delta && !m_pattern) {
+                // Literal text needs no pattern engine; it matches what the escaped pattern would.
+                const QString text = block.delta->plainText();
+                const Qt::CaseSensitivity cs = m_matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+                for (qsizetype at = text.indexOf(query, 0, cs); at >= 0; at = text.indexOf(query, at + query.size(), cs))
+                    m_matches.push_back({path, at, at + query.size(), {text.mid(at, query.size())}});
+            } else if (block.delta) {
                 const QString text = block.delta->plainText();
                 qsizetype from = 0;
                 while (from <= text.size()) {

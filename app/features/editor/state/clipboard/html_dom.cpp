@@ -10,8 +10,16 @@ namespace editor::clipboard {
 std::unique_ptr<HtmlNode> HtmlNode::element(QString name)
 {
     auto node = std::make_unique<HtmlNode>();
+    node->tag = htmlTagNumber(name);
     node->name = std::move(name);
     return node;
+}
+
+int htmlTagNumber(QStringView name)
+{
+    const QByteArray latin = name.toLatin1();
+    const GumboTag tag = gumbo_tagn_enum(latin.constData(), unsigned(latin.size()));
+    return tag == GUMBO_TAG_UNKNOWN ? -1 : int(tag);
 }
 
 std::unique_ptr<HtmlNode> HtmlNode::textNode(QString text)
@@ -56,20 +64,29 @@ bool HtmlNode::hasChildElements() const
     return std::any_of(children.begin(), children.end(), [](const auto &c) { return c->isElement(); });
 }
 
+namespace dom_text_detail {
+
+void appendText(const HtmlNode &node, QString &out)
+{
+    for (const auto &child : node.children) {
+        if (child->kind == HtmlNode::Kind::text)
+            out += child->text;
+        else if (child->kind != HtmlNode::Kind::comment)
+            appendText(*child, out);
+    }
+}
+
+} // namespace dom_text_detail
+
 QString HtmlNode::textContent() const
 {
     if (kind == Kind::text)
         return text;
+    // One text child (most inline elements): its text, shared.
+    if (children.size() == 1 && children.front()->kind == Kind::text)
+        return children.front()->text;
     QString out;
-    const std::function<void(const HtmlNode &)> walk = [&](const HtmlNode &node) {
-        for (const auto &child : node.children) {
-            if (child->kind == Kind::text)
-                out += child->text;
-            else if (child->kind != Kind::comment)
-                walk(*child);
-        }
-    };
-    walk(*this);
+    dom_text_detail::appendText(*this, out);
     return out;
 }
 
@@ -111,6 +128,7 @@ std::unique_ptr<HtmlNode> HtmlNode::shallowCopy() const
     auto copy = std::make_unique<HtmlNode>();
     copy->kind = kind;
     copy->name = name;
+    copy->tag = tag;
     copy->attributes = attributes;
     copy->text = text;
     return copy;
@@ -120,11 +138,30 @@ namespace dom_detail {
 
 QString tagNameOf(const GumboElement &element)
 {
-    if (element.tag != GUMBO_TAG_UNKNOWN)
-        return QString::fromLatin1(gumbo_normalized_tagname(element.tag));
+    if (element.tag != GUMBO_TAG_UNKNOWN) {
+        // One shared name per tag: a page has thousands of elements and few names.
+        static std::vector<QString> names = [] {
+            std::vector<QString> out(GUMBO_TAG_LAST);
+            for (int tag = 0; tag < GUMBO_TAG_LAST; ++tag)
+                out[std::size_t(tag)] = QString::fromLatin1(gumbo_normalized_tagname(GumboTag(tag)));
+            return out;
+        }();
+        return names[std::size_t(element.tag)];
+    }
     GumboStringPiece piece = element.original_tag;
     gumbo_tag_from_original_text(&piece);
     return QString::fromUtf8(piece.data, qsizetype(piece.length)).toLower();
+}
+
+// Gumbo gives attribute names in lower case already; the common ones are shared.
+QString attributeName(const char *name)
+{
+    static const QString common[] = {u"class"_qs, u"style"_qs, u"href"_qs, u"src"_qs, u"type"_qs, u"id"_qs,
+                                     u"checked"_qs, u"colspan"_qs, u"dir"_qs};
+    for (const QString &known : common)
+        if (known == QLatin1String(name))
+            return known;
+    return QString::fromUtf8(name).toLower();
 }
 
 void copyChildren(const GumboVector &from, HtmlNode &into)
@@ -135,13 +172,15 @@ void copyChildren(const GumboVector &from, HtmlNode &into)
         switch (node->type) {
         case GUMBO_NODE_ELEMENT:
         case GUMBO_NODE_TEMPLATE: {
-            HtmlNode *element = into.append(HtmlNode::element(tagNameOf(node->v.element)));
+            auto made = std::make_unique<HtmlNode>();
+            made->name = tagNameOf(node->v.element);
+            made->tag = node->v.element.tag == GUMBO_TAG_UNKNOWN ? -1 : int(node->v.element.tag);
+            HtmlNode *element = into.append(std::move(made));
             const GumboVector &attributes = node->v.element.attributes;
             element->attributes.reserve(attributes.length);
             for (unsigned a = 0; a < attributes.length; ++a) {
                 const auto *attribute = static_cast<const GumboAttribute *>(attributes.data[a]);
-                element->attributes.emplace_back(QString::fromUtf8(attribute->name).toLower(),
-                                                 QString::fromUtf8(attribute->value));
+                element->attributes.emplace_back(attributeName(attribute->name), QString::fromUtf8(attribute->value));
             }
             copyChildren(node->v.element.children, *element);
             break;
@@ -177,11 +216,14 @@ using namespace dom_detail;
 std::unique_ptr<HtmlNode> parseHtml(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
-    GumboOutput *output = gumbo_parse_with_options(&kGumboDefaultOptions, utf8.constData(), std::size_t(utf8.size()));
+    // Parse errors are recovered from and never read: keeping none saves their bookkeeping.
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size()));
     auto document = std::make_unique<HtmlNode>();
     document->kind = HtmlNode::Kind::document;
     copyChildren(output->document->v.document.children, *document);
-    gumbo_destroy_output(&kGumboDefaultOptions, output);
+    gumbo_destroy_output(&options, output);
     return document;
 }
 
@@ -196,17 +238,25 @@ HtmlNode *findFirst(HtmlNode &under, QStringView name)
     return nullptr;
 }
 
+namespace dom_find_detail {
+
+void collect(HtmlNode &node, std::initializer_list<QStringView> names, std::vector<HtmlNode *> &out)
+{
+    for (const auto &child : node.children) {
+        if (child->kind != HtmlNode::Kind::element)
+            continue;
+        if (std::find(names.begin(), names.end(), QStringView(child->name)) != names.end())
+            out.push_back(child.get());
+        collect(*child, names, out);
+    }
+}
+
+} // namespace dom_find_detail
+
 std::vector<HtmlNode *> findAll(HtmlNode &under, std::initializer_list<QStringView> names)
 {
     std::vector<HtmlNode *> out;
-    const std::function<void(HtmlNode &)> walk = [&](HtmlNode &node) {
-        for (const auto &child : node.children) {
-            if (child->isElement() && std::find(names.begin(), names.end(), QStringView(child->name)) != names.end())
-                out.push_back(child.get());
-            walk(*child);
-        }
-    };
-    walk(under);
+    dom_find_detail::collect(under, names, out);
     return out;
 }
 

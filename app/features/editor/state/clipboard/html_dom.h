@@ -17,6 +17,7 @@ struct HtmlNode final {
 
     Kind kind = Kind::element;
     QString name; // lower-case tag name of an element
+    int tag = -1; // the parser's number for a known tag name (-1: none), for quick tests
     std::vector<std::pair<QString, QString>> attributes; // in source order
     QString text;                                        // a text or comment node's text
     std::vector<std::unique_ptr<HtmlNode>> children;
@@ -52,6 +53,9 @@ struct HtmlNode final {
 [[nodiscard]] HtmlNode *findFirst(HtmlNode &under, QStringView name);
 // Every element of one of the names below the node, in document order.
 [[nodiscard]] std::vector<HtmlNode *> findAll(HtmlNode &under, std::initializer_list<QStringView> names);
+
+// The parser's number for a tag name, -1 for one it does not know.
+[[nodiscard]] int htmlTagNumber(QStringView name);
 
 [[nodiscard]] QString escapeHtmlText(const QString &text);
 [[nodiscard]] QString escapeHtmlAttribute(const QString &value);

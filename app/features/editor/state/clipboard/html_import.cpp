@@ -27,6 +27,8 @@ const QStringList &blockTags()
     return tags;
 }
 
+using Nodes = std::vector<std::unique_ptr<HtmlNode>>;
+
 bool isBlank(const QString &text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
@@ -46,26 +48,22 @@ bool isInlineNeighbour(const HtmlNode *node)
         return false;
     if (node->kind == HtmlNode::Kind::text)
         return !isBlank(node->text);
-    return node->isElement() && isInlineHtmlTag(node->name);
+    return node->isElement() && isInlineHtmlElement(*node);
 }
 
-bool blankBetweenInline(const std::vector<const HtmlNode *> &nodes, std::size_t i)
+bool blankBetweenInline(const Nodes &nodes, std::size_t i)
 {
-    return i > 0 && i + 1 < nodes.size() && isInlineNeighbour(nodes[i - 1]) && isInlineNeighbour(nodes[i + 1]);
+    return i > 0 && i + 1 < nodes.size() && isInlineNeighbour(nodes[i - 1].get()) && isInlineNeighbour(nodes[i + 1].get());
 }
 
-std::vector<const HtmlNode *> childNodes(const HtmlNode &element)
+const Nodes &childNodes(const HtmlNode &element)
 {
-    std::vector<const HtmlNode *> out;
-    out.reserve(element.children.size());
-    for (const auto &child : element.children)
-        out.push_back(child.get());
-    return out;
+    return element.children;
 }
 
-void appendText(Delta &delta, const QString &text, const Json &marks)
+void appendText(Delta &delta, const QString &text, Json marks)
 {
-    delta.append({text, document::makeAttributes(marks)});
+    delta.append({text, marks.is_null() ? document::Attributes() : document::makeAttributes(std::move(marks))});
 }
 
 std::unique_ptr<Node> textBlock(std::string type, Delta text, Json data = Json())
@@ -86,7 +84,7 @@ class Decoder final {
 public:
     explicit Decoder(const ElementParsers &parsers) : m_parsers(parsers) {}
 
-    NodeList readNodes(const std::vector<const HtmlNode *> &nodes, const std::optional<std::string> &type) const
+    NodeList readNodes(const Nodes &nodes, const std::optional<std::string> &type) const
     {
         NodeList blocks;
         Delta pending;
@@ -97,7 +95,7 @@ public:
     }
 
 private:
-    void walk(const std::vector<const HtmlNode *> &nodes, const std::optional<std::string> &type, NodeList &blocks,
+    void walk(const Nodes &nodes, const std::optional<std::string> &type, NodeList &blocks,
               Delta &pending) const
     {
         const auto flush = [&] {
@@ -106,7 +104,7 @@ private:
         };
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const HtmlNode &node = *nodes[i];
-            if (node.isElement() && isInlineHtmlTag(node.name)) {
+            if (node.isElement() && isInlineHtmlElement(node)) {
                 const QString *style = node.attribute(u"style");
                 if (node.name == u"b" && style && *style == u"font-weight:normal;" && node.hasChildElements()) {
                     // A wrapper some office programs put round everything they copy.
@@ -115,7 +113,7 @@ private:
                 } else {
                     appendText(pending, node.textContent(), htmlInlineMarks(node));
                 }
-            } else if (node.isElement() && isBlockHtmlTag(node.name)) {
+            } else if (node.isElement() && isBlockHtmlElement(node)) {
                 flush();
                 appendAll(blocks, blocksOf(node, type.value_or("paragraph")));
             } else if (node.isElement() && m_parsers.contains(node.name)) {
@@ -145,7 +143,7 @@ public:
     ElementContent readContent(const HtmlNode &element, const std::optional<std::string> &type) const
     {
         ElementContent out;
-        const auto nodes = childNodes(element);
+        const Nodes &nodes = childNodes(element);
         for (std::size_t i = 0; i < nodes.size(); ++i) {
             const HtmlNode &node = *nodes[i];
             if (node.kind == HtmlNode::Kind::text) {
@@ -155,15 +153,15 @@ public:
                     appendText(out.text, u" "_qs, Json());
             } else if (!node.isElement()) {
                 continue; // comments carry no content
-            } else if (node.hasChildElements() && !isInlineHtmlTag(node.name) && !isBlockHtmlTag(node.name)) {
+            } else if (node.hasChildElements() && !isInlineHtmlElement(node) && !isBlockHtmlElement(node)) {
                 appendAll(out.blocks, readNodes(childNodes(node), type));
-            } else if (isBlockHtmlTag(node.name)) {
+            } else if (isBlockHtmlElement(node)) {
                 appendAll(out.blocks, blocksOf(node, "paragraph"));
             } else if (m_parsers.contains(node.name)) {
                 appendAll(out.blocks, m_parsers.at(node.name)(node, reader()));
             } else {
                 appendText(out.text, withoutTrailingBreaks(node.textContent()),
-                           isInlineHtmlTag(node.name) ? htmlInlineMarks(node) : Json());
+                           isInlineHtmlElement(node) ? htmlInlineMarks(node) : Json());
             }
         }
         return out;
@@ -228,7 +226,7 @@ private:
                 content.text = std::move(paragraph.text);
                 content.blocks.clear();
                 for (std::size_t i = 1; i < elements.size(); ++i)
-                    if (isBlockHtmlTag(elements[i]->name))
+                    if (isBlockHtmlElement(*elements[i]))
                         appendAll(content.blocks, blocksOf(*elements[i], type));
             }
         }
@@ -433,7 +431,7 @@ void splitLinesAtBreaks(HtmlNode &element)
     std::erase_if(runs, [](const auto &run) { return run.empty(); });
     if (element.hasParentElement() && element.name != u"body") {
         std::vector<std::unique_ptr<HtmlNode>> copies;
-        const bool inlineElement = isInlineHtmlTag(element.name);
+        const bool inlineElement = isInlineHtmlElement(element);
         for (auto &run : runs) {
             if (inlineElement && !copies.empty())
                 copies.push_back(HtmlNode::element(u"br"_qs));
@@ -472,12 +470,38 @@ using namespace html_in_detail;
 
 bool isInlineHtmlTag(QStringView name)
 {
-    return inlineTags().contains(name);
+    // Every name of either list is at most ten letters long: a cheap test first.
+    return name.size() <= 6 && inlineTags().contains(name);
 }
 
 bool isBlockHtmlTag(QStringView name)
 {
-    return blockTags().contains(name);
+    return name.size() <= 10 && blockTags().contains(name);
+}
+
+namespace html_tags_detail {
+
+std::vector<bool> tagSet(const QStringList &names)
+{
+    std::vector<bool> out(512, false);
+    for (const QString &name : names)
+        if (const int tag = htmlTagNumber(name); tag >= 0 && tag < 512)
+            out[std::size_t(tag)] = true;
+    return out;
+}
+
+} // namespace html_tags_detail
+
+bool isInlineHtmlElement(const HtmlNode &element)
+{
+    static const std::vector<bool> tags = html_tags_detail::tagSet(inlineTags());
+    return element.isElement() && element.tag >= 0 && element.tag < 512 && tags[std::size_t(element.tag)];
+}
+
+bool isBlockHtmlElement(const HtmlNode &element)
+{
+    static const std::vector<bool> tags = html_tags_detail::tagSet(blockTags());
+    return element.isElement() && element.tag >= 0 && element.tag < 512 && tags[std::size_t(element.tag)];
 }
 
 std::optional<QRgb> readableColour(QString text)
@@ -591,11 +615,11 @@ NodeList htmlToBlockDocument(const HtmlNode &document, const ElementParsers &par
     HtmlNode *body = html ? findFirst(*html, u"body") : nullptr;
     if (!body)
         return {};
-    std::vector<const HtmlNode *> nodes = childNodes(*body);
-    const auto elements = std::count_if(nodes.begin(), nodes.end(), [](const HtmlNode *n) { return n->isElement(); });
-    if (elements == 1 && !nodes.empty() && nodes.front()->isElement() && isInlineHtmlTag(nodes.front()->name))
-        nodes = childNodes(*nodes.front()); // its text as well as its elements
-    return Decoder(parsers).readNodes(nodes, std::nullopt);
+    const Nodes *nodes = &body->children;
+    const auto elements = std::count_if(nodes->begin(), nodes->end(), [](const auto &n) { return n->isElement(); });
+    if (elements == 1 && !nodes->empty() && nodes->front()->isElement() && isInlineHtmlElement(*nodes->front()))
+        nodes = &nodes->front()->children; // its text as well as its elements
+    return Decoder(parsers).readNodes(*nodes, std::nullopt);
 }
 
 NodeList htmlToBlockDocument(const QString &html, const ElementParsers &parsers)
@@ -751,7 +775,10 @@ NodeList htmlToBlocks(const QString &html)
 
 void stripPastedColours(Node &block)
 {
-    if (block.delta) {
+    const auto coloured = [](const document::TextRun &run) {
+        return run.attributes && (run.attributes->contains("font_color") || run.attributes->contains("bg_color"));
+    };
+    if (block.delta && std::any_of(block.delta->runs().begin(), block.delta->runs().end(), coloured)) {
         bool lost = false;
         Delta rebuilt;
         for (const auto &run : block.delta->runs()) {

@@ -30,6 +30,9 @@ using ElementParsers = std::map<QString, ElementParser>;
 
 [[nodiscard]] bool isInlineHtmlTag(QStringView name);
 [[nodiscard]] bool isBlockHtmlTag(QStringView name);
+// The same for an element, by its tag number.
+[[nodiscard]] bool isInlineHtmlElement(const HtmlNode &element);
+[[nodiscard]] bool isBlockHtmlElement(const HtmlNode &element);
 
 // "0x" and eight digits (alpha first), "#" with six or eight, rgb(r, g, b), rgba(r, g, b, a).
 [[nodiscard]] std::optional<QRgb> readableColour(QString text);

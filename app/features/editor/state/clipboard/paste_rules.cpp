@@ -114,7 +114,11 @@ bool isSafePastedLink(const QString &target)
 
 void sanitizePastedLinks(Node &block)
 {
-    if (block.delta) {
+    const auto unsafe = [](const document::TextRun &run) {
+        const Json *href = run.attributes ? toolkit::json::member(*run.attributes, "href") : nullptr;
+        return href && href->is_string() && !isSafePastedLink(QString::fromStdString(href->get<std::string>()));
+    };
+    if (block.delta && std::any_of(block.delta->runs().begin(), block.delta->runs().end(), unsafe)) {
         Delta rebuilt;
         for (const auto &run : block.delta->runs()) {
             const Json *href = run.attributes ? toolkit::json::member(*run.attributes, "href") : nullptr;

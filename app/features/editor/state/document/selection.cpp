@@ -85,10 +85,9 @@ std::vector<Path> selectedBlocks(const Node &root, const Selection &selection)
 {
     std::vector<Path> out;
     for (Path &path : blocksInSelection(root, selection)) {
+        // In document order a block's descendants follow it straight away, so the last one taken
+        // is the only ancestor to look for.
         if (!out.empty() && isAncestor(out.back(), path))
-            continue;
-        // A later block may be inside an earlier top-most one only when it directly follows it.
-        if (std::any_of(out.begin(), out.end(), [&](const Path &p) { return isAncestor(p, path); }))
             continue;
         out.push_back(std::move(path));
     }
