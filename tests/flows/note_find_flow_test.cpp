@@ -38,12 +38,13 @@ TEST_P(NoteFindFlow, ReplaceAllOnANotePageIsWhatTheServerStores)
     click(waitFor(QStringLiteral("varnosetReplaceTextField")));
     type(QStringLiteral("boat"));
     click(QStringLiteral("varnosetReplaceAll"));
+    settle(std::chrono::milliseconds(100)); // the keys go back to the replacement
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitUntil([&] { return !query->isVisible(); }));
     EXPECT_TRUE(waitUntil([&] {
         const Json note = stored(QStringLiteral("/notes/") + id);
         return note["content"].is_string() && note["content"].get<std::string>().find("boat at nine, boat back") != std::string::npos;
-    }, std::chrono::seconds(10)));
+    }, std::chrono::seconds(10))) << stored(QStringLiteral("/notes/") + id).dump();
 }
 
 VARNOSET_FLOW_WIDTHS(NoteFindFlow);

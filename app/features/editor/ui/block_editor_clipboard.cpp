@@ -29,19 +29,6 @@ using document::Transaction;
 
 namespace clipboard_view_detail {
 
-bool insideTable(const Node &page, const document::Path &path)
-{
-    const Node *at = &page;
-    for (const int index : path) {
-        if (index < 0 || std::size_t(index) >= at->children.size())
-            return false;
-        at = at->children[std::size_t(index)].get();
-        if (at->type == "table")
-            return true;
-    }
-    return false;
-}
-
 // Writes the content; false (logged) when the clipboard refused it.
 bool writeContent(const clipboard::EditorClipboardContent &content)
 {
@@ -151,7 +138,7 @@ bool BlockEditorView::pasteBlocks(document::NodeList blocks)
         return false;
     const Node &page = m_controller->state().document().page();
     // A cell holds one paragraph: blocks pasted there go in as their lines.
-    if (insideTable(page, selection->start().path) || insideTable(page, selection->end().path)) {
+    if (document::isInsideTable(page, selection->start().path) || document::isInsideTable(page, selection->end().path)) {
         QStringList lines;
         for (const auto &block : blocks)
             if (block->delta)

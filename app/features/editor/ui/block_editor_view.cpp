@@ -2525,23 +2525,6 @@ bool BlockEditorView::undoRedo(bool redo)
     return true;
 }
 
-namespace {
-
-bool isInsideTable(const Node &page, const Path &path)
-{
-    const Node *at = &page;
-    for (const int index : path) {
-        if (index < 0 || std::size_t(index) >= at->children.size())
-            return false;
-        at = at->children[std::size_t(index)].get();
-        if (at->type == "table")
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
 bool BlockEditorView::deleteForCut()
 {
     const auto selection = m_controller->state().selection();
@@ -2558,7 +2541,7 @@ bool BlockEditorView::deleteForCut()
     // A caret cuts its whole block, but a table's cells stay.
     const Path path = selection->head.path;
     const Node *node = document::nodeAt(page, path);
-    if (!node || isInsideTable(page, path))
+    if (!node || document::isInsideTable(page, path))
         return true;
     const int index = itemIndexOf(path);
     const Item *previous = index > 0 ? m_items[std::size_t(index - 1)].get() : nullptr;

@@ -132,8 +132,16 @@ NoteFindBar::NoteFindBar(BlockEditorView *editor, QWidget *parent) : QWidget(par
     connect(previous, &QToolButton::clicked, this, [stepping] { stepping(false); });
     connect(next, &QToolButton::clicked, this, [stepping] { stepping(true); });
     connect(close, &QToolButton::clicked, this, &NoteFindBar::closeBar);
-    connect(one, &QToolButton::clicked, this, &NoteFindBar::replaceCurrent);
-    connect(all, &QToolButton::clicked, this, &NoteFindBar::replaceAll);
+    // After a replace from a button the keys go back to the replacement.
+    const auto replacing = [this](bool everything) {
+        everything ? replaceAll() : replaceCurrent();
+        QTimer::singleShot(50, this, [this] {
+            if (isVisible())
+                m_replace->setFocus(Qt::OtherFocusReason);
+        });
+    };
+    connect(one, &QToolButton::clicked, this, [replacing] { replacing(false); });
+    connect(all, &QToolButton::clicked, this, [replacing] { replacing(true); });
     m_query->installEventFilter(this);
     m_replace->installEventFilter(this);
     hide();
@@ -329,6 +337,12 @@ void NoteFindBar::keyPressEvent(QKeyEvent *event)
 
 bool NoteFindBar::eventFilter(QObject *watched, QEvent *event)
 {
+    // Escape and Enter belong to the bar while its fields have the keys, not to the window.
+    if (event->type() == QEvent::ShortcutOverride) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (key->key() == Qt::Key_Escape || key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter)
+            event->accept();
+    }
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (key->key() == Qt::Key_Escape) {

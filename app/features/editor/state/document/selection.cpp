@@ -69,6 +69,19 @@ bool isAncestor(const Path &ancestor, const Path &path)
 
 } // namespace
 
+bool isInsideTable(const Node &root, const Path &path)
+{
+    const Node *at = &root;
+    for (const int index : path) {
+        if (index < 0 || std::size_t(index) >= at->children.size())
+            return false;
+        at = at->children[std::size_t(index)].get();
+        if (at->type == "table")
+            return true;
+    }
+    return false;
+}
+
 std::vector<Path> blocksInSelection(const Node &root, const Selection &selection)
 {
     std::vector<Path> out;
