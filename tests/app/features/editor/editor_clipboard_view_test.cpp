@@ -140,6 +140,34 @@ TEST_F(EditorClipboard, ACutWhoseWriteFailsChangesNothing)
     EXPECT_EQ(QGuiApplication::clipboard()->text(), "only");
 }
 
+TEST_F(EditorClipboard, ACopyThatCannotBeWrittenAsHtmlIsLoggedAndWritesNothing)
+{
+    // A table that lacks the cell of one of its positions.
+    auto view = open(storedPage(R"([{"type":"table","children":[{"type":"table/cell","children":[{"type":"paragraph","data":{"delta":[{"insert":"a"}]}}],"data":{"colPosition":0,"rowPosition":0}}],"data":{"rowsLen":1,"colsLen":2}},
+      {"type":"paragraph","data":{"delta":[{"insert":"after"}]}}])"));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    toolkit::log::Capture log;
+    view.controller->setSelection(Selection{{{0}, 0}, {{1}, 5}});
+    QTest::keyClick(view.view.get(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_TRUE(log.contains("EditorCopyHandler: copy failed: invalid_argument"));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "before");
+}
+
+TEST_F(EditorClipboard, WithoutASystemClipboardOnlyPlainTextTravels)
+{
+    services::ClipboardAccessOverride none({[]() -> QClipboard * { return nullptr; }, {}});
+    auto from = open(storedPage(kBlocks));
+    from.controller->setSelection(Selection{{{0}, 0}, {{0}, 4}});
+    QTest::keyClick(from.view.get(), Qt::Key_C, Qt::ControlModifier);
+    auto to = open(storedPage(R"([{"type":"paragraph","data":{"delta":[{"insert":"x"}]}}])"));
+    to.controller->setSelection(Selection::caret({{0}, 1}));
+    QTest::keyClick(to.view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(children(to), R"([{"type":"paragraph","data":{"delta":[{"insert":"xPlan"}]}}])")
+        << "the heading came as its text, not as a block";
+    QTest::keyClick(to.view.get(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_FALSE(m_pastedImage) << "no picture without a clipboard";
+}
+
 TEST_F(EditorClipboard, PasteTakesHtmlThenTextThenAPicture)
 {
     auto view = open(storedPage(R"([{"type":"paragraph","data":{"delta":[{"insert":"ab"}]}}])"));

@@ -58,6 +58,8 @@ TEST(HtmlDecoding, ElementsBecomeTheirBlocks)
          R"([{"type":"paragraph","data":{"delta":[{"insert":"Hello "},{"insert":"world","attributes":{"bold":true}}]}}])"},
         {"a blank between inline elements is a space", "<b>a</b> <i>b</i>",
          R"([{"type":"paragraph","data":{"delta":[{"insert":"a","attributes":{"bold":true}},{"insert":" "},{"insert":"b","attributes":{"italic":true}}]}}])"},
+        {"markup attributes never become tokens", R"(<p><span mention='{"id":"1","name":"x"}' tag='{"name":"t"}' priority="high">x</span></p>)",
+         R"([{"type":"paragraph","data":{"delta":[{"insert":"x"}]}}])"},
         {"a div round paragraphs adds no empty line", "<div><p>a</p><p>b</p></div>",
          R"([{"type":"paragraph","data":{"delta":[{"insert":"a"}]}},{"type":"paragraph","data":{"delta":[{"insert":"b"}]}}])"},
     };
