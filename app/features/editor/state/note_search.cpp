@@ -40,7 +40,7 @@ NoteSearch::Status NoteSearch::find(const document::Node &page, const QString &q
                 const QString text = block.delta->plainText();
                 const Qt::CaseSensitivity cs = m_matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
                 for (qsizetype at = text.indexOf(query, 0, cs); at >= 0; at = text.indexOf(query, at + query.size(), cs))
-                    m_matches.push_back({path, at, at + query.size(), {text.mid(at, query.size())}});
+                    m_matches.push_back({path, at, at + query.size(), {}}); // no groups without a pattern
             } else if (block.delta) {
                 const QString text = block.delta->plainText();
                 qsizetype from = 0;

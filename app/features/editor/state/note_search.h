@@ -25,7 +25,7 @@ public:
         document::Path path;
         qsizetype start = 0;
         qsizetype end = 0;
-        QStringList groups; // group 0 is the whole match; a group that took no part is empty
+        QStringList groups; // pattern only: group 0 is the whole match, a group that took no part empty
     };
     enum class Status { searched, empty, invalid };
 
