@@ -1,0 +1,52 @@
+// A goal's page in the real main window: a row of the goals list opens it, its title is renamed
+// in place, progress is recorded through Update, and Back returns to the list.
+
+#include "tests/flows/flow_test.h"
+
+namespace flows {
+namespace {
+
+class GoalPageFlow : public FlowTest {};
+
+TEST_P(GoalPageFlow, RenameRecordProgressAndGoBack)
+{
+    createAccount();
+    const QString id = create(QStringLiteral("/goals"), Json{{"title", "Read 20 books"}, {"goal_type", "numeric"},
+                                                             {"status", "active"}, {"target_value", 20},
+                                                             {"current_value", 7}, {"unit", "books"}});
+    signInThroughApi();
+    go(QStringLiteral("/goals"));
+    QWidget *list = waitFor(QStringLiteral("goalsList"));
+    ASSERT_NE(list, nullptr);
+    const std::optional<AccessibleItem> row = waitForItem(list, QStringLiteral("Read 20 books"));
+    ASSERT_TRUE(row);
+    click(list, row->rect.center());
+    ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/goals/") + id; }));
+
+    QWidget *title = waitFor(QStringLiteral("Goal title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(editableText(title), QStringLiteral("Read 20 books"));
+    click(title);
+    key(Qt::Key_End);
+    type(QStringLiteral(" this year"));
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/goals/") + id)["title"] == "Read 20 books this year"; }));
+
+    click(QStringLiteral("Update progress"));
+    QWidget *value = waitFor(QStringLiteral("New value"));
+    ASSERT_NE(value, nullptr);
+    click(value);
+    key(Qt::Key_A, Qt::ControlModifier);
+    type(QStringLiteral("9"));
+    click(QStringLiteral("Update"));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/goals/") + id)["current_value"] == 9.0; }));
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Progress updated")); }));
+
+    click(QStringLiteral("Back"));
+    EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/goals"); }));
+}
+
+VARNOSET_FLOW_WIDTHS(GoalPageFlow);
+
+} // namespace
+} // namespace flows
