@@ -38,7 +38,7 @@ TEST_P(GoalPageFlow, RenameRecordProgressAndGoBack)
     click(value);
     key(Qt::Key_A, Qt::ControlModifier);
     type(QStringLiteral("9"));
-    click(QStringLiteral("Update"));
+    click(QStringLiteral("valueConfirm"));
     EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/goals/") + id)["current_value"] == 9.0; }));
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Progress updated")); }));
 

@@ -1,6 +1,7 @@
 #include "app/components/structure/ui/detail_page_layout.h"
 
 #include <QBoxLayout>
+#include <QHBoxLayout>
 #include <QResizeEvent>
 
 namespace structure {
@@ -47,12 +48,20 @@ void DetailPageLayout::place()
         m_inputs.secondary->setMinimumWidth(m_inputs.secondaryMinWidth);
         return;
     }
+    // Stacked: the column centred by stretches on both sides (an alignment would hold it at
+    // its size hint instead of its maximum width).
     m_layout->setDirection(QBoxLayout::TopToBottom);
-    m_layout->addWidget(m_inputs.main, 0, Qt::AlignHCenter | Qt::AlignTop);
-    if (m_inputs.secondary) {
-        m_inputs.secondary->setMinimumWidth(0);
-        m_layout->addWidget(m_inputs.secondary, 0, Qt::AlignHCenter | Qt::AlignTop);
-        m_inputs.secondary->setMaximumWidth(m_inputs.width);
+    for (QWidget *part : {m_inputs.main, m_inputs.secondary}) {
+        if (!part)
+            continue;
+        part->setMinimumWidth(0);
+        part->setMaximumWidth(m_inputs.width);
+        auto *row = new QHBoxLayout;
+        row->setContentsMargins(0, 0, 0, 0);
+        row->addStretch(1);
+        row->addWidget(part, 1000);
+        row->addStretch(1);
+        m_layout->addLayout(row);
     }
     m_layout->addStretch(1);
 }

@@ -26,6 +26,11 @@ bool dollars(const models::Goal &goal)
 
 } // namespace
 
+QString quotedTitle(const QString &title)
+{
+    return QStringLiteral("\u201C") + title + QStringLiteral("\u201D");
+}
+
 QList<GoalMenuItem> goalMenuItems(const models::Goal &goal)
 {
     QList<GoalMenuItem> items;
@@ -182,7 +187,7 @@ models::CreateGoalRequest revivalOf(const models::Goal &goal)
 
 std::pair<QString, QString> uncountedDeletionText(const QString &title)
 {
-    return {QStringLiteral("Delete \u201C") + title + QStringLiteral("\u201D?"),
+    return {QStringLiteral("Delete ") + quotedTitle(title) + QStringLiteral("?"),
             QStringLiteral("Its linked tasks could not be checked. Any sub-goals become top-level goals and any "
                            "linked tasks are unlinked; nothing else is deleted.")};
 }

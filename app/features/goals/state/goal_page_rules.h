@@ -9,9 +9,17 @@
 #include <QList>
 #include <QString>
 
+#include <chrono>
+
 #include <optional>
 
 namespace goals {
+
+// How long the archive and delete notices offer Undo.
+inline constexpr std::chrono::milliseconds kGoalUndoFor{6000};
+
+// The title between curly double quotation marks, as the notices name a goal.
+[[nodiscard]] QString quotedTitle(const QString &title);
 
 struct GoalMenuItem {
     QString id; // "edit_target", "set_date", "clear_date", "cover_image", "archive", "delete"; empty: a divider

@@ -10,7 +10,6 @@
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
-#include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/schedule/ui/date_dialog.h"
 #include "app/components/structure/ui/back_button.h"
 #include "app/components/structure/ui/detail_page_layout.h"
@@ -23,14 +22,13 @@
 #include "app/features/goals/state/goal_completion.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_mutations.h"
-#include "app/features/goals/state/goal_page_state.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/features/goals/state/goal_values.h"
+#include "app/features/goals/ui/goal_deletion_flow.h"
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
 #include "app/features/goals/ui/goal_progress_views.h"
-#include "app/features/tasks/state/subtask_counts.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -56,7 +54,6 @@ constexpr char32_t kPageMore = 0xE402;
 constexpr char32_t kPageLink = 0xF85A;
 constexpr char32_t kPageCalendar = 0xEF11;
 constexpr char32_t kPageAdd = 0xE047;
-constexpr std::chrono::milliseconds kPageUndoFor{6000};
 
 bool pageLogsProgress(const QString &type)
 {
@@ -66,11 +63,6 @@ bool pageLogsProgress(const QString &type)
 LocalDate pageToday()
 {
     return LocalDate::of(toolkit::time::clock().now().toLocal());
-}
-
-QString pageQuoted(const QString &title)
-{
-    return QStringLiteral("\u201C") + title + QStringLiteral("\u201D");
 }
 
 // One write of the goal; its failure is reported while the page that started it is still there.
@@ -645,12 +637,12 @@ QCoro::Task<> GoalDetailScreen::toggleArchive()
     }
     auto &toasts = container->notifier(feedback::currentToastProvider);
     if (!archiving) {
-        toasts.present(feedback::ToastMessage(QStringLiteral("Restored ") + pageQuoted(held.title),
+        toasts.present(feedback::ToastMessage(QStringLiteral("Restored ") + quotedTitle(held.title),
                                               feedback::ToastTone::success));
         co_return;
     }
     toasts.present(feedback::ToastMessage(
-        QStringLiteral("Archived ") + pageQuoted(held.title), feedback::ToastTone::success,
+        QStringLiteral("Archived ") + quotedTitle(held.title), feedback::ToastTone::success,
         feedback::ToastAction::undoWith([container, held]() -> QCoro::Task<> {
             try {
                 QCoro::Task<std::optional<Goal>> undoing =
@@ -660,7 +652,7 @@ QCoro::Task<> GoalDetailScreen::toggleArchive()
                 feedback::showOperationError(*container, std::current_exception());
             }
         }),
-        kPageUndoFor));
+        kGoalUndoFor));
     if (guard)
         close();
 }
@@ -668,63 +660,9 @@ QCoro::Task<> GoalDetailScreen::toggleArchive()
 QCoro::Task<> GoalDetailScreen::deleteGoal()
 {
     const auto guard = m_lifetime.guard();
-    ts::Container *container = &m_container;
-    const Goal held = m_goal;
-    // Counted only once known: the question is never skipped for tasks that are still loading.
-    const qint64 subgoals = container->read(subgoalsProvider(held.id)).size();
-    QCoro::Task<std::optional<qint64>> counting = linkedTaskTotal(*container, held.id);
-    const std::optional<qint64> tasks = co_await std::move(counting);
-    if (!guard)
-        co_return;
-    bool asked = false;
-    std::optional<std::pair<QString, QString>> question;
-    if (!tasks) {
-        question = uncountedDeletionText(held.title);
-    } else if (const std::optional<GoalDeletionText> text = describeGoalDeletion(*tasks, subgoals)) {
-        question = std::pair{text->title, text->message};
-    }
-    if (question) {
-        asked = true;
-        QCoro::Task<bool> asking = overlay::showConfirmDialog(this, question->first, question->second,
-                                                              QStringLiteral("Delete"), true);
-        const bool confirmed = co_await std::move(asking);
-        if (!confirmed || !guard)
-            co_return;
-    }
-    bool deleted = false;
-    QCoro::Task<> marked = tasks::markPendingDelete(*container, held.id, [container, held, &deleted]() -> QCoro::Task<> {
-        QCoro::Task<> deleting = container->notifier(goalMutationsProvider).deleteGoal(held.id);
-        co_await std::move(deleting);
-        deleted = true;
-    });
-    try {
-        co_await std::move(marked);
-    } catch (...) {
-        appLog(QStringLiteral("[GoalDetail] delete failed: ") + toolkit::async::describeException(std::current_exception()));
-        if (guard)
-            feedback::showFailureToast(container->notifier(feedback::currentToastProvider), std::current_exception());
-        co_return;
-    }
-    if (!deleted)
-        co_return;
-    if (!asked) {
-        // The server keeps a deleted goal for its revival by id: it comes back as it was.
-        container->notifier(feedback::currentToastProvider)
-            .present(feedback::ToastMessage(
-                QStringLiteral("Goal ") + pageQuoted(held.title) + QStringLiteral(" deleted"),
-                feedback::ToastTone::destructive,
-                feedback::ToastAction::undoWith([container, held]() -> QCoro::Task<> {
-                    try {
-                        QCoro::Task<Goal> reviving = container->notifier(goalMutationsProvider).createGoal(revivalOf(held));
-                        (void)co_await std::move(reviving);
-                        container->invalidate(goalsProvider);
-                    } catch (...) {
-                        feedback::showOperationError(*container, std::current_exception());
-                    }
-                }),
-                kPageUndoFor));
-    }
-    if (guard)
+    QCoro::Task<bool> deleting = deleteGoalAsking(this, m_container, m_goal, guard);
+    const bool deleted = co_await std::move(deleting);
+    if (deleted && guard)
         close();
 }
 

@@ -361,6 +361,9 @@ void GoalItemRows::paintEvent(QPaintEvent *event)
     const QPixmap checked = icons::pixmap(kPartCheckCircle, 20, colors.green, dpr);
     const QPixmap chevron = icons::pixmap(kPartChevronRight, 18, colors.textFaint, dpr);
     const int h = rowHeight();
+    painter.setPen(QPen(colors.border, 1));
+    painter.setBrush(colors.surface);
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const int first = std::max(0, event->rect().top() / h);
     const int last = std::min(int(m_rows.size()) - 1, event->rect().bottom() / h);
     for (int i = first; i <= last; ++i) {

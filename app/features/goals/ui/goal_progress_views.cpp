@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace goals {
 
@@ -83,11 +84,25 @@ void paintGoalProgressChart(QPainter &painter, const QRectF &rect, const QList<d
 {
     if (values.size() < 2 || rect.width() <= 0 || rect.height() <= 0)
         return;
-    const double step = rect.width() / double(values.size() - 1);
+    // More values than pixels: each pixel column keeps its highest value, so a long log draws
+    // as many points as the chart is wide.
+    const auto columns = qsizetype(std::max(2.0, rect.width()));
+    QList<double> points;
+    const QList<double> *drawn = &values;
+    if (values.size() > columns) {
+        points.fill(-std::numeric_limits<double>::infinity(), columns);
+        for (qsizetype i = 0; i < values.size(); ++i) {
+            const qsizetype at = i * (columns - 1) / (values.size() - 1);
+            points[at] = std::max(points[at], values[i]);
+        }
+        points.removeIf([](double v) { return std::isinf(v); });
+        drawn = &points;
+    }
+    const double step = rect.width() / double(drawn->size() - 1);
     const double safeScale = scale > 0 ? scale : 1;
     QPainterPath line;
-    for (qsizetype i = 0; i < values.size(); ++i) {
-        const double share = std::clamp(values[i] / safeScale, 0.0, 1.0);
+    for (qsizetype i = 0; i < drawn->size(); ++i) {
+        const double share = std::clamp((*drawn)[i] / safeScale, 0.0, 1.0);
         const QPointF point(rect.left() + double(i) * step, rect.bottom() - share * rect.height());
         if (i == 0)
             line.moveTo(point);
@@ -125,6 +140,7 @@ GoalProgressCard::GoalProgressCard(std::function<void()> onUpdate, QWidget *pare
     m_update->setIcon(icons::icon(kLogAdd, 16, theme::appColorsOf(this).text));
     theme::setButtonVariant(m_update, theme::ButtonVariant::outlined);
     m_update->setCursor(Qt::PointingHandCursor);
+    m_update->setFixedHeight(32);
     connect(m_update, &QPushButton::clicked, this, [onUpdate = std::move(onUpdate)] {
         if (onUpdate)
             onUpdate();
@@ -155,9 +171,9 @@ void GoalProgressCard::setGoal(const models::Goal &goal)
 void GoalProgressCard::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    const QSize hint = m_update->sizeHint();
-    m_update->setGeometry(width() - kLogCardPadding - hint.width(), height() - kLogCardPadding - hint.height() + 4,
-                          hint.width(), hint.height());
+    // On the percent line, below the bar.
+    const int width = std::max(88, m_update->sizeHint().width());
+    m_update->setGeometry(this->width() - kLogCardPadding - width, height() - kLogCardPadding - 32, width, 32);
 }
 
 void GoalProgressCard::paintEvent(QPaintEvent *)

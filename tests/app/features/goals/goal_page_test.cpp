@@ -12,6 +12,7 @@
 #include "app/components/value_entry/ui/value_entry_dialog.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_page_rules.h"
+#include "app/features/goals/ui/archived_goals_screen.h"
 #include "app/features/goals/ui/goal_detail_page.h"
 #include "app/features/goals/ui/goal_detail_screen.h"
 #include "app/features/goals/ui/goal_page_dialogs.h"
@@ -25,6 +26,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -257,7 +259,12 @@ protected:
     T *dialog()
     {
         T *found = nullptr;
-        EXPECT_TRUE(waitUntil([&] { return (found = findTyped<T>(m_host->window())) != nullptr; }));
+        EXPECT_TRUE(waitUntil([&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if ((found = findTyped<T>(top)))
+                    return true;
+            return false;
+        }));
         return found;
     }
     QAbstractButton *button(const char *name)
@@ -644,6 +651,105 @@ TEST_F(GoalPageOnServer, AnUpdateShowsAtOnceAndOfflineTheLogCatchesUpLater)
         return toast() && toast()->message() == "Progress saved. The log will catch up when the connection is back.";
     })) << (toast() ? toast()->message().toStdString() : "");
     goOnline();
+}
+
+TEST_F(GoalPageOnServer, ArchivedGoalsComeBackOrGo)
+{
+    const Goal kept = serverGoal("Kept");
+    const Goal old = serverGoal("Old");
+    (void)send("POST", "/goals/" + kept.id + "/archive");
+    (void)send("POST", "/goals/" + old.id + "/archive");
+    (void)serverGoal("Active");
+    (void)goalList();
+    goals::ArchivedGoalsScreen screen(window());
+    ASSERT_TRUE(waitUntil([&] { return screen.rows()->rows().size() == 2; })) << "only the archived ones";
+    EXPECT_TRUE(screen.rows()->rows()[0].subtitle.startsWith("Archived "));
+    runTask(screen.restore(kept.id));
+    EXPECT_FALSE(stored(kept.id).archivedAt);
+    ASSERT_TRUE(toast());
+    EXPECT_EQ(toast()->message(), "Restored \u201CKept\u201D");
+    EXPECT_TRUE(waitUntil([&] { return screen.rows()->rows().size() == 1; }));
+    runTask(screen.remove(old.id));
+    EXPECT_THROW(send("GET", "/goals/" + old.id), api::HttpError);
+    EXPECT_EQ(toast()->message(), "Goal \u201COld\u201D deleted");
+    EXPECT_TRUE(waitUntil([&] { return screen.empty()->isVisibleTo(&screen); }));
+}
+
+TEST_F(GoalPageOnServer, Renders)
+{
+    const Goal trip = serverGoal("Trip to Lisbon", Json{{"goal_type", "currency"}, {"unit", "USD"}, {"target_value", 2000},
+                                                        {"current_value", 0}, {"cover_image_url", "https://example.invalid/lisbon.jpg"},
+                                                        {"description", "Flights, two nights and the tram up to the castle."}});
+    for (const auto &[value, note] : {std::pair{250, "First paycheck"}, {600, ""}, {850, "Sold the old bike"}, {1240, ""}})
+        (void)send("POST", "/goals/" + trip.id + "/progress", Json{{"value", value}, {"note", note}});
+    const Goal launch = serverGoal("Launch the site", Json{{"goal_type", "deadline"}, {"target_date", "2026-01-10"},
+                                                           {"start_date", "2025-06-01"}});
+    const Goal swim = serverGoal("Learn to swim", Json{{"goal_type", "binary"}});
+    (void)serverGoal("Book lessons", Json{{"goal_type", "binary"}, {"parent_goal_id", text(swim.id)}, {"status", "completed"}});
+    (void)serverGoal("Swim 25 m", Json{{"goal_type", "binary"}, {"parent_goal_id", text(swim.id)}});
+    (void)makeServerTask("Buy goggles", Json{{"goal_id", text(swim.id)}});
+    (void)makeServerTask("Find a pool near work", Json{{"goal_id", text(swim.id)}});
+    (void)goalList();
+
+    // A made-up cover: the address in the record cannot be fetched here.
+    QImage picture(1200, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&picture);
+        QLinearGradient sky(0, 0, 1200, 400);
+        sky.setColorAt(0, QColor(0x2f6f8f));
+        sky.setColorAt(1, QColor(0xe0a458));
+        painter.fillRect(picture.rect(), sky);
+    }
+    goals::GoalDetailPage *page = nullptr;
+    const auto build = [&](const QString &id) {
+        return [&, id](QWidget *w) {
+            page = new goals::GoalDetailPage(window(), id, w);
+            w->layout()->addWidget(page);
+        };
+    };
+    const auto settled = [&](std::function<void(goals::GoalDetailScreen &)> then = {}) {
+        return [&, then] {
+            ASSERT_TRUE(waitUntil([&] { return page->screen() != nullptr; }));
+            QTest::qWait(400);
+            if (page->screen()->cover()->isVisibleTo(page))
+                page->screen()->cover()->setImage(picture);
+            if (then)
+                then(*page->screen());
+            QTest::qWait(400);
+        };
+    };
+    screen_shots::renderInBothThemes("goal_page/money_cover_log", QSize(1000, 1300), build(trip.id), settled());
+    screen_shots::renderInBothThemes("goal_page/money_narrow", QSize(560, 1000), build(trip.id), settled());
+    screen_shots::renderInBothThemes("goal_page/deadline_overdue", QSize(1000, 800), build(launch.id), settled());
+    screen_shots::renderInBothThemes("goal_page/binary_subgoals_tasks", QSize(1280, 1000), build(swim.id), settled());
+    screen_shots::renderInBothThemes("goal_page/menu_open", QSize(1000, 800), build(trip.id),
+                                     settled([](goals::GoalDetailScreen &screen) {
+                                         toolkit::async::runDetached(screen.openMenu(), "menu");
+                                     }));
+    screen_shots::renderInBothThemes("goal_page/target_dialog_error", QSize(1000, 800), build(trip.id),
+                                     settled([&](goals::GoalDetailScreen &screen) {
+                                         toolkit::async::runDetached(screen.editTarget(), "target");
+                                         auto *entry = dialog<value_entry::ValueEntryDialog>();
+                                         ASSERT_TRUE(entry);
+                                         entry->numberField()->setText("0");
+                                         entry->submit();
+                                     }));
+    screen_shots::renderInBothThemes("goal_page/cover_dialog_error", QSize(1000, 800), build(trip.id),
+                                     settled([&](goals::GoalDetailScreen &screen) {
+                                         toolkit::async::runDetached(screen.editCover(), "cover");
+                                         auto *cover = dialog<goals::GoalCoverDialog>();
+                                         ASSERT_TRUE(cover);
+                                         cover->field()->setText("file:///home/me/cover.png");
+                                         cover->save();
+                                     }));
+    screen_shots::renderInBothThemes("goal_page/archived_goals", QSize(1000, 600), [&](QWidget *w) {
+        (void)send("POST", "/goals/" + launch.id + "/archive");
+        window().invalidate(goals::goalsProvider);
+        w->layout()->addWidget(new goals::ArchivedGoalsScreen(window(), w));
+    }, [] { QTest::qWait(800); });
+    screen_shots::renderInBothThemes(
+        "goal_page/not_found", QSize(1000, 700), build(newId()),
+        [&] { ASSERT_TRUE(waitUntil([&] { return page->shown() == GoalPageShown::missing; })); QTest::qWait(600); });
 }
 
 } // namespace
