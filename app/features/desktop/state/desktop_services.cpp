@@ -21,7 +21,6 @@ using toolkit::engine::MethodResult;
 
 namespace {
 
-constexpr char kNotificationsChannel[] = "varnoset/notifications";
 // What a plug-in answers where this desktop has no such service.
 constexpr char kNotAvailableCode[] = "not_available";
 
@@ -42,50 +41,6 @@ EncodableValue presetValue(const QString &identifier, const HotkeyPreset &preset
 }
 
 } // namespace
-
-QCoro::Task<> NotificationService::show(QString title, QString body)
-{
-    if (!m_hasPlugin) {
-        appLog(QStringLiteral("NotificationService: no notifications here, dropped: ") + title);
-        co_return;
-    }
-    try {
-        EncodableValue notification = EncodableMap{{EncodableValue("title"), EncodableValue(title)},
-                                                   {EncodableValue("body"), EncodableValue(body)}};
-        QString method = QStringLiteral("show");
-        co_await m_channel.invokeMethod(std::move(method), std::move(notification));
-    } catch (...) {
-        appLog(QStringLiteral("NotificationService: show failed: ")
-               + toolkit::async::describeException(std::current_exception()));
-    }
-}
-
-NotificationService::NotificationService(toolkit::engine::BinaryMessenger *messenger)
-    : m_channel(messenger, QString::fromLatin1(kNotificationsChannel))
-{
-}
-
-QCoro::Task<> NotificationService::start()
-{
-    if (m_initialized)
-        co_return;
-    try {
-        EncodableValue settings = EncodableMap{
-            {EncodableValue("appName"), EncodableValue("Varnoset")},
-            {EncodableValue("appId"), EncodableValue("Varnoset.Varnoset.App")},
-            {EncodableValue("actions"),
-             EncodableValue(EncodableList{EncodableValue("COMPLETE_TASK"),
-                                          EncodableValue("SNOOZE_15_MIN"),
-                                          EncodableValue("SNOOZE_1_HOUR")})}};
-        QString method = QStringLiteral("initialize");
-        co_await m_channel.invokeMethod(std::move(method), std::move(settings));
-        m_hasPlugin = true;
-    } catch (...) {
-        appLog(QStringLiteral("NotificationService: initialization failed: ")
-               + toolkit::async::describeException(std::current_exception()));
-    }
-    m_initialized = true;
-}
 
 HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
     : m_channel(messenger, QString::fromLatin1(plugins::hotkeys::kChannel)),

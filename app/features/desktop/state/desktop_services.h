@@ -1,10 +1,11 @@
 #pragma once
-// The desktop services the main window's start-up brings up: notifications, sounds, global
+// The desktop services the main window's start-up brings up: notifications (notification_service.h), sounds, global
 // hotkeys, the tray and quick capture. Each speaks to its plug-in over the window's messenger;
 // where this desktop offers no such service the plug-in answers not available, and the
 // service logs that and carries on: none of them ever fails the start-up.
 
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/desktop/state/notification_service.h"
 #include "toolkit/engine/binary_messenger.h"
 #include "toolkit/engine/method_channel.h"
 
@@ -16,22 +17,6 @@
 #include <memory>
 
 namespace desktop {
-
-class NotificationService final {
-public:
-    explicit NotificationService(toolkit::engine::BinaryMessenger *messenger);
-    // Once; a failure leaves it initialised without a plug-in.
-    QCoro::Task<> start();
-    [[nodiscard]] bool isInitialized() const { return m_initialized; }
-    [[nodiscard]] bool hasPlugin() const { return m_hasPlugin; }
-    // One notification now; without the plug-in it is logged and dropped.
-    QCoro::Task<> show(QString title, QString body);
-
-private:
-    toolkit::engine::MethodChannel m_channel;
-    bool m_initialized = false;
-    bool m_hasPlugin = false;
-};
 
 // The short feedback sounds (a bubble for a ticked-off task, the goal and streak fanfares), played
 // through the audio plug-in's one player while completion sounds are switched on. The sounds are
