@@ -1,5 +1,6 @@
 // A goal's page in the real main window: a row of the goals list opens it, its title is renamed
-// in place, progress is recorded through Update, and Back returns to the list.
+// in place, progress is recorded through Update, Back returns to the list, and archiving or
+// deleting from the menu closes the page.
 
 #include "tests/flows/flow_test.h"
 
@@ -14,6 +15,8 @@ TEST_P(GoalPageFlow, RenameRecordProgressAndGoBack)
     const QString id = create(QStringLiteral("/goals"), Json{{"title", "Read 20 books"}, {"goal_type", "numeric"},
                                                              {"status", "active"}, {"target_value", 20},
                                                              {"current_value", 7}, {"unit", "books"}});
+    const QString spare = create(QStringLiteral("/goals"), Json{{"title", "Learn to juggle"}, {"goal_type", "binary"},
+                                                                {"status", "active"}});
     signInThroughApi();
     go(QStringLiteral("/goals"));
     QWidget *list = waitFor(QStringLiteral("goalsList"));
@@ -44,6 +47,20 @@ TEST_P(GoalPageFlow, RenameRecordProgressAndGoBack)
 
     click(QStringLiteral("Back"));
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/goals"); }));
+
+    // Archiving from the menu closes the page.
+    go(QStringLiteral("/goals/") + id);
+    click(QStringLiteral("Goal options"));
+    click(QStringLiteral("Archive"));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/goals/") + id)["archived_at"].is_string(); }));
+    EXPECT_TRUE(waitUntil([&] { return location() != QStringLiteral("/goals/") + id; })) << "the page closes";
+
+    // So does deleting; nothing linked to it, so nothing is asked and Undo is offered.
+    go(QStringLiteral("/goals/") + spare);
+    click(QStringLiteral("Goal options"));
+    click(QStringLiteral("Delete"));
+    EXPECT_TRUE(waitUntil([&] { return location() != QStringLiteral("/goals/") + spare; })) << "the page closes";
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Goal \u201CLearn to juggle\u201D deleted")); }));
 }
 
 VARNOSET_FLOW_WIDTHS(GoalPageFlow);

@@ -47,9 +47,11 @@ void GoalDetailPage::setCurrent(QWidget *widget, GoalPageShown shown)
         return;
     if (m_current) {
         m_stack->removeWidget(m_current);
+        // The goal's page stays (hidden) while its delete runs, so that it can close once done.
         if (m_current == m_screen)
-            m_screen = nullptr;
-        delete m_current; // the goal's page saves a changed description as it goes
+            m_screen->hide();
+        else
+            delete m_current;
     }
     m_current = widget;
     if (widget) {
@@ -98,14 +100,11 @@ void GoalDetailPage::decide()
             setCurrent(page, GoalPageShown::missing);
             return;
         }
-        if (m_screen && m_current == m_screen) {
+        if (!m_screen)
+            m_screen = new GoalDetailScreen(m_container, **held, this);
+        else
             m_screen->setGoal(**held);
-            m_shown = GoalPageShown::goal;
-            return;
-        }
-        auto *screen = new GoalDetailScreen(m_container, **held);
-        setCurrent(screen, GoalPageShown::goal);
-        m_screen = screen;
+        setCurrent(m_screen, GoalPageShown::goal);
         return;
     }
     if (m_value.hasError()) {

@@ -23,7 +23,7 @@ public:
 
     [[nodiscard]] GoalPageShown shown() const { return m_shown; }
     // Null unless a goal is shown.
-    [[nodiscard]] GoalDetailScreen *screen() const { return m_screen; }
+    [[nodiscard]] GoalDetailScreen *screen() const { return m_shown == GoalPageShown::goal ? m_screen : nullptr; }
     [[nodiscard]] QWidget *current() const { return m_current; }
 
 private:
