@@ -118,7 +118,8 @@ void printFigures()
         screen->setGeometry(0, 0, 1280, 900);
         screen->show();
         QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        screen->repaint();
+        // The window's frame as it would be flushed: everything in it painted.
+        (void)root->grab();
         if (round > 0) // the first round loads fonts and grows the heap
             opened.push_back(timer.ms());
 
@@ -133,9 +134,10 @@ void printFigures()
         timer.start();
         screen->progressCard()->setGoal(moved);
         screen->progressLog()->setEntries(moved, longer);
-        screen->progressCard()->repaint();
-        screen->progressLog()->repaint(screen->progressLog()->rect().intersected(
-            screen->progressLog()->visibleRegion().boundingRect()));
+        QApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // The card and the part of the log (chart and first rows) a window shows.
+        (void)screen->progressCard()->grab();
+        (void)screen->progressLog()->grab(QRect(0, 0, screen->progressLog()->width(), 600));
         if (round > 0)
             recorded.push_back(timer.ms());
         delete screen;

@@ -84,9 +84,9 @@ void paintGoalProgressChart(QPainter &painter, const QRectF &rect, const QList<d
 {
     if (values.size() < 2 || rect.width() <= 0 || rect.height() <= 0)
         return;
-    // More values than pixels: each pixel column keeps its highest value, so a long log draws
-    // as many points as the chart is wide.
-    const auto columns = qsizetype(std::max(2.0, rect.width()));
+    // More values than room: each column of 3 px keeps its highest value, so a long log draws
+    // no more points than the eye can tell apart.
+    const auto columns = qsizetype(std::max(2.0, rect.width() / 3));
     QList<double> points;
     const QList<double> *drawn = &values;
     if (values.size() > columns) {
@@ -228,10 +228,12 @@ GoalProgressLog::GoalProgressLog(QWidget *parent) : QWidget(parent)
 void GoalProgressLog::setEntries(const models::Goal &goal, QList<models::GoalProgressEntry> entries)
 {
     m_goal = goal;
-    std::stable_sort(entries.begin(), entries.end(),
-                     [](const auto &a, const auto &b) {
-                         return a.recordedAt.microsecondsSinceEpoch() < b.recordedAt.microsecondsSinceEpoch();
-                     });
+    const auto older = [](const models::GoalProgressEntry &a, const models::GoalProgressEntry &b) {
+        return a.recordedAt.microsecondsSinceEpoch() < b.recordedAt.microsecondsSinceEpoch();
+    };
+    // The server sends the log in order already.
+    if (!std::is_sorted(entries.cbegin(), entries.cend(), older))
+        std::stable_sort(entries.begin(), entries.end(), older);
     m_sorted = std::move(entries);
     m_values.clear();
     m_values.reserve(m_sorted.size());
