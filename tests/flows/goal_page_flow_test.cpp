@@ -63,6 +63,23 @@ TEST_P(GoalPageFlow, RenameRecordProgressAndGoBack)
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Goal \u201CLearn to juggle\u201D deleted")); }));
 }
 
+TEST_P(GoalPageFlow, AnArchivedGoalIsRestoredFromItsSettingsPage)
+{
+    createAccount();
+    const QString id = create(QStringLiteral("/goals"), Json{{"title", "Learn Portuguese"}, {"goal_type", "binary"},
+                                                             {"status", "active"}});
+    (void)post(QStringLiteral("/goals/") + id + QStringLiteral("/archive"), Json::object());
+    signInThroughApi();
+    go(QStringLiteral("/settings/archived-goals"));
+    QWidget *rows = waitFor(QStringLiteral("archivedGoalRows"));
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rows->height() > 0; }));
+    click(rows, QPoint(rows->width() / 2, 26));
+    click(QStringLiteral("Restore"));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/goals/") + id)["archived_at"].is_null(); }));
+    EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("No archived goals")); }));
+}
+
 VARNOSET_FLOW_WIDTHS(GoalPageFlow);
 
 } // namespace

@@ -14,6 +14,7 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/router/route_registry.h"
 
+#include <QHBoxLayout>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -35,6 +36,7 @@ ArchivedGoalsScreen::ArchivedGoalsScreen(ts::Container &container, QWidget *pare
     header.horizontalPadding = 4;
     outer->addWidget(new structure::PageHeader(container, header, this));
     auto *scroll = new QScrollArea(this);
+    m_list = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
@@ -45,7 +47,11 @@ ArchivedGoalsScreen::ArchivedGoalsScreen(ts::Container &container, QWidget *pare
         toolkit::async::runDetached(openRow(id), QStringLiteral("[ArchivedGoals] row"));
     });
     m_rows->setMaximumWidth(760);
-    column->addWidget(m_rows, 0, Qt::AlignTop | Qt::AlignHCenter);
+    auto *centred = new QHBoxLayout;
+    centred->addStretch(1);
+    centred->addWidget(m_rows, 1000);
+    centred->addStretch(1);
+    column->addLayout(centred);
     column->addStretch(1);
     scroll->setWidget(holder);
     outer->addWidget(scroll, 1);
@@ -75,7 +81,7 @@ void ArchivedGoalsScreen::fill(const QList<Goal> &goals)
                                      : QString(),
                      false});
     m_rows->setRows(std::move(rows));
-    m_rows->setVisible(!goals.isEmpty());
+    m_list->setVisible(!goals.isEmpty());
     m_empty->setVisible(goals.isEmpty());
 }
 

@@ -34,6 +34,7 @@ private:
 
     toolkit::state::Container &m_container;
     QList<models::Goal> m_goals;
+    QWidget *m_list = nullptr;
     GoalItemRows *m_rows = nullptr;
     QWidget *m_empty = nullptr;
     toolkit::async::Lifetime m_lifetime;

@@ -689,6 +689,8 @@ TEST_F(GoalPageOnServer, Renders)
     (void)serverGoal("Swim 25 m", Json{{"goal_type", "binary"}, {"parent_goal_id", text(swim.id)}});
     (void)makeServerTask("Buy goggles", Json{{"goal_id", text(swim.id)}});
     (void)makeServerTask("Find a pool near work", Json{{"goal_id", text(swim.id)}});
+    const Goal spanish = serverGoal("Learn Spanish", Json{{"goal_type", "binary"}});
+    (void)send("POST", "/goals/" + spanish.id + "/archive");
     (void)goalList();
 
     // A made-up cover: the address in the record cannot be fetched here.
@@ -743,8 +745,6 @@ TEST_F(GoalPageOnServer, Renders)
                                          cover->save();
                                      }));
     screen_shots::renderInBothThemes("goal_page/archived_goals", QSize(1000, 600), [&](QWidget *w) {
-        (void)send("POST", "/goals/" + launch.id + "/archive");
-        window().invalidate(goals::goalsProvider);
         w->layout()->addWidget(new goals::ArchivedGoalsScreen(window(), w));
     }, [] { QTest::qWait(800); });
     screen_shots::renderInBothThemes(
