@@ -283,13 +283,14 @@ QCoro::Task<> NotificationService::scheduleTaskReminder(tasks::TaskReminder remi
 
 bool NotificationService::permissionDenied() const
 {
-    return permissionState() != NotificationPermissionStatus::granted;
+    // Nobody refuses notifications on this desktop; an absent server is not a refusal, and
+    // reminders stay scheduled for when one answers.
+    return permissionState() == NotificationPermissionStatus::denied;
 }
 
 QCoro::Task<bool> NotificationService::requestPermission()
 {
-    // Nothing to ask on this desktop: reminders can fire while a notification server answers.
-    co_return !permissionDenied();
+    co_return isInitialized();
 }
 
 const toolkit::state::NotifierUnit<NotificationPermissionsNotifier> notificationPermissionsProvider(

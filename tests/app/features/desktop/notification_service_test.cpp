@@ -167,6 +167,17 @@ TEST_F(NotificationServiceTest, AfterASuspendALittleLateFiresAndLongLateIsDroppe
     EXPECT_EQ(pendingIds(), QList<int>{4});
 }
 
+TEST_F(NotificationServiceTest, WithoutANotificationServerRemindersAreStillKept)
+{
+    m_server->release();
+    ASSERT_TRUE(waitUntil([&] { return !m_service->serverReachable(); }));
+    EXPECT_EQ(m_service->permissionState(), desktop::NotificationPermissionStatus::unavailable);
+    // Task writes keep scheduling: the server may come back before the reminders are due.
+    EXPECT_FALSE(m_service->permissionDenied());
+    EXPECT_TRUE(runTask(m_service->requestPermission()));
+    EXPECT_FALSE(desktop::permissionsOf(*m_service)->notificationsInitialized()) << "the strip shows";
+}
+
 TEST_F(NotificationServiceTest, TapsAndButtonsReachTheirHandlers)
 {
     std::vector<desktop::NotificationResponse> taps;
