@@ -3,7 +3,7 @@
 namespace testing_support {
 
 namespace {
-constexpr char kName[] = "org.kde.StatusNotifierWatcher";
+constexpr char kWatcherName[] = "org.kde.StatusNotifierWatcher";
 }
 
 FakeStatusNotifierWatcher::FakeStatusNotifierWatcher(QDBusConnection bus) : m_bus(std::move(bus))
@@ -20,12 +20,12 @@ FakeStatusNotifierWatcher::~FakeStatusNotifierWatcher()
 
 bool FakeStatusNotifierWatcher::claim()
 {
-    return m_bus.registerService(QString::fromLatin1(kName));
+    return m_bus.registerService(QString::fromLatin1(kWatcherName));
 }
 
 void FakeStatusNotifierWatcher::release()
 {
-    m_bus.unregisterService(QString::fromLatin1(kName));
+    m_bus.unregisterService(QString::fromLatin1(kWatcherName));
 }
 
 } // namespace testing_support
