@@ -1,5 +1,6 @@
 #include "runner/taskbar_badge.h"
 
+#include "plugins/tray/tray_plugin.h"
 #include "toolkit/log/log.h"
 
 #include <QDBusConnection>
@@ -143,6 +144,7 @@ void TaskbarBadge::setBadge(std::int32_t count)
         return;
     }
     m_overlay = makeBadgeImage(badgeText(count));
+    plugins::tray::setTrayBadge(makeBadgeImage(badgeText(count), 64));
     m_description = QString::number(count) + QStringLiteral(" tasks due");
     m_window->setWindowIcon(badgedIcon(m_baseIcon, m_overlay));
     m_window->setAccessibleDescription(m_description);
@@ -151,6 +153,7 @@ void TaskbarBadge::setBadge(std::int32_t count)
 void TaskbarBadge::clear()
 {
     m_overlay = QImage();
+    plugins::tray::setTrayBadge(QImage());
     m_description.clear();
     if (!m_window)
         return;

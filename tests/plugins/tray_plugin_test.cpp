@@ -177,6 +177,33 @@ TEST_F(TrayPluginTest, TheMenuListsItsSixEntriesAndClicksAndActivationReachTheAp
                                    R"(onTrayIconMouseDown {"button": "right"})"}));
 }
 
+TEST_F(TrayPluginTest, TheDueCountBadgeSitsInTheIconsCornerUntilItIsTakenAway)
+{
+    call("setIcon", {{EncodableValue("path"), EncodableValue(m_iconPath)}});
+    QImage badge(16, 16, QImage::Format_ARGB32);
+    badge.fill(QColor(0xEE, 0x22, 0x22));
+    const auto cornerOf48 = [&] {
+        const QDBusArgument pixmaps = property("IconPixmap");
+        QByteArray largest;
+        pixmaps.beginArray();
+        while (!pixmaps.atEnd()) {
+            int w = 0;
+            int h = 0;
+            pixmaps.beginStructure();
+            pixmaps >> w >> h >> largest;
+            pixmaps.endStructure();
+        }
+        pixmaps.endArray();
+        // The last pixel, ARGB in network order: its red byte.
+        return quint8(largest[largest.size() - 3]);
+    };
+    EXPECT_EQ(cornerOf48(), 0x12);
+    setTrayBadge(badge);
+    EXPECT_EQ(cornerOf48(), 0xEE);
+    setTrayBadge(QImage());
+    EXPECT_EQ(cornerOf48(), 0x12);
+}
+
 TEST_F(TrayPluginTest, AWatcherThatRestartsIsRegisteredWithAgain)
 {
     setMenu();
