@@ -1,0 +1,282 @@
+#include "app/features/filters/state/filter_evaluation.h"
+
+#include "app/components/pickers/state/search_match.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/core/services/mention_text.h"
+#include "app/core/services/timezone_service.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/time/today.h"
+
+#include <QHash>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace filters {
+
+using toolkit::state::Ref;
+
+namespace {
+
+template<typename T>
+QList<T> listOf(const toolkit::state::AsyncValue<QList<T>> &value)
+{
+    const QList<T> *list = value.valueOrNull();
+    return list ? *list : QList<T>();
+}
+
+// A day D of a date test; the week ends on Sunday.
+std::function<bool(const LocalDate &)> dayTest(models::DueDatePreset preset, const LocalDate &today)
+{
+    using P = models::DueDatePreset;
+    const LocalDate endOfWeek = today.addDays(7 - today.weekday());
+    switch (preset) {
+    case P::today:
+        return [today](const LocalDate &d) { return d == today; };
+    case P::tomorrow:
+        return [day = today.addDays(1)](const LocalDate &d) { return d == day; };
+    case P::thisWeek:
+        return [today, endOfWeek](const LocalDate &d) { return today <= d && d <= endOfWeek; };
+    case P::nextWeek:
+        return [from = endOfWeek.addDays(1), to = endOfWeek.addDays(7)](const LocalDate &d) {
+            return from <= d && d <= to;
+        };
+    case P::overdue:
+        return [today](const LocalDate &d) { return d < today; };
+    case P::noDate:
+        break;
+    }
+    return {};
+}
+
+// The due day passes, or failing that the deadline's date.
+bool passesDayTest(const Task &task, const std::function<bool(const LocalDate &)> &test)
+{
+    if (const std::optional<LocalDate> due = task_views::taskDueDay(task); due && test(*due))
+        return true;
+    return task.deadline && test(LocalDate::of(*task.deadline));
+}
+
+bool passesRange(const Task &task, const models::DateRange &range)
+{
+    const auto inside = [&](const toolkit::time::Timestamp &t) {
+        return range.start.microsecondsSinceEpoch() <= t.microsecondsSinceEpoch()
+               && t.microsecondsSinceEpoch() <= range.end.microsecondsSinceEpoch();
+    };
+    if (const std::optional<LocalDate> due = task_views::taskDueDay(task); due && inside(due->toLocalMidnight()))
+        return true;
+    return task.deadline && inside(LocalDate::of(*task.deadline).toLocalMidnight());
+}
+
+bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const QSet<QString> &wanted)
+{
+    if (!map)
+        return false;
+    const auto it = map->constFind(key);
+    if (it == map->constEnd())
+        return false;
+    return std::any_of(it->cbegin(), it->cend(), [&](const QString &id) { return wanted.contains(id); });
+}
+
+bool inAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,
+             const QSet<QString> &areas, const QSet<QString> *projects)
+{
+    return (areaId && areas.contains(*areaId)) || (projectId && projects && projects->contains(*projectId));
+}
+
+QSet<QString> setOf(const QList<QString> &ids)
+{
+    return QSet<QString>(ids.cbegin(), ids.cend());
+}
+
+std::optional<QString> textCondition(const FilterCriteria &criteria)
+{
+    if (!criteria.titleContains || criteria.titleContains->isEmpty())
+        return std::nullopt;
+    return criteria.titleContains;
+}
+
+} // namespace
+
+QString areaExpansionKey(const QList<QString> &areaIds)
+{
+    QStringList sorted(areaIds);
+    sorted.sort();
+    return sorted.join(QLatin1Char(','));
+}
+
+QSet<QString> projectIdsInAreas(const QList<models::Project> &projects, const QString &key)
+{
+    QSet<QString> out;
+    if (key.isEmpty())
+        return out;
+    const QStringList split = key.split(QLatin1Char(','));
+    const QSet<QString> areas(split.cbegin(), split.cend());
+    QHash<QString, QList<QString>> children;
+    QList<QString> pending;
+    for (const models::Project &project : projects) {
+        if (project.parentProjectId)
+            children[*project.parentProjectId].append(project.id);
+        if (project.areaId && areas.contains(*project.areaId) && !out.contains(project.id)) {
+            out.insert(project.id);
+            pending.append(project.id);
+        }
+    }
+    while (!pending.isEmpty()) {
+        const QString parent = pending.takeLast();
+        for (const QString &child : children.value(parent))
+            if (!out.contains(child)) {
+                out.insert(child);
+                pending.append(child);
+            }
+    }
+    return out;
+}
+
+std::optional<QString> notesExcludedReason(const FilterCriteria &criteria)
+{
+    if (!criteria.priorities.isEmpty())
+        return QStringLiteral("Notes have no priority");
+    if (criteria.dueDatePreset || criteria.dueDateRange)
+        return QStringLiteral("Notes have no due date");
+    if (criteria.completionStatus == models::CompletionStatus::completed)
+        return QStringLiteral("Notes cannot be completed");
+    return std::nullopt;
+}
+
+QList<Task> taskCandidates(const QList<Task> &open, const QList<Task> &completed)
+{
+    if (completed.isEmpty())
+        return open;
+    QSet<QString> seen;
+    seen.reserve(open.size());
+    for (const Task &task : open)
+        seen.insert(task.id);
+    QList<Task> out = open;
+    for (const Task &task : completed)
+        if (!seen.contains(task.id))
+            out.append(task);
+    return out;
+}
+
+QList<Task> filterTasks(const FilterCriteria &criteria, const QList<Task> &candidates, const FilterContext &context)
+{
+    std::vector<std::function<bool(const Task &)>> tests;
+    using S = models::CompletionStatus;
+    if (criteria.completionStatus == S::active)
+        tests.emplace_back([](const Task &t) { return !t.completedAt; });
+    else if (criteria.completionStatus == S::completed)
+        tests.emplace_back([](const Task &t) { return bool(t.completedAt); });
+    if (!criteria.areaIds.isEmpty())
+        tests.emplace_back([areas = setOf(criteria.areaIds), projects = context.projectsInAreas](const Task &t) {
+            return inAreas(t.areaId, t.projectId, areas, projects);
+        });
+    if (!criteria.projectIds.isEmpty())
+        tests.emplace_back([projects = setOf(criteria.projectIds)](const Task &t) {
+            return t.projectId && projects.contains(*t.projectId);
+        });
+    if (!criteria.tagIds.isEmpty())
+        tests.emplace_back([wanted = setOf(criteria.tagIds), map = context.tags](const Task &t) {
+            return anyTagOf(map, QStringLiteral("task:") + t.id, wanted);
+        });
+    if (!criteria.priorities.isEmpty())
+        tests.emplace_back([priorities = setOf(criteria.priorities)](const Task &t) {
+            const std::string_view wire = models::enumWire(t.priority);
+            return priorities.contains(QString::fromLatin1(wire.data(), qsizetype(wire.size())));
+        });
+    if (criteria.dueDatePreset) {
+        if (*criteria.dueDatePreset == models::DueDatePreset::noDate)
+            tests.emplace_back([](const Task &t) { return !t.dueDate && !t.deadline; });
+        else
+            tests.emplace_back([day = dayTest(*criteria.dueDatePreset, context.today)](const Task &t) {
+                return passesDayTest(t, day);
+            });
+    }
+    if (criteria.dueDateRange)
+        tests.emplace_back([range = *criteria.dueDateRange](const Task &t) { return passesRange(t, range); });
+    if (const std::optional<QString> text = textCondition(criteria))
+        tests.emplace_back([query = *text](const Task &t) {
+            return pickers::matchesSearchQuery(services::mentionPlainText(t.title), query);
+        });
+
+    QList<Task> out;
+    for (const Task &task : candidates)
+        if (std::all_of(tests.cbegin(), tests.cend(), [&](const auto &test) { return test(task); }))
+            out.append(task);
+    return out;
+}
+
+QList<Note> filterNotes(const FilterCriteria &criteria, const QList<Note> &candidates, const FilterContext &context)
+{
+    if (notesExcludedReason(criteria))
+        return {};
+    const QSet<QString> areas = setOf(criteria.areaIds);
+    const QSet<QString> projects = setOf(criteria.projectIds);
+    const QSet<QString> wantedTags = setOf(criteria.tagIds);
+    const std::optional<QString> text = textCondition(criteria);
+    QList<Note> out;
+    for (const Note &note : candidates) {
+        if (note.archivedAt || note.isDailyNote || note.isScratchPad)
+            continue;
+        if (note.projectId && context.archivedProjects && context.archivedProjects->contains(*note.projectId))
+            continue;
+        if (!areas.isEmpty() && !inAreas(note.areaId, note.projectId, areas, context.projectsInAreas))
+            continue;
+        if (!projects.isEmpty() && !(note.projectId && projects.contains(*note.projectId)))
+            continue;
+        if (!wantedTags.isEmpty() && !anyTagOf(context.tags, QStringLiteral("note:") + note.id, wantedTags))
+            continue;
+        if (text && !pickers::matchesSearchQuery(services::mentionPlainText(note.title), *text)
+            && !pickers::matchesSearchQuery(note.content, *text))
+            continue;
+        out.append(note);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Note &a, const Note &b) {
+        return a.updatedAt.microsecondsSinceEpoch() > b.updatedAt.microsecondsSinceEpoch();
+    });
+    return out;
+}
+
+const toolkit::state::ComputedFamily<QSet<QString>, QString> projectIdsInAreasProvider(
+    QStringLiteral("projectIdsInAreasProvider"), [](Ref ref, const QString &key) {
+        if (key.isEmpty())
+            return QSet<QString>();
+        return projectIdsInAreas(listOf(ref.watch(repositories::projectsProvider)), key);
+    });
+
+const toolkit::state::ComputedFamily<QList<Task>, FilterCriteria> filterResultsTasksProvider(
+    QStringLiteral("filterResultsTasksProvider"), [](Ref ref, const FilterCriteria &criteria) {
+        const tags::EntityTagMap tagMap =
+            criteria.tagIds.isEmpty() ? tags::EntityTagMap() : ref.watch(tags::entityTagsCacheProvider);
+        const QSet<QString> areaProjects = ref.watch(projectIdsInAreasProvider(areaExpansionKey(criteria.areaIds)));
+        (void)ref.watch(services::todayAnchorProvider);
+        QList<Task> completed;
+        if (criteria.completionStatus != models::CompletionStatus::active)
+            completed = listOf(ref.watch(tasks::completedTasksProvider));
+        FilterContext context;
+        context.today = toolkit::time::todayLocalDate();
+        context.tags = &tagMap;
+        context.projectsInAreas = &areaProjects;
+        return filterTasks(criteria, taskCandidates(listOf(ref.watch(tasks::tasksProvider)), completed), context);
+    });
+
+const toolkit::state::ComputedFamily<QList<Note>, FilterCriteria> filterResultsNotesProvider(
+    QStringLiteral("filterResultsNotesProvider"), [](Ref ref, const FilterCriteria &criteria) {
+        if (notesExcludedReason(criteria))
+            return QList<Note>();
+        const tags::EntityTagMap tagMap =
+            criteria.tagIds.isEmpty() ? tags::EntityTagMap() : ref.watch(tags::entityTagsCacheProvider);
+        const QSet<QString> areaProjects = ref.watch(projectIdsInAreasProvider(areaExpansionKey(criteria.areaIds)));
+        const QSet<QString> archived = ref.watch(task_views::archivedProjectIdsProvider);
+        FilterContext context;
+        context.tags = &tagMap;
+        context.projectsInAreas = &areaProjects;
+        context.archivedProjects = &archived;
+        return filterNotes(criteria, listOf(ref.watch(notes::notesProvider)), context);
+    });
+
+} // namespace filters
