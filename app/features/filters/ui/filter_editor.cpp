@@ -39,10 +39,10 @@ using models::DueDatePreset;
 namespace {
 
 constexpr int kDialogWidth = 560;
-constexpr char32_t kSearchGlyph = 0xE8B6;
-constexpr char32_t kTaskGlyph = 0xE86C;
-constexpr char32_t kNoteGlyph = 0xE873;
-constexpr char32_t kDateGlyph = 0xE916;
+constexpr char32_t kSearchGlyph = icons::glyphs::search;
+constexpr char32_t kTaskGlyph = 0xE159;  // check_circle
+constexpr char32_t kNoteGlyph = 0xEFAE;  // description
+constexpr char32_t kDateGlyph = 0xE23E;  // event
 constexpr int kSwatch = 28;
 
 theme::TextLabel *sectionLabel(const QString &text, QWidget *parent)
@@ -142,6 +142,9 @@ FilterEditor::FilterEditor(ts::Container &container, std::optional<models::Pinne
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // On the surface's own card colour.
+    scroll->setAutoFillBackground(false);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *body = new QWidget(scroll);
     body->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(body);

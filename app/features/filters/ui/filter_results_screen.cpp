@@ -48,11 +48,11 @@ using controls::ContentTab;
 namespace {
 
 constexpr int kPageWidth = 720;
-constexpr char32_t kEditGlyph = 0xE3C9;
-constexpr char32_t kSaveGlyph = 0xE161;
-constexpr char32_t kNotFoundGlyph = 0xEF4F;
-constexpr char32_t kEmptyGlyph = 0xE8B6;
-constexpr char32_t kNothingGlyph = 0xE7EF;
+constexpr char32_t kEditGlyph = 0xF00D;    // edit
+constexpr char32_t kSaveGlyph = icons::glyphs::check;
+constexpr char32_t kNotFoundGlyph = icons::glyphs::pageNotFound;
+constexpr char32_t kEmptyGlyph = 0xE568;   // search_off
+constexpr char32_t kNothingGlyph = 0xE486; // people
 
 // The filter's 12 px dot.
 class FilterDot final : public QWidget {
@@ -105,9 +105,11 @@ FilterResultsScreen::FilterResultsScreen(ts::Container &container, QString route
     tabs.onSelect = [this](ContentTab tab) { selectTab(tab); };
     m_tabs = new controls::LinkedItemsTabControl(tabs, column);
     m_tabs->setObjectName(QStringLiteral("filterTabs"));
-    m_tabs->setContentsMargins(20, 8, 20, 8);
     m_tabs->hide();
-    columnLayout->addWidget(m_tabs);
+    auto *tabsRow = new QHBoxLayout;
+    tabsRow->setContentsMargins(20, 0, 20, 4);
+    tabsRow->addWidget(m_tabs);
+    columnLayout->addLayout(tabsRow);
 
     m_stack = new QStackedWidget(column);
     loading::SkeletonRow skeletonRow;

@@ -30,6 +30,15 @@ using testing_support::waitUntil;
 class FilterEditorTest : public tasks_test::TasksOnServer {
 protected:
     static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+    // The entrances and chip motions run on the fake clock.
+    void settleMotion()
+    {
+        for (int i = 0; i < 40; ++i) {
+            m_time.advance(std::chrono::milliseconds(25));
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(450); // the surfaces' own motion runs on real time
+    }
 
     void SetUp() override
     {
@@ -174,7 +183,7 @@ TEST_F(FilterEditorTest, ASheetBelow600AndADialogFrom600)
 
 TEST_F(FilterEditorTest, RendersAsSheetAndDialog)
 {
-    const auto settle = [] { QTest::qWait(400); };
+    const auto settle = [this] { settleMotion(); };
     for (const auto &[name, size] :
          {std::pair{QStringLiteral("filters/editor_sheet"), QSize(560, 900)},
           std::pair{QStringLiteral("filters/editor_dialog"), QSize(1280, 900)}}) {

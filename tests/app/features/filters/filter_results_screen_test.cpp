@@ -30,6 +30,15 @@ using testing_support::waitUntil;
 class FilterResultsTest : public tasks_test::TasksOnServer {
 protected:
     static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+    // The entrances and chip motions run on the fake clock.
+    void settleMotion()
+    {
+        for (int i = 0; i < 40; ++i) {
+            m_time.advance(std::chrono::milliseconds(25));
+            QCoreApplication::processEvents();
+        }
+        QTest::qWait(450); // the surfaces' own motion runs on real time
+    }
 
     QList<models::PinnedFilter> filtersLoaded()
     {
@@ -127,7 +136,7 @@ TEST_F(FilterResultsTest, RendersLightAndDark)
     draft.criteria.priorities = {QStringLiteral("high")};
     window().notifier(filters::filterDraftsProvider).putDraft(filters::kNewFilterKey, draft);
 
-    const auto settleAll = [] { QTest::qWait(400); };
+    const auto settleAll = [this] { settleMotion(); };
     const auto render = [&](const QString &name, const QString &id, QSize size) {
         screen_shots::renderInBothThemes(
             QStringLiteral("filters/") + name, size,
