@@ -11,6 +11,7 @@
 #include "app/components/pickers/ui/area_project_filter_field.h"
 #include "app/components/structure/ui/flow_layout.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/storage/list_units.h"
@@ -22,6 +23,7 @@
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -143,10 +145,11 @@ FilterEditor::FilterEditor(ts::Container &container, std::optional<models::Pinne
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // On the surface's own card colour.
-    scroll->setAutoFillBackground(false);
-    scroll->viewport()->setAutoFillBackground(false);
+    scroll->viewport()->setObjectName(QStringLiteral("filterEditorViewport"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea#filterEditorScroll, QWidget#filterEditorViewport, "
+                                         "QWidget#filterEditorBody { background: transparent; }"));
     auto *body = new QWidget(scroll);
-    body->setAutoFillBackground(false);
+    body->setObjectName(QStringLiteral("filterEditorBody"));
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 8, 20, 16);
     column->setSpacing(6);
@@ -490,31 +493,70 @@ void FilterEditor::save()
         QStringLiteral("[FilterEditor] save"));
 }
 
+namespace {
+
+// The sheet's own title row: the frame's handle is the only one.
+QWidget *sheetTitle(const QString &title, overlay::Surface &surface, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(20, 0, 12, 4);
+    layout->addWidget(new theme::TextLabel(title, theme::tokensOf(parent).text.surfaceTitle, row), 1);
+    auto *close = new interaction::Pressable(nullptr, row);
+    close->setObjectName(QStringLiteral("filterEditorClose"));
+    close->setLabel(QStringLiteral("Close"));
+    close->setFixedSize(40, 40);
+    close->setCornerRadius(20);
+    auto *mark = new QLabel(close);
+    mark->setPixmap(icons::pixmap(icons::glyphs::close, 20, theme::appColorsOf(parent).textSecondary,
+                                  parent->devicePixelRatioF()));
+    mark->setGeometry(10, 10, 20, 20);
+    close->setOnTap([&surface] { surface.dismiss(); });
+    layout->addWidget(close);
+    return row;
+}
+
+} // namespace
+
 QCoro::Task<std::optional<FilterEditorResult>> openFilterEditor(QWidget *context, ts::Container &container,
                                                                 std::optional<models::PinnedFilter> filter)
 {
     auto result = std::make_shared<std::optional<FilterEditorResult>>();
     const QString title = filter ? QStringLiteral("Edit filter") : QStringLiteral("New filter");
+    const auto keepResult = [result](overlay::Surface &surface, FilterEditor *editor) {
+        QObject::connect(&surface, &overlay::Surface::closed, editor, [editor, result] { *result = editor->result(); });
+    };
+    if (overlay::isCompactWidth(context)) {
+        // A sheet at 85 % of the window's height, dragged between 50 % and 95 %.
+        QCoro::Task<overlay::SurfaceResult> showing = overlay::showAdaptiveSurface(
+            context,
+            [&container, filter, title, keepResult](overlay::Surface &surface) -> QWidget * {
+                auto *frame = new overlay::FractionSheetFrame(nullptr, 0.85, 0.50, 0.95, &surface);
+                auto *content = new QWidget(frame);
+                auto *column = new QVBoxLayout(content);
+                column->setContentsMargins(0, 0, 0, 0);
+                column->setSpacing(0);
+                column->addWidget(sheetTitle(title, surface, content));
+                auto *editor = new FilterEditor(container, filter, surface, content);
+                column->addWidget(editor, 1);
+                frame->setContent(content);
+                keepResult(surface, editor);
+                return frame;
+            },
+            overlay::SurfaceIntent::compose);
+        (void)co_await std::move(showing);
+        co_return *result;
+    }
     overlay::TitledOptions options;
     options.dialogMaxWidth = kDialogWidth;
     options.contentPadding = QMargins(0, 0, 0, 0);
     QCoro::Task<overlay::SurfaceResult> showing = overlay::showTitledSurface(
-        [&container, filter, result, context](overlay::Surface &surface) -> QWidget * {
-            FilterEditor *editor = nullptr;
-            QWidget *shown = nullptr;
-            if (overlay::isCompactWidth(context)) {
-                auto *frame = new overlay::FractionSheetFrame(nullptr, 0.85, 0.50, 0.95, &surface);
-                editor = new FilterEditor(container, filter, surface, frame);
-                frame->setContent(editor);
-                shown = frame;
-            } else {
-                editor = new FilterEditor(container, filter, surface);
-                editor->setMinimumWidth(kDialogWidth - 40);
-                editor->setMinimumHeight(560);
-                shown = editor;
-            }
-            QObject::connect(&surface, &overlay::Surface::closed, editor, [editor, result] { *result = editor->result(); });
-            return shown;
+        [&container, filter, keepResult](overlay::Surface &surface) -> QWidget * {
+            auto *editor = new FilterEditor(container, filter, surface);
+            editor->setMinimumWidth(kDialogWidth - 40);
+            editor->setMinimumHeight(560);
+            keepResult(surface, editor);
+            return editor;
         },
         context, overlay::SurfaceIntent::compose, title, options);
     (void)co_await std::move(showing);

@@ -17,6 +17,7 @@
 
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -172,7 +173,7 @@ TEST_F(FilterEditorTest, ASheetBelow600AndADialogFrom600)
         m_host->resize(width, 800);
         QCoreApplication::processEvents();
         auto closing = open();
-        const auto *frame = dynamic_cast<overlay::FractionSheetFrame *>(editor()->parentWidget());
+        const auto *frame = dynamic_cast<overlay::FractionSheetFrame *>(editor()->parentWidget()->parentWidget());
         EXPECT_EQ(frame != nullptr, sheet) << width;
         if (frame)
             EXPECT_DOUBLE_EQ(frame->fraction(), 0.85);
@@ -183,33 +184,39 @@ TEST_F(FilterEditorTest, ASheetBelow600AndADialogFrom600)
 
 TEST_F(FilterEditorTest, RendersAsSheetAndDialog)
 {
-    const auto settle = [this] { settleMotion(); };
     for (const auto &[name, size] :
          {std::pair{QStringLiteral("filters/editor_sheet"), QSize(560, 900)},
           std::pair{QStringLiteral("filters/editor_dialog"), QSize(1280, 900)}}) {
+        QPointer<QWidget> shownIn;
+        // Opened once the window has its size, which picks sheet or dialog.
+        const auto openEditor = [&] {
+            QCoro::Task<std::optional<filters::FilterEditorResult>> shown =
+                filters::showFilterEditor(shownIn, window(), std::nullopt);
+            toolkit::async::runDetached(
+                [](QCoro::Task<std::optional<filters::FilterEditorResult>> t) -> QCoro::Task<> {
+                    (void)co_await std::move(t);
+                }(std::move(shown)),
+                QStringLiteral("[test] editor"));
+            QCoreApplication::processEvents();
+            if (auto *e = shownIn->window()->findChild<filters::FilterEditor *>()) {
+                e->nameField()->setText("Focus");
+                e->change([](filters::FilterFields &f) {
+                    f.entityTypes = {filters::kTaskType};
+                    f.dueDatePreset = models::DueDatePreset::thisWeek;
+                    f.priorities = {QStringLiteral("high")};
+                    f.color = QStringLiteral("#3B82F6");
+                });
+                e->nameField()->clear();
+            }
+            settleMotion();
+        };
         screen_shots::renderInBothThemes(
             name, size,
             [&](QWidget *w) {
+                shownIn = w;
                 w->layout()->addWidget(new QWidget(w));
-                QCoro::Task<std::optional<filters::FilterEditorResult>> shown =
-                    filters::showFilterEditor(w, window(), std::nullopt);
-                toolkit::async::runDetached(
-                    [](QCoro::Task<std::optional<filters::FilterEditorResult>> t) -> QCoro::Task<> {
-                        (void)co_await std::move(t);
-                    }(std::move(shown)),
-                    QStringLiteral("[test] editor"));
-                QCoreApplication::processEvents();
-                if (auto *e = w->window()->findChild<filters::FilterEditor *>()) {
-                    e->nameField()->setText("Focus");
-                    e->change([](filters::FilterFields &f) {
-                        f.entityTypes = {filters::kTaskType};
-                        f.dueDatePreset = models::DueDatePreset::thisWeek;
-                        f.color = QStringLiteral("#3B82F6");
-                    });
-                    e->nameField()->clear();
-                }
             },
-            settle);
+            openEditor);
     }
 }
 
