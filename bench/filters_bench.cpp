@@ -56,6 +56,8 @@ QList<models::Task> makeTasks(int count)
         t.title = QStringLiteral("Task %1 about the quarterly plan").arg(i);
         t.priority = models::TaskPriority(i % 4);
         t.projectId = QStringLiteral("project-%1").arg(i % kProjects);
+        if (i % 4)
+            t.areaId = QStringLiteral("area-%1").arg(i % 4);
         if (i % 2)
             t.dueDate = today.addDays(i % 10).toUtcMidnight();
         t.sortOrder = i;
@@ -80,8 +82,8 @@ void evaluation()
     const QList<models::Task> tasks = makeTasks(kTasks);
     const QList<models::Project> projects = makeProjects();
     tags::EntityTagMap map;
-    for (int i = 0; i < kTasks; i += 3)
-        map.insert(QStringLiteral("task:") + tasks[i].id, {QStringLiteral("tag-%1").arg(i % 5)});
+    for (int i = 0; i < kTasks; ++i)
+        map.insert(QStringLiteral("task:") + tasks[i].id, {QStringLiteral("tag-%1").arg(1 + i % 3)});
     const FilterCriteria criteria = sixConditions();
     std::vector<double> filtering;
     std::vector<double> expanding;
@@ -164,7 +166,9 @@ void BM_SixConditions(benchmark::State &state)
 {
     const QList<models::Task> tasks = makeTasks(kTasks);
     const QSet<QString> expanded = filters::projectIdsInAreas(makeProjects(), QStringLiteral("area-1,area-2,area-3"));
-    const tags::EntityTagMap map;
+    tags::EntityTagMap map;
+    for (int i = 0; i < kTasks; ++i)
+        map.insert(QStringLiteral("task:") + tasks[i].id, {QStringLiteral("tag-%1").arg(1 + i % 3)});
     filters::FilterContext context;
     context.today = toolkit::time::todayLocalDate();
     context.tags = &map;

@@ -29,24 +29,44 @@ QList<T> listOf(const toolkit::state::AsyncValue<QList<T>> &value)
     return list ? *list : QList<T>();
 }
 
-// A day D of a date test; the week ends on Sunday.
-std::function<bool(const LocalDate &)> dayTest(models::DueDatePreset preset, const LocalDate &today)
+// Days since the epoch of the calendar date a stored value reads as; a UTC value (every date-only
+// value from the server) without the calendar conversion, which would cost more than the test.
+std::int64_t dayNumberOf(const toolkit::time::Timestamp &t)
+{
+    if (t.isUtc()) {
+        const std::int64_t micros = t.microsecondsSinceEpoch();
+        constexpr std::int64_t perDay = 86'400'000'000;
+        return micros >= 0 ? micros / perDay : -((-micros + perDay - 1) / perDay);
+    }
+    return LocalDate::of(t).daysSinceEpoch();
+}
+
+std::optional<std::int64_t> dueDayNumber(const Task &task)
+{
+    if (!task.dueDate)
+        return std::nullopt;
+    if (!task.hasDueTime)
+        return dayNumberOf(*task.dueDate);
+    return task_views::taskDueDay(task)->daysSinceEpoch();
+}
+
+// A day D of a date test, as days since the epoch; the week ends on Sunday.
+std::function<bool(std::int64_t)> dayTest(models::DueDatePreset preset, const LocalDate &today)
 {
     using P = models::DueDatePreset;
-    const LocalDate endOfWeek = today.addDays(7 - today.weekday());
+    const std::int64_t day = today.daysSinceEpoch();
+    const std::int64_t endOfWeek = day + (7 - today.weekday());
     switch (preset) {
     case P::today:
-        return [today](const LocalDate &d) { return d == today; };
+        return [day](std::int64_t d) { return d == day; };
     case P::tomorrow:
-        return [day = today.addDays(1)](const LocalDate &d) { return d == day; };
+        return [day](std::int64_t d) { return d == day + 1; };
     case P::thisWeek:
-        return [today, endOfWeek](const LocalDate &d) { return today <= d && d <= endOfWeek; };
+        return [day, endOfWeek](std::int64_t d) { return day <= d && d <= endOfWeek; };
     case P::nextWeek:
-        return [from = endOfWeek.addDays(1), to = endOfWeek.addDays(7)](const LocalDate &d) {
-            return from <= d && d <= to;
-        };
+        return [endOfWeek](std::int64_t d) { return endOfWeek + 1 <= d && d <= endOfWeek + 7; };
     case P::overdue:
-        return [today](const LocalDate &d) { return d < today; };
+        return [day](std::int64_t d) { return d < day; };
     case P::noDate:
         break;
     }
@@ -54,11 +74,11 @@ std::function<bool(const LocalDate &)> dayTest(models::DueDatePreset preset, con
 }
 
 // The due day passes, or failing that the deadline's date.
-bool passesDayTest(const Task &task, const std::function<bool(const LocalDate &)> &test)
+bool passesDayTest(const Task &task, const std::function<bool(std::int64_t)> &test)
 {
-    if (const std::optional<LocalDate> due = task_views::taskDueDay(task); due && test(*due))
+    if (const std::optional<std::int64_t> due = dueDayNumber(task); due && test(*due))
         return true;
-    return task.deadline && test(LocalDate::of(*task.deadline));
+    return task.deadline && test(dayNumberOf(*task.deadline));
 }
 
 bool passesRange(const Task &task, const models::DateRange &range)
@@ -180,8 +200,12 @@ QList<Task> filterTasks(const FilterCriteria &criteria, const QList<Task> &candi
             return t.projectId && projects.contains(*t.projectId);
         });
     if (!criteria.tagIds.isEmpty())
-        tests.emplace_back([wanted = setOf(criteria.tagIds), map = context.tags](const Task &t) {
-            return anyTagOf(map, QStringLiteral("task:") + t.id, wanted);
+        // One key buffer for the whole run: no allocation per task.
+        tests.emplace_back([wanted = setOf(criteria.tagIds), map = context.tags,
+                            key = QString(QStringLiteral("task:"))](const Task &t) mutable {
+            key.truncate(5);
+            key += t.id;
+            return anyTagOf(map, key, wanted);
         });
     if (!criteria.priorities.isEmpty())
         tests.emplace_back([priorities = setOf(criteria.priorities)](const Task &t) {
