@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <vector>
 
@@ -207,11 +208,14 @@ QList<Task> filterTasks(const FilterCriteria &criteria, const QList<Task> &candi
             key += t.id;
             return anyTagOf(map, key, wanted);
         });
-    if (!criteria.priorities.isEmpty())
-        tests.emplace_back([priorities = setOf(criteria.priorities)](const Task &t) {
-            const std::string_view wire = models::enumWire(t.priority);
-            return priorities.contains(QString::fromLatin1(wire.data(), qsizetype(wire.size())));
-        });
+    if (!criteria.priorities.isEmpty()) {
+        // By the priority's place, read from the wire names once.
+        std::array<bool, models::EnumTraits<models::TaskPriority>::entries.size()> wanted{};
+        for (const QString &wire : criteria.priorities)
+            if (const auto priority = models::enumFromWire<models::TaskPriority>(wire.toStdString()))
+                wanted[std::size_t(*priority)] = true;
+        tests.emplace_back([wanted](const Task &t) { return wanted[std::size_t(t.priority)]; });
+    }
     if (criteria.dueDatePreset) {
         if (*criteria.dueDatePreset == models::DueDatePreset::noDate)
             tests.emplace_back([](const Task &t) { return !t.dueDate && !t.deadline; });
