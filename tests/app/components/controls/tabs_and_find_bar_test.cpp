@@ -29,6 +29,16 @@ void sendMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButtons 
     QApplication::sendEvent(target, &event);
 }
 
+// 400 px wide in a shown window: two halves of 200; null when the window cannot be shown.
+LinkedItemsTabControl *shownControl(LinkedItemsTabControl::Inputs inputs, QWidget &window)
+{
+    auto *control = new LinkedItemsTabControl(std::move(inputs), &window);
+    control->setGeometry(0, 0, 400, 46);
+    window.resize(400, 80);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? control : nullptr;
+}
+
 TEST(LinkedItemsTabControl, ADragPastFortyPercentOfAHalfMakesTheRightTabTheDefault)
 {
     struct Case {
@@ -63,11 +73,8 @@ TEST(LinkedItemsTabControl, ADragPastFortyPercentOfAHalfMakesTheRightTabTheDefau
         if (c.withSetter)
             inputs.onSetDefault = [&defaults](const QString &tab) { defaults.push_back(tab); };
         QWidget window;
-        auto *control = new LinkedItemsTabControl(std::move(inputs), &window);
-        control->setGeometry(0, 0, 400, 46);
-        window.resize(400, 80);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        LinkedItemsTabControl *control = shownControl(std::move(inputs), window);
+        ASSERT_TRUE(control);
 
         const QRect tab = control->tabRect(c.pressed);
         EXPECT_EQ(tab.width(), 200) << "two halves of the width";
@@ -94,11 +101,8 @@ TEST(LinkedItemsTabControl, TheDraggedTabFollowsInsideLiftedAndTheOtherSlidesOve
     LinkedItemsTabControl::Inputs inputs;
     inputs.onSetDefault = [](const QString &) {};
     QWidget window;
-    auto *control = new LinkedItemsTabControl(std::move(inputs), &window);
-    control->setGeometry(0, 0, 400, 46);
-    window.resize(400, 80);
-    window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    LinkedItemsTabControl *control = shownControl(std::move(inputs), window);
+    ASSERT_TRUE(control);
     const QPointF start = QRectF(control->tabRect(0)).center();
     sendMouse(control, QEvent::MouseButtonPress, start, Qt::LeftButton);
     sendMouse(control, QEvent::MouseMove, start + QPointF(60, 0), Qt::LeftButton);

@@ -11,7 +11,7 @@
 #include "app/features/filters/state/filter_labels.h"
 #include "app/features/filters/state/filter_mutations.h"
 #include "app/features/filters/ui/filter_editor.h"
-#include "tests/app/features/tasks/task_test_support.h"
+#include "tests/app/features/filters/filters_test_support.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/async/detached.h"
 
@@ -28,22 +28,12 @@ namespace {
 using testing_support::runTask;
 using testing_support::waitUntil;
 
-class FilterEditorTest : public tasks_test::TasksOnServer {
+class FilterEditorTest : public filters_test::FiltersOnServer {
 protected:
-    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
-    // The entrances and chip motions run on the fake clock.
-    void settleMotion()
-    {
-        for (int i = 0; i < 40; ++i) {
-            m_time.advance(std::chrono::milliseconds(25));
-            QCoreApplication::processEvents();
-        }
-        QTest::qWait(450); // the surfaces' own motion runs on real time
-    }
 
     void SetUp() override
     {
-        tasks_test::TasksOnServer::SetUp();
+        filters_test::FiltersOnServer::SetUp();
         m_host = std::make_unique<QWidget>();
         m_host->resize(1280, 800);
         m_host->show();
@@ -51,7 +41,7 @@ protected:
     void TearDown() override
     {
         m_host.reset();
-        tasks_test::TasksOnServer::TearDown();
+        filters_test::FiltersOnServer::TearDown();
     }
     // Opens the editor; the task completes when it closes.
     QCoro::Task<std::optional<filters::FilterEditorResult>> open(std::optional<models::PinnedFilter> filter = {})

@@ -12,7 +12,7 @@
 #include "app/features/filters/ui/filter_results_screen.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/tasks/state/task_list_units.h"
-#include "tests/app/features/tasks/task_test_support.h"
+#include "tests/app/features/filters/filters_test_support.h"
 #include "tests/support/screen_shots.h"
 
 #include <QLayout>
@@ -27,18 +27,8 @@ using filters::FilterResultsScreen;
 using testing_support::runTask;
 using testing_support::waitUntil;
 
-class FilterResultsTest : public tasks_test::TasksOnServer {
+class FilterResultsTest : public filters_test::FiltersOnServer {
 protected:
-    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
-    // The entrances and chip motions run on the fake clock.
-    void settleMotion()
-    {
-        for (int i = 0; i < 40; ++i) {
-            m_time.advance(std::chrono::milliseconds(25));
-            QCoreApplication::processEvents();
-        }
-        QTest::qWait(450); // the surfaces' own motion runs on real time
-    }
 
     QList<models::PinnedFilter> filtersLoaded()
     {
