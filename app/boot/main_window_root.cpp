@@ -1,6 +1,8 @@
 #include "app/boot/main_window_root.h"
 
 #include "app/boot/termination_signal.h"
+#include "app/components/logo/ui/logo_artwork.h"
+#include "app/components/theme/state/palette.h"
 #include "app/core/platform/window_manager.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/pending_saves.h"
@@ -10,6 +12,9 @@
 #include "toolkit/log/log.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QStandardPaths>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -103,6 +108,15 @@ MainWindowRuntime::MainWindowRuntime(toolkit::engine::BinaryMessenger *messenger
       tray(std::make_unique<desktop::TrayService>(messenger)),
       quickCapture(std::make_unique<desktop::QuickCaptureService>(*hotkeys, *tray))
 {
+    // The notification server shows a file beside each notification: our mark, drawn once.
+    const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/assets/images");
+    const QString icon = folder + QStringLiteral("/logo.png");
+    if (!QFile::exists(icon) && QDir().mkpath(folder)) {
+        const theme::AppColors &colors = theme::AppColors::light();
+        if (!logo::restingLogoImage(128, 1.0, {colors.brand, colors.green}).save(icon, "PNG"))
+            appLog(QStringLiteral("NotificationService: logo not written to ") + icon);
+    }
+    notifications->setIconPath(icon);
 }
 
 MainWindowRuntime::~MainWindowRuntime()

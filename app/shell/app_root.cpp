@@ -11,6 +11,7 @@
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/panels_module.h"
 #include "app/features/quick_add/quick_add_module.h"
+#include "app/features/reminders/reminders_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
@@ -355,6 +356,10 @@ void AppRoot::startLinks()
                                   "connected in this build"));
     };
     desktop::startLaunchLinks(*m_links, std::move(handlers));
+    m_notifications = reminders::startNotificationHandling(m_container, [this, guard](const QString &route) {
+        if (guard && m_router)
+            m_router->replace(route);
+    });
 }
 
 } // namespace shell
