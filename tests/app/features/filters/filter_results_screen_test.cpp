@@ -15,7 +15,10 @@
 #include "tests/app/features/filters/filters_test_support.h"
 #include "tests/support/screen_shots.h"
 
+#include <QApplication>
 #include <QLayout>
+#include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -137,6 +140,32 @@ TEST_F(FilterResultsTest, RendersLightAndDark)
     render(QStringLiteral("results_nothing"), person.id, QSize(1000, 560));
     render(QStringLiteral("results_not_found"), QStringLiteral("00000000-0000-4000-8000-000000000000"), QSize(1000, 560));
     render(QStringLiteral("results_unsaved"), filters::kUnsavedId, QSize(1280, 640));
+
+    // The tabs mid-drag (as the area and project pages drag them): the notes tab past the line,
+    // lifted, the tasks tab slid into its slot.
+    QPointer<controls::LinkedItemsTabControl> tabs;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("filters/tabs_mid_drag"), QSize(560, 120),
+        [&](QWidget *w) {
+            controls::LinkedItemsTabControl::Inputs inputs;
+            inputs.taskCount = 4;
+            inputs.noteCount = 2;
+            inputs.onSetDefault = [](const QString &) {};
+            tabs = new controls::LinkedItemsTabControl(inputs, w);
+            w->layout()->addWidget(tabs);
+            w->layout()->addWidget(new QWidget(w));
+        },
+        [&] {
+            const QPointF start = QRectF(tabs->tabRect(1)).center();
+            const auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButtons held) {
+                QMouseEvent event(type, at, tabs->mapToGlobal(at), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                                  held, Qt::NoModifier);
+                QApplication::sendEvent(tabs, &event);
+            };
+            send(QEvent::MouseButtonPress, start, Qt::LeftButton);
+            send(QEvent::MouseMove, start - QPointF(tabs->width() * 0.3, 0), Qt::LeftButton);
+            settleMotion();
+        });
 }
 
 } // namespace
