@@ -10,6 +10,7 @@
 #include "app/features/filters/state/filter_labels.h"
 #include "app/features/filters/state/filter_mutations.h"
 #include "app/features/filters/ui/filter_results_screen.h"
+#include "app/features/task_lists/state/view_content.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "tests/app/features/filters/filters_test_support.h"
@@ -109,6 +110,28 @@ TEST_F(FilterResultsTest, NothingToShowNotFoundAndTheUnsavedDraft)
     EXPECT_EQ(unsaved.shown(), "results");
     EXPECT_EQ(unsaved.header()->titleLabel()->text(), "Unsaved filter");
     EXPECT_EQ(unsaved.actionButton()->accessibleName(), "Save filter");
+}
+
+TEST_F(FilterResultsTest, ACompletedStatusFindsTheLoadedCompletedTasksAndEndsWithShowOlder)
+{
+    const models::Task done = makeServerTask("Filed the taxes");
+    (void)makeServerTask("Still open");
+    send("POST", "/tasks/" + done.id + "/complete");
+    loadTasks();
+    (void)window().notifier(tasks::completedTasksProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(tasks::completedTasksProvider).isData(); }));
+    models::FilterCriteria completed;
+    completed.completionStatus = models::CompletionStatus::completed;
+    const QList<models::Task> found = window().read(filters::filterResultsTasksProvider(completed));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().id, done.id);
+
+    const models::PinnedFilter filter = makeFilter(QStringLiteral("Done"), completed);
+    FilterResultsScreen screen(window(), filter.id);
+    settle(screen);
+    EXPECT_EQ(screen.list()->slotWidget(task_lists::kShowOlderSlot) != nullptr,
+              window().notifier(tasks::completedTasksProvider).hasMore())
+        << "\"Show older\" while the completed list has more pages";
 }
 
 TEST_F(FilterResultsTest, RendersLightAndDark)
