@@ -12,6 +12,7 @@
 #include "app/features/panels/panels_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/reminders/reminders_module.h"
+#include "app/features/search/search_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
@@ -94,6 +95,8 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
 
     // The capture bar opens behind the composer seam.
     quick_add::publishCaptureBar(container);
+    // Today's note searches its "@" through the published mention search.
+    search::publishMentionSearch(container);
 
     // The effect units are watched only to keep them alive while the root lives.
     const auto ignoreError = [](const std::exception_ptr &error) {

@@ -22,6 +22,7 @@ public:
         m_bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), this, QDBusConnection::ExportAllSlots);
         m_bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
     }
+    ~Watcher() override { m_bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
 public slots:
     void RegisterStatusNotifierItem(const QString &) {}
 
@@ -110,6 +111,17 @@ TEST_F(TrayServiceTest, TheMenuIsBuiltInOrderAndEachEntryRunsItsAction)
     EXPECT_TRUE(m_plugin->form().isEmpty());
     runTask(m_tray.initialize(recording()));
     EXPECT_NE(m_tray.menu()[2].id, firstSeparator);
+}
+
+TEST_F(TrayServiceTest, WithNoTrayOnTheDesktopInitialisingFailsSoClosingQuits)
+{
+    m_watcher.reset();
+    toolkit::log::Capture log;
+    // The bus of the test has no watcher left, and offscreen there is no old-style tray.
+    ASSERT_TRUE(waitUntil([&] { return !runTask(m_tray.isAvailable()); }));
+    runTask(m_tray.initialize(recording()));
+    EXPECT_FALSE(m_tray.iconShown());
+    EXPECT_TRUE(log.contains(QStringLiteral("[TrayService] initialize failed: ")));
 }
 
 } // namespace
