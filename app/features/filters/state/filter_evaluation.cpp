@@ -93,7 +93,27 @@ bool passesRange(const Task &task, const models::DateRange &range)
     return task.deadline && inside(LocalDate::of(*task.deadline).toLocalMidnight());
 }
 
-bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const QSet<QString> &wanted)
+// A criteria's few ids: a handful are compared one by one (no hashing per item), more are hashed.
+class IdSet final {
+public:
+    explicit IdSet(const QList<QString> &ids) : m_list(ids)
+    {
+        if (ids.size() > kLinear)
+            m_set = QSet<QString>(ids.cbegin(), ids.cend());
+    }
+    [[nodiscard]] bool isEmpty() const { return m_list.isEmpty(); }
+    [[nodiscard]] bool contains(const QString &id) const
+    {
+        return m_list.size() > kLinear ? m_set.contains(id) : m_list.contains(id);
+    }
+
+private:
+    static constexpr qsizetype kLinear = 8;
+    QList<QString> m_list;
+    QSet<QString> m_set;
+};
+
+bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const IdSet &wanted)
 {
     if (!map)
         return false;
@@ -104,14 +124,9 @@ bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const QSet<QStr
 }
 
 bool inAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,
-             const QSet<QString> &areas, const QSet<QString> *projects)
+             const IdSet &areas, const QSet<QString> *projects)
 {
     return (areaId && areas.contains(*areaId)) || (projectId && projects && projects->contains(*projectId));
-}
-
-QSet<QString> setOf(const QList<QString> &ids)
-{
-    return QSet<QString>(ids.cbegin(), ids.cend());
 }
 
 std::optional<QString> textCondition(const FilterCriteria &criteria)
@@ -193,16 +208,16 @@ QList<Task> filterTasks(const FilterCriteria &criteria, const QList<Task> &candi
     else if (criteria.completionStatus == S::completed)
         tests.emplace_back([](const Task &t) { return bool(t.completedAt); });
     if (!criteria.areaIds.isEmpty())
-        tests.emplace_back([areas = setOf(criteria.areaIds), projects = context.projectsInAreas](const Task &t) {
+        tests.emplace_back([areas = IdSet(criteria.areaIds), projects = context.projectsInAreas](const Task &t) {
             return inAreas(t.areaId, t.projectId, areas, projects);
         });
     if (!criteria.projectIds.isEmpty())
-        tests.emplace_back([projects = setOf(criteria.projectIds)](const Task &t) {
+        tests.emplace_back([projects = IdSet(criteria.projectIds)](const Task &t) {
             return t.projectId && projects.contains(*t.projectId);
         });
     if (!criteria.tagIds.isEmpty())
         // One key buffer for the whole run: no allocation per task.
-        tests.emplace_back([wanted = setOf(criteria.tagIds), map = context.tags,
+        tests.emplace_back([wanted = IdSet(criteria.tagIds), map = context.tags,
                             key = QString(QStringLiteral("task:"))](const Task &t) mutable {
             key.truncate(5);
             key += t.id;
@@ -242,9 +257,9 @@ QList<Note> filterNotes(const FilterCriteria &criteria, const QList<Note> &candi
 {
     if (notesExcludedReason(criteria))
         return {};
-    const QSet<QString> areas = setOf(criteria.areaIds);
-    const QSet<QString> projects = setOf(criteria.projectIds);
-    const QSet<QString> wantedTags = setOf(criteria.tagIds);
+    const IdSet areas(criteria.areaIds);
+    const IdSet projects(criteria.projectIds);
+    const IdSet wantedTags(criteria.tagIds);
     const std::optional<QString> text = textCondition(criteria);
     QList<Note> out;
     for (const Note &note : candidates) {
