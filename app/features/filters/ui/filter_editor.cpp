@@ -8,6 +8,7 @@
 #include "app/components/loading/ui/loading_spinner.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/fraction_sheet_frame.h"
+#include "app/components/pickers/state/swatch_palette.h"
 #include "app/components/pickers/ui/area_project_filter_field.h"
 #include "app/components/structure/ui/flow_layout.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -352,9 +353,11 @@ void FilterEditor::rebuildChips()
         const QString wire = QString::fromLatin1(entry.wire.data(), qsizetype(entry.wire.size()));
         QString label = wire;
         label[0] = label[0].toUpper();
-        place(priorities, chipFor(QStringLiteral("priority:") + wire, label, m_fields.priorities.contains(wire),
-                                  [this, wire] { change([&](FilterFields &f) { toggleIn(f.priorities, wire); }); },
-                                  priorities));
+        auto *chip = chipFor(QStringLiteral("priority:") + wire, label, m_fields.priorities.contains(wire),
+                             [this, wire] { change([&](FilterFields &f) { toggleIn(f.priorities, wire); }); }, priorities);
+        // "None" has no colour of its own: the muted text's.
+        chip->setDotColor(theme::appColorsOf(this).priorityColor(entry.value).value_or(theme::appColorsOf(this).textMuted));
+        place(priorities, chip);
     }
 
     QWidget *statuses = rowOf(section(QStringLiteral("section:status"), QStringLiteral("Status")));
@@ -416,17 +419,20 @@ void FilterEditor::rebuildChips()
         for (const models::Tag &tag : *list) {
             auto *chip = chipFor(QStringLiteral("tag:") + tag.id, tag.name, m_fields.tagIds.contains(tag.id),
                                  [this, id = tag.id] { change([&](FilterFields &f) { toggleIn(f.tagIds, id); }); }, row);
+            chip->setDotColor(pickers::itemColorOrDefault(tag.color.value_or(QString())));
             place(row, chip);
         }
     } else if (tagsBox) {
         tagsBox->hide();
     }
 
-    for (auto *swatch : findChildren<SwatchButton *>())
-        swatch->setChosen(swatch->objectName() == QStringLiteral("swatch:")
-                                                       + std::find_if(filterSwatches().cbegin(), filterSwatches().cend(),
-                                                                      [&](const FilterSwatch &s) { return s.color == m_fields.color; })
-                                                             ->name);
+    // SwatchButton has no meta-object of its own: found among the pressables by name.
+    const auto chosen = std::find_if(filterSwatches().cbegin(), filterSwatches().cend(),
+                                     [&](const FilterSwatch &swatch) { return swatch.color == m_fields.color; });
+    for (auto *pressable : findChildren<interaction::Pressable *>())
+        if (pressable->objectName().startsWith(QLatin1String("swatch:")))
+            static_cast<SwatchButton *>(pressable)->setChosen(
+                chosen != filterSwatches().cend() && pressable->objectName() == QStringLiteral("swatch:") + chosen->name);
 }
 
 void FilterEditor::syncBar()

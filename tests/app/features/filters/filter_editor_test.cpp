@@ -2,6 +2,7 @@
 // filter's draft kept across closing and dropped when cleared, Enter doing nothing while saving is
 // not possible, "Apply", the kept date range and "No colour" saved, a sheet below 600 px and a
 // dialog from 600 px; rendered light and dark as sheet and dialog.
+#include "app/components/controls/ui/choice_chip.h"
 #include "app/components/overlay/ui/fraction_sheet_frame.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/text_label.h"
@@ -19,6 +20,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -86,6 +89,7 @@ TEST_F(FilterEditorTest, TheBarSaysWhatIsMissing)
     EXPECT_TRUE(e->applyButton()->isHidden());
     e->nameField()->clear();
     tap("High");
+    EXPECT_TRUE(static_cast<controls::ChoiceChip *>(e->chip("High"))->isSelected()) << "the chip shows its choice";
     EXPECT_EQ(message(), "Add a name to save.");
     EXPECT_FALSE(e->applyButton()->isHidden()) << "Apply with conditions and no name";
     e->nameField()->setText("Work");
@@ -174,9 +178,16 @@ TEST_F(FilterEditorTest, ASheetBelow600AndADialogFrom600)
 
 TEST_F(FilterEditorTest, RendersAsSheetAndDialog)
 {
-    for (const auto &[name, size] :
-         {std::pair{QStringLiteral("filters/editor_sheet"), QSize(560, 900)},
-          std::pair{QStringLiteral("filters/editor_dialog"), QSize(1280, 900)}}) {
+    struct Shot {
+        QString name;
+        QSize size;
+        bool scrolledToEnd; // the later sections: priority, status, areas, tags
+    };
+    for (const auto &[name, size, scrolledToEnd] :
+         {Shot{QStringLiteral("filters/editor_sheet"), QSize(560, 900), false},
+          Shot{QStringLiteral("filters/editor_dialog"), QSize(1280, 900), false},
+          Shot{QStringLiteral("filters/editor_dialog_end"), QSize(1280, 900), true}}) {
+        const bool toEnd = scrolledToEnd; // a structured binding is not captured
         QPointer<QWidget> shownIn;
         // Opened once the window has its size, which picks sheet or dialog.
         const auto openEditor = [&] {
@@ -197,6 +208,11 @@ TEST_F(FilterEditorTest, RendersAsSheetAndDialog)
                     f.color = QStringLiteral("#3B82F6");
                 });
                 e->nameField()->clear();
+                if (toEnd) {
+                    QCoreApplication::processEvents();
+                    auto *scroll = e->findChild<QScrollArea *>(QStringLiteral("filterEditorScroll"));
+                    scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+                }
             }
             settleMotion();
         };
