@@ -1,5 +1,7 @@
 #include "server/http/write_scope.h"
 
+#include "server/knowledge/learner.h"
+#include "server/links/link_upkeep.h"
 #include "server/search/search_indexer.h"
 
 namespace server {
@@ -16,6 +18,10 @@ void WriteScope::changed(std::string_view entityKey, std::string_view entityId)
     recordChange(m_database, m_userId, entityKey, entityId, false, m_now);
     searchIndexer().changed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
+    if (entityKey == "tasks" || entityKey == "notes") {
+        keepLinksOf(*this, entityKey, entityId);
+        learnFrom(*this, entityKey, entityId);
+    }
 }
 
 void WriteScope::removed(std::string_view entityKey, std::string_view entityId)
@@ -23,6 +29,7 @@ void WriteScope::removed(std::string_view entityKey, std::string_view entityId)
     recordChange(m_database, m_userId, entityKey, entityId, true, m_now);
     searchIndexer().removed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
+    dropLinksOf(*this, entityKey, entityId);
 }
 
 void WriteScope::publishOnCommit(ChangeHub &hub) const

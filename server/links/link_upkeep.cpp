@@ -1,0 +1,221 @@
+#include "server/links/link_upkeep.h"
+
+#include "server/http/write_scope.h"
+#include "server/links/item_kinds.h"
+#include "server/links/link_text.h"
+#include "server/store/database.h"
+#include "server/store/record_values.h"
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace server {
+
+void TitleIndex::add(Title title)
+{
+    if (QString::fromStdString(title.title).trimmed().size() < 4 || title.words.empty())
+        return;
+    m_byFirstWord[title.words.front()].push_back(m_titles.size());
+    m_titles.push_back(std::move(title));
+}
+
+void TitleIndex::load(Database &database, const std::string &userId)
+{
+    for (const ItemKind &kind : itemKinds()) {
+        if (!hasTable(database, kind.table))
+            continue;
+        Statement query(database, "SELECT id, " + std::string(kind.titleColumn) + " FROM "
+                                      + std::string(kind.table) + " WHERE user_id = ?"
+                                      + std::string(kind.shown));
+        query.bind(1, userId);
+        while (query.step()) {
+            std::string title = query.text(1);
+            std::vector<QString> words = foldedWords(QString::fromStdString(title));
+            add({std::move(words), std::string(kind.kind), query.text(0), std::move(title)});
+        }
+    }
+}
+
+std::vector<const TitleIndex::Title *> TitleIndex::named(const std::vector<std::string> &lines) const
+{
+    std::vector<const Title *> found;
+    std::set<std::size_t> seen;
+    for (const std::string &line : lines) {
+        const std::vector<QString> words = foldedWords(QString::fromStdString(plainLine(line)));
+        for (std::size_t at = 0; at < words.size(); ++at) {
+            const auto candidates = m_byFirstWord.find(words[at]);
+            if (candidates == m_byFirstWord.end())
+                continue;
+            for (const std::size_t index : candidates->second) {
+                const std::vector<QString> &title = m_titles[index].words;
+                if (at + title.size() > words.size() || seen.count(index))
+                    continue;
+                bool all = true;
+                for (std::size_t k = 1; k < title.size() && all; ++k)
+                    all = words[at + k] == title[k];
+                if (all) {
+                    seen.insert(index);
+                    found.push_back(&m_titles[index]);
+                }
+            }
+        }
+    }
+    return found;
+}
+
+namespace {
+
+constexpr std::size_t kMostSuggestions = 20;
+
+void keepMentionLinks(WriteScope &write, std::string_view kind, const std::string &id,
+                      const std::vector<std::string> &lines)
+{
+    Database &database = write.database();
+    const std::string &userId = write.userId();
+    std::vector<ItemMention> mentions;
+    for (ItemMention &mention : itemMentions(lines))
+        if (!(mention.kind == kind && mention.id == id)
+            && itemTitle(database, userId, mention.kind, mention.id))
+            mentions.push_back(std::move(mention));
+
+    Statement existing(database, "SELECT id, target_type, target_id, COALESCE(snippet, '') FROM links "
+                                 "WHERE user_id = ? AND source_type = ? AND source_id = ? "
+                                 "AND source_kind = 'system' AND relation_type = 'references'");
+    existing.bind(1, userId).bind(2, kind).bind(3, id);
+    std::vector<std::pair<std::string, bool>> stale; // id, still named (its snippet may move)
+    std::set<std::pair<std::string, std::string>> kept;
+    while (existing.step()) {
+        const std::pair<std::string, std::string> target{existing.text(1), existing.text(2)};
+        bool named = false;
+        for (const ItemMention &mention : mentions)
+            if (mention.kind == target.first && mention.id == target.second) {
+                named = true;
+                kept.insert(target);
+                if (mention.snippet != existing.text(3)) {
+                    Statement update(database, "UPDATE links SET snippet = ? WHERE user_id = ? AND id = ?");
+                    update.bind(1, mention.snippet).bind(2, userId).bind(3, existing.text(0)).run();
+                    write.changed("links", existing.text(0));
+                }
+            }
+        if (!named)
+            stale.emplace_back(existing.text(0), false);
+    }
+    for (const auto &[linkId, named] : stale) {
+        Statement remove(database, "DELETE FROM links WHERE user_id = ? AND id = ?");
+        remove.bind(1, userId).bind(2, linkId).run();
+        write.removed("links", linkId);
+    }
+    for (const ItemMention &mention : mentions) {
+        if (kept.count({mention.kind, mention.id}))
+            continue;
+        const std::string linkId = newId();
+        Statement insert(database, "INSERT INTO links (user_id, id, source_type, source_id, target_type, "
+                                   "target_id, link_type, relation_type, source_kind, relationship_state, "
+                                   "snippet, weight, created_at) VALUES (?, ?, ?, ?, ?, ?, 'references', "
+                                   "'references', 'system', 'established', ?, 1, ?)");
+        insert.bind(1, userId).bind(2, linkId).bind(3, kind).bind(4, id).bind(5, mention.kind)
+            .bind(6, mention.id).bind(7, mention.snippet).bind(8, write.now()).run();
+        write.changed("links", linkId);
+    }
+}
+
+// Whether the pair has an established link, or a suggestion the user turned down: one look each
+// way, so both use the source index.
+bool pairSettled(Database &database, const std::string &userId, std::string_view kind,
+                 const std::string &id, const std::string &otherKind, const std::string &otherId)
+{
+    const auto settled = [&](std::string_view fromKind, const std::string &from, std::string_view toKind,
+                             const std::string &to) {
+        Statement query(database, "SELECT 1 FROM links WHERE user_id = ? AND source_type = ? AND source_id = ? "
+                                  "AND target_type = ? AND target_id = ? AND "
+                                  "(relationship_state = 'established' OR feedback_verdict = 'rejected') LIMIT 1");
+        query.bind(1, userId).bind(2, fromKind).bind(3, from).bind(4, toKind).bind(5, to);
+        return query.step();
+    };
+    return settled(kind, id, otherKind, otherId) || settled(otherKind, otherId, kind, id);
+}
+
+void keepSuggestions(WriteScope &write, std::string_view kind, const std::string &id,
+                     const std::vector<std::string> &lines)
+{
+    Database &database = write.database();
+    const std::string &userId = write.userId();
+    std::map<std::pair<std::string, std::string>, std::string> open; // target → link id
+    {
+        Statement query(database, "SELECT id, target_type, target_id FROM links WHERE user_id = ? AND "
+                                  "source_type = ? AND source_id = ? AND relationship_state = 'inferred' "
+                                  "AND feedback_verdict IS NULL");
+        query.bind(1, userId).bind(2, kind).bind(3, id);
+        while (query.step())
+            open[{query.text(1), query.text(2)}] = query.text(0);
+    }
+    TitleIndex index;
+    index.load(database, userId);
+    std::size_t kept = 0;
+    for (const TitleIndex::Title *title : index.named(lines)) {
+        if (title->kind == kind && title->id == id)
+            continue;
+        // A text naming many items (many share a title) suggests the first few it names.
+        if (kept == kMostSuggestions)
+            break;
+        ++kept;
+        const auto known = open.find({title->kind, title->id});
+        if (known != open.end()) {
+            open.erase(known);
+            continue;
+        }
+        if (pairSettled(database, userId, kind, id, title->kind, title->id))
+            continue;
+        const std::string linkId = newId();
+        Statement insert(database, "INSERT INTO links (user_id, id, source_type, source_id, target_type, "
+                                   "target_id, link_type, source_kind, relationship_state, explanation, "
+                                   "weight, created_at) VALUES (?, ?, ?, ?, ?, ?, 'similar_to', 'system', "
+                                   "'inferred', ?, 0.5, ?)");
+        insert.bind(1, userId).bind(2, linkId).bind(3, kind).bind(4, id).bind(5, title->kind)
+            .bind(6, title->id).bind(7, "Mentions \"" + title->title + "\"").bind(8, write.now()).run();
+        write.changed("links", linkId);
+    }
+    // What the text no longer names.
+    for (const auto &[target, linkId] : open) {
+        Statement remove(database, "DELETE FROM links WHERE user_id = ? AND id = ?");
+        remove.bind(1, userId).bind(2, linkId).run();
+        write.removed("links", linkId);
+    }
+}
+
+} // namespace
+
+void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)
+{
+    const ItemKind *kind = itemKindOfKey(entityKey);
+    if (!kind || (kind->kind != "task" && kind->kind != "note"))
+        return;
+    const std::string id(entityId);
+    const std::vector<std::string> lines = itemTextLines(write.database(), write.userId(), kind->kind, id);
+    if (lines.empty())
+        return dropLinksOf(write, entityKey, entityId);
+    keepMentionLinks(write, kind->kind, id, lines);
+    keepSuggestions(write, kind->kind, id, lines);
+}
+
+void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)
+{
+    const ItemKind *kind = itemKindOfKey(entityKey);
+    if (!kind)
+        return;
+    Database &database = write.database();
+    Statement query(database, "SELECT id FROM links WHERE user_id = ?1 AND ((source_type = ?2 AND source_id = ?3) "
+                              "OR (target_type = ?2 AND target_id = ?3))");
+    query.bind(1, write.userId()).bind(2, kind->kind).bind(3, entityId);
+    std::vector<std::string> ids;
+    while (query.step())
+        ids.push_back(query.text(0));
+    for (const std::string &linkId : ids) {
+        Statement remove(database, "DELETE FROM links WHERE user_id = ? AND id = ?");
+        remove.bind(1, write.userId()).bind(2, linkId).run();
+        write.removed("links", linkId);
+    }
+}
+
+} // namespace server
