@@ -122,8 +122,12 @@ Json profileSummary(Database &database, const std::string &userId)
                                   "ORDER BY mention_count DESC, updated_at DESC, id LIMIT 3");
         query.bind(1, userId).bind(2, kKnowledgeCategories[i]);
         std::string line;
-        while (query.step())
-            line += (line.empty() ? "" : "; ") + query.text(0);
+        while (query.step()) {
+            std::string content = query.text(0);
+            while (!content.empty() && (content.back() == '.' || content.back() == ' '))
+                content.pop_back(); // the line ends in one full stop
+            line += (line.empty() ? "" : "; ") + content;
+        }
         if (line.empty())
             continue;
         summary += (summary.empty() ? "" : " ") + std::string(kLabels[i]) + ": " + line + ".";
