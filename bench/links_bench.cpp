@@ -8,7 +8,9 @@
 #include "bench/timings.h"
 #include "server/http/write_scope.h"
 #include "server/knowledge/learner.h"
+#include "server/links/link_text.h"
 #include "server/links/link_upkeep.h"
+#include "server/search/search_indexer.h"
 #include "server/store/database.h"
 
 #include <QApplication>
@@ -87,6 +89,8 @@ struct ServerFixture final {
                                       "VALUES (?, ?, 'Weekly notes', ?, 1, 1)");
             note.bind(1, kUser).bind(2, kNote).bind(3, text).run();
         });
+        // The titles are read from the search index, which every write keeps.
+        (void)server::searchIndexer().rebuild(*database);
     }
 };
 
@@ -103,8 +107,9 @@ void serverPass()
                 timer.start();
                 const std::string user = kUser;
                 server::WriteScope write(*fixture.database, user, 2);
-                server::keepLinksOf(write, "notes", kNote);
-                server::learnFrom(write, "notes", kNote);
+                const std::vector<std::string> lines = server::itemTextLines(*fixture.database, user, "note", kNote);
+                server::keepLinksOf(write, "notes", kNote, lines);
+                server::learnFromLines(write, lines);
                 ms.push_back(timer.ms());
                 throw Discard{}; // each run saves the note anew
             });
@@ -168,14 +173,7 @@ void searchKeystroke()
     knowledge::KnowledgeCardList list;
     list.resize(720, 800);
     list.show();
-    std::vector<double> ms;
-    const QStringList queries = {QStringLiteral("e"), QStringLiteral("re"), QStringLiteral("rev"), QStringLiteral("p"),
-                                 QStringLiteral("pr"), QStringLiteral("on")};
-    for (int run = 0; run < 30; ++run) {
-        CpuTimer timer;
-        timer.start();
-        const QList<models::KnowledgeEntity> shown =
-            knowledge::filteredEntities(entities, std::nullopt, queries[run % queries.size()]);
+    const auto cardsOf = [](const QList<models::KnowledgeEntity> &shown) {
         QList<knowledge::KnowledgeCard> cards;
         cards.reserve(shown.size());
         for (const models::KnowledgeEntity &entity : shown) {
@@ -187,7 +185,23 @@ void searchKeystroke()
             card.footerStart = QString::number(knowledge::confidencePercent(entity.confidence)) + QStringLiteral("% confident");
             cards.append(std::move(card));
         }
-        list.setCards(std::move(cards));
+        return cards;
+    };
+    // The page shows the whole list before anything is typed.
+    CpuTimer first;
+    first.start();
+    list.setCards(cardsOf(entities));
+    list.viewport()->repaint();
+    std::printf("first show of 1,000 knowledge entries: %.2f ms\n", first.ms());
+    std::vector<double> ms;
+    const QStringList queries = {QStringLiteral("e"), QStringLiteral("re"), QStringLiteral("rev"), QStringLiteral("p"),
+                                 QStringLiteral("pr"), QStringLiteral("on")};
+    for (int run = 0; run < 30; ++run) {
+        CpuTimer timer;
+        timer.start();
+        const QList<models::KnowledgeEntity> shown =
+            knowledge::filteredEntities(entities, std::nullopt, queries[run % queries.size()]);
+        list.setCards(cardsOf(shown));
         list.viewport()->repaint();
         ms.push_back(timer.ms());
     }

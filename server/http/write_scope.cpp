@@ -1,6 +1,7 @@
 #include "server/http/write_scope.h"
 
 #include "server/knowledge/learner.h"
+#include "server/links/link_text.h"
 #include "server/links/link_upkeep.h"
 #include "server/search/search_indexer.h"
 
@@ -19,8 +20,10 @@ void WriteScope::changed(std::string_view entityKey, std::string_view entityId)
     searchIndexer().changed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
     if (entityKey == "tasks" || entityKey == "notes") {
-        keepLinksOf(*this, entityKey, entityId);
-        learnFrom(*this, entityKey, entityId);
+        const std::vector<std::string> lines =
+            itemTextLines(m_database, m_userId, entityKey == "tasks" ? "task" : "note", std::string(entityId));
+        keepLinksOf(*this, entityKey, entityId, lines);
+        learnFromLines(*this, lines);
     }
 }
 

@@ -166,10 +166,4 @@ void learnFromLines(WriteScope &write, const std::vector<std::string> &lines)
     }
 }
 
-void learnFrom(WriteScope &write, std::string_view entityKey, std::string_view entityId)
-{
-    const std::string_view kind = entityKey == "tasks" ? "task" : "note";
-    learnFromLines(write, itemTextLines(write.database(), write.userId(), kind, std::string(entityId)));
-}
-
 } // namespace server

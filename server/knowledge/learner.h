@@ -4,17 +4,14 @@
 // is never made twice, whatever became of it.
 
 #include <string>
-#include <string_view>
 #include <vector>
 
 namespace server {
 
 class WriteScope;
 
-// Inside the write that logged the task or note.
-void learnFrom(WriteScope &write, std::string_view entityKey, std::string_view entityId);
-
-// The proposals of the lines, against the user's current entries (bench and tests).
+// Inside the write that logged the task or note: the proposals of its text's lines (itemTextLines)
+// against the user's current entries.
 void learnFromLines(WriteScope &write, const std::vector<std::string> &lines);
 
 } // namespace server

@@ -176,21 +176,4 @@ std::vector<std::string_view> sentencesOf(std::string_view line)
     return out;
 }
 
-std::vector<QString> foldedWords(const QString &text)
-{
-    std::vector<QString> words;
-    const QString folded = text.toCaseFolded();
-    qsizetype start = -1;
-    for (qsizetype i = 0; i <= folded.size(); ++i) {
-        const bool word = i < folded.size() && folded.at(i).isLetterOrNumber();
-        if (word && start < 0)
-            start = i;
-        else if (!word && start >= 0) {
-            words.push_back(folded.mid(start, i - start));
-            start = -1;
-        }
-    }
-    return words;
-}
-
 } // namespace server

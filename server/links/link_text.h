@@ -1,8 +1,6 @@
 #pragma once
 // What the link upkeep and the learner read of an item: its text line by line, mentions kept as
-// item links "[@name](kind:id)", and the words of text as the suggestions compare them.
-
-#include <QString>
+// item links "[@name](kind:id)", and its sentences.
 
 #include <string>
 #include <string_view>
@@ -31,8 +29,5 @@ struct ItemMention final {
 
 // The sentences of a line ("." "!" "?" followed by a space or the end close one), trimmed.
 [[nodiscard]] std::vector<std::string_view> sentencesOf(std::string_view line);
-
-// Case-folded words (runs of letters and digits) of the text.
-[[nodiscard]] std::vector<QString> foldedWords(const QString &text);
 
 } // namespace server

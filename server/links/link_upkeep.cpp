@@ -4,61 +4,102 @@
 #include "server/links/item_kinds.h"
 #include "server/links/link_text.h"
 #include "server/store/database.h"
+#include "server/search/search_text.h"
 #include "server/store/record_values.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 #include <utility>
 
 namespace server {
 
-void TitleIndex::add(Title title)
+namespace {
+
+std::uint64_t wordHash(std::string_view word)
 {
-    if (QString::fromStdString(title.title).trimmed().size() < 4 || title.words.empty())
+    return std::hash<std::string_view>()(word);
+}
+
+std::uint64_t leadKey(std::uint64_t first, const std::uint64_t *second)
+{
+    return second ? first * 0x9E3779B97F4A7C15ULL + *second + 1 : first;
+}
+
+// The hashes of the words of folded text (words joined by single spaces).
+void appendWordHashes(std::string_view folded, std::vector<std::uint64_t> &out)
+{
+    std::size_t start = 0;
+    while (start < folded.size()) {
+        std::size_t end = folded.find(' ', start);
+        if (end == std::string_view::npos)
+            end = folded.size();
+        if (end > start)
+            out.push_back(wordHash(folded.substr(start, end - start)));
+        start = end + 1;
+    }
+}
+
+} // namespace
+
+void TitleIndex::add(std::int64_t item, std::string_view foldedTitle)
+{
+    if (codePointCount(foldedTitle) < 4)
         return;
-    m_byFirstWord[title.words.front()].push_back(m_titles.size());
-    m_titles.push_back(std::move(title));
+    const std::size_t first = m_words.size();
+    appendWordHashes(foldedTitle, m_words);
+    const std::size_t count = m_words.size() - first;
+    if (count == 0)
+        return;
+    const std::uint64_t key = leadKey(m_words[first], count > 1 ? &m_words[first + 1] : nullptr);
+    m_lead.emplace_back(key, std::uint32_t(m_titles.size()));
+    m_titles.push_back({std::uint32_t(first), std::uint32_t(count), item});
+    m_sorted = false;
 }
 
 void TitleIndex::load(Database &database, const std::string &userId)
 {
-    for (const ItemKind &kind : itemKinds()) {
-        if (!hasTable(database, kind.table))
-            continue;
-        Statement query(database, "SELECT id, " + std::string(kind.titleColumn) + " FROM "
-                                      + std::string(kind.table) + " WHERE user_id = ?"
-                                      + std::string(kind.shown));
-        query.bind(1, userId);
-        while (query.step()) {
-            std::string title = query.text(1);
-            std::vector<QString> words = foldedWords(QString::fromStdString(title));
-            add({std::move(words), std::string(kind.kind), query.text(0), std::move(title)});
-        }
-    }
+    // The kinds a link can name; tags are no items of their own here.
+    Statement query(database, "SELECT item, folded_name FROM search_items WHERE user_id = ? AND kind IN "
+                              "('task', 'note', 'person', 'organization', 'project', 'area', 'goal', 'habit')");
+    query.bind(1, userId);
+    m_titles.reserve(4096);
+    while (query.step())
+        add(query.int64(0), query.text(1));
 }
 
-std::vector<const TitleIndex::Title *> TitleIndex::named(const std::vector<std::string> &lines) const
+std::vector<std::int64_t> TitleIndex::named(const std::vector<std::string> &lines)
 {
-    std::vector<const Title *> found;
-    std::set<std::size_t> seen;
-    for (const std::string &line : lines) {
-        const std::vector<QString> words = foldedWords(QString::fromStdString(plainLine(line)));
-        for (std::size_t at = 0; at < words.size(); ++at) {
-            const auto candidates = m_byFirstWord.find(words[at]);
-            if (candidates == m_byFirstWord.end())
+    if (!m_sorted) {
+        std::sort(m_lead.begin(), m_lead.end());
+        m_sorted = true;
+    }
+    std::vector<std::int64_t> found;
+    std::vector<bool> seen(m_titles.size(), false);
+    std::vector<std::uint64_t> words;
+    const auto tryTitles = [&](std::uint64_t key, std::size_t at) {
+        auto it = std::lower_bound(m_lead.begin(), m_lead.end(), std::pair<std::uint64_t, std::uint32_t>{key, 0});
+        for (; it != m_lead.end() && it->first == key; ++it) {
+            const Title &title = m_titles[it->second];
+            if (seen[it->second] || at + title.count > words.size())
                 continue;
-            for (const std::size_t index : candidates->second) {
-                const std::vector<QString> &title = m_titles[index].words;
-                if (at + title.size() > words.size() || seen.count(index))
-                    continue;
-                bool all = true;
-                for (std::size_t k = 1; k < title.size() && all; ++k)
-                    all = words[at + k] == title[k];
-                if (all) {
-                    seen.insert(index);
-                    found.push_back(&m_titles[index]);
-                }
+            bool all = true;
+            for (std::uint32_t k = 2; k < title.count && all; ++k)
+                all = words[at + k] == m_words[title.first + k];
+            if (all && (title.count < 2 || words[at + 1] == m_words[title.first + 1])) {
+                seen[it->second] = true;
+                found.push_back(title.item);
             }
+        }
+    };
+    for (const std::string &line : lines) {
+        words.clear();
+        appendWordHashes(foldedWords(plainLine(line)), words);
+        for (std::size_t at = 0; at < words.size(); ++at) {
+            tryTitles(words[at], at);
+            if (at + 1 < words.size())
+                tryTitles(leadKey(words[at], &words[at + 1]), at);
         }
     }
     return found;
@@ -153,27 +194,34 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
     TitleIndex index;
     index.load(database, userId);
     std::size_t kept = 0;
-    for (const TitleIndex::Title *title : index.named(lines)) {
-        if (title->kind == kind && title->id == id)
+    for (const std::int64_t item : index.named(lines)) {
+        Statement row(database, "SELECT kind, entity_id, name FROM search_items WHERE item = ?");
+        row.bind(1, item);
+        if (!row.step())
+            continue;
+        const std::string otherKind = row.text(0);
+        const std::string otherId = row.text(1);
+        const std::string otherTitle = row.text(2);
+        if (otherKind == kind && otherId == id)
             continue;
         // A text naming many items (many share a title) suggests the first few it names.
         if (kept == kMostSuggestions)
             break;
         ++kept;
-        const auto known = open.find({title->kind, title->id});
+        const auto known = open.find({otherKind, otherId});
         if (known != open.end()) {
             open.erase(known);
             continue;
         }
-        if (pairSettled(database, userId, kind, id, title->kind, title->id))
+        if (pairSettled(database, userId, kind, id, otherKind, otherId))
             continue;
         const std::string linkId = newId();
         Statement insert(database, "INSERT INTO links (user_id, id, source_type, source_id, target_type, "
                                    "target_id, link_type, source_kind, relationship_state, explanation, "
                                    "weight, created_at) VALUES (?, ?, ?, ?, ?, ?, 'similar_to', 'system', "
                                    "'inferred', ?, 0.5, ?)");
-        insert.bind(1, userId).bind(2, linkId).bind(3, kind).bind(4, id).bind(5, title->kind)
-            .bind(6, title->id).bind(7, "Mentions \"" + title->title + "\"").bind(8, write.now()).run();
+        insert.bind(1, userId).bind(2, linkId).bind(3, kind).bind(4, id).bind(5, otherKind).bind(6, otherId)
+            .bind(7, "Mentions \"" + otherTitle + "\"").bind(8, write.now()).run();
         write.changed("links", linkId);
     }
     // What the text no longer names.
@@ -186,13 +234,13 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
 
 } // namespace
 
-void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)
+void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId,
+                 const std::vector<std::string> &lines)
 {
     const ItemKind *kind = itemKindOfKey(entityKey);
     if (!kind || (kind->kind != "task" && kind->kind != "note"))
         return;
     const std::string id(entityId);
-    const std::vector<std::string> lines = itemTextLines(write.database(), write.userId(), kind->kind, id);
     if (lines.empty())
         return dropLinksOf(write, entityKey, entityId);
     keepMentionLinks(write, kind->kind, id, lines);

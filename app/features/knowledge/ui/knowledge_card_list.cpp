@@ -226,6 +226,20 @@ int KnowledgeCardList::textWidth() const
     return std::max(40, viewport()->width() - 2 * kPadding);
 }
 
+int KnowledgeCardList::measured(CardLine::Kind kind, const QString &text, int width)
+{
+    // A resize measures anew; the cache holds at most a few lists' worth.
+    if (m_heights.size() > 20000)
+        m_heights.clear();
+    const QString key = QString::number(width) + QChar(u'0' + int(kind)) + text;
+    const auto held = m_heights.constFind(key);
+    if (held != m_heights.constEnd())
+        return *held;
+    const int height = wrappedHeight(text, styleOf(kind).font(), width);
+    m_heights.insert(key, height);
+    return height;
+}
+
 void KnowledgeCardList::layoutCards()
 {
     m_placed.clear();
@@ -236,13 +250,13 @@ void KnowledgeCardList::layoutCards()
         placed.top = top;
         int height = kPadding + kHeaderHeight;
         for (const CardLine &line : card.lines) {
-            const int h = wrappedHeight(line.text, styleOf(line.kind).font(), width);
+            const int h = measured(line.kind, line.text, width);
             placed.lineHeights.append(h);
             height += kLineGap + h;
         }
         if (!card.boxText.isEmpty() || !card.boxLabel.isEmpty()) {
             placed.boxHeight = 2 * kBoxPadding + QFontMetrics(smallStyle(400).font()).height() + 4
-                               + wrappedHeight(card.boxText, styleOf(CardLine::Kind::body).font(), width - 2 * kBoxPadding);
+                               + measured(CardLine::Kind::body, card.boxText, width - 2 * kBoxPadding);
             height += kLineGap + 4 + placed.boxHeight;
         }
         if (!card.footerStart.isEmpty() || !card.footerMiddle.isEmpty() || !card.footerEnd.isEmpty())

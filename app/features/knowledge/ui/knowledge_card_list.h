@@ -6,6 +6,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -90,8 +91,13 @@ private:
     void paintCard(QPainter &painter, int index, const QRect &rect) const;
     [[nodiscard]] int textWidth() const;
 
+    // Wrapped heights by width, role and text: a filter that keeps cards measures none of them
+    // again.
+    [[nodiscard]] int measured(CardLine::Kind kind, const QString &text, int width);
+
     QList<KnowledgeCard> m_cards;
     QList<Placed> m_placed;
+    QHash<QString, int> m_heights;
     int m_contentHeight = 0;
     std::pair<int, int> m_hover{-1, -1};
 };

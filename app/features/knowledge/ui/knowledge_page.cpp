@@ -70,7 +70,6 @@ KnowledgePage::KnowledgePage(ts::Container &container, QWidget *parent)
     for (int i = 0; i < 2; ++i) {
         auto *tab = new QPushButton(names[i], tabRow);
         tab->setObjectName(i == 0 ? QStringLiteral("knowledgeTabKnown") : QStringLiteral("knowledgeTabReview"));
-        tab->setCheckable(true);
         tab->setProperty("variant", QStringLiteral("text"));
         tab->setCursor(Qt::PointingHandCursor);
         connect(tab, &QPushButton::clicked, this, [this, i] { showTab(i); });
@@ -107,8 +106,9 @@ KnowledgePage::~KnowledgePage()
 
 void KnowledgePage::showTab(int index)
 {
+    m_currentTab = index;
     for (int i = 0; i < 2; ++i)
-        m_tabs[i]->setChecked(i == index);
+        m_tabs[i]->setAccessibleDescription(i == index ? QStringLiteral("Selected tab") : QStringLiteral("Tab"));
     m_stack->setCurrentIndex(index);
     update();
 }
@@ -139,11 +139,10 @@ void KnowledgePage::paintEvent(QPaintEvent *)
     const theme::AppColors colors = theme::appColorsOf(this);
     painter.fillRect(rect(), colors.background);
     // The chosen tab's underline.
-    for (QPushButton *tab : m_tabs)
-        if (tab && tab->isChecked()) {
-            const QRect r(tab->mapTo(this, QPoint(0, tab->height() - 2)), QSize(tab->width(), 2));
-            painter.fillRect(r, colors.accent);
-        }
+    if (QPushButton *tab = m_tabs[m_currentTab]) {
+        const QRect r(tab->mapTo(this, QPoint(0, tab->height() - 2)), QSize(tab->width(), 2));
+        painter.fillRect(r, colors.accent);
+    }
 }
 
 } // namespace knowledge

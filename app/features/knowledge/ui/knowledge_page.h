@@ -34,6 +34,7 @@ protected:
 private:
     toolkit::state::Container &m_container;
     QPushButton *m_tabs[2] = {nullptr, nullptr};
+    int m_currentTab = 0;
     CountPill *m_badge = nullptr;
     QStackedWidget *m_stack = nullptr;
     KnowledgeListTab *m_listTab = nullptr;

@@ -18,7 +18,7 @@ struct SettingsRow {
     QString title;
     QString location; // pushed on the router
     // Optional badge after the title (a count the owner keeps up to date).
-    std::function<QWidget *(toolkit::state::Container &)> badge = {};
+    std::function<QWidget *(toolkit::state::Container &)> badge;
 };
 
 struct SettingsSection {
