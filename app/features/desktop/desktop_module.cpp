@@ -73,8 +73,9 @@ void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers)
         } else if (const auto *error = std::get_if<SignInErrorLink>(&link)) {
             if (handlers.signInError)
                 handlers.signInError(error->error);
-        } else if (handlers.calendar) {
-            handlers.calendar();
+        } else if (const auto *calendar = std::get_if<CalendarCallbackLink>(&link)) {
+            if (handlers.calendar)
+                handlers.calendar(calendar->code, calendar->state);
         }
     };
     toolkit::async::runDetached(links.start(std::move(handle)), QStringLiteral("DeepLinkService"));

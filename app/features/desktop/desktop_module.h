@@ -38,7 +38,7 @@ struct LaunchLinkHandlers {
     std::function<void(const QString &taskId)> task;
     std::function<void(const QString &code, const QString &state)> signIn;
     std::function<void(const QString &error)> signInError;
-    std::function<void()> calendar;
+    std::function<void(const QString &code, const QString &state)> calendar;
 };
 [[nodiscard]] std::shared_ptr<DeepLinkService>
 makeDeepLinkService(toolkit::engine::BinaryMessenger *messenger);

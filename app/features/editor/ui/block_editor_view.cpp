@@ -541,6 +541,7 @@ BlockEditorView::~BlockEditorView()
     if (m_controller) {
         m_controller->setOnContentReplaced({});
         m_controller->setOnApplied({});
+        m_controller->setOnSelectionChanged({});
     }
 }
 
@@ -2082,6 +2083,11 @@ void BlockEditorView::applyEdit(Transaction transaction)
     m_controller->apply(std::move(transaction));
     m_applying = false;
     changed();
+}
+
+void BlockEditorView::stopAttributeCarryOver()
+{
+    m_pending = Json::object();
 }
 
 bool BlockEditorView::insertText(const QString &text)

@@ -117,6 +117,11 @@ public:
     // The base padding around the blocks; hosts reserve room above and below for their rows.
     void setPagePadding(const QMarginsF &padding);
     [[nodiscard]] bool isDragOver() const { return m_dragOver; }
+    // The host that knows where pictures go takes the drops (see editor_images.h).
+    void setOnFilesDropped(std::function<void(const QList<QUrl> &)> handler)
+    {
+        m_options.onFilesDropped = std::move(handler);
+    }
     // The blocks were changed from outside the view.
     void reload();
     // A completed task's body cannot change.
@@ -136,6 +141,10 @@ public:
     [[nodiscard]] int accessibleOffsetAt(QPoint viewportPoint) const;
     bool cutSelection();
     bool pastePlainText(const QString &text);
+    // An edit made from outside the view (the mention popup's choice), with the view's upkeep.
+    void applyTransaction(document::Transaction transaction) { applyEdit(std::move(transaction)); }
+    // What is typed next at the caret takes none of the previous character's attributes.
+    void stopAttributeCarryOver();
 
 protected:
     void paintEvent(QPaintEvent *event) override;

@@ -1,6 +1,8 @@
 #include "app/features/note_detail/ui/note_detail_screen.h"
 
+#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -328,6 +330,7 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.placeholder = note.isDailyNote ? QStringLiteral("Start today's note…") : QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };
@@ -340,6 +343,7 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.footer = footer;
     auto *view = new editor::NoteEditorView(std::move(inputs));
     view->setObjectName(QStringLiteral("notePageEditor"));
+    editor::acceptImageDrops(m_container, view->editor(), QStringLiteral("note"), note.id);
 
     column->addWidget(bar);
     column->addWidget(view, 1);
