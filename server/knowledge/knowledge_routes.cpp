@@ -161,7 +161,7 @@ void clearAll(const Call &call)
     call.reply(Json{{"deleted_count", deleted}});
 }
 
-void seed(const Call &call)
+void seedKnowledge(const Call &call)
 {
     const RequestBody body = call.body();
     const Json reply = call.write([&](WriteScope &write) {
@@ -219,7 +219,7 @@ void registerKnowledgeRoutes(RouteTable &routes)
 
 void registerKnowledgeTestRoutes(RouteTable &routes)
 {
-    routes.post("/_test/knowledge", seed);
+    routes.post("/_test/knowledge", seedKnowledge);
 }
 
 } // namespace server

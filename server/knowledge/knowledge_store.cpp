@@ -47,7 +47,7 @@ Json entityJson(const Statement &row, const std::string &userId)
                 {"pinned_at", isoTimestampOrNull(row.optionalInt64(12))}};
 }
 
-std::string folded(const std::string &text)
+std::string foldedProposal(const std::string &text)
 {
     return QString::fromStdString(text).trimmed().toCaseFolded().toStdString();
 }
@@ -161,7 +161,7 @@ std::optional<std::string> proposePatch(WriteScope &write, const NewPatch &patch
 {
     const Json &p = patch.proposedContent;
     const std::string key = patch.operation + "|" + patch.entityId.value_or("") + "|" + textIn(p, "category")
-                            + "|" + folded(textIn(p, "subject")) + "|" + folded(textIn(p, "content"));
+                            + "|" + foldedProposal(textIn(p, "subject")) + "|" + foldedProposal(textIn(p, "content"));
     const std::string id = newId();
     Statement insert(write.database(),
                      "INSERT OR IGNORE INTO knowledge_patches (user_id, id, entity_id, operation, proposed_content, "

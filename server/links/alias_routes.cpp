@@ -14,12 +14,12 @@ namespace {
 
 constexpr qsizetype kMostCharacters = 60;
 
-struct Owner final {
+struct AliasOwner final {
     std::string kind;
     std::string id;
 };
 
-Owner pathOwner(const Call &call)
+AliasOwner pathOwner(const Call &call)
 {
     const std::string kind = call.request.matches[1].str();
     if (kind != "person" && kind != "organization")
@@ -27,7 +27,7 @@ Owner pathOwner(const Call &call)
     return {kind, call.pathUuid("Not found", 2)};
 }
 
-const char *const kSelect = "SELECT id, entity_type, entity_id, alias, source FROM entity_aliases ";
+const char *const kAliasSelect = "SELECT id, entity_type, entity_id, alias, source FROM entity_aliases ";
 
 Json aliasJson(const Statement &row)
 {
@@ -39,18 +39,18 @@ Json aliasJson(const Statement &row)
 }
 
 // The owner's search row holds its aliases.
-std::string_view ownerKey(const Owner &owner)
+std::string_view ownerKey(const AliasOwner &owner)
 {
     return owner.kind == "person" ? "people" : "organizations";
 }
 
 void listAliases(const Call &call)
 {
-    const Owner owner = pathOwner(call);
+    const AliasOwner owner = pathOwner(call);
     call.replyRead([&](Database &database, const std::string &userId) {
         const WriteScope read(database, userId, nowMilliseconds());
         requireOwned(read, owner.kind, owner.id, RouteError{404, "Not found"});
-        Statement query(database, std::string(kSelect) + "WHERE user_id = ? AND entity_type = ? AND "
+        Statement query(database, std::string(kAliasSelect) + "WHERE user_id = ? AND entity_type = ? AND "
                                                          "entity_id = ? ORDER BY created_at, id");
         query.bind(1, userId).bind(2, owner.kind).bind(3, owner.id);
         Json list = Json::array();
@@ -62,7 +62,7 @@ void listAliases(const Call &call)
 
 void addAlias(const Call &call)
 {
-    const Owner owner = pathOwner(call);
+    const AliasOwner owner = pathOwner(call);
     const QString text = QString::fromStdString(call.body().requiredText("alias")).trimmed();
     if (text.isEmpty() || text.size() > kMostCharacters)
         refuseField("alias", "must be 1 to 60 characters.");
@@ -82,7 +82,7 @@ void addAlias(const Call &call)
         insert.bind(1, write.userId()).bind(2, id).bind(3, owner.kind).bind(4, owner.id).bind(5, alias)
             .bind(6, write.now()).run();
         write.changed(ownerKey(owner), owner.id);
-        Statement created(database, std::string(kSelect) + "WHERE user_id = ? AND id = ?");
+        Statement created(database, std::string(kAliasSelect) + "WHERE user_id = ? AND id = ?");
         created.bind(1, write.userId()).bind(2, id);
         created.step();
         return aliasJson(created);
@@ -92,7 +92,7 @@ void addAlias(const Call &call)
 
 void removeAlias(const Call &call)
 {
-    const Owner owner = pathOwner(call);
+    const AliasOwner owner = pathOwner(call);
     const std::string id = call.pathUuid("Not found", 3);
     call.write([&](WriteScope &write) {
         requireOwned(write, owner.kind, owner.id, RouteError{404, "Not found"});

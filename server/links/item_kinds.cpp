@@ -9,7 +9,7 @@ namespace server {
 namespace {
 
 // Table and column names come from here, never from a request.
-constexpr std::array<ItemKind, 8> kKinds = {{
+constexpr std::array<ItemKind, 8> kItemKinds = {{
     {"task", "tasks", "tasks", "title", "completed_at IS NOT NULL", ""},
     {"note", "notes", "notes", "title", "0", " AND deleted_at IS NULL"},
     {"person", "people", "people", "name", "0", ""},
@@ -24,12 +24,12 @@ constexpr std::array<ItemKind, 8> kKinds = {{
 
 std::span<const ItemKind> itemKinds()
 {
-    return kKinds;
+    return kItemKinds;
 }
 
 const ItemKind *itemKindNamed(std::string_view kind)
 {
-    for (const ItemKind &item : kKinds)
+    for (const ItemKind &item : kItemKinds)
         if (item.kind == kind)
             return &item;
     return nullptr;
@@ -37,7 +37,7 @@ const ItemKind *itemKindNamed(std::string_view kind)
 
 const ItemKind *itemKindOfKey(std::string_view entityKey)
 {
-    for (const ItemKind &item : kKinds)
+    for (const ItemKind &item : kItemKinds)
         if (item.entityKey == entityKey)
             return &item;
     return nullptr;

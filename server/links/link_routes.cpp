@@ -15,7 +15,7 @@ namespace {
 constexpr std::int64_t kMostLinks = 200;
 
 // The item a path or a query names: a known kind (else 400) and the caller's item (else 404).
-struct Item final {
+struct LinkItem final {
     std::string kind;
     std::string id;
 };
@@ -27,12 +27,12 @@ std::string checkedKind(const std::string &kind, std::string_view key)
     return kind;
 }
 
-Item pathItem(const Call &call)
+LinkItem pathItem(const Call &call)
 {
     return {checkedKind(call.request.matches[1].str(), "entity_type"), call.pathUuid("Not found", 2)};
 }
 
-Item queryItem(const Call &call)
+LinkItem queryItem(const Call &call)
 {
     const std::string kind = call.request.get_param_value("entity_type");
     const std::string id = call.request.get_param_value("entity_id");
@@ -44,7 +44,7 @@ Item queryItem(const Call &call)
     return {kind, id};
 }
 
-void requireItem(Database &database, const std::string &userId, const Item &item)
+void requireItem(Database &database, const std::string &userId, const LinkItem &item)
 {
     const WriteScope read(database, userId, nowMilliseconds());
     requireOwned(read, item.kind, item.id, RouteError{404, "Not found"});
@@ -56,7 +56,7 @@ const char *const kLinkColumns =
 
 // A stored link seen from `item`: the other end, its title, the link's own fields. None when
 // the other end is no longer shown.
-std::optional<Json> linkedEntityJson(Database &database, const std::string &userId, const Item &item,
+std::optional<Json> linkedEntityJson(Database &database, const std::string &userId, const LinkItem &item,
                                      const Statement &row)
 {
     const bool outgoing = row.text(1) == item.kind && row.text(2) == item.id;
@@ -91,7 +91,7 @@ Json createdLinkJson(const Statement &row)
 
 void entityLinks(const Call &call)
 {
-    const Item item = pathItem(call);
+    const LinkItem item = pathItem(call);
     call.replyRead([&](Database &database, const std::string &userId) {
         requireItem(database, userId, item);
         Statement query(database, std::string("SELECT ") + kLinkColumns
@@ -117,7 +117,7 @@ void entityLinks(const Call &call)
 
 void backlinks(const Call &call)
 {
-    const Item item = pathItem(call);
+    const LinkItem item = pathItem(call);
     const std::int64_t limit = queryCount(call.request, "limit", 20, 1);
     if (limit > 100)
         throw RouteError{400, "limit must be at most 100."};
@@ -153,7 +153,7 @@ void backlinks(const Call &call)
 
 // The suggestions of an item still open: not turned down, and no established link between the
 // two ends.
-Json openSuggestions(Database &database, const std::string &userId, const Item &item)
+Json openSuggestions(Database &database, const std::string &userId, const LinkItem &item)
 {
     Statement query(database,
                     std::string("SELECT ") + kLinkColumns
@@ -176,7 +176,7 @@ Json openSuggestions(Database &database, const std::string &userId, const Item &
 
 void suggestions(const Call &call)
 {
-    const Item item = queryItem(call);
+    const LinkItem item = queryItem(call);
     call.replyRead([&](Database &database, const std::string &userId) {
         requireItem(database, userId, item);
         return openSuggestions(database, userId, item);
@@ -185,7 +185,7 @@ void suggestions(const Call &call)
 
 void suggestionCount(const Call &call)
 {
-    const Item item = queryItem(call);
+    const LinkItem item = queryItem(call);
     call.replyRead([&](Database &database, const std::string &userId) {
         requireItem(database, userId, item);
         return Json{{"count", openSuggestions(database, userId, item).size()}};
@@ -195,8 +195,8 @@ void suggestionCount(const Call &call)
 void createLink(const Call &call)
 {
     const RequestBody body = call.body();
-    const Item source{checkedKind(body.requiredText("source_type"), "source_type"), body.requiredUuid("source_id")};
-    const Item target{checkedKind(body.requiredText("target_type"), "target_type"), body.requiredUuid("target_id")};
+    const LinkItem source{checkedKind(body.requiredText("source_type"), "source_type"), body.requiredUuid("source_id")};
+    const LinkItem target{checkedKind(body.requiredText("target_type"), "target_type"), body.requiredUuid("target_id")};
     if (source.kind == target.kind && source.id == target.id)
         refuseField("target_id", "must name another item.");
     const std::string linkType = body.text("link_type").value_or("related");

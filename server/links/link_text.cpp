@@ -71,7 +71,7 @@ std::vector<LinkSpan> linkSpans(std::string_view line)
     return spans;
 }
 
-std::string_view trimmed(std::string_view text)
+std::string_view blanksTrimmed(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -164,13 +164,13 @@ std::vector<std::string_view> sentencesOf(std::string_view line)
             continue;
         const char c = line[i];
         if ((c == '.' || c == '!' || c == '?') && (i + 1 == line.size() || line[i + 1] == ' ')) {
-            const std::string_view s = trimmed(line.substr(start, i + 1 - start));
+            const std::string_view s = blanksTrimmed(line.substr(start, i + 1 - start));
             if (!s.empty())
                 out.push_back(s);
             start = i + 1;
         }
     }
-    const std::string_view rest = trimmed(line.substr(start));
+    const std::string_view rest = blanksTrimmed(line.substr(start));
     if (!rest.empty())
         out.push_back(rest);
     return out;

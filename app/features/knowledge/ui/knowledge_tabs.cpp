@@ -370,14 +370,9 @@ KnowledgeReviewTab::KnowledgeReviewTab(ts::Container &container, QWidget *parent
     m_stack->addWidget(cardsPlaceholder());
     m_errorPage = errorPage(m_stack);
     m_stack->addWidget(m_errorPage);
-    logo::EmptyStateOptions empty;
-    empty.icon = 0xE15A; // check_circle_outline
-    empty.iconSize = 56;
-    empty.title = QStringLiteral("All caught up");
-    empty.subtitle = QStringLiteral("No knowledge items need your review.");
-    auto *caughtUp = new logo::EmptyStateView(empty, m_stack);
-    caughtUp->setObjectName(QStringLiteral("reviewCaughtUp"));
-    m_stack->addWidget(caughtUp);
+    m_caughtUp = new QWidget(m_stack);
+    new QVBoxLayout(m_caughtUp);
+    m_stack->addWidget(m_caughtUp);
     m_list = new KnowledgeCardList(m_stack);
     m_list->setObjectName(QStringLiteral("knowledgePatches"));
     m_list->setAccessibleName(QStringLiteral("Proposed changes"));
@@ -410,8 +405,23 @@ void KnowledgeReviewTab::showPatches()
         return;
     }
     if (patches->isEmpty()) {
+        // Made as it shows, so that its entrance plays then.
+        QLayout *layout = m_caughtUp->layout();
+        while (QLayoutItem *item = layout->takeAt(0)) {
+            if (QWidget *w = item->widget())
+                w->deleteLater();
+            delete item;
+        }
+        logo::EmptyStateOptions empty;
+        empty.icon = 0xE15A; // check_circle_outline
+        empty.iconSize = 56;
+        empty.title = QStringLiteral("All caught up");
+        empty.subtitle = QStringLiteral("No knowledge items need your review.");
+        auto *view = new logo::EmptyStateView(empty, m_caughtUp);
+        view->setObjectName(QStringLiteral("reviewCaughtUp"));
+        layout->addWidget(view);
         m_shown = QStringLiteral("empty");
-        m_stack->setCurrentIndex(2);
+        m_stack->setCurrentWidget(m_caughtUp);
         return;
     }
     const theme::AppColors colors = theme::appColorsOf(this);

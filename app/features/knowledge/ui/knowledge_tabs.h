@@ -75,6 +75,7 @@ private:
     QString m_shown;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_errorPage = nullptr;
+    QWidget *m_caughtUp = nullptr;
     KnowledgeCardList *m_list = nullptr;
     toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch;
