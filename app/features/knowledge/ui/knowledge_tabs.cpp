@@ -219,6 +219,13 @@ void KnowledgeListTab::setQuery(const QString &query)
     showEntries();
 }
 
+void KnowledgeListTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown == QLatin1String("empty"))
+        showEntries();
+}
+
 void KnowledgeListTab::showSummary()
 {
     const ts::AsyncValue<models::ProfileSummaryResponse> value = m_container.read(profileSummaryProvider);
@@ -384,6 +391,13 @@ KnowledgeReviewTab::KnowledgeReviewTab(ts::Container &container, QWidget *parent
 KnowledgeReviewTab::~KnowledgeReviewTab()
 {
     m_lifetime.end();
+}
+
+void KnowledgeReviewTab::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown == QLatin1String("empty"))
+        showPatches();
 }
 
 void KnowledgeReviewTab::showPatches()

@@ -36,6 +36,10 @@ public:
     [[nodiscard]] QString shown() const { return m_shown; }
     void setQuery(const QString &query);
 
+protected:
+    // The empty view enters when the tab comes into view, not while it is hidden.
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showSummary();
     void showEntries();
@@ -66,6 +70,10 @@ public:
 
     [[nodiscard]] KnowledgeCardList *list() const { return m_list; }
     [[nodiscard]] QString shown() const { return m_shown; }
+
+protected:
+    // The caught-up view enters when the tab comes into view, not while it is hidden.
+    void showEvent(QShowEvent *event) override;
 
 private:
     void showPatches();
