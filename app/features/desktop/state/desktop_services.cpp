@@ -189,7 +189,8 @@ QCoro::Task<> TrayService::initialize(Actions actions)
             }
             result.success();
         });
-        co_await setIcon(m_state);
+        const TrayIconState shown = m_state;
+        co_await setIcon(shown);
         try {
             QString method = QStringLiteral("setToolTip");
             co_await m_channel.invokeMethod(std::move(method),
@@ -205,6 +206,9 @@ QCoro::Task<> TrayService::initialize(Actions actions)
                    + toolkit::async::describeException(std::current_exception()));
         }
         m_initialized = true;
+        // A state that came while the icon was being made is shown now.
+        if (m_state != shown)
+            co_await setIcon(m_state);
     } catch (...) {
         m_events.setMethodCallHandler(nullptr);
         appLog(QStringLiteral("[TrayService] initialize failed: ") + errorAndStack(std::current_exception()));

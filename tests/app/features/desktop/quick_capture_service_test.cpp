@@ -28,6 +28,8 @@ protected:
     {
         m_trayHost.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
             m_trayCalls.push_back(call.method);
+            if (call.method == QLatin1String("setIcon"))
+                m_iconPaths.push_back(call.arguments.toMap().at(EncodableValue("path")).toString());
             result.success(call.method == QLatin1String("isAvailable") ? EncodableValue(true)
                                                                        : EncodableValue());
         });
@@ -70,6 +72,7 @@ protected:
     MethodChannel m_hotkeyEvents{&m_messenger,
                                  QString::fromLatin1(plugins::hotkeys::kEventChannel)};
     std::vector<QString> m_trayCalls;
+    QStringList m_iconPaths;
     std::vector<QString> m_events;
     HotkeyService m_hotkeys{&m_messenger};
     TrayService m_tray{&m_messenger};
@@ -133,6 +136,21 @@ TEST_F(QuickCaptureTest, TheTraySwitchRemovesAndRemakesTheIcon)
     EXPECT_TRUE(m_tray.iconShown());
     EXPECT_EQ(std::count(m_trayCalls.begin(), m_trayCalls.end(), QStringLiteral("setIcon")), 2);
     EXPECT_EQ(std::count(m_trayCalls.begin(), m_trayCalls.end(), QStringLiteral("destroy")), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuickCaptureTest, ASyncStateThatComesWhileTheIconIsMadeIsShownOnceItIs)
+{
+    QCoro::Task<> initializing = m_tray.initialize({});
+    ASSERT_TRUE(testing_support::waitUntil([&] { return !m_iconPaths.isEmpty(); }));
+    // The icon of the first state is on its way; the connection drops meanwhile.
+    runTask(m_tray.setIconForSyncState(TrayIconState::offline));
+    runTask(std::move(initializing));
+    ASSERT_TRUE(m_tray.isInitialized());
+    EXPECT_EQ(m_iconPaths.last(), QStringLiteral("assets/images/logo_offline.ico"));
 }
 
 } // namespace
