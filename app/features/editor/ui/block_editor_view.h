@@ -32,6 +32,7 @@ struct AppColors;
 
 namespace editor {
 
+class BlockTools;
 class UnifiedEditorController;
 struct InlineChip;
 
@@ -137,6 +138,21 @@ public:
     bool cutSelection();
     bool pastePlainText(const QString &text);
 
+    // The own blocks' tools: their frames' parts, hosted fields and buttons, the contents entries.
+    [[nodiscard]] BlockTools &blockTools() const { return *m_tools; }
+    // Items (every block but table cells, in document order) as the tools see them.
+    [[nodiscard]] int itemIndexOfId(std::uint64_t blockId) const;
+    [[nodiscard]] const document::Node *itemNode(int index) const;
+    [[nodiscard]] const document::Path &itemPath(int index) const;
+    // The item under a viewport point; -1 for none.
+    [[nodiscard]] int itemAt(QPointF viewportPoint) const;
+    // A block's box in the viewport, without the space above and below it.
+    [[nodiscard]] std::optional<QRectF> blockBox(const document::Path &path) const;
+    // A tool's edit: applied as one transaction, the view brought up to date, the host told.
+    void applyToolEdit(document::Transaction transaction);
+    // The blocks of a type laid out again (their frame changed without their node).
+    void reloadKind(const std::string &type);
+
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -171,6 +187,7 @@ private:
     [[nodiscard]] qreal estimateFor(int index) const;
     [[nodiscard]] qreal textWidth(int index) const;
     [[nodiscard]] qreal textLeft(int index) const;
+    [[nodiscard]] qreal frameRoom(int index) const; // an own kind's room above and below its text
     void updateScrollRange();
     // The item of a top-level block, with the blocks above it laid out; -1 for none.
     int layOutUpTo(int topIndex);
@@ -265,6 +282,7 @@ private:
     std::array<QVariantAnimation *, 2> m_fadeMotion{nullptr, nullptr};
     int m_anchorItem = 0;
     qreal m_anchorOffset = 0;
+    BlockTools *m_tools = nullptr; // a child; made before the first layout
 };
 
 } // namespace editor
