@@ -1,9 +1,40 @@
 #include "app/features/editor/ui/inline_label_editor.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QObject>
 
 namespace editor {
+
+namespace {
+
+// Keys typed into the field are its own: one it leaves unused (Enter after its signal, an arrow)
+// would otherwise reach the editor under it. Losing the focus commits.
+class LabelField final : public QLineEdit {
+public:
+    LabelField(const QString &text, QWidget *parent, std::function<void()> focusLost)
+        : QLineEdit(text, parent), m_focusLost(std::move(focusLost))
+    {
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        event->accept();
+    }
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QLineEdit::focusOutEvent(event);
+        if (m_focusLost)
+            m_focusLost();
+    }
+
+private:
+    std::function<void()> m_focusLost;
+};
+
+} // namespace
 
 InlineLabelEditor::~InlineLabelEditor()
 {
@@ -15,7 +46,7 @@ void InlineLabelEditor::start(QWidget *host, const QRect &rect, const QString &t
 {
     cancel();
     m_commit = std::move(onCommit);
-    auto *field = new QLineEdit(text, host);
+    auto *field = new LabelField(text, host, [this] { commit(); });
     field->setFrame(false);
     field->setTextMargins(0, 0, 0, 0);
     field->setContentsMargins(0, 0, 0, 0);
@@ -30,7 +61,6 @@ void InlineLabelEditor::start(QWidget *host, const QRect &rect, const QString &t
     field->setGeometry(rect);
     m_field = field;
     QObject::connect(field, &QLineEdit::returnPressed, field, [this] { commit(); });
-    QObject::connect(field, &QLineEdit::editingFinished, field, [this] { commit(); });
     field->show();
     field->setFocus(Qt::OtherFocusReason);
 }
@@ -53,6 +83,7 @@ void InlineLabelEditor::cancel()
 {
     if (QLineEdit *field = std::exchange(m_field, nullptr)) {
         field->disconnect();
+        static_cast<LabelField *>(field)->blockSignals(true);
         field->hide();
         field->deleteLater();
     }

@@ -1,0 +1,351 @@
+// The editor's own blocks on a real view, offscreen, driven by the mouse and keys: the callout
+// picker, the code label field and its copy button, the item card's label, example and dialog,
+// and the table of contents. Every attribute change is one transaction that undo takes back.
+
+#include "app/components/controls/ui/choice_tiles.h"
+#include "app/components/interaction/ui/pressable.h"
+#include "app/components/overlay/ui/overlay_stack.h"
+#include "app/components/editor_overlays/ui/code_block_frame.h"
+#include "app/components/icons/state/selectable_icons.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_tools.h"
+#include "tests/support/event_loop.h"
+#include "toolkit/router/motion.h"
+#include "toolkit/time/clock.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace editor_test {
+namespace {
+
+using editor::BlockEditorView;
+using editor::BlockPart;
+using editor::UnifiedEditorController;
+using editor::document::Json;
+using editor::document::Node;
+
+Json frameBlock(const char *type, const char *text, Json data = Json::object())
+{
+    Json delta = Json::array();
+    if (*text)
+        delta.push_back(Json{{"insert", text}});
+    data["delta"] = delta;
+    return Json{{"type", type}, {"data", data}};
+}
+
+QString storedPage(Json children)
+{
+    return QString::fromStdString(
+        toolkit::json::dump(Json{{"document", Json{{"type", "page"}, {"children", children}}}}));
+}
+
+class BlockFrames : public testing::Test {
+protected:
+    void open(Json children, bool readOnly = false, QSize size = {900, 800})
+    {
+        m_controller = std::make_shared<UnifiedEditorController>(std::nullopt, storedPage(std::move(children)));
+        BlockEditorView::Options options;
+        options.pagePadding = QMarginsF(24, 16, 24, 16);
+        options.readOnly = readOnly;
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(size);
+        m_view = new BlockEditorView(m_controller, options, m_window.get());
+        m_view->setGeometry(QRect(QPoint(0, 0), size));
+        m_window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        QApplication::setActiveWindow(m_window.get());
+        m_view->setFocus();
+        m_view->viewport()->repaint();
+        testing_support::processEvents();
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        testing_support::processEvents();
+    }
+    const Node &top(int i) const { return *m_controller->state().document().page().children.at(std::size_t(i)); }
+    editor::BlockTools &tools() const { return m_view->blockTools(); }
+    // The part's rectangle in the viewport; empty when the block does not offer it.
+    QRect partRect(int top, BlockPart part) const
+    {
+        const auto box = m_view->blockBox({top});
+        if (!box)
+            return {};
+        const Node &node = this->top(top);
+        for (const auto &hit : editor::blockFrameParts(node, *box, tools().frameInputs(node)))
+            if (hit.part == part)
+                return hit.rect.translated(box->topLeft()).toAlignedRect();
+        return {};
+    }
+    void clickPart(int top, BlockPart part)
+    {
+        const QRect rect = partRect(top, part);
+        ASSERT_FALSE(rect.isEmpty());
+        QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, rect.center());
+        testing_support::processEvents();
+    }
+    overlay::Surface *openSurface() const
+    {
+        auto *stack = overlay::OverlayStack::existing(m_view);
+        return stack ? stack->top() : nullptr;
+    }
+    interaction::Pressable *pressableNamed(const QString &name) const
+    {
+        auto *surface = openSurface();
+        if (!surface)
+            return nullptr;
+        for (auto *each : surface->findChildren<interaction::Pressable *>())
+            if (each->accessibleName() == name)
+                return each;
+        return nullptr;
+    }
+    std::string data(int i) const { return top(i).data.dump(); }
+
+    const toolkit::motion::ReducedMotionScope m_settled{true};
+    std::shared_ptr<UnifiedEditorController> m_controller;
+    std::unique_ptr<QWidget> m_window;
+    BlockEditorView *m_view = nullptr;
+};
+
+TEST_F(BlockFrames, TheCalloutPickerWritesTheChangedKeysOnly)
+{
+    open(Json::array({frameBlock("callout", "Aside", Json{{"icon", "💡"}}),
+                      frameBlock("callout", "Typed", Json{{"icon", "🔥"}, {"calloutType", "tip"}})}));
+    const std::string before = m_controller->state().document().toStoredText();
+
+    clickPart(0, BlockPart::calloutIcon);
+    ASSERT_TRUE(openSurface());
+    auto *fire = pressableNamed(QStringLiteral("🔥"));
+    ASSERT_TRUE(fire);
+    fire->activate();
+    testing_support::processEvents();
+    EXPECT_EQ(top(0).data["icon"], "🔥");
+    EXPECT_FALSE(top(0).data.contains("calloutType"));
+
+    // The typed header opens it too; a chip keeps the stored emoji.
+    clickPart(1, BlockPart::calloutHeader);
+    auto *info = pressableNamed(QStringLiteral("Info"));
+    ASSERT_TRUE(info);
+    info->activate();
+    testing_support::processEvents();
+    EXPECT_EQ(top(1).data["calloutType"], "info");
+    EXPECT_EQ(top(1).data["icon"], "🔥");
+    EXPECT_EQ(top(0).delta->plainText(), "Aside") << "the text is untouched";
+
+    EXPECT_TRUE(m_controller->undo());
+    EXPECT_TRUE(m_controller->undo());
+    EXPECT_EQ(m_controller->state().document().toStoredText(), before);
+}
+
+TEST_F(BlockFrames, ANameThatIsNoTypeIsAPlainCalloutAndReadOnlyOffersNoPicker)
+{
+    open(Json::array({frameBlock("callout", "A", Json{{"calloutType", "Tip"}})}), true);
+    EXPECT_FALSE(editor::calloutTypeOf(top(0).data)) << "matched letter for letter";
+    EXPECT_TRUE(partRect(0, BlockPart::calloutIcon).isEmpty());
+    QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->blockBox({0})->topLeft().toPoint() + QPoint(28, 28));
+    testing_support::processEvents();
+    EXPECT_FALSE(openSurface());
+}
+
+TEST_F(BlockFrames, TheCodeLabelCommitsOnceOnEnterOrFocusLossAndAnEmptyOneIsNull)
+{
+    open(Json::array({frameBlock("code", "int x;"), frameBlock("paragraph", "after")}));
+    const std::size_t depth = m_controller->state().undoDepth();
+    clickPart(0, BlockPart::codeLabel);
+    QLineEdit *field = tools().labelEditor().field();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "");
+    QTest::keyClicks(field, "main.cpp");
+    QTest::keyClick(field, Qt::Key_Return);
+    testing_support::processEvents();
+    EXPECT_FALSE(tools().labelEditor().isEditing());
+    EXPECT_EQ(top(0).data["label"], "main.cpp");
+    EXPECT_EQ(m_controller->state().undoDepth(), depth + 1) << "Enter and the focus loss after it commit once";
+
+    clickPart(0, BlockPart::codeLabel);
+    field = tools().labelEditor().field();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "main.cpp");
+    EXPECT_TRUE(field->hasFocus());
+    field->clear();
+    m_view->setFocus();
+    testing_support::processEvents();
+    EXPECT_FALSE(top(0).data.contains("label")) << "focus loss commits; empty writes null, which clears the key";
+    EXPECT_EQ(m_controller->state().undoDepth(), depth + 2);
+    EXPECT_TRUE(m_controller->undo());
+    EXPECT_EQ(top(0).data["label"], "main.cpp");
+}
+
+TEST_F(BlockFrames, AReadOnlyCodeBlockShowsItsHeaderOnlyWithALabelOrLanguage)
+{
+    struct Row {
+        Json data;
+        bool header;
+    };
+    const Row rows[] = {
+        {Json::object(), false},
+        {Json{{"language", "rust"}}, true},
+        {Json{{"label", "build"}}, true},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.data.dump());
+        open(Json::array({frameBlock("code", "x", row.data)}), true);
+        const auto insets = editor::frameTextInsets(top(0), false);
+        ASSERT_TRUE(insets);
+        EXPECT_EQ(insets->top() > 16, row.header);
+        EXPECT_EQ(!partRect(0, BlockPart::codeCopy).isEmpty(), row.header);
+        EXPECT_TRUE(partRect(0, BlockPart::codeLabel).isEmpty()) << "no label editing while read-only";
+    }
+}
+
+TEST_F(BlockFrames, CopyShowsCopiedForTwoSecondsAfterTheLastCopy)
+{
+    toolkit::time::FakeTime time;
+    open(Json::array({frameBlock("code", "fn main() {}"), frameBlock("code", "other")}));
+    const auto &buttons = tools().copyButtons();
+    ASSERT_EQ(buttons.size(), 2u) << "one hosted button per code block on screen";
+    editor_overlays::CodeCopyButton *button = buttons.at(top(0).id);
+    ASSERT_TRUE(button);
+    QTest::mouseClick(button, Qt::LeftButton);
+    testing_support::processEvents();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), "fn main() {}");
+    EXPECT_TRUE(button->isCopied());
+    EXPECT_FALSE(tools().isCopied(top(1).id));
+    time.advance(std::chrono::milliseconds(1500));
+    QTest::mouseClick(button, Qt::LeftButton);
+    time.advance(std::chrono::milliseconds(1500));
+    EXPECT_TRUE(button->isCopied()) << "counted from the last copy";
+    time.advance(std::chrono::milliseconds(600));
+    EXPECT_FALSE(button->isCopied());
+    EXPECT_FALSE(tools().isCopied(top(0).id));
+}
+
+TEST_F(BlockFrames, TheCardLabelAndExampleCommitTheirOwnRules)
+{
+    open(Json::array({frameBlock("item_card", "Description", Json{{"example", "e.g. this"}})}));
+    EXPECT_FALSE(top(0).data.contains("label"));
+    clickPart(0, BlockPart::cardLabel);
+    QLineEdit *field = tools().labelEditor().field();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "Label") << "an absent label edits as \"Label\"";
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    testing_support::processEvents();
+    EXPECT_EQ(top(0).data["label"], "Label") << "an emptied label stores \"Label\"";
+
+    clickPart(0, BlockPart::cardExample);
+    field = tools().labelEditor().field();
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->text(), "e.g. this");
+    field->clear();
+    QTest::keyClick(field, Qt::Key_Return);
+    testing_support::processEvents();
+    EXPECT_FALSE(top(0).data.contains("example"));
+    EXPECT_FALSE(partRect(0, BlockPart::cardExample).isEmpty()) << "\"Add example\" while editable";
+    EXPECT_TRUE(m_controller->undo());
+    EXPECT_EQ(top(0).data["example"], "e.g. this");
+}
+
+TEST_F(BlockFrames, AReadOnlyCardHasNoSlotGapOrExampleRoom)
+{
+    struct Row {
+        const char *name;
+        Json data;
+        bool readOnly;
+        qreal left, bottom;
+    };
+    const qreal icon = qreal(icons::selectableIcons().front().codePoint);
+    const Row rows[] = {
+        {"read-only, no icon", Json::object(), true, 12, 12},
+        {"editable, no icon: the empty slot and Add example", Json::object(), false, 56, 32},
+        {"read-only with icon and example", Json{{"icon", icon}, {"example", "x"}}, true, 56, 40},
+        {"an unknown code point is no icon", Json{{"icon", 1}}, true, 12, 12},
+    };
+    for (const Row &row : rows) {
+        const auto insets = editor::frameTextInsets(*Node::fromJson(frameBlock("item_card", "", row.data)), !row.readOnly);
+        ASSERT_TRUE(insets) << row.name;
+        EXPECT_EQ(insets->left(), row.left) << row.name;
+        EXPECT_EQ(insets->bottom(), row.bottom) << row.name;
+    }
+}
+
+TEST_F(BlockFrames, EachChoiceInTheCardDialogIsItsOwnTransaction)
+{
+    open(Json::array({frameBlock("item_card", "d", Json{{"label", "Card"}, {"color", 0xFF3E5766u}})}));
+    const std::size_t depth = m_controller->state().undoDepth();
+    clickPart(0, BlockPart::cardIcon);
+    auto *surface = openSurface();
+    ASSERT_TRUE(surface);
+    const auto tiles = surface->findChildren<controls::IconChoiceTile *>();
+    ASSERT_GT(tiles.size(), 3);
+    tiles[1]->activate();
+    testing_support::processEvents();
+    ASSERT_TRUE(top(0).data.contains("icon")) << data(0);
+    EXPECT_EQ(top(0).data["icon"], qint64(*tiles[1]->icon()));
+    EXPECT_EQ(top(0).data["color"], 0xFF3E5766u) << "the colour is kept";
+    // The tiles are made again after a choice.
+    const auto again = surface->findChildren<controls::IconChoiceTile *>();
+    again[2]->activate();
+    testing_support::processEvents();
+    const auto swatches = surface->findChildren<controls::ColorChoiceSwatch *>();
+    ASSERT_GT(swatches.size(), 1);
+    swatches[0]->activate(); // no colour
+    testing_support::processEvents();
+    EXPECT_FALSE(top(0).data.contains("color"));
+    EXPECT_EQ(m_controller->state().undoDepth(), depth + 3);
+    EXPECT_TRUE(openSurface()) << "the dialog stays open";
+}
+
+TEST_F(BlockFrames, TheContentsRebuildOnlyWhenLevelsOrTextsChange)
+{
+    open(Json::array({Json{{"type", "toc"}}, frameBlock("heading", "Intro", Json{{"level", 1}}),
+                      frameBlock("paragraph", "Body"), frameBlock("heading", "", Json{{"level", 3}})}));
+    ASSERT_EQ(tools().tocEntries().size(), 2u);
+    const int rebuilds = tools().tocRebuilds();
+    m_controller->setSelection(editor::document::Selection::caret({{2}, 4}));
+    QTest::keyClicks(m_view, " more");
+    EXPECT_EQ(tools().tocRebuilds(), rebuilds) << "typing outside headings";
+    m_controller->setSelection(editor::document::Selection{{{1}, 0}, {{1}, 5}});
+    QTest::keyClick(m_view, Qt::Key_B, Qt::ControlModifier);
+    EXPECT_EQ(top(1).delta->toJson()[0]["attributes"]["bold"], true);
+    EXPECT_EQ(tools().tocRebuilds(), rebuilds) << "formatting a heading";
+    m_controller->setSelection(editor::document::Selection::caret({{1}, 5}));
+    QTest::keyClicks(m_view, "!");
+    EXPECT_EQ(tools().tocRebuilds(), rebuilds + 1);
+    EXPECT_EQ(tools().tocEntries()[0].text, "Intro!");
+}
+
+TEST_F(BlockFrames, AContentsRowJumpsToAHeadingFarBelow)
+{
+    Json blocks = Json::array({Json{{"type", "toc"}}});
+    for (int i = 0; i < 200; ++i)
+        blocks.push_back(frameBlock("paragraph", "filler line"));
+    blocks.push_back(frameBlock("heading", "Far", Json{{"level", 2}}));
+    open(blocks);
+    ASSERT_EQ(tools().tocEntries().size(), 1u);
+    EXPECT_EQ(m_view->verticalScrollBar()->value(), 0);
+    m_controller->setSelection(editor::document::Selection::caret({{3}, 2}));
+    clickPart(0, BlockPart::tocRow);
+    m_view->viewport()->repaint();
+    const auto [first, last] = m_view->visibleRange();
+    EXPECT_GT(first, 100) << "jumped at once, without motion";
+    EXPECT_EQ(last, 201);
+    EXPECT_EQ(m_controller->state().selection(), editor::document::Selection::caret({{3}, 2})) << "the caret stays";
+}
+
+TEST_F(BlockFrames, EmptyContentsShowTheHintOnlyWhileEditable)
+{
+    for (const bool readOnly : {false, true}) {
+        open(Json::array({Json{{"type", "toc"}}, frameBlock("paragraph", "no headings")}), readOnly);
+        EXPECT_EQ(editor::frameBoxHeight(top(0), tools().frameInputs(top(0))).value_or(-1), readOnly ? 0 : 52);
+    }
+}
+
+} // namespace
+} // namespace editor_test
