@@ -10,6 +10,7 @@
 #include "app/features/editor/ui/block_chips.h"
 #include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/block_tools.h"
+#include "app/features/editor/ui/editor_slash_menu.h"
 #include "toolkit/router/motion.h"
 
 #include <QAccessible>
@@ -1910,9 +1911,15 @@ void BlockEditorView::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint()
                            && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (printable && !m_options.readOnly && insertText(text)) {
-        event->accept();
-        return;
+    if (printable && !m_options.readOnly) {
+        // A "/" at a caret in a text block opens the slash menu once it is typed.
+        const auto slash = m_tools->slashMenu().triggerAt(text);
+        if (insertText(text)) {
+            if (slash)
+                m_tools->slashMenu().open(*slash);
+            event->accept();
+            return;
+        }
     }
     QAbstractScrollArea::keyPressEvent(event);
 }

@@ -123,6 +123,7 @@ public:
     // A completed task's body cannot change.
     void setReadOnly(bool readOnly);
     [[nodiscard]] bool isReadOnly() const { return m_options.readOnly; }
+    [[nodiscard]] EditorMode mode() const { return m_options.mode; }
     [[nodiscard]] const QString &placeholder() const { return m_options.placeholder; }
     [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
     bool selectAll();

@@ -7,6 +7,7 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_dialogs.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/editor_slash_menu.h"
 #include "app/features/editor/ui/note_editor_view.h"
 
 #include <QClipboard>
@@ -40,7 +41,7 @@ std::optional<qint64> integerOf(const Json &data, const char *key)
 
 } // namespace
 
-BlockTools::BlockTools(BlockEditorView &view) : QObject(&view), m_view(view)
+BlockTools::BlockTools(BlockEditorView &view) : QObject(&view), m_view(view), m_slash(new EditorSlashMenu(view))
 {
     m_toc = collectTocEntries(m_view.controller()->state().document());
 }
@@ -166,6 +167,7 @@ void BlockTools::documentChanged()
         m_label.cancel();
         m_editing.reset();
     }
+    m_slash->updateQuery();
     placeHosted();
 }
 

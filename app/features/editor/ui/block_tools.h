@@ -26,6 +26,7 @@ class CodeCopyButton;
 namespace editor {
 
 class BlockEditorView;
+class EditorSlashMenu;
 
 class BlockTools final : public QObject {
     Q_OBJECT
@@ -57,6 +58,7 @@ public:
     // Brings a heading into view: animated when laid out on screen, else a jump.
     void scrollToHeading(std::uint64_t headingId);
 
+    [[nodiscard]] EditorSlashMenu &slashMenu() const { return *m_slash; }
     [[nodiscard]] const std::vector<TocEntry> &tocEntries() const { return m_toc; }
     [[nodiscard]] int tocRebuilds() const { return m_tocRebuilds; }
     [[nodiscard]] bool isCopied(std::uint64_t blockId) const;
@@ -72,6 +74,7 @@ private:
     [[nodiscard]] std::optional<QRect> partRectOf(std::uint64_t blockId, BlockPart part) const;
 
     BlockEditorView &m_view;
+    EditorSlashMenu *m_slash; // a child
     std::vector<TocEntry> m_toc;
     int m_tocRebuilds = 0;
     std::map<std::uint64_t, toolkit::time::Timer> m_copied; // the reset of each block's "Copied" 

@@ -10,6 +10,8 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/block_tools.h"
+#include "app/features/editor/ui/editor_slash_menu.h"
+#include "app/components/editor_overlays/ui/slash_menu_panel.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
@@ -47,12 +49,14 @@ QString storedPage(Json children)
 
 class BlockFrames : public testing::Test {
 protected:
-    void open(Json children, bool readOnly = false, QSize size = {900, 800})
+    void open(Json children, bool readOnly = false, QSize size = {900, 800},
+              editor::EditorMode mode = editor::EditorMode::full)
     {
         m_controller = std::make_shared<UnifiedEditorController>(std::nullopt, storedPage(std::move(children)));
         BlockEditorView::Options options;
         options.pagePadding = QMarginsF(24, 16, 24, 16);
         options.readOnly = readOnly;
+        options.mode = mode;
         m_window = std::make_unique<QWidget>();
         m_window->resize(size);
         m_view = new BlockEditorView(m_controller, options, m_window.get());
@@ -345,6 +349,127 @@ TEST_F(BlockFrames, EmptyContentsShowTheHintOnlyWhileEditable)
         open(Json::array({Json{{"type", "toc"}}, frameBlock("paragraph", "no headings")}), readOnly);
         EXPECT_EQ(editor::frameBoxHeight(top(0), tools().frameInputs(top(0))).value_or(-1), readOnly ? 0 : 52);
     }
+}
+
+// ---- the slash menu on the view ----
+
+// The panel is placed after the frame that follows the slash.
+void settle()
+{
+    for (int i = 0; i < 3; ++i)
+        testing_support::processEvents();
+}
+
+QStringList shownNames(const editor_overlays::SlashMenuPanel &panel)
+{
+    QStringList out;
+    for (const auto &group : panel.shownGroups())
+        for (const auto &item : group.items)
+            out.push_back(item.name);
+    return out;
+}
+
+TEST_F(BlockFrames, TheSlashOpensThePanelOnlyAtACaretInATextBlockOfAFullEditor)
+{
+    struct Row {
+        const char *name;
+        Json block;
+        editor::EditorMode mode;
+        bool readOnly;
+        bool opens;
+    };
+    const Row rows[] = {
+        {"paragraph, full", frameBlock("paragraph", "ab"), editor::EditorMode::full, false, true},
+        {"code", frameBlock("code", "ab"), editor::EditorMode::full, false, false},
+        {"compact", frameBlock("paragraph", "ab"), editor::EditorMode::compact, false, false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        open(Json::array({row.block}), row.readOnly, {900, 800}, row.mode);
+        m_controller->setSelection(editor::document::Selection::caret({{0}, 2}));
+        QTest::keyClicks(m_view, "/");
+        settle();
+        EXPECT_EQ(top(0).delta->plainText(), "ab/") << "the slash is typed either way";
+        EXPECT_EQ(tools().slashMenu().state().isOpen(), row.opens);
+        EXPECT_EQ(tools().slashMenu().panel() != nullptr, row.opens);
+    }
+}
+
+TEST_F(BlockFrames, TypingFiltersArrowsWrapAndEnterRunsTheItemOnce)
+{
+    open(Json::array({frameBlock("paragraph", "")}));
+    m_controller->setSelection(editor::document::Selection::caret({{0}, 0}));
+    QTest::keyClicks(m_view, "/");
+    settle();
+    auto *panel = tools().slashMenu().panel();
+    ASSERT_TRUE(panel);
+    EXPECT_EQ(shownNames(*panel).size(), 18);
+    EXPECT_EQ(panel->shownGroups().size(), 5);
+    QTest::keyClicks(m_view, "list");
+    EXPECT_EQ(shownNames(*panel), QStringList({"Bullet list", "Numbered list", "To-do list"}));
+    QTest::keyClick(m_view, Qt::Key_Up);
+    QTest::keyClick(m_view, Qt::Key_Up);
+    EXPECT_EQ(tools().slashMenu().state().highlighted(), 1);
+    // A held Enter: the repeat is swallowed, the item runs once.
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QString(), true);
+    QApplication::sendEvent(m_view, &repeat);
+    EXPECT_TRUE(tools().slashMenu().state().isOpen());
+    EXPECT_EQ(m_controller->state().document().page().children.size(), 1u);
+    const std::size_t depth = m_controller->state().undoDepth();
+    QTest::keyClick(m_view, Qt::Key_Return);
+    testing_support::processEvents();
+    EXPECT_FALSE(tools().slashMenu().state().isOpen());
+    ASSERT_EQ(m_controller->state().document().page().children.size(), 1u) << "the empty line is replaced";
+    EXPECT_EQ(top(0).type, "numbered_list");
+    EXPECT_EQ(top(0).delta->plainText(), "");
+    EXPECT_GT(m_controller->state().undoDepth(), depth);
+}
+
+TEST_F(BlockFrames, NoMatchShowsTheEmptyStateAndASpaceClosesKeepingTheText)
+{
+    open(Json::array({frameBlock("paragraph", "")}));
+    m_controller->setSelection(editor::document::Selection::caret({{0}, 0}));
+    QTest::keyClicks(m_view, "/zzz");
+    settle();
+    auto *panel = tools().slashMenu().panel();
+    ASSERT_TRUE(panel);
+    EXPECT_TRUE(panel->showsEmptyText());
+    QTest::keyClick(m_view, Qt::Key_Space);
+    EXPECT_FALSE(tools().slashMenu().state().isOpen());
+    EXPECT_EQ(top(0).delta->plainText(), "/zzz ");
+}
+
+TEST_F(BlockFrames, TheCaretLeftOfTheSlashOrEscapeCloses)
+{
+    open(Json::array({frameBlock("paragraph", "ab")}));
+    m_controller->setSelection(editor::document::Selection::caret({{0}, 2}));
+    QTest::keyClicks(m_view, "/h");
+    settle();
+    ASSERT_TRUE(tools().slashMenu().state().isOpen());
+    QTest::keyClick(m_view, Qt::Key_Left);
+    QTest::keyClick(m_view, Qt::Key_Left);
+    settle();
+    EXPECT_FALSE(tools().slashMenu().state().isOpen()) << "the caret at the slash";
+    m_controller->setSelection(editor::document::Selection::caret({{0}, 4}));
+    QTest::keyClicks(m_view, "/");
+    settle();
+    ASSERT_TRUE(tools().slashMenu().state().isOpen());
+    QTest::keyClick(m_view, Qt::Key_Escape);
+    EXPECT_FALSE(tools().slashMenu().state().isOpen());
+    EXPECT_FALSE(tools().slashMenu().panel());
+}
+
+TEST_F(BlockFrames, ThePanelOpensAboveTheCaretWhenLessThan346PxRemain)
+{
+    const QSize window(900, 800);
+    const QRect high(100, 100, 2, 20);
+    EXPECT_EQ(editor::EditorSlashMenu::placeCard(high, window, 340).top(), 126);
+    const QRect low(100, 500, 2, 20); // 280 px below
+    const QRect above = editor::EditorSlashMenu::placeCard(low, window, 340);
+    EXPECT_EQ(above.bottom() + 1, 494) << "6 px above the caret";
+    const QRect nearTop = editor::EditorSlashMenu::placeCard(QRect(880, 300, 2, 20), QSize(900, 500), 340);
+    EXPECT_EQ(nearTop.top(), 8) << "kept inside";
+    EXPECT_EQ(nearTop.left(), 900 - 300 - 8);
 }
 
 } // namespace
