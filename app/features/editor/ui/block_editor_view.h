@@ -30,6 +30,10 @@ namespace theme {
 struct AppColors;
 }
 
+namespace toolkit::state {
+class Container;
+}
+
 namespace editor {
 
 class BlockTools;
@@ -73,6 +77,8 @@ public:
         std::function<void(const mention_text::MentionSpan &)> onMentionTapped;
         // Files dropped on an editable view; none: a drop is refused.
         std::function<void(const QList<QUrl> &)> onFilesDropped;
+        // The window's state: blocks are dragged by their handles only with one.
+        toolkit::state::Container *container = nullptr;
     };
     // One entry of the command table: the first whose handler answers true wins.
     struct Command {
@@ -126,6 +132,8 @@ public:
     [[nodiscard]] EditorMode mode() const { return m_options.mode; }
     [[nodiscard]] const QString &placeholder() const { return m_options.placeholder; }
     [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
+    [[nodiscard]] const std::shared_ptr<UnifiedEditorController> &controllerShared() const { return m_controller; }
+    [[nodiscard]] toolkit::state::Container *container() const { return m_options.container; }
     bool selectAll();
     // Plain text through the system clipboard: a copy needs a range; a cut of a caret takes its
     // whole block (never one inside a table); a paste of several lines makes a paragraph of each.

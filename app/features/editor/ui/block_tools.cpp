@@ -6,6 +6,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_dialogs.h"
+#include "app/features/editor/ui/block_drag.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/editor_slash_menu.h"
 #include "app/features/editor/ui/note_editor_view.h"
@@ -41,7 +42,8 @@ std::optional<qint64> integerOf(const Json &data, const char *key)
 
 } // namespace
 
-BlockTools::BlockTools(BlockEditorView &view) : QObject(&view), m_view(view), m_slash(new EditorSlashMenu(view))
+BlockTools::BlockTools(BlockEditorView &view) : QObject(&view), m_view(view), m_slash(new EditorSlashMenu(view)),
+      m_gutter(new BlockGutter(view, view.container()))
 {
     m_toc = collectTocEntries(m_view.controller()->state().document());
 }
@@ -129,6 +131,7 @@ bool BlockTools::press(QPointF point)
 
 std::optional<Qt::CursorShape> BlockTools::hover(QPointF point)
 {
+    m_gutter->hover(point);
     std::uint64_t id = 0;
     const auto part = partAt(point, &id);
     const std::pair<std::uint64_t, int> row =
@@ -145,6 +148,7 @@ std::optional<Qt::CursorShape> BlockTools::hover(QPointF point)
 
 void BlockTools::left()
 {
+    m_gutter->hover(std::nullopt);
     if (m_hoveredRow.second >= 0) {
         m_hoveredRow = {0, -1};
         m_view.viewport()->update();
@@ -173,6 +177,7 @@ void BlockTools::documentChanged()
 
 void BlockTools::placeHosted()
 {
+    m_gutter->place();
     if (m_editing && m_label.isEditing())
         if (const auto rect = partRectOf(m_editing->first, m_editing->second))
             m_label.place(*rect);

@@ -26,6 +26,7 @@ class CodeCopyButton;
 namespace editor {
 
 class BlockEditorView;
+class BlockGutter;
 class EditorSlashMenu;
 
 class BlockTools final : public QObject {
@@ -59,6 +60,7 @@ public:
     void scrollToHeading(std::uint64_t headingId);
 
     [[nodiscard]] EditorSlashMenu &slashMenu() const { return *m_slash; }
+    [[nodiscard]] BlockGutter &gutter() const { return *m_gutter; }
     [[nodiscard]] const std::vector<TocEntry> &tocEntries() const { return m_toc; }
     [[nodiscard]] int tocRebuilds() const { return m_tocRebuilds; }
     [[nodiscard]] bool isCopied(std::uint64_t blockId) const;
@@ -75,6 +77,7 @@ private:
 
     BlockEditorView &m_view;
     EditorSlashMenu *m_slash; // a child
+    BlockGutter *m_gutter;    // a child
     std::vector<TocEntry> m_toc;
     int m_tocRebuilds = 0;
     std::map<std::uint64_t, toolkit::time::Timer> m_copied; // the reset of each block's "Copied" 

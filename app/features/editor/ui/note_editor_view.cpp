@@ -44,6 +44,7 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     options.onMentionsChanged = m_inputs.onMentionsChanged;
     options.onMentionTapped = m_inputs.onMentionTapped;
     options.onChanged = [this] { contentChanged(); };
+    options.container = m_inputs.container;
     m_editor = new BlockEditorView(m_inputs.controller, std::move(options));
     column->addWidget(m_editor, m_inputs.mode == EditorMode::full && !m_inputs.readOnly ? 1 : 0);
     if (m_inputs.readOnly && m_inputs.mode == EditorMode::full) {

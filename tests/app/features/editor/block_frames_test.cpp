@@ -9,7 +9,11 @@
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_drag.h"
 #include "app/features/editor/ui/block_tools.h"
+#include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/dragdrop/ui/drop_indicator_line.h"
+#include "app/components/interaction/state/haptics.h"
 #include "app/features/editor/ui/editor_slash_menu.h"
 #include "app/components/editor_overlays/ui/slash_menu_panel.h"
 #include "tests/support/event_loop.h"
@@ -57,6 +61,7 @@ protected:
         options.pagePadding = QMarginsF(24, 16, 24, 16);
         options.readOnly = readOnly;
         options.mode = mode;
+        options.container = &m_container;
         m_window = std::make_unique<QWidget>();
         m_window->resize(size);
         m_view = new BlockEditorView(m_controller, options, m_window.get());
@@ -111,6 +116,7 @@ protected:
     }
     std::string data(int i) const { return top(i).data.dump(); }
 
+    toolkit::state::Container m_container;
     const toolkit::motion::ReducedMotionScope m_settled{true};
     std::shared_ptr<UnifiedEditorController> m_controller;
     std::unique_ptr<QWidget> m_window;
@@ -470,6 +476,219 @@ TEST_F(BlockFrames, ThePanelOpensAboveTheCaretWhenLessThan346PxRemain)
     const QRect nearTop = editor::EditorSlashMenu::placeCard(QRect(880, 300, 2, 20), QSize(900, 500), 340);
     EXPECT_EQ(nearTop.top(), 8) << "kept inside";
     EXPECT_EQ(nearTop.left(), 900 - 300 - 8);
+}
+
+// ---- block handles, the actions menu and dragging ----
+
+void sendMouse(QWidget *to, QEvent::Type type, QPoint global, Qt::MouseButtons buttons)
+{
+    const QPointF local = to->mapFromGlobal(QPointF(global));
+    const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, local, local, QPointF(global), button, buttons, Qt::NoModifier);
+    QApplication::sendEvent(to, &event);
+}
+
+class BlockDrags : public BlockFrames {
+protected:
+    // The pointer over a row shows its handle; a press and a move of 12 px lift the block.
+    dragdrop::DragLayer *lift(BlockEditorView *view, editor::document::Path path)
+    {
+        const auto box = view->blockBox(path);
+        if (!box)
+            return nullptr;
+        QTest::mouseMove(view->viewport(), box->center().toPoint());
+        editor::BlockHandle *handle = view->blockTools().gutter().handle();
+        if (!handle || !handle->isVisible())
+            return nullptr;
+        const QPoint at = handle->mapToGlobal(handle->rect().center());
+        sendMouse(handle, QEvent::MouseButtonPress, at, Qt::LeftButton);
+        sendMouse(handle, QEvent::MouseMove, at + QPoint(0, 12), Qt::LeftButton);
+        return dragdrop::DragLayer::of(handle);
+    }
+    // A point in the upper or lower half of a row, on screen.
+    QPoint rowPoint(BlockEditorView *view, editor::document::Path path, bool upper) const
+    {
+        const QRectF box = *view->blockBox(path);
+        return view->viewport()->mapToGlobal(
+            QPointF(box.center().x(), upper ? box.top() + 3 : box.bottom() - 3).toPoint());
+    }
+    QStringList topTexts() const
+    {
+        QStringList out;
+        for (const auto &child : m_controller->state().document().page().children)
+            out.push_back(child->delta ? child->delta->plainText() : QString());
+        return out;
+    }
+    Json paragraphs(std::initializer_list<const char *> texts)
+    {
+        Json out = Json::array();
+        for (const char *text : texts)
+            out.push_back(frameBlock("paragraph", text));
+        return out;
+    }
+};
+
+TEST_F(BlockDrags, TheHandleShowsOverTheRowOfAnEditableFullEditorOnly)
+{
+    open(paragraphs({"One", "Two"}));
+    QTest::mouseMove(m_view->viewport(), m_view->blockBox({1})->center().toPoint());
+    editor::BlockHandle *handle = tools().gutter().handle();
+    ASSERT_TRUE(handle);
+    EXPECT_TRUE(handle->isVisible());
+    EXPECT_EQ(tools().gutter().handleBlock(), top(1).id);
+    EXPECT_EQ(handle->accessibleName(), "Block actions");
+    EXPECT_EQ(handle->cursor().shape(), Qt::OpenHandCursor);
+    EXPECT_EQ(handle->opacity(), 1.0) << "reduced motion shows it at once";
+    EXPECT_LT(handle->geometry().right(), m_view->blockBox({1})->left()) << "in the gutter";
+
+    open(paragraphs({"One"}), true);
+    QTest::mouseMove(m_view->viewport(), m_view->blockBox({0})->center().toPoint());
+    EXPECT_FALSE(tools().gutter().handle()) << "read-only";
+}
+
+TEST_F(BlockDrags, TheActionsMenuOffersTurnIntoOnlyForTextKinds)
+{
+    struct Row {
+        const char *name;
+        Json block;
+        int options;
+        std::optional<QString> selected;
+    };
+    const Row rows[] = {
+        {"code", frameBlock("code", "x"), 4, std::nullopt},
+        {"callout", frameBlock("callout", "x"), 4, std::nullopt},
+        {"image", Json{{"type", "image"}, {"data", Json{{"url", "a.png"}}}}, 4, std::nullopt},
+        {"table of contents", Json{{"type", "toc"}}, 4, std::nullopt},
+        {"heading 2", frameBlock("heading", "h", Json{{"level", 2}}), 12, QStringLiteral("turnIntoHeading2")},
+        {"heading 4", frameBlock("heading", "h", Json{{"level", 4}}), 12, std::nullopt},
+    };
+    for (const Row &row : rows) {
+        const auto node = Node::fromJson(row.block);
+        const auto options = editor::blockActionOptions(*node);
+        EXPECT_EQ(options.size(), row.options) << row.name;
+        EXPECT_EQ(options.back().key, "delete");
+        EXPECT_TRUE(options.back().destructive);
+        EXPECT_EQ(editor::blockActionSelectedKey(*node), row.selected) << row.name;
+    }
+}
+
+TEST_F(BlockDrags, AChoiceFromTheHandlesMenuIsOneTransaction)
+{
+    open(paragraphs({"One", "Two"}));
+    QTest::mouseMove(m_view->viewport(), m_view->blockBox({0})->center().toPoint());
+    editor::BlockHandle *handle = tools().gutter().handle();
+    ASSERT_TRUE(handle);
+    QTest::mouseClick(handle, Qt::LeftButton);
+    testing_support::processEvents();
+    overlay::Surface *menu = openSurface();
+    ASSERT_TRUE(menu);
+    menu->close(QVariant(QStringLiteral("duplicate")));
+    testing_support::waitUntil([&] { return topTexts().size() == 3; }, std::chrono::seconds(2));
+    EXPECT_EQ(topTexts(), QStringList({"One", "One", "Two"}));
+    EXPECT_TRUE(m_controller->undo());
+    EXPECT_EQ(topTexts(), QStringList({"One", "Two"}));
+}
+
+TEST_F(BlockDrags, TheFourthOfFiveDroppedOnTheFirstBecomesFirstInOneUndoStep)
+{
+    int impacts = 0;
+    const interaction::haptics::ScopedSink sink([&](interaction::haptics::Feedback f) {
+        impacts += f == interaction::haptics::Feedback::mediumImpact;
+    });
+    open(paragraphs({"A", "B", "C", "D", "E"}));
+    dragdrop::DragLayer *layer = lift(m_view, {3});
+    ASSERT_TRUE(layer && layer->isDragging());
+    EXPECT_TRUE(m_container.read(editor::isDraggingBlockProvider));
+    EXPECT_LT(tools().gutter().handle()->opacity(), 0.31) << "the handle stays at 30 %";
+    const QPoint first = rowPoint(m_view, {0}, true);
+    layer->moveTo(first);
+    EXPECT_EQ(tools().gutter().hoveredSlot(), 0);
+    EXPECT_TRUE(tools().gutter().line()->isShown());
+    const std::size_t depth = m_controller->state().undoDepth();
+    layer->release(first);
+    testing_support::waitUntil([&] { return topTexts().front() == "D"; }, std::chrono::seconds(2));
+    EXPECT_EQ(topTexts(), QStringList({"D", "A", "B", "C", "E"}));
+    EXPECT_EQ(m_controller->state().undoDepth(), depth + 1);
+    EXPECT_EQ(impacts, 1);
+    EXPECT_FALSE(m_container.read(editor::isDraggingBlockProvider));
+    EXPECT_TRUE(m_controller->undo());
+    EXPECT_EQ(topTexts(), QStringList({"A", "B", "C", "D", "E"}));
+}
+
+TEST_F(BlockDrags, ANestedItemDroppedOnATopLevelRowMovesToTheTopLevel)
+{
+    Json parent = frameBlock("bulleted_list", "Parent");
+    parent["children"] = Json::array({frameBlock("bulleted_list", "Child")});
+    open(Json::array({parent, frameBlock("paragraph", "After")}));
+    dragdrop::DragLayer *layer = lift(m_view, {0, 0});
+    ASSERT_TRUE(layer && layer->isDragging());
+    const QPoint after = rowPoint(m_view, {1}, true);
+    layer->moveTo(after);
+    layer->release(after);
+    testing_support::waitUntil([&] { return topTexts().size() == 3; }, std::chrono::seconds(2));
+    EXPECT_EQ(topTexts(), QStringList({"Parent", "Child", "After"}));
+    EXPECT_TRUE(top(0).children.empty());
+}
+
+TEST_F(BlockDrags, DropsThatChangeNothingOrReachIntoTheBlockAreRefused)
+{
+    Json parent = frameBlock("bulleted_list", "Parent");
+    parent["children"] = Json::array({frameBlock("bulleted_list", "Child")});
+    open(Json::array({frameBlock("paragraph", "A"), frameBlock("paragraph", "B"), parent}));
+    const std::string before = m_controller->state().document().toStoredText();
+    dragdrop::DragLayer *layer = lift(m_view, {1});
+    ASSERT_TRUE(layer && layer->isDragging());
+    struct Row {
+        const char *name;
+        editor::document::Path path;
+        bool upper;
+    };
+    const Row refused[] = {
+        {"its own row, upper half", {1}, true},
+        {"its own row, lower half", {1}, false},
+        {"the lower half of the block above", {0}, false},
+        {"the upper half of the block below", {2}, true},
+    };
+    for (const Row &row : refused) {
+        layer->moveTo(rowPoint(m_view, row.path, row.upper));
+        EXPECT_FALSE(tools().gutter().hoveredSlot()) << row.name;
+        EXPECT_FALSE(tools().gutter().line()->isShown()) << row.name;
+    }
+    layer->release(rowPoint(m_view, {1}, true));
+    testing_support::processEvents();
+    EXPECT_EQ(m_controller->state().document().toStoredText(), before);
+
+    // A list item over its own child.
+    layer = lift(m_view, {2});
+    ASSERT_TRUE(layer && layer->isDragging());
+    layer->moveTo(rowPoint(m_view, {2, 0}, false));
+    EXPECT_FALSE(tools().gutter().hoveredSlot()) << "into its own subtree";
+    layer->cancel();
+}
+
+TEST_F(BlockDrags, AnotherEditorsRowsShowNoLine)
+{
+    open(paragraphs({"A", "B", "C"}), false, {900, 400});
+    // A second editor in the same window, as the scratch pad over a note page.
+    auto other = std::make_shared<UnifiedEditorController>(std::nullopt, storedPage(paragraphs({"X", "Y"})));
+    BlockEditorView::Options options;
+    options.container = &m_container;
+    auto *second = new BlockEditorView(other, options, m_window.get());
+    second->setGeometry(0, 400, 900, 400);
+    m_window->resize(900, 800);
+    second->show();
+    testing_support::processEvents();
+    second->viewport()->repaint();
+    dragdrop::DragLayer *layer = lift(m_view, {2});
+    ASSERT_TRUE(layer && layer->isDragging());
+    const QPoint over = rowPoint(second, {0}, true);
+    layer->moveTo(over);
+    EXPECT_FALSE(second->blockTools().gutter().hoveredSlot());
+    EXPECT_FALSE(second->blockTools().gutter().line()->isShown());
+    layer->release(over);
+    testing_support::processEvents();
+    EXPECT_EQ(topTexts(), QStringList({"A", "B", "C"}));
+    EXPECT_EQ(other->state().document().page().children.size(), 2u);
 }
 
 } // namespace
