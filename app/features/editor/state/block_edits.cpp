@@ -325,6 +325,102 @@ void clearFormatting(const EditorState &state, const std::function<void(Transact
         apply(std::move(*kinds));
 }
 
+namespace {
+
+// Every run of the selected text (blocks without text or with empty text skipped) passes; false
+// when no run is selected.
+bool everySelectedRun(const Document &document, const Selection &selection,
+                      const std::function<bool(const document::Attributes &)> &test)
+{
+    const Position &start = selection.start();
+    const Position &end = selection.end();
+    bool any = false;
+    for (const Path &path : document::blocksInSelection(document.page(), selection)) {
+        const Node *block = document.nodeAt(path);
+        if (!block || !block->delta || block->delta->length() == 0)
+            continue;
+        const qsizetype from = path == start.path ? start.offset : 0;
+        const qsizetype to = path == end.path ? end.offset : block->delta->length();
+        if (to <= from)
+            continue;
+        for (const document::TextRun &run : block->delta->slice(from, to - from).runs()) {
+            any = true;
+            if (!test(run.attributes))
+                return false;
+        }
+    }
+    return any;
+}
+
+const Json *attribute(const document::Attributes &attributes, const char *key)
+{
+    return attributes && attributes->is_object() ? toolkit::json::member(*attributes, key) : nullptr;
+}
+
+} // namespace
+
+bool selectionHasAttribute(const Document &document, const std::optional<Selection> &selection,
+                           const std::optional<Json> &pending, const char *key)
+{
+    if (!selection)
+        return false;
+    if (selection->isCollapsed()) {
+        const Json *value = pending && pending->is_object() ? toolkit::json::member(*pending, key) : nullptr;
+        return value && value->is_boolean() && value->get<bool>();
+    }
+    return everySelectedRun(document, *selection, [key](const document::Attributes &attributes) {
+        const Json *value = attribute(attributes, key);
+        return value && value->is_boolean() && value->get<bool>();
+    });
+}
+
+bool selectionHasColor(const Document &document, const std::optional<Selection> &selection, const char *key)
+{
+    if (!selection || selection->isCollapsed())
+        return false;
+    return everySelectedRun(document, *selection, [key](const document::Attributes &attributes) {
+        const Json *value = attribute(attributes, key);
+        return value && !value->is_null();
+    });
+}
+
+bool caretBlockHasType(const Document &document, const std::optional<Selection> &selection, const std::string &type)
+{
+    const Node *block = selection ? document.nodeAt(selection->start().path) : nullptr;
+    return block && block->type == type;
+}
+
+QString textStyleButtonText(const Document &document, const std::optional<Selection> &selection)
+{
+    const Node *block = selection ? document.nodeAt(selection->start().path) : nullptr;
+    if (block && block->type == "heading") {
+        const Json *level = dataMember(*block, "level");
+        const int value = level && level->is_number() ? int(level->get<double>()) : 0;
+        if (value >= 1 && value <= 3)
+            return QStringLiteral("H") + QString::number(value);
+    }
+    return QStringLiteral("Aa");
+}
+
+std::optional<Transaction> insertDividerBelow(const EditorState &state)
+{
+    const auto &selection = state.selection();
+    if (!selection || selection->start().path.empty() || !state.document().nodeAt(selection->start().path))
+        return std::nullopt;
+    Path after = selection->start().path;
+    ++after.back();
+    Path paragraph = after;
+    ++paragraph.back();
+    Transaction transaction;
+    transaction.reason = QStringLiteral("insert divider");
+    document::NodeList blocks;
+    blocks.push_back(document::dividerNode());
+    blocks.push_back(document::paragraphNode());
+    transaction.add(Operation::insertNodes(after, std::move(blocks)));
+    transaction.selectionAfter = Selection::caret({paragraph, 0});
+    return transaction;
+}
+
 int alphaOfPercent(double percent)
 {
     return int(std::lround(percent * 255.0 / 100.0));

@@ -96,6 +96,23 @@ void clearFormatting(const document::EditorState &state, const std::function<voi
                                                                    const document::Selection &selection,
                                                                    const char *key, const document::Json &value);
 
+// The toolbar's active states. An attribute: at a collapsed caret only the pending typing style
+// counts; over a range every selected run must hold it as true. A colour: every selected run
+// carries the key with a value (never at a caret).
+[[nodiscard]] bool selectionHasAttribute(const document::Document &document,
+                                         const std::optional<document::Selection> &selection,
+                                         const std::optional<document::Json> &pending, const char *key);
+[[nodiscard]] bool selectionHasColor(const document::Document &document,
+                                     const std::optional<document::Selection> &selection, const char *key);
+// The block at the selection's start has the type.
+[[nodiscard]] bool caretBlockHasType(const document::Document &document,
+                                     const std::optional<document::Selection> &selection, const std::string &type);
+// "H1", "H2" or "H3" in a heading of that level, else "Aa".
+[[nodiscard]] QString textStyleButtonText(const document::Document &document,
+                                          const std::optional<document::Selection> &selection);
+// A divider after the block at the selection's start, an empty paragraph after it, the caret there.
+[[nodiscard]] std::optional<document::Transaction> insertDividerBelow(const document::EditorState &state);
+
 // "0x" and the ARGB value in eight lower-case hex digits.
 [[nodiscard]] QString storedColorValue(const QColor &color);
 // An opacity percentage as an alpha byte: × 255, halves away from zero.

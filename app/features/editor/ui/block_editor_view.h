@@ -159,6 +159,10 @@ public:
     [[nodiscard]] std::optional<QRectF> blockBox(const document::Path &path) const;
     // A tool's edit: applied as one transaction, the view brought up to date, the host told.
     void applyToolEdit(document::Transaction transaction);
+    // The attribute toggle: a collapsed caret flips the pending typing style, a range writes the key
+    // on all of it (off when all of it has it).
+    bool toggleInlineStyle(const char *key) { return toggleMark(key); }
+    [[nodiscard]] const std::optional<document::Json> &pendingStyle() const { return m_pending; }
     // The blocks of a type laid out again (their frame changed without their node).
     void reloadKind(const std::string &type);
 

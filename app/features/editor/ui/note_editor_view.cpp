@@ -3,6 +3,7 @@
 #include "app/components/editor_overlays/state/toolbar_placement.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/formatting_toolbar.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -77,6 +78,8 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     connect(m_editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeSlots(); });
     placeSlots();
     shrinkToContent();
+    if (m_inputs.floatingToolbarAllowed && !m_inputs.readOnly && m_inputs.mode == EditorMode::full)
+        setFloatingToolbar(new FormattingToolbar(*this));
 }
 
 NoteEditorView::~NoteEditorView() = default;
@@ -260,6 +263,8 @@ void NoteEditorView::updateToolbar()
         m_toolbar->setGeometry(0, int(std::lround(*top)), width(), int(editor_overlays::kToolbarHeight));
         m_toolbar->raise();
         m_toolbar->show();
+        if (auto *bar = qobject_cast<FormattingToolbar *>(m_toolbar.data()))
+            bar->refresh();
     } else {
         m_toolbar->hide();
     }
