@@ -709,7 +709,7 @@ qreal BlockEditorView::estimateFor(int index) const
     if (node.type == "table")
         return std::max(1, intOf(node.data, "rowsLen", 1)) * numberOf(node.data, "rowDefaultHeight", 40) + pad.top()
                + pad.bottom() + (m_options.readOnly ? 0 : kTableAddRoom);
-    if (const auto own = frameBoxHeight(node, m_tools->frameInputs(node)))
+    if (const auto own = m_tools->boxHeight(node, textWidth(index)))
         return *own + pad.top() + pad.bottom();
     if (!isText(node))
         return 40 + pad.top() + pad.bottom();
@@ -1236,7 +1236,7 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         const QRectF box(contentPadding().left() + item.depth * kIndent, top + pad.top(),
                          viewport()->width() - contentPadding().right() - contentPadding().left() - item.depth * kIndent,
                          layout.height - pad.top() - pad.bottom());
-        paintBlockFrame(p, box, node, colors, m_tools->frameInputs(node));
+        m_tools->paintFrame(p, box, node, colors);
         // A block without text is selected whole.
         if (selected && !isText(node))
             p.fillRect(box, selectionColor);
@@ -1785,6 +1785,8 @@ void BlockEditorView::mousePressEvent(QMouseEvent *event)
 
 void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_tools->pointerMoved(event->globalPosition().toPoint()))
+        return;
     if (m_resize) {
         m_resize->width = m_resize->startWidth + event->position().x() - m_resize->pressX;
         if (m_resize->item < int(m_items.size()))
@@ -1806,6 +1808,8 @@ void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
 
 void BlockEditorView::mouseReleaseEvent(QMouseEvent *)
 {
+    if (m_tools->pointerReleased())
+        return;
     if (m_resize)
         finishResize();
     m_dragging = false;

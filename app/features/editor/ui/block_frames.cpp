@@ -144,7 +144,7 @@ std::optional<QString> textAttribute(const Json &data, const char *key)
 
 bool hasBlockFrame(const std::string &type)
 {
-    return type == "callout" || type == "code" || type == "item_card" || type == "toc";
+    return type == "callout" || type == "code" || type == "item_card" || type == "toc" || type == "image";
 }
 
 std::optional<QMarginsF> frameTextInsets(const Node &node, bool editable, BlockPart editing)

@@ -9,6 +9,7 @@
 #include "app/features/editor/ui/block_drag.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/editor_slash_menu.h"
+#include "app/features/editor/ui/image_blocks.h"
 #include "app/features/editor/ui/note_editor_view.h"
 
 #include <QClipboard>
@@ -43,7 +44,7 @@ std::optional<qint64> integerOf(const Json &data, const char *key)
 } // namespace
 
 BlockTools::BlockTools(BlockEditorView &view) : QObject(&view), m_view(view), m_slash(new EditorSlashMenu(view)),
-      m_gutter(new BlockGutter(view, view.container()))
+      m_gutter(new BlockGutter(view, view.container())), m_images(new ImageBlocks(view))
 {
     m_toc = collectTocEntries(m_view.controller()->state().document());
 }
@@ -108,8 +109,36 @@ std::optional<QRect> BlockTools::partRectOf(std::uint64_t blockId, BlockPart par
     return std::nullopt;
 }
 
+std::optional<qreal> BlockTools::boxHeight(const Node &node, qreal width)
+{
+    if (node.type == "image")
+        return m_images->height(node, width);
+    return frameBoxHeight(node, frameInputs(node));
+}
+
+void BlockTools::paintFrame(QPainter &p, const QRectF &box, const Node &node, const theme::AppColors &colors)
+{
+    if (node.type == "image")
+        m_images->paint(p, box, node, colors);
+    else
+        paintBlockFrame(p, box, node, colors, frameInputs(node));
+}
+
+bool BlockTools::pointerMoved(QPoint global)
+{
+    return m_images->move(global);
+}
+
+bool BlockTools::pointerReleased()
+{
+    return m_images->release();
+}
+
 bool BlockTools::press(QPointF point)
 {
+    if (const int index = m_view.itemAt(point); index >= 0 && m_view.itemNode(index)->type == "image")
+        if (const auto box = m_view.blockBox(m_view.itemPath(index)))
+            return m_images->press(m_view.itemNode(index)->id, *box, point, m_view.viewport()->mapToGlobal(point.toPoint()));
     std::uint64_t id = 0;
     const auto part = partAt(point, &id);
     if (!part)
@@ -132,6 +161,12 @@ bool BlockTools::press(QPointF point)
 std::optional<Qt::CursorShape> BlockTools::hover(QPointF point)
 {
     m_gutter->hover(point);
+    if (const int index = m_view.itemAt(point); index >= 0 && m_view.itemNode(index)->type == "image") {
+        if (const auto box = m_view.blockBox(m_view.itemPath(index)))
+            return m_images->hover(m_view.itemNode(index)->id, *box, point);
+    } else {
+        m_images->left();
+    }
     std::uint64_t id = 0;
     const auto part = partAt(point, &id);
     const std::pair<std::uint64_t, int> row =
@@ -149,6 +184,7 @@ std::optional<Qt::CursorShape> BlockTools::hover(QPointF point)
 void BlockTools::left()
 {
     m_gutter->hover(std::nullopt);
+    m_images->left();
     if (m_hoveredRow.second >= 0) {
         m_hoveredRow = {0, -1};
         m_view.viewport()->update();

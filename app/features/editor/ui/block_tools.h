@@ -28,6 +28,7 @@ namespace editor {
 class BlockEditorView;
 class BlockGutter;
 class EditorSlashMenu;
+class ImageBlocks;
 
 class BlockTools final : public QObject {
     Q_OBJECT
@@ -39,8 +40,14 @@ public:
 
     // The frame's inputs of a block as this editor shows it.
     [[nodiscard]] FrameInputs frameInputs(const document::Node &node) const;
+    // The height of an own kind without text in a box of that width; none for other kinds.
+    [[nodiscard]] std::optional<qreal> boxHeight(const document::Node &node, qreal width);
+    void paintFrame(QPainter &p, const QRectF &box, const document::Node &node, const theme::AppColors &colors);
     // A press on a part of a frame; true when it was one.
     bool press(QPointF viewportPoint);
+    // A resize of a picture in progress takes the pointer.
+    bool pointerMoved(QPoint global);
+    bool pointerReleased();
     // The pointer moved over the viewport: the cursor it shows over a part, none elsewhere.
     [[nodiscard]] std::optional<Qt::CursorShape> hover(QPointF viewportPoint);
     void left();
@@ -61,6 +68,7 @@ public:
 
     [[nodiscard]] EditorSlashMenu &slashMenu() const { return *m_slash; }
     [[nodiscard]] BlockGutter &gutter() const { return *m_gutter; }
+    [[nodiscard]] ImageBlocks &images() const { return *m_images; }
     [[nodiscard]] const std::vector<TocEntry> &tocEntries() const { return m_toc; }
     [[nodiscard]] int tocRebuilds() const { return m_tocRebuilds; }
     [[nodiscard]] bool isCopied(std::uint64_t blockId) const;
@@ -78,6 +86,7 @@ private:
     BlockEditorView &m_view;
     EditorSlashMenu *m_slash; // a child
     BlockGutter *m_gutter;    // a child
+    ImageBlocks *m_images;    // a child
     std::vector<TocEntry> m_toc;
     int m_tocRebuilds = 0;
     std::map<std::uint64_t, toolkit::time::Timer> m_copied; // the reset of each block's "Copied" 
