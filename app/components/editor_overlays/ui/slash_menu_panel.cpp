@@ -330,8 +330,19 @@ void SlashMenuPanel::paintEvent(QPaintEvent *)
     if (m_shown.isEmpty()) {
         const theme::TextStyle style{13, 400, 0.1, 1.4, colors.textMuted};
         const qreal room = card.width() - 28;
-        const theme::TextBlock block(m_inputs.emptyText, style, room, 2, false);
-        block.draw(p, QPointF(card.left() + 14, card.center().y() - block.size().height() / 2), room, Qt::AlignLeft);
+        // One line per part: a line separator starts the second.
+        const QStringList lines = m_inputs.emptyText.split(QChar::LineSeparator);
+        qreal height = 0;
+        QList<theme::TextBlock> blocks;
+        for (const QString &line : lines) {
+            blocks.push_back(theme::TextBlock(line, style, room, 1, true));
+            height += blocks.back().size().height();
+        }
+        qreal y = card.center().y() - height / 2;
+        for (const theme::TextBlock &block : blocks) {
+            block.draw(p, QPointF(card.left() + 14, y), room, Qt::AlignLeft);
+            y += block.size().height();
+        }
     }
 }
 

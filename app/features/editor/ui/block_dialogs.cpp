@@ -26,6 +26,7 @@ using toolkit::json::Json;
 namespace {
 
 const QColor kDialogAccent(0xE2, 0x72, 0x5B);
+constexpr int kCellsWidth = 9 * 48 - 8; // nine 40 px tiles, 8 px apart
 
 QColor withAlpha(QColor color, qreal a)
 {
@@ -98,22 +99,58 @@ private:
     bool m_chosen;
 };
 
+// The content scrolls when the window is short; the card shows through.
 QWidget *scrolling(QWidget *content)
 {
     auto *scroll = new QScrollArea;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette clear = scroll->palette();
+    clear.setColor(QPalette::Window, Qt::transparent);
+    clear.setColor(QPalette::Base, Qt::transparent);
+    for (QWidget *each : {static_cast<QWidget *>(scroll), scroll->viewport(), content}) {
+        each->setPalette(clear);
+        each->setAutoFillBackground(false);
+    }
     scroll->setWidget(content);
+    content->adjustSize();
     scroll->setMinimumWidth(content->sizeHint().width());
     scroll->setMinimumHeight(std::min(520, content->sizeHint().height()));
     return scroll;
 }
 
+// A wrapping row of cells as tall as its cells need at a fixed width.
+void fixWrap(QWidget *cells, structure::FlowLayout *flow, int width)
+{
+    cells->setFixedWidth(width);
+    cells->setFixedHeight(flow->heightForWidth(width));
+}
+
+// The picker's own card: the surface with 12 px corners.
+class PickerCard final : public QWidget {
+public:
+    PickerCard() = default;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const theme::AppColors colors = theme::appColorsOf(this);
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setPen(QPen(colors.border, 1));
+        p.setBrush(colors.surface);
+        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    }
+};
+
 } // namespace
 
 QWidget *calloutPickerContent(const Json &data, std::function<void(Json)> choose, std::function<void()> close)
 {
+    auto *card = new PickerCard;
+    auto *cardColumn = new QVBoxLayout(card);
+    cardColumn->setContentsMargins(0, 0, 0, 0);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 16, 16, 16);
@@ -142,8 +179,11 @@ QWidget *calloutPickerContent(const Json &data, std::function<void(Json)> choose
         emojiRow->addWidget(tile);
     }
     column->addWidget(emoji);
-    content->setMinimumWidth(8 * 44 + 7 * 6 + 32);
-    return scrolling(content);
+    const int width = 8 * 44 + 7 * 6;
+    fixWrap(types, typeRow, width);
+    fixWrap(emoji, emojiRow, width);
+    cardColumn->addWidget(scrolling(content));
+    return card;
 }
 
 QWidget *cardIconColorContent(std::optional<char32_t> icon, std::optional<QRgb> color, CardDialogSetters setters)
@@ -224,9 +264,10 @@ QWidget *cardIconColorContent(std::optional<char32_t> icon, std::optional<QRgb> 
         addColor(std::nullopt);
         for (const pickers::NamedColour &each : pickers::swatchPalette())
             addColor(QColor(each.hex).rgba());
+        fixWrap(iconCells, iconFlow, kCellsWidth);
+        fixWrap(colorCells, colorFlow, kCellsWidth);
     };
     chosen->rebuild();
-    content->setMinimumWidth(7 * 48 + 32);
     // The state lives as long as the content.
     auto *keeper = new QObject(content);
     QObject::connect(keeper, &QObject::destroyed, [chosen]() mutable { chosen.reset(); });

@@ -273,7 +273,7 @@ FormattingToolbar::FormattingToolbar(NoteEditorView &host, QWidget *parent)
         });
     };
     kindButton(kinds, TextBlockKind::quote);
-    add(kinds, QStringLiteral("code"), QStringLiteral("Code block"), [editor, apply] {
+    add(kinds, QStringLiteral("terminal"), QStringLiteral("Code block"), [editor, apply] {
         apply(insertBlockAtCaret(editor->controller()->state(), document::codeBlockNode()));
     });
     add(kinds, QStringLiteral("lightbulb_outline"), QStringLiteral("Callout"), [editor, apply] {
@@ -485,6 +485,9 @@ void FormattingToolbar::openColorMenu(bool highlight)
         for (const QColor &color : swatches)
             flow->addWidget(new ColorSwatch(color, highlight, [choose, color] { choose(color); }, wrap));
         column->addWidget(wrap, 0, Qt::AlignLeft);
+        // The menu holds the keys without drawing an outline on its first row at rest.
+        content->setFocusPolicy(Qt::StrongFocus);
+        surface.setInitialFocus(content);
         return content;
     });
     if (!menu)
