@@ -348,9 +348,15 @@ std::optional<dragdrop::DropHit> BlockGutter::resolveAt(const dragdrop::Payload 
     const Node *parent = slot->parentPath.empty() ? &document.page() : document.nodeAt(slot->parentPath);
     if (!parent)
         return std::nullopt;
-    QStringList ids;
-    for (const auto &child : parent->children)
-        ids.push_back(QString::number(child->id));
+    // A pointer move over a long list asks again for the same siblings: kept per revision.
+    if (!m_siblings || m_siblings->parentId != parent->id || m_siblings->revision != parent->revision) {
+        QStringList fresh;
+        fresh.reserve(qsizetype(parent->children.size()));
+        for (const auto &child : parent->children)
+            fresh.push_back(QString::number(child->id));
+        m_siblings = Siblings{parent->id, parent->revision, std::move(fresh)};
+    }
+    const QStringList &ids = m_siblings->ids;
     const models::DropTarget target = blockDropTarget(document, path);
     const qsizetype position = path.back() + (slot->upper ? 0 : 1);
     const auto change = organize::DropCoordinator::resolveTaskDrop(

@@ -137,6 +137,12 @@ private:
     std::optional<std::uint64_t> m_block;
     std::optional<qsizetype> m_hoveredSlot;
     std::optional<Slot> m_lastSlot;
+    struct Siblings {
+        std::uint64_t parentId = 0;
+        std::uint64_t revision = 0;
+        QStringList ids;
+    };
+    std::optional<Siblings> m_siblings;
     toolkit::async::Lifetime m_lifetime; // last
 };
 
