@@ -22,6 +22,34 @@ const Json *dataMember(const Node &node, const char *key)
     return node.data.is_object() ? toolkit::json::member(node.data, key) : nullptr;
 }
 
+struct TextRange {
+    Path path;
+    qsizetype from = 0;
+    qsizetype to = 0;
+    const Node *block = nullptr;
+};
+
+// The selected part of each selected block's text, from the start offset in the first block to
+// the end offset in the last; blocks without text and empty parts left out.
+std::vector<TextRange> selectedTextRanges(const Document &document, const Selection &selection)
+{
+    std::vector<TextRange> out;
+    if (selection.isCollapsed())
+        return out;
+    const Position &start = selection.start();
+    const Position &end = selection.end();
+    for (const Path &path : document::blocksInSelection(document.page(), selection)) {
+        const Node *block = document.nodeAt(path);
+        if (!block || !block->delta || block->delta->length() == 0)
+            continue;
+        const qsizetype from = path == start.path ? start.offset : 0;
+        const qsizetype to = path == end.path ? end.offset : block->delta->length();
+        if (to > from)
+            out.push_back({path, from, to, block});
+    }
+    return out;
+}
+
 Path parentOf(const Path &path)
 {
     return Path(path.begin(), path.end() - 1);
@@ -274,21 +302,10 @@ std::optional<Transaction> toggleBlockKind(const EditorState &state, TextBlockKi
 std::optional<Transaction> formatSelection(const Document &document, const Selection &selection, const char *key,
                                            const Json &value)
 {
-    if (selection.isCollapsed())
-        return std::nullopt;
     Transaction transaction;
     transaction.reason = QStringLiteral("format");
-    const Position &start = selection.start();
-    const Position &end = selection.end();
-    for (const Path &path : document::blocksInSelection(document.page(), selection)) {
-        const Node *block = document.nodeAt(path);
-        if (!block || !block->delta || block->delta->length() == 0)
-            continue;
-        const qsizetype from = path == start.path ? start.offset : 0;
-        const qsizetype to = path == end.path ? end.offset : block->delta->length();
-        if (to > from)
-            transaction.add(Operation::formatText(path, from, to - from, Json{{key, value}}));
-    }
+    for (const TextRange &range : selectedTextRanges(document, selection))
+        transaction.add(Operation::formatText(range.path, range.from, range.to - range.from, Json{{key, value}}));
     if (transaction.operations.empty())
         return std::nullopt;
     transaction.selectionAfter = selection;
@@ -302,10 +319,11 @@ void clearFormatting(const EditorState &state, const std::function<void(Transact
     if (!state.selection()->isCollapsed()) {
         Transaction marks;
         marks.reason = QStringLiteral("clear formatting");
+        Json off = Json::object();
         for (const char *key : {"bold", "italic", "underline", "strikethrough", "code", "font_color", "bg_color", "href"})
-            if (auto format = formatSelection(state.document(), *state.selection(), key, Json(nullptr)))
-                for (Operation &operation : format->operations)
-                    marks.add(std::move(operation));
+            off[key] = nullptr;
+        for (const TextRange &range : selectedTextRanges(state.document(), *state.selection()))
+            marks.add(Operation::formatText(range.path, range.from, range.to - range.from, off));
         if (!marks.operations.empty()) {
             marks.selectionAfter = state.selection();
             apply(std::move(marks));
@@ -332,23 +350,13 @@ namespace {
 bool everySelectedRun(const Document &document, const Selection &selection,
                       const std::function<bool(const document::Attributes &)> &test)
 {
-    const Position &start = selection.start();
-    const Position &end = selection.end();
     bool any = false;
-    for (const Path &path : document::blocksInSelection(document.page(), selection)) {
-        const Node *block = document.nodeAt(path);
-        if (!block || !block->delta || block->delta->length() == 0)
-            continue;
-        const qsizetype from = path == start.path ? start.offset : 0;
-        const qsizetype to = path == end.path ? end.offset : block->delta->length();
-        if (to <= from)
-            continue;
-        for (const document::TextRun &run : block->delta->slice(from, to - from).runs()) {
+    for (const TextRange &range : selectedTextRanges(document, selection))
+        for (const document::TextRun &run : range.block->delta->slice(range.from, range.to - range.from).runs()) {
             any = true;
             if (!test(run.attributes))
                 return false;
         }
-    }
     return any;
 }
 

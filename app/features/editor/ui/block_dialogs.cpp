@@ -25,14 +25,7 @@ using toolkit::json::Json;
 
 namespace {
 
-const QColor kDialogAccent(0xE2, 0x72, 0x5B);
 constexpr int kCellsWidth = 9 * 48 - 8; // nine 40 px tiles, 8 px apart
-
-QColor withAlpha(QColor color, qreal a)
-{
-    color.setAlphaF(float(a));
-    return color;
-}
 
 // A type chip: the type's icon and label in its colour, filled while chosen.
 class CalloutTypeChip final : public interaction::Pressable {
@@ -55,8 +48,8 @@ protected:
     {
         const CalloutTypeStyle &style = calloutTypeStyle(m_type);
         p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(QPen(withAlpha(style.color, m_chosen ? 0.6 : 0.2), 1));
-        p.setBrush(m_chosen ? withAlpha(style.color, 0.15) : QColor(Qt::transparent));
+        p.setPen(QPen(atOpacity(style.color, m_chosen ? 0.6 : 0.2), 1));
+        p.setBrush(m_chosen ? atOpacity(style.color, 0.15) : QColor(Qt::transparent));
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
         const QPixmap glyph = icons::namedPixmap(style.iconName, 16, style.color, devicePixelRatioF());
         p.drawPixmap(QRectF(12, (height() - 16) / 2.0, 16, 16), glyph, QRectF(glyph.rect()));
@@ -86,7 +79,7 @@ protected:
         p.setRenderHint(QPainter::Antialiasing);
         if (m_chosen) {
             p.setPen(Qt::NoPen);
-            p.setBrush(withAlpha(kDialogAccent, 0.15));
+            p.setBrush(atOpacity(kEditorAccent, 0.15));
             p.drawRoundedRect(QRectF(rect()), 8, 8);
         }
         p.setFont(theme::TextStyle{22, 400, 0, 1.2, {}}.font());
@@ -229,7 +222,7 @@ QWidget *cardIconColorContent(std::optional<char32_t> icon, std::optional<QRgb> 
                     item->widget()->deleteLater();
                 delete item;
             }
-        const QColor accent = state->color ? QColor::fromRgba(*state->color) : kDialogAccent;
+        const QColor accent = state->color ? QColor::fromRgba(*state->color) : kEditorAccent;
         const QColor muted = theme::appColorsOf(iconCells).textMuted;
         const auto addIcon = [&](std::optional<char32_t> each) {
             const bool selected = each ? icons::lookupIconCodePoint(state->icon ? std::optional<qint64>(*state->icon)

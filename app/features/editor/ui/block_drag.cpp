@@ -13,6 +13,7 @@
 #include "app/components/theme/ui/text_block.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/quick_add/state/block_drop.h"
@@ -30,15 +31,8 @@ using document::Path;
 
 namespace {
 
-const QColor kChipAccent(0xE2, 0x72, 0x5B);
 constexpr char32_t kGrip = 0xE207;
 constexpr qreal kGutter = 28;
-
-QColor tinted(QColor color, qreal a)
-{
-    color.setAlphaF(float(a));
-    return color;
-}
 
 QChar menuGlyph(const QString &name)
 {
@@ -130,12 +124,12 @@ void BlockDragChip::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(tinted(kChipAccent, 0.30), 1));
-    p.setBrush(tinted(kChipAccent, 0.15));
+    p.setPen(QPen(atOpacity(kEditorAccent, 0.30), 1));
+    p.setBrush(atOpacity(kEditorAccent, 0.15));
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
-    const QPixmap grip = icons::pixmap(kGrip, 14, kChipAccent, devicePixelRatioF());
+    const QPixmap grip = icons::pixmap(kGrip, 14, kEditorAccent, devicePixelRatioF());
     p.drawPixmap(QRectF(8, (height() - 14) / 2.0, 14, 14), grip, QRectF(grip.rect()));
-    const theme::TextBlock text(m_label, theme::TextStyle{12, 500, 0.5, 1.33, kChipAccent}, width() - 34, 1, true);
+    const theme::TextBlock text(m_label, theme::TextStyle{12, 500, 0.5, 1.33, kEditorAccent}, width() - 34, 1, true);
     text.draw(p, QPointF(26, (height() - text.size().height()) / 2), width() - 34, Qt::AlignLeft);
 }
 

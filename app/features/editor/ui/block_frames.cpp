@@ -19,8 +19,6 @@ using document::Node;
 
 namespace {
 
-const QColor kFrameAccent(0xE2, 0x72, 0x5B);
-
 // Callout: the emoji's column and the typed header's row.
 constexpr qreal kCalloutPad = 16;
 constexpr qreal kEmojiWidth = 24;
@@ -41,12 +39,6 @@ constexpr qreal kCardAddExample = 20; // 4 above, 16
 constexpr qreal kTocPad = 16;
 constexpr qreal kTocTitle = 20;
 constexpr qreal kTocRow = 24;
-
-QColor faded(QColor color, qreal a)
-{
-    color.setAlphaF(float(color.alphaF() * a));
-    return color;
-}
 
 theme::TextStyle captionStyle(int weight = 500)
 {
@@ -95,6 +87,12 @@ void drawGlyph(QPainter &p, const QString &name, int size, const QColor &color, 
 }
 
 } // namespace
+
+QColor atOpacity(QColor color, qreal opacity)
+{
+    color.setAlphaF(float(opacity));
+    return color;
+}
 
 std::optional<CalloutType> calloutTypeOf(const Json &data)
 {
@@ -265,7 +263,7 @@ void paintBlockFrame(QPainter &p, const QRectF &box, const Node &node, const the
             const CalloutTypeStyle &style = calloutTypeStyle(*type);
             QPainterPath shape;
             shape.addRoundedRect(area, 12, 12);
-            p.fillPath(shape, faded(style.color, 0.07));
+            p.fillPath(shape, atOpacity(style.color, 0.07));
             p.setClipPath(shape);
             p.fillRect(QRectF(0, 0, 3, area.height()), style.color);
             p.setClipping(false);
@@ -273,8 +271,8 @@ void paintBlockFrame(QPainter &p, const QRectF &box, const Node &node, const the
             drawText(p, style.label, captionStyle(700).withColor(style.color),
                      QRectF(kCalloutPad + 19, kTypedPadY, area.width() - kCalloutPad * 2 - 19, kTypedHeader));
         } else {
-            p.setPen(QPen(faded(kFrameAccent, 0.20), 1));
-            p.setBrush(faded(kFrameAccent, 0.06));
+            p.setPen(QPen(atOpacity(kEditorAccent, 0.20), 1));
+            p.setBrush(atOpacity(kEditorAccent, 0.06));
             p.drawRoundedRect(area.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
             QFont emoji = theme::TextStyle{20, 400, 0, 1.2, {}}.font();
             p.setFont(emoji);
@@ -301,7 +299,7 @@ void paintBlockFrame(QPainter &p, const QRectF &box, const Node &node, const the
                 if (!label.isEmpty())
                     drawText(p, label, codeLabelStyle().withColor(header), labelRect);
                 else if (inputs.editable)
-                    drawText(p, QStringLiteral("Add label"), codeLabelStyle().withColor(faded(header, 0.5)), labelRect);
+                    drawText(p, QStringLiteral("Add label"), codeLabelStyle().withColor(atOpacity(header, 0.5)), labelRect);
             }
         }
     } else if (node.type == "item_card") {
@@ -314,7 +312,7 @@ void paintBlockFrame(QPainter &p, const QRectF &box, const Node &node, const the
         const QRectF slot(kCardPad, kCardPad, kCardSlot, kCardSlot);
         if (icon) {
             p.setPen(Qt::NoPen);
-            p.setBrush(faded(cardColor, 0.15));
+            p.setBrush(atOpacity(cardColor, 0.15));
             p.drawRoundedRect(slot, 8, 8);
             const QPixmap glyph = icons::pixmap(*icon, 16, cardColor, p.device()->devicePixelRatioF());
             p.drawPixmap(QRectF(slot.center() - QPointF(8, 8), QSizeF(16, 16)), glyph, QRectF(glyph.rect()));
@@ -334,7 +332,7 @@ void paintBlockFrame(QPainter &p, const QRectF &box, const Node &node, const the
         if (inputs.editing == BlockPart::cardExample || (example && !example->isEmpty())) {
             const QRectF row(columnLeft, exampleTop, width, kCardExampleBox - 4);
             p.setPen(Qt::NoPen);
-            p.setBrush(faded(colors.text, 0.04));
+            p.setBrush(atOpacity(colors.text, 0.04));
             p.drawRoundedRect(row, 6, 6);
             if (inputs.editing != BlockPart::cardExample)
                 drawText(p, *example, cardExampleStyle().withColor(colors.textSubtle), row.adjusted(8, 4, -8, -4));
@@ -364,7 +362,7 @@ void paintBlockFrame(QPainter &p, const QRectF &box, const Node &node, const the
                          theme::TextStyle{12, 400, 0, 1.33, colors.textSubtle}, QRectF(inner.left(), inner.top(), 22,
                                                                                         inner.height()));
                 drawText(p, entry.text.isEmpty() ? QStringLiteral("Untitled") : entry.text,
-                         theme::TextStyle{14, 500, -0.07, 1.43, row.row == inputs.hoveredRow ? kFrameAccent : colors.textMuted},
+                         theme::TextStyle{14, 500, -0.07, 1.43, row.row == inputs.hoveredRow ? kEditorAccent : colors.textMuted},
                          inner.adjusted(22, 0, 0, 0));
             }
         }

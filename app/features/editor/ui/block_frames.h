@@ -24,6 +24,11 @@ struct AppColors;
 
 namespace editor {
 
+// The fixed accent of carets, checked to-dos and the editor's own tools.
+inline const QColor kEditorAccent{0xE2, 0x72, 0x5B};
+// The colour at that opacity (0 … 1).
+[[nodiscard]] QColor atOpacity(QColor color, qreal opacity);
+
 enum class CalloutType { tip, info, note };
 
 struct CalloutTypeStyle {

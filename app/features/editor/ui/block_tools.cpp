@@ -77,6 +77,12 @@ std::optional<Path> BlockTools::pathOf(std::uint64_t blockId) const
     return m_view.itemPath(index);
 }
 
+const Node *BlockTools::editableNode(std::uint64_t blockId) const
+{
+    const auto path = pathOf(blockId);
+    return path && !m_view.isReadOnly() ? m_view.controller()->state().document().nodeAt(*path) : nullptr;
+}
+
 std::optional<PartHit> BlockTools::partAt(QPointF point, std::uint64_t *blockId) const
 {
     const int index = m_view.itemAt(point);
@@ -259,9 +265,8 @@ void BlockTools::updateBlock(std::uint64_t blockId, Json changes)
 
 void BlockTools::showCalloutPicker(std::uint64_t blockId)
 {
-    const auto path = pathOf(blockId);
-    const Node *node = path ? m_view.controller()->state().document().nodeAt(*path) : nullptr;
-    if (!node || m_view.isReadOnly())
+    const Node *node = editableNode(blockId);
+    if (!node)
         return;
     auto hold = std::make_shared<KeepEditorFocus>(noteViewOf(&m_view));
     QPointer<BlockTools> self(this);
@@ -285,9 +290,8 @@ void BlockTools::showCalloutPicker(std::uint64_t blockId)
 
 void BlockTools::showCardDialog(std::uint64_t blockId)
 {
-    const auto path = pathOf(blockId);
-    const Node *node = path ? m_view.controller()->state().document().nodeAt(*path) : nullptr;
-    if (!node || m_view.isReadOnly())
+    const Node *node = editableNode(blockId);
+    if (!node)
         return;
     auto hold = std::make_shared<KeepEditorFocus>(noteViewOf(&m_view));
     QPointer<BlockTools> self(this);

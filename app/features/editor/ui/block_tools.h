@@ -80,6 +80,8 @@ public:
 
 private:
     [[nodiscard]] std::optional<document::Path> pathOf(std::uint64_t blockId) const;
+    // The block while the editor is editable; null otherwise or when it is gone.
+    [[nodiscard]] const document::Node *editableNode(std::uint64_t blockId) const;
     [[nodiscard]] std::optional<PartHit> partAt(QPointF viewportPoint, std::uint64_t *blockId) const;
     [[nodiscard]] std::optional<QRect> partRectOf(std::uint64_t blockId, BlockPart part) const;
 

@@ -11,6 +11,7 @@
 #include "app/features/editor/state/block_edits.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "toolkit/async/detached.h"
 
@@ -25,19 +26,11 @@ using document::Json;
 
 namespace {
 
-const QColor kToolbarAccent(0xE2, 0x72, 0x5B);
-
 QColor atPercent(const QColor &color, double percent)
 {
     QColor out = color;
     out.setAlpha(alphaOfPercent(percent));
     return out;
-}
-
-QColor tintOf(QColor color, qreal a)
-{
-    color.setAlphaF(float(a));
-    return color;
 }
 
 // A group's fill: the text colour at 3 %, 8 px corners, 2 px inside.
@@ -57,7 +50,7 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         p.setPen(Qt::NoPen);
-        p.setBrush(tintOf(theme::appColorsOf(this).text, 0.03));
+        p.setBrush(atOpacity(theme::appColorsOf(this).text, 0.03));
         p.drawRoundedRect(QRectF(rect()), 8, 8);
     }
 };
@@ -217,10 +210,10 @@ void ToolbarButton::paintBackground(QPainter &p)
     const QRectF box = QRectF(rect()).adjusted(0, 0, 0, 0);
     if (m_tint || m_active || isHovered()) {
         p.setPen(Qt::NoPen);
-        p.setBrush(m_tint ? *m_tint : m_active ? colors.backgroundSunken : tintOf(colors.text, 0.04));
+        p.setBrush(m_tint ? *m_tint : m_active ? colors.backgroundSunken : atOpacity(colors.text, 0.04));
         p.drawRoundedRect(box, 6, 6);
     }
-    const QColor ink = m_active || m_tint ? colors.text : tintOf(colors.text, 0.6);
+    const QColor ink = m_active || m_tint ? colors.text : atOpacity(colors.text, 0.6);
     if (!m_text.isEmpty()) {
         const theme::TextBlock text(m_text, theme::TextStyle{13, 700, 0, 1.2, ink}, width() - 24, 1, false);
         text.draw(p, QPointF(6, (height() - text.size().height()) / 2), width() - 24, Qt::AlignLeft);
@@ -360,11 +353,11 @@ void FormattingToolbar::refresh()
     const theme::AppColors colors = theme::appColorsOf(this);
     m_textStyle->setText(textStyleButtonText(document, selection));
     m_textStyle->setTint(caretBlockHasType(document, selection, "heading")
-                             ? std::optional<QColor>(tintOf(colors.text, 0.15))
+                             ? std::optional<QColor>(atOpacity(colors.text, 0.15))
                              : std::nullopt);
     for (const auto &[tooltip, key] : {std::pair("Text color", "font_color"), std::pair("Highlight", "bg_color")})
         if (ToolbarButton *b = button(QString::fromLatin1(tooltip)))
-            b->setTint(selectionHasColor(document, selection, key) ? std::optional<QColor>(tintOf(colors.text, 0.12))
+            b->setTint(selectionHasColor(document, selection, key) ? std::optional<QColor>(atOpacity(colors.text, 0.12))
                                                                    : std::nullopt);
     m_bar->adjustSize();
     placeBar();

@@ -6,6 +6,7 @@
 #include "app/features/editor/state/block_edits.h"
 #include "app/features/editor/state/slash_menu.h"
 #include "app/features/editor/state/toc_entries.h"
+#include "tests/app/features/editor/editor_test_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -19,18 +20,6 @@ using editor::document::Json;
 using editor::document::Node;
 using editor::document::Path;
 using editor::document::Selection;
-
-Json blockOf(const char *type, const char *text, Json data = Json::object(), Json children = Json::array())
-{
-    Json delta = Json::array();
-    if (*text)
-        delta.push_back(Json{{"insert", text}});
-    data["delta"] = delta;
-    Json out{{"type", type}, {"data", data}};
-    if (!children.empty())
-        out["children"] = children;
-    return out;
-}
 
 Json imageOf(const char *url)
 {
@@ -73,8 +62,8 @@ TEST(BlockKinds, OnlyTextKindsTurnAndEachKeepsItsOwnAttributes)
         EXPECT_FALSE(editor::canTurnInto(type)) << type;
 
     // A checked to-do with a background colour, to a bullet and back.
-    const auto todo = Node::fromJson(blockOf("todo_list", "Buy milk", Json{{"checked", true}, {"bgColor", "0x11223344"}},
-                                           Json::array({blockOf("paragraph", "nested")})));
+    const auto todo = Node::fromJson(storedBlock("todo_list", "Buy milk", Json{{"checked", true}, {"bgColor", "0x11223344"}},
+                                           Json::array({storedBlock("paragraph", "nested")})));
     const auto bullet = editor::turnBlockInto(TextBlockKind::bulletedList, *todo);
     const auto again = editor::turnBlockInto(TextBlockKind::todoList, *bullet);
     EXPECT_EQ(again->type, "todo_list");
@@ -90,11 +79,11 @@ TEST(BlockKinds, OnlyTextKindsTurnAndEachKeepsItsOwnAttributes)
         std::optional<TextBlockKind> kind;
     };
     const Row rows[] = {
-        {blockOf("heading", "h", Json{{"level", 2}}), TextBlockKind::heading2},
-        {blockOf("heading", "h", Json{{"level", 4}}), std::nullopt},
-        {blockOf("heading", "h"), std::nullopt},
-        {blockOf("quote", "q"), TextBlockKind::quote},
-        {blockOf("code", "x"), std::nullopt},
+        {storedBlock("heading", "h", Json{{"level", 2}}), TextBlockKind::heading2},
+        {storedBlock("heading", "h", Json{{"level", 4}}), std::nullopt},
+        {storedBlock("heading", "h"), std::nullopt},
+        {storedBlock("quote", "q"), TextBlockKind::quote},
+        {storedBlock("code", "x"), std::nullopt},
     };
     for (const Row &row : rows)
         EXPECT_EQ(editor::currentTurnIntoKind(*Node::fromJson(row.block)), row.kind) << row.block.dump();
@@ -110,7 +99,7 @@ TEST(BlockKinds, ChipLabelsByType)
 
 TEST(BlockActions, MovesAtTheEndsDoNothingAndDeleteNeverEmptiesTheNote)
 {
-    EditorState state = edStateOf(Json::array({blockOf("paragraph", "A"), blockOf("paragraph", "B"), blockOf("paragraph", "C")}));
+    EditorState state = edStateOf(Json::array({storedBlock("paragraph", "A"), storedBlock("paragraph", "B"), storedBlock("paragraph", "C")}));
     EXPECT_FALSE(editor::blockActionTransaction(editor::BlockAction::moveUp, state.document(), {0}));
     EXPECT_FALSE(editor::blockActionTransaction(editor::BlockAction::moveDown, state.document(), {2}));
     applyAndUndo(state, *editor::blockActionTransaction(editor::BlockAction::moveDown, state.document(), {0}), [&] {
@@ -122,7 +111,7 @@ TEST(BlockActions, MovesAtTheEndsDoNothingAndDeleteNeverEmptiesTheNote)
         EXPECT_EQ(textAt(state, {2}), "B");
     });
 
-    EditorState lone = edStateOf(Json::array({blockOf("heading", "Only", Json{{"level", 1}})}));
+    EditorState lone = edStateOf(Json::array({storedBlock("heading", "Only", Json{{"level", 1}})}));
     applyAndUndo(lone, *editor::blockActionTransaction(editor::BlockAction::remove, lone.document(), {0}), [&] {
         ASSERT_EQ(lone.document().page().children.size(), 1u);
         EXPECT_EQ(at(lone, {0}).type, "paragraph");
@@ -130,7 +119,7 @@ TEST(BlockActions, MovesAtTheEndsDoNothingAndDeleteNeverEmptiesTheNote)
     });
 
     EditorState nested = edStateOf(
-        Json::array({blockOf("bulleted_list", "parent", Json::object(), Json::array({blockOf("bulleted_list", "child")}))}));
+        Json::array({storedBlock("bulleted_list", "parent", Json::object(), Json::array({storedBlock("bulleted_list", "child")}))}));
     applyAndUndo(nested, *editor::blockActionTransaction(editor::BlockAction::remove, nested.document(), {0, 0}),
                  [&] { EXPECT_TRUE(at(nested, {0}).children.empty()) << "no paragraph added under a list item"; });
 }
@@ -138,8 +127,8 @@ TEST(BlockActions, MovesAtTheEndsDoNothingAndDeleteNeverEmptiesTheNote)
 TEST(BlockActions, DuplicateCopiesNestedItemsWithFreshIds)
 {
     EditorState state = edStateOf(Json::array(
-        {blockOf("bulleted_list", "parent", Json::object(), Json::array({blockOf("bulleted_list", "child")})),
-         blockOf("paragraph", "after")}));
+        {storedBlock("bulleted_list", "parent", Json::object(), Json::array({storedBlock("bulleted_list", "child")})),
+         storedBlock("paragraph", "after")}));
     const std::uint64_t childId = at(state, {0, 0}).id;
     applyAndUndo(state, *editor::blockActionTransaction(editor::BlockAction::duplicate, state.document(), {0}), [&] {
         ASSERT_EQ(state.document().page().children.size(), 3u);
@@ -152,7 +141,7 @@ TEST(BlockActions, DuplicateCopiesNestedItemsWithFreshIds)
 
 TEST(BlockActions, TurnIntoRefusesOtherKinds)
 {
-    EditorState state = edStateOf(Json::array({blockOf("code", "x = 1"), blockOf("paragraph", "p")}));
+    EditorState state = edStateOf(Json::array({storedBlock("code", "x = 1"), storedBlock("paragraph", "p")}));
     EXPECT_FALSE(editor::blockActionTransaction(editor::BlockAction::turnIntoQuote, state.document(), {0}));
     applyAndUndo(state, *editor::blockActionTransaction(editor::BlockAction::turnIntoHeading2, state.document(), {1}),
                  [&] {
@@ -164,7 +153,7 @@ TEST(BlockActions, TurnIntoRefusesOtherKinds)
 
 TEST(ToggleBlockKind, AnImageInTheSelectionKeepsItsTypeAndUrl)
 {
-    EditorState state = edStateOf(Json::array({imageOf("/a/pic.png"), blockOf("paragraph", "Text"), blockOf("paragraph", "More")}));
+    EditorState state = edStateOf(Json::array({imageOf("/a/pic.png"), storedBlock("paragraph", "Text"), storedBlock("paragraph", "More")}));
     state.setSelection(Selection{{{0}, 0}, {{2}, 2}});
     const std::string before = state.document().toStoredText();
     state.apply(*editor::toggleBlockKind(state, TextBlockKind::bulletedList));
@@ -189,7 +178,7 @@ TEST(ClearFormatting, MarksGoFromTheRangeAndOnlyTextKindsBecomeParagraphs)
     Json bold = Json::array({Json{{"insert", "Bold"}, {"attributes", Json{{"bold", true}, {"font_color", "0xff112233"}}}}});
     Json heading{{"type", "heading"}, {"data", Json{{"level", 2}, {"delta", bold}}}};
     Json table{{"type", "table"}, {"data", Json{{"rowsLen", 1}, {"colsLen", 1}}}};
-    EditorState state = edStateOf(Json::array({heading, table, blockOf("quote", "Q")}));
+    EditorState state = edStateOf(Json::array({heading, table, storedBlock("quote", "Q")}));
     const auto apply = [&](editor::document::Transaction t) { state.apply(std::move(t)); };
 
     // A caret: the text keeps its marks, the block becomes a paragraph.
@@ -222,7 +211,7 @@ TEST(ColorValues, StoredAsZeroXAndEightLowerCaseDigits)
 
 TEST(InsertBlockAtCaret, ReplacesAnEmptyBlockElseFollowsIt)
 {
-    EditorState state = edStateOf(Json::array({blockOf("paragraph", "", Json{{"textDirection", "rtl"}}), blockOf("paragraph", "Full")}));
+    EditorState state = edStateOf(Json::array({storedBlock("paragraph", "", Json{{"textDirection", "rtl"}}), storedBlock("paragraph", "Full")}));
     EXPECT_FALSE(editor::insertBlockAtCaret(state, editor::document::codeBlockNode())) << "no caret";
     state.setSelection(Selection::caret({{0}, 0}));
     applyAndUndo(state, *editor::insertBlockAtCaret(state, editor::document::codeBlockNode()), [&] {
@@ -283,11 +272,11 @@ TEST(SlashMenu, TheTriggerOpensOnlyAtACaretInATextBlockThatIsNotCode)
         bool opens;
     };
     const Row rows[] = {
-        {"paragraph caret", blockOf("paragraph", "ab"), Selection::caret({{0}, 1}), true},
-        {"code", blockOf("code", "ab"), Selection::caret({{0}, 1}), false},
-        {"range", blockOf("paragraph", "ab"), Selection{{{0}, 0}, {{0}, 2}}, false},
+        {"paragraph caret", storedBlock("paragraph", "ab"), Selection::caret({{0}, 1}), true},
+        {"code", storedBlock("code", "ab"), Selection::caret({{0}, 1}), false},
+        {"range", storedBlock("paragraph", "ab"), Selection{{{0}, 0}, {{0}, 2}}, false},
         {"divider", Json{{"type", "divider"}}, Selection::caret({{0}, 0}), false},
-        {"no selection", blockOf("paragraph", "ab"), std::nullopt, false},
+        {"no selection", storedBlock("paragraph", "ab"), std::nullopt, false},
     };
     for (const Row &row : rows) {
         EditorState state = edStateOf(Json::array({row.block}));
@@ -314,7 +303,7 @@ TEST(SlashMenu, TheQueryFiltersLabelsAndKeywordsNeverDescriptions)
         {"h2", {"Heading 2"}},
     };
     for (const Row &row : rows) {
-        Slash s{edStateOf(Json::array({blockOf("paragraph", "")})), {}};
+        Slash s{edStateOf(Json::array({storedBlock("paragraph", "")})), {}};
         s.state.setSelection(Selection::caret({{0}, 0}));
         s.menu.open({0}, 0);
         editor::document::Transaction t;
@@ -329,7 +318,7 @@ TEST(SlashMenu, TheQueryFiltersLabelsAndKeywordsNeverDescriptions)
 TEST(SlashMenu, ClosingConditionsAndTheNoMatchSpace)
 {
     using Update = editor::SlashMenuState::Update;
-    Slash s{edStateOf(Json::array({blockOf("paragraph", "")})), {}};
+    Slash s{edStateOf(Json::array({storedBlock("paragraph", "")})), {}};
     s.state.setSelection(Selection::caret({{0}, 0}));
     s.type("/zzz");
     EXPECT_EQ(s.last, Update::redraw) << "no match shows the empty state and stays open";
@@ -338,13 +327,13 @@ TEST(SlashMenu, ClosingConditionsAndTheNoMatchSpace)
     EXPECT_EQ(s.last, Update::close);
     EXPECT_EQ(textAt(s.state, {0}), "/zzz ") << "the typed text stays";
 
-    Slash left{edStateOf(Json::array({blockOf("paragraph", "ab")})), {}};
+    Slash left{edStateOf(Json::array({storedBlock("paragraph", "ab")})), {}};
     left.state.setSelection(Selection::caret({{0}, 2}));
     left.type("/h");
     left.state.setSelection(Selection::caret({{0}, 2}));
     EXPECT_EQ(left.menu.updateQuery(left.state), Update::close) << "the caret at the slash";
 
-    Slash gone{edStateOf(Json::array({blockOf("paragraph", "")})), {}};
+    Slash gone{edStateOf(Json::array({storedBlock("paragraph", "")})), {}};
     gone.state.setSelection(Selection::caret({{0}, 0}));
     gone.type("/h");
     editor::document::Transaction removeSlash;
@@ -356,7 +345,7 @@ TEST(SlashMenu, ClosingConditionsAndTheNoMatchSpace)
 
 TEST(SlashMenu, ArrowsWrapEnterRunsOnceAndEscapeCloses)
 {
-    Slash s{edStateOf(Json::array({blockOf("paragraph", "")})), {}};
+    Slash s{edStateOf(Json::array({storedBlock("paragraph", "")})), {}};
     s.state.setSelection(Selection::caret({{0}, 0}));
     s.type("/list");
     auto answer = s.menu.handleKey(Qt::Key_Up, false);
@@ -372,13 +361,13 @@ TEST(SlashMenu, ArrowsWrapEnterRunsOnceAndEscapeCloses)
     EXPECT_FALSE(s.menu.handleKey(Qt::Key_A, false).handled);
     EXPECT_TRUE(s.menu.handleKey(Qt::Key_Escape, false).close);
 
-    Slash one{edStateOf(Json::array({blockOf("paragraph", "")})), {}};
+    Slash one{edStateOf(Json::array({storedBlock("paragraph", "")})), {}};
     one.state.setSelection(Selection::caret({{0}, 0}));
     one.type("/h2");
     (void)one.menu.handleKey(Qt::Key_Down, false);
     EXPECT_EQ(one.menu.highlighted(), 0) << "one item: the arrows change nothing";
 
-    Slash none{edStateOf(Json::array({blockOf("paragraph", "")})), {}};
+    Slash none{edStateOf(Json::array({storedBlock("paragraph", "")})), {}};
     none.state.setSelection(Selection::caret({{0}, 0}));
     none.type("/zzz");
     answer = none.menu.handleKey(Qt::Key_Return, false);
@@ -395,7 +384,7 @@ TEST(SlashMenu, RunningHeadingTwoReplacesTheLineOrFollowsIt)
     };
     const Row rows[] = {{"", 1, QString()}, {"Intro ", 2, QStringLiteral("Intro ")}};
     for (const Row &row : rows) {
-        Slash s{edStateOf(Json::array({blockOf("paragraph", row.text)})), {}};
+        Slash s{edStateOf(Json::array({storedBlock("paragraph", row.text)})), {}};
         s.state.setSelection(Selection::caret({{0}, qsizetype(qstrlen(row.text))}));
         s.type("/h2");
         auto removal = s.menu.takeRunTransaction(s.state);
@@ -435,19 +424,19 @@ TEST(TocEntries, TopLevelHeadingsOnlyAndFormattingIsNoChange)
     Document plain = Document::fromJson(Json{
         {"document",
          Json{{"type", "page"},
-              {"children", Json::array({blockOf("heading", "One"), blockOf("heading", "Two", Json{{"level", 2}}),
-                                        blockOf("bulleted_list", "item", Json::object(),
-                                              Json::array({blockOf("heading", "Nested")})),
-                                        blockOf("heading", "", Json{{"level", 5}})})}}}});
+              {"children", Json::array({storedBlock("heading", "One"), storedBlock("heading", "Two", Json{{"level", 2}}),
+                                        storedBlock("bulleted_list", "item", Json::object(),
+                                              Json::array({storedBlock("heading", "Nested")})),
+                                        storedBlock("heading", "", Json{{"level", 5}})})}}}});
     const auto entries = editor::collectTocEntries(plain);
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries[0].level, 1) << "no level is level 1";
     EXPECT_EQ(entries[2].text, "");
     EXPECT_EQ(entries[2].topIndex, 3);
     Document bolded = Document::fromJson(Json{
-        {"document", Json{{"type", "page"}, {"children", Json::array({blockOf("heading", "One"), boldHeading})}}}});
+        {"document", Json{{"type", "page"}, {"children", Json::array({storedBlock("heading", "One"), boldHeading})}}}});
     Document twoOnly = Document::fromJson(Json{
-        {"document", Json{{"type", "page"}, {"children", Json::array({blockOf("heading", "One"), blockOf("heading", "Two", Json{{"level", 2}})})}}}});
+        {"document", Json{{"type", "page"}, {"children", Json::array({storedBlock("heading", "One"), storedBlock("heading", "Two", Json{{"level", 2}})})}}}});
     EXPECT_TRUE(editor::sameTocSequence(editor::collectTocEntries(bolded), editor::collectTocEntries(twoOnly)));
     EXPECT_FALSE(editor::sameTocSequence(entries, editor::collectTocEntries(twoOnly)));
     const std::pair<int, int> indents[] = {{0, 0}, {1, 0}, {2, 12}, {3, 16}, {4, 16}};

@@ -16,6 +16,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/features/editor/ui/editor_slash_menu.h"
 #include "app/components/editor_overlays/ui/slash_menu_panel.h"
+#include "tests/app/features/editor/editor_test_blocks.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/time/clock.h"
@@ -36,27 +37,12 @@ using editor::UnifiedEditorController;
 using editor::document::Json;
 using editor::document::Node;
 
-Json frameBlock(const char *type, const char *text, Json data = Json::object())
-{
-    Json delta = Json::array();
-    if (*text)
-        delta.push_back(Json{{"insert", text}});
-    data["delta"] = delta;
-    return Json{{"type", type}, {"data", data}};
-}
-
-QString storedPage(Json children)
-{
-    return QString::fromStdString(
-        toolkit::json::dump(Json{{"document", Json{{"type", "page"}, {"children", children}}}}));
-}
-
 class BlockFrames : public testing::Test {
 protected:
     void open(Json children, bool readOnly = false, QSize size = {900, 800},
               editor::EditorMode mode = editor::EditorMode::full)
     {
-        m_controller = std::make_shared<UnifiedEditorController>(std::nullopt, storedPage(std::move(children)));
+        m_controller = std::make_shared<UnifiedEditorController>(std::nullopt, storedPageOf(std::move(children)));
         BlockEditorView::Options options;
         options.pagePadding = QMarginsF(24, 16, 24, 16);
         options.readOnly = readOnly;
@@ -125,8 +111,8 @@ protected:
 
 TEST_F(BlockFrames, TheCalloutPickerWritesTheChangedKeysOnly)
 {
-    open(Json::array({frameBlock("callout", "Aside", Json{{"icon", "💡"}}),
-                      frameBlock("callout", "Typed", Json{{"icon", "🔥"}, {"calloutType", "tip"}})}));
+    open(Json::array({storedBlock("callout", "Aside", Json{{"icon", "💡"}}),
+                      storedBlock("callout", "Typed", Json{{"icon", "🔥"}, {"calloutType", "tip"}})}));
     const std::string before = m_controller->state().document().toStoredText();
 
     clickPart(0, BlockPart::calloutIcon);
@@ -155,7 +141,7 @@ TEST_F(BlockFrames, TheCalloutPickerWritesTheChangedKeysOnly)
 
 TEST_F(BlockFrames, ANameThatIsNoTypeIsAPlainCalloutAndReadOnlyOffersNoPicker)
 {
-    open(Json::array({frameBlock("callout", "A", Json{{"calloutType", "Tip"}})}), true);
+    open(Json::array({storedBlock("callout", "A", Json{{"calloutType", "Tip"}})}), true);
     EXPECT_FALSE(editor::calloutTypeOf(top(0).data)) << "matched letter for letter";
     EXPECT_TRUE(partRect(0, BlockPart::calloutIcon).isEmpty());
     QTest::mouseClick(m_view->viewport(), Qt::LeftButton, {}, m_view->blockBox({0})->topLeft().toPoint() + QPoint(28, 28));
@@ -165,7 +151,7 @@ TEST_F(BlockFrames, ANameThatIsNoTypeIsAPlainCalloutAndReadOnlyOffersNoPicker)
 
 TEST_F(BlockFrames, TheCodeLabelCommitsOnceOnEnterOrFocusLossAndAnEmptyOneIsNull)
 {
-    open(Json::array({frameBlock("code", "int x;"), frameBlock("paragraph", "after")}));
+    open(Json::array({storedBlock("code", "int x;"), storedBlock("paragraph", "after")}));
     const std::size_t depth = m_controller->state().undoDepth();
     clickPart(0, BlockPart::codeLabel);
     QLineEdit *field = tools().labelEditor().field();
@@ -205,7 +191,7 @@ TEST_F(BlockFrames, AReadOnlyCodeBlockShowsItsHeaderOnlyWithALabelOrLanguage)
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.data.dump());
-        open(Json::array({frameBlock("code", "x", row.data)}), true);
+        open(Json::array({storedBlock("code", "x", row.data)}), true);
         const auto insets = editor::frameTextInsets(top(0), false);
         ASSERT_TRUE(insets);
         EXPECT_EQ(insets->top() > 16, row.header);
@@ -217,7 +203,7 @@ TEST_F(BlockFrames, AReadOnlyCodeBlockShowsItsHeaderOnlyWithALabelOrLanguage)
 TEST_F(BlockFrames, CopyShowsCopiedForTwoSecondsAfterTheLastCopy)
 {
     toolkit::time::FakeTime time;
-    open(Json::array({frameBlock("code", "fn main() {}"), frameBlock("code", "other")}));
+    open(Json::array({storedBlock("code", "fn main() {}"), storedBlock("code", "other")}));
     const auto &buttons = tools().copyButtons();
     ASSERT_EQ(buttons.size(), 2u) << "one hosted button per code block on screen";
     editor_overlays::CodeCopyButton *button = buttons.at(top(0).id);
@@ -238,7 +224,7 @@ TEST_F(BlockFrames, CopyShowsCopiedForTwoSecondsAfterTheLastCopy)
 
 TEST_F(BlockFrames, TheCardLabelAndExampleCommitTheirOwnRules)
 {
-    open(Json::array({frameBlock("item_card", "Description", Json{{"example", "e.g. this"}})}));
+    open(Json::array({storedBlock("item_card", "Description", Json{{"example", "e.g. this"}})}));
     EXPECT_FALSE(top(0).data.contains("label"));
     clickPart(0, BlockPart::cardLabel);
     QLineEdit *field = tools().labelEditor().field();
@@ -278,7 +264,7 @@ TEST_F(BlockFrames, AReadOnlyCardHasNoSlotGapOrExampleRoom)
         {"an unknown code point is no icon", Json{{"icon", 1}}, true, 12, 12},
     };
     for (const Row &row : rows) {
-        const auto insets = editor::frameTextInsets(*Node::fromJson(frameBlock("item_card", "", row.data)), !row.readOnly);
+        const auto insets = editor::frameTextInsets(*Node::fromJson(storedBlock("item_card", "", row.data)), !row.readOnly);
         ASSERT_TRUE(insets) << row.name;
         EXPECT_EQ(insets->left(), row.left) << row.name;
         EXPECT_EQ(insets->bottom(), row.bottom) << row.name;
@@ -287,7 +273,7 @@ TEST_F(BlockFrames, AReadOnlyCardHasNoSlotGapOrExampleRoom)
 
 TEST_F(BlockFrames, EachChoiceInTheCardDialogIsItsOwnTransaction)
 {
-    open(Json::array({frameBlock("item_card", "d", Json{{"label", "Card"}, {"color", 0xFF3E5766u}})}));
+    open(Json::array({storedBlock("item_card", "d", Json{{"label", "Card"}, {"color", 0xFF3E5766u}})}));
     const std::size_t depth = m_controller->state().undoDepth();
     clickPart(0, BlockPart::cardIcon);
     auto *surface = openSurface();
@@ -314,8 +300,8 @@ TEST_F(BlockFrames, EachChoiceInTheCardDialogIsItsOwnTransaction)
 
 TEST_F(BlockFrames, TheContentsRebuildOnlyWhenLevelsOrTextsChange)
 {
-    open(Json::array({Json{{"type", "toc"}}, frameBlock("heading", "Intro", Json{{"level", 1}}),
-                      frameBlock("paragraph", "Body"), frameBlock("heading", "", Json{{"level", 3}})}));
+    open(Json::array({Json{{"type", "toc"}}, storedBlock("heading", "Intro", Json{{"level", 1}}),
+                      storedBlock("paragraph", "Body"), storedBlock("heading", "", Json{{"level", 3}})}));
     ASSERT_EQ(tools().tocEntries().size(), 2u);
     const int rebuilds = tools().tocRebuilds();
     m_controller->setSelection(editor::document::Selection::caret({{2}, 4}));
@@ -335,8 +321,8 @@ TEST_F(BlockFrames, AContentsRowJumpsToAHeadingFarBelow)
 {
     Json blocks = Json::array({Json{{"type", "toc"}}});
     for (int i = 0; i < 200; ++i)
-        blocks.push_back(frameBlock("paragraph", "filler line"));
-    blocks.push_back(frameBlock("heading", "Far", Json{{"level", 2}}));
+        blocks.push_back(storedBlock("paragraph", "filler line"));
+    blocks.push_back(storedBlock("heading", "Far", Json{{"level", 2}}));
     open(blocks);
     ASSERT_EQ(tools().tocEntries().size(), 1u);
     EXPECT_EQ(m_view->verticalScrollBar()->value(), 0);
@@ -352,7 +338,7 @@ TEST_F(BlockFrames, AContentsRowJumpsToAHeadingFarBelow)
 TEST_F(BlockFrames, EmptyContentsShowTheHintOnlyWhileEditable)
 {
     for (const bool readOnly : {false, true}) {
-        open(Json::array({Json{{"type", "toc"}}, frameBlock("paragraph", "no headings")}), readOnly);
+        open(Json::array({Json{{"type", "toc"}}, storedBlock("paragraph", "no headings")}), readOnly);
         EXPECT_EQ(editor::frameBoxHeight(top(0), tools().frameInputs(top(0))).value_or(-1), readOnly ? 0 : 52);
     }
 }
@@ -385,9 +371,9 @@ TEST_F(BlockFrames, TheSlashOpensThePanelOnlyAtACaretInATextBlockOfAFullEditor)
         bool opens;
     };
     const Row rows[] = {
-        {"paragraph, full", frameBlock("paragraph", "ab"), editor::EditorMode::full, false, true},
-        {"code", frameBlock("code", "ab"), editor::EditorMode::full, false, false},
-        {"compact", frameBlock("paragraph", "ab"), editor::EditorMode::compact, false, false},
+        {"paragraph, full", storedBlock("paragraph", "ab"), editor::EditorMode::full, false, true},
+        {"code", storedBlock("code", "ab"), editor::EditorMode::full, false, false},
+        {"compact", storedBlock("paragraph", "ab"), editor::EditorMode::compact, false, false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
@@ -403,7 +389,7 @@ TEST_F(BlockFrames, TheSlashOpensThePanelOnlyAtACaretInATextBlockOfAFullEditor)
 
 TEST_F(BlockFrames, TypingFiltersArrowsWrapAndEnterRunsTheItemOnce)
 {
-    open(Json::array({frameBlock("paragraph", "")}));
+    open(Json::array({storedBlock("paragraph", "")}));
     m_controller->setSelection(editor::document::Selection::caret({{0}, 0}));
     QTest::keyClicks(m_view, "/");
     settle();
@@ -433,7 +419,7 @@ TEST_F(BlockFrames, TypingFiltersArrowsWrapAndEnterRunsTheItemOnce)
 
 TEST_F(BlockFrames, NoMatchShowsTheEmptyStateAndASpaceClosesKeepingTheText)
 {
-    open(Json::array({frameBlock("paragraph", "")}));
+    open(Json::array({storedBlock("paragraph", "")}));
     m_controller->setSelection(editor::document::Selection::caret({{0}, 0}));
     QTest::keyClicks(m_view, "/zzz");
     settle();
@@ -447,7 +433,7 @@ TEST_F(BlockFrames, NoMatchShowsTheEmptyStateAndASpaceClosesKeepingTheText)
 
 TEST_F(BlockFrames, TheCaretLeftOfTheSlashOrEscapeCloses)
 {
-    open(Json::array({frameBlock("paragraph", "ab")}));
+    open(Json::array({storedBlock("paragraph", "ab")}));
     m_controller->setSelection(editor::document::Selection::caret({{0}, 2}));
     QTest::keyClicks(m_view, "/h");
     settle();
@@ -523,7 +509,7 @@ protected:
     {
         Json out = Json::array();
         for (const char *text : texts)
-            out.push_back(frameBlock("paragraph", text));
+            out.push_back(storedBlock("paragraph", text));
         return out;
     }
 };
@@ -555,12 +541,12 @@ TEST_F(BlockDrags, TheActionsMenuOffersTurnIntoOnlyForTextKinds)
         std::optional<QString> selected;
     };
     const Row rows[] = {
-        {"code", frameBlock("code", "x"), 4, std::nullopt},
-        {"callout", frameBlock("callout", "x"), 4, std::nullopt},
+        {"code", storedBlock("code", "x"), 4, std::nullopt},
+        {"callout", storedBlock("callout", "x"), 4, std::nullopt},
         {"image", Json{{"type", "image"}, {"data", Json{{"url", "a.png"}}}}, 4, std::nullopt},
         {"table of contents", Json{{"type", "toc"}}, 4, std::nullopt},
-        {"heading 2", frameBlock("heading", "h", Json{{"level", 2}}), 12, QStringLiteral("turnIntoHeading2")},
-        {"heading 4", frameBlock("heading", "h", Json{{"level", 4}}), 12, std::nullopt},
+        {"heading 2", storedBlock("heading", "h", Json{{"level", 2}}), 12, QStringLiteral("turnIntoHeading2")},
+        {"heading 4", storedBlock("heading", "h", Json{{"level", 4}}), 12, std::nullopt},
     };
     for (const Row &row : rows) {
         const auto node = Node::fromJson(row.block);
@@ -617,9 +603,9 @@ TEST_F(BlockDrags, TheFourthOfFiveDroppedOnTheFirstBecomesFirstInOneUndoStep)
 
 TEST_F(BlockDrags, ANestedItemDroppedOnATopLevelRowMovesToTheTopLevel)
 {
-    Json parent = frameBlock("bulleted_list", "Parent");
-    parent["children"] = Json::array({frameBlock("bulleted_list", "Child")});
-    open(Json::array({parent, frameBlock("paragraph", "After")}));
+    Json parent = storedBlock("bulleted_list", "Parent");
+    parent["children"] = Json::array({storedBlock("bulleted_list", "Child")});
+    open(Json::array({parent, storedBlock("paragraph", "After")}));
     dragdrop::DragLayer *layer = lift(m_view, {0, 0});
     ASSERT_TRUE(layer && layer->isDragging());
     const QPoint after = rowPoint(m_view, {1}, true);
@@ -632,9 +618,9 @@ TEST_F(BlockDrags, ANestedItemDroppedOnATopLevelRowMovesToTheTopLevel)
 
 TEST_F(BlockDrags, DropsThatChangeNothingOrReachIntoTheBlockAreRefused)
 {
-    Json parent = frameBlock("bulleted_list", "Parent");
-    parent["children"] = Json::array({frameBlock("bulleted_list", "Child")});
-    open(Json::array({frameBlock("paragraph", "A"), frameBlock("paragraph", "B"), parent}));
+    Json parent = storedBlock("bulleted_list", "Parent");
+    parent["children"] = Json::array({storedBlock("bulleted_list", "Child")});
+    open(Json::array({storedBlock("paragraph", "A"), storedBlock("paragraph", "B"), parent}));
     const std::string before = m_controller->state().document().toStoredText();
     dragdrop::DragLayer *layer = lift(m_view, {1});
     ASSERT_TRUE(layer && layer->isDragging());
@@ -670,7 +656,7 @@ TEST_F(BlockDrags, AnotherEditorsRowsShowNoLine)
 {
     open(paragraphs({"A", "B", "C"}), false, {900, 400});
     // A second editor in the same window, as the scratch pad over a note page.
-    auto other = std::make_shared<UnifiedEditorController>(std::nullopt, storedPage(paragraphs({"X", "Y"})));
+    auto other = std::make_shared<UnifiedEditorController>(std::nullopt, storedPageOf(paragraphs({"X", "Y"})));
     BlockEditorView::Options options;
     options.container = &m_container;
     auto *second = new BlockEditorView(other, options, m_window.get());

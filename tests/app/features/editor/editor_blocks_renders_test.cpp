@@ -13,6 +13,7 @@
 #include "app/features/editor/ui/block_tools.h"
 #include "app/features/editor/ui/formatting_toolbar.h"
 #include "app/features/editor/ui/note_editor_view.h"
+#include "tests/app/features/editor/editor_test_blocks.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/screen_shots.h"
@@ -31,43 +32,34 @@ using editor::BlockEditorView;
 using editor::UnifiedEditorController;
 using editor::document::Json;
 
-Json shotText(const char *type, const char *text, Json data = Json::object())
-{
-    Json delta = Json::array();
-    if (*text)
-        delta.push_back(Json{{"insert", text}});
-    data["delta"] = delta;
-    return Json{{"type", type}, {"data", data}};
-}
-
 QString sampleBlocks()
 {
     const Json children = Json::array({
-        shotText("heading", "Project notes", Json{{"level", 1}}),
+        storedBlock("heading", "Project notes", Json{{"level", 1}}),
         Json{{"type", "toc"}},
-        shotText("callout", "Plain callouts show their emoji.", Json{{"icon", "🔥"}}),
-        shotText("callout", "Typed callouts carry a header.", Json{{"icon", "💡"}, {"calloutType", "tip"}}),
-        shotText("callout", "Context for the reader.", Json{{"calloutType", "info"}}),
-        shotText("heading", "Code", Json{{"level", 2}}),
-        shotText("code", "fn main() {\n    println!(\"hi\");\n}", Json{{"language", "rust"}, {"label", "main.rs"}}),
-        shotText("code", "SELECT 1;"),
-        shotText("heading", "Cards", Json{{"level", 3}}),
-        shotText("item_card", "Cards hold a description that wraps like any text.",
+        storedBlock("callout", "Plain callouts show their emoji.", Json{{"icon", "🔥"}}),
+        storedBlock("callout", "Typed callouts carry a header.", Json{{"icon", "💡"}, {"calloutType", "tip"}}),
+        storedBlock("callout", "Context for the reader.", Json{{"calloutType", "info"}}),
+        storedBlock("heading", "Code", Json{{"level", 2}}),
+        storedBlock("code", "fn main() {\n    println!(\"hi\");\n}", Json{{"language", "rust"}, {"label", "main.rs"}}),
+        storedBlock("code", "SELECT 1;"),
+        storedBlock("heading", "Cards", Json{{"level", 3}}),
+        storedBlock("item_card", "Cards hold a description that wraps like any text.",
                  Json{{"label", "Focus"}, {"icon", 0xF091}, {"color", 0xFF7A8560u}, {"example", "e.g. one task at a time"}}),
-        shotText("item_card", "No icon, no example.", Json{{"label", "Plain card"}}),
+        storedBlock("item_card", "No icon, no example.", Json{{"label", "Plain card"}}),
         Json{{"type", "image"}, {"data", Json{{"url", "/files/photo.png"}, {"align", "center"}, {"width", 320}}}},
         Json{{"type", "image"}, {"data", Json{{"align", "left"}, {"width", 280}}}},
-        shotText("paragraph", "The end."),
+        storedBlock("paragraph", "The end."),
     });
-    return QString::fromStdString(toolkit::json::dump(Json{{"document", Json{{"type", "page"}, {"children", children}}}}));
+    return storedPageOf(children);
 }
 
 QString paragraphsPage(std::initializer_list<const char *> texts)
 {
     Json children = Json::array();
     for (const char *text : texts)
-        children.push_back(shotText("paragraph", text));
-    return QString::fromStdString(toolkit::json::dump(Json{{"document", Json{{"type", "page"}, {"children", children}}}}));
+        children.push_back(storedBlock("paragraph", text));
+    return storedPageOf(children);
 }
 
 // The pointer comes over a row: its handle shows.
