@@ -10,6 +10,7 @@
 #include "plugins/hotkeys/hotkeys_plugin.h"
 #include "plugins/launch_links/launch_links_plugin.h"
 #include "plugins/multi_window/multi_window_plugin.h"
+#include "plugins/notifications/notifications_plugin.h"
 #include "plugins/secure_storage/secure_storage_plugin.h"
 #include "plugins/timezone/timezone_plugin.h"
 #include "plugins/tray/tray_plugin.h"
@@ -68,6 +69,8 @@ void registerPlugins(Engine *engine)
         {tray::kRegistrarName, tray::registerWithRegistrar},
         {url_launcher::kRegistrarName, url_launcher::registerWithRegistrar},
         {window::kRegistrarName, window::registerWithRegistrar},
+        // The desktop's notification server; the schedule itself is the application's.
+        {notifications::kRegistrarName, notifications::registerWithRegistrar},
     });
 }
 

@@ -13,10 +13,12 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/offline_queue_service.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/auth/state/auth_environment.h"
 #include "app/features/auth/state/session_wiring.h"
 #include "toolkit/async/detached.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/window_setup/window_setup_module.h"
 #include "app/features/secondary_windows/state/secondary_windows.h"
@@ -206,17 +208,34 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     auth::SessionServices session;
     session.prefs = &prefs;
     // Reminders ring through the window's notification service, which outlives its units.
-    session.sync.createReminders = [notifications = runtime->notifications.get()](core::sync::ContainerAccess access) {
-        return std::make_unique<reminders::ReminderScheduler>(
-            std::move(access), [notifications](const QString &title, const QString &body) {
-                if (notifications)
-                    toolkit::async::runDetached(notifications->show(title, body),
-                                                QStringLiteral("[Reminders] notification"));
-            });
+    session.sync.createReminders = [notifications = runtime->notifications.get(),
+                                    prefs = &prefs](core::sync::ContainerAccess access) {
+        return std::make_unique<reminders::ReminderScheduler>(std::move(access), notifications, prefs);
     };
+    if (runtime->notifications) {
+        desktop::NotificationService *service = runtime->notifications.get();
+        container.notifier(tasks::taskReminderServiceProvider)
+            .use(std::shared_ptr<tasks::TaskReminderService>(service, [](tasks::TaskReminderService *) {}));
+        container.notifier(desktop::notificationPermissionsProvider).use(desktop::permissionsOf(*service));
+        container.notifier(reminders::notificationServiceProvider).use(service);
+        // A reminder the server pushes is shown here unless this run already has it.
+        session.sync.pendingReminderKeys = [service] { return service->scheduledTaskKeys(); };
+        session.sync.remindersSuppressed = [] { return reminders::PushMessagingService::pushActive(); };
+        session.sync.showNotification = [service](QString title, std::optional<QString> body, QString entityId,
+                                                  QString key) {
+            toolkit::async::runDetached(service->show(std::move(title), body.value_or(QString()), std::move(key),
+                                                      std::move(entityId)),
+                                        QStringLiteral("[Reminders] pushed reminder"));
+        };
+    }
     session.offlineQueue = runtime->offlineQueue;
     session.connectivity = runtime->connectivity;
     runtime->session = auth::wireSession(container, std::move(session));
+    if (desktop::NotificationService *service = runtime->notifications.get()) {
+        auth::AuthEnvironment environment = *container.read(auth::authEnvironmentProvider);
+        environment.hooks.onSignOut.push_back([service] { return service->cancelForSignOut(); });
+        container.notifier(auth::authEnvironmentProvider).set(std::move(environment));
+    }
     // Sign-out and quit close the secondary windows through it.
     container.notifier(secondary_windows::windowSetProvider)
         .use(std::make_shared<platform::MultiWindow>(engine->messenger()));

@@ -11,6 +11,8 @@
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/panels_module.h"
 #include "app/features/quick_add/quick_add_module.h"
+#include "app/features/reminders/reminders_module.h"
+#include "app/features/search/search_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
@@ -93,6 +95,8 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
 
     // The capture bar opens behind the composer seam.
     quick_add::publishCaptureBar(container);
+    // Today's note searches its "@" through the published mention search.
+    search::publishMentionSearch(container);
 
     // The effect units are watched only to keep them alive while the root lives.
     const auto ignoreError = [](const std::exception_ptr &error) {
@@ -355,6 +359,10 @@ void AppRoot::startLinks()
                                   "connected in this build"));
     };
     desktop::startLaunchLinks(*m_links, std::move(handlers));
+    m_notifications = reminders::startNotificationHandling(m_container, [this, guard](const QString &route) {
+        if (guard && m_router)
+            m_router->replace(route);
+    });
 }
 
 } // namespace shell

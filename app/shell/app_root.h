@@ -31,6 +31,9 @@ class DeepLinkService;
 class QuickCaptureService;
 class TrayService;
 }
+namespace reminders {
+class NotificationHandling;
+}
 namespace platform {
 class WindowManager;
 }
@@ -115,6 +118,7 @@ private:
     std::vector<toolkit::async::StreamSubscription> m_streams;
     toolkit::async::StreamSubscription m_completedSyncs;
     std::vector<toolkit::state::Subscription> m_listeners;
+    std::shared_ptr<reminders::NotificationHandling> m_notifications;
     toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch;
 };

@@ -36,7 +36,7 @@ TEST(HostWindowTest, StaysHiddenUntilTheFirstFrame)
     ASSERT_TRUE(window.create(QStringLiteral("varnoset"), QPoint(10, 10), QSize(1280, 720)));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("varnoset"));
     EXPECT_EQ(window.size(), QSize(1280, 720));
-    EXPECT_EQ(window.engine()->requestedRegistrars().size(), 18);
+    EXPECT_EQ(window.engine()->requestedRegistrars().size(), 19);
     processEvents();
     EXPECT_FALSE(window.isVisible());
 

@@ -34,7 +34,7 @@ EncodableValue callOn(Engine &engine, const char *channel, const char *method,
     return runTask(caller.invokeMethod(QString::fromLatin1(method), std::move(arguments)));
 }
 
-TEST(PluginRegistrationTest, MainWindowGetsEighteenPluginsInOrder)
+TEST(PluginRegistrationTest, MainWindowGetsNineteenPluginsInOrder)
 {
     Engine engine;
     registerPlugins(&engine);
@@ -44,7 +44,8 @@ TEST(PluginRegistrationTest, MainWindowGetsEighteenPluginsInOrder)
                            "FileSelectorPlugin", "FirebaseCorePlugin", "SecureStoragePlugin",
                            "TimezonePlugin", "HotkeysPlugin", "EngineContextPlugin",
                            "DisplayInfoPlugin", "CrashReportPlugin", "ClipboardPlugin",
-                           "TrayPlugin", "UrlLauncherPlugin", "WindowManagerPlugin"}));
+                           "TrayPlugin", "UrlLauncherPlugin", "WindowManagerPlugin",
+                           "NotificationsPlugin"}));
 }
 
 TEST(PluginRegistrationTest, SubWindowGetsNinePluginsInOrder)

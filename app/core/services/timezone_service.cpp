@@ -101,8 +101,15 @@ QCoro::Task<> TimezoneService::init()
             loadDatabase();
         } catch (...) {
         }
-        m_zoneName = held;
-        m_localZone = QTimeZone(held.toUtf8());
+        // The platform's own zone is closer to the truth than a built-in default.
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        if (system.isValid() && !system.id().isEmpty()) {
+            m_zoneName = QString::fromUtf8(system.id());
+            m_localZone = system;
+        } else {
+            m_zoneName = held;
+            m_localZone = QTimeZone(held.toUtf8());
+        }
         m_initialized = true;
     }
 }

@@ -1,6 +1,9 @@
 #include "app/features/reminders/reminders_module.h"
 
 #include "app/core/sync/sync_service.h"
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/reminders/state/notification_handler.h"
+#include "toolkit/state/state.h"
 
 namespace reminders {
 
@@ -19,6 +22,36 @@ void registerModule()
         {QStringLiteral("habits"), QStringLiteral("habit_checkins")},
         [](core::sync::SyncService &service) { return service.rescheduleAllReminders(false); },
         QStringLiteral("reminders.habits"));
+}
+
+} // namespace reminders
+
+namespace reminders {
+
+class NotificationHandling final {
+public:
+    NotificationHandling(toolkit::state::Container &container, desktop::NotificationService &service,
+                         NotificationHandler::Navigate navigate)
+        : handler(container, service, std::move(navigate))
+    {
+    }
+    NotificationHandler handler;
+    toolkit::state::Subscription signIn;
+};
+
+std::shared_ptr<NotificationHandling> startNotificationHandling(toolkit::state::Container &container,
+                                                                std::function<void(const QString &route)> replaceRoute)
+{
+    desktop::NotificationService *service = container.read(notificationServiceProvider);
+    if (!service)
+        return nullptr;
+    auto handling = std::make_shared<NotificationHandling>(container, *service, std::move(replaceRoute));
+    handling->handler.attach();
+    handling->handler.checkColdStart();
+    PushMessagingService *push = &container.notifier(pushMessagingProvider);
+    handling->signIn = container.listen(
+        core::sync::signedInProvider, [push](const bool *, const bool &signedIn) { push->setEnabled(signedIn); }, true);
+    return handling;
 }
 
 } // namespace reminders

@@ -3,7 +3,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "plugins/audio/audio_plugin.h"
 #include "plugins/hotkeys/hotkeys_plugin.h"
-#include "plugins/tray/tray_plugin.h"
+#include "plugins/tray/tray_channel.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/engine/method_call_exception.h"
 #include "toolkit/engine/missing_plugin_exception.h"
@@ -21,7 +21,6 @@ using toolkit::engine::MethodResult;
 
 namespace {
 
-constexpr char kNotificationsChannel[] = "varnoset/notifications";
 // What a plug-in answers where this desktop has no such service.
 constexpr char kNotAvailableCode[] = "not_available";
 
@@ -42,50 +41,6 @@ EncodableValue presetValue(const QString &identifier, const HotkeyPreset &preset
 }
 
 } // namespace
-
-QCoro::Task<> NotificationService::show(QString title, QString body)
-{
-    if (!m_hasPlugin) {
-        appLog(QStringLiteral("NotificationService: no notifications here, dropped: ") + title);
-        co_return;
-    }
-    try {
-        EncodableValue notification = EncodableMap{{EncodableValue("title"), EncodableValue(title)},
-                                                   {EncodableValue("body"), EncodableValue(body)}};
-        QString method = QStringLiteral("show");
-        co_await m_channel.invokeMethod(std::move(method), std::move(notification));
-    } catch (...) {
-        appLog(QStringLiteral("NotificationService: show failed: ")
-               + toolkit::async::describeException(std::current_exception()));
-    }
-}
-
-NotificationService::NotificationService(toolkit::engine::BinaryMessenger *messenger)
-    : m_channel(messenger, QString::fromLatin1(kNotificationsChannel))
-{
-}
-
-QCoro::Task<> NotificationService::start()
-{
-    if (m_initialized)
-        co_return;
-    try {
-        EncodableValue settings = EncodableMap{
-            {EncodableValue("appName"), EncodableValue("Varnoset")},
-            {EncodableValue("appId"), EncodableValue("Varnoset.Varnoset.App")},
-            {EncodableValue("actions"),
-             EncodableValue(EncodableList{EncodableValue("COMPLETE_TASK"),
-                                          EncodableValue("SNOOZE_15_MIN"),
-                                          EncodableValue("SNOOZE_1_HOUR")})}};
-        QString method = QStringLiteral("initialize");
-        co_await m_channel.invokeMethod(std::move(method), std::move(settings));
-        m_hasPlugin = true;
-    } catch (...) {
-        appLog(QStringLiteral("NotificationService: initialization failed: ")
-               + toolkit::async::describeException(std::current_exception()));
-    }
-    m_initialized = true;
-}
 
 HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
     : m_channel(messenger, QString::fromLatin1(plugins::hotkeys::kChannel)),
@@ -125,6 +80,17 @@ QCoro::Task<> HotkeyService::initialize()
     }
 }
 
+QCoro::Task<> HotkeyService::dispose()
+{
+    m_handlers.clear();
+    try {
+        QString method = QStringLiteral("unregisterAll");
+        co_await m_channel.invokeMethod(std::move(method));
+    } catch (...) {
+        appLog(QStringLiteral("[HotkeyService] dispose failed: ") + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
 QCoro::Task<bool> HotkeyService::registerHotkey(QString identifier, HotkeyPreset preset,
                                                 Handler handler)
 {
@@ -151,8 +117,31 @@ QCoro::Task<bool> HotkeyService::registerHotkey(QString identifier, HotkeyPreset
     co_return true;
 }
 
+QString trayIconAsset(TrayIconState state)
+{
+    switch (state) {
+    case TrayIconState::synced:
+        break;
+    case TrayIconState::syncing:
+        return QStringLiteral("assets/images/logo_syncing.ico");
+    case TrayIconState::offline:
+        return QStringLiteral("assets/images/logo_offline.ico");
+    case TrayIconState::error:
+        return QStringLiteral("assets/images/logo_error.ico");
+    }
+    return QStringLiteral("assets/images/logo.ico");
+}
+
+TrayIconState traySyncState(bool offline, int queued)
+{
+    if (offline)
+        return TrayIconState::offline;
+    return queued < 1 ? TrayIconState::synced : TrayIconState::syncing;
+}
+
 TrayService::TrayService(toolkit::engine::BinaryMessenger *messenger)
-    : m_channel(messenger, QString::fromLatin1(plugins::tray::kChannel))
+    : m_channel(messenger, QString::fromLatin1(plugins::tray::kChannel)),
+      m_events(messenger, QString::fromLatin1(plugins::tray::kEventChannel))
 {
 }
 
@@ -167,20 +156,117 @@ QCoro::Task<bool> TrayService::isAvailable()
     }
 }
 
-QCoro::Task<> TrayService::setActions(Actions actions)
+QCoro::Task<> TrayService::initialize(Actions actions)
 {
-    m_actions = std::move(actions);
-    EncodableValue menu = EncodableList{EncodableValue("quickAdd"), EncodableValue("scratchPad"),
-                                        EncodableValue("show"), EncodableValue("quit")};
-    EncodableValue arguments = EncodableMap{{EncodableValue("menu"), std::move(menu)}};
-    QString method = QStringLiteral("setIcon");
-    co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
-    m_iconShown = true;
+    if (m_initialized)
+        co_return;
+    try {
+        // Without a tray on this desktop there is no icon to count on: closing the window quits.
+        QCoro::Task<bool> asking = isAvailable();
+        if (!co_await std::move(asking))
+            throw std::runtime_error("this desktop shows no tray icons");
+        m_actions = std::move(actions);
+        m_events.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
+            const EncodableMap &arguments = call.arguments.toMap();
+            const auto field = [&arguments](const char *key) {
+                const auto it = arguments.find(EncodableValue(key));
+                return it == arguments.end() ? EncodableValue() : it->second;
+            };
+            if (call.method == QLatin1String("onTrayIconMouseDown")) {
+                if (field("button").toString() == QLatin1String("left")) {
+                    if (m_actions.showApplication)
+                        m_actions.showApplication();
+                } else {
+                    // Without bringing the application to the front.
+                    m_channel.invokeMethod(QStringLiteral("popUpContextMenu"), EncodableValue(),
+                                           [](const toolkit::engine::MethodResponse &) {});
+                }
+            } else if (call.method == QLatin1String("onTrayMenuItemClick")) {
+                const qint64 id = field("id").toInt();
+                for (const MenuEntry &entry : m_menu)
+                    if (entry.id == id && !entry.separator)
+                        onMenuItemClick(entry.key);
+            }
+            result.success();
+        });
+        co_await setIcon(m_state);
+        try {
+            QString method = QStringLiteral("setToolTip");
+            co_await m_channel.invokeMethod(std::move(method),
+                                            EncodableMap{{EncodableValue("tooltip"), EncodableValue("Varnoset")}});
+        } catch (...) {
+            appLog(QStringLiteral("[TrayService] setToolTip (init) failed: ")
+                   + toolkit::async::describeException(std::current_exception()));
+        }
+        try {
+            co_await buildMenu();
+        } catch (...) {
+            appLog(QStringLiteral("[TrayService] setContextMenu failed: ")
+                   + toolkit::async::describeException(std::current_exception()));
+        }
+        m_initialized = true;
+    } catch (...) {
+        m_events.setMethodCallHandler(nullptr);
+        appLog(QStringLiteral("[TrayService] initialize failed: ") + errorAndStack(std::current_exception()));
+    }
+}
+
+QCoro::Task<> TrayService::buildMenu()
+{
+    // Separators take fresh ids each time, as every item does.
+    const auto item = [this](const char *key, const char *label) {
+        return MenuEntry{m_nextId++, QString::fromLatin1(key), QString::fromLatin1(label), false};
+    };
+    const auto separator = [this] { return MenuEntry{m_nextId++, QString(), QString(), true}; };
+    m_menu = {item("quick_add_task", "Quick Add Task"), item("scratch_pad", "Scratch Pad"), separator(),
+              item("show_app", "Show Varnoset"), separator(), item("quit", "Quit")};
+    EncodableList items;
+    for (const MenuEntry &entry : m_menu)
+        items.push_back(EncodableMap{{EncodableValue("id"), EncodableValue(entry.id)},
+                                     {EncodableValue("key"), EncodableValue(entry.key)},
+                                     {EncodableValue("label"), EncodableValue(entry.label)},
+                                     {EncodableValue("separator"), EncodableValue(entry.separator)}});
+    QString method = QStringLiteral("setContextMenu");
+    co_await m_channel.invokeMethod(std::move(method), EncodableMap{{EncodableValue("items"), EncodableValue(std::move(items))}});
+}
+
+QCoro::Task<> TrayService::setIcon(TrayIconState state)
+{
+    const QString first = trayIconAsset(state);
+    const QString second = QStringLiteral("data/") + first;
+    QString firstError;
+    try {
+        QString method = QStringLiteral("setIcon");
+        co_await m_channel.invokeMethod(std::move(method), EncodableMap{{EncodableValue("path"), EncodableValue(first)}});
+        co_return;
+    } catch (...) {
+        firstError = toolkit::async::describeException(std::current_exception());
+    }
+    try {
+        QString method = QStringLiteral("setIcon");
+        co_await m_channel.invokeMethod(std::move(method), EncodableMap{{EncodableValue("path"), EncodableValue(second)}});
+    } catch (...) {
+        appLog(QStringLiteral("[TrayService] setIcon failed at both ") + first + QStringLiteral(" and ") + second
+               + QStringLiteral(": primary=") + firstError + QStringLiteral(" fallback=")
+               + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+QCoro::Task<> TrayService::setIconForSyncState(TrayIconState state)
+{
+    if (!m_initialized) {
+        m_state = state;
+        co_return;
+    }
+    if (state == m_state)
+        co_return;
+    m_state = state;
+    co_await setIcon(state);
 }
 
 QCoro::Task<> TrayService::setTooltip(QString text)
 {
-    if (!m_iconShown)
+    if (!m_initialized)
         co_return;
     try {
         EncodableValue arguments = EncodableMap{{EncodableValue("tooltip"), EncodableValue(text)}};
@@ -192,13 +278,34 @@ QCoro::Task<> TrayService::setTooltip(QString text)
     }
 }
 
-QCoro::Task<> TrayService::removeIcon()
+QCoro::Task<> TrayService::dispose()
 {
-    if (!m_iconShown)
+    m_events.setMethodCallHandler(nullptr);
+    const bool was = m_initialized;
+    m_initialized = false;
+    if (!was)
         co_return;
-    m_iconShown = false;
-    QString method = QStringLiteral("destroy");
-    co_await m_channel.invokeMethod(std::move(method));
+    try {
+        QString method = QStringLiteral("destroy");
+        co_await m_channel.invokeMethod(std::move(method));
+    } catch (...) {
+        appLog(QStringLiteral("[TrayService] dispose failed: ") + toolkit::async::describeException(std::current_exception()));
+    }
+}
+
+void TrayService::onMenuItemClick(const QString &key)
+{
+    const std::function<void()> *action = nullptr;
+    if (key == QLatin1String("quick_add_task"))
+        action = &m_actions.quickAdd;
+    else if (key == QLatin1String("scratch_pad"))
+        action = &m_actions.scratchPad;
+    else if (key == QLatin1String("show_app"))
+        action = &m_actions.showApplication;
+    else if (key == QLatin1String("quit"))
+        action = &m_actions.quit;
+    if (action && *action)
+        (*action)();
 }
 
 QuickCaptureService::QuickCaptureService(HotkeyService &hotkeys, TrayService &tray)
@@ -234,7 +341,7 @@ QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool tray
                                           std::move(onCreateTask));
         if (trayEnabled) {
             TrayService::Actions actions = trayActions();
-            co_await m_tray.setActions(std::move(actions));
+            co_await m_tray.initialize(std::move(actions));
         }
         m_initialized = true;
     } catch (...) {
@@ -245,19 +352,24 @@ QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool tray
 
 QCoro::Task<> QuickCaptureService::applyTray(bool enabled)
 {
+    if (enabled) {
+        TrayService::Actions actions = trayActions();
+        co_await m_tray.initialize(std::move(actions));
+    } else {
+        co_await m_tray.dispose();
+    }
+}
+
+QCoro::Task<> QuickCaptureService::dispose()
+{
     try {
-        if (enabled) {
-            TrayService::Actions actions = trayActions();
-            co_await m_tray.setActions(std::move(actions));
-        } else {
-            co_await m_tray.removeIcon();
-        }
+        co_await m_hotkeys.dispose();
+        co_await m_tray.dispose();
     } catch (...) {
-        appLog(QStringLiteral("[TrayService] ") + (enabled ? QStringLiteral("initialize")
-                                                           : QStringLiteral("dispose"))
-               + QStringLiteral(" failed: ")
+        appLog(QStringLiteral("[QuickCaptureService] dispose failed: ")
                + toolkit::async::describeException(std::current_exception()));
     }
+    m_initialized = false;
 }
 
 void QuickCaptureService::showMainWindow()

@@ -1,14 +1,16 @@
 #pragma once
-// The desktop services the main window's start-up brings up: notifications, sounds, global
+// The desktop services the main window's start-up brings up: notifications (notification_service.h), sounds, global
 // hotkeys, the tray and quick capture. Each speaks to its plug-in over the window's messenger;
 // where this desktop offers no such service the plug-in answers not available, and the
 // service logs that and carries on: none of them ever fails the start-up.
 
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/desktop/state/notification_service.h"
 #include "toolkit/engine/binary_messenger.h"
 #include "toolkit/engine/method_channel.h"
 
 #include <QCoroTask>
+#include <QList>
 #include <QString>
 
 #include <functional>
@@ -16,22 +18,6 @@
 #include <memory>
 
 namespace desktop {
-
-class NotificationService final {
-public:
-    explicit NotificationService(toolkit::engine::BinaryMessenger *messenger);
-    // Once; a failure leaves it initialised without a plug-in.
-    QCoro::Task<> start();
-    [[nodiscard]] bool isInitialized() const { return m_initialized; }
-    [[nodiscard]] bool hasPlugin() const { return m_hasPlugin; }
-    // One notification now; without the plug-in it is logged and dropped.
-    QCoro::Task<> show(QString title, QString body);
-
-private:
-    toolkit::engine::MethodChannel m_channel;
-    bool m_initialized = false;
-    bool m_hasPlugin = false;
-};
 
 // The short feedback sounds (a bubble for a ticked-off task, the goal and streak fanfares), played
 // through the audio plug-in's one player while completion sounds are switched on. The sounds are
@@ -99,6 +85,8 @@ public:
     // The handler runs on each press of the identifier's hotkey. False when this desktop has
     // no global hotkeys (logged once); throws when the plug-in refuses the preset.
     QCoro::Task<bool> registerHotkey(QString identifier, HotkeyPreset preset, Handler handler);
+    // Every global hotkey released and every handler forgotten; failures are logged.
+    QCoro::Task<> dispose();
     // As a press of the identifier's hotkey; false when none is registered.
     bool press(const QString &identifier) const;
 
@@ -110,8 +98,15 @@ private:
     bool m_unavailableLogged = false;
 };
 
-// The tray icon exists only once the tray plug-in made it; closing to the tray and starting
-// hidden count only then.
+enum class TrayIconState { synced, syncing, offline, error };
+
+// "assets/images/logo" + "", "_syncing", "_offline" or "_error" + ".ico".
+[[nodiscard]] QString trayIconAsset(TrayIconState state);
+// Offline, else synced with nothing queued, else syncing (error is never chosen from these).
+[[nodiscard]] TrayIconState traySyncState(bool offline, int queued);
+
+// The icon in the notification area with its menu. It exists only once initialised; until then
+// the sync state is remembered and shown at the next initialisation.
 class TrayService final {
 public:
     struct Actions {
@@ -120,20 +115,40 @@ public:
         std::function<void()> showApplication;
         std::function<void()> quit;
     };
+    struct MenuEntry {
+        int id = 0;
+        QString key;
+        QString label;
+        bool separator = false;
+    };
 
     explicit TrayService(toolkit::engine::BinaryMessenger *messenger);
     // Whether this desktop can show a tray icon at all; never throws.
     QCoro::Task<bool> isAvailable();
-    // Makes the icon and its menu; throws when the plug-in cannot.
-    QCoro::Task<> setActions(Actions actions);
+    // Once: the icon of the current state, the tooltip "Varnoset" and the menu; failures are
+    // logged and leave it uninitialised.
+    QCoro::Task<> initialize(Actions actions);
+    QCoro::Task<> setIconForSyncState(TrayIconState state);
     QCoro::Task<> setTooltip(QString text);
-    QCoro::Task<> removeIcon();
-    [[nodiscard]] bool iconShown() const { return m_iconShown; }
+    // Removes the icon; it ends uninitialised whatever the plug-in says.
+    QCoro::Task<> dispose();
+    void onMenuItemClick(const QString &key);
+    [[nodiscard]] bool isInitialized() const { return m_initialized; }
+    [[nodiscard]] bool iconShown() const { return m_initialized; }
+    [[nodiscard]] TrayIconState iconState() const { return m_state; }
+    [[nodiscard]] const QList<MenuEntry> &menu() const { return m_menu; }
 
 private:
+    QCoro::Task<> setIcon(TrayIconState state);
+    QCoro::Task<> buildMenu();
+
     toolkit::engine::MethodChannel m_channel;
+    toolkit::engine::MethodChannel m_events;
     Actions m_actions;
-    bool m_iconShown = false;
+    QList<MenuEntry> m_menu;
+    TrayIconState m_state = TrayIconState::synced;
+    int m_nextId = 1;
+    bool m_initialized = false;
 };
 
 // Ties the tray menu and the global hotkeys to the actions the main window's root gives it.
@@ -159,6 +174,8 @@ public:
 
     // The tray switch: on makes the icon with its menu, off removes it. Failures are logged.
     QCoro::Task<> applyTray(bool enabled);
+    // Hotkeys released and the tray icon removed; it ends uninitialised.
+    QCoro::Task<> dispose();
 
     void showMainWindow();
     // Tray "Quick Add Task": the window, then the tray's quick-add action.

@@ -547,6 +547,7 @@ BlockEditorView::~BlockEditorView()
     if (m_controller) {
         m_controller->setOnContentReplaced({});
         m_controller->setOnApplied({});
+        m_controller->setOnSelectionChanged({});
     }
 }
 
@@ -2133,6 +2134,11 @@ void BlockEditorView::applyEdit(Transaction transaction)
     m_controller->apply(std::move(transaction));
     m_applying = false;
     changed();
+}
+
+void BlockEditorView::stopAttributeCarryOver()
+{
+    m_pending = Json::object();
 }
 
 bool BlockEditorView::insertText(const QString &text)

@@ -146,6 +146,10 @@ public:
     [[nodiscard]] int accessibleOffsetAt(QPoint viewportPoint) const;
     bool cutSelection();
     bool pastePlainText(const QString &text);
+    // An edit made from outside the view (the mention popup's choice), with the view's upkeep.
+    void applyTransaction(document::Transaction transaction) { applyEdit(std::move(transaction)); }
+    // What is typed next at the caret takes none of the previous character's attributes.
+    void stopAttributeCarryOver();
 
     // The own blocks' tools: their frames' parts, hosted fields and buttons, the contents entries.
     [[nodiscard]] BlockTools &blockTools() const { return *m_tools; }

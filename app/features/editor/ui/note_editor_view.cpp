@@ -4,6 +4,7 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/formatting_toolbar.h"
+#include "app/features/editor/ui/mention_trigger.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -69,6 +70,9 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     m_inputs.header = nullptr;
     m_inputs.footer = nullptr;
 
+    if (m_inputs.mentions && !m_inputs.readOnly && m_inputs.mentionSearch)
+        m_mentionTrigger =
+            new MentionTrigger(m_editor, MentionTrigger::Settings{m_inputs.mentionSearch, m_inputs.onMentionsChanged});
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
     connect(m_editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {

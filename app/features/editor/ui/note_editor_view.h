@@ -6,6 +6,7 @@
 
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/editor_setup.h"
+#include "app/features/editor/ui/mention_search_call.h"
 
 #include <QMarginsF>
 #include <QPointer>
@@ -26,6 +27,7 @@ class Container;
 namespace editor {
 
 class BlockEditorView;
+class MentionTrigger;
 class UnifiedEditorController;
 
 class NoteEditorView final : public QWidget {
@@ -40,6 +42,9 @@ public:
         std::optional<int> height;
         bool floatingToolbarAllowed = false;
         bool mentions = false;
+        // What "@" searches with (the search feature's mention service); with none, or read-only,
+        // "@" is plain text.
+        MentionSearchCall mentionSearch;
         QString entityKind; // "note" or "task": where dropped images would be attached
         QString entityId;
         std::function<void()> onChanged;
@@ -56,6 +61,8 @@ public:
     ~NoteEditorView() override;
 
     [[nodiscard]] BlockEditorView *editor() const { return m_editor; }
+    // The "@" trigger, none while mentions are off.
+    [[nodiscard]] MentionTrigger *mentionTrigger() const { return m_mentionTrigger; }
     [[nodiscard]] QWidget *header() const { return m_header; }
     [[nodiscard]] QWidget *footer() const { return m_footer; }
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
@@ -97,6 +104,7 @@ private:
     QPointer<QWidget> m_footer;
     QPointer<QWidget> m_toolbar;
     std::unique_ptr<editor_overlays::ToolbarPlacement> m_placement;
+    MentionTrigger *m_mentionTrigger = nullptr; // the editor's child
     int m_keepFocus = 0;
     bool m_refocus = false;   // the editor had the focus when the counter was first raised
     bool m_placing = false;   // placeSlots is moving the slots

@@ -151,6 +151,42 @@ QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit loc
     co_return answered;
 }
 
+template<typename R>
+QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::function<void()> apply,
+                                                           std::function<QCoro::Task<R>()> call)
+{
+    const auto guard = lifetime();
+    ts::Container *container = &ref().container();
+    HabitsNotifier *habits = &ref().notifier(habitsProvider);
+    tasks::OptimisticEdit<R> edit;
+    edit.apply = std::move(apply);
+    edit.call = std::move(call);
+    edit.commit = [this, habits, id](R reply) -> QCoro::Task<> {
+        habits->replaceHabit(habitIn(reply));
+        invalidateChecks(id, true);
+        co_return;
+    };
+    edit.keepUnread = [] {};
+    edit.undo = [container, id] {
+        if (container->exists(habitHistoryProvider(id)))
+            container->invalidate(habitHistoryProvider(id));
+    };
+    std::optional<R> answered;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<R>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+        answered = co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return std::nullopt;
+    rescheduleReminders();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answered;
+}
+
 QCoro::Task<std::optional<Habit>> HabitMutations::checkIn(QString id, std::optional<LocalDate> day,
                                                           std::optional<double> amount,
                                                           std::optional<Habit> shown)
@@ -191,31 +227,17 @@ QCoro::Task<std::optional<Habit>> HabitMutations::checkInOnDay(QString id, Local
     const std::optional<Habit> before = habitOf(id, shown);
     if (!before)
         co_return std::nullopt;
-    ts::Container &container = ref().container();
-    applyHistoryDelta(container, *before, day, amount.value_or(1));
+    ts::Container *container = &ref().container();
+    const Habit was = *before;
     auto repo = ref().read(habitRepositoryProvider);
-    std::optional<models::CheckinResponse> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<models::CheckinResponse> sending =
-            repo->checkIn(id, models::CheckinRequest{amount, std::nullopt}, day);
-        answered = co_await std::move(sending);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<models::CheckinResponse>> writing = writePastDay<models::CheckinResponse>(
+        id, [container, was, day, amount] { applyHistoryDelta(*container, was, day, amount.value_or(1)); },
+        [repo, id, amount, day] { return repo->checkIn(id, models::CheckinRequest{amount, std::nullopt}, day); });
+    const std::optional<models::CheckinResponse> answered = co_await std::move(writing);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure) {
-        const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(failure);
-        if (api::isOfflineQueuedError(failure) || (record && record->isUnreadable()))
-            co_return before;
-        if (container.exists(habitHistoryProvider(id)))
-            container.invalidate(habitHistoryProvider(id));
-        std::rethrow_exception(failure);
-    }
-    ref().notifier(habitsProvider).replaceHabit(answered->habit);
-    invalidateChecks(id, true);
+    if (!answered)
+        co_return before;
     publishAward(answered->gamification);
     publishStreakMilestone(*before, answered->habit);
     co_return answered->habit;
@@ -302,31 +324,20 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, LocalDate
     const std::optional<Habit> before = habitOf(id, shown);
     if (!before)
         co_return std::nullopt;
-    ts::Container &container = ref().container();
-    if (container.exists(habitHistoryProvider(id)))
-        container.notifier(habitHistoryProvider(id)).setDay(day, false, 0);
+    ts::Container *container = &ref().container();
     auto repo = ref().read(habitRepositoryProvider);
-    std::optional<Habit> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Habit> clearing = repo->undoCheckIn(id, day);
-        answered = co_await std::move(clearing);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<Habit>> writing = writePastDay<Habit>(
+        id,
+        [container, id, day] {
+            if (container->exists(habitHistoryProvider(id)))
+                container->notifier(habitHistoryProvider(id)).setDay(day, false, 0);
+        },
+        [repo, id, day] { return repo->undoCheckIn(id, day); });
+    const std::optional<Habit> answered = co_await std::move(writing);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure) {
-        const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(failure);
-        if (api::isOfflineQueuedError(failure) || (record && record->isUnreadable()))
-            co_return before;
-        if (container.exists(habitHistoryProvider(id)))
-            container.invalidate(habitHistoryProvider(id));
-        std::rethrow_exception(failure);
-    }
-    ref().notifier(habitsProvider).replaceHabit(*answered);
-    invalidateChecks(id, true);
+    if (!answered)
+        co_return before;
     co_return answered;
 }
 

@@ -83,6 +83,12 @@ private:
     template<typename R>
     QCoro::Task<std::optional<R>> writeHabit(Habit before, Habit local, std::function<QCoro::Task<R>()> call,
                                              bool reschedule);
+    // A past day's write: `apply` changes its history in place, a refusal reloads the history,
+    // the reply's habit replaces the listed one. Queued offline or with an unreadable reply the
+    // change stands and there is no reply; any other failure is thrown.
+    template<typename R>
+    QCoro::Task<std::optional<R>> writePastDay(QString id, std::function<void()> apply,
+                                               std::function<QCoro::Task<R>()> call);
     [[nodiscard]] std::optional<Habit> habitOf(const QString &id, const std::optional<Habit> &shown) const;
     [[nodiscard]] LocalDate today() const;
     void rollback(const Habit &before);

@@ -3,6 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/schedule/ui/time_dial.h"
 #include "app/core/api/api_error.h"
+#include "app/features/desktop/state/notification_service.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_units.h"
 #include "toolkit/async/detached.h"
@@ -42,6 +43,14 @@ QCoro::Task<> addHabitReminder(toolkit::state::Container &container, QWidget *co
         co_await std::move(adding);
     } catch (...) {
         failure = std::current_exception();
+    }
+    if (alive && !failure) {
+        // The answer is not used here: the check lets the notification strip learn of it.
+        if (const auto permissions = container.read(desktop::notificationPermissionsProvider))
+            toolkit::async::runDetached([](std::shared_ptr<desktop::NotificationPermissions> p) -> QCoro::Task<> {
+                (void)co_await p->recheck();
+            }(permissions),
+                                        QStringLiteral("[Habits] notification permission"));
     }
     if (!alive || !failure || api::isOfflineQueuedError(failure) || (context && !anchor))
         co_return;

@@ -1,5 +1,6 @@
 #include "app/features/note_detail/ui/note_detail_panel.h"
 
+#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
@@ -175,6 +176,7 @@ void NoteDetailPanel::build(const Note &note)
     inputs.placeholder = QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };

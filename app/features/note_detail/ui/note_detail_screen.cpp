@@ -1,5 +1,6 @@
 #include "app/features/note_detail/ui/note_detail_screen.h"
 
+#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_view.h"
@@ -329,6 +330,7 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.placeholder = note.isDailyNote ? QStringLiteral("Start today's note…") : QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };

@@ -1,34 +1,116 @@
 #pragma once
-// The reminder scheduler the sync service runs its passes through. Only the habit pass is built
-// here: every other pass has nothing to schedule yet.
+// The reminder scheduler the sync service runs its passes through. Each pass cancels its own
+// kind of notification and schedules anew from the state the application keeps current; the
+// task and habit passes run one after the other, and every pass stops quietly once sign-out or
+// a newer scheduler made it stale.
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
-#include "app/features/reminders/state/habit_reminder_scheduler.h"
+#include "app/features/desktop/state/notification_service.h"
+#include "app/models/calendar.h"
+#include "app/features/tasks/state/task_reminders.h"
+#include "toolkit/async/lifetime.h"
 
+#include <QSet>
+#include <QTimeZone>
+
+#include <deque>
+#include <functional>
 #include <memory>
+#include <optional>
+
+namespace toolkit::prefs {
+class PreferenceStore;
+}
 
 namespace reminders {
 
+using toolkit::time::Timestamp;
+
+inline constexpr int kTaskReminderCap = 60;
+inline constexpr int kHabitReminderCap = 60;
+inline constexpr int kDeferredHabitCap = 20;
+inline constexpr int kEventReminderCap = 20;
+inline constexpr std::int64_t kEventPassSeconds = 300;
+inline constexpr std::int64_t kOverdueSeconds = 600;
+inline constexpr char kAlertedOverdueKey[] = "notif_alerted_overdue_keys";
+
+// Overdue alerts and event reminders: on or off, and minutes before an event.
+extern const toolkit::state::NotifierUnit<tasks::BoolSetting> overdueTaskAlertsProvider;
+class OffSetting final : public toolkit::state::Notifier<bool> {
+public:
+    void set(bool value) { setState(value); }
+
+protected:
+    bool build() override { return false; }
+};
+extern const toolkit::state::NotifierUnit<OffSetting> eventReminderNotificationsProvider;
+class MinutesSetting final : public toolkit::state::Notifier<qint64> {
+public:
+    void set(qint64 value) { setState(value); }
+
+protected:
+    qint64 build() override { return 10; }
+};
+extern const toolkit::state::NotifierUnit<MinutesSetting> eventReminderOffsetProvider;
+
+struct EventReminderTime {
+    QString eventId;
+    QString summary;
+    QString location;
+    Timestamp time;
+};
+// Timed events not declined by the user, reminded `offset` minutes before they start, after
+// now, the 20 earliest.
+[[nodiscard]] QList<EventReminderTime> eventReminderTimes(const QList<models::GoogleCalendarEvent> &events,
+                                                          qint64 offset, const Timestamp &now);
+
 class ReminderScheduler final : public core::sync::ReminderPasses {
 public:
-    ReminderScheduler(core::sync::ContainerAccess access, HabitReminderScheduler::Notify notify,
-                      HabitReminderScheduler::ZoneSource zone = {});
+    using ZoneSource = std::function<QTimeZone()>;
+    // The coming week's calendar events; none until a calendar is connected.
+    using EventSource = std::function<QCoro::Task<QList<models::GoogleCalendarEvent>>(toolkit::state::Container &)>;
 
-    QCoro::Task<> rescheduleTaskReminders() override { co_return; }
-    // The habit pass: the habits of the habit list (loaded first when nothing holds it yet).
+    ReminderScheduler(core::sync::ContainerAccess access, desktop::NotificationService *service,
+                      toolkit::prefs::PreferenceStore *prefs, ZoneSource zone = {}, EventSource events = {});
+
+    QCoro::Task<> rescheduleTaskReminders() override;
     QCoro::Task<> rescheduleAll(bool force) override;
-    QCoro::Task<> runOverdueAlerts() override { co_return; }
-    QCoro::Task<> rescheduleEventReminders(bool) override { co_return; }
-    void resetEventRunTime() override {}
-    void resetOverdueAlerts() override {}
-    void dispose() override { m_habits.cancelAll(); }
+    QCoro::Task<> runOverdueAlerts() override;
+    QCoro::Task<> rescheduleEventReminders(bool force) override;
+    void resetEventRunTime() override { m_lastEventPass.reset(); }
+    void resetOverdueAlerts() override;
+    void dispose() override { ++m_generation; }
 
-    [[nodiscard]] const HabitReminderScheduler &habits() const { return m_habits; }
+    // One job after the one before it, whatever became of that; the job's failure is logged and
+    // passed on.
+    QCoro::Task<> runSerially(std::function<QCoro::Task<>()> job);
 
 private:
+    struct PassContext {
+        int generation = 0;
+        QString owner;
+    };
+    [[nodiscard]] std::optional<PassContext> passContext() const;
+    [[nodiscard]] bool current(const PassContext &context) const;
+    [[nodiscard]] QTimeZone zone() const;
+    QCoro::Task<> taskPass();
+    QCoro::Task<> habitPass(bool force);
+    void loadAlertedKeys();
+    void persistAlertedKeys();
+
     core::sync::ContainerAccess m_access;
-    HabitReminderScheduler m_habits;
+    desktop::NotificationService *m_service;
+    toolkit::prefs::PreferenceStore *m_prefs;
+    ZoneSource m_zone;
+    EventSource m_events;
+    int m_generation = 0;
+    bool m_chainBusy = false;
+    std::deque<std::function<void()>> m_chainWaiting;
+    std::optional<std::int64_t> m_lastEventPass;
+    bool m_eventRemindersPending = false;
+    QSet<QString> m_alertedKeys;
+    bool m_alertedKeysLoaded = false;
     toolkit::async::Lifetime m_lifetime;
 };
 

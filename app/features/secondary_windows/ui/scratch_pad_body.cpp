@@ -1,5 +1,6 @@
 #include "app/features/secondary_windows/ui/scratch_pad_body.h"
 
+#include "app/features/search/state/search_repository.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -373,6 +374,7 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
     inputs.placeholder = QStringLiteral("Jot something down…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.pagePadding = QMarginsF(20, 0, 20, 0);
     inputs.onChanged = [this] {
         if (m_autosaver)

@@ -139,7 +139,7 @@ TEST_F(TimezoneServiceTest, DefaultDetectionNamesTheSystemZone)
     EXPECT_EQ(service().zoneName(), QStringLiteral("Australia/Adelaide"));
 }
 
-TEST_F(TimezoneServiceTest, FailedDetectionAtBootKeepsTheHeldZone)
+TEST_F(TimezoneServiceTest, FailedDetectionAtBootFallsBackToTheSystemZone)
 {
     struct Case {
         const char *name;
@@ -147,6 +147,7 @@ TEST_F(TimezoneServiceTest, FailedDetectionAtBootKeepsTheHeldZone)
     };
     const Case cases[] = {{"no answer", std::nullopt},
                           {"unknown zone", QStringLiteral("Mars/Olympus_Mons")}};
+    const ZoneGuard system("Asia/Tokyo");
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         service().resetForTesting();
@@ -154,10 +155,10 @@ TEST_F(TimezoneServiceTest, FailedDetectionAtBootKeepsTheHeldZone)
         service().setDetector([&] { return c.answer; });
         testing_support::runTask(service().init());
         EXPECT_TRUE(service().isInitialized());
-        EXPECT_EQ(service().zoneName(), QStringLiteral("America/New_York"));
+        EXPECT_EQ(service().zoneName(), QStringLiteral("Asia/Tokyo")) << "not the built-in default";
         EXPECT_TRUE(log.contains(QStringLiteral("TimezoneService: native detection failed: ")));
         EXPECT_EQ(fieldsOf(service().toLocal(Timestamp::utc(2026, 3, 8, 7, 30))),
-                  (Fields{2026, 3, 8, 3, 30}));
+                  (Fields{2026, 3, 8, 16, 30}));
     }
 }
 

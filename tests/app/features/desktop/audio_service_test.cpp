@@ -150,12 +150,13 @@ TEST_F(AudioServiceTest, APlaybackFailureIsLoggedAndSwallowed)
     EXPECT_TRUE(log.contains(QStringLiteral("[AudioService] Audio playback failed: playback_failed")));
 }
 
-TEST(AudioServiceBundle, TheBubbleShipsWithTheProgram)
+TEST(AudioServiceBundle, TheThreeSoundsShipWithTheProgram)
 {
     toolkit::engine::BinaryMessenger messenger;
     AudioService audio(&messenger);
-    EXPECT_TRUE(audio.hasAsset(QString::fromLatin1(AudioService::kBubble)));
-    EXPECT_FALSE(audio.hasAsset(QString::fromLatin1(AudioService::kStreakMilestone)));
+    for (const char *sound : {AudioService::kBubble, AudioService::kGoalComplete, AudioService::kStreakMilestone})
+        EXPECT_TRUE(audio.hasAsset(QString::fromLatin1(sound))) << sound;
+    EXPECT_FALSE(audio.hasAsset(QStringLiteral("sounds/none.wav")));
 }
 
 TEST(AudioServiceBundle, TheCurrentServiceIsForgottenWithIt)

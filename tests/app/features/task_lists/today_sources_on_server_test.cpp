@@ -2,6 +2,7 @@
 // no calendar and keeps no habits or memories: every gate stays closed, the event units give no
 // events rather than an error, and Today shows its tasks alone.
 #include "app/features/habits/state/habit_units.h"
+#include "app/models/habit.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "app/features/task_views/state/today_sources.h"
@@ -97,6 +98,39 @@ TEST_F(TodaySourcesOnServer, TodayShowsItsTasksAndNoEmptyPartsBesideThem)
     EXPECT_FALSE(slotKeys.contains(task_lists::kEventsSlot));
     EXPECT_FALSE(slotKeys.contains(task_lists::kLookingBackSlot));
     EXPECT_FALSE(slotKeys.contains(task_lists::kHabitsSlot));
+}
+
+// Opening Today reloads a habit list older than thirty seconds, after the task list, and only
+// while habit tracking is on: a habit made on another device shows up, or never does.
+TEST_F(TodaySourcesOnServer, OpeningTodayReloadsAStaleHabitListOnlyWhileTrackingIsOn)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    for (const bool tracking : {true, false}) {
+        SCOPED_TRACE(tracking ? "tracking on" : "tracking off");
+        window().notifier(habits::habitTrackingProvider).set(tracking);
+        hold(habits::habitsProvider);
+        ASSERT_TRUE(waitUntil([&] { return window().read(habits::habitsProvider).isData(); }));
+        const qsizetype before = window().notifier(habits::habitsProvider).current().size();
+        (void)activeTasks();
+        models::CreateHabitRequest made;
+        made.id = tasks_test::newId();
+        made.title = QStringLiteral("Made elsewhere");
+        made.habitKind = QStringLiteral("boolean");
+        made.periodTarget = 1;
+        (void)send("POST", QStringLiteral("/habits"), models::toJson(made));
+        const models::Task task = makeServerTask(tracking ? QStringLiteral("Elsewhere on") : QStringLiteral("Elsewhere off"));
+        m_time.advance(std::chrono::seconds(31));
+
+        task_lists::TaskViewScreen screen(window(), task_lists::TaskViewKind::today);
+        screen.resize(1000, 700);
+        screen.show();
+        ASSERT_TRUE(waitUntil([&] { return activeTask(task.id).has_value(); })) << "the task list first";
+        const auto grown = [&] { return window().notifier(habits::habitsProvider).current().size() > before; };
+        if (tracking)
+            EXPECT_TRUE(waitUntil(grown));
+        else
+            EXPECT_FALSE(waitUntil(grown, std::chrono::milliseconds(600)));
+    }
 }
 
 } // namespace today_sources_on_server_test

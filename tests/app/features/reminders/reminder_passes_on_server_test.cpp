@@ -1,0 +1,207 @@
+// The reminder passes over the lists a real server gave, on a fake clock, into the notification
+// service's own schedule; the desktop's side of the channel answers for the plug-in.
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/desktop/state/notification_service.h"
+#include "app/features/habits/state/habit_units.h"
+#include "app/features/reminders/state/notification_handler.h"
+#include "app/features/reminders/state/reminder_passes.h"
+#include "plugins/notifications/notifications_channel.h"
+#include "tests/app/features/tasks/task_test_support.h"
+#include "tests/toolkit/time/zone_guard.h"
+#include "toolkit/engine/method_call.h"
+#include "toolkit/engine/method_result.h"
+
+#include <gtest/gtest.h>
+
+namespace reminder_passes_test {
+
+using desktop::notificationIdOf;
+using tasks_test::Json;
+using tasks_test::runTask;
+using tasks_test::waitUntil;
+using toolkit::engine::EncodableMap;
+using toolkit::engine::EncodableValue;
+
+class ReminderPassesOnServer : public tasks_test::TasksOnServer {
+protected:
+    void SetUp() override
+    {
+        TasksOnServer::SetUp();
+        if (HasFatalFailure())
+            return;
+        setSignedIn(true);
+        m_desktop.setMethodCallHandler([this](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
+            if (call.method == QLatin1String("show"))
+                m_shown.push_back(call.arguments.toMap());
+            result.success(EncodableMap{{EncodableValue("available"), EncodableValue(true)}});
+        });
+        m_service = std::make_unique<desktop::NotificationService>(&m_messenger, m_dir.path());
+        runTask(m_service->start());
+        m_scheduler = makeScheduler();
+    }
+    void TearDown() override
+    {
+        m_scheduler.reset();
+        m_service.reset();
+        TasksOnServer::TearDown();
+    }
+    std::unique_ptr<reminders::ReminderScheduler> makeScheduler()
+    {
+        return std::make_unique<reminders::ReminderScheduler>([this] { return &window(); }, m_service.get(),
+                                                              m_prefs.get(), [] { return QTimeZone::utc(); });
+    }
+    void setSignedIn(bool signedIn)
+    {
+        core::sync::SyncWiring wiring;
+        wiring.watchSignedIn = [signedIn](const toolkit::state::Ref &) { return signedIn; };
+        window().notifier(core::sync::syncWiringProvider).set(std::move(wiring));
+    }
+    QString dueIn(int minutes) const { return m_time.now().addSeconds(minutes * 60).toIso8601(); }
+    std::vector<desktop::ScheduledNotification> pending() const
+    {
+        std::vector<desktop::ScheduledNotification> all(m_service->schedule()->pending().begin(),
+                                                        m_service->schedule()->pending().end());
+        std::sort(all.begin(), all.end(), [](const auto &a, const auto &b) { return a.fireAt.isBefore(b.fireAt); });
+        return all;
+    }
+    QString shownTitle(std::size_t i) const { return m_shown.at(i).at(EncodableValue("title")).toString(); }
+
+    const ZoneGuard m_zone{"UTC"};
+    toolkit::engine::BinaryMessenger m_messenger;
+    toolkit::engine::MethodChannel m_desktop{&m_messenger, QString::fromLatin1(plugins::notifications::kChannel)};
+    std::vector<EncodableMap> m_shown;
+    std::unique_ptr<desktop::NotificationService> m_service;
+    std::unique_ptr<reminders::ReminderScheduler> m_scheduler;
+};
+
+TEST_F(ReminderPassesOnServer, TheTaskPassSchedulesEachFutureOffsetWithItsText)
+{
+    const models::Task soon = makeServerTask(QStringLiteral("Soon"), Json{{"due_date", tasks_test::text(dueIn(5))},
+                                                                          {"has_due_time", true},
+                                                                          {"reminder_offsets", Json::array({15, 0})}});
+    const models::Task plain = makeServerTask(QStringLiteral("Plain"), Json{{"due_date", tasks_test::text(dueIn(120))},
+                                                                            {"has_due_time", true}});
+    (void)makeServerTask(QStringLiteral("Dateless"));
+    (void)activeTasks();
+    runTask(m_scheduler->rescheduleTaskReminders());
+    const auto entries = pending();
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[0].id, notificationIdOf(soon.id + QStringLiteral("_0")));
+    EXPECT_EQ(entries[0].title, QStringLiteral("Soon"));
+    EXPECT_EQ(entries[0].body, QStringLiteral("Due now")) << "15 minutes before lies in the past";
+    EXPECT_EQ(entries[1].id, notificationIdOf(plain.id + QStringLiteral("_0"))) << "the default offsets [0]";
+
+    // Switched off, the pass takes every task reminder away.
+    window().notifier(tasks::taskReminderNotificationsProvider).set(false);
+    runTask(m_scheduler->rescheduleTaskReminders());
+    EXPECT_TRUE(pending().empty());
+}
+
+TEST_F(ReminderPassesOnServer, OnlyTheSixtyEarliestTaskRemindersAreKept)
+{
+    for (int i = 0; i < 61; ++i)
+        (void)makeServerTask(QStringLiteral("T%1").arg(i), Json{{"due_date", tasks_test::text(dueIn(10 + i))},
+                                                                {"has_due_time", true}});
+    (void)activeTasks();
+    runTask(m_scheduler->rescheduleTaskReminders());
+    const auto entries = pending();
+    ASSERT_EQ(entries.size(), 60u);
+    EXPECT_EQ(entries.back().title, QStringLiteral("T59"));
+}
+
+TEST_F(ReminderPassesOnServer, AnOverdueTaskIsAlertedOnceAcrossRestarts)
+{
+    const models::Task late = makeServerTask(QStringLiteral("Late"), Json{{"due_date", tasks_test::text(dueIn(-9))},
+                                                                          {"has_due_time", true}});
+    (void)activeTasks();
+    runTask(m_scheduler->runOverdueAlerts());
+    EXPECT_TRUE(m_shown.empty()) << "nine minutes is not yet overdue";
+    m_time.advance(std::chrono::seconds(61));
+    runTask(m_scheduler->runOverdueAlerts());
+    ASSERT_EQ(m_shown.size(), 1u);
+    EXPECT_EQ(shownTitle(0), QStringLiteral("Task overdue: Late"));
+    EXPECT_EQ(m_shown[0].at(EncodableValue("id")).toInt(), notificationIdOf(QStringLiteral("overdue_alert")));
+    EXPECT_EQ(m_shown[0].at(EncodableValue("payload")).toString(), late.id);
+    runTask(m_scheduler->runOverdueAlerts());
+    m_scheduler = makeScheduler();
+    runTask(m_scheduler->runOverdueAlerts());
+    EXPECT_EQ(m_shown.size(), 1u) << "the alerted keys are kept in the preferences";
+
+    // Two more together: one alert with the count and no payload.
+    (void)makeServerTask(QStringLiteral("A"), Json{{"due_date", tasks_test::text(dueIn(-30))}, {"has_due_time", true}});
+    (void)makeServerTask(QStringLiteral("B"), Json{{"due_date", tasks_test::text(dueIn(-20))}, {"has_due_time", true}});
+    runTask(active().refreshSilently());
+    runTask(m_scheduler->runOverdueAlerts());
+    ASSERT_EQ(m_shown.size(), 2u);
+    EXPECT_EQ(shownTitle(1), QStringLiteral("2 tasks are overdue"));
+    EXPECT_EQ(m_shown[1].at(EncodableValue("payload")).toString(), QString());
+
+    // Off: nothing is shown.
+    window().notifier(reminders::overdueTaskAlertsProvider).set(false);
+    (void)makeServerTask(QStringLiteral("C"), Json{{"due_date", tasks_test::text(dueIn(-40))}, {"has_due_time", true}});
+    runTask(active().refreshSilently());
+    runTask(m_scheduler->runOverdueAlerts());
+    EXPECT_EQ(m_shown.size(), 2u);
+}
+
+TEST_F(ReminderPassesOnServer, TheHabitPassFollowsTrackingAndSignIn)
+{
+    Json habit{{"id", tasks_test::text(tasks_test::newId())}, {"title", "Read"}, {"habit_kind", "boolean"}, {"period_target", 1}};
+    const Json made = send("POST", QStringLiteral("/habits"), habit);
+    const QString habitId = QString::fromStdString(made["id"].get<std::string>());
+    (void)send("POST", QStringLiteral("/habits/") + habitId + QStringLiteral("/reminders"), Json{{"remind_at", "18:00"}});
+    window().notifier(habits::habitTrackingProvider).set(true);
+    runTask(m_scheduler->rescheduleAll(true));
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].payload, QStringLiteral("habit:") + habitId);
+    EXPECT_EQ(pending()[0].body, QStringLiteral("Time to check in"));
+
+    setSignedIn(false);
+    runTask(m_scheduler->rescheduleAll(false));
+    EXPECT_TRUE(pending().empty()) << "signed out, the habit reminders go";
+}
+
+TEST(NotificationRoutes, EachPayloadOpensItsScreen)
+{
+    struct Case {
+        const char *payload;
+        const char *route;
+    };
+    const Case cases[] = {{"t1", "/tasks/t1"},           {"habit:h1", "/habits/h1"}, {"event:e1_10", "/calendar"},
+                          {"note:n1", "/tasks/n1"},      {":odd", "/tasks/:odd"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(reminders::notificationRoute(QString::fromLatin1(c.payload)), QString::fromLatin1(c.route)) << c.payload;
+}
+
+TEST_F(ReminderPassesOnServer, ButtonsCompleteOrSnoozeAndTapsOpenTheirItem)
+{
+    QStringList routes;
+    reminders::NotificationHandler handler(window(), *m_service, [&](const QString &route) { routes << route; });
+    handler.attach();
+    const models::Task snoozed = makeServerTask(QStringLiteral("Stretch"), Json{{"description", "Five minutes"}});
+    const models::Task done = makeServerTask(QStringLiteral("Water plants"));
+    (void)activeTasks();
+
+    runTask(handler.handleAction({QStringLiteral("SNOOZE_15_MIN|") + snoozed.id, QString()}));
+    ASSERT_EQ(pending().size(), 1u);
+    EXPECT_EQ(pending()[0].kind, desktop::ScheduledKind::snooze);
+    EXPECT_EQ(pending()[0].body, QStringLiteral("Five minutes"));
+    EXPECT_EQ(pending()[0].fireAt.millisecondsSinceEpoch(), m_time.now().addSeconds(15 * 60).millisecondsSinceEpoch());
+    runTask(m_scheduler->rescheduleTaskReminders());
+    EXPECT_EQ(pending().size(), 1u) << "the next task pass leaves the snooze";
+
+    runTask(handler.handleAction({QStringLiteral("SNOOZE_2_HOURS|") + done.id, QString()}));
+    runTask(handler.handleAction({QStringLiteral("SNOOZE_1_HOUR|missing|id"), QString()}));
+    EXPECT_EQ(pending().size(), 1u) << "an unknown action and a task that is gone schedule nothing";
+
+    runTask(handler.handleAction({QStringLiteral("COMPLETE_TASK|") + done.id, QString()}));
+    ASSERT_TRUE(waitUntil([&] { return !send("GET", "/tasks/" + done.id)["completed_at"].is_null(); }));
+
+    m_service->setHandlers({}, {});
+    handler.attach();
+    handler.openTarget({QString(), QStringLiteral("habit:h9")});
+    handler.openTarget({QString(), QString()});
+    EXPECT_EQ(routes, QStringList{QStringLiteral("/habits/h9")}) << "an alert for several tasks opens nothing";
+}
+
+} // namespace reminder_passes_test
