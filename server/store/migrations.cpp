@@ -470,6 +470,25 @@ CREATE TABLE habit_reminders (
     UNIQUE (user_id, habit_id, remind_at)
 );
 )sql"},
+    // Files on notes and tasks (or on nothing: a picture pasted into the scratch pad). The bytes
+    // live in the data folder's "attachments" folder under the id.
+    Migration{18, R"sql(
+CREATE TABLE attachments (
+    user_id TEXT NOT NULL,
+    id TEXT NOT NULL,
+    entity_type TEXT,
+    entity_id TEXT,
+    filename TEXT NOT NULL,
+    original_filename TEXT NOT NULL,
+    mime_type TEXT NOT NULL,
+    size_bytes INTEGER NOT NULL,
+    width INTEGER,
+    height INTEGER,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX attachments_entity ON attachments(user_id, entity_type, entity_id, created_at);
+)sql"},
 };
 
 } // namespace

@@ -4,11 +4,9 @@
 #include "app/core/api/api_client_units.h"
 #include "toolkit/async/detached.h"
 
-#include <QBuffer>
 #include <QCoroFuture>
 #include <QFuture>
 #include <QHash>
-#include <QImageReader>
 #include <QPromise>
 #include <QtConcurrent/QtConcurrentRun>
 
@@ -21,25 +19,6 @@ namespace {
 QString keyOf(const QString &url, int longestSide)
 {
     return longestSide > 0 ? url + QLatin1Char('#') + QString::number(longestSide) : url;
-}
-
-std::optional<QImage> decodeNow(const QByteArray &bytes, int longestSide)
-{
-    if (bytes.isEmpty())
-        return std::nullopt;
-    QByteArray data = bytes;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(kImageAllocationLimitMb);
-    reader.setAutoTransform(true);
-    const QSize size = reader.size();
-    if (longestSide > 0 && size.isValid() && std::max(size.width(), size.height()) > longestSide)
-        reader.setScaledSize(size.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
-    QImage image = reader.read();
-    if (image.isNull())
-        return std::nullopt;
-    return image;
 }
 
 } // namespace
@@ -190,7 +169,7 @@ qsizetype ImageCache::capacity() const
 QCoro::Task<std::optional<QImage>> decodeImageInWorker(QByteArray bytes, int longestSide)
 {
     QFuture<std::optional<QImage>> decoding = QtConcurrent::run(
-        [bytes = std::move(bytes), longestSide] { return decodeNow(bytes, longestSide); });
+        [bytes = std::move(bytes), longestSide] { return decodeImage(bytes, longestSide); });
     co_return co_await decoding;
 }
 

@@ -63,8 +63,7 @@ private:
     std::shared_ptr<State> m_state;
 };
 
-// Decoded under the allocation limit, turned upright by its EXIF orientation and, with a
-// longestSide above 0, scaled down to it while decoding; runs in a worker thread.
+// decodeImage in a worker thread.
 [[nodiscard]] QCoro::Task<std::optional<QImage>> decodeImageInWorker(QByteArray bytes,
                                                                      int longestSide = 0);
 

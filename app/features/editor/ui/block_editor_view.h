@@ -124,6 +124,11 @@ public:
     // The base padding around the blocks; hosts reserve room above and below for their rows.
     void setPagePadding(const QMarginsF &padding);
     [[nodiscard]] bool isDragOver() const { return m_dragOver; }
+    // The host that knows where pictures go takes the drops (see editor_images.h).
+    void setOnFilesDropped(std::function<void(const QList<QUrl> &)> handler)
+    {
+        m_options.onFilesDropped = std::move(handler);
+    }
     // The blocks were changed from outside the view.
     void reload();
     // A completed task's body cannot change.

@@ -12,6 +12,9 @@
 #include "app/features/editor/ui/image_blocks.h"
 #include "app/features/editor/ui/note_editor_view.h"
 
+#include "toolkit/async/detached.h"
+#include "toolkit/log/log.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
@@ -385,6 +388,24 @@ void BlockTools::startLabelEditor(std::uint64_t blockId, BlockPart part)
         rect = rect->adjusted(8, 4, -8, -4);
     m_label.start(m_view.viewport(), *rect, text, style, std::move(commit));
     m_view.viewport()->update();
+}
+
+void BlockTools::pickImage()
+{
+    if (!m_pickImage)
+        return;
+    auto hold = std::make_shared<KeepEditorFocus>(noteViewOf(&m_view));
+    toolkit::async::runDetached(
+        [](std::function<QCoro::Task<bool>()> pick, std::shared_ptr<KeepEditorFocus> held) -> QCoro::Task<> {
+            try {
+                QCoro::Task<bool> picking = pick();
+                (void)co_await std::move(picking);
+            } catch (const std::exception &e) {
+                appLog(QStringLiteral("EditorSlashMenu: image pick/upload failed: ") + QString::fromUtf8(e.what()));
+            }
+            held.reset();
+        }(m_pickImage, std::move(hold)),
+        QStringLiteral("pick image"));
 }
 
 void BlockTools::scrollToHeading(std::uint64_t headingId)

@@ -12,6 +12,7 @@
 
 #include "toolkit/time/clock.h"
 
+#include <QCoroTask>
 #include <QObject>
 #include <QPointer>
 
@@ -63,6 +64,10 @@ public:
     // The code block's plain text to the clipboard, "Copied" for 2 s after the last copy.
     void copyCode(std::uint64_t blockId);
     void startLabelEditor(std::uint64_t blockId, BlockPart part);
+    // The host's picture picker (pick, upload and insert at the caret); none: "Image" does nothing.
+    void setImagePicker(std::function<QCoro::Task<bool>()> pick) { m_pickImage = std::move(pick); }
+    // Runs it with the keep-focus counter raised; a failure is logged, nothing else is shown.
+    void pickImage();
     // Brings a heading into view: animated when laid out on screen, else a jump.
     void scrollToHeading(std::uint64_t headingId);
 
@@ -96,6 +101,7 @@ private:
     std::optional<std::pair<std::uint64_t, BlockPart>> m_editing;
     std::map<std::uint64_t, QPointer<editor_overlays::CodeCopyButton>> m_copyButtons;
     std::pair<std::uint64_t, int> m_hoveredRow{0, -1};
+    std::function<QCoro::Task<bool>()> m_pickImage;
 };
 
 } // namespace editor

@@ -5,6 +5,7 @@
 #include "app/features/editor/state/block_edits.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_tools.h"
 #include "toolkit/log/log.h"
 
 #include <QApplication>
@@ -149,8 +150,7 @@ void EditorSlashMenu::runItem(const editor_overlays::SlashMenuItem &item)
         return;
     m_view.applyToolEdit(std::move(*removal));
     if (item.id == QLatin1String("image")) {
-        if (m_pickImage)
-            m_pickImage();
+        m_view.blockTools().pickImage();
         return;
     }
     if (auto insert = insertBlockAtCaret(m_view.controller()->state(), slashItemBlock(item.id)))

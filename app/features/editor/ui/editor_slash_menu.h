@@ -36,8 +36,6 @@ public:
     // After every document or selection change.
     void updateQuery();
     void runItem(const editor_overlays::SlashMenuItem &item);
-    // "Image": the host's picker (none: the item inserts nothing).
-    void setImagePicker(std::function<void()> pick) { m_pickImage = std::move(pick); }
 
     [[nodiscard]] const SlashMenuState &state() const { return m_state; }
     [[nodiscard]] editor_overlays::SlashMenuPanel *panel() const;
@@ -55,7 +53,6 @@ private:
     SlashMenuState m_state;
     QPointer<editor_overlays::SlashMenuPanel> m_panel;
     bool m_filtering = false;
-    std::function<void()> m_pickImage;
 };
 
 } // namespace editor

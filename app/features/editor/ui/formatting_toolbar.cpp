@@ -12,6 +12,7 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/block_frames.h"
+#include "app/features/editor/ui/block_tools.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "toolkit/async/detached.h"
 
@@ -277,10 +278,7 @@ FormattingToolbar::FormattingToolbar(NoteEditorView &host, QWidget *parent)
     kindButton(lists, TextBlockKind::numberedList);
     kindButton(lists, TextBlockKind::todoList);
     QHBoxLayout *inserts = group();
-    add(inserts, QStringLiteral("image"), QStringLiteral("Insert image"), [this] {
-        if (m_pickImage)
-            m_pickImage();
-    });
+    add(inserts, QStringLiteral("image"), QStringLiteral("Insert image"), [editor] { editor->blockTools().pickImage(); });
     add(inserts, QStringLiteral("horizontal_rule"), QStringLiteral("Insert divider"), [editor, apply] {
         apply(insertDividerBelow(editor->controller()->state()));
     });

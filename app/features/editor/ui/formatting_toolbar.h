@@ -67,8 +67,6 @@ public:
     [[nodiscard]] ToolbarButton *button(const QString &tooltip) const;
     [[nodiscard]] QWidget *bar() const { return m_bar; }
     [[nodiscard]] qreal entrance() const { return m_entrance; }
-    // "Insert image": the host's picker (none: the button does nothing).
-    void setImagePicker(std::function<void()> pick) { m_pickImage = std::move(pick); }
 
     // The menus, opened at their buttons.
     void openTextStyleMenu();
@@ -90,7 +88,6 @@ private:
     QList<ToolbarButton *> m_buttons;
     ToolbarButton *m_textStyle = nullptr;
     std::optional<document::Selection> m_remembered;
-    std::function<void()> m_pickImage;
     QGraphicsOpacityEffect *m_fade = nullptr;
     QVariantAnimation m_motion;
     qreal m_entrance = 1;

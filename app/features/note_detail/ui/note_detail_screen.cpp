@@ -2,6 +2,7 @@
 
 #include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -343,6 +344,7 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.footer = footer;
     auto *view = new editor::NoteEditorView(std::move(inputs));
     view->setObjectName(QStringLiteral("notePageEditor"));
+    editor::acceptImageDrops(m_container, view->editor(), QStringLiteral("note"), note.id);
 
     column->addWidget(bar);
     column->addWidget(view, 1);

@@ -2,6 +2,7 @@
 
 #include "app/features/search/state/search_repository.h"
 #include "app/components/feedback/ui/glyph_view.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
@@ -382,6 +383,8 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
     };
     m_editor = new editor::NoteEditorView(std::move(inputs));
     m_editor->setObjectName(QStringLiteral("scratchPadEditor"));
+    // The pad's pictures belong to no item.
+    editor::acceptImageDrops(m_container, m_editor->editor(), std::nullopt, std::nullopt);
     showBody();
     restoreDraft();
     if (focus)

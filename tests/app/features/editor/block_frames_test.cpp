@@ -19,6 +19,7 @@
 #include "tests/app/features/editor/editor_test_blocks.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/router/motion.h"
+#include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
 #include <QApplication>
@@ -449,6 +450,33 @@ TEST_F(BlockFrames, TheCaretLeftOfTheSlashOrEscapeCloses)
     QTest::keyClick(m_view, Qt::Key_Escape);
     EXPECT_FALSE(tools().slashMenu().state().isOpen());
     EXPECT_FALSE(tools().slashMenu().panel());
+}
+
+TEST_F(BlockFrames, TheImageItemRunsTheHostsPickerAfterRemovingTheSlash)
+{
+    open(Json::array({storedBlock("paragraph", "")}));
+    int picks = 0;
+    tools().setImagePicker([&picks]() -> QCoro::Task<bool> {
+        ++picks;
+        co_return true;
+    });
+    m_controller->setSelection(editor::document::Selection::caret({{0}, 0}));
+    QTest::keyClicks(m_view, "/photo");
+    settle();
+    QTest::keyClick(m_view, Qt::Key_Return);
+    settle();
+    EXPECT_EQ(picks, 1);
+    EXPECT_EQ(top(0).delta->plainText(), "") << "the slash and the query are gone";
+
+    // A failing picker is logged and nothing else happens.
+    toolkit::log::Capture log;
+    tools().setImagePicker([]() -> QCoro::Task<bool> {
+        throw std::runtime_error("no chooser");
+        co_return false;
+    });
+    tools().pickImage();
+    settle();
+    EXPECT_TRUE(log.contains(QStringLiteral("EditorSlashMenu: image pick/upload failed: no chooser")));
 }
 
 TEST_F(BlockFrames, ThePanelOpensAboveTheCaretWhenLessThan346PxRemain)
