@@ -7,6 +7,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/calendar/calendar_module.h"
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/panels_module.h"
@@ -264,8 +265,8 @@ void AppRoot::applySyncStateToTray()
 {
     if (!m_services.tray)
         return;
-    desktop::setTrayTooltip(*m_services.tray, core::sync::DueCountHandOff::tooltipText(
-                                                  trayStatus(), m_dueCount->lastDueCount()));
+    desktop::showTraySyncState(*m_services.tray, m_connectivity == core::sync::ConnectivityStatus::offline, m_queued,
+                               core::sync::DueCountHandOff::tooltipText(trayStatus(), m_dueCount->lastDueCount()));
 }
 
 void AppRoot::refreshBadgeAndTooltip()
@@ -353,10 +354,8 @@ void AppRoot::startLinks()
         if (guard)
             auth::failSignInFromLink(m_container, error);
     };
-    handlers.calendar = [guard] {
-        if (guard)
-            appLog(QStringLiteral("DeepLinkService: calendar callback ignored: Google Calendar is not "
-                                  "connected in this build"));
+    handlers.calendar = [this, guard](const QString &code, const QString &state) {
+        calendar::completeGoogleCalendarConnect(m_container, guard, code, state);
     };
     desktop::startLaunchLinks(*m_links, std::move(handlers));
     m_notifications = reminders::startNotificationHandling(m_container, [this, guard](const QString &route) {

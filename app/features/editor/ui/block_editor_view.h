@@ -7,6 +7,7 @@
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/document/transaction.h"
 #include "app/features/editor/state/editor_setup.h"
+#include "toolkit/async/lifetime.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -16,6 +17,7 @@
 #include <QKeyCombination>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -57,6 +59,11 @@ private:
     std::vector<qreal> m_tree; // Fenwick tree, 1-based
 };
 
+// Adds the deletion of a range selection to the transaction; where the edit goes on.
+[[nodiscard]] document::Position deletingSelectionForPaste(const document::Node &page,
+                                                           const document::Selection &selection,
+                                                           document::Transaction &transaction);
+
 struct PositionHit {
     std::vector<int> path;
     qsizetype offset = 0;
@@ -79,6 +86,10 @@ public:
         std::function<void(const QList<QUrl> &)> onFilesDropped;
         // The window's state: blocks are dragged by their handles only with one.
         toolkit::state::Container *container = nullptr;
+        // A picture pasted into an editable view, named "pasted_<ms>.<ext>"; none: it is left.
+        std::function<void(const QByteArray &bytes, const QString &fileName)> onImagePasted;
+        // Notices of links that cannot be opened; none: they are only logged.
+        std::function<void(const QString &text, std::chrono::milliseconds duration)> errorToast;
     };
     // One entry of the command table: the first whose handler answers true wins.
     struct Command {
@@ -129,6 +140,11 @@ public:
     {
         m_options.onFilesDropped = std::move(handler);
     }
+    // The same host takes pasted pictures (see pasted_image.h).
+    void setOnImagePasted(std::function<void(const QByteArray &, const QString &)> handler)
+    {
+        m_options.onImagePasted = std::move(handler);
+    }
     // The blocks were changed from outside the view.
     void reload();
     // A completed task's body cannot change.
@@ -139,9 +155,12 @@ public:
     [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
     [[nodiscard]] const std::shared_ptr<UnifiedEditorController> &controllerShared() const { return m_controller; }
     [[nodiscard]] toolkit::state::Container *container() const { return m_options.container; }
+    // What waits on a dialog opened from the view checks this after it.
+    [[nodiscard]] const toolkit::async::Lifetime &lifetime() const { return m_lifetime; }
     bool selectAll();
-    // Plain text through the system clipboard: a copy needs a range; a cut of a caret takes its
-    // whole block (never one inside a table); a paste of several lines makes a paragraph of each.
+    // The clipboard (block_editor_clipboard.cpp): a copy needs a range and writes plain text, HTML
+    // and, for whole blocks, the blocks payload; a cut of a caret takes its whole block (never one
+    // inside a table); a paste takes the best flavour, a picture only when nothing else pasted.
     bool copySelection();
     // Screen readers read the blocks as one text, a line each: offsets in it and back.
     [[nodiscard]] QString accessibleText() const;
@@ -151,10 +170,21 @@ public:
     [[nodiscard]] int accessibleOffsetAt(QPoint viewportPoint) const;
     bool cutSelection();
     bool pastePlainText(const QString &text);
-    // An edit made from outside the view (the mention popup's choice), with the view's upkeep.
-    void applyTransaction(document::Transaction transaction) { applyEdit(std::move(transaction)); }
     // What is typed next at the caret takes none of the previous character's attributes.
     void stopAttributeCarryOver();
+    bool pasteFromClipboard();
+    // Blocks at the selection, a range deleted first; false when nothing could go in.
+    bool pasteBlocks(document::NodeList blocks);
+    // Alt+Enter opens the link under the selection, Alt+Shift+Enter every link it touches.
+    bool openSelectionLinks(bool all);
+    // Opens an http, https, mailto or tel link; any other shows its notice.
+    void openLink(const QString &link);
+    // Commands a host adds behind the editor's own (the note page's find).
+    void appendCommands(std::vector<Command> commands);
+    // Selects (or clears) from outside, as a transaction that changes nothing: the search's.
+    void showSelection(document::Transaction selection);
+    // An edit made from outside the view (a replace, a link, the mention popup's choice), as its own edits.
+    void applyTransaction(document::Transaction transaction);
 
     // The own blocks' tools: their frames' parts, hosted fields and buttons, the contents entries.
     [[nodiscard]] BlockTools &blockTools() const { return *m_tools; }
@@ -194,6 +224,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 public:
     struct Item;
@@ -257,6 +288,11 @@ private:
     bool splitBlock();
     bool nest(bool in);
     bool toggleMark(const char *key);
+    // The landed removal of what a cut took: a range, or the caret's whole block.
+    bool deleteForCut();
+    // A tap released on link text opens its menu.
+    bool tapLink(QPointF viewportPoint);
+    [[nodiscard]] QString pastedPlainText() const;
     bool undoRedo(bool redo);
     bool moveCaret(int key, bool extend, bool word);
     void toggleTodo(int index, bool withChildren);
@@ -305,6 +341,7 @@ private:
     int m_anchorItem = 0;
     qreal m_anchorOffset = 0;
     BlockTools *m_tools = nullptr; // a child; made before the first layout
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace editor

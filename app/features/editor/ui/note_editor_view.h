@@ -12,6 +12,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,6 +29,7 @@ namespace editor {
 
 class BlockEditorView;
 class MentionTrigger;
+class NoteFindBar;
 class UnifiedEditorController;
 
 class NoteEditorView final : public QWidget {
@@ -50,6 +52,8 @@ public:
         std::function<void()> onChanged;
         std::function<void(const QList<mention_text::MentionSpan> &)> onMentionsChanged;
         std::function<void(const mention_text::MentionSpan &)> onMentionTapped; // opens the item
+        // The error notice of a link that cannot be opened.
+        std::function<void(const QString &text, std::chrono::milliseconds duration)> errorToast;
         std::optional<QMarginsF> pagePadding;
         QWidget *header = nullptr; // taken over; above the first block
         QWidget *footer = nullptr; // taken over; below the last block
@@ -63,6 +67,8 @@ public:
     [[nodiscard]] BlockEditorView *editor() const { return m_editor; }
     // The "@" trigger, none while mentions are off.
     [[nodiscard]] MentionTrigger *mentionTrigger() const { return m_mentionTrigger; }
+    // Find and replace, on editable note pages only (null elsewhere).
+    [[nodiscard]] NoteFindBar *findBar() const { return m_findBar; }
     [[nodiscard]] QWidget *header() const { return m_header; }
     [[nodiscard]] QWidget *footer() const { return m_footer; }
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
@@ -100,6 +106,7 @@ private:
 
     Inputs m_inputs;
     BlockEditorView *m_editor = nullptr;
+    NoteFindBar *m_findBar = nullptr;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_footer;
     QPointer<QWidget> m_toolbar;

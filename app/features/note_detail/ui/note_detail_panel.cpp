@@ -2,6 +2,7 @@
 
 #include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
+#include "app/components/feedback/state/toast_notices.h"
 #include "app/features/attachments/ui/attachments_sheet.h"
 #include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -196,6 +197,9 @@ void NoteDetailPanel::build(const Note &note)
     inputs.onChanged = [this] { m_session->markEdited(); };
     inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
         entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
+    };
+    inputs.errorToast = [&container = m_container](const QString &text, std::chrono::milliseconds duration) {
+        feedback::showErrorToast(container, text, {}, duration);
     };
     inputs.pagePadding = QMarginsF(16, 0, 16, 0);
     m_editor = new editor::NoteEditorView(std::move(inputs));

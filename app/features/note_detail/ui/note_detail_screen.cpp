@@ -1,5 +1,6 @@
 #include "app/features/note_detail/ui/note_detail_screen.h"
 
+#include "app/core/services/system_clipboard.h"
 #include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/features/editor/ui/editor_images.h"
@@ -34,8 +35,6 @@
 #include "toolkit/router/route_registry.h"
 #include "toolkit/router/router.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -338,6 +337,9 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
         entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
     };
+    inputs.errorToast = [&container = m_container](const QString &text, std::chrono::milliseconds duration) {
+        feedback::showErrorToast(container, text, {}, duration);
+    };
     const qreal side = isWide() ? 24 : 16;
     inputs.pagePadding = QMarginsF(side, 0, side, 0);
     inputs.header = header;
@@ -498,7 +500,7 @@ void NoteDetailScreen::copyNoteToClipboard()
                                       controller ? controller->toMarkdown() : QString());
     if (text.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(text);
+    services::copyPlainText(text);
     interaction::haptics::selectionClick();
     feedback::showToast(m_container, QStringLiteral("Note copied"));
 }

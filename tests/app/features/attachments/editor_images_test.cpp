@@ -10,7 +10,12 @@
 #include "tests/app/features/attachments/picture_fixtures.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QCoroTimer>
 
 namespace {
 
@@ -171,6 +176,25 @@ TEST_F(ImagesOnServer, InANestedBlockThePictureGoesAboveItAndTheCaretStaysAtThat
     EXPECT_EQ(outer->children[0]->type, "image");
     EXPECT_EQ(m_controller->state().selection(), editor::document::Selection::caret({{0, 1}, 0}))
         << "the block that held the caret, not the next top-level one";
+}
+
+TEST_F(ImagesOnServer, APastedPictureIsUploadedUnderItsPastedNameAndPutIntoTheText)
+{
+    editor::acceptImageDrops(window(), m_view, QStringLiteral("task"), m_taskId);
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("image/png"), testing_support::encodedPicture({40, 20}, "PNG"));
+    data->setData(QStringLiteral("image/gif"), QByteArray("GIF89a"));
+    QGuiApplication::clipboard()->setMimeData(data.release());
+    EXPECT_TRUE(m_view->pasteFromClipboard());
+    runTask([this]() -> QCoro::Task<> {
+        for (int i = 0; i < 300 && blockTypes().size() < 3; ++i)
+            co_await QCoro::sleepFor(std::chrono::milliseconds(20));
+    }(), std::chrono::seconds(30));
+    EXPECT_EQ(blockTypes(), QStringList({"paragraph", "image", "paragraph"})) << "the PNG, not the GIF";
+    const auto stored = send("GET", "/attachments/entity/task/" + m_taskId);
+    ASSERT_EQ(stored.size(), 1u);
+    const QString name = QString::fromStdString(stored[0].value("original_filename", std::string()));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^pasted_\\d{13}\\.png$")).match(name).hasMatch()) << stored[0].dump();
 }
 
 } // namespace
