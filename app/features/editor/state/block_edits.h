@@ -97,8 +97,8 @@ void clearFormatting(const document::EditorState &state, const std::function<voi
                                                                    const char *key, const document::Json &value);
 
 // The toolbar's active states. An attribute: at a collapsed caret only the pending typing style
-// counts; over a range every selected run must hold it as true. A colour: every selected run
-// carries the key with a value (never at a caret).
+// counts; over a range every selected run must hold it as true. A colour (or a link): every
+// selected run carries the key with a value (never at a caret).
 [[nodiscard]] bool selectionHasAttribute(const document::Document &document,
                                          const std::optional<document::Selection> &selection,
                                          const std::optional<document::Json> &pending, const char *key);

@@ -13,6 +13,7 @@
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/block_tools.h"
+#include "app/features/editor/ui/link_dialog.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "toolkit/async/detached.h"
 
@@ -278,6 +279,9 @@ FormattingToolbar::FormattingToolbar(NoteEditorView &host, QWidget *parent)
     kindButton(lists, TextBlockKind::numberedList);
     kindButton(lists, TextBlockKind::todoList);
     QHBoxLayout *inserts = group();
+    add(inserts, QStringLiteral("link"), QStringLiteral("Add link"), [editor] {
+        toolkit::async::runDetached(addLinkToSelection(editor), QStringLiteral("add link"));
+    });
     add(inserts, QStringLiteral("image"), QStringLiteral("Insert image"), [editor] { editor->blockTools().pickImage(); });
     add(inserts, QStringLiteral("horizontal_rule"), QStringLiteral("Insert divider"), [editor, apply] {
         apply(insertDividerBelow(editor->controller()->state()));
@@ -353,6 +357,8 @@ void FormattingToolbar::refresh()
     m_textStyle->setTint(caretBlockHasType(document, selection, "heading")
                              ? std::optional<QColor>(atOpacity(colors.text, 0.15))
                              : std::nullopt);
+    if (ToolbarButton *link = button(QStringLiteral("Add link")))
+        link->setActive(selectionHasColor(document, selection, "href"));
     for (const auto &[tooltip, key] : {std::pair("Text color", "font_color"), std::pair("Highlight", "bg_color")})
         if (ToolbarButton *b = button(QString::fromLatin1(tooltip)))
             b->setTint(selectionHasColor(document, selection, key) ? std::optional<QColor>(atOpacity(colors.text, 0.12))

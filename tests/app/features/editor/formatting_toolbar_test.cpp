@@ -216,6 +216,18 @@ TEST_F(FormattingBar, ColourMenusStoreZeroXValuesAndTheRemoveRowClears)
     EXPECT_EQ(runs(0)[1]["attributes"]["bg_color"], "0x11223344") << "outside the selection";
 }
 
+TEST_F(FormattingBar, AddLinkLightsOnlyWhenEveryRunIsLinked)
+{
+    open(Json::array({barBlock("paragraph", Json::array({barRun("Linked", Json{{"href", "https://example.org"}}),
+                                                         barRun(" plain")}))}));
+    select(Selection{{{0}, 0}, {{0}, 6}});
+    EXPECT_TRUE(lit("Add link"));
+    select(Selection{{{0}, 0}, {{0}, 9}});
+    EXPECT_FALSE(lit("Add link"));
+    select(Selection::caret({{0}, 2}));
+    EXPECT_FALSE(lit("Add link")) << "never at a caret";
+}
+
 TEST_F(FormattingBar, ClearFormattingAtACaretKeepsTheMarksAndMakesAParagraph)
 {
     open(Json::array({barBlock("heading", Json::array({barRun("Title", Json{{"italic", true}})}), Json{{"level", 1}})}));
