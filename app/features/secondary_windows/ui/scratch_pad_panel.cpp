@@ -65,14 +65,15 @@ ScratchPadPanel::ScratchPadPanel(toolkit::state::Container &container, QWidget *
             const std::shared_ptr<const platform::MultiWindow> windows = state->read(windowSetProvider);
             if (!windows)
                 return;
+            // The panel closes only when a window came up to hold the pad; hiding it lets its body
+            // go, which saves what it holds first. The state container outlives every window.
             toolkit::async::runDetached(
-                [](std::shared_ptr<const platform::MultiWindow> set) -> QCoro::Task<> {
+                [](std::shared_ptr<const platform::MultiWindow> set, toolkit::state::Container *state) -> QCoro::Task<> {
                     auto opening = ScratchPadWindow::openOrFocus(std::move(set));
-                    (void)co_await std::move(opening);
-                }(windows),
+                    if ((co_await std::move(opening)).has_value())
+                        hideScratchPad(*state);
+                }(windows, state),
                 QStringLiteral("[SEC] scratch pad pop-out"));
-            // Hiding the panel lets its body go, which saves what it holds first.
-            hideScratchPad(*state);
         };
     m_body = new ScratchPadBody(container, std::move(inputs), this);
     column->addWidget(m_body, 1);
