@@ -3,12 +3,14 @@
 // logged and published, and the tray still comes up.
 
 #include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/state/desktop_units.h"
 
 #include "plugins/hotkeys/hotkeys_plugin.h"
 #include "plugins/tray/tray_plugin.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/log/log.h"
 
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -222,6 +224,45 @@ TEST_F(QuickCaptureTest, TheTraySwitchRemovesAndRemakesTheIcon)
     EXPECT_TRUE(m_tray.iconShown());
     EXPECT_EQ(std::count(m_trayCalls.begin(), m_trayCalls.end(), QStringLiteral("setIcon")), 2);
     EXPECT_EQ(std::count(m_trayCalls.begin(), m_trayCalls.end(), QStringLiteral("destroy")), 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuickCaptureTest, ChoosingAPresetStoresItsIndexAndRegistersItOnceQuickCaptureRuns)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("p.json")));
+    store->setString(QStringLiteral("create_task_hotkey_preset"), QStringLiteral("two"));
+    store->setInt(QStringLiteral("scratch_pad_hotkey_preset"), -1);
+    toolkit::state::Container c;
+    c.notifier(core::sync::sharedPreferencesProvider).set(store);
+    m_capture.makeCurrent();
+    {
+        toolkit::log::Capture log;
+        EXPECT_EQ(c.read(createTaskBindingProvider), createTaskHotkeyPresets().first());
+        EXPECT_TRUE(log.contains(QStringLiteral("[Preferences] Mirror read failed for create_task_hotkey_preset: ")));
+    }
+    EXPECT_EQ(c.read(scratchPadBindingProvider), scratchPadHotkeyPresets().first());
+
+    const HotkeyPreset ctrlAltSpace = scratchPadHotkeyPresets().at(1);
+    runTask(c.notifier(scratchPadBindingProvider).set(ctrlAltSpace));
+    EXPECT_EQ(store->getInt(QStringLiteral("scratch_pad_hotkey_preset")), 1);
+    EXPECT_EQ(c.read(scratchPadBindingProvider), ctrlAltSpace);
+    EXPECT_TRUE(m_hotkeyCalls.isEmpty());
+
+    initialize();
+    m_hotkeyCalls.clear();
+    runTask(c.notifier(scratchPadBindingProvider).set(scratchPadHotkeyPresets().at(2)));
+    ASSERT_EQ(m_hotkeyCalls.size(), 2);
+    EXPECT_EQ(m_hotkeyCalls.last(), QStringLiteral("register scratch-pad 37 control shift"));
+    // A preset of the other list is not one of this unit's.
+    m_hotkeyCalls.clear();
+    runTask(c.notifier(scratchPadBindingProvider).set(createTaskHotkeyPresets().first()));
+    EXPECT_TRUE(m_hotkeyCalls.isEmpty());
+    EXPECT_EQ(store->getInt(QStringLiteral("scratch_pad_hotkey_preset")), 2);
 }
 
 } // namespace
