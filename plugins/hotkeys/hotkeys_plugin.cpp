@@ -81,6 +81,8 @@ void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar)
     std::unique_ptr<HotkeyBackend> backend;
     if (platform == QLatin1String("xcb"))
         backend = x11Backend();
+    else if (platform.startsWith(QLatin1String("wayland")))
+        backend = portalBackend(QDBusConnection::sessionBus());
     if (!backend)
         appLog(QStringLiteral("[Hotkeys] no global hotkeys on platform ") + platform);
     registrar->addPlugin(std::make_unique<HotkeysPlugin>(registrar->messenger(), std::move(backend)));

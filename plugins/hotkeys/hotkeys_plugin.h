@@ -10,9 +10,11 @@
 //   "unregister" {"identifier"}, "unregisterAll"
 // Calls to the application on kEventChannel: "onHotkey" with the identifier, at key down.
 
+#include "plugins/hotkeys/hotkeys_channel.h"
 #include "toolkit/engine/plugin.h"
 #include "toolkit/engine/plugin_registrar.h"
 
+#include <QDBusConnection>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -22,11 +24,6 @@
 #include <optional>
 
 namespace plugins::hotkeys {
-
-inline constexpr char kRegistrarName[] = "HotkeysPlugin";
-inline constexpr char kChannel[] = "varnoset/hotkeys";
-inline constexpr char kEventChannel[] = "varnoset/hotkeys/events";
-inline constexpr char kRefusedCode[] = "refused";
 
 struct Hotkey {
     QString identifier;
@@ -50,6 +47,8 @@ public:
 
 // Null when the display cannot be opened; an empty name is $DISPLAY.
 [[nodiscard]] std::unique_ptr<HotkeyBackend> x11Backend(const QByteArray &display = {});
+// Null when the bus has no desktop portal.
+[[nodiscard]] std::unique_ptr<HotkeyBackend> portalBackend(QDBusConnection bus);
 
 // The X keysym of a HID keyboard usage: letters, digits, space, punctuation 0x2D..0x38,
 // F1..F12.

@@ -2,7 +2,7 @@
 
 #include "app/components/interaction/state/haptics.h"
 #include "plugins/audio/audio_plugin.h"
-#include "plugins/hotkeys/hotkeys_plugin.h"
+#include "plugins/hotkeys/hotkeys_channel.h"
 #include "plugins/tray/tray_channel.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/engine/method_call_exception.h"

@@ -5,7 +5,7 @@
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/desktop_units.h"
 
-#include "plugins/hotkeys/hotkeys_plugin.h"
+#include "plugins/hotkeys/hotkeys_channel.h"
 #include "plugins/tray/tray_plugin.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/log/log.h"
