@@ -13,6 +13,7 @@
 #include "app/features/secondary_windows/state/secondary_windows.h"
 #include "app/features/secondary_windows/ui/scratch_pad_body.h"
 #include "toolkit/async/detached.h"
+#include "toolkit/router/motion.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>
@@ -21,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace secondary_windows {
@@ -53,6 +55,13 @@ protected:
         p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), kCornerRadius, kCornerRadius);
     }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
+    // The body's own fills stay inside the rounded corners.
+    void resizeEvent(QResizeEvent *) override
+    {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()), kCornerRadius, kCornerRadius);
+        setMask(QRegion(outline.toFillPolygon().toPolygon()));
+    }
 };
 
 } // namespace
@@ -132,7 +141,7 @@ void ScratchPadPanel::place(bool animated)
         box = QRect(m_offset->toPoint(), scratchPadPanelSize(size(), 0));
     }
     m_motion->stop();
-    if (animated && m_card->geometry() != box) {
+    if (animated && !toolkit::motion::reducedMotion() && m_card->geometry() != box) {
         m_motion->setStartValue(m_card->geometry());
         m_motion->setEndValue(box);
         m_motion->start();
