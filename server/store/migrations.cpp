@@ -568,6 +568,10 @@ CREATE TABLE attachments (
 );
 CREATE INDEX attachments_entity ON attachments(user_id, entity_type, entity_id, created_at);
 )sql"},
+    // What the assistant may read of each user's data, kept apart from the preference map.
+    Migration{20, R"sql(
+ALTER TABLE users ADD COLUMN privacy_settings TEXT NOT NULL DEFAULT '{}';
+)sql"},
 };
 
 } // namespace
