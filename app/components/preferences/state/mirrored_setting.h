@@ -142,7 +142,15 @@ public:
     QCoro::Task<> load();
     // Applies, mirrors and sends the value; a refusal puts back the previous value (unless a
     // later change replaced it) and offers Retry. Never throws.
-    QCoro::Task<> set(Value value);
+    QCoro::Task<> set(Value value)
+    {
+        if constexpr (Row::kSet == SettingSet::device)
+            return set(std::move(value), Json());
+        else
+            return set(value, entriesOf(value));
+    }
+    // As set(value), sending only `changes` (server keys of a record kept under several).
+    QCoro::Task<> set(Value value, Json changes);
 
 protected:
     Value build() override;
@@ -201,15 +209,23 @@ private:
             Codec::writeMirror(store, localKey(), value);
         });
     }
-    Json entriesOf(const Value &value) const
+    // A codec of a record kept under several server keys reads and writes the whole map.
+    static Json entriesOf(const Value &value)
     {
-        Json entries = Json::object();
-        entries[Row::kServerKey] = Codec::toServer(value);
-        return entries;
+        if constexpr (requires { Codec::entriesOf(value); }) {
+            return Codec::entriesOf(value);
+        } else {
+            Json entries = Json::object();
+            entries[Row::kServerKey] = Codec::toServer(value);
+            return entries;
+        }
     }
-    Value valueOf(const Json &entries) const
+    static Value valueOf(const Json &entries)
     {
-        return Codec::fromServer(toolkit::json::member(entries, Row::kServerKey), Row::defaultValue());
+        if constexpr (requires { Codec::fromEntries(entries); })
+            return Codec::fromEntries(entries);
+        else
+            return Codec::fromServer(toolkit::json::member(entries, Row::kServerKey), Row::defaultValue());
     }
     storage::MirroredConfig::Hooks hooks();
     // The mirror's value in place of the state, when it differs.
@@ -310,7 +326,7 @@ QCoro::Task<> MirroredSetting<Row>::load()
 }
 
 template<class Row>
-QCoro::Task<> MirroredSetting<Row>::set(Value value)
+QCoro::Task<> MirroredSetting<Row>::set(Value value, Json changes)
 {
     const auto guard = this->lifetime();
     const Value before = this->state();
@@ -322,7 +338,7 @@ QCoro::Task<> MirroredSetting<Row>::set(Value value)
                 Row::accepted(this->ref(), before, value);
         co_return;
     } else {
-        auto writing = m_mirror.write(guard, entriesOf(value));
+        auto writing = m_mirror.write(guard, changes);
         const bool kept = co_await std::move(writing);
         if (!guard)
             co_return;
@@ -332,9 +348,9 @@ QCoro::Task<> MirroredSetting<Row>::set(Value value)
                 Row::accepted(this->ref(), before, value);
             co_return;
         }
-        detail::showSaveFailed(this->ref(), [this, value, guard] {
+        detail::showSaveFailed(this->ref(), [this, value, changes, guard] {
             if (guard)
-                toolkit::async::runDetached(set(value), tag());
+                toolkit::async::runDetached(set(value, changes), tag());
         });
     }
 }

@@ -1,5 +1,6 @@
 #include "app/features/settings/state/settings_units.h"
 
+#include "app/core/api/api_error.h"
 #include "app/core/repositories/area_repository.h"
 #include "app/core/storage/list_units.h"
 #include "toolkit/async/detached.h"
@@ -20,6 +21,9 @@ QCoro::Task<> provisionJournal(toolkit::state::Ref ref)
             co_return;
         ref.invalidate(storage::areasWithProjectsProvider);
     } catch (...) {
+        // Queued offline, it is made when the queue replays.
+        if (api::isOfflineQueuedError(std::current_exception()))
+            co_return;
         appLog(QStringLiteral("[DailyNoteEnabled] Journal provisioning failed: ") + preferences::detail::currentFailure());
     }
 }

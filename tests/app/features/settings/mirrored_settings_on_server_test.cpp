@@ -8,7 +8,7 @@
 #include "app/features/habits/state/habit_units.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/settings/state/settings_units.h"
-#include "tests/app/features/tasks/task_test_support.h"
+#include "tests/app/features/settings/settings_on_server.h"
 #include "toolkit/log/log.h"
 
 #include <gtest/gtest.h>
@@ -100,29 +100,8 @@ std::vector<SettingCase> allSettings()
     };
 }
 
-class MirroredSettingsOnServer : public tasks_test::TasksOnServer {
+class MirroredSettingsOnServer : public settings_test::SettingsOnServer {
 protected:
-    testing_support::TestServer::Options serverOptions() const override
-    {
-        testing_support::TestServer::Options options;
-        options.environment = {{"VARNOSET_SERVER_TEST_ROUTES", "1"}};
-        return options;
-    }
-    void SetUp() override
-    {
-        TasksOnServer::SetUp();
-        if (HasFatalFailure())
-            return;
-        m_store = toolkit::prefs::PreferenceStore::open(m_dir.filePath(QStringLiteral("settings.json")));
-        window().notifier(core::sync::sharedPreferencesProvider).set(m_store);
-    }
-
-    void setSignedIn(bool signedIn)
-    {
-        core::sync::SyncWiring wiring;
-        wiring.watchSignedIn = [signedIn](const toolkit::state::Ref &) { return signedIn; };
-        window().notifier(core::sync::syncWiringProvider).set(std::move(wiring));
-    }
     Json serverValue(const SettingCase &row)
     {
         const Json map = send("GET", row.path);
@@ -161,7 +140,6 @@ protected:
     }
     Json mirror(const SettingCase &row) { return row.mirror(m_store.get()); }
 
-    std::shared_ptr<toolkit::prefs::PreferenceStore> m_store;
 };
 
 TEST_F(MirroredSettingsOnServer, SignedOutEachRowShowsItsDefaultAndAChangeStaysLocalUnlessStrict)
@@ -322,6 +300,55 @@ TEST_F(MirroredSettingsOnServer, AnEarlierRefusalNeverUndoesALaterAcceptedChange
     // Whichever reached the server first was refused; the state is what the other one set.
     EXPECT_EQ(row.state(window()), serverValue(row));
     EXPECT_EQ(mirror(row), serverValue(row));
+}
+
+} // namespace mirrored_settings_test
+
+namespace mirrored_settings_test {
+
+// Daily notes switched on while the write cannot reach the server (the device offline, or the
+// server gone while the device believes it is online): the shared client queues the write, so
+// the change stands, and the journal is made once the queue replays.
+TEST_F(MirroredSettingsOnServer, DailyNotesOnWithoutTheServerStandAndMakeTheJournalOnReplay)
+{
+    auto &daily = window().notifier(settings::dailyNoteEnabledProvider);
+    setSignedIn(true);
+    runTask(daily.load());
+    runTask(daily.set(false));
+    ASSERT_FALSE(window().read(settings::dailyNoteEnabledProvider));
+
+    goOffline();
+    runTask(daily.set(true));
+    EXPECT_TRUE(window().read(settings::dailyNoteEnabledProvider));
+    EXPECT_FALSE(notice().has_value());
+    QStringList queued;
+    for (const auto &operation : m_queue->operations())
+        queued << operation.method + QLatin1Char(' ') + operation.endpoint;
+    EXPECT_TRUE(queued.contains(QStringLiteral("PUT /users/me/preferences"))) << queued.join(", ").toStdString();
+    goOnline();
+    replayQueue();
+    EXPECT_EQ(send("GET", QStringLiteral("/users/me/preferences"))["daily_note_enabled"], true);
+    EXPECT_TRUE(waitUntil([&] {
+        const Json areas = send("GET", QStringLiteral("/areas"));
+        for (const Json &area : areas.is_array() ? areas : areas["areas"])
+            if (area["name"] == "Journal")
+                return true;
+        return false;
+    }));
+
+    // A queued journal request is no failure.
+    runTask(daily.set(false));
+    server().stop();
+    toolkit::log::Capture log;
+    runTask(daily.set(true));
+    EXPECT_TRUE(window().read(settings::dailyNoteEnabledProvider));
+    EXPECT_EQ(mirror(allSettings()[5]), true);
+    EXPECT_FALSE(notice().has_value());
+    EXPECT_TRUE(waitUntil([&] {
+        return !m_queue->operations().isEmpty()
+            && m_queue->operations().last().endpoint == QLatin1String("/areas/journal");
+    }));
+    EXPECT_FALSE(log.contains(QStringLiteral("Journal provisioning failed")));
 }
 
 } // namespace mirrored_settings_test
