@@ -3,6 +3,7 @@
 #include "server/areas/area_records.h"
 #include "server/http/ownership.h"
 #include "server/http/route_table.h"
+#include "server/store/record_values.h"
 
 #include <QString>
 
@@ -151,6 +152,30 @@ void createArea(const Call &call)
         insert.bind(1, call.userId).bind(2, id).bind(3, name).bind(4, color.value)
             .bind(5, icon.value).bind(6, write.now()).run();
     });
+}
+
+// The user's journal, made on the first call: a system area named "Journal"; every later call
+// answers the same one.
+void ensureJournalArea(const Call &call)
+{
+    int status = 200;
+    const Json reply = call.write([&](WriteScope &write) {
+        Statement find(write.database(), "SELECT id FROM areas WHERE user_id = ? AND is_system = 1 "
+                                         "AND name = 'Journal' ORDER BY created_at LIMIT 1");
+        find.bind(1, call.userId);
+        if (find.step())
+            return *findAreaJson(write.database(), call.userId, std::string(find.text(0)));
+        const std::string id = newId();
+        Statement insert(write.database(),
+                         "INSERT INTO areas (user_id, id, name, sort_order, is_system, created_at, "
+                         "updated_at) VALUES (?1, ?2, 'Journal', "
+                         "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM areas WHERE user_id = ?1), "
+                         "1, ?3, ?3)");
+        insert.bind(1, call.userId).bind(2, id).bind(3, write.now()).run();
+        status = 201;
+        return saved(write, "areas", id, findAreaJson);
+    });
+    call.reply(reply, status);
 }
 
 void updateArea(const Call &call)
@@ -560,6 +585,7 @@ void registerAreaRoutes(RouteTable &routes)
     routes.get("/areas/with-projects", areasWithProjects);
     routes.post("/areas", createArea);
     routes.post("/areas/reorder", reorderAreas);
+    routes.post("/areas/journal", ensureJournalArea);
     routes.put("/areas" + byId, updateArea);
     routes.remove("/areas" + byId, deleteArea);
 

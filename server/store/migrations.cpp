@@ -640,6 +640,10 @@ CREATE INDEX attachments_entity ON attachments(user_id, entity_type, entity_id, 
     // Links between items (typed by hand, kept from mentions, or suggested), the aliases of
     // people and organizations, and the knowledge base with the changes proposed to it.
     Migration{20, linksAndKnowledgeSql},
+    // What the assistant may read of each user's data, kept apart from the preference map.
+    Migration{21, R"sql(
+ALTER TABLE users ADD COLUMN privacy_settings TEXT NOT NULL DEFAULT '{}';
+)sql"},
 };
 
 } // namespace

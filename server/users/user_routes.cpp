@@ -312,6 +312,57 @@ void putPreferences(const Call &call)
     }));
 }
 
+// The assistant's data-access switches, each read as a boolean with its default when unset.
+const std::pair<const char *, bool> kPrivacySwitches[] = {
+    {"include_tasks", true},     {"include_notes", true},    {"include_knowledge", true},
+    {"include_people", false},   {"include_calendar", true},
+};
+
+Json loadPrivacySettings(Database &database, const std::string &userId)
+{
+    Statement query(database, "SELECT privacy_settings FROM users WHERE id = ?");
+    query.bind(1, userId);
+    Json stored = Json::object();
+    if (query.step())
+        stored = toolkit::json::tryParse(std::string_view(query.text(0))).value_or(Json::object());
+    Json settings = Json::object();
+    for (const auto &[key, fallback] : kPrivacySwitches) {
+        const Json *value = stored.is_object() ? toolkit::json::member(stored, key) : nullptr;
+        settings[key] = value && value->is_boolean() ? value->get<bool>() : fallback;
+    }
+    return settings;
+}
+
+void getPrivacySettings(const Call &call)
+{
+    call.replyRead(loadPrivacySettings);
+}
+
+void putPrivacySettings(const Call &call)
+{
+    const RequestBody body = call.body();
+    for (const auto &item : body.json().items()) {
+        const std::string &key = item.key();
+        const bool known = std::any_of(std::begin(kPrivacySwitches), std::end(kPrivacySwitches),
+                                       [&key](const auto &entry) { return key == entry.first; });
+        if (!known)
+            refuseField(key, "is not a privacy setting.");
+        if (!item.value().is_boolean())
+            refuseField(key, "must be a boolean.");
+    }
+    if (body.json().empty())
+        throw RouteError{400, "Give at least one privacy setting."};
+    call.reply(call.write([&](WriteScope &write) {
+        Json settings = loadPrivacySettings(write.database(), call.userId);
+        for (const auto &[key, value] : body.json().items())
+            settings[key] = value;
+        Statement update(write.database(),
+                         "UPDATE users SET privacy_settings = ?, updated_at = ? WHERE id = ?");
+        update.bind(1, toolkit::json::dump(settings)).bind(2, write.now()).bind(3, call.userId).run();
+        return settings;
+    }));
+}
+
 // A verified address gets no mail; the answer is the same.
 void resendVerification(const Call &call)
 {
@@ -398,6 +449,8 @@ void registerUserRoutes(RouteTable &routes)
     routes.post("/users/me/delete/code", sendDeletionCode);
     routes.get("/users/me/preferences", getPreferences);
     routes.put("/users/me/preferences", putPreferences);
+    routes.get("/users/me/privacy-settings", getPrivacySettings);
+    routes.put("/users/me/privacy-settings", putPrivacySettings);
 }
 
 } // namespace server

@@ -81,6 +81,12 @@ QCoro::Task<> AreaRepository::reorderAreas(QStringList areaIds) const
     return sendAreaReorder(m_client, std::move(areaIds));
 }
 
+QCoro::Task<Area> AreaRepository::ensureJournalArea() const
+{
+    WriteCall call{QStringLiteral("POST"), QStringLiteral("/areas/journal"), std::nullopt};
+    return sendForArea(m_client, m_cache, std::move(call), std::nullopt);
+}
+
 const toolkit::state::ComputedUnit<std::shared_ptr<AreaRepository>> areaRepositoryProvider{
     QStringLiteral("repositories.areaRepositoryProvider"), toolkit::state::Life::Dropped,
     [](toolkit::state::Ref ref) {

@@ -25,6 +25,8 @@ public:
     QCoro::Task<models::Area> updateArea(QString id, models::UpdateAreaRequest request) const;
     QCoro::Task<> deleteArea(QString id) const;
     QCoro::Task<> reorderAreas(QStringList areaIds) const;
+    // The user's journal area, made by the server on the first call; cached like any area.
+    QCoro::Task<models::Area> ensureJournalArea() const;
 
 private:
     std::shared_ptr<api::HttpClient> m_client;

@@ -1,5 +1,7 @@
 #include "app/core/storage/mirrored_config.h"
 
+#include <vector>
+
 namespace storage {
 
 namespace {
@@ -65,7 +67,7 @@ QCoro::Task<bool> MirroredConfig::write(toolkit::async::Lifetime::Guard owner, J
         co_return true;
     }
     const std::optional<QString> user = m_scope.user;
-    QCoro::Task<bool> pushing = m_hooks.push(changes);
+    QCoro::Task<bool> pushing = pushTracked(owner, changes);
     const bool kept = co_await std::move(pushing);
     if (kept || !owner || m_scope.user != user)
         co_return kept;
@@ -83,7 +85,7 @@ QCoro::Task<> MirroredConfig::sendWaiting(toolkit::async::Lifetime::Guard owner)
     const std::optional<QString> user = m_scope.user;
     m_sendingWaiting = true;
     stamp(entries);
-    QCoro::Task<bool> pushing = m_hooks.push(entries);
+    QCoro::Task<bool> pushing = pushTracked(owner, entries);
     const bool kept = co_await std::move(pushing);
     if (!owner)
         co_return;
@@ -102,6 +104,20 @@ QCoro::Task<> MirroredConfig::sendWaiting(toolkit::async::Lifetime::Guard owner)
         takeBack(entries, before);
 }
 
+QCoro::Task<bool> MirroredConfig::pushTracked(toolkit::async::Lifetime::Guard owner, Json changes)
+{
+    for (const auto &[key, value] : changes.items())
+        ++m_sending[key];
+    QCoro::Task<bool> pushing = m_hooks.push(changes);
+    const bool kept = co_await std::move(pushing);
+    if (!owner)
+        co_return kept;
+    for (const auto &[key, value] : changes.items())
+        if (--m_sending[key] <= 0)
+            m_sending.erase(key);
+    co_return kept;
+}
+
 void MirroredConfig::takeBack(const Json &changes, const Json &before)
 {
     const Json now = m_hooks.shown();
@@ -117,6 +133,10 @@ QCoro::Task<std::optional<Json>> MirroredConfig::read(toolkit::async::Lifetime::
                                                       QCoro::Task<std::optional<Json>> fetching)
 {
     const quint64 since = m_changes;
+    // What was being sent as the read began may have reached the server after it answered.
+    std::vector<std::string> sendingAtStart;
+    for (const auto &[key, count] : m_sending)
+        sendingAtStart.push_back(key);
     std::optional<Json> remote = co_await std::move(fetching);
     if (!build || !remote || !remote->is_object())
         co_return std::nullopt;
@@ -133,6 +153,8 @@ QCoro::Task<std::optional<Json>> MirroredConfig::read(toolkit::async::Lifetime::
         if (at > since)
             keepShown(key);
     for (const auto &[key, value] : m_waiting.items())
+        keepShown(key);
+    for (const std::string &key : sendingAtStart)
         keepShown(key);
     co_return entries;
 }

@@ -69,6 +69,7 @@ public:
 private:
     void stamp(const Json &changes);
     void takeBack(const Json &changes, const Json &before);
+    QCoro::Task<bool> pushTracked(toolkit::async::Lifetime::Guard owner, Json changes);
 
     Hooks m_hooks;
     MirrorScope m_scope;
@@ -76,6 +77,8 @@ private:
     // it began.
     quint64 m_changes = 0;
     std::map<std::string, quint64> m_changedAt;
+    // Entries whose sending has not been answered yet: a read begun meanwhile may predate them.
+    std::map<std::string, int> m_sending;
     Json m_waiting = Json::object();
     // What each waiting entry showed before it first waited, for a refusal.
     Json m_waitingBefore = Json::object();

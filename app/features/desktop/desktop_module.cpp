@@ -1,6 +1,7 @@
 #include "app/features/desktop/desktop_module.h"
 
 #include "app/core/sync/app_lifecycle.h"
+#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/desktop/state/badge_service.h"
 #include "app/features/desktop/state/deep_link_service.h"
 #include "app/features/desktop/state/desktop_services.h"
@@ -44,7 +45,10 @@ QCoro::Task<> applyTrayThen(QuickCaptureService &capture, bool enabled, std::fun
 
 } // namespace
 
-void registerModule() {}
+void registerModule()
+{
+    auth::registerUserDataUnit(47, completionSoundsProvider);
+}
 
 std::shared_ptr<BadgeService> makeBadgeService(toolkit::engine::BinaryMessenger *messenger)
 {

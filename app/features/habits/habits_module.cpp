@@ -30,6 +30,7 @@ void registerModule()
     auth::registerUserDataUnit(44, habitsProvider);
     auth::registerUserDataUnit(45, habitsKeptTodayProvider);
     auth::registerUserDataUnit(46, habitStreakMilestoneProvider);
+    auth::registerUserDataUnit(47, habitTrackingProvider);
 }
 
 } // namespace habits

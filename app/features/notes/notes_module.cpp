@@ -6,6 +6,7 @@
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/scratch_pad.h"
 #include "app/features/notes/ui/daily_note_view.h"
+#include "app/features/settings/state/settings_units.h"
 
 namespace notes {
 
@@ -41,6 +42,8 @@ void registerModule()
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     auth::registerUserDataUnit(3, notesProvider);
     auth::registerUserDataUnit(3, scratchPadProvider);
+    // The switch is the settings feature's; this one sits above auth, the settings one below.
+    auth::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
 }
 
 } // namespace notes

@@ -2,13 +2,16 @@
 
 #include "app/core/sync/sync_service.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/reminders/state/notification_handler.h"
+#include "app/features/reminders/state/reminder_passes.h"
 #include "toolkit/state/state.h"
 
 namespace reminders {
 
 void registerModule()
 {
+    auth::registerUserDataUnit(47, overdueTaskAlertsProvider);
     // One pass per hook: the service checks that it is still there between them.
     core::sync::addChangeHook(
         {QStringLiteral("tasks")},

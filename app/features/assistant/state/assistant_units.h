@@ -3,7 +3,7 @@
 // settings, whether the assistant may be shown, a pending request to open its panel, and the
 // count of proposed knowledge changes waiting for review.
 
-#include "app/core/sync/preference_switch.h"
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/features/knowledge/state/knowledge_state.h"
 #include "toolkit/state/state.h"
 
@@ -21,7 +21,17 @@ protected:
 
 // The AI assistant switch of the settings, off until switched on.
 inline constexpr char kAiEnabledKey[] = "ai_enabled";
-using AiEnabledNotifier = core::sync::PreferenceSwitch<kAiEnabledKey, false>;
+struct AiEnabledRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = kAiEnabledKey;
+    static constexpr const char *kServerKey = "ai_enabled";
+    static constexpr const char *kTag = "AiEnabled";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::shared;
+    static constexpr auto kSet = preferences::SettingSet::reverting;
+    static bool defaultValue() { return false; }
+};
+using AiEnabledNotifier = preferences::MirroredSetting<AiEnabledRow>;
 extern const toolkit::state::NotifierUnit<AiEnabledNotifier> aiEnabledProvider;
 
 // True exactly while the switch is on.

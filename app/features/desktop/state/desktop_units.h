@@ -3,6 +3,7 @@
 // scratch pad's visibility, the global shortcut bindings, the tray and launch-at-start-up
 // switches, the completion-sounds switch and the update controller.
 
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/core/sync/preference_switch.h"
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "toolkit/state/state.h"
@@ -44,13 +45,35 @@ inline constexpr char kScratchPadHotkeyPresetKey[] = "scratch_pad_hotkey_preset"
 inline constexpr char kCreateTaskHotkeyPresetKey[] = "create_task_hotkey_preset";
 inline constexpr char kSystemTrayEnabledKey[] = "system_tray_enabled";
 inline constexpr char kLaunchAtStartupEnabledKey[] = "launch_at_startup_enabled";
-inline constexpr char kCompletionSoundsKey[] = "notif_completion_sounds";
+
+// The root screen tree switches the tray icon as this follows.
+struct SystemTrayRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = kSystemTrayEnabledKey;
+    static constexpr const char *kServerKey = "desktop_system_tray_enabled";
+    static constexpr const char *kTag = "SystemTray";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::confirmed;
+    static bool defaultValue() { return true; }
+};
+// The sound player's flag follows the state, a revert included.
+struct CompletionSoundsRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "notif_completion_sounds";
+    static constexpr const char *kServerKey = "completion_sounds";
+    static constexpr const char *kTag = "CompletionSounds";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::confirmed;
+    static bool defaultValue() { return true; }
+};
 
 using ScratchPadBindingNotifier = HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
 using CreateTaskBindingNotifier = HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
-using SystemTrayEnabledNotifier = core::sync::PreferenceSwitch<kSystemTrayEnabledKey, true>;
+using SystemTrayEnabledNotifier = preferences::MirroredSetting<SystemTrayRow>;
 using LaunchAtStartupNotifier = core::sync::PreferenceSwitch<kLaunchAtStartupEnabledKey, false>;
-using CompletionSoundsNotifier = core::sync::PreferenceSwitch<kCompletionSoundsKey, true>;
+using CompletionSoundsNotifier = preferences::MirroredSetting<CompletionSoundsRow>;
 
 enum class UpdatePhase { idle, checking, available, downloading, readyToInstall, failed };
 

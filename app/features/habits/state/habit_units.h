@@ -4,7 +4,7 @@
 // check-in records, day history and reminders, and the small units the writes share.
 
 #include "app/core/storage/list_units.h"
-#include "app/core/sync/preference_switch.h"
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/models/habit.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/local_date.h"
@@ -22,7 +22,17 @@ using models::Habit;
 using toolkit::time::LocalDate;
 
 inline constexpr char kHabitTrackingKey[] = "habit_tracking_enabled";
-using HabitTrackingNotifier = core::sync::PreferenceSwitch<kHabitTrackingKey, false>;
+struct HabitTrackingRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = kHabitTrackingKey;
+    static constexpr const char *kServerKey = "habit_tracking_enabled";
+    static constexpr const char *kTag = "HabitTracking";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::shared;
+    static constexpr auto kSet = preferences::SettingSet::reverting;
+    static bool defaultValue() { return false; }
+};
+using HabitTrackingNotifier = preferences::MirroredSetting<HabitTrackingRow>;
 extern const toolkit::state::NotifierUnit<HabitTrackingNotifier> habitTrackingProvider;
 
 // A refresh younger than this is fresh enough for a view that opens.

@@ -20,11 +20,11 @@ namespace reminders {
 namespace ts = toolkit::state;
 using desktop::notificationIdOf;
 
-const ts::NotifierUnit<tasks::BoolSetting> overdueTaskAlertsProvider(QStringLiteral("overdueTaskAlertsProvider"),
+const ts::NotifierUnit<OverdueTaskAlertsSetting> overdueTaskAlertsProvider(QStringLiteral("overdueTaskAlertsProvider"),
                                                                      ts::Life::Kept);
-const ts::NotifierUnit<OffSetting> eventReminderNotificationsProvider(
+const ts::NotifierUnit<EventReminderNotificationsSetting> eventReminderNotificationsProvider(
     QStringLiteral("eventReminderNotificationsProvider"), ts::Life::Kept);
-const ts::NotifierUnit<MinutesSetting> eventReminderOffsetProvider(QStringLiteral("eventReminderOffsetProvider"),
+const ts::NotifierUnit<EventReminderOffsetSetting> eventReminderOffsetProvider(QStringLiteral("eventReminderOffsetProvider"),
                                                                    ts::Life::Kept);
 
 namespace {

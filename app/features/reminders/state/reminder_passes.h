@@ -35,24 +35,52 @@ inline constexpr std::int64_t kEventPassSeconds = 300;
 inline constexpr std::int64_t kOverdueSeconds = 600;
 inline constexpr char kAlertedOverdueKey[] = "notif_alerted_overdue_keys";
 
-// Overdue alerts and event reminders: on or off, and minutes before an event.
-extern const toolkit::state::NotifierUnit<tasks::BoolSetting> overdueTaskAlertsProvider;
-class OffSetting final : public toolkit::state::Notifier<bool> {
-public:
-    void set(bool value) { setState(value); }
-
-protected:
-    bool build() override { return false; }
+// Overdue alerts and event reminders: on or off, and minutes before an event. Event reminders
+// are this device's alone.
+struct OverdueTaskAlertsRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "notif_overdue_alerts";
+    static constexpr const char *kServerKey = "notify_overdue_alerts";
+    static constexpr const char *kTag = "OverdueTaskAlerts";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::confirmed;
+    static bool defaultValue() { return true; }
 };
-extern const toolkit::state::NotifierUnit<OffSetting> eventReminderNotificationsProvider;
-class MinutesSetting final : public toolkit::state::Notifier<qint64> {
-public:
-    void set(qint64 value) { setState(value); }
-
-protected:
-    qint64 build() override { return 10; }
+struct EventReminderNotificationsRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "notif_event_reminders";
+    static constexpr const char *kServerKey = nullptr;
+    static constexpr const char *kTag = "EventReminderNotifications";
+    static constexpr auto kBuild = preferences::SettingBuild::mirrorOnly;
+    static constexpr auto kLoad = preferences::SettingLoad::none;
+    static constexpr auto kSet = preferences::SettingSet::device;
+    static bool defaultValue() { return false; }
+    static void accepted(const toolkit::state::Ref &ref, bool, bool)
+    {
+        preferences::rescheduleEventReminders(ref);
+    }
 };
-extern const toolkit::state::NotifierUnit<MinutesSetting> eventReminderOffsetProvider;
+struct EventReminderOffsetRow {
+    using Codec = preferences::IntCodec;
+    static constexpr const char *kLocalKey = "notif_event_reminder_offset";
+    static constexpr const char *kServerKey = nullptr;
+    static constexpr const char *kTag = "EventReminderOffset";
+    static constexpr auto kBuild = preferences::SettingBuild::mirrorOnly;
+    static constexpr auto kLoad = preferences::SettingLoad::none;
+    static constexpr auto kSet = preferences::SettingSet::device;
+    static qint64 defaultValue() { return 10; }
+    static void accepted(const toolkit::state::Ref &ref, qint64, qint64)
+    {
+        preferences::rescheduleEventReminders(ref);
+    }
+};
+using OverdueTaskAlertsSetting = preferences::MirroredSetting<OverdueTaskAlertsRow>;
+using EventReminderNotificationsSetting = preferences::MirroredSetting<EventReminderNotificationsRow>;
+using EventReminderOffsetSetting = preferences::MirroredSetting<EventReminderOffsetRow>;
+extern const toolkit::state::NotifierUnit<OverdueTaskAlertsSetting> overdueTaskAlertsProvider;
+extern const toolkit::state::NotifierUnit<EventReminderNotificationsSetting> eventReminderNotificationsProvider;
+extern const toolkit::state::NotifierUnit<EventReminderOffsetSetting> eventReminderOffsetProvider;
 
 struct EventReminderTime {
     QString eventId;

@@ -1,12 +1,26 @@
 #pragma once
 // Switches of the settings pages that other screens read.
 
-#include "app/core/sync/preference_switch.h"
+#include "app/components/preferences/state/mirrored_setting.h"
 
 namespace settings {
 
 inline constexpr char kDailyNoteEnabledKey[] = "daily_note_enabled";
-using DailyNoteEnabledNotifier = core::sync::PreferenceSwitch<kDailyNoteEnabledKey, true>;
+
+// Daily notes: refused while signed out; turned on and accepted, the user's journal area is made.
+struct DailyNoteEnabledRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = kDailyNoteEnabledKey;
+    static constexpr const char *kServerKey = "daily_note_enabled";
+    static constexpr const char *kTag = "DailyNoteEnabled";
+    static constexpr const char *kRevertLine = "[DailyNoteEnabled] Cache revert failed: ";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::strict;
+    static bool defaultValue() { return true; }
+    static void accepted(const toolkit::state::Ref &ref, bool before, bool now);
+};
+using DailyNoteEnabledNotifier = preferences::MirroredSetting<DailyNoteEnabledRow>;
 
 extern const toolkit::state::NotifierUnit<DailyNoteEnabledNotifier> dailyNoteEnabledProvider;
 

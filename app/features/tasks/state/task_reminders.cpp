@@ -73,113 +73,71 @@ QList<qint64> defaultReminderOffsetsFromServer(const toolkit::json::Json *value)
     return offsets;
 }
 
-QList<qint64> OffsetsSetting::build()
+QList<qint64> OffsetsCodec::readMirror(toolkit::prefs::PreferenceStore *store, const QString &key,
+                                       const QList<qint64> &fallback)
 {
-    ref().listen(core::sync::signedInProvider, [this](const bool *before, const bool &now) {
-        if (now && !(before && *before))
-            toolkit::async::runDetached(load(), kOffsetsTag);
-    });
-    if (ref().read(core::sync::signedInProvider))
-        toolkit::async::runDetached(load(), kOffsetsTag);
     std::optional<QStringList> stored;
     try {
-        if (const auto store = ref().read(core::sync::sharedPreferencesProvider))
-            stored = store->getStringList(QString::fromLatin1(kMirrorKey));
-    } catch (const core::sync::ServiceNotReady &) {
+        if (store)
+            stored = store->getStringList(key);
     } catch (...) {
         appLog(kOffsetsTag + QStringLiteral("Mirror parse failed: ") + failureText());
-        return standardOffsets();
+        return fallback;
     }
     if (!stored)
-        return standardOffsets();
+        return fallback;
     QList<qint64> offsets;
     for (const QString &text : *stored) {
         bool ok = false;
         const qint64 minutes = text.trimmed().toLongLong(&ok);
         if (!ok) {
             appLog(kOffsetsTag + QStringLiteral("Mirror parse failed: \"") + text + QStringLiteral("\" is not a whole number"));
-            return standardOffsets();
+            return fallback;
         }
         offsets << minutes;
     }
     return offsets;
 }
 
-void OffsetsSetting::writeMirror(const QList<qint64> &value)
+void OffsetsCodec::writeMirror(toolkit::prefs::PreferenceStore &store, const QString &key, const QList<qint64> &value)
 {
-    try {
-        QStringList texts;
-        for (qint64 minutes : value)
-            texts << QString::number(minutes);
-        if (const auto store = ref().read(core::sync::sharedPreferencesProvider))
-            store->setStringList(QString::fromLatin1(kMirrorKey), texts);
-    } catch (...) {
-        appLog(kOffsetsTag + QStringLiteral("Cache write failed: ") + failureText());
-    }
+    QStringList texts;
+    for (qint64 minutes : value)
+        texts << QString::number(minutes);
+    store.setStringList(key, texts);
 }
 
-QCoro::Task<> OffsetsSetting::load()
+QList<qint64> OffsetsCodec::fromServer(const toolkit::json::Json *value, const QList<qint64> &)
 {
-    const auto guard = lifetime();
-    try {
-        if (!ref().read(core::sync::signedInProvider))
-            co_return;
-        const std::shared_ptr<api::HttpClient> client = ref().read(api::apiClientProvider);
-        if (!client)
-            throw std::runtime_error("no HTTP client");
-        auto fetching = api::guardApi(client->get(QStringLiteral("/users/me/preferences")));
-        const api::ApiResponse reply = co_await std::move(fetching);
-        if (!guard)
-            co_return;
-        const QList<qint64> value =
-            defaultReminderOffsetsFromServer(toolkit::json::member(reply.body(), kServerKey));
-        if (value != state())
-            setState(value);
-        writeMirror(value);
-    } catch (...) {
-        appLog(kOffsetsTag + QStringLiteral("Server fetch failed: ") + failureText());
-    }
+    return defaultReminderOffsetsFromServer(value);
 }
 
-QCoro::Task<> OffsetsSetting::set(QList<qint64> value)
+toolkit::json::Json OffsetsCodec::toServer(const QList<qint64> &value)
 {
-    const auto guard = lifetime();
-    const QList<qint64> previous = state();
-    setState(value);
-    writeMirror(value);
-    bool accepted = true;
-    try {
-        if (ref().read(core::sync::signedInProvider)) {
-            const std::shared_ptr<api::HttpClient> client = ref().read(api::apiClientProvider);
-            if (!client)
-                throw std::runtime_error("no HTTP client");
-            toolkit::json::Json body = toolkit::json::Json::object();
-            toolkit::json::Json list = toolkit::json::Json::array();
-            for (qint64 minutes : value)
-                list.push_back(minutes);
-            body[kServerKey] = std::move(list);
-            auto sending = api::guardApi(client->put(QStringLiteral("/users/me/preferences"), body));
-            co_await std::move(sending);
-        }
-    } catch (...) {
-        appLog(kOffsetsTag + QStringLiteral("Server sync failed: ") + failureText());
-        accepted = false;
-    }
-    if (!guard || accepted)
-        co_return;
-    setState(previous);
-    writeMirror(previous);
-    feedback::showSaveFailedToast(ref().notifier(feedback::currentToastProvider), [this, value, guard] {
-        if (guard)
-            toolkit::async::runDetached(set(value), kOffsetsTag);
-    });
+    toolkit::json::Json list = toolkit::json::Json::array();
+    for (qint64 minutes : value)
+        list.push_back(minutes);
+    return list;
+}
+
+void TaskReminderNotificationsRow::accepted(const toolkit::state::Ref &ref, bool before, bool now)
+{
+    if (before != now)
+        preferences::rescheduleTaskReminders(ref);
+}
+
+void DefaultReminderOffsetsRow::accepted(const toolkit::state::Ref &ref, const QList<qint64> &before,
+                                         const QList<qint64> &now)
+{
+    if (before != now)
+        preferences::rescheduleTaskReminders(ref);
 }
 
 using toolkit::state::Life;
 
 const toolkit::state::NotifierUnit<TaskReminderServiceNotifier> taskReminderServiceProvider{
     QStringLiteral("taskReminderServiceProvider"), Life::Kept};
-const toolkit::state::NotifierUnit<BoolSetting> taskReminderNotificationsProvider{
+const toolkit::state::NotifierUnit<TaskReminderNotificationsSetting> taskReminderNotificationsProvider{
     QStringLiteral("taskReminderNotificationsProvider"), Life::Kept};
 const toolkit::state::NotifierUnit<OffsetsSetting> defaultReminderOffsetsProvider{
     QStringLiteral("defaultReminderOffsetsProvider"), Life::Kept};

@@ -2,6 +2,7 @@
 // What task writes need of the notification service: schedule one reminder, cancel all of a
 // task's reminders, and the permission. Until a service is plugged in, nothing is scheduled.
 
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "toolkit/json/json.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/timestamp.h"
@@ -48,34 +49,47 @@ protected:
     std::shared_ptr<TaskReminderService> build() override { return nullptr; }
 };
 
-class BoolSetting final : public toolkit::state::Notifier<bool> {
-public:
-    void set(bool value) { setState(value); }
-
-protected:
-    bool build() override { return true; }
+// The default reminder offsets as the mirror keeps them (decimal texts) and the server sends
+// them (numbers, each truncated).
+struct OffsetsCodec {
+    using Value = QList<qint64>;
+    // A text that is not a whole number logs "Mirror parse failed" and gives the fallback.
+    static Value readMirror(toolkit::prefs::PreferenceStore *store, const QString &key, const Value &fallback);
+    static void writeMirror(toolkit::prefs::PreferenceStore &store, const QString &key, const Value &value);
+    static Value fromServer(const toolkit::json::Json *value, const Value &fallback);
+    static toolkit::json::Json toServer(const Value &value);
 };
 
-// The user's default reminder offsets: the device's mirror "notif_default_reminder_offsets"
-// at once (one reminder at the due time, [0], when there is none), then the server's
-// "default_reminder_offsets" whenever the window becomes signed in.
-class OffsetsSetting final : public toolkit::state::Notifier<QList<qint64>> {
-public:
-    static constexpr const char *kMirrorKey = "notif_default_reminder_offsets";
+// Task reminders on or off; a change that stands runs the task pass, which cancels every task
+// reminder while they are off.
+struct TaskReminderNotificationsRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "notif_task_reminders";
+    static constexpr const char *kServerKey = "notify_task_reminders";
+    static constexpr const char *kTag = "TaskReminderNotifications";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::confirmed;
+    static bool defaultValue() { return true; }
+    static void accepted(const toolkit::state::Ref &ref, bool before, bool now);
+};
+
+// Minutes before the due time for tasks without their own offsets; one reminder at the due
+// time, [0], when none is stored.
+struct DefaultReminderOffsetsRow {
+    using Codec = OffsetsCodec;
+    static constexpr const char *kLocalKey = "notif_default_reminder_offsets";
     static constexpr const char *kServerKey = "default_reminder_offsets";
-
-    // Reads the server's value into the state and the mirror; never throws.
-    QCoro::Task<> load();
-    // Applies, mirrors and sends the value; a refusal puts the previous value back and offers
-    // Retry. Never throws.
-    QCoro::Task<> set(QList<qint64> value);
-
-protected:
-    QList<qint64> build() override;
-
-private:
-    void writeMirror(const QList<qint64> &value);
+    static constexpr const char *kTag = "DefaultReminderOffsets";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::confirmed;
+    static QList<qint64> defaultValue() { return {0}; }
+    static void accepted(const toolkit::state::Ref &ref, const QList<qint64> &before, const QList<qint64> &now);
 };
+
+using TaskReminderNotificationsSetting = preferences::MirroredSetting<TaskReminderNotificationsRow>;
+using OffsetsSetting = preferences::MirroredSetting<DefaultReminderOffsetsRow>;
 
 // The server's value read as the setting reads it: each number truncated; anything but a list
 // gives [0]; an element that is not a number throws.
@@ -83,7 +97,7 @@ private:
 
 extern const toolkit::state::NotifierUnit<TaskReminderServiceNotifier> taskReminderServiceProvider;
 // Whether task reminders are on (on unless switched off).
-extern const toolkit::state::NotifierUnit<BoolSetting> taskReminderNotificationsProvider;
+extern const toolkit::state::NotifierUnit<TaskReminderNotificationsSetting> taskReminderNotificationsProvider;
 // Minutes before the due time for tasks without their own offsets.
 extern const toolkit::state::NotifierUnit<OffsetsSetting> defaultReminderOffsetsProvider;
 

@@ -5,6 +5,7 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/settings/state/settings_units.h"
 #include "tests/app/features/auth/auth_test_support.h"
+#include "tests/app/features/settings/daily_note_switch.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
@@ -251,7 +252,7 @@ TEST_F(BottomBarConfigTest, TheVisibleSlotsFollowTheDailyNoteSwitch)
                        QStringLiteral(R"(["journal","today","notes"])"));
     auto c = container();
     EXPECT_EQ(c->read(visibleBottomBarSlotsProvider), (Order{D::journal, D::today, D::notes}));
-    c->notifier(settings::dailyNoteEnabledProvider).set(false);
+    settings_test::switchDailyNotesAsLoaded(*c, false);
     c->flush();
     EXPECT_EQ(c->read(visibleBottomBarSlotsProvider), (Order{D::today, D::notes}));
 }

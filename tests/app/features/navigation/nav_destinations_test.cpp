@@ -10,6 +10,7 @@
 #include "app/features/panels/state/panel_units.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/settings/state/settings_units.h"
+#include "tests/app/features/settings/daily_note_switch.h"
 
 #include <gtest/gtest.h>
 
@@ -106,7 +107,7 @@ TEST(ViewOrder, LeavesOutWhatCannotBeShownAndFollowsTheSwitch)
     EXPECT_EQ(all.first(), D::inbox);
     EXPECT_FALSE(all.contains(D::aiChat));
 
-    container.notifier(settings::dailyNoteEnabledProvider).set(false);
+    settings_test::switchDailyNotesAsLoaded(container, false);
     container.flush();
     const QList<D> without = container.read(visibleViewOrderProvider);
     EXPECT_EQ(without.size(), 15);

@@ -9,6 +9,7 @@
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/organize/state/drop_model.h"
 #include "app/features/settings/state/settings_units.h"
+#include "tests/app/features/settings/daily_note_switch.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_units.h"
 #include "app/features/sidebar/ui/go_to_dialog.h"
@@ -580,7 +581,7 @@ TEST_F(GoToTest, StartsOnTheCurrentPlaceWrapsAndGoes)
     // Hidden while open: gone at once, the highlight clamped.
     while (dialog->highlightedIndex() != count - 1)
         key(dialog, Qt::Key_Down);
-    m_container.notifier(settings::dailyNoteEnabledProvider).set(false);
+    settings_test::switchDailyNotesAsLoaded(m_container, false);
     m_container.flush();
     QApplication::processEvents();
     EXPECT_EQ(int(dialog->destinations().size()), count - 1);

@@ -1,0 +1,194 @@
+#include "app/components/preferences/state/mirrored_setting.h"
+
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/core/api/api_client_units.h"
+#include "app/core/api/api_error.h"
+#include "app/core/sync/preference_switch.h"
+#include "app/core/sync/sync_service.h"
+#include "app/core/sync/sync_service_units.h"
+#include "toolkit/async/stack_trace.h"
+
+#include <stdexcept>
+
+namespace preferences {
+
+namespace {
+
+template<class T, class Get>
+T readLogged(toolkit::prefs::PreferenceStore *store, const QString &key, const T &fallback, Get &&get)
+{
+    if (!store)
+        return fallback;
+    try {
+        return get(*store).value_or(fallback);
+    } catch (...) {
+        appLog(QStringLiteral("[Preferences] Mirror read failed for ") + key + QStringLiteral(": ")
+               + detail::currentFailure());
+        return fallback;
+    }
+}
+
+[[noreturn]] void wrongType(const char *wanted)
+{
+    throw std::runtime_error(std::string("the value is not a ") + wanted);
+}
+
+} // namespace
+
+toolkit::prefs::PreferenceStore *storeOrNull(const toolkit::state::Ref &ref)
+{
+    return core::sync::preferencesOrNull(ref, false);
+}
+
+bool readBool(toolkit::prefs::PreferenceStore *store, const QString &key, bool fallback)
+{
+    return readLogged(store, key, fallback, [&key](auto &prefs) { return prefs.getBool(key); });
+}
+
+qint64 readInt(toolkit::prefs::PreferenceStore *store, const QString &key, qint64 fallback)
+{
+    return readLogged(store, key, fallback, [&key](auto &prefs) { return prefs.getInt(key); });
+}
+
+QString readString(toolkit::prefs::PreferenceStore *store, const QString &key, const QString &fallback)
+{
+    return readLogged(store, key, fallback, [&key](auto &prefs) { return prefs.getString(key); });
+}
+
+bool BoolCodec::fromServer(const Json *value, const bool &fallback)
+{
+    if (!value || value->is_null())
+        return fallback;
+    if (!value->is_boolean())
+        wrongType("boolean");
+    return value->get<bool>();
+}
+
+qint64 IntCodec::fromServer(const Json *value, const qint64 &fallback)
+{
+    if (!value || value->is_null())
+        return fallback;
+    if (!value->is_number_integer())
+        wrongType("whole number");
+    return value->get<qint64>();
+}
+
+QString TextCodec::fromServer(const Json *value, const QString &fallback)
+{
+    if (!value || value->is_null())
+        return fallback;
+    if (!value->is_string())
+        wrongType("text");
+    return QString::fromStdString(value->get<std::string>());
+}
+
+namespace {
+
+template<class Pass>
+void runPass(const toolkit::state::Ref &ref, const QString &name, Pass &&pass)
+{
+    std::shared_ptr<core::sync::SyncService> sync;
+    try {
+        sync = ref.read(core::sync::syncServiceProvider);
+    } catch (...) {
+        return;
+    }
+    if (sync)
+        toolkit::async::runDetached(pass(*sync), name);
+}
+
+} // namespace
+
+void rescheduleTaskReminders(const toolkit::state::Ref &ref)
+{
+    runPass(ref, QStringLiteral("[Preferences] task reminders"),
+            [](core::sync::SyncService &sync) { return sync.rescheduleTaskReminders(); });
+}
+
+void rescheduleEventReminders(const toolkit::state::Ref &ref)
+{
+    runPass(ref, QStringLiteral("[Preferences] event reminders"),
+            [](core::sync::SyncService &sync) { return sync.rescheduleEventRemindersForced(); });
+}
+
+namespace detail {
+
+bool signedIn(const toolkit::state::Ref &ref)
+{
+    return ref.read(core::sync::signedInProvider);
+}
+
+void listenForSignIn(const toolkit::state::Ref &ref, std::function<void()> load)
+{
+    ref.listen(core::sync::signedInProvider, [load = std::move(load)](const bool *before, const bool &now) {
+        if (now && !(before && *before))
+            load();
+    });
+}
+
+toolkit::prefs::PreferenceStore *watchedStore(const toolkit::state::Ref &ref)
+{
+    return core::sync::preferencesOrNull(ref, true);
+}
+
+QString currentFailure()
+{
+    return toolkit::async::describeException(std::current_exception());
+}
+
+QCoro::Task<std::optional<Json>> fetchPreferenceMap(toolkit::state::Ref ref, QString path, QString failureLine)
+{
+    try {
+        const std::shared_ptr<api::HttpClient> client = ref.read(api::apiClientProvider);
+        if (!client)
+            throw std::runtime_error("no HTTP client");
+        auto fetching = api::guardApi(client->get(path));
+        const api::ApiResponse reply = co_await std::move(fetching);
+        if (!reply.body().is_object())
+            throw std::runtime_error("the preference map is not an object");
+        Json map = reply.body();
+        co_return map;
+    } catch (...) {
+        appLog(failureLine + currentFailure());
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> putPreferences(toolkit::state::Ref ref, QString path, Json entries, QString failureLine)
+{
+    try {
+        const std::shared_ptr<api::HttpClient> client = ref.read(api::apiClientProvider);
+        if (!client)
+            throw std::runtime_error("no HTTP client");
+        auto sending = api::guardApi(client->put(path, std::move(entries)));
+        co_await std::move(sending);
+        co_return true;
+    } catch (...) {
+        // Queued for sending later: it stands, and goes out with the same value.
+        if (api::isOfflineQueuedError(std::current_exception()))
+            co_return true;
+        if (!failureLine.isEmpty())
+            appLog(failureLine + currentFailure());
+    }
+    co_return false;
+}
+
+void showSaveFailed(const toolkit::state::Ref &ref, std::function<void()> retry)
+{
+    feedback::showSaveFailedToast(ref.notifier(feedback::currentToastProvider), std::move(retry));
+}
+
+void writeMirrorLogged(const toolkit::state::Ref &ref, const QString &failureLine,
+                       const std::function<void(toolkit::prefs::PreferenceStore &)> &write)
+{
+    try {
+        if (toolkit::prefs::PreferenceStore *store = storeOrNull(ref))
+            write(*store);
+    } catch (...) {
+        appLog(failureLine + currentFailure());
+    }
+}
+
+} // namespace detail
+
+} // namespace preferences
