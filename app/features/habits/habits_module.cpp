@@ -5,6 +5,9 @@
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/habits_screen.h"
+#include "app/components/overlay/state/draft_units.h"
+#include "toolkit/router/route_registry.h"
 
 namespace habits {
 
@@ -30,6 +33,13 @@ void registerModule()
     auth::registerUserDataUnit(44, habitsProvider);
     auth::registerUserDataUnit(45, habitsKeptTodayProvider);
     auth::registerUserDataUnit(46, habitStreakMilestoneProvider);
+    auth::registerUserDataUnit(46, overlay::habitEditorDraftsProvider);
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/habits")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new HabitsScreen(*container)) : new QWidget;
+        }));
 }
 
 } // namespace habits
