@@ -5,6 +5,7 @@
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/habit_route_page.h"
 #include "app/features/habits/ui/habits_screen.h"
 #include "app/components/overlay/state/draft_units.h"
 #include "toolkit/router/route_registry.h"
@@ -39,6 +40,13 @@ void registerModule()
         [](const toolkit::router::RouteState &) -> QWidget * {
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new HabitsScreen(*container)) : new QWidget;
+        }));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/habits/:id")), toolkit::router::PageKind::detail,
+        [](const toolkit::router::RouteState &state) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new HabitRoutePage(*container, state.param(QStringLiteral("id"))))
+                             : new QWidget;
         }));
 }
 

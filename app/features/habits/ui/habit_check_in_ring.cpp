@@ -51,12 +51,12 @@ void paintCentre(QPainter &painter, const QRectF &square, const Habit &habit, co
     const QRectF inner = square.adjusted(size * 0.22, size * 0.22, -size * 0.22, -size * 0.22);
     QFont font = painter.font();
     font.setBold(true);
-    font.setPixelSize(std::max(6, int(inner.height())));
+    font.setPixelSize(std::max(6, int(inner.height() * 0.8)));
     const QFontMetricsF metrics(font);
     const double width = metrics.horizontalAdvance(*number);
     // Scaled down to fit the inset square.
     if (width > inner.width())
-        font.setPixelSize(std::max(6, int(inner.height() * inner.width() / width)));
+        font.setPixelSize(std::max(6, int(inner.height() * 0.8 * inner.width() / width)));
     painter.setFont(font);
     painter.setPen(progressValue(habit) > 0 ? color : colors.textFaint);
     painter.drawText(inner, Qt::AlignCenter, *number);

@@ -284,8 +284,8 @@ void HabitEditor::build()
     templates->setFrameShape(QFrame::NoFrame);
     templates->setWidgetResizable(true);
     templates->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    templates->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    templates->setFixedHeight(44);
+    templates->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    templates->setFixedHeight(40);
     auto *chips = new QWidget;
     auto *chipRow = new QHBoxLayout(chips);
     chipRow->setContentsMargins(0, 0, 0, 0);
@@ -434,7 +434,7 @@ void HabitEditor::build()
     auto *cardRow = new QHBoxLayout(card);
     cardRow->setContentsMargins(12, 10, 12, 10);
     auto *info = new QLabel(card);
-    info->setPixmap(icons::pixmap(0xE88E, 16, theme::appColorsOf(this).textMuted));
+    info->setPixmap(icons::namedPixmap(QStringLiteral("info"), 16, theme::appColorsOf(this).textMuted));
     cardRow->addWidget(info, 0, Qt::AlignTop);
     m_summary = new QLabel(card);
     m_summary->setWordWrap(true);

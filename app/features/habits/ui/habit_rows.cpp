@@ -19,7 +19,6 @@ constexpr int kHandleWidth = 24;
 constexpr int kCardGap = 6; // between cards
 constexpr int kPadding = 12;
 constexpr char32_t kHandleGlyph = 0xE945;  // drag_indicator
-constexpr char32_t kStreakGlyph = 0xE80E;  // whatshot
 
 QPixmap glyphPixmap(const pickers::IconCatalogueEntry &entry, int size, const QColor &color, qreal dpr)
 {
@@ -397,7 +396,7 @@ void HabitRowDelegate::paintRow(QPainter &painter, QRect rect, const Habit &habi
     if (streak) {
         int cx = text.left() + scheduleWidth + 8;
         const QColor flame = colors.amber;
-        painter.drawPixmap(cx, y + (smallMetrics.height() - 12) / 2, icons::pixmap(kStreakGlyph, 12, flame, dpr));
+        painter.drawPixmap(cx, y + (smallMetrics.height() - 12) / 2, icons::namedPixmap(QStringLiteral("local_fire_department"), 12, flame, dpr));
         cx += 14;
         painter.setPen(colors.textMuted);
         painter.drawText(QRect(cx, y, smallMetrics.horizontalAdvance(*streak) + 2, smallMetrics.height()),
