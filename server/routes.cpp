@@ -2,6 +2,8 @@
 
 #include "server/analytics/analytics_routes.h"
 #include "server/areas/area_routes.h"
+#include "server/attachments/attachment_routes.h"
+#include "server/calendar/calendar_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
@@ -43,7 +45,9 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerGoalRoutes(routes);
     registerHabitRoutes(routes);
     registerFavoriteRoutes(routes);
+    registerAttachmentRoutes(routes);
     registerFilterRoutes(routes);
+    registerCalendarRoutes(routes, options);
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
     if (options.testRoutes)

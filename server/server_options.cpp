@@ -92,6 +92,8 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
     options.verbose = !environment.value(QStringLiteral("VARNOSET_SERVER_VERBOSE")).isEmpty();
     options.testRoutes = environment.value(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"))
                          == QStringLiteral("1");
+    options.calendarStandIn = environment.value(QStringLiteral("VARNOSET_SERVER_CALENDAR_STAND_IN"))
+                              != QStringLiteral("0");
     options.googleStandIn = environment.value(QStringLiteral("VARNOSET_SERVER_GOOGLE_STAND_IN"))
                             == QStringLiteral("1");
     options.minimumHashCost = environment.value(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"))

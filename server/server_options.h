@@ -15,6 +15,7 @@ struct ServerOptions final {
     QString dataDir;
     bool verbose = false;    // VARNOSET_SERVER_VERBOSE: one stderr line per request
     bool testRoutes = false; // see test_routes.h
+    bool calendarStandIn = true; // VARNOSET_SERVER_CALENDAR_STAND_IN=0: no calendar provider
     bool googleStandIn = false; // VARNOSET_SERVER_GOOGLE_STAND_IN=1, tests only: see google_auth_routes.h
     bool minimumHashCost = false; // VARNOSET_SERVER_PASSWORD_HASH=minimum, tests only: see passwords.h
     int accessTtlSeconds = 15 * 60;   // VARNOSET_SERVER_ACCESS_TTL_SECONDS

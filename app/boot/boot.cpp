@@ -18,6 +18,9 @@
 #include "toolkit/async/detached.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/hotkey_preset.h"
+#include "app/core/api/wake.h"
+#include "app/core/services/timezone_service.h"
+#include "app/features/calendar/state/calendar_units.h"
 #include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/window_setup/window_setup_module.h"
@@ -40,6 +43,28 @@ using toolkit::async::describeException;
 using toolkit::prefs::PreferenceStore;
 
 namespace {
+
+// The coming week's calendar events for the event reminders, once the range has settled.
+QCoro::Task<QList<models::GoogleCalendarEvent>> comingWeekEvents(toolkit::state::Container &container)
+{
+    const auto unit = calendar::googleCalendarEventsProvider(
+        calendar::dayRange(container.read(services::todayAnchorProvider), 7));
+    auto settled = std::make_shared<api::detail::Wake>();
+    api::detail::WakeGuard settledGuard{settled};
+    // Kept alive while it loads.
+    const toolkit::state::Subscription holding = container.listen(
+        unit,
+        [settled](const auto *, const toolkit::state::AsyncValue<QList<models::GoogleCalendarEvent>> &value) {
+            if (!value.isLoading())
+                settled->fire();
+        },
+        true);
+    co_await settled;
+    const auto value = container.read(unit);
+    if (const toolkit::state::AsyncError *error = value.error())
+        std::rethrow_exception(error->exception);
+    co_return value.valueOrNull() ? *value.valueOrNull() : QList<models::GoogleCalendarEvent>();
+}
 
 // The parallel starts: all begin at once, all are awaited, and the failure that happened first
 // in time is the one the boot reports.
@@ -210,7 +235,9 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     // Reminders ring through the window's notification service, which outlives its units.
     session.sync.createReminders = [notifications = runtime->notifications.get(),
                                     prefs = &prefs](core::sync::ContainerAccess access) {
-        return std::make_unique<reminders::ReminderScheduler>(std::move(access), notifications, prefs);
+        return std::make_unique<reminders::ReminderScheduler>(std::move(access), notifications, prefs,
+                                                              reminders::ReminderScheduler::ZoneSource{},
+                                                              comingWeekEvents);
     };
     if (runtime->notifications) {
         desktop::NotificationService *service = runtime->notifications.get();

@@ -1,6 +1,9 @@
 #include "app/boot/main_window_root.h"
 
 #include "app/boot/termination_signal.h"
+#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/desktop/state/quit_sequence.h"
+#include "app/features/secondary_windows/state/secondary_windows.h"
 #include "app/components/logo/ui/logo_artwork.h"
 #include "app/components/theme/state/palette.h"
 #include "app/core/platform/window_manager.h"
@@ -23,46 +26,42 @@ namespace boot {
 
 namespace {
 
-// Edits typed just before the close reach the server (or stay as drafts on disk) first; the
-// wait is bounded, so a server that does not answer never keeps the window open.
-QCoro::Task<> quitMainWindow(std::shared_ptr<core::sync::PendingSaves> saves,
-                             std::shared_ptr<storage::EntityCache> cache,
-                             platform::WindowManager *windows)
-{
-    const toolkit::async::Lifetime::Guard windowAlive = windows->lifetime();
-    try {
-        if (saves) {
-            QCoro::Task<bool> saving = saves->saveAll();
-            if (!co_await std::move(saving))
-                appLog(QStringLiteral("[Quit] pending saves did not end in time (continuing)"));
-        }
-    } catch (...) {
-        appLog(QStringLiteral("[Quit] save pending edits failed (continuing)"));
-    }
-    try {
-        if (cache) {
-            QCoro::Task<> flushing = cache->flush();
-            co_await std::move(flushing);
-        }
-    } catch (...) {
-        appLog(QStringLiteral("[Quit] flush entity cache failed (continuing)"));
-    }
-    if (!windowAlive)
-        co_return;
-    co_await windows->setPreventClose(false);
-    co_await windows->destroy();
-}
-
 void startQuit(MainWindowRuntime &runtime)
 {
     if (runtime.quitting || !runtime.windows)
         return;
     runtime.quitting = true;
-    toolkit::state::Container &container = *runtime.container;
-    toolkit::async::runDetached(quitMainWindow(container.read(core::sync::pendingSavesProvider),
-                                               container.read(storage::entityCacheProvider),
-                                               runtime.windows),
-                                QStringLiteral("[Quit] close"));
+    toolkit::state::Container *container = runtime.container.get();
+    platform::WindowManager *windows = runtime.windows;
+    const toolkit::async::Lifetime::Guard windowAlive = windows->lifetime();
+    MainWindowRuntime *rt = &runtime;
+    desktop::QuitSequence sequence;
+    sequence.hideScratchPad = [container] { container->notifier(desktop::scratchPadVisibilityProvider).set(false); };
+    // Edits typed just before the close reach the server (or stay as drafts on disk) first; the
+    // wait is bounded, so a server that does not answer never keeps the window open.
+    sequence.steps.push_back({QStringLiteral("save pending edits"), [saves = container->read(core::sync::pendingSavesProvider)]() -> QCoro::Task<> {
+                                  if (saves && !co_await saves->saveAll())
+                                      appLog(QStringLiteral("[Quit] pending saves did not end in time (continuing)"));
+                              }});
+    sequence.steps.push_back({QStringLiteral("flush entity cache"), [cache = container->read(storage::entityCacheProvider)]() -> QCoro::Task<> {
+                                  if (cache)
+                                      co_await cache->flush();
+                              }});
+    sequence.steps.push_back({QStringLiteral("close secondary windows"), [set = container->read(secondary_windows::windowSetProvider)] {
+                                  return secondary_windows::closeAllSecondaryWindows(set);
+                              }});
+    sequence.steps.push_back({QStringLiteral("dispose audio"), [rt]() -> QCoro::Task<> {
+                                  rt->audio.dispose();
+                                  co_return;
+                              }});
+    sequence.steps.push_back({QStringLiteral("dispose quick capture"), [rt] { return rt->quickCapture->dispose(); }});
+    sequence.closeWindow = [windows, windowAlive]() -> QCoro::Task<> {
+        if (!windowAlive)
+            co_return;
+        co_await windows->setPreventClose(false);
+        co_await windows->destroy();
+    };
+    toolkit::async::runDetached(desktop::runQuitSequence(std::move(sequence)), QStringLiteral("[Quit] close"));
 }
 
 shell::RootServices rootServicesOf(MainWindowRoot *root, MainWindowRuntime &runtime,

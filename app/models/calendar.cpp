@@ -7,6 +7,7 @@ MODELS_DEFINE_RECORD(models::GoogleEventAttendee);
 MODELS_DEFINE_RECORD(models::GoogleEventOrganizer);
 MODELS_DEFINE_RECORD(models::GoogleCalendarEvent);
 MODELS_DEFINE_RECORD(models::CalendarPreference);
+MODELS_DEFINE_RECORD(models::GoogleCalendarConnectUrl);
 MODELS_DEFINE_RECORD(models::DateEntity);
 MODELS_DEFINE_RECORD(models::DateEntitiesResponse);
 

@@ -199,6 +199,19 @@ struct CalendarPreference {
     friend bool operator==(const CalendarPreference &, const CalendarPreference &) = default;
 };
 
+// The connect reply: the provider's consent page the browser opens.
+struct GoogleCalendarConnectUrl {
+    QString url;
+
+    static constexpr std::string_view kRecordName = "GoogleCalendarConnectUrl";
+    template<typename Self = GoogleCalendarConnectUrl>
+    static constexpr auto fields()
+    {
+        return FieldTable{field("url", &Self::url, kRequired)};
+    }
+    friend bool operator==(const GoogleCalendarConnectUrl &, const GoogleCalendarConnectUrl &) = default;
+};
+
 struct DateEntity {
     QString entityType;
     QString entityId;
@@ -247,6 +260,7 @@ MODELS_DECLARE_RECORD(models::GoogleEventAttendee);
 MODELS_DECLARE_RECORD(models::GoogleEventOrganizer);
 MODELS_DECLARE_RECORD(models::GoogleCalendarEvent);
 MODELS_DECLARE_RECORD(models::CalendarPreference);
+MODELS_DECLARE_RECORD(models::GoogleCalendarConnectUrl);
 MODELS_DECLARE_RECORD(models::DateEntity);
 MODELS_DECLARE_RECORD(models::DateEntitiesResponse);
 

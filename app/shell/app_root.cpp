@@ -7,11 +7,13 @@
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/calendar/calendar_module.h"
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/panels_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/reminders/reminders_module.h"
+#include "app/features/search/search_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
@@ -94,6 +96,8 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
 
     // The capture bar opens behind the composer seam.
     quick_add::publishCaptureBar(container);
+    // Today's note searches its "@" through the published mention search.
+    search::publishMentionSearch(container);
 
     // The effect units are watched only to keep them alive while the root lives.
     const auto ignoreError = [](const std::exception_ptr &error) {
@@ -261,8 +265,8 @@ void AppRoot::applySyncStateToTray()
 {
     if (!m_services.tray)
         return;
-    desktop::setTrayTooltip(*m_services.tray, core::sync::DueCountHandOff::tooltipText(
-                                                  trayStatus(), m_dueCount->lastDueCount()));
+    desktop::showTraySyncState(*m_services.tray, m_connectivity == core::sync::ConnectivityStatus::offline, m_queued,
+                               core::sync::DueCountHandOff::tooltipText(trayStatus(), m_dueCount->lastDueCount()));
 }
 
 void AppRoot::refreshBadgeAndTooltip()
@@ -350,10 +354,8 @@ void AppRoot::startLinks()
         if (guard)
             auth::failSignInFromLink(m_container, error);
     };
-    handlers.calendar = [guard] {
-        if (guard)
-            appLog(QStringLiteral("DeepLinkService: calendar callback ignored: Google Calendar is not "
-                                  "connected in this build"));
+    handlers.calendar = [this, guard](const QString &code, const QString &state) {
+        calendar::completeGoogleCalendarConnect(m_container, guard, code, state);
     };
     desktop::startLaunchLinks(*m_links, std::move(handlers));
     m_notifications = reminders::startNotificationHandling(m_container, [this, guard](const QString &route) {

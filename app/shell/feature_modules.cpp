@@ -2,6 +2,7 @@
 
 #include "app/features/assistant/assistant_module.h"
 #include "app/features/auth/auth_module.h"
+#include "app/features/calendar/calendar_module.h"
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
@@ -39,6 +40,7 @@ void registerFeatureModules()
     desktop::registerModule();
     tasks::registerModule();
     task_views::registerModule();
+    calendar::registerModule();
     task_actions::registerModule();
     notes::registerModule();
     note_screens::registerModule();

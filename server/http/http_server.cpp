@@ -22,7 +22,9 @@ namespace server {
 
 namespace {
 
-constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024;
+// An attachment of 10 MiB with its multipart form around it; the attachment route holds the file
+// itself to 10 MiB.
+constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024 + 64 * 1024;
 // Every open event stream keeps a worker; these many stay for everything else.
 constexpr std::size_t workersBesidesStreams = 16;
 

@@ -470,6 +470,104 @@ CREATE TABLE habit_reminders (
     UNIQUE (user_id, habit_id, remind_at)
 );
 )sql"},
+    // Connected calendar accounts (kept when disconnected, so a reconnect finds its id and the
+    // user's choices), the per-calendar choices, pending consents, each account's mirror of the
+    // provider's events with its sync token, and the stand-in provider's own data by e-mail.
+    Migration{18, R"sql(
+CREATE TABLE calendar_accounts (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    email TEXT NOT NULL,
+    read_only INTEGER NOT NULL DEFAULT 0,
+    needs_reauth INTEGER NOT NULL DEFAULT 0,
+    connected INTEGER NOT NULL DEFAULT 1,
+    connected_at INTEGER NOT NULL,
+    synced_at INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (user_id, id),
+    UNIQUE (user_id, email)
+);
+CREATE TABLE calendar_preferences (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    account_id TEXT NOT NULL,
+    calendar_id TEXT NOT NULL,
+    visible INTEGER NOT NULL,
+    color TEXT,
+    PRIMARY KEY (user_id, account_id, calendar_id)
+);
+CREATE TABLE calendar_connect_attempts (
+    state_hash TEXT PRIMARY KEY,
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    read_only INTEGER NOT NULL,
+    code_hash TEXT,
+    email TEXT,
+    expires_at INTEGER NOT NULL
+);
+CREATE TABLE calendar_mirror_calendars (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    account_id TEXT NOT NULL,
+    calendar_id TEXT NOT NULL,
+    sync_token TEXT NOT NULL,
+    PRIMARY KEY (user_id, account_id, calendar_id)
+);
+CREATE TABLE calendar_mirror_events (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    account_id TEXT NOT NULL,
+    calendar_id TEXT NOT NULL,
+    uid TEXT NOT NULL,
+    recurrence_id TEXT NOT NULL,
+    ics TEXT NOT NULL,
+    PRIMARY KEY (user_id, account_id, calendar_id, uid, recurrence_id)
+);
+CREATE TABLE calendar_stand_in_grants (
+    email TEXT PRIMARY KEY,
+    revoked INTEGER NOT NULL DEFAULT 0,
+    seeded_at INTEGER NOT NULL
+);
+CREATE TABLE calendar_stand_in_calendars (
+    email TEXT NOT NULL,
+    id TEXT NOT NULL,
+    summary TEXT NOT NULL,
+    background_color TEXT NOT NULL,
+    access_role TEXT NOT NULL,
+    time_zone TEXT NOT NULL,
+    is_primary INTEGER NOT NULL DEFAULT 0,
+    position INTEGER NOT NULL,
+    fail_status INTEGER,
+    sequence INTEGER NOT NULL DEFAULT 0,
+    reset_at INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (email, id)
+);
+CREATE TABLE calendar_stand_in_events (
+    email TEXT NOT NULL,
+    calendar_id TEXT NOT NULL,
+    uid TEXT NOT NULL,
+    recurrence_id TEXT NOT NULL,
+    ics TEXT NOT NULL,
+    cancelled INTEGER NOT NULL DEFAULT 0,
+    sequence INTEGER NOT NULL,
+    PRIMARY KEY (email, calendar_id, uid, recurrence_id)
+);
+CREATE INDEX calendar_stand_in_events_changes ON calendar_stand_in_events(email, calendar_id, sequence);
+)sql"},
+    // Files on notes and tasks (or on nothing: a picture pasted into the scratch pad). The bytes
+    // live in the data folder's "attachments" folder under the id.
+    Migration{19, R"sql(
+CREATE TABLE attachments (
+    user_id TEXT NOT NULL,
+    id TEXT NOT NULL,
+    entity_type TEXT,
+    entity_id TEXT,
+    filename TEXT NOT NULL,
+    original_filename TEXT NOT NULL,
+    mime_type TEXT NOT NULL,
+    size_bytes INTEGER NOT NULL,
+    width INTEGER,
+    height INTEGER,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX attachments_entity ON attachments(user_id, entity_type, entity_id, created_at);
+)sql"},
 };
 
 } // namespace

@@ -383,7 +383,8 @@ TEST_F(AuthRoutesTest, TokenSecretIsPrivateToTheOwner)
 TEST_F(AuthRoutesTest, BodiesOver10MegabytesAnswer413)
 {
     auto client = clientFor(server());
-    const std::string huge = "{\"email\":\"" + std::string(10 * 1024 * 1024, 'a') + "\"}";
+    // Past the room an attachment of 10 MiB leaves for its form.
+    const std::string huge = "{\"email\":\"" + std::string(10 * 1024 * 1024 + 64 * 1024, 'a') + "\"}";
     const httplib::Result result = client->Post("/auth/login", huge, "application/json");
     ASSERT_TRUE(result);
     EXPECT_EQ(result->status, 413);

@@ -1,5 +1,5 @@
 // The favourites over HTTP (one per item, removed by item, reordered as a whole, each user's own)
-// and the collections the task views read that this server keeps empty.
+// and the memory the task views read that this server keeps empty.
 #include "tests/server/account_client.h"
 
 #include <QUuid>
@@ -103,13 +103,6 @@ TEST_F(FavoriteRoutesTest, RefusesWhatIsNotAnItemAndKeepsUsersApart)
 
 TEST_F(FavoriteRoutesTest, CollectionsKeptEmptyHere)
 {
-    const Reply accounts = call("GET", "/calendar/google/accounts");
-    EXPECT_EQ(accounts.status, 200);
-    EXPECT_EQ(accounts.body, Json::array());
-    EXPECT_EQ(call("GET", "/calendar/google/calendars?account_id=a").body, Json::array());
-    EXPECT_EQ(call("GET", "/calendar/google/events?account_id=a&calendar_id=c&time_min=2026-03-05T00:00:00Z"
-                          "&time_max=2026-03-06T00:00:00Z").body,
-              Json::array());
     EXPECT_EQ(call("GET", "/memories/today").body, (Json{{"memory", nullptr}}));
     EXPECT_EQ(send(*m_client, "GET", "/memories/today").status, 401) << "signed in only";
 }

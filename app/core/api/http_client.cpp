@@ -7,9 +7,11 @@
 #include "toolkit/time/clock.h"
 
 #include <QCoreApplication>
+#include <QHttpMultiPart>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QSaveFile>
 
 #include <stdexcept>
 
@@ -222,6 +224,32 @@ struct InFlight final {
     InFlight &operator=(const InFlight &) = delete;
 };
 
+// A quoted-string of a Content-Disposition parameter; quotes and line breaks are escaped as
+// browsers do (%22, %0D, %0A), since servers read the value up to the next quote.
+QByteArray dispositionValue(const QString &text)
+{
+    QByteArray value = text.toUtf8();
+    value.replace('"', "%22").replace('\r', "%0D").replace('\n', "%0A");
+    return '"' + value + '"';
+}
+
+QHttpMultiPart *formBody(const QList<FormPart> &parts)
+{
+    auto *multipart = new QHttpMultiPart(QHttpMultiPart::FormDataType);
+    for (const FormPart &part : parts) {
+        QHttpPart http;
+        QByteArray disposition = "form-data; name=" + dispositionValue(part.name);
+        if (!part.fileName.isEmpty())
+            disposition += "; filename=" + dispositionValue(part.fileName);
+        http.setRawHeader("Content-Disposition", disposition);
+        if (!part.contentType.isEmpty())
+            http.setRawHeader("Content-Type", part.contentType.toUtf8());
+        http.setBody(part.data);
+        multipart->append(http);
+    }
+    return multipart;
+}
+
 QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &request)
 {
     const QUrl url = request.uri();
@@ -238,6 +266,14 @@ QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &requ
                               ? QNetworkRequest::SameOriginRedirectPolicy
                               : QNetworkRequest::NoLessSafeRedirectPolicy);
     const QByteArray verb = request.upperMethod().toLatin1();
+    if (request.form) {
+        auto *multipart = formBody(*request.form);
+        qrequest.setRawHeader("Content-Type",
+                              "multipart/form-data; boundary=" + multipart->boundary());
+        QNetworkReply *reply = network.sendCustomRequest(qrequest, verb, multipart);
+        multipart->setParent(reply);
+        return reply;
+    }
     if (!request.body) {
         if (verb == "GET")
             return network.get(qrequest);
@@ -371,6 +407,9 @@ ApiRequest HttpClient::makeRequest(QString method, QString path, std::optional<J
     if (options.noReceiveTimeout || options.responseType == ResponseType::stream)
         request.receiveTimeout.reset();
     request.cancelToken = std::move(options.cancelToken);
+    request.form = std::move(options.form);
+    request.sendProgress = std::move(options.sendProgress);
+    request.downloadPath = std::move(options.downloadPath);
     request.session = m_options.session;
     if (request.session)
         request.scope = request.session->current();
@@ -423,11 +462,34 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
 {
     if (request.cancelToken && request.cancelToken->isCancelled())
         throw HttpError(HttpErrorKind::cancel, request, request.cancelToken->reason());
+    std::shared_ptr<QSaveFile> download;
+    if (!request.downloadPath.isEmpty()) {
+        download = std::make_shared<QSaveFile>(request.downloadPath);
+        if (!download->open(QIODevice::WriteOnly))
+            throw HttpError(HttpErrorKind::unknown, request,
+                            QStringLiteral("Could not write ") + request.downloadPath
+                                + QStringLiteral(": ") + download->errorString());
+    }
     QNetworkReply *reply = startReply(*network, request);
     const InFlight inFlight;
     auto transfer = std::make_shared<Transfer>();
     watchPhases(transfer, reply, request);
     QPointer<QNetworkReply> guarded(reply);
+    if (request.sendProgress)
+        QObject::connect(reply, &QNetworkReply::uploadProgress, reply, request.sendProgress);
+    if (download) {
+        // Drained as it arrives; a failing status keeps its (short) body for the error record.
+        QObject::connect(reply, &QNetworkReply::readyRead, reply, [download, guarded, transfer] {
+            const int status =
+                guarded->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            if (!isSuccessStatus(status))
+                return;
+            if (download->write(guarded->readAll()) < 0)
+                abortAs(transfer, guarded.data(), HttpErrorKind::unknown,
+                        QStringLiteral("Could not write the download: ")
+                            + download->errorString());
+        });
+    }
     QList<QUrl> redirects;
     QObject::connect(reply, &QNetworkReply::redirected, reply,
                      [&redirects](const QUrl &url) { redirects.append(url); });
@@ -504,7 +566,20 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
         HttpError error = transportError(reply, request, *transfer);
         throw error;
     }
-    ApiResponse response = responseOf(reply, request, reply->readAll(), redirects);
+    QByteArray raw = reply->readAll();
+    const bool succeeded = reply->error() == QNetworkReply::NoError
+                           && isSuccessStatus(status.toInt());
+    if (download && succeeded) {
+        const bool written = download->write(raw) == raw.size() && download->commit();
+        raw.clear();
+        if (!written) {
+            reportFinished(request, std::nullopt);
+            throw HttpError(HttpErrorKind::unknown, request,
+                            QStringLiteral("Could not write ") + request.downloadPath
+                                + QStringLiteral(": ") + download->errorString());
+        }
+    }
+    ApiResponse response = responseOf(reply, request, std::move(raw), redirects);
     reportFinished(request, response.statusCode);
     if (reply->error() != QNetworkReply::NoError && isSuccessStatus(response.statusCode))
         throw HttpError(HttpErrorKind::connectionError, request,

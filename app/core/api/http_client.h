@@ -42,6 +42,10 @@ struct RequestOptions final {
     bool noReceiveTimeout = false;
     ResponseType responseType = ResponseType::json;
     std::shared_ptr<CancelToken> cancelToken;
+    // See ApiRequest.
+    std::shared_ptr<const QList<FormPart>> form;
+    SendProgress sendProgress;
+    QString downloadPath;
 };
 
 // The body of a ResponseType::stream reply, read chunk by chunk.

@@ -74,6 +74,18 @@ enum class ResponseType {
     stream, // body read chunk by chunk (server-sent events); no receive time-out
 };
 
+// One part of a multipart/form-data body.
+struct FormPart final {
+    QString name;
+    QByteArray data;
+    // Set for a file part: its file name and content type.
+    QString fileName;
+    QString contentType;
+};
+
+// The body as it goes out: bytes sent so far and the total (0 or less while unknown).
+using SendProgress = std::function<void(qint64 sent, qint64 total)>;
+
 struct ApiRequest final {
     QString method = QStringLiteral("GET");
     // As the caller gave it, relative to baseUrl; may carry its own query.
@@ -88,6 +100,12 @@ struct ApiRequest final {
     std::optional<std::chrono::milliseconds> receiveTimeout;
     ResponseType responseType = ResponseType::json;
     std::shared_ptr<CancelToken> cancelToken;
+    // A multipart/form-data body in place of the JSON one, its parts in this order.
+    std::shared_ptr<const QList<FormPart>> form;
+    SendProgress sendProgress;
+    // Set: a successful reply's body is written to this file chunk by chunk, never held whole,
+    // and the file replaced only once the body is complete; the response then has no body.
+    QString downloadPath;
     // The session the request was made in, and the window's source that tells whether it still
     // is the current one; none on a client without a session.
     std::optional<session::SessionScope> scope;

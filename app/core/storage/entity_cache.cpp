@@ -1,4 +1,5 @@
 #include "app/core/storage/entity_cache.h"
+#include "app/core/storage/whole_file.h"
 
 #include "app/core/storage/collection_json.h"
 #include "app/core/storage/storage_workers.h"
@@ -75,7 +76,8 @@ Decoded readObjectFile(const QString &path, bool keepText = false)
     return parseText(bytes);
 }
 
-// QSaveFile unbuffered: a failed write shows at commit, and readers never see a torn file.
+} // namespace
+
 QString writeWholeFile(const QString &path, const QByteArray &bytes)
 {
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
@@ -92,6 +94,8 @@ QString writeWholeFile(const QString &path, const QByteArray &bytes)
         return file.errorString();
     return {};
 }
+
+namespace {
 
 QCoro::Task<bool> writeTextFile(QString file, QByteArray bytes, QString kind)
 {

@@ -30,4 +30,23 @@ void writePreferenceSwitch(const toolkit::state::Ref &ref, const QString &key, b
     }
 }
 
+QString readPreferenceText(const toolkit::state::Ref &ref, const QString &key, const QString &fallback)
+{
+    toolkit::prefs::PreferenceStore *store = preferencesOrNull(ref, true);
+    if (!store)
+        return fallback;
+    return toolkit::prefs::ignoringMistyped([&] { return store->getString(key); }).value_or(fallback);
+}
+
+void writePreferenceText(const toolkit::state::Ref &ref, const QString &key, const QString &value)
+{
+    try {
+        if (const auto store = ref.read(sharedPreferencesProvider))
+            store->setString(key, value);
+    } catch (const std::exception &error) {
+        appLog(QStringLiteral("[Preferences] Could not store ") + key + QStringLiteral(" (continuing): ")
+               + QString::fromUtf8(error.what()));
+    }
+}
+
 } // namespace core::sync

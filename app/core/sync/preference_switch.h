@@ -34,4 +34,27 @@ protected:
     bool build() override { return readPreferenceSwitch(ref(), QString::fromLatin1(Key), Default); }
 };
 
+// A text kept the same way: the stored text, or `fallback` when unset, unreadable or before the
+// store is set.
+[[nodiscard]] QString readPreferenceText(const toolkit::state::Ref &ref, const QString &key, const QString &fallback);
+void writePreferenceText(const toolkit::state::Ref &ref, const QString &key, const QString &value);
+
+template<const char *Key, const char *Default>
+class PreferenceText final : public toolkit::state::Notifier<QString> {
+public:
+    static constexpr const char *kKey = Key;
+
+    void set(const QString &value)
+    {
+        setState(value);
+        writePreferenceText(ref(), QString::fromLatin1(Key), value);
+    }
+
+protected:
+    QString build() override
+    {
+        return readPreferenceText(ref(), QString::fromLatin1(Key), QString::fromLatin1(Default));
+    }
+};
+
 } // namespace core::sync

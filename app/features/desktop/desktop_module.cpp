@@ -73,8 +73,9 @@ void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers)
         } else if (const auto *error = std::get_if<SignInErrorLink>(&link)) {
             if (handlers.signInError)
                 handlers.signInError(error->error);
-        } else if (handlers.calendar) {
-            handlers.calendar();
+        } else if (const auto *calendar = std::get_if<CalendarCallbackLink>(&link)) {
+            if (handlers.calendar)
+                handlers.calendar(calendar->code, calendar->state);
         }
     };
     toolkit::async::runDetached(links.start(std::move(handle)), QStringLiteral("DeepLinkService"));
@@ -83,6 +84,16 @@ void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers)
 void setTrayTooltip(TrayService &tray, const QString &text)
 {
     toolkit::async::runDetached(tray.setTooltip(text), QStringLiteral("[TrayService] setTooltip"));
+}
+
+void showTraySyncState(TrayService &tray, bool offline, int queued, const QString &tooltip)
+{
+    toolkit::async::runDetached(
+        [](TrayService *service, TrayIconState state, QString text) -> QCoro::Task<> {
+            co_await service->setIconForSyncState(state);
+            co_await service->setTooltip(text);
+        }(&tray, traySyncState(offline, queued), tooltip),
+        QStringLiteral("[TrayService] sync state"));
 }
 
 QString trayStatusLine(bool offline, int queued)

@@ -38,7 +38,7 @@ struct LaunchLinkHandlers {
     std::function<void(const QString &taskId)> task;
     std::function<void(const QString &code, const QString &state)> signIn;
     std::function<void(const QString &error)> signInError;
-    std::function<void()> calendar;
+    std::function<void(const QString &code, const QString &state)> calendar;
 };
 [[nodiscard]] std::shared_ptr<DeepLinkService>
 makeDeepLinkService(toolkit::engine::BinaryMessenger *messenger);
@@ -47,6 +47,8 @@ void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers);
 
 // Not awaited.
 void setTrayTooltip(TrayService &tray, const QString &text);
+// The icon of the sync state (offline, syncing while writes wait, else synced), then the tooltip.
+void showTraySyncState(TrayService &tray, bool offline, int queued, const QString &tooltip);
 [[nodiscard]] QString trayStatusLine(bool offline, int queued);
 
 struct QuickCaptureHandlers {

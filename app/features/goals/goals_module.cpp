@@ -6,7 +6,9 @@
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/components/pickers/ui/add_goal_row.h"
+#include "app/features/goals/ui/archived_goals_screen.h"
 #include "app/features/goals/ui/goal_celebration_overlay.h"
+#include "app/features/goals/ui/goal_detail_page.h"
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goals_screen.h"
 #include "toolkit/router/route_registry.h"
@@ -37,6 +39,8 @@ void registerModule()
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new GoalsScreen(*container)) : new QWidget;
         }));
+    registerGoalDetailRoute();
+    registerArchivedGoalsRoute();
     // The add-a-goal row's editor, for the program's whole run.
     static const pickers::ScopedGoalEditor editor(
         [](QWidget *context, toolkit::state::Container &container) -> QCoro::Task<std::optional<QString>> {

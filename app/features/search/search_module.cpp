@@ -1,6 +1,8 @@
 #include "app/features/search/search_module.h"
 
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/editor/ui/mention_search_call.h"
+#include "app/features/search/state/search_repository.h"
 #include "app/features/search/state/search_units.h"
 
 namespace search {
@@ -8,6 +10,11 @@ namespace search {
 void registerModule()
 {
     auth::registerUserDataUnit(44, searchResultsProvider);
+}
+
+void publishMentionSearch(toolkit::state::Container &container)
+{
+    container.notifier(editor::mentionSearchSeamProvider).set(mentionSearchOf(container));
 }
 
 } // namespace search

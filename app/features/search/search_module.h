@@ -1,9 +1,15 @@
 #pragma once
 // The search feature's one entry: its results among the user-data units, so that nothing of
-// one user's search is shown to the next.
+// one user's search is shown to the next; the mention search published for the editors that
+// cannot reach this feature.
+
+namespace toolkit::state {
+class Container;
+}
 
 namespace search {
 
 void registerModule();
+void publishMentionSearch(toolkit::state::Container &container);
 
 } // namespace search

@@ -85,6 +85,7 @@ TEST_F(OfflineAppRootTest, TooltipOfflineWithNothingQueuedHasNoDuePart)
     runTask(m_capture.applyTray(true));
     mount();
     EXPECT_EQ(m_host.tooltips.last(), QStringLiteral("Varnoset (offline)"));
+    EXPECT_EQ(m_host.icons.last(), QStringLiteral("assets/images/logo_offline.ico")) << "the offline icon";
 }
 
 TEST_F(AppRootTest, TraySwitchTellsTheCloseHandlerAndRemakesTheIcon)
@@ -96,7 +97,9 @@ TEST_F(AppRootTest, TraySwitchTellsTheCloseHandlerAndRemakesTheIcon)
     EXPECT_FALSE(m_tray.iconShown());
     trayEnabled.set(true);
     settle();
-    EXPECT_TRUE(m_tray.iconShown());
+    // The icon, its tooltip and its menu are three calls to the plug-in.
+    ASSERT_TRUE(testing_support::waitUntil([&] { return m_tray.iconShown(); }));
+    settle();
     EXPECT_EQ(m_host.tooltips.last(), QStringLiteral("Varnoset"));
     EXPECT_EQ(m_closeToTray, (std::vector<bool>{false, true}));
 }

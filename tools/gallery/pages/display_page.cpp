@@ -2,6 +2,7 @@
 // mentions and highlighted matches, day chips, icon chip buttons, faint rules and a box that
 // takes part of the window's width.
 
+#include "app/components/mention_text/ui/mention_rich_text.h"
 #include "tools/gallery/pages/pages.h"
 
 #include "app/components/display/ui/meta_chip.h"
@@ -56,13 +57,16 @@ QWidget *counts()
 QWidget *highlighted()
 {
     const theme::TextStyle style{13, 400, 0, 1.4, {}};
-    auto *match = new display::HighlightedMentionText(
-        QStringLiteral("Plan the garden party with [@Ann](person:7) and order the plants"), style, QStringLiteral("plan"));
-    auto *cut = new display::HighlightedMentionText(
+    auto *match = new mention_text::MentionRichText(
+        QStringLiteral("Plan the garden party with [@Ann](person:7) and order the plants"), style);
+    match->setQuery(QStringLiteral("plan"));
+    auto *cut = new mention_text::MentionRichText(
         QStringLiteral("A long note title that goes on about the planning of the week and keeps going well past the "
                        "width it is given, so the second line ends in an ellipsis after the plan is mentioned again "
                        "and again"),
-        style, QStringLiteral("plan"), 2);
+        style);
+    cut->setQuery(QStringLiteral("plan"));
+    cut->setMaxLines(2);
     match->setFixedWidth(460);
     cut->setFixedWidth(320);
     return column({match, cut}, 10);

@@ -79,19 +79,24 @@ void MetaChip::setLook(MetaChipLook look)
     update();
 }
 
-QSize MetaChip::sizeHint() const
+QSize metaChipSize(const MetaChipLook &look)
 {
-    const ChipMetrics m = metricsOf(m_look.density);
-    const QFontMetricsF metrics(labelFont(m_look));
+    const ChipMetrics m = metricsOf(look.density);
+    const QFontMetricsF metrics(labelFont(look));
     int mark = 0;
-    switch (metaChipMark(m_look)) {
+    switch (metaChipMark(look)) {
     case MetaChipMark::icon: mark = m.icon + m.gap; break;
     case MetaChipMark::dot: mark = m.dot + m.gap; break;
     case MetaChipMark::none: break;
     }
-    const int width = 2 * m.paddingX + mark + int(std::ceil(labelWidth(m_look)));
+    const int width = 2 * m.paddingX + mark + int(std::ceil(labelWidth(look)));
     const int height = 2 * m.paddingY + std::max(m.icon, int(std::ceil(metrics.height())));
     return {width, height};
+}
+
+QSize MetaChip::sizeHint() const
+{
+    return metaChipSize(m_look);
 }
 
 QSize MetaChip::minimumSizeHint() const
@@ -101,44 +106,52 @@ QSize MetaChip::minimumSizeHint() const
     return {2 * m.paddingX + m.icon, sizeHint().height()};
 }
 
-void MetaChip::paintEvent(QPaintEvent *)
+void paintMetaChip(QPainter &p, const QRectF &box, const MetaChipLook &look, const QColor &textColor,
+                   const QColor &mutedColor, qreal devicePixelRatio)
 {
-    const theme::AppColors colors = theme::appColorsOf(this);
-    const ChipMetrics m = metricsOf(m_look.density);
-    const QColor background = m_look.color ? withAlpha(*m_look.color, 0.14) : withAlpha(colors.text, 0.06);
-    const QColor foreground = m_look.color ? colors.text : colors.textMuted;
-    QPainter p(this);
+    const ChipMetrics m = metricsOf(look.density);
+    const QColor background = look.color ? withAlpha(*look.color, 0.14) : withAlpha(textColor, 0.06);
+    const QColor foreground = look.color ? textColor : mutedColor;
+    p.save();
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
     p.setBrush(background);
-    const QRectF box = QRectF(rect());
     p.drawRoundedRect(box, box.height() / 2, box.height() / 2);
-    qreal x = m.paddingX;
+    qreal x = box.left() + m.paddingX;
     const qreal middle = box.center().y();
-    switch (metaChipMark(m_look)) {
+    switch (metaChipMark(look)) {
     case MetaChipMark::icon:
-        p.drawPixmap(QPointF(x, middle - m.icon / 2.0), icons::pixmap(m_look.icon, m.icon, foreground, devicePixelRatioF()));
+        p.drawPixmap(QPointF(x, middle - m.icon / 2.0), icons::pixmap(look.icon, m.icon, foreground, devicePixelRatio));
         x += m.icon + m.gap;
         break;
     case MetaChipMark::dot:
-        p.setBrush(*m_look.color);
+        p.setBrush(*look.color);
         p.drawEllipse(QPointF(x + m.dot / 2.0, middle), m.dot / 2.0, m.dot / 2.0);
         x += m.dot + m.gap;
         break;
     case MetaChipMark::none:
         break;
     }
-    if (m_look.tabularFigures) {
-        const theme::TextStyle style = labelStyle(m_look).withColor(foreground);
-        structure::drawTabular(p, QPointF(x, middle - style.linePixels() / 2), m_look.label, style);
+    if (look.tabularFigures) {
+        const theme::TextStyle style = labelStyle(look).withColor(foreground);
+        structure::drawTabular(p, QPointF(x, middle - style.linePixels() / 2), look.label, style);
+        p.restore();
         return;
     }
-    const QFont font = labelFont(m_look);
+    const QFont font = labelFont(look);
     p.setFont(font);
     p.setPen(foreground);
-    const QRectF text(x, 0, std::max<qreal>(0, width() - x - m.paddingX), height());
+    const QRectF text(x, box.top(), std::max<qreal>(0, box.right() - x - m.paddingX), box.height());
     p.drawText(text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-               QFontMetricsF(font).elidedText(m_look.label, Qt::ElideRight, text.width()));
+               QFontMetricsF(font).elidedText(look.label, Qt::ElideRight, text.width()));
+    p.restore();
+}
+
+void MetaChip::paintEvent(QPaintEvent *)
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QPainter p(this);
+    paintMetaChip(p, QRectF(rect()), m_look, colors.text, colors.textMuted, devicePixelRatioF());
 }
 
 } // namespace display

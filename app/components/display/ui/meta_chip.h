@@ -11,6 +11,8 @@
 
 #include <optional>
 
+class QPainter;
+
 namespace display {
 
 enum class MetaChipMark { none, icon, dot };
@@ -25,6 +27,12 @@ struct MetaChipLook {
 };
 
 [[nodiscard]] MetaChipMark metaChipMark(const MetaChipLook &look);
+
+// The chip's natural size, and the chip painted into a box (painted rows draw it without a
+// widget of their own).
+[[nodiscard]] QSize metaChipSize(const MetaChipLook &look);
+void paintMetaChip(QPainter &painter, const QRectF &box, const MetaChipLook &look, const QColor &textColor,
+                   const QColor &mutedColor, qreal devicePixelRatio);
 
 class MetaChip final : public QWidget {
     Q_OBJECT

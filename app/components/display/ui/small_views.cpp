@@ -5,7 +5,6 @@
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/overlay/state/count_phrase.h"
 #include "app/components/overlay/ui/glyphs.h"
-#include "app/components/quick_find/state/match_spans.h"
 #include "app/components/structure/ui/tabular_count.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/services/mention_text.h"
@@ -14,7 +13,6 @@
 #include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QTextLayout>
 
 #include <algorithm>
 #include <cmath>
@@ -28,7 +26,6 @@ constexpr int kBannerIcon = 18;
 constexpr int kBannerGap = 10;
 constexpr int kBannerActionGap = 8;
 const QColor kBannerBorder(0xF4, 0xC8, 0xBB);
-const QColor kMatchColor(0xE2, 0x72, 0x5B);
 
 theme::TextStyle bannerMessageStyle()
 {
@@ -71,25 +68,6 @@ protected:
 private:
     QString m_label;
 };
-
-// A QTextLayout of one paragraph broken at `width`; its height in pixels.
-qreal layoutLines(QTextLayout &layout, qreal width, int maxLines)
-{
-    layout.beginLayout();
-    qreal y = 0;
-    int lines = 0;
-    while (lines < maxLines) {
-        QTextLine line = layout.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
-        ++lines;
-    }
-    layout.endLayout();
-    return y;
-}
 
 } // namespace
 
@@ -253,99 +231,6 @@ void CountLabel::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange)
         update();
     QWidget::changeEvent(event);
-}
-
-// ---- HighlightedMentionText -----------------------------------------------------------------
-
-HighlightedMentionText::HighlightedMentionText(const QString &text, theme::TextStyle style, QString query,
-                                               int maxLines, QWidget *parent)
-    : QWidget(parent), m_shown(services::mentionPlainText(text)), m_style(std::move(style)),
-      m_query(std::move(query)), m_maxLines(std::max(maxLines, 1))
-{
-    setObjectName(QStringLiteral("highlightedMentionText"));
-    setAccessibleName(m_shown);
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    setSizePolicy(policy);
-}
-
-void HighlightedMentionText::setQuery(QString query)
-{
-    if (query == m_query)
-        return;
-    m_query = std::move(query);
-    update();
-}
-
-QList<quick_find::MatchRange> HighlightedMentionText::highlightRanges() const
-{
-    return quick_find::findMatchRanges(m_shown, m_query.trimmed());
-}
-
-int HighlightedMentionText::heightForWidth(int width) const
-{
-    QTextLayout layout(m_shown, m_style.font());
-    return int(std::ceil(layoutLines(layout, std::max(width, 1), m_maxLines)));
-}
-
-QSize HighlightedMentionText::sizeHint() const
-{
-    const QFontMetricsF fm(m_style.font());
-    const int width = int(std::ceil(fm.horizontalAdvance(m_shown)));
-    return QSize(width, heightForWidth(std::max(width, 1)));
-}
-
-QSize HighlightedMentionText::minimumSizeHint() const
-{
-    return QSize(0, int(std::ceil(QFontMetricsF(m_style.font()).height())));
-}
-
-void HighlightedMentionText::paintEvent(QPaintEvent *)
-{
-    const theme::TextStyle plain =
-        m_style.color.isValid() ? m_style : m_style.withColor(theme::appColorsOf(this).text);
-    QFont bold = plain.font();
-    bold.setWeight(QFont::Bold);
-
-    // Lay out in full first to learn whether the last shown line has to end in an ellipsis.
-    QTextLayout full(m_shown, plain.font());
-    full.beginLayout();
-    QList<std::pair<qsizetype, qsizetype>> lines;
-    while (true) {
-        QTextLine line = full.createLine();
-        if (!line.isValid())
-            break;
-        line.setLineWidth(width());
-        lines.append({line.textStart(), line.textStart() + line.textLength()});
-    }
-    full.endLayout();
-
-    QString shown = m_shown;
-    if (lines.size() > m_maxLines) {
-        const qsizetype lastStart = lines.at(m_maxLines - 1).first;
-        const QString rest = m_shown.mid(lastStart);
-        QString elided = QFontMetrics(bold).elidedText(rest, Qt::ElideRight, width());
-        shown = m_shown.left(lastStart) + elided;
-    }
-
-    QList<QTextLayout::FormatRange> formats;
-    for (const auto &[start, end] : highlightRanges()) {
-        if (start >= shown.size())
-            break;
-        QTextLayout::FormatRange range;
-        range.start = int(start);
-        range.length = int(std::min(end, shown.size()) - start);
-        range.format.setFontWeight(QFont::Bold);
-        range.format.setForeground(kMatchColor);
-        formats.append(range);
-    }
-
-    QTextLayout layout(shown, plain.font());
-    layout.setFormats(formats);
-    layoutLines(layout, width(), m_maxLines);
-    QPainter p(this);
-    p.setPen(plain.color);
-    layout.draw(&p, QPointF(0, 0));
 }
 
 // ---- DayChip --------------------------------------------------------------------------------

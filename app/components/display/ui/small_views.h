@@ -4,7 +4,6 @@
 // button, a faint rule and a box sized to part of the window. Each paints itself.
 
 #include "app/components/interaction/ui/pressable.h"
-#include "app/components/quick_find/state/match_spans.h"
 #include "app/components/theme/state/text_style.h"
 #include "toolkit/time/local_date.h"
 
@@ -80,35 +79,6 @@ private:
     qint64 m_count;
     QString m_noun;
     std::optional<QString> m_plural;
-};
-
-// Stored text with its mention links shown as "@name", the query's occurrences drawn bold in
-// terracotta, cut after `maxLines` lines with an ellipsis.
-class HighlightedMentionText final : public QWidget {
-    Q_OBJECT
-public:
-    HighlightedMentionText(const QString &text, theme::TextStyle style, QString query = {},
-                           int maxLines = 1, QWidget *parent = nullptr);
-
-    void setQuery(QString query);
-    // The text as shown, mentions resolved.
-    [[nodiscard]] const QString &shownText() const { return m_shown; }
-    // The ranges of the shown text drawn highlighted.
-    [[nodiscard]] QList<quick_find::MatchRange> highlightRanges() const;
-
-    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
-    [[nodiscard]] int heightForWidth(int width) const override;
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    QString m_shown;
-    theme::TextStyle m_style;
-    QString m_query;
-    int m_maxLines;
 };
 
 // A chip for one day: its content centred, the hover fill, the selected look, the day and month

@@ -1,6 +1,7 @@
 #include "app/components/events/state/event_agenda.h"
 
 #include "app/components/theme/state/color_hex.h"
+#include "app/core/api/api_config.h"
 #include "app/core/services/external_link.h"
 #include "app/core/services/timezone_service.h"
 #include "toolkit/log/log.h"
@@ -80,10 +81,16 @@ std::optional<QUrl> calendarPageUrl(const GoogleCalendarEvent &event)
     if (!event.htmlLink)
         return std::nullopt;
     const QUrl url(event.htmlLink->trimmed(), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) != 0
-        || url.host().isEmpty())
+    if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
-    return url;
+    if (url.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0)
+        return url;
+    // The server's own pages (its stand-in calendar's event page) may be plain http.
+    const QUrl base(api::ApiConfig::baseUrl());
+    if (url.scheme() == base.scheme() && url.host() == base.host() && url.port() == base.port()
+        && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")))
+        return url;
+    return std::nullopt;
 }
 
 QCoro::Task<bool> openEventInCalendar(GoogleCalendarEvent event)

@@ -50,8 +50,9 @@ struct EventMenuEntry {
 // The tile's context menu, in order.
 [[nodiscard]] QList<EventMenuEntry> eventMenuEntries(bool hasMeetingNote);
 
-// The event's html link as an address the system may be handed: https with a host only. A
-// "file:" or custom-scheme link from a calendar would otherwise reach the desktop's opener.
+// The event's html link as an address the system may be handed: https with a host, or a page of
+// the API base's own origin. A "file:" or custom-scheme link from a calendar would otherwise
+// reach the desktop's opener.
 [[nodiscard]] std::optional<QUrl> calendarPageUrl(const GoogleCalendarEvent &event);
 
 // Opens the event's page through the url launcher; false when the link is refused or the

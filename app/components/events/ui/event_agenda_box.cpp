@@ -1,10 +1,13 @@
 #include "app/components/events/ui/event_agenda_box.h"
 
 #include "app/components/interaction/ui/targets.h"
+#include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
 #include "app/components/theme/ui/text_label.h"
+#include "toolkit/async/detached.h"
 
+#include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
@@ -110,21 +113,26 @@ MeetingNoteCard::MeetingNoteCard(Inputs inputs, QWidget *parent)
 {
     setObjectName(QStringLiteral("meetingNoteCard"));
     const GoogleCalendarEvent &event = m_inputs.event;
+    const theme::AppColors colors = theme::appColorsOf(this);
+    const bool quiet = m_inputs.dismissed || models::isDeclinedByUser(event);
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(14, 8, 10, 8);
     row->setSpacing(0);
 
-    const QString when = models::isAllDayEvent(event) ? QStringLiteral("All day") : compactEventTime(event);
-    auto *time = new theme::TextLabel(when, kCardTimeStyle);
+    theme::TextLabel *time = nullptr;
+    if (models::isAllDayEvent(event)) {
+        time = new theme::TextLabel(QStringLiteral("ALL DAY"),
+                                    theme::TextStyle{9, 700, 0.4, 1.45, quiet ? colors.textMuted : colors.textSecondary});
+    } else {
+        const QColor color = quiet ? colors.textMuted : compactEventColor(event);
+        time = new theme::TextLabel(compactEventTime(event), kCardTimeStyle.withColor(color));
+    }
+    time->setObjectName(QStringLiteral("meetingNoteCardTime"));
     time->setFixedWidth(kTitleIndent - 14);
     time->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     row->addWidget(time, 0, Qt::AlignTop);
 
-    auto *column = new QVBoxLayout;
-    column->setContentsMargins(0, 0, 0, 0);
-    column->setSpacing(4);
-    auto *title = new CardTitle(models::eventDisplayTitle(event), models::isDeclinedByUser(event),
-                                m_inputs.dismissed);
+    auto *title = new CardTitle(models::eventDisplayTitle(event), quiet, quiet);
     title->setAccessibleName(models::eventDisplayTitle(event));
     auto *open = new interaction::Pressable(title);
     open->setObjectName(QStringLiteral("meetingNoteCardOpen"));
@@ -132,40 +140,90 @@ MeetingNoteCard::MeetingNoteCard(Inputs inputs, QWidget *parent)
     open->setCornerRadius(6);
     open->setMinimumTarget(int(std::ceil(kCardTitleStyle.linePixels())));
     open->setOnTap([this] {
-        if (m_inputs.actions.open)
-            m_inputs.actions.open(m_inputs.event);
+        if (m_inputs.actions.tap)
+            m_inputs.actions.tap(m_inputs.event);
     });
-    column->addWidget(open);
+    row->addWidget(open, 1, Qt::AlignTop);
 
-    auto *actions = new QHBoxLayout;
-    actions->setContentsMargins(-6, 0, 0, 0);
-    actions->setSpacing(2);
     const MeetingNoteActions &a = m_inputs.actions;
-    if (m_inputs.hasNote) {
-        actions->addWidget(actionButton(QStringLiteral("Open meeting note"), [a, id = m_inputs.noteId] {
+    if (m_inputs.hasNote && !m_inputs.dismissed && !m_inputs.noteId.isEmpty()) {
+        interaction::Pressable *note = actionButton(QStringLiteral("Open meeting note"), [a, id = m_inputs.noteId] {
             if (a.openNote)
                 a.openNote(id);
-        }));
-    } else {
-        actions->addWidget(actionButton(QStringLiteral("Create meeting note"), [a, event] {
-            if (a.createNote)
-                a.createNote(event);
-        }));
+        });
+        note->setToolTip(QStringLiteral("Open meeting note"));
+        row->addWidget(note, 0, Qt::AlignTop);
     }
     if (m_inputs.dismissed) {
-        actions->addWidget(actionButton(QStringLiteral("Restore"), [a, id = event.id] {
+        interaction::Pressable *restore = actionButton(QStringLiteral("Restore"), [a, id = event.id] {
             if (a.restore)
                 a.restore(id);
-        }));
+        });
+        restore->setToolTip(QStringLiteral("Restore"));
+        row->addWidget(restore, 0, Qt::AlignTop);
     } else {
-        actions->addWidget(actionButton(QStringLiteral("Dismiss for today"), [a, id = event.id] {
-            if (a.dismiss)
-                a.dismiss(id);
-        }));
+        // So that the titles line up with and without a Restore.
+        auto *gap = new QWidget(this);
+        gap->setFixedSize(interaction::touchTargetSize(this), interaction::touchTargetSize(this));
+        row->addWidget(gap, 0, Qt::AlignTop);
     }
-    actions->addStretch(1);
-    column->addLayout(actions);
-    row->addLayout(column, 1);
+    setContextMenuPolicy(Qt::DefaultContextMenu);
+}
+
+QList<EventMenuEntry> MeetingNoteCard::menuEntries() const
+{
+    QList<EventMenuEntry> entries = eventMenuEntries(m_inputs.hasNote);
+    if (m_inputs.dismissed)
+        entries.last().label = QStringLiteral("Restore");
+    return entries;
+}
+
+void MeetingNoteCard::contextMenuEvent(QContextMenuEvent *event)
+{
+    openMenu(event->globalPos());
+}
+
+void MeetingNoteCard::openMenu(const QPoint &globalPoint)
+{
+    QList<overlay::PopupMenuItem> items;
+    for (const EventMenuEntry &entry : menuEntries()) {
+        overlay::PopupMenuItem item;
+        item.value = int(entry.value);
+        item.label = entry.label;
+        item.icon = QChar(char16_t(entry.icon));
+        item.height = 48;
+        item.mirrorIcon = entry.mirrored;
+        items.append(item);
+    }
+    toolkit::async::runDetached(
+        [](MeetingNoteCard *self, toolkit::async::Lifetime::Guard alive, QList<overlay::PopupMenuItem> items,
+           overlay::MenuPosition at) -> QCoro::Task<> {
+            auto choosing = overlay::showAppPopupMenu(self, std::move(items), at);
+            const std::optional<QVariant> picked = co_await std::move(choosing);
+            if (!alive || !picked)
+                co_return;
+            const MeetingNoteActions &a = self->m_inputs.actions;
+            const GoogleCalendarEvent &e = self->m_inputs.event;
+            switch (EventMenuChoice(picked->toInt())) {
+            case EventMenuChoice::note:
+                if (self->m_inputs.hasNote && a.openNote)
+                    a.openNote(self->m_inputs.noteId);
+                else if (!self->m_inputs.hasNote && a.createNote)
+                    a.createNote(e);
+                break;
+            case EventMenuChoice::external:
+                if (a.open)
+                    a.open(e);
+                break;
+            case EventMenuChoice::dismiss:
+                if (self->m_inputs.dismissed && a.restore)
+                    a.restore(e.id);
+                else if (!self->m_inputs.dismissed && a.dismiss)
+                    a.dismiss(e.id);
+                break;
+            }
+        }(this, m_lifetime.guard(), std::move(items), overlay::anchorRectOf(this, QPointF(globalPoint))),
+        QStringLiteral("[MeetingNoteCard] menu"));
 }
 
 EventAgendaBox::EventAgendaBox(QWidget *parent) : QWidget(parent)

@@ -5,6 +5,8 @@
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/interaction/ui/pressable.h"
 
+#include "toolkit/async/lifetime.h"
+
 #include <QHash>
 #include <QSet>
 #include <QWidget>
@@ -18,10 +20,13 @@ struct MeetingNoteActions {
     std::function<void(const QString &noteId)> openNote;
     std::function<void(const QString &eventId)> dismiss;
     std::function<void(const QString &eventId)> restore;
-    std::function<void(const GoogleCalendarEvent &)> open;
+    std::function<void(const GoogleCalendarEvent &)> open; // its page at Google
+    std::function<void(const GoogleCalendarEvent &)> tap;  // a click on the card
 };
 
-// One event of the agenda box: its time, its title, and what can be done with it.
+// One event of the agenda box: its time (or "ALL DAY"), its title (struck through once dismissed
+// or declined), "Open meeting note" when it has one, "Restore" once dismissed; a secondary
+// click opens its menu: the meeting note, its page at Google, dismiss or restore.
 class MeetingNoteCard final : public QWidget {
 public:
     struct Inputs {
@@ -35,9 +40,15 @@ public:
     explicit MeetingNoteCard(Inputs inputs, QWidget *parent = nullptr);
 
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
+    [[nodiscard]] QList<EventMenuEntry> menuEntries() const;
+    void openMenu(const QPoint &globalPoint);
+
+protected:
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
     Inputs m_inputs;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 class EventAgendaBox final : public QWidget {

@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 238> kNames{{
+constexpr std::array<NamedGlyph, 240> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -51,6 +51,7 @@ constexpr std::array<NamedGlyph, 238> kNames{{
     {0xE1D4, "photo_camera"},
     {0xE207, "drag_indicator"},
     {0xE21A, "edit"}, // guess
+    {0xE226, "attach_file"},
     {0xE227, "account_balance_wallet"}, // guess
     {0xE238, "error_outline"},
     {0xE23E, "event"},
@@ -61,6 +62,7 @@ constexpr std::array<NamedGlyph, 238> kNames{{
     {0xE280, "filter_list"},
     {0xE28D, "fitness_center"},
     {0xE28E, "flag"},
+    {0xE2C4, "file_download"},
     {0xE2C7, "folder"},
     {0xE30B, "sports_esports"},
     {0xE314, "history"}, // guess

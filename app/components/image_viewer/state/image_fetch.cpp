@@ -61,7 +61,7 @@ QCoro::Task<QByteArray> fetchImageBytes(std::shared_ptr<api::HttpClient> client,
     co_return bytes;
 }
 
-std::optional<QImage> decodeImage(const QByteArray &bytes)
+std::optional<QImage> decodeImage(const QByteArray &bytes, int longestSide)
 {
     if (bytes.isEmpty() || bytes.size() > kImageMaxBytes)
         return std::nullopt;
@@ -70,6 +70,10 @@ std::optional<QImage> decodeImage(const QByteArray &bytes)
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
     reader.setAllocationLimit(kImageAllocationLimitMb);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (longestSide > 0 && size.isValid() && std::max(size.width(), size.height()) > longestSide)
+        reader.setScaledSize(size.scaled(longestSide, longestSide, Qt::KeepAspectRatio));
     QImage image = reader.read();
     if (image.isNull())
         return std::nullopt;

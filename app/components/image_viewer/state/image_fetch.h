@@ -46,6 +46,8 @@ QCoro::Task<QByteArray> fetchImageBytes(std::shared_ptr<api::HttpClient> client,
                                         api::HttpHeaders headers);
 
 // None for more than kImageMaxBytes, an unknown format or an image over the allocation limit.
-[[nodiscard]] std::optional<QImage> decodeImage(const QByteArray &bytes);
+// Turned upright by its EXIF orientation; with a longestSide above 0 a larger picture is scaled
+// down to it while decoding.
+[[nodiscard]] std::optional<QImage> decodeImage(const QByteArray &bytes, int longestSide = 0);
 
 } // namespace image_viewer

@@ -1,5 +1,6 @@
 #include "app/components/message_text/ui/chat_message_view.h"
 
+#include "app/core/services/system_clipboard.h"
 #include "app/components/lifecycle/ui/after_frame.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/message_text/state/markdown_style_sheet.h"
@@ -9,8 +10,6 @@
 #include "app/components/theme/ui/app_colors.h"
 
 #include <QAbstractTextDocumentLayout>
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QPainter>
 
 #include <cmath>
@@ -115,7 +114,7 @@ void ChatMessageView::applyCopyRow()
 void ChatMessageView::copy()
 {
     m_copiedTimers.remove_if([](const toolkit::time::Timer &timer) { return !timer.isActive(); });
-    QGuiApplication::clipboard()->setText(m_inputs.message.content);
+    services::copyPlainText(m_inputs.message.content);
     if (!isVisible())
         return;
     setCopied(true);

@@ -10,6 +10,8 @@
 #include "app/components/theme/ui/text_block.h"
 
 #include <QEvent>
+#include <QFontDatabase>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -101,7 +103,7 @@ void MentionCard::showText(const QString &text)
 
 void MentionCard::showRows(QStringList labels, int highlighted)
 {
-    m_list->setRowHeight(pickerRowHeight(overlay::isCompactWidth(this)));
+    m_list->setRowHeight(m_look.rowHeight > 0 ? m_look.rowHeight : pickerRowHeight(overlay::isCompactWidth(this)));
     m_list->setRows(std::move(labels));
     m_list->setHighlighted(highlighted);
     setMode(Mode::rows);
@@ -152,6 +154,14 @@ void MentionCard::chooseHighlighted()
 {
     if (const std::optional<int> row = m_navigation.chosenRow(mentionRowCount()))
         chooseRow(*row);
+}
+
+void MentionCard::setMaxHeight(int height)
+{
+    if (m_look.maxHeight == height)
+        return;
+    m_look.maxHeight = height;
+    updateGeometry();
 }
 
 int MentionCard::bodyHeight() const
@@ -211,9 +221,23 @@ void MentionCard::paintEvent(QPaintEvent *)
 
     const qreal headerCentre = card.top() + kHeaderHeight / 2.0 + 2;
     qreal x = card.left() + kSidePadding;
-    paintGlyph(p, m_look.glyph, 16, colors.textMuted, x, headerCentre);
-    x += 16 + 6;
-    paintLine(p, m_look.title, titleStyle(colors.textMuted), x, headerCentre, card.right() - x - kSidePadding);
+    if (m_look.glyph) {
+        paintGlyph(p, m_look.glyph, 16, colors.textMuted, x, headerCentre);
+        x += 16 + 6;
+    }
+    x += paintLine(p, m_look.title, titleStyle(colors.textMuted), x, headerCentre, card.right() - x - kSidePadding);
+    if (!m_look.badge.isEmpty()) {
+        QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+        mono.setPixelSize(11);
+        const QFontMetricsF metrics(mono);
+        const QRectF badge(x + 6, headerCentre - 8, metrics.horizontalAdvance(m_look.badge) + 10, 16);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(colors.text, 0.06));
+        p.drawRoundedRect(badge, 4, 4);
+        p.setFont(mono);
+        p.setPen(colors.textMuted);
+        p.drawText(badge, Qt::AlignCenter, m_look.badge);
+    }
 
     if (m_mode == Mode::text) {
         const qreal top = card.top() + kHeaderHeight;

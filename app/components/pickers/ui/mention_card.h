@@ -34,6 +34,8 @@ struct MentionCardLook {
     int maxWidth = 280;
     int maxHeight = 280;
     QString skeletonLabel;
+    QString badge;     // set in a monospace font after the title ("@")
+    int rowHeight = 0; // 0: the pickers' row height
 };
 
 class MentionCard : public QWidget {
@@ -61,6 +63,7 @@ public:
     [[nodiscard]] bool showsLoading() const { return m_mode == Mode::loading; }
     [[nodiscard]] const QString &text() const { return m_text; }
     [[nodiscard]] const MentionCardLook &look() const { return m_look; }
+    void setMaxHeight(int height);
     // The card's rounded panel inside the room left for its shadow.
     [[nodiscard]] QRect cardRect() const;
 

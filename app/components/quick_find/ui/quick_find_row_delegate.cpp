@@ -1,6 +1,7 @@
 #include "app/components/quick_find/ui/quick_find_row_delegate.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/mention_text/ui/mention_rich_text.h"
 #include "app/components/quick_find/state/search_result_content.h"
 #include "app/components/quick_find/ui/highlighted_match_text.h"
 #include "app/components/quick_find/ui/quick_find_row_model.h"
@@ -170,14 +171,25 @@ void QuickFindRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
 
     const HighlightedMatchText title{content.title, model->query(),
                                      titleStyle(highlighted, content.titleColor), content.struck};
+    // A title's mentions stand as pills, as in every other list; a struck title stays plain text.
+    const auto drawTitle = [&](const QRectF &box) {
+        if (content.struck) {
+            title.draw(p, box);
+            return;
+        }
+        const theme::TextStyle style = title.style;
+        const qreal top = box.top() + (box.height() - QFontMetricsF(style.font()).height()) / 2;
+        mention_text::paintMentionRichText(p, QRectF(box.left(), top, box.width(), box.height()), hit.result.name,
+                                           style, model->query(), 1);
+    };
     const bool secondLine = !content.meta.isEmpty() || content.subtitle.has_value();
     if (!secondLine) {
-        title.draw(p, QRectF(textLeft, rect.top(), room, rect.height()));
+        drawTitle(QRectF(textLeft, rect.top(), room, rect.height()));
     } else {
         const qreal titleHeight = 20;
         const qreal secondHeight = 16;
         const qreal top = centerY - (titleHeight + secondHeight) / 2;
-        title.draw(p, QRectF(textLeft, top, room, titleHeight));
+        drawTitle(QRectF(textLeft, top, room, titleHeight));
         const qreal secondCenter = top + titleHeight + secondHeight / 2;
         if (!content.meta.isEmpty())
             paintMetaLine(p, content.meta, colors, textLeft, secondCenter, room);

@@ -9,10 +9,15 @@ std::optional<double> parseDecimal(const QString &text, const QLocale &locale)
     const QString trimmed = text.trimmed();
     if (trimmed.isEmpty())
         return std::nullopt;
+    // Thousands separators are refused: "1,000" is not read as a thousand.
+    QLocale own = locale;
+    own.setNumberOptions(own.numberOptions() | QLocale::RejectGroupSeparator);
+    QLocale plain = QLocale::c();
+    plain.setNumberOptions(plain.numberOptions() | QLocale::RejectGroupSeparator);
     bool ok = false;
-    double value = locale.toDouble(trimmed, &ok);
+    double value = own.toDouble(trimmed, &ok);
     if (!ok)
-        value = QLocale::c().toDouble(trimmed, &ok);
+        value = plain.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

@@ -11,7 +11,7 @@
 namespace value_entry {
 
 // The text trimmed, read with the locale's decimal point or a plain "."; none when it is not a
-// finite number.
+// finite number or holds a thousands separator.
 [[nodiscard]] std::optional<double> parseDecimal(const QString &text, const QLocale &locale = QLocale());
 
 // A message for text that is not acceptable, none for text that is.

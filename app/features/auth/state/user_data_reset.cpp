@@ -91,6 +91,31 @@ std::vector<UserDataUnit> userDataUnits()
     return units;
 }
 
+namespace {
+
+std::function<void(toolkit::state::Container &)> &storedCalendarEventsClear()
+{
+    static std::function<void(toolkit::state::Container &)> clear;
+    return clear;
+}
+
+void clearStoredCalendarEvents(toolkit::state::Container &container)
+{
+    try {
+        if (storedCalendarEventsClear())
+            storedCalendarEventsClear()(container);
+    } catch (...) {
+        appLog(QStringLiteral("[CalendarEventCache] clear failed: ") + describeCurrentError());
+    }
+}
+
+} // namespace
+
+void setStoredCalendarEventsClear(std::function<void(toolkit::state::Container &)> clear)
+{
+    storedCalendarEventsClear() = std::move(clear);
+}
+
 void clearCalendarEventCache(toolkit::prefs::PreferenceStore &preferences)
 {
     try {
@@ -110,12 +135,15 @@ void resetUserDataUnits(toolkit::state::Container &container,
     for (const UserDataUnit &entry : userDataUnits()) {
         if (!calendarCleared && entry.position > kCalendarCacheClearAfter) {
             clearCalendarEventCache(preferences);
+            clearStoredCalendarEvents(container);
             calendarCleared = true;
         }
         invalidateGuarded(container, *entry.unit);
     }
-    if (!calendarCleared)
+    if (!calendarCleared) {
         clearCalendarEventCache(preferences);
+        clearStoredCalendarEvents(container);
+    }
     // The breaker and the gate are shared instances outside every unit.
     api::resetRequestGates();
     try {

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace core::sync {
@@ -38,6 +39,9 @@ void resetUserDataUnits(toolkit::state::Container &container,
 
 // Every preference whose key begins with "gcal_event_cache_v1", whoever wrote it.
 void clearCalendarEventCache(toolkit::prefs::PreferenceStore &preferences);
+// What else the reset runs where it clears that cache: the calendar's own stored events, which
+// the calendar feature (above this one) keeps.
+void setStoredCalendarEventsClear(std::function<void(toolkit::state::Container &)> clear);
 
 // The user whose writes the offline queue holds.
 inline constexpr auto kOfflineQueueOwnerKey = "offline_queue_user_id";

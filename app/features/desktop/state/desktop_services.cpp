@@ -161,6 +161,10 @@ QCoro::Task<> TrayService::initialize(Actions actions)
     if (m_initialized)
         co_return;
     try {
+        // Without a tray on this desktop there is no icon to count on: closing the window quits.
+        QCoro::Task<bool> asking = isAvailable();
+        if (!co_await std::move(asking))
+            throw std::runtime_error("this desktop shows no tray icons");
         m_actions = std::move(actions);
         m_events.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
             const EncodableMap &arguments = call.arguments.toMap();

@@ -171,6 +171,8 @@ void UnifiedEditorController::apply(document::Transaction transaction)
     contentChanged();
     if (m_onApplied)
         m_onApplied();
+    if (m_onSelection)
+        m_onSelection();
 }
 
 QList<mention_text::MentionSpan> UnifiedEditorController::mentionedEntities() const
@@ -208,8 +210,11 @@ QList<mention_text::MentionSpan> UnifiedEditorController::mentionedEntities() co
 
 void UnifiedEditorController::setSelection(std::optional<document::Selection> selection)
 {
-    if (!m_disposed)
-        m_state.setSelection(std::move(selection));
+    if (m_disposed)
+        return;
+    m_state.setSelection(std::move(selection));
+    if (m_onSelection)
+        m_onSelection();
 }
 
 bool UnifiedEditorController::undo()
@@ -219,6 +224,8 @@ bool UnifiedEditorController::undo()
         contentChanged();
         if (m_onApplied)
             m_onApplied();
+        if (m_onSelection)
+            m_onSelection();
     }
     return done;
 }
@@ -230,6 +237,8 @@ bool UnifiedEditorController::redo()
         contentChanged();
         if (m_onApplied)
             m_onApplied();
+        if (m_onSelection)
+            m_onSelection();
     }
     return done;
 }

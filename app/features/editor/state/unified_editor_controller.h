@@ -85,6 +85,8 @@ public:
 
     // Called after each transaction, undo or redo applied through the controller.
     void setOnApplied(std::function<void()> listener) { m_onApplied = std::move(listener); }
+    // Called after every selection change and every applied transaction, undo or redo.
+    void setOnSelectionChanged(std::function<void()> listener) { m_onSelection = std::move(listener); }
     // Called after the content was replaced from outside the editor (setContent).
     void setOnContentReplaced(std::function<void()> listener) { m_onReplaced = std::move(listener); }
     void dispose();
@@ -111,6 +113,7 @@ private:
     QList<mention_text::MentionSpan> m_spans;
     std::function<void()> m_onReplaced;
     std::function<void()> m_onApplied;
+    std::function<void()> m_onSelection;
     bool m_disposed = false;
 };
 

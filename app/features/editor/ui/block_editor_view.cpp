@@ -13,7 +13,6 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QApplication>
-#include <QClipboard>
 #include <QDateTime>
 #include <QDropEvent>
 #include <QFontMetricsF>
@@ -541,6 +540,7 @@ BlockEditorView::~BlockEditorView()
     if (m_controller) {
         m_controller->setOnContentReplaced({});
         m_controller->setOnApplied({});
+        m_controller->setOnSelectionChanged({});
     }
 }
 
@@ -1768,10 +1768,12 @@ void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
         m_autoScroll.start(16, this);
 }
 
-void BlockEditorView::mouseReleaseEvent(QMouseEvent *)
+void BlockEditorView::mouseReleaseEvent(QMouseEvent *event)
 {
     if (m_resize)
         finishResize();
+    else if (event->button() == Qt::LeftButton)
+        tapLink(event->position());
     m_dragging = false;
     m_autoScroll.stop();
 }
@@ -1905,11 +1907,17 @@ void BlockEditorView::buildCommands()
         return;
     add(QStringLiteral("cut the selected content"), keys({Qt::CTRL | Qt::Key_X, Qt::SHIFT | Qt::Key_Delete}),
         QStringLiteral("⌘X"), QStringLiteral("Cuts the selection"), [this](QKeyEvent *) { return cutSelection(); });
-    add(QStringLiteral("paste the content"),
-        keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert, Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
-        QStringLiteral("⌘V"), QStringLiteral("Pastes the clipboard's text"), [this](QKeyEvent *) {
-            return pastePlainText(QGuiApplication::clipboard()->text());
+    add(QStringLiteral("paste the content with markdown detection"),
+        keys({Qt::CTRL | Qt::Key_V, Qt::SHIFT | Qt::Key_Insert}), QStringLiteral("⌘V"),
+        QStringLiteral("paste content"), [this](QKeyEvent *) { return pasteFromClipboard(); });
+    add(QStringLiteral("paste the content as plain text"), keys({Qt::CTRL | Qt::SHIFT | Qt::Key_V}),
+        QStringLiteral("⇧⌘V"), QStringLiteral("Pastes the clipboard's text"), [this](QKeyEvent *) {
+            return pastePlainText(pastedPlainText());
         });
+    add(QStringLiteral("open inline link"), keys({Qt::ALT | Qt::Key_Return, Qt::ALT | Qt::Key_Enter}),
+        QStringLiteral("⌥↩"), QStringLiteral("open link"), [this](QKeyEvent *) { return openSelectionLinks(false); });
+    add(QStringLiteral("open links"), keys({Qt::ALT | Qt::SHIFT | Qt::Key_Return, Qt::ALT | Qt::SHIFT | Qt::Key_Enter}),
+        QStringLiteral("⌥⇧↩"), QStringLiteral("open links"), [this](QKeyEvent *) { return openSelectionLinks(true); });
     // Tried before the standard backspace.
     m_commands.insert(m_commands.begin(),
                       Command{QStringLiteral("delete mention atomically"),
@@ -2076,12 +2084,22 @@ Position deletingSelection(const Node &page, const Selection &selection, Transac
 
 } // namespace
 
+Position deletingSelectionForPaste(const Node &page, const Selection &selection, Transaction &transaction)
+{
+    return deletingSelection(page, selection, transaction);
+}
+
 void BlockEditorView::applyEdit(Transaction transaction)
 {
     m_applying = true;
     m_controller->apply(std::move(transaction));
     m_applying = false;
     changed();
+}
+
+void BlockEditorView::stopAttributeCarryOver()
+{
+    m_pending = Json::object();
 }
 
 bool BlockEditorView::insertText(const QString &text)
@@ -2513,41 +2531,13 @@ bool BlockEditorView::undoRedo(bool redo)
     return true;
 }
 
-bool BlockEditorView::copySelection()
-{
-    const auto &selection = m_controller->state().selection();
-    if (!selection || selection->isCollapsed())
-        return false;
-    QGuiApplication::clipboard()->setText(
-        document::selectedPlainText(m_controller->state().document().page(), *selection));
-    return true;
-}
-
-namespace {
-
-bool isInsideTable(const Node &page, const Path &path)
-{
-    const Node *at = &page;
-    for (const int index : path) {
-        if (index < 0 || std::size_t(index) >= at->children.size())
-            return false;
-        at = at->children[std::size_t(index)].get();
-        if (at->type == "table")
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-bool BlockEditorView::cutSelection()
+bool BlockEditorView::deleteForCut()
 {
     const auto selection = m_controller->state().selection();
     if (!selection || m_options.readOnly)
         return false;
     const Node &page = m_controller->state().document().page();
     if (!selection->isCollapsed()) {
-        copySelection();
         Transaction t;
         t.selectionAfter = Selection::caret(deletingSelection(page, *selection, t));
         t.reason = QStringLiteral("cut");
@@ -2557,10 +2547,8 @@ bool BlockEditorView::cutSelection()
     // A caret cuts its whole block, but a table's cells stay.
     const Path path = selection->head.path;
     const Node *node = document::nodeAt(page, path);
-    if (!node || isInsideTable(page, path))
+    if (!node || document::isInsideTable(page, path))
         return true;
-    QGuiApplication::clipboard()->setText(node->delta ? document::selectedPlainText(page, Selection{{path, 0}, {path, node->textLength()}})
-                                                      : QString());
     const int index = itemIndexOf(path);
     const Item *previous = index > 0 ? m_items[std::size_t(index - 1)].get() : nullptr;
     Transaction t;

@@ -7,6 +7,7 @@
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/document/transaction.h"
 #include "app/features/editor/state/editor_setup.h"
+#include "toolkit/async/lifetime.h"
 
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
@@ -16,6 +17,7 @@
 #include <QKeyCombination>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -52,6 +54,11 @@ private:
     std::vector<qreal> m_tree; // Fenwick tree, 1-based
 };
 
+// Adds the deletion of a range selection to the transaction; where the edit goes on.
+[[nodiscard]] document::Position deletingSelectionForPaste(const document::Node &page,
+                                                           const document::Selection &selection,
+                                                           document::Transaction &transaction);
+
 struct PositionHit {
     std::vector<int> path;
     qsizetype offset = 0;
@@ -72,6 +79,10 @@ public:
         std::function<void(const mention_text::MentionSpan &)> onMentionTapped;
         // Files dropped on an editable view; none: a drop is refused.
         std::function<void(const QList<QUrl> &)> onFilesDropped;
+        // A picture pasted into an editable view, named "pasted_<ms>.<ext>"; none: it is left.
+        std::function<void(const QByteArray &bytes, const QString &fileName)> onImagePasted;
+        // Notices of links that cannot be opened; none: they are only logged.
+        std::function<void(const QString &text, std::chrono::milliseconds duration)> errorToast;
     };
     // One entry of the command table: the first whose handler answers true wins.
     struct Command {
@@ -117,6 +128,16 @@ public:
     // The base padding around the blocks; hosts reserve room above and below for their rows.
     void setPagePadding(const QMarginsF &padding);
     [[nodiscard]] bool isDragOver() const { return m_dragOver; }
+    // The host that knows where pictures go takes the drops (see editor_images.h).
+    void setOnFilesDropped(std::function<void(const QList<QUrl> &)> handler)
+    {
+        m_options.onFilesDropped = std::move(handler);
+    }
+    // The same host takes pasted pictures (see pasted_image.h).
+    void setOnImagePasted(std::function<void(const QByteArray &, const QString &)> handler)
+    {
+        m_options.onImagePasted = std::move(handler);
+    }
     // The blocks were changed from outside the view.
     void reload();
     // A completed task's body cannot change.
@@ -124,9 +145,12 @@ public:
     [[nodiscard]] bool isReadOnly() const { return m_options.readOnly; }
     [[nodiscard]] const QString &placeholder() const { return m_options.placeholder; }
     [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
+    // What waits on a dialog opened from the view checks this after it.
+    [[nodiscard]] const toolkit::async::Lifetime &lifetime() const { return m_lifetime; }
     bool selectAll();
-    // Plain text through the system clipboard: a copy needs a range; a cut of a caret takes its
-    // whole block (never one inside a table); a paste of several lines makes a paragraph of each.
+    // The clipboard (block_editor_clipboard.cpp): a copy needs a range and writes plain text, HTML
+    // and, for whole blocks, the blocks payload; a cut of a caret takes its whole block (never one
+    // inside a table); a paste takes the best flavour, a picture only when nothing else pasted.
     bool copySelection();
     // Screen readers read the blocks as one text, a line each: offsets in it and back.
     [[nodiscard]] QString accessibleText() const;
@@ -136,6 +160,21 @@ public:
     [[nodiscard]] int accessibleOffsetAt(QPoint viewportPoint) const;
     bool cutSelection();
     bool pastePlainText(const QString &text);
+    // What is typed next at the caret takes none of the previous character's attributes.
+    void stopAttributeCarryOver();
+    bool pasteFromClipboard();
+    // Blocks at the selection, a range deleted first; false when nothing could go in.
+    bool pasteBlocks(document::NodeList blocks);
+    // Alt+Enter opens the link under the selection, Alt+Shift+Enter every link it touches.
+    bool openSelectionLinks(bool all);
+    // Opens an http, https, mailto or tel link; any other shows its notice.
+    void openLink(const QString &link);
+    // Commands a host adds behind the editor's own (the note page's find).
+    void appendCommands(std::vector<Command> commands);
+    // Selects (or clears) from outside, as a transaction that changes nothing: the search's.
+    void showSelection(document::Transaction selection);
+    // An edit made from outside the view (a replace, a link, the mention popup's choice), as its own edits.
+    void applyTransaction(document::Transaction transaction);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -156,6 +195,7 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragLeaveEvent(QDragLeaveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
 
 public:
     struct Item;
@@ -218,6 +258,11 @@ private:
     bool splitBlock();
     bool nest(bool in);
     bool toggleMark(const char *key);
+    // The landed removal of what a cut took: a range, or the caret's whole block.
+    bool deleteForCut();
+    // A tap released on link text opens its menu.
+    bool tapLink(QPointF viewportPoint);
+    [[nodiscard]] QString pastedPlainText() const;
     bool undoRedo(bool redo);
     bool moveCaret(int key, bool extend, bool word);
     void toggleTodo(int index, bool withChildren);
@@ -265,6 +310,7 @@ private:
     std::array<QVariantAnimation *, 2> m_fadeMotion{nullptr, nullptr};
     int m_anchorItem = 0;
     qreal m_anchorOffset = 0;
+    toolkit::async::Lifetime m_lifetime;
 };
 
 } // namespace editor

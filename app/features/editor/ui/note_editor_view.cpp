@@ -3,6 +3,8 @@
 #include "app/components/editor_overlays/state/toolbar_placement.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/mention_trigger.h"
+#include "app/features/editor/ui/note_find_bar.h"
 
 #include <QEvent>
 #include <QScrollBar>
@@ -43,6 +45,7 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     options.pagePadding = basePadding();
     options.onMentionsChanged = m_inputs.onMentionsChanged;
     options.onMentionTapped = m_inputs.onMentionTapped;
+    options.errorToast = m_inputs.errorToast;
     options.onChanged = [this] { contentChanged(); };
     m_editor = new BlockEditorView(m_inputs.controller, std::move(options));
     column->addWidget(m_editor, m_inputs.mode == EditorMode::full && !m_inputs.readOnly ? 1 : 0);
@@ -67,6 +70,13 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     m_inputs.header = nullptr;
     m_inputs.footer = nullptr;
 
+    if (m_inputs.mentions && !m_inputs.readOnly && m_inputs.mentionSearch)
+        m_mentionTrigger =
+            new MentionTrigger(m_editor, MentionTrigger::Settings{m_inputs.mentionSearch, m_inputs.onMentionsChanged});
+    if (m_inputs.mode == EditorMode::full && !m_inputs.readOnly) {
+        m_findBar = new NoteFindBar(m_editor, this);
+        installNoteFind(m_editor, m_findBar);
+    }
     m_editor->installEventFilter(this);
     m_editor->viewport()->installEventFilter(this);
     connect(m_editor->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
@@ -166,6 +176,8 @@ void NoteEditorView::contentChanged()
 void NoteEditorView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    if (m_findBar)
+        m_findBar->place();
     placeSlots();
 }
 

@@ -6,11 +6,13 @@
 
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/features/editor/state/editor_setup.h"
+#include "app/features/editor/ui/mention_search_call.h"
 
 #include <QMarginsF>
 #include <QPointer>
 #include <QWidget>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -22,6 +24,8 @@ class ToolbarPlacement;
 namespace editor {
 
 class BlockEditorView;
+class MentionTrigger;
+class NoteFindBar;
 class UnifiedEditorController;
 
 class NoteEditorView final : public QWidget {
@@ -36,11 +40,16 @@ public:
         std::optional<int> height;
         bool floatingToolbarAllowed = false;
         bool mentions = false;
+        // What "@" searches with (the search feature's mention service); with none, or read-only,
+        // "@" is plain text.
+        MentionSearchCall mentionSearch;
         QString entityKind; // "note" or "task": where dropped images would be attached
         QString entityId;
         std::function<void()> onChanged;
         std::function<void(const QList<mention_text::MentionSpan> &)> onMentionsChanged;
         std::function<void(const mention_text::MentionSpan &)> onMentionTapped; // opens the item
+        // The error notice of a link that cannot be opened.
+        std::function<void(const QString &text, std::chrono::milliseconds duration)> errorToast;
         std::optional<QMarginsF> pagePadding;
         QWidget *header = nullptr; // taken over; above the first block
         QWidget *footer = nullptr; // taken over; below the last block
@@ -50,6 +59,10 @@ public:
     ~NoteEditorView() override;
 
     [[nodiscard]] BlockEditorView *editor() const { return m_editor; }
+    // The "@" trigger, none while mentions are off.
+    [[nodiscard]] MentionTrigger *mentionTrigger() const { return m_mentionTrigger; }
+    // Find and replace, on editable note pages only (null elsewhere).
+    [[nodiscard]] NoteFindBar *findBar() const { return m_findBar; }
     [[nodiscard]] QWidget *header() const { return m_header; }
     [[nodiscard]] QWidget *footer() const { return m_footer; }
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
@@ -87,10 +100,12 @@ private:
 
     Inputs m_inputs;
     BlockEditorView *m_editor = nullptr;
+    NoteFindBar *m_findBar = nullptr;
     QPointer<QWidget> m_header;
     QPointer<QWidget> m_footer;
     QPointer<QWidget> m_toolbar;
     std::unique_ptr<editor_overlays::ToolbarPlacement> m_placement;
+    MentionTrigger *m_mentionTrigger = nullptr; // the editor's child
     int m_keepFocus = 0;
     bool m_refocus = false;   // the editor had the focus when the counter was first raised
     bool m_placing = false;   // placeSlots is moving the slots

@@ -97,6 +97,7 @@ QList<NoteMenuEntry> noteMenuEntries(const NoteMenuInput &input)
                     input.wide ? char32_t(0xE516) : char32_t(0xE45C)});
     entries.append({QStringLiteral("version_history"), QStringLiteral("Version history"), 0xF102});
     entries.append({QStringLiteral("copy"), QStringLiteral("Copy note"), 0xF66C});
+    entries.append({QStringLiteral("attachments"), QStringLiteral("Attachments"), 0xE226});
     entries.append({QStringLiteral("move"), QStringLiteral("Move to…"), 0xE2C7});
     const bool archived = note.archivedAt.has_value();
     entries.append({archived ? QStringLiteral("unarchive") : QStringLiteral("archive"),

@@ -1,6 +1,7 @@
 #include "app/features/note_detail/ui/note_actions.h"
 
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/features/attachments/ui/attachments_sheet.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/state/haptics.h"
@@ -184,6 +185,9 @@ QCoro::Task<> runNoteAction(NoteDetailScreen *page, Note note, QString key)
             return container->notifier(favorites::favoritesProvider).toggle(id, models::FavoriteType::note);
         });
         co_await std::move(running);
+    } else if (key == QStringLiteral("attachments")) {
+        QCoro::Task<> showing = attachments::showNoteAttachments(page, *container, note.id);
+        co_await std::move(showing);
     } else if (key == QStringLiteral("graph")) {
         QCoro::Task<> running = openNoteInGraph(page, note);
         co_await std::move(running);

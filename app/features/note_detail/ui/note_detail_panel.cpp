@@ -1,6 +1,10 @@
 #include "app/features/note_detail/ui/note_detail_panel.h"
 
+#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/features/attachments/ui/attachments_sheet.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -144,6 +148,18 @@ void NoteDetailPanel::build(const Note &note)
     bindTitleField(m_title, m_session.get(), &m_editor);
     m_title->installEventFilter(this);
     titleRow->addWidget(m_title, 1);
+    auto *files = new interaction::Pressable(new feedback::GlyphView(0xE226, 18, [](const QWidget *w) {
+        return theme::appColorsOf(w).textMuted;
+    }));
+    files->setObjectName(QStringLiteral("notePanelAttachments"));
+    files->setLabel(QStringLiteral("Attachments"));
+    files->setTooltipText(QStringLiteral("Attachments"));
+    files->setCornerRadius(6);
+    files->setOnTap([this] {
+        toolkit::async::runDetached(attachments::showNoteAttachments(this, m_container, m_noteId),
+                                    QStringLiteral("[NoteDetailPanel] attachments"));
+    });
+    titleRow->addWidget(files, 0, Qt::AlignVCenter);
     m_pin = new interaction::Pressable(new feedback::GlyphView(glyphs::pin, 18, [](const QWidget *w) {
         return theme::appColorsOf(w).textMuted;
     }));
@@ -174,15 +190,20 @@ void NoteDetailPanel::build(const Note &note)
     inputs.placeholder = QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };
     inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
         entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
     };
+    inputs.errorToast = [&container = m_container](const QString &text, std::chrono::milliseconds duration) {
+        feedback::showErrorToast(container, text, {}, duration);
+    };
     inputs.pagePadding = QMarginsF(16, 0, 16, 0);
     m_editor = new editor::NoteEditorView(std::move(inputs));
     m_editor->setObjectName(QStringLiteral("notePanelEditor"));
+    editor::acceptImageDrops(m_container, m_editor->editor(), QStringLiteral("note"), note.id);
     m_editor->editor()->installEventFilter(this);
     // The text column follows the viewport's width.
     m_editor->editor()->viewport()->installEventFilter(this);

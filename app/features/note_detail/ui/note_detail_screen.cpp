@@ -1,6 +1,9 @@
 #include "app/features/note_detail/ui/note_detail_screen.h"
 
+#include "app/core/services/system_clipboard.h"
+#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/ui/open_entity.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -32,8 +35,6 @@
 #include "toolkit/router/route_registry.h"
 #include "toolkit/router/router.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPainter>
@@ -328,11 +329,15 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.placeholder = note.isDailyNote ? QStringLiteral("Start today's note…") : QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.entityKind = QStringLiteral("note");
     inputs.entityId = note.id;
     inputs.onChanged = [this] { m_session->markEdited(); };
     inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
         entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
+    };
+    inputs.errorToast = [&container = m_container](const QString &text, std::chrono::milliseconds duration) {
+        feedback::showErrorToast(container, text, {}, duration);
     };
     const qreal side = isWide() ? 24 : 16;
     inputs.pagePadding = QMarginsF(side, 0, side, 0);
@@ -340,6 +345,7 @@ void NoteDetailScreen::buildBody(const Note &note)
     inputs.footer = footer;
     auto *view = new editor::NoteEditorView(std::move(inputs));
     view->setObjectName(QStringLiteral("notePageEditor"));
+    editor::acceptImageDrops(m_container, view->editor(), QStringLiteral("note"), note.id);
 
     column->addWidget(bar);
     column->addWidget(view, 1);
@@ -493,7 +499,7 @@ void NoteDetailScreen::copyNoteToClipboard()
                                       controller ? controller->toMarkdown() : QString());
     if (text.isEmpty())
         return;
-    QGuiApplication::clipboard()->setText(text);
+    services::copyPlainText(text);
     interaction::haptics::selectionClick();
     feedback::showToast(m_container, QStringLiteral("Note copied"));
 }

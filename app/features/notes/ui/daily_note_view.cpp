@@ -1,5 +1,6 @@
 #include "app/features/notes/ui/daily_note_view.h"
 
+#include "app/features/editor/ui/mention_trigger.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -135,6 +136,7 @@ void DailyNoteView::bind(const Note &note)
     };
     m_editor = new editor::BlockEditorView(binding->controller, std::move(editorOptions));
     m_editor->setObjectName(QStringLiteral("dailyNoteEditor"));
+    new editor::MentionTrigger(m_editor, {editor::publishedMentionSearch(m_container), {}});
     m_editor->installEventFilter(this);
     layout()->addWidget(m_editor);
     m_status = new editor::SaveStatusLabel;

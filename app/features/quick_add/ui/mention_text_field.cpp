@@ -82,11 +82,7 @@ MentionTextField::MentionTextField(ts::Container &container, Settings settings, 
     setPalette(palette);
 
     m_highlighter = new Highlighter(this);
-    ts::Container *state = &container;
-    m_search = std::make_unique<quick_add::MentionSearch>(
-        [state](QString query, std::shared_ptr<api::CancelToken> cancel) {
-            return state->read(search::mentionSearchProvider)->search(std::move(query), std::move(cancel));
-        });
+    m_search = std::make_unique<quick_add::MentionSearch>(search::mentionSearchOf(container));
     m_search->setListener([this] {
         if (m_trigger && m_trigger->kind == MentionTriggerKind::at)
             refreshPopup();
@@ -338,16 +334,40 @@ organize::SectionSuggestionList::Inputs MentionTextField::sectionInputs(const QS
             m_hook};
 }
 
-pickers::MentionCard *MentionTextField::createCard(PopupKind kind, const QString &query)
+pickers::MentionPopupInputs MentionTextField::mentionInputs()
 {
-    switch (kind) {
-    case PopupKind::mention:
-        return new MentionSuggestionList(
-            *m_search,
+    return {m_search->suggestions(), m_search->loading(), m_search->selectedIndex(),
             afterTrigger(this, [](MentionTextField &field, const models::SearchResult &item) {
                 field.insertMention(item);
             }),
-            m_hook);
+            280};
+}
+
+pickers::MentionCard *MentionTextField::createCard(PopupKind kind, const QString &query)
+{
+    switch (kind) {
+    case PopupKind::mention: {
+        // The search keeps the hits and the highlight; the popup shows them.
+        const QPointer<MentionTextField> self(this);
+        m_hook->arrowUp = [self] {
+            if (self)
+                self->m_search->selectPrevious();
+        };
+        m_hook->arrowDown = [self] {
+            if (self)
+                self->m_search->selectNext();
+        };
+        m_hook->enter = [self] {
+            // While a search runs the older hits are hidden, so none of them is chosen.
+            if (!self || self->m_search->loading())
+                return;
+            const QList<models::SearchResult> &found = self->m_search->suggestions();
+            const int selected = self->m_search->selectedIndex();
+            if (selected >= 0 && selected < found.size())
+                self->insertMention(models::SearchResult(found.at(selected)));
+        };
+        return new pickers::MentionPopup(mentionInputs());
+    }
     case PopupKind::tag: return new tags::TagSuggestionList(m_container, tagInputs(query));
     case PopupKind::priority: return new PrioritySuggestionCard(priorityInputs(query));
     case PopupKind::location: return new organize::DestinationSuggestionList(m_container, placeInputs(query));
@@ -360,8 +380,8 @@ pickers::MentionCard *MentionTextField::createCard(PopupKind kind, const QString
 void MentionTextField::updateCard(const QString &query)
 {
     QWidget *card = m_layer ? m_layer->card() : nullptr;
-    if (auto *mentions = qobject_cast<MentionSuggestionList *>(card))
-        mentions->refresh();
+    if (auto *mentions = qobject_cast<pickers::MentionPopup *>(card))
+        mentions->setInputs(mentionInputs());
     else if (auto *tagCard = qobject_cast<tags::TagSuggestionList *>(card))
         tagCard->setInputs(tagInputs(query));
     else if (auto *priorities = qobject_cast<PrioritySuggestionCard *>(card))

@@ -8,6 +8,7 @@
 
 #include "app/features/quick_add/state/mention_trigger.h"
 #include "app/components/mention_text/state/mention_markup.h"
+#include "app/components/pickers/ui/mention_popup.h"
 #include "app/components/pickers/ui/priority_suggestion_list.h"
 #include "app/features/organize/ui/destination_suggestion_list.h"
 #include "app/features/tags/ui/tag_suggestion_list.h"
@@ -96,6 +97,7 @@ private:
     // Takes the trigger and its query out of the text before a card's choice goes to the owner.
     void removeTrigger();
     [[nodiscard]] pickers::MentionCard *createCard(PopupKind kind, const QString &query);
+    [[nodiscard]] pickers::MentionPopupInputs mentionInputs();
     [[nodiscard]] tags::TagSuggestionList::Inputs tagInputs(const QString &query);
     [[nodiscard]] pickers::PrioritySuggestionList::Inputs priorityInputs(const QString &query);
     [[nodiscard]] organize::DestinationSuggestionList::Inputs placeInputs(const QString &query);

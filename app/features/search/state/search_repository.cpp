@@ -84,4 +84,11 @@ const toolkit::state::ComputedUnit<std::shared_ptr<MentionSearchService>> mentio
         return std::make_shared<MentionSearchService>(ref.watch(searchRepositoryProvider));
     });
 
+MentionSearchFunction mentionSearchOf(toolkit::state::Container &container)
+{
+    return [units = &container](QString query, std::shared_ptr<api::CancelToken> cancel) {
+        return units->read(mentionSearchProvider)->search(std::move(query), std::move(cancel));
+    };
+}
+
 } // namespace search

@@ -8,6 +8,7 @@
 
 #include <QCoroTask>
 
+#include <functional>
 #include <memory>
 
 namespace search {
@@ -63,5 +64,10 @@ private:
 };
 
 extern const toolkit::state::ComputedUnit<std::shared_ptr<MentionSearchService>> mentionSearchProvider;
+
+// The mention search as an "@" input takes it: the service read from the container at each call.
+using MentionSearchFunction =
+    std::function<QCoro::Task<QList<SearchResult>>(QString query, std::shared_ptr<api::CancelToken> cancel)>;
+[[nodiscard]] MentionSearchFunction mentionSearchOf(toolkit::state::Container &container);
 
 } // namespace search

@@ -1,6 +1,8 @@
 #include "app/features/secondary_windows/ui/scratch_pad_body.h"
 
+#include "app/features/search/state/search_repository.h"
 #include "app/components/feedback/ui/glyph_view.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
@@ -372,6 +374,7 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
     inputs.placeholder = QStringLiteral("Jot something down…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;
+    inputs.mentionSearch = search::mentionSearchOf(m_container);
     inputs.pagePadding = QMarginsF(20, 0, 20, 0);
     inputs.onChanged = [this] {
         if (m_autosaver)
@@ -379,6 +382,8 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
     };
     m_editor = new editor::NoteEditorView(std::move(inputs));
     m_editor->setObjectName(QStringLiteral("scratchPadEditor"));
+    // The pad's pictures belong to no item.
+    editor::acceptImageDrops(m_container, m_editor->editor(), std::nullopt, std::nullopt);
     showBody();
     restoreDraft();
     if (focus)

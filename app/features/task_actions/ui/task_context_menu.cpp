@@ -1,5 +1,6 @@
 #include "app/features/task_actions/ui/task_context_menu.h"
 
+#include "app/core/services/system_clipboard.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/interaction/state/haptics.h"
@@ -12,8 +13,6 @@
 #include "app/features/task_actions/ui/task_menu_items.h"
 #include "app/features/tasks/state/task_organization.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 
 namespace task_actions {
 
@@ -92,8 +91,7 @@ QCoro::Task<> taskContextAction(QRect anchor, TaskRowHandle row, Container &cont
         interaction::haptics::impact(interaction::haptics::Feedback::mediumImpact);
         co_await guarded([&actions, task] { return actions.duplicate(task); });
     } else if (key == QLatin1String("copy_link")) {
-        if (QClipboard *clipboard = QGuiApplication::clipboard())
-            clipboard->setText(taskDeepLink(task.id));
+        services::copyPlainText(taskDeepLink(task.id));
         if (row.shown())
             feedback::showToast(container, QStringLiteral("Link copied"));
     } else if (key == QLatin1String("select")) {

@@ -1,5 +1,8 @@
 #include "app/features/task_detail/ui/detail_panel_task.h"
 
+#include "app/features/attachments/ui/attachments_section.h"
+#include "app/features/editor/ui/editor_images.h"
+
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -331,7 +334,8 @@ void DetailPanelTask::buildBody()
     m_subtasks = new PanelSubtasksBlock(m_container, m_taskId, m_body);
     m_column->addWidget(m_subtasks);
 
-    // The attachments block takes its place here once attachments exist.
+    m_column->addSpacing(16);
+    m_column->addWidget(new attachments::AttachmentsSection(m_container, QStringLiteral("task"), m_taskId, true));
     m_column->addSpacing(16);
     auto *details = new theme::TextLabel(QStringLiteral("DETAILS"), theme::TextStyle{11, 700, 1.76, 1.3, colors.textSubtle});
     m_column->addWidget(details);
@@ -362,6 +366,7 @@ void DetailPanelTask::rebuildDescription()
         return;
     m_description = made.editor;
     m_descriptionBox = made.box;
+    editor::acceptImageDrops(m_container, made.editor, QStringLiteral("task"), m_taskId);
     m_descriptionSlot->layout()->addWidget(m_descriptionBox);
     if (m_task)
         m_descriptionBox->setCompleted(m_task->completedAt.has_value());

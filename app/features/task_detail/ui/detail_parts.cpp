@@ -1,5 +1,7 @@
 #include "app/features/task_detail/ui/detail_parts.h"
 
+#include "app/features/editor/ui/mention_trigger.h"
+#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -344,6 +346,7 @@ DescriptionEditing makeDescriptionEditing(toolkit::state::Container &container,
             entities::openEntityRoute(*editorSlot, *target, span.entityType, span.entityId);
     };
     auto *blocks = new editor::BlockEditorView(controller, std::move(options));
+    new editor::MentionTrigger(blocks, {search::mentionSearchOf(container), {}});
     *editorSlot = blocks;
     blocks->setObjectName(objectName);
     task_elements::DescriptionEditorHooks hooks;

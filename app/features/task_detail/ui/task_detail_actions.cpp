@@ -373,24 +373,6 @@ QCoro::Task<> deleteFromPanel(DetailScreen screen, Container &container, Task ta
     offerUndo(container, toasts, task, kept);
 }
 
-QCoro::Task<> markPendingDelete(Container &container, QString taskId, std::function<QCoro::Task<>()> action)
-{
-    tasks::PendingDeletes *pending = &container.notifier(tasks::pendingDeleteIdsProvider);
-    const auto alive = pending->lifetime();
-    pending->add(taskId);
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<> running = action();
-        co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (alive)
-        pending->remove(taskId);
-    if (failure)
-        std::rethrow_exception(failure);
-}
-
 QCoro::Task<> deleteFromPage(DetailScreen screen, Container &container, Task task, std::function<void()> leavePage)
 {
     auto toasts = container.notifier(feedback::currentToastProvider).shared_from_this();

@@ -6,6 +6,7 @@
 // is still shown and stops quietly when it is not (a write already started runs to its end).
 
 #include "app/features/task_detail/state/task_detail_editors.h"
+#include "app/features/tasks/state/subtask_counts.h"
 #include "app/models/tag.h"
 #include "toolkit/state/container.h"
 
@@ -77,9 +78,6 @@ QCoro::Task<> openTaskInGraph(DetailScreen screen, toolkit::state::Container &co
 QCoro::Task<> showMoreMenu(DetailScreen screen, toolkit::state::Container &container, Task task,
                            std::optional<QRectF> anchor, std::function<void()> leavePage = {});
 
-// Runs the action with the id in the pending-delete set, taken out again afterwards whatever
-// the outcome (a failure is rethrown after that).
-QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString taskId,
-                                std::function<QCoro::Task<>()> action);
+using tasks::markPendingDelete;
 
 } // namespace task_detail

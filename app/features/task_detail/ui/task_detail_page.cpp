@@ -1,6 +1,7 @@
 #include "app/features/task_detail/ui/task_detail_page.h"
 
 #include "app/components/dates/state/day_labels.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
@@ -547,6 +548,7 @@ void TaskDetailPage::rebuildDescription()
         return;
     m_description = made.editor;
     m_descriptionBox = made.box;
+    editor::acceptImageDrops(m_container, made.editor, QStringLiteral("task"), m_taskId);
     m_descriptionSlot->layout()->addWidget(m_descriptionBox);
     if (m_task)
         m_descriptionBox->setCompleted(m_task->completedAt.has_value());

@@ -37,6 +37,9 @@
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/today_slots.h"
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/dismissed_events.h"
+#include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/settings/state/settings_units.h"
@@ -104,18 +107,18 @@ QWidget *addTaskAction(toolkit::state::Container &container, std::optional<Local
 
 // The events of the views whose gate is open, without those dismissed; empty while loading.
 QList<models::GoogleCalendarEvent> loadedEvents(toolkit::state::Container &container,
-                                                const toolkit::state::AsyncUnit<QList<models::GoogleCalendarEvent>> &unit)
+                                                const toolkit::state::ComputedUnit<toolkit::state::AsyncValue<QList<models::GoogleCalendarEvent>>> &unit)
 {
     const toolkit::state::AsyncValue<QList<models::GoogleCalendarEvent>> events = container.read(unit);
     return events.isData() ? events.value() : QList<models::GoogleCalendarEvent>{};
 }
 
-task_views::EventsByDay loadedUpcoming(toolkit::state::Container &container)
+calendar::EventsByDay loadedUpcoming(toolkit::state::Container &container)
 {
-    if (!task_views::eventsGateOpen(container.read(task_views::googleCalendarConnectedProvider)))
+    if (!calendar::eventsGateOpen(container.read(calendar::googleCalendarConnectedProvider)))
         return {};
-    const toolkit::state::AsyncValue<task_views::EventsByDay> upcoming = container.read(task_views::upcomingEventsProvider);
-    return upcoming.isData() ? upcoming.value() : task_views::EventsByDay{};
+    const toolkit::state::AsyncValue<calendar::EventsByDay> upcoming = container.read(calendar::upcomingEventsProvider);
+    return upcoming.isData() ? upcoming.value() : calendar::EventsByDay{};
 }
 
 } // namespace
@@ -123,7 +126,7 @@ task_views::EventsByDay loadedUpcoming(toolkit::state::Container &container)
 TodayGates todayGates(toolkit::state::Container &container)
 {
     TodayGates gates;
-    gates.events = task_views::eventsGateOpen(container.read(task_views::googleCalendarConnectedProvider));
+    gates.events = calendar::eventsGateOpen(container.read(calendar::googleCalendarConnectedProvider));
     gates.habits = container.read(habits::showHabitsInTodayProvider);
     gates.lookingBack = task_views::lookingBackShown(container.read(task_views::todayMemoryProvider));
     gates.dailyNote = !container.read(panels::panelLayoutCoordinatorProvider).detailFits
@@ -133,7 +136,7 @@ TodayGates todayGates(toolkit::state::Container &container)
 
 QSet<LocalDate> upcomingEventDays(toolkit::state::Container &container)
 {
-    const QSet<QString> dismissed = container.read(task_views::dismissedEventsProvider);
+    const QSet<QString> dismissed = container.read(calendar::dismissedEventsProvider);
     QSet<LocalDate> days;
     for (const auto &[day, events] : loadedUpcoming(container))
         if (!events::compactEvents(events, dismissed).isEmpty())
@@ -274,9 +277,10 @@ void TaskViewScreen::watchUnits()
         m_watch.on(task_views::todayTasksProvider, again);
         m_watch.on(task_views::overdueTasksProvider, again);
         m_watch.on(task_views::completedTodayTasksProvider, again);
-        m_watch.on(task_views::googleCalendarConnectedProvider, again);
-        m_watch.on(task_views::todayEventsProvider, again);
-        m_watch.on(task_views::dismissedEventsProvider, again);
+        m_watch.on(calendar::googleCalendarConnectedProvider, again);
+        m_watch.on(calendar::todayEventsProvider, again);
+        m_watch.on(calendar::dismissedEventsProvider, again);
+        m_watch.on(calendar::eventNoteMapProvider, again);
         m_watch.on(habits::showHabitsInTodayProvider, again);
         m_watch.on(habits::habitsDueTodayProvider, again);
         m_watch.on(task_views::todayMemoryProvider, again);
@@ -300,16 +304,17 @@ void TaskViewScreen::watchUnits()
     case TaskViewKind::tomorrow:
         m_watch.on(task_views::tomorrowTasksProvider, again);
         m_watch.on(task_views::completedTomorrowTasksProvider, again);
-        m_watch.on(task_views::googleCalendarConnectedProvider, again);
-        m_watch.on(task_views::tomorrowEventsProvider, again);
-        m_watch.on(task_views::dismissedEventsProvider, again);
+        m_watch.on(calendar::googleCalendarConnectedProvider, again);
+        m_watch.on(calendar::tomorrowEventsProvider, again);
+        m_watch.on(calendar::dismissedEventsProvider, again);
+        m_watch.on(calendar::eventNoteMapProvider, again);
         break;
     case TaskViewKind::next7days:
         m_watch.on(task_views::next7DaysTasksByDateProvider, again);
         m_watch.on(task_views::completedNext7DaysTasksProvider, again);
-        m_watch.on(task_views::googleCalendarConnectedProvider, again);
-        m_watch.on(task_views::upcomingEventsProvider, again);
-        m_watch.on(task_views::dismissedEventsProvider, again);
+        m_watch.on(calendar::googleCalendarConnectedProvider, again);
+        m_watch.on(calendar::upcomingEventsProvider, again);
+        m_watch.on(calendar::dismissedEventsProvider, again);
         break;
     case TaskViewKind::someday:
         m_watch.on(task_views::somedayTasksProvider, again);
@@ -410,7 +415,7 @@ void TaskViewScreen::rebuild()
         in.anchor = anchor;
         in.tasks = m_container.read(task_views::tomorrowTasksProvider);
         in.completed = m_container.read(task_views::completedTomorrowTasksProvider);
-        in.eventsShown = task_views::eventsGateOpen(m_container.read(task_views::googleCalendarConnectedProvider));
+        in.eventsShown = calendar::eventsGateOpen(m_container.read(calendar::googleCalendarConnectedProvider));
         in.choices = c;
         m_content = tomorrowContent(in);
         break;
@@ -479,14 +484,15 @@ void TaskViewScreen::placeSlots()
     for (const QString &key : {kEventsSlot, kLookingBackSlot, kDailyNoteSlot, kHabitsSlot})
         if (!keys.contains(key) && m_list->slotWidget(key))
             m_list->setSlotWidget(key, nullptr);
-    const QSet<QString> dismissed = m_container.read(task_views::dismissedEventsProvider);
+    const QSet<QString> dismissed = m_container.read(calendar::dismissedEventsProvider);
     if (m_kind == TaskViewKind::today || m_kind == TaskViewKind::tomorrow) {
         const bool today = m_kind == TaskViewKind::today;
         place(kEventsSlot, [&] {
             auto *box = new events::EventAgendaBox(m_list->viewport());
             events::EventAgendaBox::Inputs in;
-            in.events = loadedEvents(m_container, today ? task_views::todayEventsProvider : task_views::tomorrowEventsProvider);
+            in.events = loadedEvents(m_container, today ? calendar::todayEventsProvider : calendar::tomorrowEventsProvider);
             in.dismissed = dismissed;
+            in.noteByEvent = m_container.read(calendar::eventNoteMapProvider);
             in.actions = dayEventActions(m_container);
             in.emptyText = today ? QStringLiteral("No events today") : QStringLiteral("No events tomorrow");
             box->setInputs(std::move(in));
@@ -514,7 +520,7 @@ void TaskViewScreen::placeSlots()
                 in.events = events;
                 in.dismissed = dismissed;
                 in.actions.dismiss = [container](const QString &id) {
-                    container->notifier(task_views::dismissedEventsProvider).dismiss(id);
+                    container->notifier(calendar::dismissedEventsProvider).dismiss(id);
                 };
                 list->setInputs(std::move(in));
                 return list;

@@ -4,7 +4,8 @@
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/task_views/state/today_sources.h"
+#include "app/features/calendar/state/dismissed_events.h"
+#include "app/features/calendar/state/meeting_notes.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/state/container.h"
 
@@ -46,8 +47,21 @@ events::MeetingNoteActions dayEventActions(toolkit::state::Container &container)
 {
     toolkit::state::Container *state = &container;
     events::MeetingNoteActions actions;
-    actions.dismiss = [state](const QString &id) { state->notifier(task_views::dismissedEventsProvider).dismiss(id); };
-    actions.restore = [state](const QString &id) { state->notifier(task_views::dismissedEventsProvider).restore(id); };
+    actions.dismiss = [state](const QString &id) { state->notifier(calendar::dismissedEventsProvider).dismiss(id); };
+    actions.restore = [state](const QString &id) { state->notifier(calendar::dismissedEventsProvider).restore(id); };
+    actions.createNote = [state](const events::GoogleCalendarEvent &event) {
+        toolkit::async::runDetached(
+            [](toolkit::state::Container *container, events::GoogleCalendarEvent e) -> QCoro::Task<> {
+                auto &notes = container->notifier(calendar::meetingNoteActionsProvider);
+                const auto alive = notes.lifetime();
+                auto finding = notes.noteForEvent(std::move(e));
+                const std::optional<QString> noteId = co_await std::move(finding);
+                if (alive && noteId)
+                    openRoute(*container, QStringLiteral("/notes/") + *noteId);
+            }(state, event),
+            QStringLiteral("[NoteFromEvent] create"));
+    };
+    actions.openNote = [state](const QString &noteId) { openRoute(*state, QStringLiteral("/notes/") + noteId); };
     actions.open = [](const events::GoogleCalendarEvent &event) {
         toolkit::async::runDetached(
             [](events::GoogleCalendarEvent e) -> QCoro::Task<> {

@@ -43,4 +43,22 @@ void PendingDeletes::remove(const QString &id)
 const toolkit::state::NotifierUnit<PendingDeletes> pendingDeleteIdsProvider{
     QStringLiteral("pendingDeleteIdsProvider"), Life::Kept};
 
+QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id, std::function<QCoro::Task<>()> action)
+{
+    PendingDeletes *pending = &container.notifier(pendingDeleteIdsProvider);
+    const auto alive = pending->lifetime();
+    pending->add(id);
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<> running = action();
+        co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (alive)
+        pending->remove(id);
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace tasks

@@ -5,8 +5,11 @@
 #include "app/core/repositories/task_repository.h"
 #include "toolkit/state/state.h"
 
+#include <QCoroTask>
 #include <QSet>
 #include <QString>
+
+#include <functional>
 
 namespace tasks {
 
@@ -32,5 +35,10 @@ protected:
 };
 
 extern const toolkit::state::NotifierUnit<PendingDeletes> pendingDeleteIdsProvider;
+
+// Runs the action with the id in the pending-delete set, taken out again afterwards whatever
+// the outcome (a failure is rethrown after that).
+QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id,
+                                std::function<QCoro::Task<>()> action);
 
 } // namespace tasks

@@ -80,39 +80,6 @@ TEST(NoticeBanner, OuterSpacingSurroundsTheBox)
     EXPECT_EQ(banner.heightForWidth(300), bare.heightForWidth(300) + 24);
 }
 
-TEST(HighlightedMentionText, ShowsMentionsByNameAndMarksEveryMatch)
-{
-    struct Case {
-        const char *text;
-        const char *query;
-        const char *shown;
-        QList<quick_find::MatchRange> ranges;
-    };
-    const Case cases[] = {
-        {"Call [@Ann](person:7) about plans", "", "Call @Ann about plans", {}},
-        {"Call [@Ann](person:7) about plans", "   ", "Call @Ann about plans", {}},
-        {"Call [@Ann](person:7) about plans", "ann", "Call @Ann about plans", {{6, 9}}},
-        {"plan the Plans", "plan", "plan the Plans", {{0, 4}, {9, 13}}},
-        {"nothing here", "zzz", "nothing here", {}},
-    };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.query);
-        const HighlightedMentionText text(QString::fromUtf8(c.text), theme::TextStyle{13, 400, 0, 1.3, {}},
-                                          QString::fromUtf8(c.query));
-        EXPECT_EQ(text.shownText(), QString::fromUtf8(c.shown));
-        EXPECT_EQ(text.highlightRanges(), c.ranges);
-    }
-}
-
-TEST(HighlightedMentionText, NeverTallerThanItsLines)
-{
-    const QString longText = QStringLiteral("word ").repeated(200);
-    const HighlightedMentionText one(longText, theme::TextStyle{13, 400, 0, 1.3, {}}, {}, 1);
-    const HighlightedMentionText two(longText, theme::TextStyle{13, 400, 0, 1.3, {}}, {}, 2);
-    EXPECT_GT(one.heightForWidth(200), 0);
-    EXPECT_EQ(two.heightForWidth(200), 2 * one.heightForWidth(200));
-}
-
 TEST(DayChip, TooltipNamesTheDayAndTheTapReachesTheCallback)
 {
     int taps = 0;

@@ -1,10 +1,11 @@
-// The day's event lists: their order and colours, the tile's menu, the https-only link to
-// Google Calendar, and what the compact list and the agenda box show.
+// The day's event lists: their order and colours, the tile's menu, the https link (or the
+// server's own page) to Google Calendar, and what the compact list and the agenda box show.
 
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/events/ui/compact_event_list.h"
 #include "app/components/events/ui/event_agenda_box.h"
 #include "app/components/interaction/ui/focusable_list_row.h"
+#include "app/core/api/api_config.h"
 #include "app/core/services/external_link.h"
 #include "tests/app/components/overlay/overlay_fixture.h"
 #include "tests/support/event_loop.h"
@@ -118,7 +119,12 @@ TEST(CalendarLink, OnlyAnHttpsLinkReachesTheSystem)
         {"x-custom-handler://run", false},
         {"https://", false},
         {"", false},
+        // The server's own page, its port included.
+        {"http://127.0.0.1:8787/calendar/google/stand-in/event?eid=abc", true},
+        {"http://127.0.0.1:9999/calendar/google/stand-in/event?eid=abc", false},
+        {"ftp://127.0.0.1:8787/event", false},
     };
+    api::ApiConfig::setBaseUrl(QStringLiteral("http://127.0.0.1:8787"));
     for (const Case &c : cases) {
         QList<QUrl> opened;
         services::UrlLauncherOverride launcher([&opened](const QUrl &url) {
@@ -131,6 +137,7 @@ TEST(CalendarLink, OnlyAnHttpsLinkReachesTheSystem)
         EXPECT_EQ(ok, c.launched) << c.link;
         EXPECT_EQ(opened.size(), c.launched ? 1 : 0) << c.link;
     }
+    api::ApiConfig::resetToDefault();
 }
 
 // ---- widgets ------------------------------------------------------------------------------

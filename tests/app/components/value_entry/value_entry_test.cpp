@@ -55,6 +55,7 @@ TEST(ValueRules, GoalRuleAndParser)
         {"inf", "Enter a number", "Enter a number"},
         {"nan", "Enter a number", "Enter a number"},
         {"1e999", "Enter a number", "Enter a number"},
+        {"1,000", "Enter a number", "Enter a number"}, // no thousands separators
         {"-1", "Enter 0 or more", "Enter 0 or more"},
         {"150", std::nullopt, "Enter a value from 0 to 100"},
         {" 42.5 ", std::nullopt, std::nullopt},

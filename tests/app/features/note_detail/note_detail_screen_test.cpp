@@ -446,13 +446,13 @@ TEST(NotePageRules, TheNarrowMenuStartsWithTheHeaderEntries)
     };
     note_detail::NoteMenuInput wide{note, false, false, false, false};
     EXPECT_EQ(keys(note_detail::noteMenuEntries(wide)),
-              "page_width:Wide page, version_history:Version history, copy:Copy note, move:Move to…, "
+              "page_width:Wide page, version_history:Version history, copy:Copy note, attachments:Attachments, move:Move to…, "
               "archive:Archive, delete:Delete");
     note.archivedAt = toolkit::time::Timestamp::utc(2026, 1, 1);
     note_detail::NoteMenuInput narrow{note, true, true, true, false};
     EXPECT_EQ(keys(note_detail::noteMenuEntries(narrow)),
               "pin:Unpin, favorite:Remove from favorites, page_width:Narrow page, version_history:Version history, "
-              "copy:Copy note, move:Move to…, unarchive:Unarchive, delete:Delete")
+              "copy:Copy note, attachments:Attachments, move:Move to…, unarchive:Unarchive, delete:Delete")
         << "no graph entry while the graph screen is not there";
     narrow.graphAvailable = true;
     EXPECT_EQ(note_detail::noteMenuEntries(narrow)[2].key, QStringLiteral("graph"));

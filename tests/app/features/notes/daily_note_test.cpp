@@ -2,6 +2,7 @@
 // a recent edit), a machine asleep for days landing on today, a converted note's new version in
 // the notes list, daily notes switched off; and the journal's entries and days.
 
+#include "app/features/editor/ui/mention_trigger.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/notes/state/journal.h"
@@ -505,6 +506,36 @@ TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
     EXPECT_TRUE(waitUntil([&] { return held() && held()->content == QStringLiteral("Standup at ten"); }))
         << "the daily unit follows the panel's save";
 
+}
+
+TEST_F(DailyNoteOnServer, ThePanelViewsAtSearchesThroughThePublishedMentionSearch)
+{
+    (void)loadDaily();
+    (void)window().notifier(notes::notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+    QStringList asked;
+    window().notifier(editor::mentionSearchSeamProvider)
+        .set([&asked](QString query, std::shared_ptr<api::CancelToken>) -> QCoro::Task<QList<models::SearchResult>> {
+            asked.append(query);
+            models::SearchResult hit;
+            hit.id = QStringLiteral("p1");
+            hit.entityType = QStringLiteral("person");
+            hit.name = QStringLiteral("Ann Lee");
+            co_return QList<models::SearchResult>{hit};
+        });
+    notes::DailyNoteView view(window());
+    view.resize(400, 500);
+    view.show();
+    ASSERT_EQ(view.shownState(), QStringLiteral("note"));
+    QApplication::setActiveWindow(&view);
+    view.editor()->setFocus();
+    QTest::keyClicks(view.editor(), QStringLiteral("Call @an"));
+    auto *trigger = view.editor()->findChild<editor::MentionTrigger *>();
+    ASSERT_NE(trigger, nullptr);
+    EXPECT_TRUE(trigger->isActive());
+    advance(std::chrono::milliseconds(150));
+    ASSERT_TRUE(waitUntil([&] { return trigger->results().size() == 1; }));
+    EXPECT_EQ(asked, QStringList{QStringLiteral("an")});
 }
 
 TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)

@@ -3,6 +3,7 @@
 
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/components/pickers/ui/mention_card.h"
+#include "app/components/pickers/ui/mention_popup.h"
 #include "app/components/add_buttons/ui/floating_add_task_button.h"
 #include "toolkit/async/detached.h"
 #include "app/components/add_buttons/ui/show_composer.h"
@@ -201,6 +202,8 @@ TEST_F(CaptureBarTest, TheMentionPopupOpensAboveAFieldNearTheWindowsBottom)
     QTest::keyClicks(field, QStringLiteral("Lunch with @an"));
     settle();
     ASSERT_EQ(field->popupKind(), PopupKind::mention);
+    // The one mention popup the editor shows too.
+    EXPECT_NE(qobject_cast<pickers::MentionPopup *>(field->popup()), nullptr);
     const QRect popup = field->popup()->cardRect().translated(field->popup()->mapTo(field->window(), QPoint(0, 0)));
     const QRect at(field->mapTo(field->window(), QPoint(0, 0)), field->size());
     EXPECT_EQ(popup.width(), 308);

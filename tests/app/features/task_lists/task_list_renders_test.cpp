@@ -24,6 +24,8 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/task_lists/ui/day_board.h"
 
@@ -223,8 +225,9 @@ protected:
     read.id = QStringLiteral("h2");
     read.title = QStringLiteral("Read 20 pages");
     read.currentStreak = 0;
-    c.overrideBuild(task_views::googleCalendarConnectedProvider, [](toolkit::state::Ref) { return ready(true); });
-    c.overrideBuild(task_views::todayEventsProvider, [events](toolkit::state::Ref) { return ready(events); });
+    c.overrideValue(calendar::googleCalendarConnectedProvider, toolkit::state::AsyncValue<bool>::data(true));
+    c.overrideValue(calendar::todayEventsProvider,
+                    toolkit::state::AsyncValue<QList<models::GoogleCalendarEvent>>::data(events));
     c.overrideBuild(task_views::todayMemoryProvider,
                     [memory](toolkit::state::Ref) { return ready(std::optional(memory)); });
     c.overrideValue(habits::showHabitsInTodayProvider, true);

@@ -20,6 +20,8 @@
 #include "app/features/task_lists/ui/today_slots.h"
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/features/projects/state/list_view_units.h"
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
@@ -211,9 +213,9 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
     walk.id = QStringLiteral("walk");
     walk.title = QStringLiteral("Walk");
     walk.isExpectedToday = true;
-    c.overrideBuild(task_views::googleCalendarConnectedProvider, [](toolkit::state::Ref) { return ready(true); });
-    c.overrideBuild(task_views::todayEventsProvider,
-                    [events = QList{standup}](toolkit::state::Ref) { return ready(events); });
+    c.overrideValue(calendar::googleCalendarConnectedProvider, toolkit::state::AsyncValue<bool>::data(true));
+    c.overrideValue(calendar::todayEventsProvider,
+                    toolkit::state::AsyncValue<QList<models::GoogleCalendarEvent>>::data(QList{standup}));
     c.overrideBuild(task_views::todayMemoryProvider,
                     [memory](toolkit::state::Ref) { return ready(std::optional(memory)); });
     c.overrideValue(habits::showHabitsInTodayProvider, true);
@@ -246,7 +248,7 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
 
     // Dismissing the only event keeps it in the box, offering Restore; collapsing the habits
     // keeps their header.
-    c.notifier(task_views::dismissedEventsProvider).dismiss(QStringLiteral("standup"));
+    c.notifier(calendar::dismissedEventsProvider).dismiss(QStringLiteral("standup"));
     settle();
     agenda = dynamic_cast<events::EventAgendaBox *>(screen->list()->slotWidget(task_lists::kEventsSlot));
     ASSERT_TRUE(agenda && agenda->cards().size() == 1);

@@ -1,10 +1,11 @@
-// The parts of the day views beside their tasks against a real varnoset-server, which connects
-// no calendar and keeps no habits or memories: every gate stays closed, the event units give no
+// The parts of the day views beside their tasks against a real varnoset-server where no calendar
+// is connected and no habits or memories are kept: every gate stays closed, the event units give no
 // events rather than an error, and Today shows its tasks alone.
 #include "app/features/habits/state/habit_units.h"
 #include "app/models/habit.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
+#include "app/features/calendar/state/calendar_units.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "toolkit/router/motion.h"
@@ -35,23 +36,23 @@ protected:
 TEST_F(TodaySourcesOnServer, NothingConnectedNoHabitsAndNoMemoryKeepEveryGateClosed)
 {
     window().notifier(habits::habitTrackingProvider).set(true);
-    hold(task_views::googleCalendarConnectedProvider);
-    hold(task_views::todayEventsProvider);
-    hold(task_views::tomorrowEventsProvider);
-    hold(task_views::upcomingEventsProvider);
+    hold(calendar::googleCalendarConnectedProvider);
+    hold(calendar::todayEventsProvider);
+    hold(calendar::tomorrowEventsProvider);
+    hold(calendar::upcomingEventsProvider);
     hold(task_views::todayMemoryProvider);
     hold(habits::habitsProvider);
     hold(habits::showHabitsInTodayProvider);
 
-    ASSERT_TRUE(waitUntil([&] { return window().read(task_views::googleCalendarConnectedProvider).isData(); }));
-    EXPECT_FALSE(window().read(task_views::googleCalendarConnectedProvider).value());
+    ASSERT_TRUE(waitUntil([&] { return window().read(calendar::googleCalendarConnectedProvider).isData(); }));
+    EXPECT_FALSE(window().read(calendar::googleCalendarConnectedProvider).value());
     ASSERT_TRUE(waitUntil([&] {
-        return window().read(task_views::todayEventsProvider).isData()
-            && window().read(task_views::tomorrowEventsProvider).isData()
-            && window().read(task_views::upcomingEventsProvider).isData();
+        return window().read(calendar::todayEventsProvider).isData()
+            && window().read(calendar::tomorrowEventsProvider).isData()
+            && window().read(calendar::upcomingEventsProvider).isData();
     }));
-    EXPECT_TRUE(window().read(task_views::todayEventsProvider).value().isEmpty());
-    EXPECT_TRUE(window().read(task_views::upcomingEventsProvider).value().empty());
+    EXPECT_TRUE(window().read(calendar::todayEventsProvider).value().isEmpty());
+    EXPECT_TRUE(window().read(calendar::upcomingEventsProvider).value().empty());
 
     ASSERT_TRUE(waitUntil([&] { return window().read(task_views::todayMemoryProvider).isData(); }));
     EXPECT_FALSE(window().read(task_views::todayMemoryProvider).value().has_value()) << "{\"memory\": null}";
@@ -81,7 +82,7 @@ TEST_F(TodaySourcesOnServer, TodayShowsItsTasksAndNoEmptyPartsBesideThem)
     screen.show();
     ASSERT_TRUE(waitUntil([&] {
         screen.flushRebuild();
-        return window().read(task_views::googleCalendarConnectedProvider).isData()
+        return window().read(calendar::googleCalendarConnectedProvider).isData()
             && window().read(task_views::todayMemoryProvider).isData();
     }));
     QApplication::processEvents();

@@ -90,6 +90,8 @@ Json Delta::toJson() const
 
 QString Delta::plainText() const
 {
+    if (m_runs.size() == 1)
+        return m_runs.front().text; // shared, not copied
     QString text;
     text.reserve(m_length);
     for (const TextRun &run : m_runs)

@@ -69,6 +69,19 @@ bool isAncestor(const Path &ancestor, const Path &path)
 
 } // namespace
 
+bool isInsideTable(const Node &root, const Path &path)
+{
+    const Node *at = &root;
+    for (const int index : path) {
+        if (index < 0 || std::size_t(index) >= at->children.size())
+            return false;
+        at = at->children[std::size_t(index)].get();
+        if (at->type == "table")
+            return true;
+    }
+    return false;
+}
+
 std::vector<Path> blocksInSelection(const Node &root, const Selection &selection)
 {
     std::vector<Path> out;
@@ -85,10 +98,9 @@ std::vector<Path> selectedBlocks(const Node &root, const Selection &selection)
 {
     std::vector<Path> out;
     for (Path &path : blocksInSelection(root, selection)) {
+        // In document order a block's descendants follow it straight away, so the last one taken
+        // is the only ancestor to look for.
         if (!out.empty() && isAncestor(out.back(), path))
-            continue;
-        // A later block may be inside an earlier top-most one only when it directly follows it.
-        if (std::any_of(out.begin(), out.end(), [&](const Path &p) { return isAncestor(p, path); }))
             continue;
         out.push_back(std::move(path));
     }
@@ -100,7 +112,14 @@ bool selectionCoversWholeBlocks(const Node &root, const Selection &selection)
     const Node *last = nodeAt(root, selection.end().path);
     if (!last || !nodeAt(root, selection.start().path))
         return false;
-    return selection.start().offset == 0 && selection.end().offset == last->textLength();
+    if (selection.start().offset != 0 || selection.end().offset < last->textLength())
+        return false;
+    // The end must be the last block of its top-level block: ending in a parent leaves its
+    // children out.
+    const Node *top = nodeAt(root, Path{selection.end().path.front()});
+    while (!top->children.empty())
+        top = top->children.back().get();
+    return top == last;
 }
 
 namespace {

@@ -36,6 +36,8 @@ struct Selection {
 
 // The block at a path under the root, or null.
 [[nodiscard]] const Node *nodeAt(const Node &root, const Path &path);
+// The block at the path, or one above it, is a table.
+[[nodiscard]] bool isInsideTable(const Node &root, const Path &path);
 
 // Every block from the selection's first to its last, in document order, nested ones included.
 [[nodiscard]] std::vector<Path> blocksInSelection(const Node &root, const Selection &selection);

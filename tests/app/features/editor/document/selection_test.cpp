@@ -44,6 +44,7 @@ TEST(NoteSelection, BlocksFollowDocumentOrderWhicheverWayTheSelectionRuns)
         {"from a child out to the next top block", Selection{{{1, 1}, 0}, {{2}, 1}}, {{1, 1}, {2}}, {{1, 1}, {2}}, true},
         {"everything", Selection{{{2}, 1}, {{0}, 0}}, {{0}, {1}, {1, 0}, {1, 0, 0}, {1, 1}, {2}}, {{0}, {1}, {2}}, true},
         {"from the second character", Selection{{{0}, 1}, {{0}, 6}}, {{0}}, {{0}}, false},
+        {"ending in a parent whose children follow", Selection{{{0}, 0}, {{1, 0}, 2}}, {{0}, {1}, {1, 0}}, {{0}, {1}}, false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,151 @@
+#pragma once
+// A stored text with its mention links (the three forms) drawn as pills in the running text:
+// "@" and the item's title on a light tint of its kind's colour, standing on the line's
+// baseline, each one placeholder character wide in the text layout so the text wraps and elides
+// around it. A query is matched across the plain text and the pill labels alike. One painter
+// serves painted rows (delegates) and the thin widget below, which adds the pills' hover card.
+
+#include "app/components/mention_text/state/mention_painting.h"
+#include "app/components/quick_find/state/match_spans.h"
+#include "app/components/theme/state/text_style.h"
+#include "toolkit/time/clock.h"
+
+#include <QPointer>
+#include <QStaticText>
+#include <QRectF>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QPainter;
+class QTextLayout;
+
+namespace mention_text {
+
+using quick_find::MatchRange;
+
+// The ranges that fall inside [offset, offset + length), made relative to it.
+[[nodiscard]] QList<MatchRange> sliceMatchRanges(const QList<MatchRange> &ranges, qsizetype offset,
+                                                 qsizetype length);
+
+struct MentionPillBox {
+    MentionSpan span;
+    QString label;              // "@" + title
+    QRectF box;                 // in the painted rectangle's coordinates
+    QList<MatchRange> matches;  // inside the label
+    // The label's runs shaped once (matched ones bold), each at its offset from the label's start.
+    struct Run {
+        QStaticText text;
+        bool matched = false;
+        qreal x = 0;
+    };
+    QList<Run> runs;
+};
+
+// The text laid out into a width: the display text, the lines (at most `maxLines`, the last
+// elided) and where each pill stands.
+class MentionRichLayout final {
+public:
+    MentionRichLayout(const QString &text, const theme::TextStyle &style, const QString &query, qreal width,
+                      int maxLines);
+    ~MentionRichLayout();
+    MentionRichLayout(MentionRichLayout &&) noexcept;
+    MentionRichLayout &operator=(MentionRichLayout &&) noexcept;
+
+    // The text as read: plain parts and each pill's label, joined.
+    [[nodiscard]] const QString &displayText() const { return m_display; }
+    // The query's ranges in the display text.
+    [[nodiscard]] const QList<MatchRange> &matches() const { return m_matches; }
+    [[nodiscard]] const QList<MentionPillBox> &pills() const { return m_pills; }
+    [[nodiscard]] qreal height() const { return m_height; }
+    [[nodiscard]] int lineCount() const;
+    [[nodiscard]] bool elided() const { return m_elided; }
+    // The pill under a point of the painted rectangle's coordinates, or -1.
+    [[nodiscard]] int pillAt(QPointF point) const;
+
+    // At `origin`; the pill of index `hoveredPill` in its stronger tint.
+    void paint(QPainter &painter, QPointF origin, int hoveredPill = -1) const;
+
+private:
+    theme::TextStyle m_style;
+    QString m_display;
+    QList<MatchRange> m_matches;
+    QList<MentionPillBox> m_pills;
+    std::unique_ptr<QTextLayout> m_layout;
+    qreal m_height = 0;
+    bool m_elided = false;
+};
+
+// The one painter of mention-aware text, for delegates: the text in `rect` from its top-left.
+// Layouts are kept for the texts painted last, so a scrolled list lays each row out once.
+void paintMentionRichText(QPainter &painter, const QRectF &rect, const QString &text, const theme::TextStyle &style,
+                          const QString &query, int maxLines);
+// The mention whose pill lies under `point` (in the same coordinates as `rect`), or none.
+[[nodiscard]] std::optional<MentionSpan> mentionRichTextHit(const QRectF &rect, const QString &text,
+                                                            const theme::TextStyle &style, const QString &query,
+                                                            int maxLines, QPointF point);
+
+// Where a 200 px hover card of `cardHeight` stands for a pill (both in window coordinates):
+// centred on it and held 8 px inside the window; below it when its top is within 78 px of the
+// window's top, else above, 8 px clear of it either way.
+[[nodiscard]] QPoint mentionHoverCardPosition(const QRectF &pill, const QSize &window, int cardHeight);
+
+class MentionHoverCard;
+
+class MentionRichText final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShowDelayMs = 300;
+    static constexpr int kHideDelayMs = 150;
+
+    MentionRichText(QString text, theme::TextStyle style, QWidget *parent = nullptr);
+    ~MentionRichText() override;
+
+    void setText(QString text);
+    void setQuery(QString query);
+    void setMaxLines(int lines);
+    // None: pills are not clickable and the card has no arrow.
+    void setOnMentionTap(std::function<void(const MentionSpan &)> onTap);
+
+    [[nodiscard]] const MentionRichLayout &richLayout() const;
+    [[nodiscard]] int hoveredPill() const { return m_hovered; }
+    // The open hover card, none while hidden.
+    [[nodiscard]] QWidget *hoverCard() const;
+
+    [[nodiscard]] bool hasHeightForWidth() const override { return true; }
+    [[nodiscard]] int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    friend class MentionHoverCard;
+    void relayout();
+    void setHovered(int pill);
+    void showCard();
+    void scheduleHide();
+    void cancelHide();
+    void hideCard();
+
+    QString m_text;
+    theme::TextStyle m_style;
+    QString m_query;
+    int m_maxLines = 1;
+    std::function<void(const MentionSpan &)> m_onTap;
+    mutable std::optional<MentionRichLayout> m_layout;
+    int m_hovered = -1;
+    int m_cardPill = -1;
+    toolkit::time::Timer m_showTimer;
+    toolkit::time::Timer m_hideTimer;
+    QPointer<MentionHoverCard> m_card;
+};
+
+} // namespace mention_text

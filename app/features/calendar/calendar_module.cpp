@@ -1,0 +1,66 @@
+#include "app/features/calendar/calendar_module.h"
+
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/dismissed_events.h"
+#include "app/features/calendar/state/event_cache.h"
+#include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/calendar/ui/calendar_settings_section.h"
+#include "app/features/settings/ui/settings_sections.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/async/lifetime.h"
+
+
+namespace calendar {
+
+namespace {
+
+namespace ts = toolkit::state;
+using core::sync::collections::calendarEvents;
+
+QCoro::Task<> completeFromLink(ts::Container *container, toolkit::async::Lifetime::Guard root, QString code,
+                               QString state)
+{
+    auto completing = container->notifier(calendarIntegrationActionsProvider).completeConnect(code, state);
+    try {
+        co_await std::move(completing);
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        if (root)
+            feedback::showErrorToast(*container, api::AppFailure::from(error).message());
+        co_return;
+    }
+    if (root)
+        feedback::showToast(*container, QStringLiteral("Google Calendar connected."));
+}
+
+} // namespace
+
+void completeGoogleCalendarConnect(ts::Container &container, toolkit::async::Lifetime::Guard root, const QString &code,
+                                   const QString &state)
+{
+    if (!root || !auth::isSignedIn(container.read(auth::authStateProvider)))
+        return;
+    // The root owns the container: while the root is there, so is the container.
+    toolkit::async::runDetached(completeFromLink(&container, std::move(root), code, state),
+                                QStringLiteral("[GoogleCalendar] completion link"));
+}
+
+void registerModule()
+{
+    core::sync::addChangeKind(QStringLiteral("calendar_events"), {calendarEvents});
+    core::sync::addDerivedInvalidation({calendarEvents}, {&calendarEventsRevisionProvider});
+    for (const ts::UnitBase *unit : std::initializer_list<const ts::UnitBase *>{
+             &calendarPreferencesProvider, &googleCalendarAccountsProvider, &googleAccountsStateProvider,
+             &googleSyncStatusProvider, &dismissedEventsProvider, &calendarEventCacheProvider,
+             &googleCalendarSettingsAccountsProvider, &googleCalendarsListProvider})
+        auth::registerUserDataUnit(18, *unit);
+    auth::setStoredCalendarEventsClear(
+        [](ts::Container &container) { container.read(calendarEventCacheProvider)->clear(); });
+    registerCalendarSettingsSections();
+}
+
+} // namespace calendar

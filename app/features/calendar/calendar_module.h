@@ -1,0 +1,23 @@
+#pragma once
+// The calendar feature's one entry: the "calendar_events" change key that reloads every event
+// range, the user-data units and the cache clear at sign-in and out, the Google Calendar and
+// meeting-note settings sections, and the completion of a connection the browser hands back.
+
+#include "toolkit/async/lifetime.h"
+
+#include <QString>
+
+namespace toolkit::state {
+class Container;
+}
+
+namespace calendar {
+
+void registerModule();
+
+// The calendar callback link: completes the connection for the signed-in user and says so in a
+// toast while the root (whose guard is given) is there; ignored while nobody is signed in.
+void completeGoogleCalendarConnect(toolkit::state::Container &container, toolkit::async::Lifetime::Guard root,
+                                   const QString &code, const QString &state);
+
+} // namespace calendar

@@ -1,0 +1,112 @@
+#include "app/features/calendar/state/calendar_events.h"
+
+#include "app/components/dates/state/day_labels.h"
+#include "app/core/services/timezone_service.h"
+#include "toolkit/time/local_date_time.h"
+
+namespace calendar {
+
+namespace {
+
+using toolkit::time::LocalDateTime;
+
+// An event lasting longer than this many days is listed on its first ones only.
+constexpr int kLongestEventDays = 3700;
+
+// A start or end as a wall clock: a date at its midnight, a date-time in the user's zone.
+std::optional<LocalDateTime> wallOf(const models::GoogleEventDateTime &value)
+{
+    if (value.dateTime) {
+        const std::optional<Timestamp> at = Timestamp::parse(*value.dateTime);
+        if (!at)
+            return std::nullopt;
+        const Timestamp::Fields f = services::toLocalTime(*at).fields();
+        return LocalDateTime(LocalDate(f.year, f.month, f.day), f.hour, f.minute, f.second);
+    }
+    if (value.date)
+        if (const std::optional<LocalDate> day = LocalDate::parse(*value.date))
+            return LocalDateTime(*day);
+    return std::nullopt;
+}
+
+} // namespace
+
+bool isRecurringEvent(const GoogleCalendarEvent &event)
+{
+    return (event.recurrence && !event.recurrence->isEmpty())
+           || (event.recurringEventId && !event.recurringEventId->isEmpty());
+}
+
+QString eventSeriesId(const GoogleCalendarEvent &event)
+{
+    return event.recurringEventId ? *event.recurringEventId : event.id;
+}
+
+QString eventTimeRangeText(const Timestamp &start, const std::optional<Timestamp> &end)
+{
+    return dates::formatTimeRange(start, end);
+}
+
+QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
+{
+    if (!event.start)
+        return {};
+    const std::optional<LocalDateTime> start = wallOf(*event.start);
+    if (!start)
+        return {};
+    const LocalDate first = start->date;
+    const std::optional<LocalDateTime> end = event.end ? wallOf(*event.end) : std::nullopt;
+    if (!end)
+        return {first};
+    QList<LocalDate> days;
+    for (LocalDate day = first; LocalDateTime(day) < *end && days.size() < kLongestEventDays; day = day.addDays(1))
+        days.append(day);
+    if (days.isEmpty())
+        days.append(first);
+    return days;
+}
+
+EventsByDay eventsByDay(const QList<GoogleCalendarEvent> &events)
+{
+    EventsByDay byDay;
+    for (const GoogleCalendarEvent &event : events)
+        for (const LocalDate &day : eventDaysOf(event))
+            byDay[day].append(event);
+    return byDay;
+}
+
+EventsByDay eventsByDayWithin(const QList<GoogleCalendarEvent> &events, const LocalDate &from, int days)
+{
+    EventsByDay byDay = eventsByDay(events);
+    const LocalDate end = from.addDays(days);
+    std::erase_if(byDay, [&](const auto &entry) { return entry.first < from || !(entry.first < end); });
+    return byDay;
+}
+
+Timestamp dayStartInstant(const LocalDate &day)
+{
+    return services::toUserTimeZone(Timestamp::local(day.year(), day.month(), day.day()));
+}
+
+QString EventRange::toString() const
+{
+    return start.toUtc().toIso8601() + QStringLiteral(" - ") + end.toUtc().toIso8601();
+}
+
+std::size_t qHash(const EventRange &range, std::size_t seed) noexcept
+{
+    return ::qHash(range.start.microsecondsSinceEpoch(), seed) ^ (::qHash(range.end.microsecondsSinceEpoch(), seed) << 1);
+}
+
+EventRange dayRange(const LocalDate &first, int days)
+{
+    return {dayStartInstant(first), dayStartInstant(first.addDays(days))};
+}
+
+EventRange monthGridRange(const LocalDate &date)
+{
+    const LocalDate first(date.year(), date.month(), 1);
+    return dayRange(first.addDays(1 - first.weekday()), 42);
+}
+
+} // namespace calendar

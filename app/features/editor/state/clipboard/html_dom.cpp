@@ -1,0 +1,321 @@
+#include "app/features/editor/state/clipboard/html_dom.h"
+
+#include <gumbo.h>
+
+#include <algorithm>
+#include <functional>
+
+namespace editor::clipboard {
+
+std::unique_ptr<HtmlNode> HtmlNode::element(QString name)
+{
+    auto node = std::make_unique<HtmlNode>();
+    node->tag = htmlTagNumber(name);
+    node->name = std::move(name);
+    return node;
+}
+
+int htmlTagNumber(QStringView name)
+{
+    const QByteArray latin = name.toLatin1();
+    const GumboTag tag = gumbo_tagn_enum(latin.constData(), unsigned(latin.size()));
+    return tag == GUMBO_TAG_UNKNOWN ? -1 : int(tag);
+}
+
+std::unique_ptr<HtmlNode> HtmlNode::textNode(QString text)
+{
+    auto node = std::make_unique<HtmlNode>();
+    node->kind = Kind::text;
+    node->text = std::move(text);
+    return node;
+}
+
+const QString *HtmlNode::attribute(QStringView key) const
+{
+    for (const auto &[k, v] : attributes)
+        if (k == key)
+            return &v;
+    return nullptr;
+}
+
+void HtmlNode::setAttribute(const QString &key, const QString &value)
+{
+    for (auto &[k, v] : attributes)
+        if (k == key) {
+            v = value;
+            return;
+        }
+    attributes.emplace_back(key, value);
+}
+
+void HtmlNode::removeAttribute(QStringView key)
+{
+    std::erase_if(attributes, [key](const auto &a) { return a.first == key; });
+}
+
+QStringList HtmlNode::classes() const
+{
+    const QString *value = attribute(u"class");
+    return value ? value->split(QLatin1Char(' '), Qt::SkipEmptyParts) : QStringList();
+}
+
+bool HtmlNode::hasChildElements() const
+{
+    return std::any_of(children.begin(), children.end(), [](const auto &c) { return c->isElement(); });
+}
+
+namespace dom_text_detail {
+
+void appendText(const HtmlNode &node, QString &out)
+{
+    for (const auto &child : node.children) {
+        if (child->kind == HtmlNode::Kind::text)
+            out += child->text;
+        else if (child->kind != HtmlNode::Kind::comment)
+            appendText(*child, out);
+    }
+}
+
+} // namespace dom_text_detail
+
+QString HtmlNode::textContent() const
+{
+    if (kind == Kind::text)
+        return text;
+    // One text child (most inline elements): its text, shared.
+    if (children.size() == 1 && children.front()->kind == Kind::text)
+        return children.front()->text;
+    QString out;
+    dom_text_detail::appendText(*this, out);
+    return out;
+}
+
+HtmlNode *HtmlNode::append(std::unique_ptr<HtmlNode> child)
+{
+    child->parent = this;
+    children.push_back(std::move(child));
+    return children.back().get();
+}
+
+std::unique_ptr<HtmlNode> HtmlNode::detach()
+{
+    if (!parent)
+        return nullptr;
+    auto &siblings = parent->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto &c) { return c.get() == this; });
+    std::unique_ptr<HtmlNode> self = std::move(*it);
+    siblings.erase(it);
+    parent = nullptr;
+    return self;
+}
+
+std::unique_ptr<HtmlNode> HtmlNode::replaceWith(std::vector<std::unique_ptr<HtmlNode>> nodes)
+{
+    HtmlNode *into = parent;
+    auto &siblings = into->children;
+    auto it = std::find_if(siblings.begin(), siblings.end(), [this](const auto &c) { return c.get() == this; });
+    std::unique_ptr<HtmlNode> self = std::move(*it);
+    it = siblings.erase(it);
+    for (auto &node : nodes)
+        node->parent = into;
+    siblings.insert(it, std::make_move_iterator(nodes.begin()), std::make_move_iterator(nodes.end()));
+    self->parent = nullptr;
+    return self;
+}
+
+std::unique_ptr<HtmlNode> HtmlNode::shallowCopy() const
+{
+    auto copy = std::make_unique<HtmlNode>();
+    copy->kind = kind;
+    copy->name = name;
+    copy->tag = tag;
+    copy->attributes = attributes;
+    copy->text = text;
+    return copy;
+}
+
+namespace dom_detail {
+
+QString tagNameOf(const GumboElement &element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN) {
+        // One shared name per tag: a page has thousands of elements and few names.
+        static std::vector<QString> names = [] {
+            std::vector<QString> out(GUMBO_TAG_LAST);
+            for (int tag = 0; tag < GUMBO_TAG_LAST; ++tag)
+                out[std::size_t(tag)] = QString::fromLatin1(gumbo_normalized_tagname(GumboTag(tag)));
+            return out;
+        }();
+        return names[std::size_t(element.tag)];
+    }
+    GumboStringPiece piece = element.original_tag;
+    gumbo_tag_from_original_text(&piece);
+    return QString::fromUtf8(piece.data, qsizetype(piece.length)).toLower();
+}
+
+// Gumbo gives attribute names in lower case already; the common ones are shared.
+QString attributeName(const char *name)
+{
+    static const QString common[] = {u"class"_qs, u"style"_qs, u"href"_qs, u"src"_qs, u"type"_qs, u"id"_qs,
+                                     u"checked"_qs, u"colspan"_qs, u"dir"_qs};
+    for (const QString &known : common)
+        if (known == QLatin1String(name))
+            return known;
+    return QString::fromUtf8(name).toLower();
+}
+
+void copyChildren(const GumboVector &from, HtmlNode &into)
+{
+    into.children.reserve(from.length);
+    for (unsigned i = 0; i < from.length; ++i) {
+        const auto *node = static_cast<const GumboNode *>(from.data[i]);
+        switch (node->type) {
+        case GUMBO_NODE_ELEMENT:
+        case GUMBO_NODE_TEMPLATE: {
+            auto made = std::make_unique<HtmlNode>();
+            made->name = tagNameOf(node->v.element);
+            made->tag = node->v.element.tag == GUMBO_TAG_UNKNOWN ? -1 : int(node->v.element.tag);
+            HtmlNode *element = into.append(std::move(made));
+            const GumboVector &attributes = node->v.element.attributes;
+            element->attributes.reserve(attributes.length);
+            for (unsigned a = 0; a < attributes.length; ++a) {
+                const auto *attribute = static_cast<const GumboAttribute *>(attributes.data[a]);
+                element->attributes.emplace_back(attributeName(attribute->name), QString::fromUtf8(attribute->value));
+            }
+            copyChildren(node->v.element.children, *element);
+            break;
+        }
+        case GUMBO_NODE_TEXT:
+        case GUMBO_NODE_CDATA:
+        case GUMBO_NODE_WHITESPACE:
+            into.append(HtmlNode::textNode(QString::fromUtf8(node->v.text.text)));
+            break;
+        case GUMBO_NODE_COMMENT: {
+            auto comment = HtmlNode::textNode(QString::fromUtf8(node->v.text.text));
+            comment->kind = HtmlNode::Kind::comment;
+            into.append(std::move(comment));
+            break;
+        }
+        case GUMBO_NODE_DOCUMENT:
+            break;
+        }
+    }
+}
+
+bool isVoid(QStringView name)
+{
+    static const QStringList voids{u"area"_qs, u"base"_qs, u"br"_qs, u"col"_qs, u"embed"_qs, u"hr"_qs, u"img"_qs,
+                                   u"input"_qs, u"link"_qs, u"meta"_qs, u"source"_qs, u"track"_qs, u"wbr"_qs};
+    return voids.contains(name);
+}
+
+} // namespace dom_detail
+
+using namespace dom_detail;
+
+std::unique_ptr<HtmlNode> parseHtml(const QString &html)
+{
+    const QByteArray utf8 = html.toUtf8();
+    // Parse errors are recovered from and never read: keeping none saves their bookkeeping.
+    GumboOptions options = kGumboDefaultOptions;
+    options.max_errors = 0;
+    GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size()));
+    auto document = std::make_unique<HtmlNode>();
+    document->kind = HtmlNode::Kind::document;
+    copyChildren(output->document->v.document.children, *document);
+    gumbo_destroy_output(&options, output);
+    return document;
+}
+
+HtmlNode *findFirst(HtmlNode &under, QStringView name)
+{
+    for (const auto &child : under.children) {
+        if (child->is(name))
+            return child.get();
+        if (HtmlNode *found = findFirst(*child, name))
+            return found;
+    }
+    return nullptr;
+}
+
+namespace dom_find_detail {
+
+void collect(HtmlNode &node, std::initializer_list<QStringView> names, std::vector<HtmlNode *> &out)
+{
+    for (const auto &child : node.children) {
+        if (child->kind != HtmlNode::Kind::element)
+            continue;
+        if (std::find(names.begin(), names.end(), QStringView(child->name)) != names.end())
+            out.push_back(child.get());
+        collect(*child, names, out);
+    }
+}
+
+} // namespace dom_find_detail
+
+std::vector<HtmlNode *> findAll(HtmlNode &under, std::initializer_list<QStringView> names)
+{
+    std::vector<HtmlNode *> out;
+    dom_find_detail::collect(under, names, out);
+    return out;
+}
+
+QString escapeHtmlText(const QString &text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += u"&amp;"; break;
+        case '<': out += u"&lt;"; break;
+        case '>': out += u"&gt;"; break;
+        case 0xA0: out += u"&nbsp;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString escapeHtmlAttribute(const QString &value)
+{
+    QString out = escapeHtmlText(value);
+    out.replace(QLatin1Char('"'), u"&quot;"_qs);
+    return out;
+}
+
+void serializeHtml(const HtmlNode &node, QString &out)
+{
+    switch (node.kind) {
+    case HtmlNode::Kind::text:
+        out += escapeHtmlText(node.text);
+        return;
+    case HtmlNode::Kind::comment:
+        out += QStringLiteral("<!--") + node.text + QStringLiteral("-->");
+        return;
+    case HtmlNode::Kind::document:
+        for (const auto &child : node.children)
+            serializeHtml(*child, out);
+        return;
+    case HtmlNode::Kind::element:
+        break;
+    }
+    out += QLatin1Char('<') + node.name;
+    for (const auto &[key, value] : node.attributes)
+        out += QLatin1Char(' ') + key + QStringLiteral("=\"") + escapeHtmlAttribute(value) + QLatin1Char('"');
+    out += QLatin1Char('>');
+    if (isVoid(node.name) && node.children.empty())
+        return;
+    for (const auto &child : node.children)
+        serializeHtml(*child, out);
+    out += QStringLiteral("</") + node.name + QLatin1Char('>');
+}
+
+QString innerHtml(const HtmlNode &node)
+{
+    QString out;
+    for (const auto &child : node.children)
+        serializeHtml(*child, out);
+    return out;
+}
+
+} // namespace editor::clipboard

@@ -1,0 +1,53 @@
+// "@" in a note's text as a person uses it: the one mention popup opens at the caret, finds the
+// task being typed, and Enter puts the mention into the note, which is saved with it.
+
+#include "tests/flows/flow_test.h"
+
+#include "app/components/pickers/ui/mention_popup.h"
+
+#include <QTest>
+
+namespace flows {
+namespace {
+
+class MentionFlow : public FlowTest {};
+
+TEST_P(MentionFlow, AnAtInTheNoteFindsATaskAndEnterMentionsIt)
+{
+    createAccount();
+    const QString task = createTask(QStringLiteral("Lisbon hotel"));
+    const QString note = create(QStringLiteral("/notes"), Json{{"title", "Trip"}});
+    signInThroughApi();
+    go(QStringLiteral("/notes/") + note);
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+
+    QWidget *title = waitFor(QStringLiteral("Note title"));
+    ASSERT_NE(title, nullptr);
+    settle(std::chrono::milliseconds(600));
+    click(title);
+    key(Qt::Key_Return); // on into the text
+    type(QStringLiteral("Book @lis"));
+    pickers::MentionPopup *popup = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        popup = window()->findChild<pickers::MentionPopup *>();
+        return popup && popup->isVisible() && popup->showsRows();
+    })) << "the popup lists the task 150 ms after the typing stops";
+    EXPECT_EQ(popup->inputs().results.value(0).id, task);
+    key(Qt::Key_Return);
+    EXPECT_TRUE(waitUntil([&] { return window()->findChild<pickers::MentionPopup *>() == nullptr; }));
+    type(QStringLiteral(" soon"));
+    EXPECT_TRUE(waitUntil([&] {
+        const Json stored = this->stored(QStringLiteral("/notes/") + note);
+        return stored["content"].is_string()
+               && stored["content"].get<std::string>().find("Lisbon hotel") != std::string::npos
+               && stored["content"].get<std::string>().find("soon") != std::string::npos;
+    }, std::chrono::seconds(10))) << "saved with the mention";
+    const Json saved = stored(QStringLiteral("/notes/") + note);
+    EXPECT_NE(saved["content_delta"].get<std::string>().find("\"triggerType\":\"at\""), std::string::npos);
+}
+
+VARNOSET_FLOW_WIDTHS(MentionFlow);
+
+} // namespace
+} // namespace flows
