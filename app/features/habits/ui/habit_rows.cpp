@@ -18,7 +18,6 @@ namespace {
 constexpr int kHandleWidth = 24;
 constexpr int kCardGap = 6; // between cards
 constexpr int kPadding = 12;
-constexpr char32_t kHandleGlyph = 0xE945;  // drag_indicator
 
 QPixmap glyphPixmap(const pickers::IconCatalogueEntry &entry, int size, const QColor &color, qreal dpr)
 {
@@ -311,7 +310,7 @@ void HabitRowDelegate::paintRow(QPainter &painter, QRect rect, const Habit &habi
             const QRect handle = partRect(rect, HabitRowPart::handle);
             const int glyph = 18;
             painter.drawPixmap(handle.left() + (handle.width() - glyph) / 2, handle.center().y() - glyph / 2,
-                               icons::pixmap(kHandleGlyph, glyph, colors.textFaint, dpr));
+                               icons::namedPixmap(QStringLiteral("drag_indicator"), glyph, colors.textFaint, dpr));
         }
     }
     if (emphasis && m_style.card)

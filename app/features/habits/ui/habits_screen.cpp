@@ -36,8 +36,6 @@ namespace ts = toolkit::state;
 namespace {
 
 constexpr int kColumnWidth = 720;
-constexpr char32_t kAddGlyph = 0xE145;
-constexpr char32_t kHabitsGlyph = 0xE86C; // check_circle
 
 QString progressLine(int done, int total)
 {
@@ -259,18 +257,18 @@ HabitsScreen::HabitsScreen(ts::Container &container, QWidget *parent)
     m_add = new QPushButton(QStringLiteral("Add a habit"), m_page);
     m_add->setObjectName(QStringLiteral("addHabitButton"));
     theme::setButtonVariant(m_add, theme::ButtonVariant::outlined);
-    m_add->setIcon(icons::icon(kAddGlyph, 18, theme::appColorsOf(this).text));
+    m_add->setIcon(icons::icon(char32_t(0xE047), 18, theme::appColorsOf(this).text));
     m_add->setMinimumHeight(40);
     connect(m_add, &QPushButton::clicked, this, [this] { openEditor(); });
     pageLayout->addWidget(m_add);
 
     auto *emptyAction = new QPushButton(QStringLiteral("Add habit"));
     emptyAction->setObjectName(QStringLiteral("emptyAddHabit"));
-    emptyAction->setIcon(icons::icon(kAddGlyph, 18, Qt::white));
+    emptyAction->setIcon(icons::icon(char32_t(0xE047), 18, Qt::white));
     theme::setButtonVariant(emptyAction, theme::ButtonVariant::filled);
     connect(emptyAction, &QPushButton::clicked, this, [this] { openEditor(); });
     logo::EmptyStateOptions empty;
-    empty.icon = kHabitsGlyph;
+    empty.icon = char32_t(0xE159);
     empty.title = QStringLiteral("No habits yet");
     empty.subtitle = QStringLiteral("Small routines, repeated daily, become streaks.");
     empty.action = emptyAction;

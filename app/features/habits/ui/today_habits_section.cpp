@@ -28,7 +28,7 @@ constexpr int kFoldMs = 180;
 
 TodayHabitsSection::TodayHabitsSection(ts::Container &container, bool collapsed, std::function<void()> toggle,
                                        QWidget *parent)
-    : QWidget(parent), m_container(container), m_collapsed(collapsed), m_watch(container)
+    : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("todayHabitsSection"));
     auto *column = new QVBoxLayout(this);

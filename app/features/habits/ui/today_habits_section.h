@@ -38,7 +38,6 @@ private:
     toolkit::state::Container &m_container;
     structure::SectionHeader *m_header;
     HabitListView *m_list = nullptr;
-    bool m_collapsed;
     QSet<QString> m_collapsing;
     QHash<QString, QPointer<QVariantAnimation>> m_folds;
     toolkit::async::Lifetime m_lifetime;

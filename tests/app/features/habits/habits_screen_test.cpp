@@ -13,6 +13,7 @@
 #include "app/features/habits/habits_module.h"
 #include "app/features/habits/state/habit_actions.h"
 #include "app/features/habits/ui/habit_editor.h"
+#include "app/features/habits/ui/habit_archive_page.h"
 #include "app/features/habits/ui/habit_route_page.h"
 #include "app/features/habits/ui/habits_screen.h"
 #include "app/features/habits/ui/today_habits_section.h"
@@ -352,6 +353,38 @@ TEST_F(HabitsScreenOnServer, ThePanelOffersSkipAndUndoSkipByTheHabit)
     EXPECT_TRUE(panel.actionLabels().isEmpty()) << "done today: no skip";
 }
 
+// ---- archived habits ----------------------------------------------------------------------
+
+TEST_F(HabitsScreenOnServer, ArchivedHabitsAreRestoredOrDeletedAfterTheQuestion)
+{
+    const Habit old = made(QStringLiteral("Old"));
+    const Habit older = made(QStringLiteral("Older"));
+    runTask(repository()->archiveHabit(older.id));
+    runTask(repository()->archiveHabit(old.id));
+    (void)runTask(habitList().refreshSilently());
+    auto page = std::make_unique<habits::HabitArchivePage>(window());
+    page->resize(700, 500);
+    page->show();
+    ASSERT_TRUE(waitUntil([&] { return page->shownTitles().size() == 2; }));
+    QTest::mouseClick(page->list()->viewport(), Qt::LeftButton, {},
+                      page->partRect(page->shownTitles().indexOf(QStringLiteral("Old")), habits::HabitArchivePage::Part::restore).center());
+    ASSERT_TRUE(waitUntil([&] { return !serverHabit(old.id).archivedAt; }));
+    ASSERT_TRUE(waitUntil([&] { return page->shownTitles() == QStringList{"Older"}; }));
+    page->remove(0);
+    overlay::Surface *question = nullptr;
+    ASSERT_TRUE(waitUntil([&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            for (auto *surface : w->findChildren<overlay::Surface *>())
+                if (surface->isOpen())
+                    question = surface;
+        return question != nullptr;
+    }));
+    EXPECT_EQ(send("GET", "/habits")["habits"].size(), 2u) << "nothing before the answer";
+    question->close(QVariant(true));
+    EXPECT_TRUE(waitUntil([&] { return send("GET", "/habits")["habits"].size() == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return page->shownTitles().isEmpty(); }));
+}
+
 // ---- the editor ---------------------------------------------------------------------------
 
 TEST_F(HabitsScreenOnServer, NewHabitFocusesTheTitleAndAnInvalidFormSendsNothing)
@@ -514,6 +547,11 @@ TEST_F(HabitsScreenOnServer, RendersTheListTheEmptyStateAndTheEditor)
             qobject_cast<QVBoxLayout *>(w->layout())->addStretch(1);
         },
         settle);
+    runTask(repository()->archiveHabit(read.id));
+    (void)runTask(habitList().refreshSilently());
+    screen_shots::renderInBothThemes(
+        "habits/archived_habits", QSize(800, 400),
+        [&](QWidget *w) { w->layout()->addWidget(new habits::HabitArchivePage(window(), w)); }, settle);
     habits::HabitRoutePage *page = nullptr;
     screen_shots::renderInBothThemes(
         "habits/habit_page", QSize(700, 600),
