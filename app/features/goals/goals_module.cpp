@@ -2,6 +2,7 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/components/overlay/state/draft_units.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
@@ -50,6 +51,7 @@ void registerModule()
         });
     auth::registerUserDataUnit(43, goalsProvider);
     auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
+    auth::registerUserDataUnit(43, overlay::goalEditorDraftsProvider);
 }
 
 QWidget *addCelebrationLayer(QWidget *window, toolkit::state::Container &container)

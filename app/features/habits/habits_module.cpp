@@ -5,6 +5,11 @@
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/habit_archive_page.h"
+#include "app/features/habits/ui/habit_route_page.h"
+#include "app/features/habits/ui/habits_screen.h"
+#include "app/components/overlay/state/draft_units.h"
+#include "toolkit/router/route_registry.h"
 
 namespace habits {
 
@@ -31,6 +36,26 @@ void registerModule()
     auth::registerUserDataUnit(45, habitsKeptTodayProvider);
     auth::registerUserDataUnit(46, habitStreakMilestoneProvider);
     auth::registerUserDataUnit(47, habitTrackingProvider);
+    auth::registerUserDataUnit(46, overlay::habitEditorDraftsProvider);
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/habits")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new HabitsScreen(*container)) : new QWidget;
+        }));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/habits/:id")), toolkit::router::PageKind::detail,
+        [](const toolkit::router::RouteState &state) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new HabitRoutePage(*container, state.param(QStringLiteral("id"))))
+                             : new QWidget;
+        }));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/settings/archived-habits")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new HabitArchivePage(*container)) : new QWidget;
+        }));
 }
 
 } // namespace habits

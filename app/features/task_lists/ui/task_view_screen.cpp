@@ -19,6 +19,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/today_habits_section.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/organize/state/drop_coordinator.h"
 #include "app/features/organize/ui/visible_task_lists_scope.h"
@@ -506,9 +507,9 @@ void TaskViewScreen::placeSlots()
         place(kDailyNoteSlot, [&] { return buildDailyNoteCard(m_container, overlay::isCompactWidth(this), m_list->viewport()); });
         place(kHabitsSlot, [&] {
             const bool collapsed = flagOn(m_container.read(task_views::listPreferencesProvider), "today_habits_collapsed");
-            return new TodayHabitsBlock(m_container.read(habits::habitsDueTodayProvider), collapsed,
-                                        [container] { toggleListFlag(*container, QStringLiteral("today_habits_collapsed")); },
-                                        m_list->viewport());
+            return new habits::TodayHabitsSection(
+                m_container, collapsed,
+                [container] { toggleListFlag(*container, QStringLiteral("today_habits_collapsed")); }, m_list->viewport());
         });
     }
     if (m_kind == TaskViewKind::next7days) {

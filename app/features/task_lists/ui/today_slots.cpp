@@ -28,10 +28,6 @@ void paintCard(QWidget *widget, const QColor &fill, const QColor &border)
     painter.drawPath(path);
 }
 
-theme::TextStyle habitStyle(const theme::AppColors &colors)
-{
-    return {14, 400, 0, 1.4, colors.text};
-}
 theme::TextStyle cardLabelStyle(const theme::AppColors &colors)
 {
     return {12, 600, 0.4, 1.3, colors.accent};
@@ -77,56 +73,6 @@ events::MeetingNoteActions dayEventActions(toolkit::state::Container &container)
 }
 
 // ---- habits -----------------------------------------------------------------------------
-
-TodayHabitsBlock::TodayHabitsBlock(QList<models::Habit> due, bool collapsed, std::function<void()> toggle,
-                                   QWidget *parent)
-    : QWidget(parent)
-{
-    setObjectName(QStringLiteral("todayHabitsBlock"));
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(0, 8, 0, 0);
-    column->setSpacing(0);
-    structure::SectionHeader::Inputs inputs;
-    inputs.title = QStringLiteral("Habits");
-    inputs.count = int(due.size());
-    inputs.collapsible = true;
-    inputs.collapsed = collapsed;
-    inputs.onToggle = std::move(toggle);
-    inputs.padding = QMargins(16, 6, 16, 6);
-    m_header = new structure::SectionHeader(inputs);
-    column->addWidget(m_header);
-    if (collapsed)
-        return;
-    const theme::AppColors colors = theme::appColorsOf(this);
-    for (const models::Habit &habit : due) {
-        QString line = habit.title;
-        if (habit.currentStreak.value_or(0) > 1)
-            line += QStringLiteral("  ·  ") + QString::number(*habit.currentStreak) + QStringLiteral(" days");
-        auto *row = new theme::TextLabel(line, habitStyle(colors));
-        row->setObjectName(QStringLiteral("todayHabitRow"));
-        row->setAccessibleName(habit.title);
-        row->setContentsMargins(48, 8, 16, 8);
-        row->setMaxLines(1);
-        column->addWidget(row);
-        m_rows << row;
-    }
-}
-
-void TodayHabitsBlock::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    const theme::AppColors colors = theme::appColorsOf(this);
-    for (theme::TextLabel *row : m_rows)
-        row->setStyle(habitStyle(colors));
-}
-
-QStringList TodayHabitsBlock::shownTitles() const
-{
-    QStringList titles;
-    for (QWidget *row : m_rows)
-        titles << row->accessibleName();
-    return titles;
-}
 
 // ---- Looking Back ----------------------------------------------------------------------
 

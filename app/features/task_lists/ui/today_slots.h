@@ -29,23 +29,6 @@ namespace task_lists {
 // The actions of an events box of the Today and Tomorrow views, over the container's units.
 [[nodiscard]] events::MeetingNoteActions dayEventActions(toolkit::state::Container &container);
 
-// A collapsible "Habits" header with the count of habits due today and, open, one line per
-// habit.
-class TodayHabitsBlock final : public QWidget {
-public:
-    TodayHabitsBlock(QList<models::Habit> due, bool collapsed, std::function<void()> toggle,
-                     QWidget *parent = nullptr);
-    [[nodiscard]] structure::SectionHeader *header() const { return m_header; }
-    [[nodiscard]] QStringList shownTitles() const;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    structure::SectionHeader *m_header = nullptr;
-    QList<theme::TextLabel *> m_rows;
-};
-
 // One memory of an earlier day: "Looking back", its headline and its text.
 class LookingBackBar final : public QWidget {
 public:

@@ -6,6 +6,8 @@
 #include "app/components/overlay/state/draft_units.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/goals/goals_module.h"
 #include "app/features/goals/state/goal_editor_rules.h"
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "tests/app/features/goals/goal_test_support.h"
@@ -206,6 +208,15 @@ TEST_F(GoalEditorOnServer, Renders)
             },
             settle);
     }
+}
+
+// Another account must not find them.
+TEST_F(GoalEditorOnServer, SigningOutTakesTheGoalDrafts)
+{
+    goals::registerModule();
+    window().notifier(overlay::goalEditorDraftsProvider).putDraft(QStringLiteral("new"), formOf("binary"));
+    auth::resetUserDataUnits(window(), *m_prefs);
+    EXPECT_FALSE(window().notifier(overlay::goalEditorDraftsProvider).draftOf(QStringLiteral("new")));
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "app/features/organize/state/drop_model.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/today_habits_section.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/ui/day_board.h"
 #include "app/features/task_lists/ui/list_page_header.h"
@@ -238,7 +239,7 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
     QWidget *card = screen->list()->slotWidget(task_lists::kDailyNoteSlot);
     ASSERT_TRUE(card);
     EXPECT_EQ(card->objectName(), QStringLiteral("dailyNoteCard"));
-    auto *habits = dynamic_cast<task_lists::TodayHabitsBlock *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
+    auto *habits = dynamic_cast<habits::TodayHabitsSection *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
     ASSERT_TRUE(habits);
     EXPECT_EQ(habits->shownTitles(), QStringList{QStringLiteral("Walk")});
     auto *notice = dynamic_cast<theme::TextLabel *>(screen->list()->slotWidget(task_lists::kNoticeSlot));
@@ -253,7 +254,7 @@ TEST_F(ScreenTest, TodayShowsItsEventsHabitsMemoryAndNoteWhileTheirGatesAreOpen)
     ASSERT_TRUE(agenda && agenda->cards().size() == 1);
     EXPECT_TRUE(agenda->cards().first()->inputs().dismissed);
     setPreference(QStringLiteral("today_habits_collapsed"), true);
-    habits = dynamic_cast<task_lists::TodayHabitsBlock *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
+    habits = dynamic_cast<habits::TodayHabitsSection *>(screen->list()->slotWidget(task_lists::kHabitsSlot));
     ASSERT_TRUE(habits);
     EXPECT_TRUE(habits->shownTitles().isEmpty());
     EXPECT_TRUE(habits->header()->inputs().collapsed);

@@ -1,0 +1,66 @@
+#pragma once
+// "/habits/<id>": the habit from the list, else the server's; an empty page while its delete is
+// in flight, the loading placeholder, the error view with its retry, or "Habit not found". The
+// page shows the habit's header and its check-in panel: the 112 px ring, the summary, "Add" or
+// "Log", "Log amount…", "Skip today" and "Undo skip".
+
+#include "app/features/habits/ui/habit_check_in_ring.h"
+#include "toolkit/async/lifetime.h"
+#include "toolkit/state/state.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+class QVBoxLayout;
+
+namespace habits {
+
+class HabitCheckinPanel final : public QWidget {
+public:
+    HabitCheckinPanel(toolkit::state::Container &container, Habit habit, QWidget *parent = nullptr);
+
+    void setHabit(const Habit &habit);
+    [[nodiscard]] HabitCheckInRing *ring() const { return m_ring; }
+    [[nodiscard]] QString statusText() const;
+    // The labels of the buttons and links shown, in order.
+    [[nodiscard]] QStringList actionLabels() const;
+
+private:
+    void rebuildActions();
+    void logAmount();
+
+    toolkit::state::Container &m_container;
+    Habit m_habit;
+    HabitCheckInRing *m_ring;
+    QLabel *m_status;
+    QWidget *m_actions;
+    QVBoxLayout *m_actionsLayout;
+};
+
+class HabitRoutePage final : public QWidget {
+public:
+    enum class Shown { loading, error, missing, pendingDelete, habit };
+    HabitRoutePage(toolkit::state::Container &container, QString id, QWidget *parent = nullptr);
+    ~HabitRoutePage() override;
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] HabitCheckinPanel *panel() const { return m_panel; }
+
+private:
+    void refresh();
+    void showHabit(const Habit &habit);
+
+    toolkit::state::Container &m_container;
+    QString m_id;
+    QStackedWidget *m_stack;
+    QWidget *m_habitPage = nullptr;
+    QWidget *m_other = nullptr;
+    HabitCheckinPanel *m_panel = nullptr;
+    Shown m_shown = Shown::loading;
+    toolkit::async::Lifetime m_lifetime;
+    toolkit::state::Watch m_watch; // last
+};
+
+} // namespace habits
