@@ -1,0 +1,363 @@
+#include "app/features/calendar/ui/calendar_screen.h"
+
+#include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/controls/ui/segmented_control.h"
+#include "app/components/events/state/event_agenda.h"
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/overlay/ui/app_popup_menu.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme_style.h"
+#include "app/features/calendar/state/calendar_events.h"
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/calendar/state/year_heatmap.h"
+#include "app/features/calendar/ui/calendar_shortcut_scope.h"
+#include "app/features/calendar/ui/day_agenda.h"
+#include "app/features/calendar/ui/month_view.h"
+#include "app/features/calendar/ui/time_grid_view.h"
+#include "app/features/calendar/ui/year_heatmap_view.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/time/today.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace calendar {
+
+namespace {
+
+namespace ts = toolkit::state;
+using models::GoogleCalendarEvent;
+using models::Task;
+
+QString bodyKeyOf(const CalendarViewState &state)
+{
+    // The one-day mode counts as a timeline of one day.
+    const CalendarViewMode mode = state.mode == CalendarViewMode::day ? CalendarViewMode::timeline : state.mode;
+    return QString::fromLatin1(models::EnumTraits<CalendarViewMode>::entries[int(mode)].name.data()) +
+           QLatin1Char('_') + QString::number(shownDayCount(state));
+}
+
+QVariant selectorValueOf(const CalendarViewState &state)
+{
+    if (state.mode == CalendarViewMode::month || state.mode == CalendarViewMode::year)
+        return int(state.mode);
+    return shownDayCount(state) == 1 ? int(CalendarViewMode::day) : int(CalendarViewMode::timeline);
+}
+
+QPushButton *headerButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setCursor(Qt::PointingHandCursor);
+    theme::setButtonVariant(button, theme::ButtonVariant::text);
+    return button;
+}
+
+QCoro::Task<> openEventMenu(QWidget *context, ts::Container *container, GoogleCalendarEvent event, QPoint at)
+{
+    const QHash<QString, QString> notes = container->read(eventNoteMapProvider);
+    const bool hasNote = notes.contains(event.id);
+    QList<overlay::PopupMenuItem> items;
+    overlay::PopupMenuItem note;
+    note.value = QStringLiteral("note");
+    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
+    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
+    note.height = 48;
+    items.append(note);
+    overlay::PopupMenuItem external;
+    external.value = QStringLiteral("external");
+    external.label = QStringLiteral("Open in Google Calendar");
+    external.icon = QChar(0xE45C);
+    external.mirrorIcon = context->layoutDirection() == Qt::RightToLeft;
+    external.height = 48;
+    items.append(external);
+    QPointer<QWidget> guard(context);
+    auto menu = overlay::showAppPopupMenu(context, items, overlay::anchorRectOf(context, at));
+    const std::optional<QVariant> chosen = co_await std::move(menu);
+    if (!guard || !chosen)
+        co_return;
+    if (chosen->toString() == QLatin1String("note")) {
+        auto making = container->notifier(meetingNoteActionsProvider).noteForEvent(event);
+        const std::optional<QString> noteId = co_await std::move(making);
+        if (guard && noteId)
+            panels::openNoteInDetailPanel(*container, *noteId);
+    } else if (chosen->toString() == QLatin1String("external")) {
+        auto opening = events::openEventInCalendar(event);
+        co_await std::move(opening);
+    }
+}
+
+} // namespace
+
+CalendarScreen::CalendarScreen(ts::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_dataWatch(container), m_watch(container)
+{
+    setObjectName(QStringLiteral("calendarScreen"));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 0);
+    root->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(4);
+    m_label = new QLabel(this);
+    QFont title = m_label->font();
+    title.setPixelSize(20);
+    title.setBold(true);
+    m_label->setFont(title);
+    m_label->setTextInteractionFlags(Qt::NoTextInteraction);
+    header->addWidget(m_label, 1);
+    m_today = headerButton(QStringLiteral("Today"), QStringLiteral("Today"), this);
+    theme::setButtonVariant(m_today, theme::ButtonVariant::outlined);
+    m_previous = headerButton(QStringLiteral("‹"), QStringLiteral("Previous"), this);
+    m_next = headerButton(QStringLiteral("›"), QStringLiteral("Next"), this);
+    header->addWidget(m_today);
+    header->addWidget(m_previous);
+    header->addWidget(m_next);
+    root->addLayout(header);
+
+    auto *viewRow = new QHBoxLayout;
+    m_views = new controls::SegmentedControl(
+        {{int(CalendarViewMode::day), QStringLiteral("Day")},
+         {int(CalendarViewMode::timeline), QStringLiteral("Days")},
+         {int(CalendarViewMode::month), QStringLiteral("Month")},
+         {int(CalendarViewMode::year), QStringLiteral("Year")}},
+        int(CalendarViewMode::month), QStringLiteral("View"), this);
+    viewRow->addWidget(m_views);
+    m_stepper = new QWidget(this);
+    auto *stepper = new QHBoxLayout(m_stepper);
+    stepper->setContentsMargins(8, 0, 0, 0);
+    stepper->setSpacing(2);
+    QPushButton *fewer = headerButton(QStringLiteral("−"), QStringLiteral("Fewer days"), m_stepper);
+    m_stepperCount = new QLabel(m_stepper);
+    m_stepperCount->setAlignment(Qt::AlignCenter);
+    m_stepperCount->setMinimumWidth(32);
+    QPushButton *more = headerButton(QStringLiteral("+"), QStringLiteral("More days"), m_stepper);
+    stepper->addWidget(fewer);
+    stepper->addWidget(m_stepperCount);
+    stepper->addWidget(more);
+    viewRow->addWidget(m_stepper);
+    viewRow->addStretch(1);
+    root->addLayout(viewRow);
+
+    m_scope = new CalendarShortcutScope(container, this);
+    m_bodyLayout = new QVBoxLayout(m_scope);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_scope, 1);
+
+    CalendarNotifier &ops = container.notifier(calendarProvider);
+    connect(m_today, &QPushButton::clicked, this, [&ops] { ops.goToToday(); });
+    connect(m_previous, &QPushButton::clicked, this, [&ops] { ops.previousPeriod(); });
+    connect(m_next, &QPushButton::clicked, this, [&ops] { ops.nextPeriod(); });
+    connect(fewer, &QPushButton::clicked, this, [this, &ops] {
+        ops.setDayCount(m_container.read(calendarProvider).dayCount - 1);
+    });
+    connect(more, &QPushButton::clicked, this, [this, &ops] {
+        ops.setDayCount(m_container.read(calendarProvider).dayCount + 1);
+    });
+    m_views->setOnChanged([&ops](const QVariant &value) {
+        const auto mode = CalendarViewMode(value.toInt());
+        if (mode == CalendarViewMode::timeline)
+            ops.showMultipleDays();
+        else
+            ops.setView(mode);
+    });
+
+    m_watch.on(tasks::tasksProvider, [this](const ts::AsyncValue<QList<Task>> &tasks) {
+        if (tasks.hasValue())
+            setShown(Shown::body);
+        else if (tasks.hasError())
+            setShown(Shown::error, tasks.error()->exception);
+        else
+            setShown(Shown::loading);
+    });
+    m_watch.on(calendarProvider, [this](const CalendarViewState &state) { show(state); });
+}
+
+CalendarScreen::~CalendarScreen() = default;
+
+QString CalendarScreen::periodLabel() const
+{
+    return m_label->text();
+}
+
+void CalendarScreen::setShown(Shown shown, const std::exception_ptr &error)
+{
+    if (shown == m_shown && shown != Shown::error)
+        return;
+    m_shown = shown;
+    delete m_status;
+    m_status = nullptr;
+    if (shown == Shown::error) {
+        m_status = new feedback::ErrorView(error, [this] { m_container.invalidate(tasks::tasksProvider); }, false, m_scope);
+        m_bodyLayout->addWidget(m_status);
+    } else if (shown == Shown::loading) {
+        m_status = new QWidget(m_scope);
+        m_bodyLayout->addWidget(m_status);
+    }
+    if (m_body)
+        m_body->setVisible(shown == Shown::body);
+}
+
+void CalendarScreen::show(const CalendarViewState &state)
+{
+    m_label->setText(calendarPeriodLabel(state));
+    m_today->setVisible(!periodContainsToday(state, toolkit::time::todayLocalDate()));
+    m_views->setValue(selectorValueOf(state));
+    const bool manyDays = showsTimeline(state) && shownDayCount(state) > 1;
+    m_stepper->setVisible(manyDays);
+    m_stepperCount->setText(QString::number(shownDayCount(state)) + QStringLiteral("d"));
+    if (bodyKeyOf(state) != m_bodyKey)
+        rebuildBody(state);
+    else if (m_grid)
+        m_grid->setStart(state.selectedDate);
+    else if (m_month)
+        m_month->setMonth(state.focusedMonth, state.selectedDate);
+    if (m_agenda)
+        m_agenda->setDay(state.selectedDate);
+    watchBodyData(state);
+}
+
+void CalendarScreen::rebuildBody(const CalendarViewState &state)
+{
+    m_dataWatch.clear();
+    m_dataFor.reset();
+    // The keys keep working when the focused part of the old body goes.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool hadFocus = focused && (focused == m_scope || m_scope->isAncestorOf(focused));
+    delete m_body;
+    m_body = nullptr;
+    m_grid = nullptr;
+    m_month = nullptr;
+    m_agenda = nullptr;
+    m_year = nullptr;
+    m_bodyKey = bodyKeyOf(state);
+    CalendarNotifier &ops = m_container.notifier(calendarProvider);
+    ts::Container *container = &m_container;
+    const auto openTask = [container](const Task &task) { panels::openTaskInDetailPanel(*container, task.id); };
+    if (showsTimeline(state)) {
+        TimeGridActions actions;
+        actions.showDay = [&ops](const LocalDate &day) { ops.showDay(day); };
+        actions.openTask = openTask;
+        actions.emptySlot = [this, container](const toolkit::time::LocalDateTime &at) {
+            add_buttons::ComposerPreset preset;
+            preset.initialDate = QDate(at.date.year(), at.date.month(), at.date.day());
+            toolkit::async::runDetached(
+                [](QWidget *context, ts::Container *state, add_buttons::ComposerPreset chosen) -> QCoro::Task<> {
+                    auto opening = add_buttons::showComposer(context, *state, chosen);
+                    co_await std::move(opening);
+                }(this, container, preset),
+                QStringLiteral("[Calendar] composer"));
+        };
+        actions.eventMenu = [this, container](const GoogleCalendarEvent &event, const QPoint &at) {
+            toolkit::async::runDetached(openEventMenu(this, container, event, at), QStringLiteral("[Calendar] event menu"));
+        };
+        m_grid = new TimeGridView(state.selectedDate, shownDayCount(state), std::move(actions), m_scope);
+        m_body = m_grid;
+    } else if (state.mode == CalendarViewMode::month) {
+        auto *scroll = new QScrollArea(m_scope);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *column = new QWidget(scroll);
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 12);
+        m_month = new MonthView([&ops](const LocalDate &day) { ops.selectDate(day); },
+                                [&ops](const LocalDate &day) { ops.showDay(day); }, column);
+        m_month->setMonth(state.focusedMonth, state.selectedDate);
+        m_agenda = new DayAgenda(openTask,
+                                 [](const GoogleCalendarEvent &event) {
+                                     toolkit::async::runDetached(
+                                         [](GoogleCalendarEvent e) -> QCoro::Task<> {
+                                             auto opening = events::openEventInCalendar(std::move(e));
+                                             co_await std::move(opening);
+                                         }(event),
+                                         QStringLiteral("[Calendar] open event"));
+                                 },
+                                 column);
+        m_agenda->setDay(state.selectedDate);
+        layout->addWidget(m_month);
+        layout->addWidget(m_agenda);
+        layout->addStretch(1);
+        scroll->setWidget(column);
+        m_body = scroll;
+    } else {
+        auto *scroll = new QScrollArea(m_scope);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        m_year = new YearHeatmapView([&ops](const LocalDate &day) { ops.showDay(day); },
+                                     [&ops](const LocalDate &day) { ops.showMonth(day); }, scroll);
+        scroll->setWidget(m_year);
+        m_body = scroll;
+    }
+    m_body->setVisible(m_shown == Shown::body);
+    m_bodyLayout->addWidget(m_body);
+    if (hadFocus)
+        m_scope->setFocus(Qt::OtherFocusReason);
+}
+
+void CalendarScreen::watchBodyData(const CalendarViewState &state)
+{
+    if (m_dataFor == state)
+        return;
+    m_dataFor = state;
+    m_dataWatch.clear();
+    if (m_grid) {
+        const LocalDate start = state.selectedDate;
+        const int days = shownDayCount(state);
+        auto tasks = std::make_shared<task_views::TasksByDay>();
+        auto events = std::make_shared<QList<GoogleCalendarEvent>>();
+        m_dataWatch.on(task_views::tasksForDateRangeProvider(std::tuple{start, days}),
+                       [this, tasks, events](const task_views::TasksByDay &value) {
+                           *tasks = value;
+                           m_grid->setData(*tasks, *events);
+                       });
+        m_dataWatch.on(googleCalendarEventsProvider(dayRange(start, days)),
+                       [this, tasks, events](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
+                           *events = value.valueOrNull() ? *value.valueOrNull() : QList<GoogleCalendarEvent>{};
+                           m_grid->setData(*tasks, *events);
+                       });
+    } else if (m_month) {
+        auto counts = std::make_shared<std::map<LocalDate, MonthCellCounts>>();
+        auto refresh = [this, counts] { m_month->setCounts(*counts); };
+        m_dataWatch.on(task_views::calendarTasksByMonthProvider(state.focusedMonth),
+                       [counts, refresh](const task_views::TasksByDay &byDay) {
+                           for (auto &[day, cell] : *counts)
+                               cell.priorities.clear();
+                           for (const auto &[day, list] : byDay)
+                               for (const Task &task : list)
+                                   (*counts)[day].priorities.append(task.priority);
+                           refresh();
+                       });
+        m_dataWatch.on(googleEventsByMonthProvider(state.focusedMonth),
+                       [counts, refresh](const ts::AsyncValue<EventsByDay> &value) {
+                           for (auto &[day, cell] : *counts)
+                               cell.events = 0;
+                           if (const EventsByDay *byDay = value.valueOrNull())
+                               for (const auto &[day, list] : *byDay)
+                                   (*counts)[day].events = int(list.size());
+                           refresh();
+                       });
+        m_dataWatch.on(task_views::tasksForDateProvider(state.selectedDate),
+                       [this](const QList<Task> &tasks) { m_agenda->setTasks(tasks); });
+        m_dataWatch.on(googleEventsForDateProvider(state.selectedDate),
+                       [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
+                           m_agenda->setEvents(value.valueOrNull() ? *value.valueOrNull() : QList<GoogleCalendarEvent>{});
+                       });
+    } else if (m_year) {
+        const int year = state.focusedMonth.year();
+        m_dataWatch.on(yearHeatmapProvider(year), [this, year](const ts::AsyncValue<YearHeatmapData> &value) {
+            if (const YearHeatmapData *data = value.valueOrNull())
+                m_year->setData(year, *data);
+        });
+    }
+}
+
+} // namespace calendar
