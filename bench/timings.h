@@ -29,7 +29,7 @@ private:
 inline void printMedianAndWorst(const char *what, std::vector<double> ms, double targetMs)
 {
     std::sort(ms.begin(), ms.end());
-    std::printf("%s: median %.2f ms, worst %.2f ms (target < %.0f ms): %s\n", what,
+    std::printf("%s: median %.2f ms, worst %.2f ms (target < %g ms): %s\n", what,
                 ms[ms.size() / 2], ms.back(), targetMs, ms.back() < targetMs ? "met" : "NOT met");
 }
 

@@ -1,5 +1,6 @@
 #include "runner/taskbar_badge.h"
 
+#include "plugins/tray/tray_plugin.h"
 #include "toolkit/log/log.h"
 
 #include <QDBusConnection>
@@ -57,8 +58,11 @@ void TaskbarBadge::handleBadgeCall(const MethodCall &call, MethodResult result)
         result.notImplemented();
         return;
     }
-    setBadge(countFromArguments(call.arguments));
-    result.success();
+    // An error makes the sender try the next count again rather than take it as shown.
+    if (setBadge(countFromArguments(call.arguments)))
+        result.success();
+    else
+        result.error(QStringLiteral("launcher_entry_failed"), QStringLiteral("The dock's count could not be sent"));
 }
 
 std::int32_t TaskbarBadge::countFromArguments(const EncodableValue &arguments)
@@ -124,33 +128,43 @@ QDBusMessage TaskbarBadge::launcherEntryUpdate(std::int32_t count)
     return message;
 }
 
-void TaskbarBadge::sendLauncherEntry(std::int32_t count)
+bool TaskbarBadge::sendLauncherEntry(std::int32_t count)
 {
-    // No session bus (a bare desktop, tests): the icon alone carries the badge.
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (bus.isConnected() && !bus.send(launcherEntryUpdate(count)))
+    bool sent = true;
+    if (m_send) {
+        sent = m_send(launcherEntryUpdate(count));
+    } else {
+        // No session bus (a bare desktop, tests): the icon alone carries the badge.
+        QDBusConnection bus = QDBusConnection::sessionBus();
+        sent = !bus.isConnected() || bus.send(launcherEntryUpdate(count));
+    }
+    if (!sent)
         appLog(QStringLiteral("[Varnoset] launcher entry update failed"));
+    return sent;
 }
 
-void TaskbarBadge::setBadge(std::int32_t count)
+bool TaskbarBadge::setBadge(std::int32_t count)
 {
     m_lastCount = count;
-    sendLauncherEntry(count);
+    const bool sent = sendLauncherEntry(count);
     if (!m_window)
-        return;
+        return sent;
     if (count <= 0) {
         clear();
-        return;
+        return sent;
     }
     m_overlay = makeBadgeImage(badgeText(count));
+    plugins::tray::setTrayBadge(makeBadgeImage(badgeText(count), 64));
     m_description = QString::number(count) + QStringLiteral(" tasks due");
     m_window->setWindowIcon(badgedIcon(m_baseIcon, m_overlay));
     m_window->setAccessibleDescription(m_description);
+    return sent;
 }
 
 void TaskbarBadge::clear()
 {
     m_overlay = QImage();
+    plugins::tray::setTrayBadge(QImage());
     m_description.clear();
     if (!m_window)
         return;

@@ -13,6 +13,8 @@
 #include <QDBusMessage>
 #include <QIcon>
 #include <QImage>
+
+#include <functional>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -40,7 +42,10 @@ public:
 
     void handleBadgeCall(const toolkit::engine::MethodCall &call,
                          toolkit::engine::MethodResult result);
-    void setBadge(std::int32_t count);
+    // False when the dock's launcher entry could not be told; the window's icon shows it anyway.
+    bool setBadge(std::int32_t count);
+    // Sends the launcher-entry signal; the session bus unless replaced (tests).
+    void setSender(std::function<bool(const QDBusMessage &)> send) { m_send = std::move(send); }
     // Shows the last count again (the window's icon or the bus came back).
     void reapply() { setBadge(m_lastCount); }
     // Puts the window's own icon back; the last count is kept.
@@ -63,8 +68,9 @@ public:
     [[nodiscard]] static QDBusMessage launcherEntryUpdate(std::int32_t count);
 
 private:
-    void sendLauncherEntry(std::int32_t count);
+    bool sendLauncherEntry(std::int32_t count);
 
+    std::function<bool(const QDBusMessage &)> m_send;
     QPointer<QWidget> m_window;
     QIcon m_baseIcon;
     std::unique_ptr<toolkit::engine::MethodChannel> m_channel;

@@ -38,6 +38,15 @@ struct FilterCriteria {
         };
     }
     friend bool operator==(const FilterCriteria &, const FilterCriteria &) = default;
+
+    // No list, preset, range or text, and the status active; an empty text is a condition.
+    [[nodiscard]] bool isEmpty() const
+    {
+        return entityTypes.isEmpty() && areaIds.isEmpty() && projectIds.isEmpty() && tagIds.isEmpty()
+               && priorities.isEmpty() && !dueDatePreset && !dueDateRange
+               && completionStatus == CompletionStatus::active && !titleContains;
+    }
+    [[nodiscard]] bool hasConditions() const { return !isEmpty(); }
 };
 
 struct PinnedFilter {
@@ -72,12 +81,14 @@ struct CreatePinnedFilterRequest {
     QString name;
     std::optional<QString> color;
     FilterCriteria criteria;
+    std::optional<QString> id; // client-made, so a queued create is replayed onto one filter
 
     static constexpr std::string_view kRecordName = "CreatePinnedFilterRequest";
     template<typename Self = CreatePinnedFilterRequest>
     static constexpr auto fields()
     {
         return FieldTable{
+            field("id", &Self::id, kWhenSet),
             field("name", &Self::name, kRequired),
             field("color", &Self::color),
             field("criteria", &Self::criteria, kRequired),
@@ -89,7 +100,7 @@ struct CreatePinnedFilterRequest {
 
 struct UpdatePinnedFilterRequest {
     QString name;
-    std::optional<QString> color;
+    std::optional<QString> color; // sent as null when none: "No colour" clears a stored one
     FilterCriteria criteria;
     std::optional<qint64> sortOrder; // order changes go through the reorder call
 
@@ -99,7 +110,7 @@ struct UpdatePinnedFilterRequest {
     {
         return FieldTable{
             field("name", &Self::name, kRequired),
-            field("color", &Self::color, kWhenSet),
+            field("color", &Self::color),
             field("criteria", &Self::criteria, kRequired),
             field("sortOrder", &Self::sortOrder, kNotWritten),
         };

@@ -265,8 +265,8 @@ void AppRoot::applySyncStateToTray()
 {
     if (!m_services.tray)
         return;
-    desktop::setTrayTooltip(*m_services.tray, core::sync::DueCountHandOff::tooltipText(
-                                                  trayStatus(), m_dueCount->lastDueCount()));
+    desktop::showTraySyncState(*m_services.tray, m_connectivity == core::sync::ConnectivityStatus::offline, m_queued,
+                               core::sync::DueCountHandOff::tooltipText(trayStatus(), m_dueCount->lastDueCount()));
 }
 
 void AppRoot::refreshBadgeAndTooltip()

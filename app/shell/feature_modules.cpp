@@ -6,6 +6,7 @@
 #include "app/features/desktop/desktop_module.h"
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
+#include "app/features/filters/filters_module.h"
 #include "app/features/graph/graph_module.h"
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/note_detail/note_detail_module.h"
@@ -46,6 +47,7 @@ void registerFeatureModules()
     note_screens::registerModule();
     projects::registerModule();
     tags::registerModule();
+    filters::registerModule();
     goals::registerModule();
     habits::registerModule();
     favorites::registerModule();

@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMenu>
+#include <QPainter>
 #include <QPixmap>
 #include <QSystemTrayIcon>
 #include <QtEndian>
@@ -152,9 +153,36 @@ QList<QByteArray> statusNotifierPixmaps(const QImage &source, const QList<int> &
     return out;
 }
 
+class TrayPluginPrivate;
+
 namespace {
 
 const QList<int> kSides = {16, 22, 32, 48};
+
+QImage &trayBadge()
+{
+    static QImage badge;
+    return badge;
+}
+
+QList<TrayPluginPrivate *> &livePlugins()
+{
+    static QList<TrayPluginPrivate *> plugins;
+    return plugins;
+}
+
+// The icon with the due-count badge in its lower right quarter-and-a-bit.
+QImage withBadge(const QImage &icon)
+{
+    if (icon.isNull() || trayBadge().isNull())
+        return icon;
+    QImage out = icon.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&out);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    const int side = out.width() * 11 / 20;
+    painter.drawImage(QRect(out.width() - side, out.height() - side, side, side), trayBadge());
+    return out;
+}
 
 void registerTypes()
 {
@@ -172,6 +200,8 @@ void registerTypes()
 }
 
 } // namespace
+
+class TrayPluginPrivate;
 
 class TrayPluginPrivate final : public QObject {
     Q_OBJECT
@@ -244,7 +274,7 @@ public:
         SniPixmaps out;
         if (m_d->icon.isNull())
             return out;
-        const QList<QByteArray> bytes = statusNotifierPixmaps(m_d->icon, kSides);
+        const QList<QByteArray> bytes = statusNotifierPixmaps(withBadge(m_d->icon), kSides);
         for (qsizetype i = 0; i < bytes.size(); ++i)
             out.push_back(SniPixmap{kSides[i], kSides[i], bytes[i]});
         return out;
@@ -428,7 +458,7 @@ void TrayPluginPrivate::iconChanged()
     if (itemObject)
         emit itemObject->findChild<ItemAdaptor *>()->NewIcon();
     if (systemTray)
-        systemTray->setIcon(QIcon(QPixmap::fromImage(icon)));
+        systemTray->setIcon(QIcon(QPixmap::fromImage(withBadge(icon))));
 }
 
 void TrayPluginPrivate::tooltipChanged()
@@ -457,9 +487,18 @@ void TrayPluginPrivate::menuChanged()
     }
 }
 
+void setTrayBadge(const QImage &badge)
+{
+    trayBadge() = badge;
+    for (TrayPluginPrivate *plugin : livePlugins())
+        if (!plugin->icon.isNull())
+            plugin->iconChanged();
+}
+
 TrayPlugin::TrayPlugin(toolkit::engine::BinaryMessenger *messenger, std::optional<QDBusConnection> bus)
     : d(std::make_unique<TrayPluginPrivate>(messenger, std::move(bus)))
 {
+    livePlugins().push_back(d.get());
     d->channel.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
         const EncodableMap &arguments = call.arguments.toMap();
         const auto text = [&arguments](const char *key) {
@@ -531,6 +570,7 @@ TrayPlugin::TrayPlugin(toolkit::engine::BinaryMessenger *messenger, std::optiona
 
 TrayPlugin::~TrayPlugin()
 {
+    livePlugins().removeAll(d.get());
     d->destroy();
 }
 

@@ -61,6 +61,10 @@ private:
 // network byte order.
 [[nodiscard]] QList<QByteArray> statusNotifierPixmaps(const QImage &source, const QList<int> &sides);
 
+// Today's due count as the host's badge painter drew it, laid over the tray icon's corner (most
+// docks never show the launcher's count); a null image takes it away.
+void setTrayBadge(const QImage &badge);
+
 void registerWithRegistrar(toolkit::engine::PluginRegistrar *registrar);
 
 } // namespace plugins::tray

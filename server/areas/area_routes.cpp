@@ -33,13 +33,6 @@ std::optional<std::string> readName(const RequestBody &body, bool required)
     return trimmed.toStdString();
 }
 
-bool isHexColor(const std::string &text)
-{
-    return text.size() == 7 && text[0] == '#'
-           && std::all_of(text.begin() + 1, text.end(),
-                          [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
 // "#RRGGBB"; null or "" clears it.
 TextUpdate readColor(const RequestBody &body)
 {

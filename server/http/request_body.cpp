@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cctype>
 
 namespace server {
 
@@ -150,6 +151,13 @@ std::string joinedChoices(std::span<const std::string_view> words)
     for (std::string_view word : words)
         out += (out.empty() ? "" : ", ") + std::string(word);
     return out;
+}
+
+bool isHexColor(const std::string &text)
+{
+    return text.size() == 7 && text[0] == '#'
+           && std::all_of(text.begin() + 1, text.end(),
+                          [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
 std::string checkedTitle(std::string_view key, const std::string &text, std::int64_t maximum)

@@ -36,6 +36,9 @@ struct TextUpdate final {
 // "a, b, c", for the message of a refused choice.
 [[nodiscard]] std::string joinedChoices(std::span<const std::string_view> words);
 
+// "#RRGGBB": a hash and six hexadecimal digits.
+[[nodiscard]] bool isHexColor(const std::string &text);
+
 // A record's title: trimmed, never empty, at most `maximum` characters; else 422.
 [[nodiscard]] std::string checkedTitle(std::string_view key, const std::string &text, std::int64_t maximum);
 

@@ -21,13 +21,6 @@ namespace {
 
 constexpr qsizetype maximumTagNameLength = 100;
 
-bool isHexColor(const std::string &text)
-{
-    return text.size() == 7 && text[0] == '#'
-           && std::all_of(text.begin() + 1, text.end(),
-                          [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
-}
-
 // Whether a tag of the caller other than `exceptId` has `name` when case is ignored.
 bool nameTaken(Database &database, const std::string &userId, const QString &name,
                const std::string &exceptId = {})

@@ -2,6 +2,7 @@
 // test's own: registration, the icon sizes and tooltip, the menu's layout and clicks.
 #include "plugins/tray/tray_plugin.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_status_notifier_watcher.h"
 #include "tests/support/private_dbus.h"
 
 #include <QDBusArgument>
@@ -11,27 +12,6 @@
 #include <gtest/gtest.h>
 
 namespace plugins::tray {
-
-// The watcher's side: it records every item that registers.
-class FakeWatcher final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-public:
-    explicit FakeWatcher(QDBusConnection bus) : m_bus(std::move(bus))
-    {
-        m_bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), this, QDBusConnection::ExportAllSlots);
-        claim();
-    }
-    bool claim() { return m_bus.registerService(QString::fromLatin1(kWatcherService)); }
-    void release() { m_bus.unregisterService(QString::fromLatin1(kWatcherService)); }
-    QStringList registered;
-
-public slots:
-    void RegisterStatusNotifierItem(const QString &service) { registered << service; }
-
-private:
-    QDBusConnection m_bus;
-};
 
 namespace {
 
@@ -46,7 +26,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_bus.started());
-        m_watcher = std::make_unique<FakeWatcher>(m_bus.connect(QStringLiteral("watcher")));
+        m_watcher = std::make_unique<testing_support::FakeStatusNotifierWatcher>(m_bus.connect(QStringLiteral("watcher")));
         m_host = m_bus.connect(QStringLiteral("host"));
         m_plugin = std::make_unique<TrayPlugin>(&m_messenger, m_bus.connect(QStringLiteral("app")));
         m_events.setMethodCallHandler([this](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
@@ -93,7 +73,7 @@ protected:
     testing_support::PrivateDbus m_bus;
     QTemporaryDir m_dir;
     QString m_iconPath;
-    std::unique_ptr<FakeWatcher> m_watcher;
+    std::unique_ptr<testing_support::FakeStatusNotifierWatcher> m_watcher;
     QDBusConnection m_host{QString()};
     toolkit::engine::BinaryMessenger m_messenger;
     toolkit::engine::MethodChannel m_caller{&m_messenger, QString::fromLatin1(kChannel)};
@@ -197,6 +177,33 @@ TEST_F(TrayPluginTest, TheMenuListsItsSixEntriesAndClicksAndActivationReachTheAp
                                    R"(onTrayIconMouseDown {"button": "right"})"}));
 }
 
+TEST_F(TrayPluginTest, TheDueCountBadgeSitsInTheIconsCornerUntilItIsTakenAway)
+{
+    call("setIcon", {{EncodableValue("path"), EncodableValue(m_iconPath)}});
+    QImage badge(16, 16, QImage::Format_ARGB32);
+    badge.fill(QColor(0xEE, 0x22, 0x22));
+    const auto cornerOf48 = [&] {
+        const QDBusArgument pixmaps = property("IconPixmap");
+        QByteArray largest;
+        pixmaps.beginArray();
+        while (!pixmaps.atEnd()) {
+            int w = 0;
+            int h = 0;
+            pixmaps.beginStructure();
+            pixmaps >> w >> h >> largest;
+            pixmaps.endStructure();
+        }
+        pixmaps.endArray();
+        // The last pixel, ARGB in network order: its red byte.
+        return quint8(largest[largest.size() - 3]);
+    };
+    EXPECT_EQ(cornerOf48(), 0x12);
+    setTrayBadge(badge);
+    EXPECT_EQ(cornerOf48(), 0xEE);
+    setTrayBadge(QImage());
+    EXPECT_EQ(cornerOf48(), 0x12);
+}
+
 TEST_F(TrayPluginTest, AWatcherThatRestartsIsRegisteredWithAgain)
 {
     setMenu();
@@ -212,4 +219,3 @@ TEST_F(TrayPluginTest, AWatcherThatRestartsIsRegisteredWithAgain)
 } // namespace
 } // namespace plugins::tray
 
-#include "tray_plugin_test.moc"

@@ -1,4 +1,5 @@
 #include "runner/taskbar_badge.h"
+#include "toolkit/engine/method_call_exception.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/engine/binary_messenger.h"
 #include "toolkit/engine/method_channel.h"
@@ -136,6 +137,16 @@ TEST_F(BadgeChannelTest, ZeroNegativeAndUnreadableCountsClearTheBadge)
         EXPECT_TRUE(badge.description().isEmpty());
         EXPECT_EQ(iconImage(window), plainIcon);
     }
+}
+
+TEST_F(BadgeChannelTest, ACountTheDockCouldNotBeToldIsAnErrorSoItComesAgain)
+{
+    bool reachable = false;
+    badge.setSender([&](const QDBusMessage &) { return reachable; });
+    EXPECT_THROW(call(QStringLiteral("setBadge"), countMap(2)), toolkit::engine::MethodCallException);
+    EXPECT_EQ(badge.description(), QStringLiteral("2 tasks due")) << "the window's icon shows it anyway";
+    reachable = true;
+    EXPECT_TRUE(call(QStringLiteral("setBadge"), countMap(2)).isNull());
 }
 
 TEST_F(BadgeChannelTest, OtherMethodsAreNotImplementedAndChangeNothing)

@@ -399,6 +399,9 @@ QCoro::Task<QList<T>> firstLoad(std::shared_ptr<CacheFirstResource<T>> source,
     QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
     std::optional<QList<T>> fetched = co_await std::move(fetching);
     QList<T> list = fetched ? std::move(*fetched) : QList<T>();
+    // An empty list made without the server (offline) is no news from it.
+    if (!fetched)
+        co_return list;
     // After the caller has taken the value, never inside its build; by then the session may
     // have ended, and its unit be another session's.
     QTimer::singleShot(0, [source, scope, callback, list] {

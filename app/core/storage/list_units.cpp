@@ -159,6 +159,29 @@ QCoro::Task<> PinnedFiltersNotifier::seedDefaults()
     }
 }
 
+void PinnedFiltersNotifier::insertLocal(models::PinnedFilter filter)
+{
+    QList<models::PinnedFilter> list = current();
+    list.append(std::move(filter));
+    setList(std::move(list));
+}
+
+void PinnedFiltersNotifier::removeLocal(const QString &id)
+{
+    QList<models::PinnedFilter> list = current();
+    list.removeIf([&](const models::PinnedFilter &f) { return f.id == id; });
+    setList(std::move(list));
+}
+
+void PinnedFiltersNotifier::replaceLocal(const models::PinnedFilter &filter)
+{
+    QList<models::PinnedFilter> list = current();
+    for (models::PinnedFilter &held : list)
+        if (held.id == filter.id)
+            held = filter;
+    setList(std::move(list));
+}
+
 // ---- declarations -----------------------------------------------------------------------
 
 const toolkit::state::NotifierUnit<ListWiringNotifier> listWiringProvider{

@@ -198,6 +198,11 @@ public:
     // One seeding at a time; a failure is logged and leaves the unit as it was.
     QCoro::Task<> seedDefaults();
     [[nodiscard]] bool isSeeding() const { return m_seeding; }
+    // Local edits; every other filter keeps its place.
+    void insertLocal(models::PinnedFilter filter);
+    void removeLocal(const QString &id);
+    // Replaces every filter of its id; adds nothing when none has it.
+    void replaceLocal(const models::PinnedFilter &filter);
 
 protected:
     QCoro::Task<QList<models::PinnedFilter>> build() override;

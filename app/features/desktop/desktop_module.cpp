@@ -86,6 +86,16 @@ void setTrayTooltip(TrayService &tray, const QString &text)
     toolkit::async::runDetached(tray.setTooltip(text), QStringLiteral("[TrayService] setTooltip"));
 }
 
+void showTraySyncState(TrayService &tray, bool offline, int queued, const QString &tooltip)
+{
+    toolkit::async::runDetached(
+        [](TrayService *service, TrayIconState state, QString text) -> QCoro::Task<> {
+            co_await service->setIconForSyncState(state);
+            co_await service->setTooltip(text);
+        }(&tray, traySyncState(offline, queued), tooltip),
+        QStringLiteral("[TrayService] sync state"));
+}
+
 QString trayStatusLine(bool offline, int queued)
 {
     return trayStatusText(offline, queued);

@@ -47,6 +47,8 @@ void startLaunchLinks(DeepLinkService &links, LaunchLinkHandlers handlers);
 
 // Not awaited.
 void setTrayTooltip(TrayService &tray, const QString &text);
+// The icon of the sync state (offline, syncing while writes wait, else synced), then the tooltip.
+void showTraySyncState(TrayService &tray, bool offline, int queued, const QString &tooltip);
 [[nodiscard]] QString trayStatusLine(bool offline, int queued);
 
 struct QuickCaptureHandlers {

@@ -131,10 +131,14 @@ TEST(PinnedFilterRequests, CreateAndUpdateBodies)
     EXPECT_EQ(keysOf(createBody), (std::vector<std::string>{"name", "color", "criteria"}));
     EXPECT_TRUE(createBody["color"].is_null());
     EXPECT_EQ(createBody["criteria"], criteriaJson);
+    create.id = QStringLiteral("f-1");
+    EXPECT_EQ(keysOf(toJson(create)), (std::vector<std::string>{"id", "name", "color", "criteria"}))
+        << "a client-made id goes first";
 
     UpdatePinnedFilterRequest update{QStringLiteral("Overdue"), std::nullopt, criteria, 5};
-    EXPECT_EQ(keysOf(toJson(update)), (std::vector<std::string>{"name", "criteria"}))
-        << "no colour of its own, and the order is never sent";
+    EXPECT_EQ(keysOf(toJson(update)), (std::vector<std::string>{"name", "color", "criteria"}))
+        << "no colour is sent as null, so that it clears a stored one; the order is never sent";
+    EXPECT_TRUE(toJson(update)["color"].is_null());
     update.color = QStringLiteral("#111");
     const Json updateBody = toJson(update);
     EXPECT_EQ(keysOf(updateBody), (std::vector<std::string>{"name", "color", "criteria"}));

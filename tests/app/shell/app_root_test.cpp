@@ -85,6 +85,7 @@ TEST_F(OfflineAppRootTest, TooltipOfflineWithNothingQueuedHasNoDuePart)
     runTask(m_capture.applyTray(true));
     mount();
     EXPECT_EQ(m_host.tooltips.last(), QStringLiteral("Varnoset (offline)"));
+    EXPECT_EQ(m_host.icons.last(), QStringLiteral("assets/images/logo_offline.ico")) << "the offline icon";
 }
 
 TEST_F(AppRootTest, TraySwitchTellsTheCloseHandlerAndRemakesTheIcon)

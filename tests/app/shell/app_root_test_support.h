@@ -79,6 +79,8 @@ public:
             if (call.method == QLatin1String("setToolTip"))
                 tooltips.push_back(
                     call.arguments.toMap().at(EncodableValue("tooltip")).toString());
+            if (call.method == QLatin1String("setIcon"))
+                icons.push_back(call.arguments.toMap().at(EncodableValue("path")).toString());
             result.success(call.method == QLatin1String("isAvailable") ? EncodableValue(true)
                                                                        : EncodableValue());
         });
@@ -86,6 +88,7 @@ public:
 
     std::vector<int> badges;
     QStringList tooltips;
+    QStringList icons;
 
 private:
     MethodChannel m_badge;

@@ -60,6 +60,13 @@ void ChoiceChip::setIcons(char32_t icon, std::optional<char32_t> selectedIcon)
     update();
 }
 
+void ChoiceChip::setDotColor(std::optional<QColor> color)
+{
+    m_dot = std::move(color);
+    updateGeometry();
+    update();
+}
+
 char32_t ChoiceChip::shownIcon() const
 {
     return isSelected() && m_selectedIcon ? *m_selectedIcon : m_icon;
@@ -70,7 +77,7 @@ QSize ChoiceChip::sizeHint() const
     // Room for the bold label either way, so selecting does not shift its neighbours.
     const theme::TextStyle style = chipLabelStyle(true);
     const qreal text = QFontMetricsF(style.font()).horizontalAdvance(m_label);
-    const int icon = m_icon ? kChipIcon + kChipIconGap : 0;
+    const int icon = m_icon || m_dot ? kChipIcon + kChipIconGap : 0;
     const int width = int(std::ceil(text)) + icon + 2 * kChipPaddingX;
     const int height = std::max(kChipMinHeight, int(std::ceil(style.linePixels())) + 2 * kChipPaddingY);
     return QSize(width, height).expandedTo(Pressable::sizeHint());
@@ -99,9 +106,16 @@ void ChoiceChip::paintEvent(QPaintEvent *)
         const QRectF mark(inner.left(), rect().center().y() + 0.5 - kChipIcon / 2.0, kChipIcon, kChipIcon);
         painter.drawPixmap(mark.topLeft(), icons::pixmap(glyph, kChipIcon, colors.text, devicePixelRatioF()));
         inner.setLeft(mark.right() + kChipIconGap);
+    } else if (m_dot) {
+        const QRectF mark(inner.left() + 4, rect().center().y() + 0.5 - 4, 8, 8);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(*m_dot);
+        painter.drawEllipse(mark);
+        painter.setPen(colors.text);
+        inner.setLeft(inner.left() + kChipIcon + kChipIconGap);
     }
     const QString shown = QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, inner.width());
-    painter.drawText(inner, (m_icon ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextSingleLine, shown);
+    painter.drawText(inner, (m_icon || m_dot ? Qt::AlignLeft | Qt::AlignVCenter : Qt::AlignCenter) | Qt::TextSingleLine, shown);
 }
 
 } // namespace controls

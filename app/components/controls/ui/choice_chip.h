@@ -1,8 +1,11 @@
 #pragma once
 // A compact rounded chip with a selected look: sunken fill, strong outline and bold label while
-// selected; a plain outline otherwise. It may lead with a glyph, and another while selected.
+// selected; a plain outline otherwise. It may lead with a glyph, and another while selected, or
+// with a dot of the chip's own colour (a priority, a tag).
 
 #include "app/components/interaction/ui/pressable.h"
+
+#include <QColor>
 
 #include <optional>
 
@@ -19,6 +22,9 @@ public:
     void setText(const QString &label);
     void setChipSelected(bool selected);
     void setIcons(char32_t icon, std::optional<char32_t> selectedIcon = std::nullopt);
+    // A leading dot of this colour where a glyph would be; none: no dot.
+    void setDotColor(std::optional<QColor> color);
+    [[nodiscard]] const std::optional<QColor> &dotColor() const { return m_dot; }
     // The glyph drawn now; 0 without one.
     [[nodiscard]] char32_t shownIcon() const;
     // 0 … 1 towards the selected look; moving while the look changes.
@@ -34,6 +40,7 @@ private:
     QString m_label;
     char32_t m_icon = 0;
     std::optional<char32_t> m_selectedIcon;
+    std::optional<QColor> m_dot;
     QVariantAnimation *m_motion;
     qreal m_selectedness = 0;
 };

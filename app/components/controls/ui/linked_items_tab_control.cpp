@@ -3,10 +3,14 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/components/interaction/ui/targets.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/state/text_style.h"
 
 #include <QAccessibleWidget>
+#include <QApplication>
+#include <QVariantAnimation>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -19,11 +23,13 @@ namespace controls {
 
 namespace {
 
-constexpr int kHeight = 36;
+constexpr int kHeight = 46;
 constexpr int kTabPadding = 12;
-constexpr int kGap = 4;
 constexpr qreal kUnderline = 2;
-const theme::TextStyle kLabel{14, 600, 0, 1.2, {}};
+constexpr qreal kUnderlineGap = 6;
+constexpr qreal kLiftScale = 1.05;
+const theme::TextStyle kBold{14, 700, 0.1, 1.43, {}};
+const theme::TextStyle kMedium{14, 500, 0.1, 1.43, {}};
 
 // Painted as one widget, announced as a tab list with its two tabs.
 class TabAccessible final : public interaction::PaintedElementAccessible<LinkedItemsTabControl> {
@@ -106,12 +112,42 @@ LinkedItemsTabControl::LinkedItemsTabControl(Inputs inputs, QWidget *parent)
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(QStringLiteral("Tasks and notes"));
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    const auto animation = [this](std::function<void(qreal)> apply) {
+        auto *motion = new QVariantAnimation(this);
+        connect(motion, &QVariantAnimation::valueChanged, this, [this, apply](const QVariant &value) {
+            apply(value.toReal());
+            update();
+        });
+        return motion;
+    };
+    for (int i = 0; i < 2; ++i) {
+        m_slides[std::size_t(i)] = animation([this, i](qreal left) { m_left[std::size_t(i)] = left; });
+        m_looks[std::size_t(i)] = animation([this, i](qreal look) { m_selected[std::size_t(i)] = look; });
+    }
+    m_lift = animation([this](qreal scale) { m_scale = scale; });
+    for (const ContentTab tab : {ContentTab::notes, ContentTab::tasks})
+        m_selected[std::size_t(tab)] = tab == m_inputs.current ? 1 : 0;
 }
+
+LinkedItemsTabControl::~LinkedItemsTabControl() = default;
 
 void LinkedItemsTabControl::setInputs(Inputs inputs)
 {
+    const ContentTab before = m_inputs.current;
+    const bool reordered = inputs.defaultTab != m_inputs.defaultTab;
     m_inputs = std::move(inputs);
+    if (before != m_inputs.current)
+        for (const ContentTab tab : {ContentTab::notes, ContentTab::tasks}) {
+            QVariantAnimation &look = *m_looks[std::size_t(tab)];
+            look.stop();
+            look.setStartValue(m_selected[std::size_t(tab)]);
+            look.setEndValue(tab == m_inputs.current ? 1.0 : 0.0);
+            lifecycle::playOrSettle(look, theme::tokensOf(this).motion.tabSlide);
+        }
+    // A default changed from outside rebuilds the order at once.
+    if (reordered && m_dragged < 0)
+        settleTabs(false);
     updateGeometry();
     update();
 }
@@ -129,29 +165,68 @@ QString LinkedItemsTabControl::labelOf(ContentTab tab) const
                                     : QStringLiteral("Notes (%1)").arg(m_inputs.noteCount);
 }
 
-int LinkedItemsTabControl::tabWidth(int position) const
+int LinkedItemsTabControl::targetLeft(int position) const
 {
-    const QFontMetricsF metrics(kLabel.font());
-    return int(std::ceil(metrics.horizontalAdvance(labelOf(order()[std::size_t(position)])))) + 2 * kTabPadding;
+    // Past the threshold the other tab takes the dragged tab's slot.
+    if (m_dragged >= 0 && m_pastThreshold && position != m_dragged)
+        return m_dragged * half();
+    return position * half();
 }
 
 QRect LinkedItemsTabControl::tabRect(int position) const
 {
-    const int first = tabWidth(0);
-    return position == 0 ? QRect(0, 0, first, height()) : QRect(first + kGap, 0, tabWidth(1), height());
+    return QRect(int(std::lround(m_left[std::size_t(position)])), 0, half(), height());
 }
 
 QSize LinkedItemsTabControl::sizeHint() const
 {
-    return {tabWidth(0) + kGap + tabWidth(1), std::max(kHeight, interaction::touchTargetSize(this))};
+    const QFontMetricsF metrics(kBold.font());
+    const int widest = int(std::ceil(std::max(metrics.horizontalAdvance(labelOf(ContentTab::tasks)),
+                                              metrics.horizontalAdvance(labelOf(ContentTab::notes)))));
+    return {2 * (widest + 2 * kTabPadding), std::max(kHeight, interaction::touchTargetSize(this))};
 }
 
 int LinkedItemsTabControl::positionAt(QPoint pos) const
 {
-    for (int position = 0; position < 2; ++position)
-        if (tabRect(position).contains(pos))
-            return position;
-    return -1;
+    if (pos.y() < 0 || pos.y() >= height() || pos.x() < 0 || pos.x() >= width())
+        return -1;
+    return pos.x() < half() ? 0 : 1;
+}
+
+void LinkedItemsTabControl::slideTo(int position, int left)
+{
+    QVariantAnimation &slide = *m_slides[std::size_t(position)];
+    if (std::abs(m_left[std::size_t(position)] - left) < 0.5 && slide.state() != QAbstractAnimation::Running) {
+        m_left[std::size_t(position)] = left;
+        return;
+    }
+    if (slide.state() == QAbstractAnimation::Running && slide.endValue().toReal() == left)
+        return;
+    slide.stop();
+    slide.setStartValue(m_left[std::size_t(position)]);
+    slide.setEndValue(qreal(left));
+    lifecycle::playOrSettle(slide, theme::tokensOf(this).motion.tabSlide);
+}
+
+void LinkedItemsTabControl::settleTabs(bool animate)
+{
+    for (int position = 0; position < 2; ++position) {
+        if (position == m_dragged)
+            continue;
+        if (animate) {
+            slideTo(position, targetLeft(position));
+        } else {
+            m_slides[std::size_t(position)]->stop();
+            m_left[std::size_t(position)] = targetLeft(position);
+        }
+    }
+    update();
+}
+
+void LinkedItemsTabControl::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    settleTabs(false);
 }
 
 void LinkedItemsTabControl::paintEvent(QPaintEvent *)
@@ -161,28 +236,52 @@ void LinkedItemsTabControl::paintEvent(QPaintEvent *)
     const QColor muted = m_inputs.mutedColour.value_or(colors.textMuted);
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setFont(kLabel.font());
     const auto tabs = order();
-    for (int position = 0; position < 2; ++position) {
-        const QRect box = tabRect(position);
-        const bool current = tabs[std::size_t(position)] == m_inputs.current;
-        if (m_pressed == position) {
+    // The dragged tab last, above the other.
+    std::array<int, 2> paintOrder{0, 1};
+    if (m_dragged == 0)
+        paintOrder = {1, 0};
+    for (const int position : paintOrder) {
+        const ContentTab tab = tabs[std::size_t(position)];
+        const bool current = tab == m_inputs.current;
+        const theme::TextStyle &style = current ? kBold : kMedium;
+        const QString label = labelOf(tab);
+        const QFontMetricsF metrics(style.font());
+        const qreal labelWidth = metrics.horizontalAdvance(label);
+        const QRectF box(tabRect(position));
+        p.save();
+        if (position == m_dragged && m_scale != 1) {
+            p.translate(box.center());
+            p.scale(m_scale, m_scale);
+            p.translate(-box.center());
+        }
+        if (m_pressed == position && m_dragged < 0) {
             p.setPen(Qt::NoPen);
             p.setBrush(interaction::hoverFillColor(this));
-            p.drawRoundedRect(QRectF(box), 6, 6);
+            p.drawRoundedRect(box.adjusted(2, 2, -2, -2), 6, 6);
         }
+        // The label, 6 px, the underline: one column centred in the slot.
+        const qreal lineHeight = style.linePixels();
+        const qreal top = box.top() + (box.height() - (lineHeight + kUnderlineGap + kUnderline)) / 2;
+        p.setFont(style.font());
         p.setPen(current ? text : muted);
-        p.drawText(box, Qt::AlignCenter, labelOf(tabs[std::size_t(position)]));
-        if (current) {
+        p.drawText(QRectF(box.left(), top, box.width(), lineHeight), Qt::AlignCenter, label);
+        QColor line = text;
+        line.setAlphaF(line.alphaF() * m_selected[std::size_t(tab)]);
+        if (line.alphaF() > 0) {
+            // As wide as the label in its style, growing with the selection's look.
+            const qreal width = QFontMetricsF(kMedium.font()).horizontalAdvance(label)
+                                + (labelWidth - QFontMetricsF(kMedium.font()).horizontalAdvance(label))
+                                      * m_selected[std::size_t(tab)];
             p.setPen(Qt::NoPen);
-            p.setBrush(text);
-            p.drawRoundedRect(QRectF(box.left() + kTabPadding, box.bottom() - kUnderline - 2,
-                                     box.width() - 2 * kTabPadding, kUnderline),
+            p.setBrush(line);
+            p.drawRoundedRect(QRectF(box.center().x() - width / 2, top + lineHeight + kUnderlineGap, width, kUnderline),
                               1, 1);
         }
         if (hasFocus() && m_focusPosition == position)
             if (const auto outline = interaction::focusOutlineDecoration(this, true, 6))
-                interaction::paintOutline(p, QRectF(box), *outline);
+                interaction::paintOutline(p, box.adjusted(2, 2, -2, -2), *outline);
+        p.restore();
     }
 }
 
@@ -202,11 +301,63 @@ void LinkedItemsTabControl::mouseMoveEvent(QMouseEvent *event)
 {
     if (m_pressed < 0 || !m_inputs.onSetDefault)
         return;
-    const qreal travel = std::abs(event->position().x() - m_pressPos.x());
-    const bool past = travel > kDefaultDragShare * tabWidth(m_pressed);
-    if (past && !m_pastThreshold)
+    const qreal travel = event->position().x() - m_pressPos.x();
+    if (m_dragged < 0) {
+        if (std::abs(travel) < QApplication::startDragDistance())
+            return;
+        m_dragged = m_pressed;
         interaction::haptics::impact();
-    m_pastThreshold = past;
+        m_lift->stop();
+        m_lift->setStartValue(m_scale);
+        m_lift->setEndValue(kLiftScale);
+        lifecycle::playOrSettle(*m_lift, theme::tokensOf(this).motion.tabLift);
+    }
+    m_offset = travel;
+    // The dragged tab follows the pointer at once, inside the control.
+    m_slides[std::size_t(m_dragged)]->stop();
+    m_left[std::size_t(m_dragged)] = std::clamp(m_dragged * half() + m_offset, 0.0, qreal(half()));
+    const bool past = std::abs(m_offset) > kDefaultDragShare * half();
+    if (past != m_pastThreshold) {
+        m_pastThreshold = past;
+        interaction::haptics::impact();
+    }
+    settleTabs(true);
+}
+
+void LinkedItemsTabControl::endDrag()
+{
+    const bool report = m_pastThreshold && m_inputs.onSetDefault;
+    // The tab that was on the right comes first after the swap.
+    const ContentTab first = order()[1];
+    m_dragged = -1;
+    m_pastThreshold = false;
+    m_offset = 0;
+    m_lift->stop();
+    m_lift->setStartValue(m_scale);
+    m_lift->setEndValue(1.0);
+    lifecycle::playOrSettle(*m_lift, theme::tokensOf(this).motion.tabLift);
+    if (report) {
+        interaction::haptics::impact();
+        const auto onSetDefault = m_inputs.onSetDefault;
+        onSetDefault(first == ContentTab::notes ? QStringLiteral("notes") : QStringLiteral("tasks"));
+    }
+    // Back to the slots of the order the default gives (a new one, when the owner took it).
+    settleTabs(true);
+}
+
+void LinkedItemsTabControl::cancelDrag()
+{
+    m_pressed = -1;
+    if (m_dragged >= 0)
+        endDrag();
+    update();
+}
+
+bool LinkedItemsTabControl::event(QEvent *event)
+{
+    if ((event->type() == QEvent::UngrabMouse || event->type() == QEvent::WindowDeactivate) && m_pressed >= 0)
+        cancelDrag();
+    return QWidget::event(event);
 }
 
 void LinkedItemsTabControl::mouseReleaseEvent(QMouseEvent *event)
@@ -215,12 +366,8 @@ void LinkedItemsTabControl::mouseReleaseEvent(QMouseEvent *event)
     update();
     if (pressed < 0 || event->button() != Qt::LeftButton)
         return;
-    if (m_pastThreshold && m_inputs.onSetDefault) {
-        m_pastThreshold = false;
-        // The tab at the other place becomes the default.
-        const ContentTab other = order()[std::size_t(1 - pressed)];
-        const auto onSetDefault = m_inputs.onSetDefault;
-        onSetDefault(other == ContentTab::notes ? QStringLiteral("notes") : QStringLiteral("tasks"));
+    if (m_dragged >= 0) {
+        endDrag();
         return;
     }
     if (positionAt(event->position().toPoint()) == pressed)

@@ -7,6 +7,5 @@ namespace ts = toolkit::state;
 // Declared without a name, as the catalogue has them.
 const ts::NotifierUnit<GoalEditorDrafts> goalEditorDraftsProvider(std::nullopt, ts::Life::Kept);
 const ts::NotifierUnit<HabitEditorDrafts> habitEditorDraftsProvider(std::nullopt, ts::Life::Kept);
-const ts::NotifierUnit<PinnedFilterDrafts> pinnedFilterDraftsProvider(std::nullopt, ts::Life::Kept);
 
 } // namespace overlay

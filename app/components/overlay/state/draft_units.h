@@ -1,7 +1,7 @@
 #pragma once
 // The editors' unsaved drafts, each a map from the edited item's key to its draft, living only
-// as long as the program runs. Declared together until the goal, habit and filter features
-// exist to hold their own (the quick add keeps its own).
+// as long as the program runs. Declared together until the goal and habit features exist to
+// hold their own (the quick add and the saved filters keep their own).
 
 #include "app/components/overlay/state/draft_map_notifier.h"
 #include "app/models/view_state_values.h"
@@ -10,13 +10,10 @@ namespace overlay {
 
 class GoalEditorDrafts final : public DraftMapNotifier<models::FormDraftSnapshot> {};
 class HabitEditorDrafts final : public DraftMapNotifier<models::HabitDraft> {};
-class PinnedFilterDrafts final : public DraftMapNotifier<models::PinnedFilterDraft> {};
 
 // Keyed by the goal's id, "new" for a new goal.
 extern const toolkit::state::NotifierUnit<GoalEditorDrafts> goalEditorDraftsProvider;
 // Keyed by the habit's id, "new" for a new habit.
 extern const toolkit::state::NotifierUnit<HabitEditorDrafts> habitEditorDraftsProvider;
-// Keyed by the filter's id, empty for a new filter.
-extern const toolkit::state::NotifierUnit<PinnedFilterDrafts> pinnedFilterDraftsProvider;
 
 } // namespace overlay

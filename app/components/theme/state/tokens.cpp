@@ -40,6 +40,8 @@ MotionTokens motion()
     m.chipFill = {milliseconds(200), cubicCurve(0.0, 0.0, 0.58, 1.0)};
     m.progressPulse = {milliseconds(450), linear};
     m.resize = {milliseconds(200), cubicCurve(0.215, 0.61, 0.355, 1.0)};
+    m.tabSlide = {milliseconds(200), cubicCurve(0.215, 0.61, 0.355, 1.0)};
+    m.tabLift = {milliseconds(150), outCubic};
     m.reveal = {milliseconds(300), cubicCurve(0.42, 0.0, 0.58, 1.0)};
     m.celebrationEnter = {milliseconds(1500), linear};
     m.celebrationLeave = {milliseconds(260), linear};

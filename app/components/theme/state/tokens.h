@@ -102,6 +102,9 @@ struct MotionTokens {
     Motion progressPulse;
     // A panel growing or shrinking to its content.
     Motion resize;
+    // A tab moving to its slot, its underline following the selection; the dragged tab's lift.
+    Motion tabSlide;
+    Motion tabLift;
     // A scroll bringing a place in a long view into sight.
     Motion reveal;
     // The goal celebration coming in, and fading away once dismissed.

@@ -30,8 +30,7 @@ ContentTabBar::ContentTabBar(toolkit::state::Container &container, Inputs inputs
     row->setContentsMargins(20, 8, 20, 8);
     row->setSpacing(0);
     m_control = new controls::LinkedItemsTabControl({});
-    row->addWidget(m_control);
-    row->addStretch(1);
+    row->addWidget(m_control); // the two tabs share the width
     watchTab();
 }
 

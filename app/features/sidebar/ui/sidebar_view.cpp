@@ -18,7 +18,7 @@
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/shortcuts/ui/shell_keyboard_layer.h"
-#include "app/features/sidebar/state/filter_mutations.h"
+#include "app/features/filters/filters_module.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 #include "app/features/sidebar/state/sidebar_units.h"
@@ -257,8 +257,17 @@ void SidebarView::wireList()
                                            }),
             "[Sidebar] remove favourite");
     };
-    hooks.createFilter = [this] {
-        shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));
+    hooks.createFilter = [this, state] {
+        run(
+            [](SidebarView *self, toolkit::async::Lifetime::Guard guard, ts::Container *state) -> QCoro::Task<> {
+                QCoro::Task<std::optional<filters::FilterEditorResult>> editing =
+                    filters::showFilterEditor(self, *state, std::nullopt);
+                const std::optional<filters::FilterEditorResult> result = co_await std::move(editing);
+                // "Apply" shows the draft's results; a saved filter is in the list already.
+                if (guard && result && result->kind == filters::FilterEditorResult::Kind::applied && self->m_navigate)
+                    self->m_navigate(QStringLiteral("/filters/unsaved"));
+            }(this, m_lifetime.guard(), state),
+            "[Sidebar] new filter");
     };
     hooks.addArea = [this, state] {
         if (sidebarActions().createArea)
@@ -316,10 +325,9 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
     case RowKind::filter: {
         const QString id = row.filterId;
         const QString name = row.label;
-        const QString builtWith = m_location;
         run(
             [](SidebarView *self, toolkit::async::Lifetime::Guard guard, ts::Container *state, QPoint global,
-               QString id, QString name, QString builtWith) -> QCoro::Task<> {
+               QString id, QString name) -> QCoro::Task<> {
                 const theme::AppColors colors = theme::appColorsOf(self);
                 QCoro::Task<std::optional<QString>> asking =
                     contextMenuAt(self, global,
@@ -329,9 +337,15 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
                 if (!guard || !chosen)
                     co_return;
                 if (*chosen == QStringLiteral("edit")) {
-                    shortcuts::showUpcomingDialog(self, QStringLiteral("Edit filter"),
-                                                  QStringLiteral("The filter editor will open here to change \"")
-                                                      + name + QStringLiteral("\"."));
+                    const QList<models::PinnedFilter> shown =
+                        state->notifier(storage::pinnedFiltersProvider).current();
+                    const auto it = std::find_if(shown.cbegin(), shown.cend(),
+                                                 [&](const models::PinnedFilter &f) { return f.id == id; });
+                    if (it != shown.cend()) {
+                        QCoro::Task<std::optional<filters::FilterEditorResult>> editing =
+                            filters::showFilterEditor(self, *state, *it);
+                        (void)co_await std::move(editing);
+                    }
                     co_return;
                 }
                 if (*chosen != QStringLiteral("delete"))
@@ -342,12 +356,16 @@ void SidebarView::openMenu(const SidebarRow &row, QPoint global)
                     QStringLiteral("Delete"), true);
                 if (!co_await std::move(confirming) || !guard)
                     co_return;
-                co_await feedback::ErrorSnackbar::guard(self, *state, [state, id]() -> QCoro::Task<> {
-                    return state->notifier(filterMutationsProvider).deleteFilter(id);
+                bool deleted = false;
+                co_await feedback::ErrorSnackbar::guard(self, *state, [state, id, &deleted]() -> QCoro::Task<> {
+                    QCoro::Task<> deleting = filters::deleteFilter(*state, id);
+                    co_await std::move(deleting);
+                    deleted = true;
                 });
-                if (guard && builtWith == QStringLiteral("/filters/") + id && self->m_navigate)
+                // Only a delete that went through leaves the filter's page, if it is the one shown now.
+                if (deleted && guard && self->m_location == QStringLiteral("/filters/") + id && self->m_navigate)
                     self->m_navigate(QStringLiteral("/tasks/today"));
-            }(this, guard, state, global, id, name, builtWith),
+            }(this, guard, state, global, id, name),
             "[Sidebar] filter menu");
         return;
     }

@@ -4,6 +4,7 @@
 // lists them, and the preview of one version at 90 % (50 % to 95 %), compared block by block
 // with the current content, from which it can be restored.
 
+#include "app/components/overlay/ui/fraction_sheet_frame.h"
 #include "app/core/services/version_diff.h"
 #include "app/features/task_detail/state/version_history.h"
 #include "toolkit/async/lifetime.h"
@@ -27,37 +28,11 @@ class TextLabel;
 
 namespace task_detail {
 
+using overlay::FractionSheetFrame;
+
 // Opens the history over `context`'s window; true when a version was restored.
 QCoro::Task<bool> showVersionHistory(QWidget *context, toolkit::state::Container &container, VersionEntityType kind,
                                      QString itemId);
-
-// The content of a sheet whose height is a share of the window's, changed by dragging its
-// handle between two bounds.
-class FractionSheetFrame final : public QWidget {
-public:
-    FractionSheetFrame(QWidget *content, double initial, double minimum, double maximum, QWidget *parent = nullptr);
-
-    // Takes the content (made with this frame as its parent, so it reads the window's theme).
-    void setContent(QWidget *content);
-    [[nodiscard]] double fraction() const { return m_fraction; }
-    void setFraction(double fraction);
-    QSize sizeHint() const override;
-
-protected:
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    [[nodiscard]] int windowHeight() const;
-
-    double m_fraction;
-    double m_minimum;
-    double m_maximum;
-    std::optional<int> m_dragFrom;
-    double m_dragStart = 0;
-};
 
 // The painted rows of a version list, one page after another as the view scrolls to its end.
 class VersionListModel final : public QAbstractListModel {

@@ -336,6 +336,35 @@ ViewContent inboxContent(const InboxInputs &in)
     return content;
 }
 
+// ---- a saved filter's page ----------------------------------------------------------------
+
+ViewContent filterResultsContent(const FilterResultsInputs &in)
+{
+    ViewContent content;
+    Builder b(in.choices);
+    if (in.notesShown) {
+        for (const models::Note &note : in.notes)
+            content.orderedIds << note.id;
+        if (in.notes.isEmpty())
+            b.slot(kNoticeSlot, true);
+        else
+            b.noteRows(in.listKey, in.notes);
+    } else {
+        for (const Task &task : in.tasks)
+            if (!task.completedAt)
+                content.orderedIds << task.id;
+        if (in.tasks.isEmpty())
+            b.slot(kNoticeSlot, true);
+        else
+            b.openRows(in.listKey, in.tasks, std::nullopt);
+        if (in.showOlder)
+            b.slot(kShowOlderSlot);
+    }
+    b.end();
+    content.items = b.take();
+    return content;
+}
+
 // ---- Tomorrow ---------------------------------------------------------------------------
 
 ViewContent tomorrowContent(const TomorrowInputs &in)

@@ -92,6 +92,19 @@ struct InboxInputs {
 };
 [[nodiscard]] ViewContent inboxContent(const InboxInputs &in);
 
+// A saved filter's page: its tasks (sorted and filtered already) or its notes.
+struct FilterResultsInputs {
+    QString listKey;
+    QList<Task> tasks;
+    QList<models::Note> notes;
+    bool notesShown = false;
+    // The completed list has older pages: its "Show older" ends the tasks.
+    bool showOlder = false;
+    ListChoices choices;
+};
+// No rows: the notice slot for the page's empty view.
+[[nodiscard]] ViewContent filterResultsContent(const FilterResultsInputs &in);
+
 struct TomorrowInputs {
     LocalDate anchor;
     QList<Task> tasks;

@@ -29,24 +29,37 @@ void sendMouse(QWidget *target, QEvent::Type type, QPointF at, Qt::MouseButtons 
     QApplication::sendEvent(target, &event);
 }
 
-TEST(LinkedItemsTabControl, ADragPastFortyPercentOfATabMakesTheOtherTabTheDefault)
+// 400 px wide in a shown window: two halves of 200; null when the window cannot be shown.
+LinkedItemsTabControl *shownControl(LinkedItemsTabControl::Inputs inputs, QWidget &window)
+{
+    auto *control = new LinkedItemsTabControl(std::move(inputs), &window);
+    control->setGeometry(0, 0, 400, 46);
+    window.resize(400, 80);
+    window.show();
+    return QTest::qWaitForWindowExposed(&window) ? control : nullptr;
+}
+
+TEST(LinkedItemsTabControl, ADragPastFortyPercentOfAHalfMakesTheRightTabTheDefault)
 {
     struct Case {
         const char *name;
         const char *defaultTab;
         int pressed;              // the tab's place, 0 or 1
-        std::vector<qreal> moves; // sideways, in shares of the pressed tab's width
+        std::vector<qreal> moves; // sideways, in shares of a half of the width
         bool withSetter;
+        bool cancelled;
         std::optional<QString> setDefault;
-        int impacts;
+        int felt; // the start, each crossing of the line, and an end past it
     };
     const Case cases[] = {
-        {"right from the first", "tasks", 0, {0.45, 0.6}, true, QStringLiteral("notes"), 1},
-        {"left from the second", "tasks", 1, {-0.45}, true, QStringLiteral("tasks"), 1},
-        {"notes first", "notes", 0, {0.45}, true, QStringLiteral("tasks"), 1},
-        {"not far enough", "tasks", 0, {0.35}, true, std::nullopt, 0},
-        {"past, then back", "tasks", 0, {0.45, 0.1}, true, std::nullopt, 1},
-        {"no one to tell", "tasks", 0, {0.45}, false, std::nullopt, 0},
+        {"left tab 30 %", "tasks", 0, {0.3}, true, false, std::nullopt, 1},
+        {"left tab 50 %", "tasks", 0, {0.45, 0.5}, true, false, QStringLiteral("notes"), 3},
+        {"right tab 50 % left", "tasks", 1, {-0.5}, true, false, QStringLiteral("notes"), 3},
+        {"notes first", "notes", 0, {0.5}, true, false, QStringLiteral("tasks"), 3},
+        {"past, then back", "tasks", 0, {0.45, 0.1}, true, false, std::nullopt, 3},
+        {"cancelled past the line", "tasks", 0, {0.5}, true, true, QStringLiteral("notes"), 3},
+        {"cancelled before it", "tasks", 0, {0.2}, true, true, std::nullopt, 1},
+        {"no one to tell", "tasks", 0, {0.5}, false, false, std::nullopt, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -60,25 +73,58 @@ TEST(LinkedItemsTabControl, ADragPastFortyPercentOfATabMakesTheOtherTabTheDefaul
         if (c.withSetter)
             inputs.onSetDefault = [&defaults](const QString &tab) { defaults.push_back(tab); };
         QWidget window;
-        auto *control = new LinkedItemsTabControl(std::move(inputs), &window);
-        control->adjustSize();
-        window.resize(400, 80);
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        LinkedItemsTabControl *control = shownControl(std::move(inputs), window);
+        ASSERT_TRUE(control);
 
         const QRect tab = control->tabRect(c.pressed);
+        EXPECT_EQ(tab.width(), 200) << "two halves of the width";
         const QPointF start = QRectF(tab).center();
         sendMouse(control, QEvent::MouseButtonPress, start, Qt::LeftButton);
         QPointF at = start;
         for (const qreal share : c.moves) {
-            at = start + QPointF(share * tab.width(), 0);
+            at = start + QPointF(share * 200, 0);
             sendMouse(control, QEvent::MouseMove, at, Qt::LeftButton);
         }
-        sendMouse(control, QEvent::MouseButtonRelease, at, Qt::NoButton);
+        if (c.cancelled)
+            control->cancelDrag();
+        else
+            sendMouse(control, QEvent::MouseButtonRelease, at, Qt::NoButton);
 
         EXPECT_EQ(defaults, c.setDefault ? std::vector<QString>{*c.setDefault} : std::vector<QString>{});
-        EXPECT_EQ(int(felt.size()), c.impacts) << "felt once, when the drag crosses the line";
+        EXPECT_EQ(int(felt.size()), c.felt);
+        EXPECT_FALSE(control->isDragging());
     }
+}
+
+TEST(LinkedItemsTabControl, TheDraggedTabFollowsInsideLiftedAndTheOtherSlidesOver)
+{
+    LinkedItemsTabControl::Inputs inputs;
+    inputs.onSetDefault = [](const QString &) {};
+    QWidget window;
+    LinkedItemsTabControl *control = shownControl(std::move(inputs), window);
+    ASSERT_TRUE(control);
+    const QPointF start = QRectF(control->tabRect(0)).center();
+    sendMouse(control, QEvent::MouseButtonPress, start, Qt::LeftButton);
+    sendMouse(control, QEvent::MouseMove, start + QPointF(60, 0), Qt::LeftButton);
+    EXPECT_EQ(control->tabRect(0).left(), 60) << "follows the pointer at once";
+    sendMouse(control, QEvent::MouseMove, start + QPointF(900, 0), Qt::LeftButton);
+    EXPECT_EQ(control->tabRect(0).left(), 200) << "never past the control's end";
+    sendMouse(control, QEvent::MouseMove, start + QPointF(-900, 0), Qt::LeftButton);
+    EXPECT_EQ(control->tabRect(0).left(), 0);
+    sendMouse(control, QEvent::MouseMove, start + QPointF(120, 0), Qt::LeftButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->tabRect(1).left() == 0 && control->dragScale() == 1.05; }, 1000))
+        << "past the line the other tab takes the dragged tab's slot; the dragged one is lifted";
+    sendMouse(control, QEvent::MouseButtonRelease, start + QPointF(120, 0), Qt::NoButton);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return control->tabRect(0).left() == 0 && control->tabRect(1).left() == 200; },
+                                1000))
+        << "both go back to the slots the default gives";
+}
+
+TEST(LinkedItemsTabControl, CountsOfNoneShowZero)
+{
+    LinkedItemsTabControl control({});
+    EXPECT_EQ(control.labelOf(ContentTab::tasks), "Tasks (0)");
+    EXPECT_EQ(control.labelOf(ContentTab::notes), "Notes (0)");
 }
 
 TEST(LinkedItemsTabControl, ATapPicksTheTabAtItsPlaceAndMakesNoDefault)

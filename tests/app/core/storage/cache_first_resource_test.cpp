@@ -73,8 +73,9 @@ TEST_F(CacheFirst, NothingCachedAndOfflineGivesEmptyWithoutARequest)
     m_online = false;
     auto result = cachedFetch<QString>(m_source, recorder());
     EXPECT_TRUE(runTask(std::move(result).toTask()).isEmpty());
-    ASSERT_TRUE(waitUntil([&] { return !m_callbacks.empty(); }));
-    EXPECT_TRUE(m_callbacks[0].isEmpty());
+    QCoreApplication::processEvents();
+    // A list made without the server is no fresh list: nothing (a seeding, say) may start from it.
+    EXPECT_TRUE(m_callbacks.empty());
     EXPECT_EQ(m_requests, 0);
 }
 

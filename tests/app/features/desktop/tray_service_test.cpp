@@ -4,6 +4,7 @@
 #include "app/features/desktop/state/tray_tooltip.h"
 #include "plugins/tray/tray_plugin.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/fake_status_notifier_watcher.h"
 #include "tests/support/private_dbus.h"
 #include "toolkit/log/log.h"
 
@@ -12,23 +13,6 @@
 #include <gtest/gtest.h>
 
 namespace tray_service_test {
-
-class Watcher final : public QObject {
-    Q_OBJECT
-    Q_CLASSINFO("D-Bus Interface", "org.kde.StatusNotifierWatcher")
-public:
-    explicit Watcher(QDBusConnection bus) : m_bus(std::move(bus))
-    {
-        m_bus.registerObject(QStringLiteral("/StatusNotifierWatcher"), this, QDBusConnection::ExportAllSlots);
-        m_bus.registerService(QStringLiteral("org.kde.StatusNotifierWatcher"));
-    }
-    ~Watcher() override { m_bus.unregisterService(QStringLiteral("org.kde.StatusNotifierWatcher")); }
-public slots:
-    void RegisterStatusNotifierItem(const QString &) {}
-
-private:
-    QDBusConnection m_bus;
-};
 
 namespace {
 
@@ -61,7 +45,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(m_bus.started());
-        m_watcher = std::make_unique<Watcher>(m_bus.connect(QStringLiteral("watcher")));
+        m_watcher = std::make_unique<testing_support::FakeStatusNotifierWatcher>(m_bus.connect(QStringLiteral("watcher")));
         m_host = m_bus.connect(QStringLiteral("host"));
         m_plugin = std::make_unique<plugins::tray::TrayPlugin>(&m_messenger, m_bus.connect(QStringLiteral("app")));
     }
@@ -79,7 +63,7 @@ protected:
     }
 
     testing_support::PrivateDbus m_bus;
-    std::unique_ptr<Watcher> m_watcher;
+    std::unique_ptr<testing_support::FakeStatusNotifierWatcher> m_watcher;
     QDBusConnection m_host{QString()};
     toolkit::engine::BinaryMessenger m_messenger;
     std::unique_ptr<plugins::tray::TrayPlugin> m_plugin;
@@ -127,4 +111,3 @@ TEST_F(TrayServiceTest, WithNoTrayOnTheDesktopInitialisingFailsSoClosingQuits)
 } // namespace
 } // namespace tray_service_test
 
-#include "tray_service_test.moc"

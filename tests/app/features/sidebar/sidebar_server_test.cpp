@@ -2,6 +2,7 @@
 // by its handle, a project made a favourite from its menu, and a saved filter deleted from its
 // menu after the confirmation, which leaves the filter's page for Today.
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/auth/state/auth_state.h"
@@ -403,33 +404,62 @@ TEST_F(SidebarOnServer, DeletingAProjectLeavesItsOpenPageOrItsSubProjectsForToda
     }
 }
 
-TEST_F(SidebarOnServer, DeletingTheOpenFilterLeavesItsPageForToday)
+TEST_F(SidebarOnServer, OnlyADeleteThatWentThroughLeavesTheOpenFilterForToday)
 {
-    (void)window().notifier(storage::pinnedFiltersProvider);
-    ASSERT_TRUE(waitUntil([&] { return !window().notifier(storage::pinnedFiltersProvider).current().isEmpty(); }));
-    const models::PinnedFilter filter = window().notifier(storage::pinnedFiltersProvider).current().first();
-    sidebar::SidebarView *view =
-        show(QStringLiteral("/filters/") + filter.id, [&](sidebar::SidebarView *v) {
-            return v->list()->indexOfKey(QStringLiteral("filter:") + filter.id) >= 0;
-        });
-    sidebar::SidebarList *list = view->list();
-    const QPoint at = list->rowRect(list->indexOfKey(QStringLiteral("filter:") + filter.id)).center();
-    QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
-    QApplication::processEvents();
-    QAbstractButton *remove = surfaceButton(QStringLiteral("Delete"));
-    ASSERT_TRUE(remove);
-    remove->click();
-    QApplication::processEvents();
-    // The confirmation names the filter; only its "Delete" deletes.
-    EXPECT_TRUE(waitUntil([&] { return surfaceButton(QStringLiteral("Cancel")) != nullptr; }));
-    QAbstractButton *confirm = surfaceButton(QStringLiteral("Delete"));
-    ASSERT_TRUE(confirm);
-    confirm->click();
-    EXPECT_TRUE(waitUntil([&] { return m_routes.contains(QStringLiteral("/tasks/today")); }));
-    bool gone = true;
-    for (const Json &f : send("GET", QStringLiteral("/filters")))
-        gone = gone && QString::fromStdString(f["id"].get<std::string>()) != filter.id;
-    EXPECT_TRUE(gone);
+    struct Case {
+        const char *name;
+        bool refused; // gone on the server already: the delete is refused
+        bool onItsPage;
+    };
+    const Case cases[] = {
+        {"deleted while its page is open", false, true},
+        {"deleted from another page", false, false},
+        {"refused while its page is open", true, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        (void)window().notifier(storage::pinnedFiltersProvider);
+        ASSERT_TRUE(waitUntil([&] { return !window().notifier(storage::pinnedFiltersProvider).current().isEmpty(); }));
+        const models::PinnedFilter filter = window().notifier(storage::pinnedFiltersProvider).current().first();
+        m_routes.clear();
+        sidebar::SidebarView *view =
+            show(c.onItsPage ? QStringLiteral("/filters/") + filter.id : QStringLiteral("/tasks/inbox"),
+                 [&](sidebar::SidebarView *v) { return v->list()->indexOfKey(QStringLiteral("filter:") + filter.id) >= 0; });
+        if (c.refused)
+            send("DELETE", QStringLiteral("/filters/") + filter.id);
+        sidebar::SidebarList *list = view->list();
+        const QPoint at = list->rowRect(list->indexOfKey(QStringLiteral("filter:") + filter.id)).center();
+        QTest::mouseClick(list->viewport(), Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        QAbstractButton *remove = surfaceButton(QStringLiteral("Delete"));
+        ASSERT_TRUE(remove);
+        remove->click();
+        QApplication::processEvents();
+        // The confirmation names the filter; only its "Delete" deletes.
+        EXPECT_TRUE(waitUntil([&] { return surfaceButton(QStringLiteral("Cancel")) != nullptr; }));
+        QAbstractButton *confirm = surfaceButton(QStringLiteral("Delete"));
+        ASSERT_TRUE(confirm);
+        confirm->click();
+        if (c.refused) {
+            EXPECT_TRUE(waitUntil([&] { return window().notifier(feedback::currentToastProvider).current().has_value(); }))
+                << "the failure is shown";
+            EXPECT_EQ(window().notifier(storage::pinnedFiltersProvider).current().last().id, filter.id)
+                << "back, at the end";
+            QApplication::processEvents();
+            EXPECT_TRUE(m_routes.isEmpty()) << "the page stays";
+            // Gone on the server: the next case starts from the list without it.
+            window().notifier(storage::pinnedFiltersProvider).removeLocal(filter.id);
+            continue;
+        }
+        EXPECT_TRUE(waitUntil([&] {
+            for (const Json &f : send("GET", QStringLiteral("/filters")))
+                if (QString::fromStdString(f["id"].get<std::string>()) == filter.id)
+                    return false;
+            return true;
+        }));
+        QApplication::processEvents();
+        EXPECT_EQ(m_routes, c.onItsPage ? QStringList{QStringLiteral("/tasks/today")} : QStringList());
+    }
 }
 
 } // namespace

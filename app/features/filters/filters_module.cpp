@@ -1,0 +1,35 @@
+#include "app/features/filters/filters_module.h"
+
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/filters/state/filter_drafts.h"
+#include "app/features/filters/state/filter_mutations.h"
+#include "app/features/filters/ui/filter_editor.h"
+#include "app/features/filters/ui/filter_results_screen.h"
+#include "toolkit/router/route_registry.h"
+
+namespace filters {
+
+void registerModule()
+{
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/filters/:id")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &state) -> QWidget * {
+            toolkit::state::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new FilterResultsScreen(*container, state.param(QStringLiteral("id"))))
+                             : new QWidget;
+        }));
+    auth::registerUserDataUnit(31, filterDraftsProvider);
+}
+
+QCoro::Task<std::optional<FilterEditorResult>> showFilterEditor(QWidget *context, toolkit::state::Container &container,
+                                                                std::optional<models::PinnedFilter> filter)
+{
+    return openFilterEditor(context, container, std::move(filter));
+}
+
+QCoro::Task<> deleteFilter(toolkit::state::Container &container, QString id)
+{
+    return container.notifier(filterMutationsProvider).deleteFilter(std::move(id));
+}
+
+} // namespace filters
