@@ -1,19 +1,17 @@
 #include "app/features/calendar/ui/calendar_screen.h"
 
-#include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/controls/ui/segmented_control.h"
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/feedback/ui/error_view.h"
-#include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/calendar/state/calendar_events.h"
 #include "app/features/calendar/state/calendar_units.h"
-#include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/calendar/state/year_heatmap.h"
 #include "app/features/calendar/ui/calendar_shortcut_scope.h"
 #include "app/features/calendar/ui/day_agenda.h"
 #include "app/features/calendar/ui/month_view.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/features/calendar/ui/year_heatmap_view.h"
 #include "app/features/panels/state/panel_actions.h"
@@ -60,40 +58,6 @@ QPushButton *headerButton(const QString &text, const QString &name, QWidget *par
     button->setCursor(Qt::PointingHandCursor);
     theme::setButtonVariant(button, theme::ButtonVariant::text);
     return button;
-}
-
-QCoro::Task<> openEventMenu(QWidget *context, ts::Container *container, GoogleCalendarEvent event, QPoint at)
-{
-    const QHash<QString, QString> notes = container->read(eventNoteMapProvider);
-    const bool hasNote = notes.contains(event.id);
-    QList<overlay::PopupMenuItem> items;
-    overlay::PopupMenuItem note;
-    note.value = QStringLiteral("note");
-    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
-    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
-    note.height = 48;
-    items.append(note);
-    overlay::PopupMenuItem external;
-    external.value = QStringLiteral("external");
-    external.label = QStringLiteral("Open in Google Calendar");
-    external.icon = QChar(0xE45C);
-    external.mirrorIcon = context->layoutDirection() == Qt::RightToLeft;
-    external.height = 48;
-    items.append(external);
-    QPointer<QWidget> guard(context);
-    auto menu = overlay::showAppPopupMenu(context, items, overlay::anchorRectOf(context, at));
-    const std::optional<QVariant> chosen = co_await std::move(menu);
-    if (!guard || !chosen)
-        co_return;
-    if (chosen->toString() == QLatin1String("note")) {
-        auto making = container->notifier(meetingNoteActionsProvider).noteForEvent(event);
-        const std::optional<QString> noteId = co_await std::move(making);
-        if (guard && noteId)
-            panels::openNoteInDetailPanel(*container, *noteId);
-    } else if (chosen->toString() == QLatin1String("external")) {
-        auto opening = events::openEventInCalendar(event);
-        co_await std::move(opening);
-    }
 }
 
 } // namespace
@@ -217,8 +181,8 @@ void CalendarScreen::show(const CalendarViewState &state)
     m_stepperCount->setText(QString::number(shownDayCount(state)) + QStringLiteral("d"));
     if (bodyKeyOf(state) != m_bodyKey)
         rebuildBody(state);
-    else if (m_grid)
-        m_grid->setStart(state.selectedDate);
+    else if (m_timeline)
+        m_timeline->setStart(state.selectedDate);
     else if (m_month)
         m_month->setMonth(state.focusedMonth, state.selectedDate);
     if (m_agenda)
@@ -236,6 +200,7 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
     delete m_body;
     m_body = nullptr;
     m_grid = nullptr;
+    m_timeline = nullptr;
     m_month = nullptr;
     m_agenda = nullptr;
     m_year = nullptr;
@@ -244,24 +209,9 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
     ts::Container *container = &m_container;
     const auto openTask = [container](const Task &task) { panels::openTaskInDetailPanel(*container, task.id); };
     if (showsTimeline(state)) {
-        TimeGridActions actions;
-        actions.showDay = [&ops](const LocalDate &day) { ops.showDay(day); };
-        actions.openTask = openTask;
-        actions.emptySlot = [this, container](const toolkit::time::LocalDateTime &at) {
-            add_buttons::ComposerPreset preset;
-            preset.initialDate = QDate(at.date.year(), at.date.month(), at.date.day());
-            toolkit::async::runDetached(
-                [](QWidget *context, ts::Container *state, add_buttons::ComposerPreset chosen) -> QCoro::Task<> {
-                    auto opening = add_buttons::showComposer(context, *state, chosen);
-                    co_await std::move(opening);
-                }(this, container, preset),
-                QStringLiteral("[Calendar] composer"));
-        };
-        actions.eventMenu = [this, container](const GoogleCalendarEvent &event, const QPoint &at) {
-            toolkit::async::runDetached(openEventMenu(this, container, event, at), QStringLiteral("[Calendar] event menu"));
-        };
-        m_grid = new TimeGridView(state.selectedDate, shownDayCount(state), std::move(actions), m_scope);
-        m_body = m_grid;
+        m_timeline = new TaskTimelineAdapter(m_container, state.selectedDate, shownDayCount(state), m_scope);
+        m_grid = m_timeline->grid();
+        m_body = m_timeline;
     } else if (state.mode == CalendarViewMode::month) {
         auto *scroll = new QScrollArea(m_scope);
         scroll->setFrameShape(QFrame::NoFrame);
@@ -309,22 +259,7 @@ void CalendarScreen::watchBodyData(const CalendarViewState &state)
         return;
     m_dataFor = state;
     m_dataWatch.clear();
-    if (m_grid) {
-        const LocalDate start = state.selectedDate;
-        const int days = shownDayCount(state);
-        auto tasks = std::make_shared<task_views::TasksByDay>();
-        auto events = std::make_shared<QList<GoogleCalendarEvent>>();
-        m_dataWatch.on(task_views::tasksForDateRangeProvider(std::tuple{start, days}),
-                       [this, tasks, events](const task_views::TasksByDay &value) {
-                           *tasks = value;
-                           m_grid->setData(*tasks, *events);
-                       });
-        m_dataWatch.on(googleCalendarEventsProvider(dayRange(start, days)),
-                       [this, tasks, events](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
-                           *events = value.valueOrNull() ? *value.valueOrNull() : QList<GoogleCalendarEvent>{};
-                           m_grid->setData(*tasks, *events);
-                       });
-    } else if (m_month) {
+    if (m_month) {
         auto counts = std::make_shared<std::map<LocalDate, MonthCellCounts>>();
         auto refresh = [this, counts] { m_month->setCounts(*counts); };
         m_dataWatch.on(task_views::calendarTasksByMonthProvider(state.focusedMonth),

@@ -21,6 +21,7 @@ namespace calendar {
 class CalendarShortcutScope;
 class DayAgenda;
 class MonthView;
+class TaskTimelineAdapter;
 class TimeGridView;
 class YearHeatmapView;
 
@@ -62,6 +63,7 @@ private:
     QWidget *m_body = nullptr;
     QWidget *m_status = nullptr;
     TimeGridView *m_grid = nullptr;
+    TaskTimelineAdapter *m_timeline = nullptr;
     MonthView *m_month = nullptr;
     DayAgenda *m_agenda = nullptr;
     YearHeatmapView *m_year = nullptr;
