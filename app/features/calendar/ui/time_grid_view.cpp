@@ -145,16 +145,23 @@ void TimeGridHeader::rebuild()
     const theme::AppColors colors = theme::appColorsOf(this);
     m_chips.clear();
     bool any = false;
-    for (int i = 0; i < m_grid->m_metrics.days; ++i) {
+    const int days = m_grid->m_metrics.days;
+    QList<QList<Chip>> eventChips(days);
+    for (const models::GoogleCalendarEvent &event : m_grid->m_events) {
+        if (!models::isAllDayEvent(event))
+            continue;
+        for (const LocalDate &day : eventDaysOf(event))
+            if (const qint64 index = m_grid->m_start.daysUntil(day); index >= 0 && index < days)
+                eventChips[index].append({models::eventDisplayTitle(event), colors.slate, nullptr});
+    }
+    for (int i = 0; i < days; ++i) {
         const LocalDate day = m_grid->m_start.addDays(i);
         QList<Chip> chips;
         if (auto it = m_grid->m_tasks.find(day); it != m_grid->m_tasks.end())
             for (const models::Task &task : it->second)
                 if (!task.hasDueTime)
                     chips.append({services::mentionPlainText(task.title), taskColor(colors, task), &task});
-        for (const models::GoogleCalendarEvent &event : m_grid->m_events)
-            if (models::isAllDayEvent(event) && eventDaysOf(event).contains(day))
-                chips.append({models::eventDisplayTitle(event), colors.slate, nullptr});
+        chips.append(eventChips[i]);
         any = any || !chips.isEmpty();
         m_chips.append(std::move(chips));
     }
@@ -278,13 +285,27 @@ void TimeGridHours::rebuild()
 {
     m_items.clear();
     m_layouts.clear();
+    m_looks.clear();
     const TimeGridMetrics &m = m_grid->m_metrics;
+    // Each column reads only the events of its day.
+    m_dayEvents = eventsByDayWithin(m_grid->m_events, m_grid->m_start, m.days);
     for (int i = 0; i < m.days; ++i) {
         const LocalDate day = m_grid->m_start.addDays(i);
         static const QList<models::Task> none;
         auto tasks = m_grid->m_tasks.find(day);
+        static const QList<models::GoogleCalendarEvent> noEvents;
+        auto events = m_dayEvents.find(day);
         m_items.append(timelineColumnItems(day, tasks == m_grid->m_tasks.end() ? none : tasks->second,
-                                           m_grid->m_events));
+                                           events == m_dayEvents.end() ? noEvents : events->second));
+    }
+    const theme::AppColors colors = theme::appColorsOf(this);
+    m_looks.clear();
+    for (const QList<TimelineItem> &column : m_items) {
+        QList<ItemLook> looks;
+        looks.reserve(column.size());
+        for (const TimelineItem &item : column)
+            looks.append(lookOf(item, colors));
+        m_looks.append(std::move(looks));
     }
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, contentHeight() - viewport()->height()));
@@ -372,13 +393,40 @@ const QTextLayout &TimeGridHours::titleLayout(const TimelineItem &item, qreal wi
     return *cached.layout;
 }
 
-void TimeGridHours::paintItem(QPainter &painter, int column, const TimelineItem &item)
+TimeGridHours::ItemLook TimeGridHours::lookOf(const TimelineItem &item, const theme::AppColors &colors) const
 {
-    const theme::AppColors colors = theme::appColorsOf(this);
+    const TimeGridMetrics &m = m_grid->m_metrics;
+    ItemLook look;
+    if (item.event) {
+        look.color = eventColor(*item.event);
+        const std::optional<toolkit::time::Timestamp> start = events::calendarEventStart(*item.event);
+        const std::optional<toolkit::time::Timestamp> end =
+            item.event->end ? models::eventDateTimeInstant(*item.event->end) : std::nullopt;
+        const qreal minutes = start && end ? start->microsecondsUntil(*end) / 60e6 : 30;
+        look.fullHeight = minutes / 60 * m.hourHeight;
+        if (start)
+            look.range = eventTimeRangeText(start->toLocal(), end ? std::optional(end->toLocal()) : std::nullopt);
+    } else {
+        look.color = taskColor(colors, *item.task);
+        if (item.kind == TimelineItem::Kind::taskBlock) {
+            look.fullHeight = qreal(*item.task->durationMinutes) / 60 * m.hourHeight;
+            const toolkit::time::Timestamp start = services::toLocalTime(*item.task->dueDate);
+            look.range = eventTimeRangeText(start, start.addSeconds(*item.task->durationMinutes * 60));
+        } else {
+            look.fullHeight = kPillHeight;
+        }
+    }
+    return look;
+}
+
+void TimeGridHours::paintItem(QPainter &painter, const theme::AppColors &colors, int column, int index)
+{
+    const TimelineItem &item = m_items[column][index];
+    const ItemLook &look = m_looks[column][index];
     const TimeGridMetrics &m = m_grid->m_metrics;
     const QRectF box = itemRect(column, item);
     const bool hovered = m_hovered == item.id;
-    const QColor color = item.event ? eventColor(*item.event) : taskColor(colors, *item.task);
+    const QColor &color = look.color;
     const qreal radius = m.compact ? 3 : 6;
     painter.setPen(Qt::NoPen);
     if (item.kind == TimelineItem::Kind::taskPill) {
@@ -392,17 +440,7 @@ void TimeGridHours::paintItem(QPainter &painter, int column, const TimelineItem 
         painter.setBrush(color);
         painter.drawRect(QRectF(box.left(), box.top(), item.event ? 3.5 : 3, box.height()));
     }
-    // The block's own length decides its lines, not the clipped part of this day.
-    qreal fullHeight = box.height();
-    if (item.event) {
-        const std::optional<toolkit::time::Timestamp> start = events::calendarEventStart(*item.event);
-        const std::optional<toolkit::time::Timestamp> end =
-            item.event->end ? models::eventDateTimeInstant(*item.event->end) : std::nullopt;
-        const qreal minutes = start && end ? start->microsecondsUntil(*end) / 60e6 : 30;
-        fullHeight = minutes / 60 * m.hourHeight;
-    } else if (item.kind == TimelineItem::Kind::taskBlock) {
-        fullHeight = qreal(*item.task->durationMinutes) / 60 * m.hourHeight;
-    }
+    const qreal fullHeight = look.fullHeight;
     const qreal left = item.kind == TimelineItem::Kind::taskPill ? 18 : 7;
     const int lines = item.kind == TimelineItem::Kind::taskPill ? 2 : fullHeight > 40 ? 2 : 1;
     const QRectF text = box.adjusted(left, 3, -4, -2);
@@ -412,26 +450,16 @@ void TimeGridHours::paintItem(QPainter &painter, int column, const TimelineItem 
     const QTextLayout &layout = titleLayout(item, text.width(), lines);
     layout.draw(&painter, text.topLeft() + QPointF(0, item.kind == TimelineItem::Kind::taskPill ? 4 : 0));
     painter.restore();
-    const bool showTime = item.event ? (!m.compact && fullHeight > 30) : (item.kind == TimelineItem::Kind::taskBlock && fullHeight > 40);
-    if (showTime) {
-        QString range;
-        if (item.event) {
-            const std::optional<toolkit::time::Timestamp> start = events::calendarEventStart(*item.event);
-            const std::optional<toolkit::time::Timestamp> end =
-                item.event->end ? models::eventDateTimeInstant(*item.event->end) : std::nullopt;
-            if (start)
-                range = eventTimeRangeText(start->toLocal(), end ? std::optional(end->toLocal()) : std::nullopt);
-        } else {
-            const toolkit::time::Timestamp start = services::toLocalTime(*item.task->dueDate);
-            range = eventTimeRangeText(start, start.addSeconds(*item.task->durationMinutes * 60));
-        }
+    const bool showTime = item.event ? (!m.compact && fullHeight > 30)
+                                     : (item.kind == TimelineItem::Kind::taskBlock && fullHeight > 40);
+    if (showTime && !look.range.isEmpty()) {
         QFont small = font();
         small.setPixelSize(10);
         painter.setFont(small);
         painter.setPen(colors.textMuted);
         const qreal y = text.top() + layout.boundingRect().height() + 1;
         painter.drawText(QRectF(text.left(), y, text.width(), 14), Qt::AlignLeft | Qt::AlignTop,
-                         painter.fontMetrics().elidedText(range, Qt::ElideRight, int(text.width())));
+                         painter.fontMetrics().elidedText(look.range, Qt::ElideRight, int(text.width())));
     }
 }
 
@@ -475,9 +503,9 @@ void TimeGridHours::paintEvent(QPaintEvent *event)
     }
     // Events, then task blocks, then pills: the items are in that order already.
     for (int column = 0; column < int(m_items.size()); ++column)
-        for (const TimelineItem &item : m_items[column])
-            if (itemRect(column, item).intersects(exposed))
-                paintItem(painter, column, item);
+        for (int i = 0; i < int(m_items[column].size()); ++i)
+            if (itemRect(column, m_items[column][i]).intersects(exposed))
+                paintItem(painter, colors, column, i);
     if (const int today = todayColumn(); today >= 0 && m_nowMinutes >= 0) {
         const qreal y = m_nowMinutes / 60.0 * m.hourHeight - scroll;
         const QColor now(kNowLine);

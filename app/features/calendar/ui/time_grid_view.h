@@ -5,6 +5,7 @@
 // are laid out once per column when its items or width change; painting walks only the items
 // that meet the exposed rectangle.
 
+#include "app/components/theme/state/palette.h"
 #include "app/features/calendar/state/timeline_items.h"
 #include "toolkit/time/clock.h"
 
@@ -123,13 +124,22 @@ protected:
     bool viewportEvent(QEvent *event) override;
 
 private:
-    void paintItem(QPainter &painter, int column, const TimelineItem &item);
+    // What painting an item needs that is costly to work out: taken once per rebuild.
+    struct ItemLook {
+        QColor color;
+        qreal fullHeight = 0; // the item's whole length, not its part of this day
+        QString range;
+    };
+    void paintItem(QPainter &painter, const theme::AppColors &colors, int column, int index);
+    [[nodiscard]] ItemLook lookOf(const TimelineItem &item, const theme::AppColors &colors) const;
     void armNowTimer();
     [[nodiscard]] int todayColumn() const;
     [[nodiscard]] const QTextLayout &titleLayout(const TimelineItem &item, qreal width, int lines);
 
     TimeGridView *m_grid;
     QList<QList<TimelineItem>> m_items;
+    QList<QList<ItemLook>> m_looks;
+    std::map<LocalDate, QList<models::GoogleCalendarEvent>> m_dayEvents; // the items point into it
     QString m_hovered; // item id, or "slot:<column>:<half hour>"
     struct CachedLayout {
         qreal width = 0;
