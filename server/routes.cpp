@@ -14,6 +14,8 @@
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
+#include "server/links/alias_routes.h"
+#include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
 #include "server/search/search_routes.h"
 #include "server/placeholders/empty_collections.h"
@@ -42,6 +44,8 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerSiteRoutes(routes);
     registerAnalyticsRoutes(routes);
     registerKnowledgeRoutes(routes);
+    registerLinkRoutes(routes);
+    registerAliasRoutes(routes);
     registerSearchRoutes(routes);
     registerGoalRoutes(routes);
     registerHabitRoutes(routes);

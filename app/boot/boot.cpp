@@ -166,6 +166,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
         failure);
     runtime->audio.initialize();
     runtime->audio.makeCurrent();
+    runtime->quickCapture->makeCurrent();
     co_await std::move(prefsLoad);
     co_await std::move(connectivity);
     co_await std::move(cacheOpen);

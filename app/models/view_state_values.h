@@ -29,7 +29,8 @@ struct DeadlineReminderSettings {
 };
 std::size_t qHash(const DeadlineReminderSettings &settings, std::size_t seed = 0);
 
-enum class HotkeyModifier { control, shift, alt };
+// The presets use control, shift and alt; the others are named on the key caps only.
+enum class HotkeyModifier { control, shift, alt, meta, fn, capsLock };
 
 // A system-wide shortcut: the modifiers and a physical key. The label only names the key on screen,
 // so it takes no part in equality or the hash.

@@ -418,8 +418,9 @@ void AppShell::showScratchPad(bool shown)
         return;
     }
     m_scratchPad = secondary_windows::makeScratchPadPanel(m_container, m_content);
-    widgetOf(m_scratchPad)->show();
+    // Sized before it shows, so that its card's first place is taken in the real area.
     placeOverlays();
+    widgetOf(m_scratchPad)->show();
 }
 
 void AppShell::onPendingPanel(bool pending)

@@ -7,6 +7,8 @@
 #include "app/features/editor/editor_module.h"
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/filters/filters_module.h"
+#include "app/features/knowledge/knowledge_module.h"
+#include "app/features/links/links_module.h"
 #include "app/features/graph/graph_module.h"
 #include "app/features/navigation/navigation_module.h"
 #include "app/features/note_detail/note_detail_module.h"
@@ -58,6 +60,8 @@ void registerFeatureModules()
     task_lists::registerModule();
     editor::registerModule();
     graph::registerModule();
+    links::registerModule();
+    knowledge::registerModule();
     task_detail::registerModule();
     note_detail::registerModule();
     navigation::registerModule();

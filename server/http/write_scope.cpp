@@ -1,5 +1,8 @@
 #include "server/http/write_scope.h"
 
+#include "server/knowledge/learner.h"
+#include "server/links/link_text.h"
+#include "server/links/link_upkeep.h"
 #include "server/search/search_indexer.h"
 
 namespace server {
@@ -16,6 +19,12 @@ void WriteScope::changed(std::string_view entityKey, std::string_view entityId)
     recordChange(m_database, m_userId, entityKey, entityId, false, m_now);
     searchIndexer().changed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
+    if (entityKey == "tasks" || entityKey == "notes") {
+        const std::vector<std::string> lines =
+            itemTextLines(m_database, m_userId, entityKey == "tasks" ? "task" : "note", std::string(entityId));
+        keepLinksOf(*this, entityKey, entityId, lines);
+        learnFromLines(*this, lines);
+    }
 }
 
 void WriteScope::removed(std::string_view entityKey, std::string_view entityId)
@@ -23,6 +32,7 @@ void WriteScope::removed(std::string_view entityKey, std::string_view entityId)
     recordChange(m_database, m_userId, entityKey, entityId, true, m_now);
     searchIndexer().removed(m_database, m_userId, entityKey, entityId);
     m_keys.emplace(entityKey);
+    dropLinksOf(*this, entityKey, entityId);
 }
 
 void WriteScope::publishOnCommit(ChangeHub &hub) const

@@ -26,7 +26,8 @@ public:
     [[nodiscard]] std::int64_t now() const { return m_now; }
 
     // Logs for "/sync/changes" that the entity was saved, or removed, and brings its row in the
-    // search index up to date.
+    // search index up to date; a task's or a note's write also keeps its links and what the
+    // knowledge base learns from it.
     void changed(std::string_view entityKey, std::string_view entityId);
     void removed(std::string_view entityKey, std::string_view entityId);
 

@@ -22,13 +22,16 @@ const Json *objectAt(const Json &object, const char *key)
 
 // Mentions, tags and priorities are one placeholder character in the text: their names stand
 // in for it.
-std::string insertText(const Json &op)
+std::string insertText(const Json &op, MentionForm form)
 {
     const Json *insert = member(op, "insert");
     if (!insert || !insert->is_string())
         return {};
     if (const Json *attributes = objectAt(op, "attributes")) {
         if (const Json *mention = objectAt(*attributes, "mention")) {
+            if (form == MentionForm::link)
+                return "[@" + stringOf(member(*mention, "name")) + "](" + stringOf(member(*mention, "type"))
+                       + ":" + stringOf(member(*mention, "id")) + ")";
             const std::string trigger = stringOf(member(*mention, "triggerType"));
             const std::string prefix = trigger == "hash" ? "#" : trigger == "wikiLink" ? "" : "@";
             return prefix + stringOf(member(*mention, "name"));
@@ -41,7 +44,7 @@ std::string insertText(const Json &op)
     return insert->get<std::string>();
 }
 
-void writeBlock(const Json &block, bool last, std::string &out)
+void writeBlock(const Json &block, bool last, MentionForm form, std::string &out)
 {
     const std::string type = stringOf(member(block, "type"));
     if (type == "divider") {
@@ -64,7 +67,7 @@ void writeBlock(const Json &block, bool last, std::string &out)
         if (const Json *delta = member(*data, "delta"); delta && delta->is_array()) {
             for (const Json &op : *delta)
                 if (op.is_object())
-                    out += insertText(op);
+                    out += insertText(op, form);
             if (!last)
                 out += '\n';
         }
@@ -72,12 +75,12 @@ void writeBlock(const Json &block, bool last, std::string &out)
     if (const Json *children = member(block, "children"); children && children->is_array())
         for (std::size_t i = 0; i < children->size(); ++i)
             if ((*children)[i].is_object())
-                writeBlock((*children)[i], last && i + 1 == children->size(), out);
+                writeBlock((*children)[i], last && i + 1 == children->size(), form, out);
 }
 
 } // namespace
 
-std::optional<std::string> documentPlainText(const std::string &contentDelta)
+std::optional<std::string> documentPlainText(const std::string &contentDelta, MentionForm form)
 {
     const std::optional<Json> parsed = toolkit::json::tryParse(std::string_view(contentDelta));
     if (!parsed || !parsed->is_object())
@@ -91,7 +94,7 @@ std::optional<std::string> documentPlainText(const std::string &contentDelta)
         return out;
     for (std::size_t i = 0; i < children->size(); ++i)
         if ((*children)[i].is_object())
-            writeBlock((*children)[i], i + 1 == children->size(), out);
+            writeBlock((*children)[i], i + 1 == children->size(), form, out);
     return out;
 }
 

@@ -10,9 +10,9 @@ namespace server {
 
 bool isChangeKey(std::string_view entityKey)
 {
-    static constexpr std::array<std::string_view, 14> keys = {
+    static constexpr std::array<std::string_view, 15> keys = {
         "tasks", "goals",         "habits",   "habit_checkins", "notes",    "people",   "organizations",
-        "projects", "areas",      "tags",     "favorites",      "sections", "links",    "filters"};
+        "projects", "areas",      "tags",     "favorites",      "sections", "links",    "filters", "knowledge"};
     return std::find(keys.begin(), keys.end(), entityKey) != keys.end();
 }
 

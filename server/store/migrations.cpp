@@ -15,6 +15,75 @@ struct Migration final {
     const char *sql;
 };
 
+// Kept apart so that another step numbered alongside it merges as one line.
+constexpr const char *linksAndKnowledgeSql = R"sql(
+CREATE TABLE links (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    source_type TEXT NOT NULL,
+    source_id TEXT NOT NULL,
+    target_type TEXT NOT NULL,
+    target_id TEXT NOT NULL,
+    link_type TEXT NOT NULL DEFAULT 'related',
+    relation_type TEXT,
+    source_kind TEXT NOT NULL,
+    relationship_state TEXT NOT NULL,
+    feedback_verdict TEXT,
+    snippet TEXT,
+    explanation TEXT,
+    weight REAL NOT NULL DEFAULT 0,
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX links_source ON links(user_id, source_type, source_id);
+CREATE INDEX links_target ON links(user_id, target_type, target_id);
+CREATE TABLE entity_aliases (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    entity_type TEXT NOT NULL,
+    entity_id TEXT NOT NULL,
+    alias TEXT NOT NULL,
+    source TEXT NOT NULL DEFAULT 'manual',
+    created_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE UNIQUE INDEX entity_aliases_text ON entity_aliases(user_id, entity_type, entity_id,
+    lower(alias));
+CREATE TABLE knowledge_entities (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    category TEXT NOT NULL,
+    entity_type TEXT NOT NULL,
+    subject TEXT NOT NULL,
+    content TEXT NOT NULL,
+    attributes TEXT NOT NULL DEFAULT '{}',
+    confidence REAL NOT NULL DEFAULT 0,
+    mention_count INTEGER NOT NULL DEFAULT 1,
+    is_pinned INTEGER NOT NULL DEFAULT 0,
+    pinned_at INTEGER,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    last_accessed_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, id)
+);
+CREATE TABLE knowledge_patches (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    entity_id TEXT,
+    operation TEXT NOT NULL,
+    proposed_content TEXT NOT NULL,
+    description TEXT NOT NULL,
+    confidence REAL NOT NULL,
+    status TEXT NOT NULL DEFAULT 'pending',
+    proposal_key TEXT NOT NULL,
+    created_at INTEGER NOT NULL,
+    reviewed_at INTEGER,
+    PRIMARY KEY (user_id, id)
+);
+-- A proposal is made once: its key stays after review so it is never proposed again.
+CREATE UNIQUE INDEX knowledge_patches_once ON knowledge_patches(user_id, proposal_key);
+)sql";
+
 // Append only: a step that has shipped is never edited, a change is a new step.
 constexpr std::array migrations = {
     Migration{1, R"sql(
@@ -568,6 +637,9 @@ CREATE TABLE attachments (
 );
 CREATE INDEX attachments_entity ON attachments(user_id, entity_type, entity_id, created_at);
 )sql"},
+    // Links between items (typed by hand, kept from mentions, or suggested), the aliases of
+    // people and organizations, and the knowledge base with the changes proposed to it.
+    Migration{20, linksAndKnowledgeSql},
 };
 
 } // namespace

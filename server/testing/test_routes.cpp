@@ -2,6 +2,7 @@
 
 #include "server/auth/email_address.h"
 #include "server/http/route_table.h"
+#include "server/knowledge/knowledge_routes.h"
 
 #include <httplib.h>
 
@@ -294,6 +295,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/refuse", armRefusal, Access::Anyone);
     routes.beforeEveryRoute(refuseIfArmed);
     routes.post("/_test/clock", setClock, Access::Anyone);
+    registerKnowledgeTestRoutes(routes);
 }
 
 } // namespace server

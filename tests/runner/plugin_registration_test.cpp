@@ -91,6 +91,17 @@ TEST(PluginRegistrationTest, MainEngineAnswersEveryPluginChannel)
             EXPECT_NO_THROW(callOn(main, channel, "create"));
             continue;
         }
+        // Offscreen there is neither X11 nor a portal: clearing works, registering is refused.
+        if (channel == std::string_view(plugins::hotkeys::kChannel)) {
+            EXPECT_NO_THROW(callOn(main, channel, "unregisterAll"));
+            try {
+                callOn(main, channel, "register");
+                ADD_FAILURE() << "a hotkey registered offscreen";
+            } catch (const MethodCallException &error) {
+                EXPECT_EQ(error.code(), QString::fromLatin1(plugins::hotkeys::kRefusedCode));
+            }
+            continue;
+        }
         // Not built on this desktop (yet): an error, never silence.
         try {
             callOn(main, channel, "anything");

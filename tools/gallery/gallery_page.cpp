@@ -46,6 +46,7 @@ const std::vector<Page> &pages()
         coloursPage(),
         filterFieldPage(),
         favoritesPage(),
+        aliasesPage(),
         smallPickerViewsPage(),
         projectDialogsPage(),
     };

@@ -23,7 +23,8 @@ QWidget *widgetOf(ScratchPadPanel *panel)
 
 QRect scratchPadPlacement(QSize host)
 {
-    return ScratchPadPanel::placement(host, 0);
+    // The panel covers the whole area: its backdrop, and its card placed inside.
+    return {QPoint(), host};
 }
 
 } // namespace secondary_windows

@@ -19,7 +19,7 @@ void registerModule();
 
 [[nodiscard]] ScratchPadPanel *makeScratchPadPanel(toolkit::state::Container &container, QWidget *parent);
 [[nodiscard]] QWidget *widgetOf(ScratchPadPanel *panel);
-// Where the panel goes over an area of `host`'s size.
+// Where the panel goes over an area of `host`'s size: all of it (the card sits inside).
 [[nodiscard]] QRect scratchPadPlacement(QSize host);
 
 } // namespace secondary_windows

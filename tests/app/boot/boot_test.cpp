@@ -311,9 +311,9 @@ TEST(BootStepsTest, HotkeyPresetsFallBackToTheFirst)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.index ? *c.index : -100);
-        EXPECT_EQ(desktop::hotkeyPresetAt(c.index, desktop::scratchPadHotkeyPresets()).label,
+        EXPECT_EQ(desktop::shortcutLabel(desktop::hotkeyPresetAt(c.index, desktop::scratchPadHotkeyPresets())),
                   QString::fromUtf8(c.scratchPad));
-        EXPECT_EQ(desktop::hotkeyPresetAt(c.index, desktop::createTaskHotkeyPresets()).label,
+        EXPECT_EQ(desktop::shortcutLabel(desktop::hotkeyPresetAt(c.index, desktop::createTaskHotkeyPresets())),
                   QString::fromUtf8(c.createTask));
     }
 }

@@ -84,7 +84,9 @@ TEST_F(OfflineAppRootTest, TooltipOfflineWithNothingQueuedHasNoDuePart)
 {
     runTask(m_capture.applyTray(true));
     mount();
-    EXPECT_EQ(m_host.tooltips.last(), QStringLiteral("Varnoset (offline)"));
+    // The icon of the state first, then its tooltip: two calls to the plug-in.
+    EXPECT_TRUE(waitUntil([&] { return m_host.tooltips.last() == QStringLiteral("Varnoset (offline)"); }))
+        << m_host.tooltips.join(QStringLiteral(" | ")).toStdString();
     EXPECT_EQ(m_host.icons.last(), QStringLiteral("assets/images/logo_offline.ico")) << "the offline icon";
 }
 

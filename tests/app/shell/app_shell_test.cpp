@@ -17,6 +17,7 @@
 #include "app/features/sidebar/ui/nav_row_list.h"
 #include "app/features/navigation/ui/route_table.h"
 #include "app/features/secondary_windows/ui/scratch_pad_panel.h"
+#include "app/features/secondary_windows/state/scratch_pad_position.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
@@ -253,6 +254,43 @@ TEST_F(ShellTest, TheMenuButtonOpensTheDrawerAndTheScratchPadLiesOverThePage)
     c.flush();
     ASSERT_NE(appShell()->scratchPadPanel(), nullptr);
     EXPECT_TRUE(appShell()->scratchPadPanel()->isVisible());
+}
+
+TEST_F(ShellTest, TheScratchPadsBackdropClosesItAndItsHeaderMovesItsCard)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    go(QStringLiteral("/tasks/today"));
+    resizeTo(1280);
+    c.notifier(desktop::scratchPadVisibilityProvider).set(true);
+    c.flush();
+    secondary_windows::ScratchPadPanel *panel = appShell()->scratchPadPanel();
+    ASSERT_NE(panel, nullptr);
+    QWidget *card = panel->card();
+    const QSize area = panel->size();
+    EXPECT_EQ(card->size(), QSize(std::min(900, qRound(area.width() * 0.85)), std::clamp(qRound(area.height() * 0.85), 200, 800)));
+    EXPECT_EQ(card->pos(), QPointF((area.width() - card->width()) / 2.0, (area.height() - card->height()) / 2.0).toPoint());
+
+    // Dragged far to the left: 100 px stay inside.
+    QWidget *header = panel->header();
+    const QPoint grip = header->rect().center();
+    QTest::mousePress(header, Qt::LeftButton, {}, grip);
+    QMouseEvent move(QEvent::MouseMove, QPointF(grip) + QPointF(-5000, 0), header->mapToGlobal(QPointF(grip) + QPointF(-5000, 0)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(header, &move);
+    EXPECT_EQ(card->x(), -card->width() + 100);
+    QTest::mouseRelease(header, Qt::LeftButton, {}, grip);
+    EXPECT_EQ(c.read(secondary_windows::scratchPadPositionProvider)->x(), -card->width() + 100);
+
+    // A press on the card stays on it; one on the backdrop closes the pad.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() - 20, card->height() - 4));
+    testing_support::processEvents();
+    c.flush();
+    EXPECT_TRUE(c.read(desktop::scratchPadVisibilityProvider));
+    QTest::mouseClick(panel, Qt::LeftButton, {}, QPoint(area.width() - 10, area.height() - 10));
+    testing_support::processEvents();
+    c.flush();
+    EXPECT_FALSE(c.read(desktop::scratchPadVisibilityProvider));
+    EXPECT_EQ(appShell()->scratchPadPanel(), nullptr);
 }
 
 // ---- "?" and Ctrl+Z --------------------------------------------------------------------------

@@ -8,6 +8,7 @@
 #include "app/core/platform/window_manager.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/auth/ui/account_button.h"
+#include "app/features/desktop/state/desktop_units.h"
 #include "app/features/navigation/state/bottom_bar_config.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
@@ -292,6 +293,21 @@ TEST_F(FrameRenders, At1920)
     renderFrame(QStringLiteral("shell_frame_1920_assistant_open"),
                 {{1920, 900}, false, true, true, QStringLiteral("today0")});
     renderFrame(QStringLiteral("shell_frame_1600_assistant_open_strip"), {{1600, 900}, false, true, true});
+}
+
+TEST_F(FrameRenders, TheScratchPadOverToday)
+{
+    Look look{{1280, 760}, false, false, false};
+    look.last = [&] {
+        m_container.notifier(desktop::scratchPadVisibilityProvider).set(true);
+        for (int i = 0; i < 4; ++i)
+            settle();
+        QTest::qWait(300);
+        settle();
+    };
+    renderFrame(QStringLiteral("scratch_pad/panel_over_today"), look);
+    m_container.notifier(desktop::scratchPadVisibilityProvider).set(false);
+    settle();
 }
 
 TEST_F(FrameRenders, APanelMidClose)

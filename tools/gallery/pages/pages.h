@@ -38,6 +38,7 @@ Page iconPickerPage();
 Page coloursPage();
 Page filterFieldPage();
 Page favoritesPage();
+Page aliasesPage();
 Page smallPickerViewsPage();
 Page projectDialogsPage();
 

@@ -83,9 +83,8 @@ void DragSource::start(QPoint global)
         return;
     QWidget *pictured = drag->picture ? drag->picture : m_source.data();
     const QRect rect = drag->pictureRect.isEmpty() ? pictured->rect() : drag->pictureRect;
-    DragPicture picture{pictured->grab(rect),
-                        m_source->mapTo(pictured, m_pressLocal) - rect.topLeft(),
-                        drag->cornerRadius};
+    const QPoint hotSpot = drag->hotSpot ? *drag->hotSpot : m_source->mapTo(pictured, m_pressLocal) - rect.topLeft();
+    DragPicture picture{pictured->grab(rect), hotSpot, drag->cornerRadius};
     DragLayer::of(m_source)->begin(m_container, std::move(drag->payload), global, std::move(picture));
 }
 

@@ -20,6 +20,9 @@ struct DragStart {
     QWidget *picture = nullptr; // what the lifted card shows; the source when none
     QRect pictureRect;          // the part of it; all of it when empty
     qreal cornerRadius = 8;
+    // Where the pointer holds the picture; needed for a picture that is not the source or one of
+    // its parents (a chip made for the drag).
+    std::optional<QPoint> hotSpot;
 };
 
 class DragSource final : public QObject {

@@ -40,21 +40,14 @@ public:
 
     QSize sizeHint() const override
     {
-        const theme::TextBlock block(m_text, chipStyle({}), 1e6, 1, false);
-        return {int(std::ceil(block.size().width())) + 12, 20};
+        return {int(std::ceil(codeLanguageChipWidth(m_text))), 20};
     }
 
 protected:
     void paintEvent(QPaintEvent *) override
     {
-        const theme::AppColors colors = theme::appColorsOf(this);
         QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setPen(Qt::NoPen);
-        p.setBrush(colors.backgroundSunken);
-        p.drawRoundedRect(QRectF(rect()), 4, 4);
-        const theme::TextBlock block(m_text, chipStyle(colors.textSubtle), width() - 12, 1, false);
-        block.draw(p, QPointF(6, (height() - block.size().height()) / 2), width() - 12, Qt::AlignLeft);
+        paintCodeLanguageChip(p, QRectF(rect()), m_text, theme::appColorsOf(this));
     }
 
 private:
@@ -62,6 +55,37 @@ private:
 };
 
 } // namespace
+
+void paintCodeBlockBox(QPainter &p, const QRectF &box, const theme::AppColors &colors)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    QColor fill = colors.backgroundSunken;
+    fill.setAlphaF(fill.alphaF() * 0.7f);
+    p.setPen(QPen(colors.border, 1));
+    p.setBrush(fill);
+    p.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    p.restore();
+}
+
+qreal codeLanguageChipWidth(const QString &language)
+{
+    const theme::TextBlock block(language, chipStyle({}), 1e6, 1, false);
+    return std::ceil(block.size().width()) + 12;
+}
+
+void paintCodeLanguageChip(QPainter &p, const QRectF &chip, const QString &language, const theme::AppColors &colors)
+{
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(colors.backgroundSunken);
+    p.drawRoundedRect(chip, 4, 4);
+    const theme::TextBlock block(language, chipStyle(colors.textSubtle), chip.width() - 12, 1, false);
+    block.draw(p, QPointF(chip.left() + 6, chip.top() + (chip.height() - block.size().height()) / 2), chip.width() - 12,
+               Qt::AlignLeft);
+    p.restore();
+}
 
 CodeCopyButton::CodeCopyButton(QWidget *parent) : interaction::Pressable(nullptr, parent)
 {
@@ -182,14 +206,8 @@ void CodeBlockFrame::apply()
 
 void CodeBlockFrame::paintEvent(QPaintEvent *)
 {
-    const theme::AppColors colors = theme::appColorsOf(this);
     QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    QColor fill = colors.backgroundSunken;
-    fill.setAlphaF(fill.alphaF() * 0.7);
-    p.setPen(QPen(colors.border, 1));
-    p.setBrush(fill);
-    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+    paintCodeBlockBox(p, QRectF(rect()), theme::appColorsOf(this));
 }
 
 } // namespace editor_overlays

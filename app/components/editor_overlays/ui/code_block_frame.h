@@ -14,9 +14,21 @@
 #include <functional>
 
 class QHBoxLayout;
+class QPainter;
 class QVBoxLayout;
 
+namespace theme {
+struct AppColors;
+}
+
 namespace editor_overlays {
+
+// The code box: the sunken fill at 70 %, a 1 px border, 8 px corners; the frame and the editor's
+// painted code blocks both draw it.
+void paintCodeBlockBox(QPainter &p, const QRectF &box, const theme::AppColors &colors);
+// The language chip: the text in 11 px medium, 6 px either side, on the sunken fill.
+[[nodiscard]] qreal codeLanguageChipWidth(const QString &language);
+void paintCodeLanguageChip(QPainter &p, const QRectF &chip, const QString &language, const theme::AppColors &colors);
 
 class CodeCopyButton final : public interaction::Pressable {
     Q_OBJECT

@@ -282,7 +282,9 @@ void SlashMenuPanel::rebuild(int previousHighlight)
 
 QSize SlashMenuPanel::sizeHint() const
 {
-    const int cardHeight = m_shown.isEmpty() ? 44 : std::min(kMaxHeight, m_list->contentHeight() + 2);
+    // The empty state may hold a second line.
+    const int emptyHeight = m_inputs.emptyText.contains(QChar::LineSeparator) ? 62 : 44;
+    const int cardHeight = m_shown.isEmpty() ? emptyHeight : std::min(kMaxHeight, m_list->contentHeight() + 2);
     return {kWidth + 2 * kShadowRoom, cardHeight + 2 * kShadowRoom};
 }
 
@@ -328,8 +330,19 @@ void SlashMenuPanel::paintEvent(QPaintEvent *)
     if (m_shown.isEmpty()) {
         const theme::TextStyle style{13, 400, 0.1, 1.4, colors.textMuted};
         const qreal room = card.width() - 28;
-        const theme::TextBlock block(m_inputs.emptyText, style, room, 1, false);
-        block.draw(p, QPointF(card.left() + 14, card.center().y() - block.size().height() / 2), room, Qt::AlignLeft);
+        // One line per part: a line separator starts the second.
+        const QStringList lines = m_inputs.emptyText.split(QChar::LineSeparator);
+        qreal height = 0;
+        QList<theme::TextBlock> blocks;
+        for (const QString &line : lines) {
+            blocks.push_back(theme::TextBlock(line, style, room, 1, true));
+            height += blocks.back().size().height();
+        }
+        qreal y = card.center().y() - height / 2;
+        for (const theme::TextBlock &block : blocks) {
+            block.draw(p, QPointF(card.left() + 14, y), room, Qt::AlignLeft);
+            y += block.size().height();
+        }
     }
 }
 

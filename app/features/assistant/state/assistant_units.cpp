@@ -4,6 +4,8 @@
 #include "app/core/api/api_error.h"
 #include "app/models/record.h"
 
+#include <algorithm>
+
 namespace assistant {
 
 namespace ts = toolkit::state;
@@ -21,28 +23,9 @@ const ts::NotifierUnit<PendingPanelOpenNotifier> pendingAiPanelOpenProvider(
 const ts::NotifierUnit<PanelSessionNotifier> aiPanelSessionIdProvider(QStringLiteral("aiPanelSessionIdProvider"),
                                                                        ts::Life::Kept);
 
-namespace {
-
-QCoro::Task<PatchStats> fetchPatchStats(std::shared_ptr<api::HttpClient> client)
-{
-    auto call = api::guardApi(client->get(QStringLiteral("/knowledge/patches/stats")));
-    const api::ApiResponse reply = co_await std::move(call);
-    const api::Json &body = reply.body();
-    const auto count = body.is_object() ? body.find("pending_count") : body.end();
-    if (!body.is_object() || count == body.end() || !count->is_number_integer())
-        throw models::RecordReadError(QStringLiteral("PatchStats: pending_count must be a whole number"));
-    co_return PatchStats{std::max(0, count->get<int>())};
-}
-
-} // namespace
-
-const ts::AsyncUnit<PatchStats> patchStatsProvider(
-    QStringLiteral("patchStatsProvider"), ts::Life::Dropped,
-    [](ts::Ref ref) { return fetchPatchStats(ref.watch(api::apiClientProvider)); }, ts::neverRetry);
-
 int pendingReviewCount(const ts::AsyncValue<PatchStats> &stats)
 {
-    return stats.isData() ? stats.value().pendingCount : 0;
+    return stats.isData() ? int(std::max<qint64>(0, stats.value().pendingCount)) : 0;
 }
 
 } // namespace assistant

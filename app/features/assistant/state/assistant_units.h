@@ -4,6 +4,7 @@
 // count of proposed knowledge changes waiting for review.
 
 #include "app/core/sync/preference_switch.h"
+#include "app/features/knowledge/state/knowledge_state.h"
 #include "toolkit/state/state.h"
 
 #include <optional>
@@ -38,14 +39,9 @@ protected:
 // The conversation the assistant side panel shows; none for a new one.
 extern const toolkit::state::NotifierUnit<PanelSessionNotifier> aiPanelSessionIdProvider;
 
-struct PatchStats {
-    int pendingCount = 0;
-    friend bool operator==(const PatchStats &, const PatchStats &) = default;
-};
-
-// GET "/knowledge/patches/stats"; released when nothing watches it, fetched anew when watched
-// again.
-extern const toolkit::state::AsyncUnit<PatchStats> patchStatsProvider;
+// The count of changes waiting for review is the knowledge base's.
+using PatchStats = models::PatchStatsResponse;
+using knowledge::patchStatsProvider;
 
 // The pending count of a loaded value; 0 while loading or failed.
 [[nodiscard]] int pendingReviewCount(const toolkit::state::AsyncValue<PatchStats> &stats);

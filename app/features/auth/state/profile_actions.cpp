@@ -50,14 +50,10 @@ QCoro::Task<ActivityCounts> fetchActivityCounts(std::shared_ptr<api::HttpClient>
     co_return counts;
 }
 
-QCoro::Task<qint64> fetchKnowledgeCount(std::shared_ptr<api::HttpClient> client)
+KnowledgeCountSource &knowledgeCountSource()
 {
-    auto call = getOnClient(client, QStringLiteral("/knowledge/entities"));
-    const api::ApiResponse reply = co_await std::move(call);
-    if (!reply.body().is_array())
-        throw models::RecordReadError(QStringLiteral("knowledge entities: expected a list"));
-    const qint64 count = qint64(reply.body().size());
-    co_return count;
+    static KnowledgeCountSource source;
+    return source;
 }
 
 } // namespace
@@ -101,9 +97,22 @@ const ts::AsyncUnit<ActivityCounts> allTimeStatsProvider(
     [](ts::Ref ref) { return fetchActivityCounts(ref.watch(api::apiClientProvider)); },
     ts::neverRetry);
 
-const ts::AsyncUnit<qint64> knowledgeEntitiesProvider(
-    QStringLiteral("knowledgeEntitiesProvider"), ts::Life::Dropped,
-    [](ts::Ref ref) { return fetchKnowledgeCount(ref.watch(api::apiClientProvider)); },
-    ts::neverRetry);
+void setKnowledgeCountSource(std::function<ts::AsyncValue<qint64>(const ts::Ref &)> watchCount,
+                             std::function<void(ts::Container &)> reload)
+{
+    knowledgeCountSource() = {std::move(watchCount), std::move(reload)};
+}
+
+const ts::ComputedUnit<ts::AsyncValue<qint64>> knowledgeCountProvider(
+    QStringLiteral("knowledgeCountProvider"), ts::Life::Dropped, [](ts::Ref ref) {
+        const KnowledgeCountSource &source = knowledgeCountSource();
+        return source.watchCount ? source.watchCount(ref) : ts::AsyncValue<qint64>::data(0);
+    });
+
+void reloadKnowledgeCount(ts::Container &container)
+{
+    if (const KnowledgeCountSource &source = knowledgeCountSource(); source.reload)
+        source.reload(container);
+}
 
 } // namespace auth

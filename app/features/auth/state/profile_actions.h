@@ -4,6 +4,8 @@
 
 #include "toolkit/state/state.h"
 
+#include <functional>
+
 #include <QCoroTask>
 #include <QString>
 
@@ -39,7 +41,16 @@ struct ActivityCounts final {
 
 // GET "/analytics/stats?range=all"; a reply without the counts fails the unit.
 extern const toolkit::state::AsyncUnit<ActivityCounts> allTimeStatsProvider;
-// GET "/knowledge/entities": how many the list holds.
-extern const toolkit::state::AsyncUnit<qint64> knowledgeEntitiesProvider;
+// How many knowledge entries the user has, for the card. The knowledge feature, which sits above
+// this one, holds the entries and sets the source at start-up: how to read the count while
+// watching the entries, and how to load them again. Without a source the count is 0.
+struct KnowledgeCountSource {
+    std::function<toolkit::state::AsyncValue<qint64>(const toolkit::state::Ref &)> watchCount;
+    std::function<void(toolkit::state::Container &)> reload;
+};
+void setKnowledgeCountSource(std::function<toolkit::state::AsyncValue<qint64>(const toolkit::state::Ref &)> watchCount,
+                             std::function<void(toolkit::state::Container &)> reload);
+extern const toolkit::state::ComputedUnit<toolkit::state::AsyncValue<qint64>> knowledgeCountProvider;
+void reloadKnowledgeCount(toolkit::state::Container &container);
 
 } // namespace auth

@@ -67,7 +67,7 @@ ActivityCard::ActivityCard(ts::Container &container, Colors colors, QWidget *par
     auto *title = new theme::TextLabel(QStringLiteral("Your activity"), titleStyle, this);
     m_column->addWidget(title);
     m_watch.on(allTimeStatsProvider, [this](const auto &) { rebuild(); });
-    m_watch.on(knowledgeEntitiesProvider, [this](const auto &) { rebuild(); });
+    m_watch.on(knowledgeCountProvider, [this](const auto &) { rebuild(); });
 }
 
 QStringList ActivityCard::values() const
@@ -83,7 +83,7 @@ QStringList ActivityCard::values() const
 void ActivityCard::rebuild()
 {
     const ts::AsyncValue<ActivityCounts> stats = m_container.read(allTimeStatsProvider);
-    const ts::AsyncValue<qint64> knowledge = m_container.read(knowledgeEntitiesProvider);
+    const ts::AsyncValue<qint64> knowledge = m_container.read(knowledgeCountProvider);
     if (m_content) {
         m_content->hide();
         m_content->deleteLater();
@@ -96,7 +96,7 @@ void ActivityCard::rebuild()
         m_shown = QStringLiteral("error");
         m_content = new feedback::ErrorView(failure->exception, [this] {
             m_container.invalidate(allTimeStatsProvider);
-            m_container.invalidate(knowledgeEntitiesProvider);
+            reloadKnowledgeCount(m_container);
         }, true, this);
         m_column->addWidget(m_content);
         return;

@@ -2,7 +2,7 @@
 
 #include "app/components/interaction/state/haptics.h"
 #include "plugins/audio/audio_plugin.h"
-#include "plugins/hotkeys/hotkeys_plugin.h"
+#include "plugins/hotkeys/hotkeys_channel.h"
 #include "plugins/tray/tray_channel.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/engine/method_call_exception.h"
@@ -10,6 +10,7 @@
 #include "toolkit/log/log.h"
 
 #include <QFile>
+#include <QUuid>
 
 namespace desktop {
 
@@ -21,23 +22,21 @@ using toolkit::engine::MethodResult;
 
 namespace {
 
-// What a plug-in answers where this desktop has no such service.
-constexpr char kNotAvailableCode[] = "not_available";
-
 QString errorAndStack(const std::exception_ptr &error)
 {
     return toolkit::async::describeException(error) + QLatin1Char('\n')
         + toolkit::async::stackOf(error, toolkit::async::captureStackTrace());
 }
 
-EncodableValue presetValue(const QString &identifier, const HotkeyPreset &preset)
+EncodableValue registration(const QString &identifier, const char *name, const HotkeyPreset &preset)
 {
     EncodableList modifiers;
-    for (const QString &modifier : preset.modifiers)
-        modifiers.emplace_back(modifier);
+    for (const HotkeyModifier modifier : preset.modifiers)
+        modifiers.emplace_back(hotkeyModifierName(modifier));
     return EncodableMap{{EncodableValue("identifier"), EncodableValue(identifier)},
-                        {EncodableValue("modifiers"), EncodableValue(std::move(modifiers))},
-                        {EncodableValue("key"), EncodableValue(preset.key)}};
+                        {EncodableValue("name"), EncodableValue(name)},
+                        {EncodableValue("usage"), EncodableValue(qint64(preset.key))},
+                        {EncodableValue("modifiers"), EncodableValue(std::move(modifiers))}};
 }
 
 } // namespace
@@ -59,62 +58,127 @@ HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
 
 bool HotkeyService::press(const QString &identifier) const
 {
-    const auto found = m_handlers.find(identifier);
-    if (found == m_handlers.end() || !found->second)
-        return false;
-    found->second();
-    return true;
+    for (const Slot *slot : {&m_scratchPad, &m_createTask})
+        if (slot->identifier == identifier && slot->handler) {
+            slot->handler();
+            return true;
+        }
+    return false;
+}
+
+int HotkeyService::addListener(Listener listener)
+{
+    m_listeners.emplace(m_nextListener, std::move(listener));
+    return m_nextListener++;
+}
+
+void HotkeyService::removeListener(int id)
+{
+    m_listeners.erase(id);
+}
+
+void HotkeyService::publish(HotkeyRegistrationState state)
+{
+    if (state == m_state)
+        return;
+    m_state = state;
+    // A listener may remove itself while it runs.
+    const std::map<int, Listener> listeners = m_listeners;
+    for (const auto &[id, listener] : listeners)
+        if (listener)
+            listener(m_state);
+}
+
+void HotkeyService::setFlag(bool HotkeyRegistrationState::*flag, bool value)
+{
+    HotkeyRegistrationState next = m_state;
+    next.*flag = value;
+    publish(next);
 }
 
 QCoro::Task<> HotkeyService::initialize()
 {
     if (m_initialized)
         co_return;
-    m_initialized = true;
     try {
         QString method = QStringLiteral("unregisterAll");
         co_await m_channel.invokeMethod(std::move(method));
+        m_initialized = true;
     } catch (...) {
-        appLog(QStringLiteral("[HotkeyService] initialize failed: ")
-               + errorAndStack(std::current_exception()));
+        appLog(QStringLiteral("[HotkeyService] initialize failed: ") + errorAndStack(std::current_exception()));
     }
+}
+
+QCoro::Task<> HotkeyService::registerScratchPadHotkey(HotkeyPreset preset, Handler handler)
+{
+    co_await registerSlot(m_scratchPad, std::move(preset), std::move(handler));
+}
+
+QCoro::Task<> HotkeyService::registerCreateTaskHotkey(HotkeyPreset preset, Handler handler)
+{
+    co_await registerSlot(m_createTask, std::move(preset), std::move(handler));
+}
+
+QCoro::Task<> HotkeyService::unregisterScratchPad()
+{
+    co_await unregisterSlot(m_scratchPad);
+}
+
+QCoro::Task<> HotkeyService::unregisterCreateTask()
+{
+    co_await unregisterSlot(m_createTask);
+}
+
+QCoro::Task<> HotkeyService::registerSlot(Slot &slot, HotkeyPreset preset, Handler handler)
+{
+    if (!m_initialized)
+        co_return;
+    co_await unregisterSlot(slot);
+    if (handler)
+        slot.handler = std::move(handler);
+    const QString identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    try {
+        QString method = QStringLiteral("register");
+        co_await m_channel.invokeMethod(std::move(method), registration(identifier, slot.name, preset));
+        slot.identifier = identifier;
+        setFlag(slot.flag, true);
+    } catch (...) {
+        appLog(QStringLiteral("[HotkeyService] ") + QString::fromLatin1(slot.what) + QStringLiteral(" hotkey (")
+               + shortcutLabel(preset)
+               + QStringLiteral(") rejected by OS, likely in use by another app. Continuing without it. ")
+               + toolkit::async::describeException(std::current_exception()));
+        slot.identifier.reset();
+        setFlag(slot.flag, false);
+    }
+}
+
+QCoro::Task<> HotkeyService::unregisterSlot(Slot &slot)
+{
+    if (const std::optional<QString> held = std::exchange(slot.identifier, std::nullopt)) {
+        try {
+            QString method = QStringLiteral("unregister");
+            co_await m_channel.invokeMethod(std::move(method),
+                                            EncodableMap{{EncodableValue("identifier"), EncodableValue(*held)}});
+        } catch (...) {
+            appLog(QStringLiteral("[HotkeyService] unregister ") + QString::fromLatin1(slot.what)
+                   + QStringLiteral(" failed: ") + toolkit::async::describeException(std::current_exception()));
+        }
+    }
+    setFlag(slot.flag, false);
 }
 
 QCoro::Task<> HotkeyService::dispose()
 {
-    m_handlers.clear();
+    m_scratchPad.identifier.reset();
+    m_createTask.identifier.reset();
     try {
         QString method = QStringLiteral("unregisterAll");
         co_await m_channel.invokeMethod(std::move(method));
     } catch (...) {
-        appLog(QStringLiteral("[HotkeyService] dispose failed: ") + toolkit::async::describeException(std::current_exception()));
+        appLog(QStringLiteral("[HotkeyService] dispose unregisterAll failed: ")
+               + toolkit::async::describeException(std::current_exception()));
     }
-}
-
-QCoro::Task<bool> HotkeyService::registerHotkey(QString identifier, HotkeyPreset preset,
-                                                Handler handler)
-{
-    m_handlers[identifier] = std::move(handler);
-    EncodableValue arguments = presetValue(identifier, preset);
-    QString method = QStringLiteral("register");
-    try {
-        co_await m_channel.invokeMethod(std::move(method), std::move(arguments));
-    } catch (const toolkit::engine::MethodCallException &error) {
-        if (error.code() != QLatin1String(kNotAvailableCode))
-            throw;
-        if (!m_unavailableLogged)
-            appLog(QStringLiteral("[HotkeyService] global hotkeys not available: ")
-                   + error.message());
-        m_unavailableLogged = true;
-        co_return false;
-    } catch (const toolkit::engine::MissingPluginException &error) {
-        if (!m_unavailableLogged)
-            appLog(QStringLiteral("[HotkeyService] global hotkeys not available: ")
-                   + QString::fromUtf8(error.what()));
-        m_unavailableLogged = true;
-        co_return false;
-    }
-    co_return true;
+    publish(HotkeyRegistrationState{});
 }
 
 QString trayIconAsset(TrayIconState state)
@@ -189,7 +253,8 @@ QCoro::Task<> TrayService::initialize(Actions actions)
             }
             result.success();
         });
-        co_await setIcon(m_state);
+        const TrayIconState shown = m_state;
+        co_await setIcon(shown);
         try {
             QString method = QStringLiteral("setToolTip");
             co_await m_channel.invokeMethod(std::move(method),
@@ -205,6 +270,9 @@ QCoro::Task<> TrayService::initialize(Actions actions)
                    + toolkit::async::describeException(std::current_exception()));
         }
         m_initialized = true;
+        // A state that came while the icon was being made is shown now.
+        if (m_state != shown)
+            co_await setIcon(m_state);
     } catch (...) {
         m_events.setMethodCallHandler(nullptr);
         appLog(QStringLiteral("[TrayService] initialize failed: ") + errorAndStack(std::current_exception()));
@@ -308,9 +376,41 @@ void TrayService::onMenuItemClick(const QString &key)
         (*action)();
 }
 
+namespace {
+QuickCaptureService *g_currentQuickCapture = nullptr;
+} // namespace
+
 QuickCaptureService::QuickCaptureService(HotkeyService &hotkeys, TrayService &tray)
     : m_hotkeys(hotkeys), m_tray(tray)
 {
+}
+
+QuickCaptureService::~QuickCaptureService()
+{
+    if (g_currentQuickCapture == this)
+        g_currentQuickCapture = nullptr;
+}
+
+QuickCaptureService *QuickCaptureService::current()
+{
+    return g_currentQuickCapture;
+}
+
+void QuickCaptureService::makeCurrent()
+{
+    g_currentQuickCapture = this;
+}
+
+QCoro::Task<> QuickCaptureService::updateScratchPadHotkey(HotkeyPreset preset)
+{
+    if (m_initialized)
+        co_await m_hotkeys.registerScratchPadHotkey(std::move(preset));
+}
+
+QCoro::Task<> QuickCaptureService::updateCreateTaskHotkey(HotkeyPreset preset)
+{
+    if (m_initialized)
+        co_await m_hotkeys.registerCreateTaskHotkey(std::move(preset));
 }
 
 TrayService::Actions QuickCaptureService::trayActions()
@@ -331,14 +431,8 @@ QCoro::Task<> QuickCaptureService::initialize(HotkeyPreset createTask, bool tray
     m_callbacks = {};
     try {
         co_await m_hotkeys.initialize();
-        QString scratchPadId = QStringLiteral("scratch_pad");
-        HotkeyService::Handler onScratchPad = [this] { openScratchPad(); };
-        co_await m_hotkeys.registerHotkey(std::move(scratchPadId), scratchPad,
-                                          std::move(onScratchPad));
-        QString createTaskId = QStringLiteral("create_task");
-        HotkeyService::Handler onCreateTask = [this] { showMainWindowThen(); };
-        co_await m_hotkeys.registerHotkey(std::move(createTaskId), createTask,
-                                          std::move(onCreateTask));
+        co_await m_hotkeys.registerScratchPadHotkey(scratchPad, [this] { openScratchPad(); });
+        co_await m_hotkeys.registerCreateTaskHotkey(createTask, [this] { showMainWindowThen(); });
         if (trayEnabled) {
             TrayService::Actions actions = trayActions();
             co_await m_tray.initialize(std::move(actions));

@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 
 namespace desktop {
 
@@ -74,28 +75,62 @@ private:
 // The goal-achieved feedback: a short haptic when asked for, then the goal sound.
 void playGoalCompleteFeedback(bool haptic = true);
 
-// Presses arrive from the plug-in on its event channel as "onHotkey" with the identifier.
+// Which global hotkeys the system accepted, for the settings page.
+struct HotkeyRegistrationState {
+    bool createTaskRegistered = false;
+    bool scratchPadRegistered = false;
+    friend bool operator==(const HotkeyRegistrationState &, const HotkeyRegistrationState &) = default;
+};
+
+// The two system-wide hotkeys. Every registration gets a new identifier; presses arrive from the
+// plug-in on its event channel as "onHotkey" with it. A combination the system refuses is logged
+// and left out; nothing here throws.
 class HotkeyService final {
 public:
     using Handler = std::function<void()>;
+    using Listener = std::function<void(const HotkeyRegistrationState &)>;
 
     explicit HotkeyService(toolkit::engine::BinaryMessenger *messenger);
-    // Once: unregisters every global hotkey; failures are logged.
+    // Once: unregisters every global hotkey. On failure it stays uninitialised and the
+    // registrations below do nothing.
     QCoro::Task<> initialize();
-    // The handler runs on each press of the identifier's hotkey. False when this desktop has
-    // no global hotkeys (logged once); throws when the plug-in refuses the preset.
-    QCoro::Task<bool> registerHotkey(QString identifier, HotkeyPreset preset, Handler handler);
-    // Every global hotkey released and every handler forgotten; failures are logged.
+    [[nodiscard]] bool isInitialized() const { return m_initialized; }
+    // Replaces the hotkey: the old one is released first. Without a handler the previous one stays.
+    QCoro::Task<> registerScratchPadHotkey(HotkeyPreset preset, Handler handler = {});
+    QCoro::Task<> registerCreateTaskHotkey(HotkeyPreset preset, Handler handler = {});
+    QCoro::Task<> unregisterScratchPad();
+    QCoro::Task<> unregisterCreateTask();
+    // Everything released; both flags false.
     QCoro::Task<> dispose();
-    // As a press of the identifier's hotkey; false when none is registered.
+
+    [[nodiscard]] const HotkeyRegistrationState &registrationState() const { return m_state; }
+    // Runs on every change; the returned number removes it.
+    int addListener(Listener listener);
+    void removeListener(int id);
+    // As a press of the identifier's hotkey; false when none is registered under it.
     bool press(const QString &identifier) const;
 
 private:
+    struct Slot {
+        const char *name; // the portal's shortcut id
+        const char *what; // in the log lines
+        bool HotkeyRegistrationState::*flag;
+        std::optional<QString> identifier;
+        Handler handler;
+    };
+    QCoro::Task<> registerSlot(Slot &slot, HotkeyPreset preset, Handler handler);
+    QCoro::Task<> unregisterSlot(Slot &slot);
+    void setFlag(bool HotkeyRegistrationState::*flag, bool value);
+    void publish(HotkeyRegistrationState state);
+
     toolkit::engine::MethodChannel m_channel;
     toolkit::engine::MethodChannel m_events;
-    std::map<QString, Handler> m_handlers;
+    Slot m_scratchPad{"scratch-pad", "scratch-pad", &HotkeyRegistrationState::scratchPadRegistered, {}, {}};
+    Slot m_createTask{"create-task", "create-task", &HotkeyRegistrationState::createTaskRegistered, {}, {}};
+    HotkeyRegistrationState m_state;
+    std::map<int, Listener> m_listeners;
+    int m_nextListener = 1;
     bool m_initialized = false;
-    bool m_unavailableLogged = false;
 };
 
 enum class TrayIconState { synced, syncing, offline, error };
@@ -164,6 +199,10 @@ public:
     };
 
     QuickCaptureService(HotkeyService &hotkeys, TrayService &tray);
+    ~QuickCaptureService();
+    // The main window's service, once its root made it current; the shortcut settings reach it here.
+    [[nodiscard]] static QuickCaptureService *current();
+    void makeCurrent();
     // Once it succeeded a later call does nothing; logs its own failures and leaves itself
     // uninitialised. Hotkeys this desktop does not offer do not keep the tray from coming up.
     QCoro::Task<> initialize(HotkeyPreset createTask, bool trayEnabled, HotkeyPreset scratchPad);
@@ -171,6 +210,10 @@ public:
     void setCallbacks(Callbacks callbacks) { m_callbacks = std::move(callbacks); }
     // Restores, shows and focuses the main window; the root sets it.
     void setShowMainWindow(std::function<void()> show) { m_showMainWindow = std::move(show); }
+
+    // A new preset from the settings: registered in place of the old one, only while initialised.
+    QCoro::Task<> updateScratchPadHotkey(HotkeyPreset preset);
+    QCoro::Task<> updateCreateTaskHotkey(HotkeyPreset preset);
 
     // The tray switch: on makes the icon with its menu, off removes it. Failures are logged.
     QCoro::Task<> applyTray(bool enabled);

@@ -1,5 +1,7 @@
 #include "app/features/desktop/state/desktop_units.h"
 
+#include "app/features/desktop/state/desktop_services.h"
+
 namespace desktop {
 
 namespace ts = toolkit::state;
@@ -7,26 +9,40 @@ namespace ts = toolkit::state;
 template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
 HotkeyPreset HotkeyBindingNotifier<Key, Presets>::build()
 {
+    const QString key = QString::fromLatin1(Key);
     std::optional<qint64> index;
     try {
         if (const auto store = ref().watch(core::sync::sharedPreferencesProvider))
-            index = toolkit::prefs::ignoringMistyped(
-                [&] { return store->getInt(QString::fromLatin1(Key)); });
+            index = store->getInt(key);
     } catch (const core::sync::ServiceNotReady &) {
+    } catch (const toolkit::prefs::PreferenceTypeError &error) {
+        appLog(QStringLiteral("[Preferences] Mirror read failed for ") + key + QStringLiteral(": ")
+               + QString::fromUtf8(error.what()));
     }
     return hotkeyPresetAt(index, Presets());
 }
 
 template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
-void HotkeyBindingNotifier<Key, Presets>::choose(int index)
+QCoro::Task<> HotkeyBindingNotifier<Key, Presets>::set(HotkeyPreset preset)
 {
-    setState(hotkeyPresetAt(index, Presets()));
+    const std::optional<qsizetype> index = hotkeyPresetIndex(preset, Presets());
+    if (!index)
+        co_return;
+    const QString key = QString::fromLatin1(Key);
+    setState(Presets().at(*index));
     try {
         if (const auto store = ref().read(core::sync::sharedPreferencesProvider))
-            store->setInt(QString::fromLatin1(Key), index);
+            store->setInt(key, *index);
     } catch (const std::exception &error) {
-        appLog(QStringLiteral("[Hotkeys] Could not store the preset (continuing): ")
+        appLog(QStringLiteral("[DesktopProviders] Failed to save preset index for ") + key + QStringLiteral(": ")
                + QString::fromUtf8(error.what()));
+        co_return;
+    }
+    if (QuickCaptureService *capture = QuickCaptureService::current()) {
+        if (Key == kScratchPadHotkeyPresetKey)
+            co_await capture->updateScratchPadHotkey(Presets().at(*index));
+        else
+            co_await capture->updateCreateTaskHotkey(Presets().at(*index));
     }
 }
 

@@ -7,6 +7,8 @@
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "toolkit/state/state.h"
 
+#include <QCoroTask>
+
 namespace desktop {
 
 // A counter whose every increment is one request (a tray click, a hotkey press).
@@ -30,7 +32,9 @@ protected:
 template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
 class HotkeyBindingNotifier final : public toolkit::state::Notifier<HotkeyPreset> {
 public:
-    void choose(int index);
+    // One of the list's presets: shown at once, its index stored, and registered with the
+    // system while quick capture runs. Any other preset is ignored.
+    QCoro::Task<> set(HotkeyPreset preset);
 
 protected:
     HotkeyPreset build() override;

@@ -1,35 +1,37 @@
 #include "app/features/desktop/state/hotkey_preset.h"
 
-#include <QHash>
-
 namespace desktop {
 
 namespace {
 
-HotkeyPreset preset(QList<QString> modifiers, const char *key, const char *label)
+using M = HotkeyModifier;
+
+constexpr quint32 kSpace = 0x2C;
+constexpr quint32 kPeriod = 0x37;
+constexpr quint32 kKeyA = 0x04;
+constexpr quint32 kKeyT = 0x17;
+
+// The first key with control+shift, the first with control+alt, the second with control+shift.
+QList<HotkeyPreset> presetsOf(quint32 first, const char *firstLabel, quint32 second, const char *secondLabel)
 {
-    return HotkeyPreset{std::move(modifiers), QString::fromLatin1(key), QString::fromUtf8(label)};
+    return {
+        HotkeyPreset{{M::control, M::shift}, first, QString::fromLatin1(firstLabel)},
+        HotkeyPreset{{M::control, M::alt}, first, QString::fromLatin1(firstLabel)},
+        HotkeyPreset{{M::control, M::shift}, second, QString::fromLatin1(secondLabel)},
+    };
 }
 
 } // namespace
 
 const QList<HotkeyPreset> &scratchPadHotkeyPresets()
 {
-    static const QList<HotkeyPreset> presets{
-        preset({QStringLiteral("control"), QStringLiteral("shift")}, "space", "Ctrl+Shift+Space"),
-        preset({QStringLiteral("control"), QStringLiteral("alt")}, "space", "Ctrl+Alt+Space"),
-        preset({QStringLiteral("control"), QStringLiteral("shift")}, "period", "Ctrl+Shift+."),
-    };
+    static const QList<HotkeyPreset> presets = presetsOf(kSpace, "Space", kPeriod, ".");
     return presets;
 }
 
 const QList<HotkeyPreset> &createTaskHotkeyPresets()
 {
-    static const QList<HotkeyPreset> presets{
-        preset({QStringLiteral("control"), QStringLiteral("shift")}, "keyA", "Ctrl+Shift+A"),
-        preset({QStringLiteral("control"), QStringLiteral("alt")}, "keyA", "Ctrl+Alt+A"),
-        preset({QStringLiteral("control"), QStringLiteral("shift")}, "keyT", "Ctrl+Shift+T"),
-    };
+    static const QList<HotkeyPreset> presets = presetsOf(kKeyA, "A", kKeyT, "T");
     return presets;
 }
 
@@ -40,46 +42,43 @@ HotkeyPreset hotkeyPresetAt(std::optional<qint64> index, const QList<HotkeyPrese
     return presets.first();
 }
 
-QString hotkeyKeyLabel(const QString &key)
+std::optional<qsizetype> hotkeyPresetIndex(const HotkeyPreset &preset, const QList<HotkeyPreset> &presets)
 {
-    static const QHash<QString, QString> named{
-        {QStringLiteral("space"), QStringLiteral("Space")},
-        {QStringLiteral("period"), QStringLiteral(".")},
-        {QStringLiteral("comma"), QStringLiteral(",")},
-        {QStringLiteral("slash"), QStringLiteral("/")},
-        {QStringLiteral("enter"), QStringLiteral("Enter")},
-        {QStringLiteral("escape"), QStringLiteral("Esc")},
-        {QStringLiteral("tab"), QStringLiteral("Tab")},
-    };
-    if (const auto it = named.find(key); it != named.end())
-        return *it;
-    // "keyA", "digit1": the letter or digit itself.
-    for (const QLatin1StringView prefix : {QLatin1StringView("key"), QLatin1StringView("digit")})
-        if (key.size() == prefix.size() + 1 && key.startsWith(prefix))
-            return key.right(1).toUpper();
-    return key.isEmpty() ? key : key.left(1).toUpper() + key.mid(1);
+    const qsizetype index = presets.indexOf(preset);
+    return index < 0 ? std::nullopt : std::optional<qsizetype>(index);
+}
+
+QString hotkeyModifierName(HotkeyModifier modifier)
+{
+    switch (modifier) {
+    case M::control: return QStringLiteral("control");
+    case M::shift: return QStringLiteral("shift");
+    case M::alt: return QStringLiteral("alt");
+    case M::meta: return QStringLiteral("meta");
+    case M::fn: return QStringLiteral("fn");
+    case M::capsLock: return QStringLiteral("capsLock");
+    }
+    return {};
 }
 
 QList<QString> keyCapLabels(const HotkeyPreset &binding, bool useSymbols)
 {
-    struct Cap {
-        QString word;
-        QString symbol;
-    };
-    static const QHash<QString, Cap> caps{
-        {QStringLiteral("alt"), {QStringLiteral("Alt"), QStringLiteral("\u2325")}},
-        {QStringLiteral("capsLock"), {QStringLiteral("CapsLock"), QStringLiteral("\u21EA")}},
-        {QStringLiteral("control"), {QStringLiteral("Ctrl"), QStringLiteral("\u2303")}},
-        {QStringLiteral("fn"), {QStringLiteral("Fn"), QStringLiteral("fn")}},
-        {QStringLiteral("meta"), {QStringLiteral("Win"), QStringLiteral("\u2318")}},
-        {QStringLiteral("shift"), {QStringLiteral("Shift"), QStringLiteral("\u21E7")}},
-    };
     QList<QString> out;
-    for (const QString &modifier : binding.modifiers) {
-        const auto it = caps.find(modifier);
-        out.append(it == caps.end() ? modifier : (useSymbols ? it->symbol : it->word));
+    for (const HotkeyModifier modifier : binding.modifiers) {
+        const auto [word, symbol] = [modifier]() -> std::pair<const char *, const char *> {
+            switch (modifier) {
+            case M::control: return {"Ctrl", "\u2303"};
+            case M::shift: return {"Shift", "\u21E7"};
+            case M::alt: return {"Alt", "\u2325"};
+            case M::meta: return {"Win", "\u2318"};
+            case M::fn: return {"Fn", "fn"};
+            case M::capsLock: return {"CapsLock", "\u21EA"};
+            }
+            return {"", ""};
+        }();
+        out.append(QString::fromUtf8(useSymbols ? symbol : word));
     }
-    out.append(hotkeyKeyLabel(binding.key));
+    out.append(binding.label);
     return out;
 }
 

@@ -8,6 +8,9 @@
 #include "app/features/editor/state/document/node_builders.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_chips.h"
+#include "app/features/editor/ui/block_frames.h"
+#include "app/features/editor/ui/block_tools.h"
+#include "app/features/editor/ui/editor_slash_menu.h"
 #include "toolkit/router/motion.h"
 
 #include <QAccessible>
@@ -187,6 +190,8 @@ QString displayOf(const Node &node)
 
 theme::TextStyle styleFor(const Node &node, const EditorMetrics &m)
 {
+    if (auto own = frameTextStyle(node))
+        return *own;
     if (node.type == "heading") {
         static const theme::TextStyle levels[] = {
             {28, 900, -0.7, 1.25, {}}, {22, 700, -0.33, 1.25, {}}, {18, 700, -0.09, 1.25, {}}, {16, 700, 0, 1.25, {}}};
@@ -532,6 +537,7 @@ BlockEditorView::BlockEditorView(std::shared_ptr<UnifiedEditorController> contro
         if (!m_applying)
             changed();
     });
+    m_tools = new BlockTools(*this);
     rebuildItems();
 }
 
@@ -660,6 +666,7 @@ void BlockEditorView::changed(bool edited)
     }
     QAccessibleTextUpdateEvent update(this, 0, QString(), QString());
     QAccessible::updateAccessibility(&update);
+    m_tools->documentChanged();
     if (edited && m_options.onChanged)
         m_options.onChanged();
 }
@@ -672,12 +679,24 @@ qreal BlockEditorView::textLeft(int index) const
         left += kMarker;
     else if (item.node->type == "quote")
         left += 20;
+    if (const auto insets = frameTextInsets(*item.node, !m_options.readOnly, m_tools->frameInputs(*item.node).editing))
+        left += insets->left();
     return left;
 }
 
 qreal BlockEditorView::textWidth(int index) const
 {
-    return std::max<qreal>(40, viewport()->width() - contentPadding().right() - textLeft(index));
+    const Node &node = *m_items[std::size_t(index)]->node;
+    const auto insets = frameTextInsets(node, !m_options.readOnly, m_tools->frameInputs(node).editing);
+    return std::max<qreal>(40, viewport()->width() - contentPadding().right() - textLeft(index)
+                                   - (insets ? insets->right() : 0));
+}
+
+qreal BlockEditorView::frameRoom(int index) const
+{
+    const Node &node = *m_items[std::size_t(index)]->node;
+    const auto insets = frameTextInsets(node, !m_options.readOnly, m_tools->frameInputs(node).editing);
+    return insets ? insets->top() + insets->bottom() : 0;
 }
 
 qreal BlockEditorView::estimateFor(int index) const
@@ -690,12 +709,14 @@ qreal BlockEditorView::estimateFor(int index) const
     if (node.type == "table")
         return std::max(1, intOf(node.data, "rowsLen", 1)) * numberOf(node.data, "rowDefaultHeight", 40) + pad.top()
                + pad.bottom() + (m_options.readOnly ? 0 : kTableAddRoom);
+    if (const auto own = m_tools->boxHeight(node, textWidth(index)))
+        return *own + pad.top() + pad.bottom();
     if (!isText(node))
         return 40 + pad.top() + pad.bottom();
     const theme::TextStyle style = styleFor(node, m);
     const qreal perLine = std::max<qreal>(1, textWidth(index) / (style.size * 0.5));
     const qreal lines = std::max<qreal>(1, std::ceil(node.textLength() / perLine));
-    return lines * style.linePixels() + pad.top() + pad.bottom();
+    return lines * style.linePixels() + pad.top() + pad.bottom() + frameRoom(index);
 }
 
 BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
@@ -725,9 +746,12 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
     const EditorMetrics &m = editorMetricsFor(m_options.mode);
     const QMarginsF pad = blockPadding(m, node.type, drawnHeadingLevel(node.data));
     slot->textTop = pad.top();
+    if (const auto insets = frameTextInsets(node, !m_options.readOnly, m_tools->frameInputs(node).editing))
+        slot->textTop += insets->top();
     if (isText(node)) {
         const theme::TextStyle style = styleFor(node, m);
-        const QFont &font = fontOf(style);
+        const auto ownFont = frameTextFont(node);
+        const QFont &font = ownFont ? *ownFont : fontOf(style);
         slot->text = std::make_unique<QTextLayout>(displayOf(node), font);
         slot->text->setCacheEnabled(true);
         slot->text->setFormats(formatsOf(node, font, colors, &slot->chips));
@@ -745,7 +769,7 @@ BlockEditorView::Layout &BlockEditorView::layoutFor(int index) const
             y += lineHeight;
         }
         slot->text->endLayout();
-        slot->height = std::max(y, lineHeight) + pad.top() + pad.bottom();
+        slot->height = std::max(y, lineHeight) + pad.top() + pad.bottom() + frameRoom(index);
     } else if (node.type == "table") {
         layOutTable(index, *slot, preedit);
         slot->height = slot->rowTops.back() + pad.top() + pad.bottom() + (m_options.readOnly ? 0 : kTableAddRoom);
@@ -1142,6 +1166,7 @@ void BlockEditorView::paintEvent(QPaintEvent *event)
     }
     pruneLayouts();
     updateScrollRange();
+    m_tools->placeHosted();
 }
 
 void BlockEditorView::dragEnterEvent(QDragEnterEvent *event)
@@ -1206,7 +1231,16 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
     selectionColor.setAlphaF(0.10f);
     QColor ink = colors.text;
 
-    if (node.type == "divider") {
+    if (hasBlockFrame(node.type)) {
+        const QMarginsF pad = blockPadding(m, node.type, drawnHeadingLevel(node.data));
+        const QRectF box(contentPadding().left() + item.depth * kIndent, top + pad.top(),
+                         viewport()->width() - contentPadding().right() - contentPadding().left() - item.depth * kIndent,
+                         layout.height - pad.top() - pad.bottom());
+        m_tools->paintFrame(p, box, node, colors);
+        // A block without text is selected whole.
+        if (selected && !isText(node))
+            p.fillRect(box, selectionColor);
+    } else if (node.type == "divider") {
         p.fillRect(QRectF(contentPadding().left() + item.depth * kIndent, top + layout.height / 2,
                           textWidth(index) + (left - contentPadding().left() - item.depth * kIndent), 1),
                    colors.border);
@@ -1706,6 +1740,8 @@ void BlockEditorView::mousePressEvent(QMouseEvent *event)
     if (event->button() != Qt::LeftButton)
         return QAbstractScrollArea::mousePressEvent(event);
     setFocus(Qt::MouseFocusReason);
+    if (m_tools->press(event->position()))
+        return;
     const auto hit = hitTest(event->position());
     if (!hit)
         return;
@@ -1749,6 +1785,8 @@ void BlockEditorView::mousePressEvent(QMouseEvent *event)
 
 void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_tools->pointerMoved(event->globalPosition().toPoint()))
+        return;
     if (m_resize) {
         m_resize->width = m_resize->startWidth + event->position().x() - m_resize->pressX;
         if (m_resize->item < int(m_items.size()))
@@ -1770,6 +1808,8 @@ void BlockEditorView::mouseMoveEvent(QMouseEvent *event)
 
 void BlockEditorView::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (m_tools->pointerReleased())
+        return;
     if (m_resize)
         finishResize();
     else if (event->button() == Qt::LeftButton)
@@ -1847,10 +1887,15 @@ bool BlockEditorView::viewportEvent(QEvent *event)
             viewport()->update();
         }
         const InlineChip *chip = m_options.onMentionTapped ? chipAt(at) : nullptr;
-        viewport()->setCursor(part == TablePart::border                                        ? Qt::SplitHCursor
+        const auto framePart = m_tools->hover(at);
+        viewport()->setCursor(framePart                                                       ? *framePart
+                              : part == TablePart::border                                        ? Qt::SplitHCursor
                               : part != TablePart::none || (chip && chip->mention) ? Qt::PointingHandCursor
                                                                                    : Qt::IBeamCursor);
-    } else if (event->type() == QEvent::Leave && (m_hoverTable >= 0 || m_hoverBorder.first >= 0)) {
+    } else if (event->type() == QEvent::Leave) {
+        m_tools->left();
+    }
+    if (event->type() == QEvent::Leave && (m_hoverTable >= 0 || m_hoverBorder.first >= 0)) {
         m_hoverTable = -1;
         m_hoverBorder = {-1, -1};
         viewport()->update();
@@ -1872,9 +1917,15 @@ void BlockEditorView::keyPressEvent(QKeyEvent *event)
     const QString text = event->text();
     const bool printable = !text.isEmpty() && text.at(0).isPrint()
                            && !(event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier));
-    if (printable && !m_options.readOnly && insertText(text)) {
-        event->accept();
-        return;
+    if (printable && !m_options.readOnly) {
+        // A "/" at a caret in a text block opens the slash menu once it is typed.
+        const auto slash = m_tools->slashMenu().triggerAt(text);
+        if (insertText(text)) {
+            if (slash)
+                m_tools->slashMenu().open(*slash);
+            event->accept();
+            return;
+        }
     }
     QAbstractScrollArea::keyPressEvent(event);
 }
@@ -2852,6 +2903,62 @@ QVariant BlockEditorView::inputMethodQuery(Qt::InputMethodQuery query) const
     default:
         return QAbstractScrollArea::inputMethodQuery(query);
     }
+}
+
+// ---- the tools' view of the items ----
+
+int BlockEditorView::itemIndexOfId(std::uint64_t blockId) const
+{
+    const auto found = m_indexOfId.find(blockId);
+    return found == m_indexOfId.end() ? -1 : found->second;
+}
+
+const Node *BlockEditorView::itemNode(int index) const
+{
+    return index >= 0 && index < int(m_items.size()) ? m_items[std::size_t(index)]->node : nullptr;
+}
+
+const Path &BlockEditorView::itemPath(int index) const
+{
+    return m_items[std::size_t(index)]->path;
+}
+
+int BlockEditorView::itemAt(QPointF point) const
+{
+    if (m_items.empty())
+        return -1;
+    const qreal y = point.y() - itemTop(0);
+    if (y < 0 || y >= m_heights.total())
+        return -1;
+    return m_heights.indexAt(y);
+}
+
+std::optional<QRectF> BlockEditorView::blockBox(const Path &path) const
+{
+    const int index = itemIndexOf(path);
+    if (index < 0)
+        return std::nullopt;
+    const Item &item = *m_items[std::size_t(index)];
+    const Layout &layout = layoutFor(index);
+    const QMarginsF pad = blockPadding(editorMetricsFor(m_options.mode), item.node->type,
+                                       drawnHeadingLevel(item.node->data));
+    const qreal left = contentPadding().left() + item.depth * kIndent;
+    return QRectF(left, itemTop(index) + pad.top(), viewport()->width() - contentPadding().right() - left,
+                  layout.height - pad.top() - pad.bottom());
+}
+
+void BlockEditorView::applyToolEdit(Transaction transaction)
+{
+    applyEdit(std::move(transaction));
+}
+
+void BlockEditorView::reloadKind(const std::string &type)
+{
+    for (const auto &item : m_items)
+        if (item->node->type == type)
+            m_layouts.erase(item->node->id);
+    rebuildItems();
+    viewport()->update();
 }
 
 } // namespace editor

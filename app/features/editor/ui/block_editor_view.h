@@ -32,8 +32,13 @@ namespace theme {
 struct AppColors;
 }
 
+namespace toolkit::state {
+class Container;
+}
+
 namespace editor {
 
+class BlockTools;
 class UnifiedEditorController;
 struct InlineChip;
 
@@ -79,6 +84,8 @@ public:
         std::function<void(const mention_text::MentionSpan &)> onMentionTapped;
         // Files dropped on an editable view; none: a drop is refused.
         std::function<void(const QList<QUrl> &)> onFilesDropped;
+        // The window's state: blocks are dragged by their handles only with one.
+        toolkit::state::Container *container = nullptr;
         // A picture pasted into an editable view, named "pasted_<ms>.<ext>"; none: it is left.
         std::function<void(const QByteArray &bytes, const QString &fileName)> onImagePasted;
         // Notices of links that cannot be opened; none: they are only logged.
@@ -143,8 +150,11 @@ public:
     // A completed task's body cannot change.
     void setReadOnly(bool readOnly);
     [[nodiscard]] bool isReadOnly() const { return m_options.readOnly; }
+    [[nodiscard]] EditorMode mode() const { return m_options.mode; }
     [[nodiscard]] const QString &placeholder() const { return m_options.placeholder; }
     [[nodiscard]] UnifiedEditorController *controller() const { return m_controller.get(); }
+    [[nodiscard]] const std::shared_ptr<UnifiedEditorController> &controllerShared() const { return m_controller; }
+    [[nodiscard]] toolkit::state::Container *container() const { return m_options.container; }
     // What waits on a dialog opened from the view checks this after it.
     [[nodiscard]] const toolkit::async::Lifetime &lifetime() const { return m_lifetime; }
     bool selectAll();
@@ -175,6 +185,25 @@ public:
     void showSelection(document::Transaction selection);
     // An edit made from outside the view (a replace, a link, the mention popup's choice), as its own edits.
     void applyTransaction(document::Transaction transaction);
+
+    // The own blocks' tools: their frames' parts, hosted fields and buttons, the contents entries.
+    [[nodiscard]] BlockTools &blockTools() const { return *m_tools; }
+    // Items (every block but table cells, in document order) as the tools see them.
+    [[nodiscard]] int itemIndexOfId(std::uint64_t blockId) const;
+    [[nodiscard]] const document::Node *itemNode(int index) const;
+    [[nodiscard]] const document::Path &itemPath(int index) const;
+    // The item under a viewport point; -1 for none.
+    [[nodiscard]] int itemAt(QPointF viewportPoint) const;
+    // A block's box in the viewport, without the space above and below it.
+    [[nodiscard]] std::optional<QRectF> blockBox(const document::Path &path) const;
+    // A tool's edit: applied as one transaction, the view brought up to date, the host told.
+    void applyToolEdit(document::Transaction transaction);
+    // The attribute toggle: a collapsed caret flips the pending typing style, a range writes the key
+    // on all of it (off when all of it has it).
+    bool toggleInlineStyle(const char *key) { return toggleMark(key); }
+    [[nodiscard]] const std::optional<document::Json> &pendingStyle() const { return m_pending; }
+    // The blocks of a type laid out again (their frame changed without their node).
+    void reloadKind(const std::string &type);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -211,6 +240,7 @@ private:
     [[nodiscard]] qreal estimateFor(int index) const;
     [[nodiscard]] qreal textWidth(int index) const;
     [[nodiscard]] qreal textLeft(int index) const;
+    [[nodiscard]] qreal frameRoom(int index) const; // an own kind's room above and below its text
     void updateScrollRange();
     // The item of a top-level block, with the blocks above it laid out; -1 for none.
     int layOutUpTo(int topIndex);
@@ -310,6 +340,7 @@ private:
     std::array<QVariantAnimation *, 2> m_fadeMotion{nullptr, nullptr};
     int m_anchorItem = 0;
     qreal m_anchorOffset = 0;
+    BlockTools *m_tools = nullptr; // a child; made before the first layout
     toolkit::async::Lifetime m_lifetime;
 };
 

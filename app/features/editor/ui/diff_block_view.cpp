@@ -21,9 +21,16 @@ using toolkit::json::Json;
 using toolkit::json::member;
 
 constexpr int kBar = 2;
-constexpr int kPadX = 10;
-constexpr int kPadY = 6;
+constexpr int kPadX = 8;      // between the bar and the block
+constexpr int kQuoteGap = 12; // between a quote's bar and its text
 constexpr int kGapHeight = 16;
+constexpr int kDividerRoom = 8;
+
+// The space above and below a block's text: a heading's 12 and 4, 2 and 2 for the rest.
+std::pair<int, int> roomOf(const QString &type)
+{
+    return type == QLatin1String("heading") ? std::pair(12, 4) : std::pair(2, 2);
+}
 
 QString textOf(const Json *value)
 {
@@ -55,24 +62,35 @@ DiffBlockView::DiffBlockView(Json block, BlockDiffStatus status, QWidget *parent
 
 QFont DiffBlockView::baseFont() const
 {
-    QFont font = theme::TextStyle{14, 400, 0, 1.4, {}}.font();
+    return textStyle().font();
+}
+
+theme::TextStyle DiffBlockView::textStyle() const
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
     if (m_status == BlockDiffStatus::removed) {
-        font.setItalic(true);
-        return font;
+        theme::TextStyle style{14, 400, 0.25, 1.43, colors.textMuted};
+        style.italic = true;
+        return style;
     }
-    const Json *data = member(m_block, "data");
-    const Json *level = data && data->is_object() ? member(*data, "level") : nullptr;
     if (m_type == QLatin1String("heading")) {
+        const Json *data = member(m_block, "data");
+        const Json *level = data && data->is_object() ? member(*data, "level") : nullptr;
         const int l = level && level->is_number() ? int(level->get<double>()) : 1;
-        const theme::TextRoles &roles = theme::tokensOf(this).text;
-        font = (l == 1 ? roles.editorHeading1 : l == 2 ? roles.editorHeading2 : roles.editorHeading3).font();
-    } else if (m_type == QLatin1String("code")) {
-        font.setFamily(QStringLiteral("monospace"));
-        font.setStyleHint(QFont::Monospace);
-    } else if (m_type == QLatin1String("quote")) {
-        font.setItalic(true);
+        if (l == 1)
+            return {22, 500, 0, 1.27, colors.text};
+        if (l == 2)
+            return {16, 700, 0.15, 1.5, colors.text};
+        return {14, 700, 0.1, 1.43, colors.text};
     }
-    return font;
+    if (m_type == QLatin1String("code"))
+        return {14, 400, 0.25, 1.43, colors.textMuted};
+    if (m_type == QLatin1String("quote")) {
+        theme::TextStyle style{14, 400, 0.25, 1.43, colors.textMuted};
+        style.italic = true;
+        return style;
+    }
+    return {14, 400, 0.25, 1.43, colors.text};
 }
 
 void DiffBlockView::build()
@@ -102,8 +120,13 @@ void DiffBlockView::build()
                                                                            : QStringLiteral("☐ ");
     }
     const qsizetype prefix = m_text.size();
+    const theme::AppColors colors = theme::appColorsOf(this);
+    if (prefix > 0) {
+        QTextCharFormat marker;
+        marker.setForeground(colors.textSubtle);
+        m_runs.append(QTextLayout::FormatRange{0, int(prefix), marker});
+    }
     if (delta && delta->is_array()) {
-        const theme::AppColors colors = theme::appColorsOf(this);
         for (const Json &op : *delta) {
             if (!op.is_object())
                 continue;
@@ -112,10 +135,10 @@ void DiffBlockView::build()
             if (const Json *attributes = member(op, "attributes"); attributes && attributes->is_object()) {
                 if (member(*attributes, "mention")) {
                     piece = QLatin1Char('@') + nameOf(*attributes, "mention");
-                    format.setForeground(colors.slate);
+                    format.setForeground(colors.green);
                 } else if (member(*attributes, "tag")) {
                     piece = QLatin1Char('#') + nameOf(*attributes, "tag");
-                    format.setForeground(colors.green);
+                    format.setForeground(colors.slate);
                 }
                 if (flag(*attributes, "bold"))
                     format.setFontWeight(QFont::Bold);
@@ -140,7 +163,7 @@ QColor DiffBlockView::barColor() const
     switch (m_status) {
     case BlockDiffStatus::modified: return modifiedColor();
     case BlockDiffStatus::added: return addedColor();
-    case BlockDiffStatus::removed: return theme::appColorsOf(this).textMuted;
+    case BlockDiffStatus::removed: return theme::appColorsOf(this).textSubtle;
     case BlockDiffStatus::unchanged: break;
     }
     return {};
@@ -148,10 +171,10 @@ QColor DiffBlockView::barColor() const
 
 QColor DiffBlockView::tint() const
 {
-    QColor color = barColor();
+    QColor color = m_status == BlockDiffStatus::removed ? theme::appColorsOf(this).textFaint : barColor();
     if (!color.isValid())
         return {};
-    color.setAlphaF(m_status == BlockDiffStatus::modified ? 0.10 : m_status == BlockDiffStatus::added ? 0.08 : 0.06);
+    color.setAlphaF(m_status == BlockDiffStatus::modified ? 0.10f : m_status == BlockDiffStatus::added ? 0.08f : 0.06f);
     return color;
 }
 
@@ -165,14 +188,14 @@ qreal DiffBlockView::layoutAt(QTextLayout &layout, qreal width) const
     layout.setTextOption(option);
     layout.beginLayout();
     qreal y = 0;
-    const qreal lineGap = baseFont().pixelSize() * 0.4;
+    const qreal lineHeight = textStyle().linePixels();
     while (true) {
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
         line.setLineWidth(std::max<qreal>(1, width));
-        line.setPosition(QPointF(0, y));
-        y += line.height() + lineGap / 2;
+        line.setPosition(QPointF(0, y + (lineHeight - line.height()) / 2));
+        y += lineHeight;
     }
     layout.endLayout();
     return y;
@@ -181,12 +204,13 @@ qreal DiffBlockView::layoutAt(QTextLayout &layout, qreal width) const
 int DiffBlockView::heightForWidth(int width) const
 {
     if (m_divider)
-        return 2 * kPadY + 1;
+        return 2 * kDividerRoom + 1;
     if (m_gap)
         return kGapHeight;
     QTextLayout layout;
-    const int inner = width - kBar - 2 * kPadX - (m_type == QLatin1String("quote") ? 3 + kPadX : 0);
-    return int(std::ceil(layoutAt(layout, inner))) + 2 * kPadY;
+    const int inner = width - kBar - 2 * kPadX - (m_type == QLatin1String("quote") ? 3 + kQuoteGap : 0);
+    const auto [above, below] = roomOf(m_type);
+    return int(std::ceil(layoutAt(layout, inner))) + above + below;
 }
 
 QSize DiffBlockView::sizeHint() const
@@ -221,14 +245,15 @@ void DiffBlockView::paintEvent(QPaintEvent *)
     if (m_gap)
         return;
     int left = kBar + kPadX;
+    const auto [above, below] = roomOf(m_type);
     if (m_type == QLatin1String("quote")) {
-        p.fillRect(QRect(left, kPadY, 3, height() - 2 * kPadY), colors.borderStrong);
-        left += 3 + kPadX;
+        p.fillRect(QRect(left, above, 3, height() - above - below), colors.textFaint);
+        left += 3 + kQuoteGap;
     }
     QTextLayout layout;
     (void)layoutAt(layout, width() - left - kPadX);
-    p.setPen(m_status == BlockDiffStatus::removed ? colors.textMuted : colors.text);
-    layout.draw(&p, QPointF(left, kPadY));
+    p.setPen(textStyle().color);
+    layout.draw(&p, QPointF(left, above));
 }
 
 } // namespace editor

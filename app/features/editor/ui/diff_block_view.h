@@ -4,6 +4,7 @@
 // plain, modified ones on an amber tint, added on an olive tint and a position the version lacks
 // as "Content not in this version" on a muted one, each with a 2 px bar on the leading side.
 
+#include "app/components/theme/state/text_style.h"
 #include "app/core/services/version_diff.h"
 #include "toolkit/json/json.h"
 
@@ -21,6 +22,8 @@ public:
     // The text as drawn, prefixes included ("  •  item"), for tests and the screen reader.
     [[nodiscard]] const QString &shownText() const { return m_text; }
     [[nodiscard]] QColor tint() const;
+    // The look of the block's text by its type (and a heading's level).
+    [[nodiscard]] theme::TextStyle textStyle() const;
     [[nodiscard]] QColor barColor() const;
 
     [[nodiscard]] static QColor modifiedColor() { return QColor(0xD9, 0x9C, 0x3B); }

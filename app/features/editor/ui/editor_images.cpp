@@ -12,6 +12,7 @@
 #include "app/features/editor/state/document/node_builders.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/block_tools.h"
 #include "app/features/editor/ui/pasted_image.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
@@ -204,6 +205,8 @@ void acceptImageDrops(toolkit::state::Container &container, BlockEditorView *vie
     view->setOnFilesDropped([target](const QList<QUrl> &urls) {
         toolkit::async::runDetached(insertImageFiles(target, droppedFiles(urls)), QStringLiteral("insertImageFiles"));
     });
+    // The slash menu's "Image" and the toolbar's "Insert image".
+    view->blockTools().setImagePicker([target] { return pickAndInsertImage(target); });
     view->setOnImagePasted([target](const QByteArray &bytes, const QString &fileName) {
         toolkit::async::runDetached(pasteClipboardImage(target, bytes, fileName), QStringLiteral("pasteClipboardImage"));
     });

@@ -3,6 +3,7 @@
 #include "app/components/editor_overlays/state/toolbar_placement.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/formatting_toolbar.h"
 #include "app/features/editor/ui/mention_trigger.h"
 #include "app/features/editor/ui/note_find_bar.h"
 
@@ -47,6 +48,7 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     options.onMentionTapped = m_inputs.onMentionTapped;
     options.errorToast = m_inputs.errorToast;
     options.onChanged = [this] { contentChanged(); };
+    options.container = m_inputs.container;
     m_editor = new BlockEditorView(m_inputs.controller, std::move(options));
     column->addWidget(m_editor, m_inputs.mode == EditorMode::full && !m_inputs.readOnly ? 1 : 0);
     if (m_inputs.readOnly && m_inputs.mode == EditorMode::full) {
@@ -86,6 +88,8 @@ NoteEditorView::NoteEditorView(Inputs inputs, QWidget *parent)
     connect(m_editor->verticalScrollBar(), &QScrollBar::rangeChanged, this, [this] { placeSlots(); });
     placeSlots();
     shrinkToContent();
+    if (m_inputs.floatingToolbarAllowed && !m_inputs.readOnly && m_inputs.mode == EditorMode::full)
+        setFloatingToolbar(new FormattingToolbar(*this));
 }
 
 NoteEditorView::~NoteEditorView() = default;
@@ -271,6 +275,8 @@ void NoteEditorView::updateToolbar()
         m_toolbar->setGeometry(0, int(std::lround(*top)), width(), int(editor_overlays::kToolbarHeight));
         m_toolbar->raise();
         m_toolbar->show();
+        if (auto *bar = qobject_cast<FormattingToolbar *>(m_toolbar.data()))
+            bar->refresh();
     } else {
         m_toolbar->hide();
     }

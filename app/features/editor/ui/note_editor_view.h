@@ -21,6 +21,10 @@ namespace editor_overlays {
 class ToolbarPlacement;
 }
 
+namespace toolkit::state {
+class Container;
+}
+
 namespace editor {
 
 class BlockEditorView;
@@ -53,6 +57,8 @@ public:
         std::optional<QMarginsF> pagePadding;
         QWidget *header = nullptr; // taken over; above the first block
         QWidget *footer = nullptr; // taken over; below the last block
+        // The window's state: the blocks' handles drag with one.
+        toolkit::state::Container *container = nullptr;
     };
 
     explicit NoteEditorView(Inputs inputs, QWidget *parent = nullptr);

@@ -187,6 +187,7 @@ void NoteDetailPanel::build(const Note &note)
 
     editor::NoteEditorView::Inputs inputs;
     inputs.controller = binding->controller;
+    inputs.container = &m_container;
     inputs.placeholder = QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;

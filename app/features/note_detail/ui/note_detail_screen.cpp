@@ -325,6 +325,7 @@ void NoteDetailScreen::buildBody(const Note &note)
 
     editor::NoteEditorView::Inputs inputs;
     inputs.controller = binding->controller;
+    inputs.container = &m_container;
     inputs.mode = editor::EditorMode::full;
     inputs.placeholder = note.isDailyNote ? QStringLiteral("Start today's note…") : QStringLiteral("Start writing…");
     inputs.floatingToolbarAllowed = true;

@@ -1,5 +1,7 @@
 #include "app/features/quick_add/state/quick_add_create.h"
 
+#include "app/features/links/state/link_units.h"
+
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/repository_units.h"
@@ -181,6 +183,7 @@ QCoro::Task<std::optional<models::Task>> QuickAddCreate::createTask(ts::Containe
     auto &mutations = container->notifier(tasks::taskMutationsProvider);
     QCoro::Task<models::Task> creating = mutations.createTask(std::move(request));
     const models::Task task = co_await std::move(creating);
+    links::invalidateEntityLinks(*container, QStringLiteral("task"), task.id);
     QCoro::Task<bool> tagging = assignTags(container, models::TaggableEntityType::task, task.id, tagIds);
     const bool tagged = co_await std::move(tagging);
     if (!tagged && tagsFailed)

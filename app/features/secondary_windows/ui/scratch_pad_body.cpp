@@ -371,6 +371,7 @@ void ScratchPadBody::openEditor(const QString &content, const std::optional<QStr
 
     editor::NoteEditorView::Inputs inputs;
     inputs.controller = m_controller;
+    inputs.container = &m_container;
     inputs.placeholder = QStringLiteral("Jot something down…");
     inputs.floatingToolbarAllowed = true;
     inputs.mentions = true;

@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace settings {
@@ -46,7 +47,17 @@ SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *pa
                 if (toolkit::router::Router *router = toolkit::router::routerOf(this))
                     router->push(location);
             });
-            column->addWidget(button, 0, Qt::AlignLeft);
+            QWidget *badge = row.badge ? row.badge(container) : nullptr;
+            if (!badge) {
+                column->addWidget(button, 0, Qt::AlignLeft);
+                continue;
+            }
+            auto *line = new QHBoxLayout;
+            line->setSpacing(tokens.spacing.sm);
+            line->addWidget(button);
+            line->addWidget(badge, 0, Qt::AlignVCenter);
+            line->addStretch(1);
+            column->addLayout(line);
         }
         if (section.build)
             if (QWidget *own = section.build(container))

@@ -17,6 +17,8 @@ namespace settings {
 struct SettingsRow {
     QString title;
     QString location; // pushed on the router
+    // Optional badge after the title (a count the owner keeps up to date).
+    std::function<QWidget *(toolkit::state::Container &)> badge;
 };
 
 struct SettingsSection {

@@ -1,5 +1,7 @@
 #include "app/features/task_detail/state/task_detail_editors.h"
 
+#include "app/features/links/state/link_units.h"
+
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/mention_text/state/mention_markup.h"
 #include "app/components/mention_text/state/mention_spans.h"
@@ -44,6 +46,8 @@ struct TaskDetailEditors::Source {
     tasks::TaskMutations *mutations = nullptr;
     toolkit::async::Lifetime::Guard mutationsAlive;
     std::shared_ptr<const editor::EditorDraftStore> drafts;
+    // After each save the server has answered: what shows the task's links loads again.
+    std::function<void(const QString &taskId)> saved;
 
     [[nodiscard]] QString snapshot() const
     {
@@ -96,6 +100,8 @@ QCoro::Task<> saveTask(std::shared_ptr<Source> source)
         source->loadedUpdatedAt = updated->updatedAt;
     if (request->title)
         source->loadedTitle = *request->title;
+    if (updated && source->saved)
+        source->saved(updated->id);
 }
 
 QCoro::Task<> flushFor(TaskDetailEditors *editors, toolkit::async::Lifetime::Guard alive)
@@ -146,6 +152,10 @@ TaskDetailEditors::saveRequest(const Task &task, const QString &titleText, const
 TaskDetailEditors::TaskDetailEditors(toolkit::state::Container &container, Hooks hooks)
     : m_container(container), m_hooks(std::move(hooks)), m_source(std::make_shared<Source>())
 {
+    m_source->saved = [&container, alive = m_lifetime.guard()](const QString &taskId) {
+        if (alive)
+            links::invalidateEntityLinks(container, kKind, taskId);
+    };
 }
 
 TaskDetailEditors::~TaskDetailEditors()

@@ -530,7 +530,7 @@ TEST_F(NotePageRenders, TheScratchPadInBothHostsAndTheSaveNoteDialog)
         QTest::qWait(200);
     };
     screen_shots::renderInBothThemes(
-        QStringLiteral("note_page/scratch_pad_panel"), {secondary_windows::ScratchPadPanel::kWidth, 320},
+        QStringLiteral("note_page/scratch_pad_panel"), {480, 420},
         [&](QWidget *window) {
             auto *host = new secondary_windows::ScratchPadPanel(this->window());
             body = host->body();

@@ -182,14 +182,15 @@ TEST(SidebarTexts, CountSummaryAndShortcutLabels)
     EXPECT_EQ(taskCountSummary(3, 0), QStringLiteral("3 items"));
     EXPECT_EQ(taskCountSummary(3, 2), QStringLiteral("3 items, 2 overdue"));
 
-    const desktop::HotkeyPreset space{{QStringLiteral("control"), QStringLiteral("shift")}, QStringLiteral("space"), {}};
+    using M = desktop::HotkeyModifier;
+    const desktop::HotkeyPreset space = desktop::scratchPadHotkeyPresets().first();
     EXPECT_EQ(desktop::shortcutLabel(space), QStringLiteral("Ctrl+Shift+Space"));
     EXPECT_EQ(desktop::keyCapLabels(space, true),
               (QList<QString>{QStringLiteral("\u2303"), QStringLiteral("\u21E7"), QStringLiteral("Space")}));
-    const desktop::HotkeyPreset meta{{QStringLiteral("meta")}, QStringLiteral("period"), {}};
+    const desktop::HotkeyPreset meta{{M::meta}, 0x37, QStringLiteral(".")};
     EXPECT_EQ(desktop::keyCapLabels(meta), (QList<QString>{QStringLiteral("Win"), QStringLiteral(".")}));
     EXPECT_EQ(desktop::keyCapLabels(meta, true).first(), QStringLiteral("\u2318"));
-    EXPECT_EQ(desktop::shortcutLabel(desktop::HotkeyPreset{{}, QStringLiteral("period"), {}}), QStringLiteral("."));
+    EXPECT_EQ(desktop::shortcutLabel(desktop::HotkeyPreset{{}, 0x37, QStringLiteral(".")}), QStringLiteral("."));
 }
 
 TEST(SidebarTexts, DestinationOfRouteTakesPrimaryRoutesOnly)

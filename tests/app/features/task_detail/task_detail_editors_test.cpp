@@ -4,6 +4,7 @@
 
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/editor/state/editor_draft_store.h"
+#include "app/features/links/state/link_units.h"
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "tests/support/editor_typing.h"
@@ -102,6 +103,24 @@ INSTANTIATE_TEST_SUITE_P(PulledOrNot, ConflictOnServer, testing::Bool(),
                          [](const testing::TestParamInfo<bool> &info) {
                              return info.param ? std::string("PulledBeforeTheSave") : std::string("NotPulled");
                          });
+
+TEST_F(EditorsOnServer, ASaveLoadsTheTasksWatchedLinkUnitsAgain)
+{
+    (void)send("POST", "/projects", Json{{"id", text(tasks_test::newId())}, {"name", "Launch plan"}});
+    const Task task = makeServerTask("Notes");
+    const links::ItemPair item{QStringLiteral("task"), task.id};
+    const auto watching = window().listen(links::suggestionsCountProvider(item), [](const auto *, const auto &) {}, true);
+    ASSERT_TRUE(waitUntil([&] { return window().read(links::suggestionsCountProvider(item)).isData(); }));
+    EXPECT_EQ(window().read(links::suggestionsCountProvider(item)).value(), 0);
+    auto editors = editorsFor(models::fromJson<Task>(*serverTask(task.id)));
+    editors->titleEdited("Review the launch plan");
+    pass(1600ms);
+    ASSERT_TRUE(settled(*editors));
+    EXPECT_TRUE(waitUntil([&] {
+        const auto count = window().read(links::suggestionsCountProvider(item));
+        return count.isData() && count.value() == 1;
+    })) << "the saved title names the project, and the watched count came again";
+}
 
 TEST_F(EditorsOnServer, TheDescriptionIsSentOnlyWhenItChanged)
 {

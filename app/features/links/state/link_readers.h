@@ -1,0 +1,37 @@
+#pragma once
+// The readers of the link records, with the rules the field tables do not hold: keys that must
+// be present even when null, the two relationship states, and the verdicts the client itself
+// sends ("confirmed", "rejected"; "neutral" reads as none).
+
+#include "app/models/link.h"
+
+#include <QStringList>
+
+namespace links {
+
+using toolkit::json::Json;
+
+// Throws RecordReadError "<record>: missing keys: a, b" naming every key absent from the object;
+// a null value counts as present.
+void checkRequiredKeys(const Json &object, std::string_view record, const QStringList &keys);
+// "established" or "inferred"; anything else: "Unknown relationship state: <value>".
+[[nodiscard]] QString readRelationshipState(const QString &value);
+// None, "confirmed" or "rejected"; "neutral" gives none; anything else: "Unknown feedback
+// verdict: <value>".
+[[nodiscard]] std::optional<QString> readFeedbackVerdict(const std::optional<QString> &value);
+
+[[nodiscard]] models::LinkedEntity linkedEntityFromJson(const Json &object);
+[[nodiscard]] models::Backlink backlinkFromJson(const Json &object);
+
+struct EntityLinksPage {
+    QList<models::LinkedEntity> links;
+    bool hasMore = false;
+    friend bool operator==(const EntityLinksPage &, const EntityLinksPage &) = default;
+};
+[[nodiscard]] EntityLinksPage linksPageFromJson(const Json &reply);
+[[nodiscard]] QList<models::LinkedEntity> linkedEntitiesFromJson(const Json &reply);
+[[nodiscard]] QList<models::Backlink> backlinksFromJson(const Json &reply);
+// The reply's "count": a number, not null, cut to a whole number.
+[[nodiscard]] qint64 suggestionsCountFromJson(const Json &reply);
+
+} // namespace links

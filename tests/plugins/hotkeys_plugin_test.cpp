@@ -1,0 +1,217 @@
+// Global hotkeys on an X server of the test's own: grabs against a rival client that holds a
+// combination, and presses made through XTEST reaching the application.
+#include "plugins/hotkeys/hotkeys_plugin.h"
+#include "tests/support/event_loop.h"
+#include "tests/support/private_xvfb.h"
+#include "toolkit/engine/method_call_exception.h"
+#include "toolkit/engine/method_channel.h"
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_keysyms.h>
+#include <xcb/xtest.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace plugins::hotkeys {
+namespace {
+
+using testing_support::runTask;
+using testing_support::waitUntil;
+using toolkit::engine::EncodableList;
+using toolkit::engine::EncodableMap;
+using toolkit::engine::EncodableValue;
+
+constexpr quint32 kControlL = 0xFFE3;
+constexpr quint32 kShiftL = 0xFFE1;
+constexpr quint32 kNumLock = 0xFF7F;
+constexpr int kUsageA = 0x04;
+constexpr int kUsageSpace = 0x2C;
+
+// Another program on the same display: holds keys and types through XTEST.
+class XClient final {
+public:
+    explicit XClient(const QByteArray &display)
+        : m_connection(xcb_connect(display.constData(), nullptr)), m_symbols(xcb_key_symbols_alloc(m_connection)),
+          m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root)
+    {
+    }
+    ~XClient()
+    {
+        xcb_key_symbols_free(m_symbols);
+        xcb_disconnect(m_connection);
+    }
+    xcb_keycode_t code(quint32 keysym)
+    {
+        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
+        const xcb_keycode_t first = codes ? codes[0] : 0;
+        std::free(codes);
+        return first;
+    }
+    // True when the server let this client have the combination.
+    bool grab(quint32 keysym, quint16 mask)
+    {
+        xcb_generic_error_t *error = xcb_request_check(
+            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, mask, code(keysym), XCB_GRAB_MODE_ASYNC,
+                                               XCB_GRAB_MODE_ASYNC));
+        std::free(error);
+        return error == nullptr;
+    }
+    void ungrab(quint32 keysym, quint16 mask)
+    {
+        xcb_ungrab_key(m_connection, code(keysym), m_root, mask);
+        xcb_flush(m_connection);
+    }
+    void key(quint32 keysym, bool down)
+    {
+        xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code(keysym), XCB_CURRENT_TIME,
+                            m_root, 0, 0, 0);
+        xcb_flush(m_connection);
+    }
+    void tap(quint32 keysym)
+    {
+        key(keysym, true);
+        key(keysym, false);
+    }
+    void chord(quint32 keysym)
+    {
+        key(kControlL, true);
+        key(kShiftL, true);
+        tap(keysym);
+        key(kShiftL, false);
+        key(kControlL, false);
+    }
+    // A round trip, so everything sent before has been handled by the server.
+    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
+
+private:
+    xcb_connection_t *m_connection;
+    xcb_key_symbols_t *m_symbols;
+    xcb_window_t m_root;
+};
+
+class HotkeysPluginTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_xvfb.started());
+        m_rival = std::make_unique<XClient>(m_xvfb.display());
+        std::unique_ptr<HotkeyBackend> backend = x11Backend(m_xvfb.display());
+        ASSERT_TRUE(backend);
+        m_plugin = std::make_unique<HotkeysPlugin>(&m_messenger, std::move(backend));
+        m_events.setMethodCallHandler([this](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
+            m_pressed << call.arguments.toString();
+            result.success();
+        });
+    }
+    // Empty when registered, else the error code.
+    QString registerHotkey(const char *identifier, int usage, QStringList modifiers = {"control", "shift"})
+    {
+        EncodableList list;
+        for (const QString &modifier : modifiers)
+            list.emplace_back(modifier);
+        try {
+            runTask(m_caller.invokeMethod(QStringLiteral("register"),
+                                          EncodableMap{{EncodableValue("identifier"), EncodableValue(identifier)},
+                                                       {EncodableValue("usage"), EncodableValue(usage)},
+                                                       {EncodableValue("modifiers"), EncodableValue(std::move(list))}}));
+        } catch (const toolkit::engine::MethodCallException &error) {
+            return error.code();
+        }
+        return {};
+    }
+    void unregister(const char *identifier)
+    {
+        runTask(m_caller.invokeMethod(QStringLiteral("unregister"),
+                                      EncodableMap{{EncodableValue("identifier"), EncodableValue(identifier)}}));
+    }
+
+    testing_support::PrivateXvfb m_xvfb;
+    std::unique_ptr<XClient> m_rival;
+    toolkit::engine::BinaryMessenger m_messenger;
+    toolkit::engine::MethodChannel m_caller{&m_messenger, QString::fromLatin1(kChannel)};
+    toolkit::engine::MethodChannel m_events{&m_messenger, QString::fromLatin1(kEventChannel)};
+    std::unique_ptr<HotkeysPlugin> m_plugin;
+    QStringList m_pressed;
+};
+
+TEST(HotkeyKeysyms, HidUsagesMapToTheirKeysyms)
+{
+    const std::pair<int, std::optional<quint32>> cases[] = {
+        {0x04, 'a'}, {0x1D, 'z'}, {0x1E, '1'}, {0x26, '9'}, {0x27, '0'}, {0x2C, ' '}, {0x2D, '-'},
+        {0x37, '.'}, {0x38, '/'}, {0x3A, 0xFFBE}, {0x45, 0xFFC9}, {0x28, std::nullopt}, {0x46, std::nullopt},
+    };
+    for (const auto &[usage, keysym] : cases)
+        EXPECT_EQ(keysymForUsage(usage), keysym) << "usage 0x" << std::hex << usage;
+}
+
+TEST_F(HotkeysPluginTest, ACombinationARivalHoldsIsRefusedAndOthersStillRegister)
+{
+    ASSERT_TRUE(m_rival->grab('a', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+    EXPECT_EQ(registerHotkey("create", kUsageA), QString::fromLatin1(kRefusedCode));
+    EXPECT_EQ(registerHotkey("scratch", kUsageSpace), QString());
+    // Held by us now: the rival cannot take it.
+    EXPECT_FALSE(m_rival->grab(' ', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+}
+
+TEST_F(HotkeysPluginTest, ARefusedGrabLeavesNoVariantHeld)
+{
+    // The rival holds only the NumLock form, so the plain form is taken before the refusal.
+    const quint16 numLocked = XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT | XCB_MOD_MASK_2;
+    ASSERT_TRUE(m_rival->grab('a', numLocked));
+    EXPECT_EQ(registerHotkey("create", kUsageA), QString::fromLatin1(kRefusedCode));
+    XClient third(m_xvfb.display());
+    EXPECT_TRUE(third.grab('a', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+}
+
+TEST_F(HotkeysPluginTest, APressReachesTheApplicationWithNumLockOffAndOn)
+{
+    ASSERT_EQ(registerHotkey("scratch", kUsageSpace), QString());
+    ASSERT_EQ(registerHotkey("create", kUsageA), QString());
+    m_rival->chord(' ');
+    ASSERT_TRUE(waitUntil([&] { return m_pressed.size() == 1; }));
+    EXPECT_EQ(m_pressed, QStringList{QStringLiteral("scratch")});
+
+    m_rival->tap(kNumLock);
+    m_rival->chord('a');
+    ASSERT_TRUE(waitUntil([&] { return m_pressed.size() == 2; }));
+    EXPECT_EQ(m_pressed.last(), QStringLiteral("create"));
+    m_rival->tap(kNumLock);
+}
+
+TEST_F(HotkeysPluginTest, UnregisteringGivesTheCombinationBack)
+{
+    ASSERT_EQ(registerHotkey("scratch", kUsageSpace), QString());
+    ASSERT_EQ(registerHotkey("create", kUsageA), QString());
+    unregister("scratch");
+    EXPECT_TRUE(m_rival->grab(' ', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+    EXPECT_FALSE(m_rival->grab('a', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+    runTask(m_caller.invokeMethod(QStringLiteral("unregisterAll")));
+    EXPECT_TRUE(m_rival->grab('a', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT));
+    // A press after unregistering reaches nothing.
+    m_rival->ungrab(' ', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
+    m_rival->chord(' ');
+    m_rival->sync();
+    testing_support::processEvents();
+    EXPECT_TRUE(m_pressed.isEmpty());
+}
+
+TEST(HotkeysPluginWithoutDesktop, EveryRegistrationIsRefused)
+{
+    toolkit::engine::BinaryMessenger messenger;
+    HotkeysPlugin plugin(&messenger, nullptr);
+    toolkit::engine::MethodChannel caller(&messenger, QString::fromLatin1(kChannel));
+    try {
+        runTask(caller.invokeMethod(QStringLiteral("register"),
+                                    EncodableMap{{EncodableValue("identifier"), EncodableValue("x")},
+                                                 {EncodableValue("usage"), EncodableValue(kUsageA)}}));
+        ADD_FAILURE() << "registered without a desktop";
+    } catch (const toolkit::engine::MethodCallException &error) {
+        EXPECT_EQ(error.code(), QString::fromLatin1(kRefusedCode));
+    }
+    EXPECT_NO_THROW(runTask(caller.invokeMethod(QStringLiteral("unregisterAll"))));
+}
+
+} // namespace
+} // namespace plugins::hotkeys
