@@ -4,6 +4,7 @@
 #include "server/areas/area_routes.h"
 #include "server/attachments/attachment_routes.h"
 #include "server/calendar/calendar_routes.h"
+#include "server/calendar/day_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
@@ -52,6 +53,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerAttachmentRoutes(routes);
     registerFilterRoutes(routes);
     registerCalendarRoutes(routes, options);
+    registerDayRoutes(routes);
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
     if (options.testRoutes)

@@ -1,5 +1,7 @@
 #include "server/tasks/task_routes.h"
 
+#include "server/calendar/day_routes.h"
+
 #include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
@@ -643,6 +645,8 @@ void registerTaskRoutes(RouteTable &routes)
     routes.get("/tasks", listTasks);
     routes.get("/tasks/count", taskCount);
     routes.get("/tasks/counts/projects", projectCounts);
+    // Before the one-task route, which would take "completion-counts" for an id.
+    routes.get("/tasks/completion-counts", completionCounts);
     routes.get(R"(/tasks/([^/]+))", getTask);
     routes.post("/tasks", createTask);
     routes.post("/tasks/reorder", reorderTasks);

@@ -8,10 +8,14 @@
 #include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/calendar/state/event_cache.h"
 #include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/calendar_settings_section.h"
+#include "app/features/calendar/ui/date_page.h"
 #include "app/features/settings/ui/settings_sections.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/lifetime.h"
+#include "toolkit/router/route_registry.h"
 
 
 namespace calendar {
@@ -60,6 +64,20 @@ void registerModule()
         auth::registerUserDataUnit(18, *unit);
     auth::setStoredCalendarEventsClear(
         [](ts::Container &container) { container.read(calendarEventCacheProvider)->clear(); });
+    auth::registerUserDataUnit(18, calendarProvider);
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/calendar")), toolkit::router::PageKind::instant,
+        [](const toolkit::router::RouteState &) -> QWidget * {
+            ts::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new CalendarScreen(*container)) : new QWidget;
+        }));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/dates/:date")), toolkit::router::PageKind::detail,
+        [](const toolkit::router::RouteState &state) -> QWidget * {
+            ts::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new DatePage(*container, state.param(QStringLiteral("date"))))
+                             : new QWidget;
+        }));
     registerCalendarSettingsSections();
 }
 

@@ -4,6 +4,7 @@
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/calendar/state/meeting_notes.h"
 #include "toolkit/async/detached.h"
@@ -62,12 +63,9 @@ events::MeetingNoteActions dayEventActions(toolkit::state::Container &container)
             QStringLiteral("[NoteFromEvent] create"));
     };
     actions.openNote = [state](const QString &noteId) { openRoute(*state, QStringLiteral("/notes/") + noteId); };
-    actions.open = [](const events::GoogleCalendarEvent &event) {
-        toolkit::async::runDetached(
-            [](events::GoogleCalendarEvent e) -> QCoro::Task<> {
-                (void)co_await events::openEventInCalendar(std::move(e));
-            }(event),
-            QStringLiteral("[TodayEvents] open"));
+    actions.open = [state](const events::GoogleCalendarEvent &event) {
+        calendar::showEventDay(*state, event);
+        openRoute(*state, QStringLiteral("/calendar"));
     };
     return actions;
 }

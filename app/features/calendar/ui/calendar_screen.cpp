@@ -1,0 +1,298 @@
+#include "app/features/calendar/ui/calendar_screen.h"
+
+#include "app/components/controls/ui/segmented_control.h"
+#include "app/components/events/state/event_agenda.h"
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/theme_style.h"
+#include "app/features/calendar/state/calendar_events.h"
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/year_heatmap.h"
+#include "app/features/calendar/ui/calendar_shortcut_scope.h"
+#include "app/features/calendar/ui/day_agenda.h"
+#include "app/features/calendar/ui/month_view.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
+#include "app/features/calendar/ui/time_grid_view.h"
+#include "app/features/calendar/ui/year_heatmap_view.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/async/detached.h"
+#include "toolkit/time/today.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace calendar {
+
+namespace {
+
+namespace ts = toolkit::state;
+using models::GoogleCalendarEvent;
+using models::Task;
+
+QString bodyKeyOf(const CalendarViewState &state)
+{
+    // The one-day mode counts as a timeline of one day.
+    const CalendarViewMode mode = state.mode == CalendarViewMode::day ? CalendarViewMode::timeline : state.mode;
+    return QString::fromLatin1(models::EnumTraits<CalendarViewMode>::entries[int(mode)].name.data()) +
+           QLatin1Char('_') + QString::number(shownDayCount(state));
+}
+
+QVariant selectorValueOf(const CalendarViewState &state)
+{
+    if (state.mode == CalendarViewMode::month || state.mode == CalendarViewMode::year)
+        return int(state.mode);
+    return shownDayCount(state) == 1 ? int(CalendarViewMode::day) : int(CalendarViewMode::timeline);
+}
+
+QPushButton *headerButton(const QString &text, const QString &name, QWidget *parent)
+{
+    auto *button = new QPushButton(text, parent);
+    button->setAccessibleName(name);
+    button->setToolTip(name);
+    button->setCursor(Qt::PointingHandCursor);
+    theme::setButtonVariant(button, theme::ButtonVariant::text);
+    return button;
+}
+
+} // namespace
+
+CalendarScreen::CalendarScreen(ts::Container &container, QWidget *parent)
+    : QWidget(parent), m_container(container), m_dataWatch(container), m_watch(container)
+{
+    setObjectName(QStringLiteral("calendarScreen"));
+    auto *root = new QVBoxLayout(this);
+    root->setContentsMargins(16, 12, 16, 0);
+    root->setSpacing(8);
+
+    auto *header = new QHBoxLayout;
+    header->setSpacing(4);
+    m_label = new QLabel(this);
+    QFont title = m_label->font();
+    title.setPixelSize(20);
+    title.setBold(true);
+    m_label->setFont(title);
+    m_label->setTextInteractionFlags(Qt::NoTextInteraction);
+    header->addWidget(m_label, 1);
+    m_today = headerButton(QStringLiteral("Today"), QStringLiteral("Today"), this);
+    theme::setButtonVariant(m_today, theme::ButtonVariant::outlined);
+    m_previous = headerButton(QStringLiteral("‹"), QStringLiteral("Previous"), this);
+    m_next = headerButton(QStringLiteral("›"), QStringLiteral("Next"), this);
+    header->addWidget(m_today);
+    header->addWidget(m_previous);
+    header->addWidget(m_next);
+    root->addLayout(header);
+
+    auto *viewRow = new QHBoxLayout;
+    m_views = new controls::SegmentedControl(
+        {{int(CalendarViewMode::day), QStringLiteral("Day")},
+         {int(CalendarViewMode::timeline), QStringLiteral("Days")},
+         {int(CalendarViewMode::month), QStringLiteral("Month")},
+         {int(CalendarViewMode::year), QStringLiteral("Year")}},
+        int(CalendarViewMode::month), QStringLiteral("View"), this);
+    viewRow->addWidget(m_views);
+    m_stepper = new QWidget(this);
+    auto *stepper = new QHBoxLayout(m_stepper);
+    stepper->setContentsMargins(8, 0, 0, 0);
+    stepper->setSpacing(2);
+    QPushButton *fewer = headerButton(QStringLiteral("−"), QStringLiteral("Fewer days"), m_stepper);
+    m_stepperCount = new QLabel(m_stepper);
+    m_stepperCount->setAlignment(Qt::AlignCenter);
+    m_stepperCount->setMinimumWidth(32);
+    QPushButton *more = headerButton(QStringLiteral("+"), QStringLiteral("More days"), m_stepper);
+    stepper->addWidget(fewer);
+    stepper->addWidget(m_stepperCount);
+    stepper->addWidget(more);
+    viewRow->addWidget(m_stepper);
+    viewRow->addStretch(1);
+    root->addLayout(viewRow);
+
+    m_scope = new CalendarShortcutScope(container, this);
+    m_bodyLayout = new QVBoxLayout(m_scope);
+    m_bodyLayout->setContentsMargins(0, 0, 0, 0);
+    root->addWidget(m_scope, 1);
+
+    CalendarNotifier &ops = container.notifier(calendarProvider);
+    connect(m_today, &QPushButton::clicked, this, [&ops] { ops.goToToday(); });
+    connect(m_previous, &QPushButton::clicked, this, [&ops] { ops.previousPeriod(); });
+    connect(m_next, &QPushButton::clicked, this, [&ops] { ops.nextPeriod(); });
+    connect(fewer, &QPushButton::clicked, this, [this, &ops] {
+        ops.setDayCount(m_container.read(calendarProvider).dayCount - 1);
+    });
+    connect(more, &QPushButton::clicked, this, [this, &ops] {
+        ops.setDayCount(m_container.read(calendarProvider).dayCount + 1);
+    });
+    m_views->setOnChanged([&ops](const QVariant &value) {
+        const auto mode = CalendarViewMode(value.toInt());
+        if (mode == CalendarViewMode::timeline)
+            ops.showMultipleDays();
+        else
+            ops.setView(mode);
+    });
+
+    m_watch.on(tasks::tasksProvider, [this](const ts::AsyncValue<QList<Task>> &tasks) {
+        if (tasks.hasValue())
+            setShown(Shown::body);
+        else if (tasks.hasError())
+            setShown(Shown::error, tasks.error()->exception);
+        else
+            setShown(Shown::loading);
+    });
+    m_watch.on(calendarProvider, [this](const CalendarViewState &state) { show(state); });
+}
+
+CalendarScreen::~CalendarScreen() = default;
+
+QString CalendarScreen::periodLabel() const
+{
+    return m_label->text();
+}
+
+void CalendarScreen::setShown(Shown shown, const std::exception_ptr &error)
+{
+    if (shown == m_shown && shown != Shown::error)
+        return;
+    m_shown = shown;
+    delete m_status;
+    m_status = nullptr;
+    if (shown == Shown::error) {
+        m_status = new feedback::ErrorView(error, [this] { m_container.invalidate(tasks::tasksProvider); }, false, m_scope);
+        m_bodyLayout->addWidget(m_status);
+    } else if (shown == Shown::loading) {
+        m_status = new QWidget(m_scope);
+        m_bodyLayout->addWidget(m_status);
+    }
+    if (m_body)
+        m_body->setVisible(shown == Shown::body);
+}
+
+void CalendarScreen::show(const CalendarViewState &state)
+{
+    m_label->setText(calendarPeriodLabel(state));
+    m_today->setVisible(!periodContainsToday(state, toolkit::time::todayLocalDate()));
+    m_views->setValue(selectorValueOf(state));
+    const bool manyDays = showsTimeline(state) && shownDayCount(state) > 1;
+    m_stepper->setVisible(manyDays);
+    m_stepperCount->setText(QString::number(shownDayCount(state)) + QStringLiteral("d"));
+    if (bodyKeyOf(state) != m_bodyKey)
+        rebuildBody(state);
+    else if (m_timeline)
+        m_timeline->setStart(state.selectedDate);
+    else if (m_month)
+        m_month->setMonth(state.focusedMonth, state.selectedDate);
+    if (m_agenda)
+        m_agenda->setDay(state.selectedDate);
+    watchBodyData(state);
+}
+
+void CalendarScreen::rebuildBody(const CalendarViewState &state)
+{
+    m_dataWatch.clear();
+    m_dataFor.reset();
+    // The keys keep working when the focused part of the old body goes.
+    const QWidget *focused = QApplication::focusWidget();
+    const bool hadFocus = focused && (focused == m_scope || m_scope->isAncestorOf(focused));
+    delete m_body;
+    m_body = nullptr;
+    m_grid = nullptr;
+    m_timeline = nullptr;
+    m_month = nullptr;
+    m_agenda = nullptr;
+    m_year = nullptr;
+    m_bodyKey = bodyKeyOf(state);
+    CalendarNotifier &ops = m_container.notifier(calendarProvider);
+    ts::Container *container = &m_container;
+    const auto openTask = [container](const Task &task) { panels::openTaskInDetailPanel(*container, task.id); };
+    if (showsTimeline(state)) {
+        m_timeline = new TaskTimelineAdapter(m_container, state.selectedDate, shownDayCount(state), m_scope);
+        m_grid = m_timeline->grid();
+        m_body = m_timeline;
+    } else if (state.mode == CalendarViewMode::month) {
+        auto *scroll = new QScrollArea(m_scope);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        auto *column = new QWidget(scroll);
+        auto *layout = new QVBoxLayout(column);
+        layout->setContentsMargins(0, 0, 0, 12);
+        m_month = new MonthView([&ops](const LocalDate &day) { ops.selectDate(day); },
+                                [&ops](const LocalDate &day) { ops.showDay(day); }, column);
+        m_month->setMonth(state.focusedMonth, state.selectedDate);
+        m_agenda = new DayAgenda(openTask,
+                                 [](const GoogleCalendarEvent &event) {
+                                     toolkit::async::runDetached(
+                                         [](GoogleCalendarEvent e) -> QCoro::Task<> {
+                                             auto opening = events::openEventInCalendar(std::move(e));
+                                             co_await std::move(opening);
+                                         }(event),
+                                         QStringLiteral("[Calendar] open event"));
+                                 },
+                                 column);
+        m_agenda->setDay(state.selectedDate);
+        layout->addWidget(m_month);
+        layout->addWidget(m_agenda);
+        layout->addStretch(1);
+        scroll->setWidget(column);
+        m_body = scroll;
+    } else {
+        auto *scroll = new QScrollArea(m_scope);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidgetResizable(true);
+        m_year = new YearHeatmapView([&ops](const LocalDate &day) { ops.showDay(day); },
+                                     [&ops](const LocalDate &day) { ops.showMonth(day); }, scroll);
+        scroll->setWidget(m_year);
+        m_body = scroll;
+    }
+    m_body->setVisible(m_shown == Shown::body);
+    m_bodyLayout->addWidget(m_body);
+    if (hadFocus)
+        m_scope->setFocus(Qt::OtherFocusReason);
+}
+
+void CalendarScreen::watchBodyData(const CalendarViewState &state)
+{
+    if (m_dataFor == state)
+        return;
+    m_dataFor = state;
+    m_dataWatch.clear();
+    if (m_month) {
+        auto counts = std::make_shared<std::map<LocalDate, MonthCellCounts>>();
+        auto refresh = [this, counts] { m_month->setCounts(*counts); };
+        m_dataWatch.on(task_views::calendarTasksByMonthProvider(state.focusedMonth),
+                       [counts, refresh](const task_views::TasksByDay &byDay) {
+                           for (auto &[day, cell] : *counts)
+                               cell.priorities.clear();
+                           for (const auto &[day, list] : byDay)
+                               for (const Task &task : list)
+                                   (*counts)[day].priorities.append(task.priority);
+                           refresh();
+                       });
+        m_dataWatch.on(googleEventsByMonthProvider(state.focusedMonth),
+                       [counts, refresh](const ts::AsyncValue<EventsByDay> &value) {
+                           for (auto &[day, cell] : *counts)
+                               cell.events = 0;
+                           if (const EventsByDay *byDay = value.valueOrNull())
+                               for (const auto &[day, list] : *byDay)
+                                   (*counts)[day].events = int(list.size());
+                           refresh();
+                       });
+        m_dataWatch.on(task_views::tasksForDateProvider(state.selectedDate),
+                       [this](const QList<Task> &tasks) { m_agenda->setTasks(tasks); });
+        m_dataWatch.on(googleEventsForDateProvider(state.selectedDate),
+                       [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
+                           m_agenda->setEvents(value.valueOrNull() ? *value.valueOrNull() : QList<GoogleCalendarEvent>{});
+                       });
+    } else if (m_year) {
+        const int year = state.focusedMonth.year();
+        m_dataWatch.on(yearHeatmapProvider(year), [this, year](const ts::AsyncValue<YearHeatmapData> &value) {
+            if (const YearHeatmapData *data = value.valueOrNull())
+                m_year->setData(year, *data);
+        });
+    }
+}
+
+} // namespace calendar

@@ -1,0 +1,76 @@
+#pragma once
+// The calendar page "/calendar": the header with the period, Today and Previous / Next; the View
+// row with its day-count stepper; and the body of the mode: the time grid, the month with the
+// day's agenda, or the year. A new mode or day count makes a new body; another period keeps it.
+
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "toolkit/state/state.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+class QVBoxLayout;
+
+namespace controls {
+class SegmentedControl;
+}
+
+namespace calendar {
+
+class CalendarShortcutScope;
+class DayAgenda;
+class MonthView;
+class TaskTimelineAdapter;
+class TimeGridView;
+class YearHeatmapView;
+
+class CalendarScreen final : public QWidget {
+public:
+    enum class Shown { loading, error, body };
+
+    explicit CalendarScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
+    ~CalendarScreen() override;
+
+    [[nodiscard]] Shown shown() const { return m_shown; }
+    [[nodiscard]] QString periodLabel() const;
+    [[nodiscard]] QPushButton *todayPill() const { return m_today; }
+    [[nodiscard]] controls::SegmentedControl *viewSelector() const { return m_views; }
+    [[nodiscard]] CalendarShortcutScope *shortcutScope() const { return m_scope; }
+    [[nodiscard]] TimeGridView *timeGrid() const { return m_grid; }
+    [[nodiscard]] MonthView *monthView() const { return m_month; }
+    [[nodiscard]] DayAgenda *agenda() const { return m_agenda; }
+    [[nodiscard]] YearHeatmapView *yearView() const { return m_year; }
+    [[nodiscard]] QString bodyKey() const { return m_bodyKey; }
+
+private:
+    void show(const CalendarViewState &state);
+    void rebuildBody(const CalendarViewState &state);
+    void watchBodyData(const CalendarViewState &state);
+    void setShown(Shown shown, const std::exception_ptr &error = {});
+
+    toolkit::state::Container &m_container;
+    Shown m_shown = Shown::loading;
+    QLabel *m_label = nullptr;
+    QPushButton *m_today = nullptr;
+    QPushButton *m_previous = nullptr;
+    QPushButton *m_next = nullptr;
+    controls::SegmentedControl *m_views = nullptr;
+    QWidget *m_stepper = nullptr;
+    QLabel *m_stepperCount = nullptr;
+    CalendarShortcutScope *m_scope = nullptr;
+    QVBoxLayout *m_bodyLayout = nullptr;
+    QWidget *m_body = nullptr;
+    QWidget *m_status = nullptr;
+    TimeGridView *m_grid = nullptr;
+    TaskTimelineAdapter *m_timeline = nullptr;
+    MonthView *m_month = nullptr;
+    DayAgenda *m_agenda = nullptr;
+    YearHeatmapView *m_year = nullptr;
+    QString m_bodyKey;
+    std::optional<CalendarViewState> m_dataFor;
+    toolkit::state::Watch m_dataWatch;
+    toolkit::state::Watch m_watch; // last
+};
+
+} // namespace calendar

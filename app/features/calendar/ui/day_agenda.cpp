@@ -1,0 +1,173 @@
+#include "app/features/calendar/ui/day_agenda.h"
+
+#include "app/components/events/state/event_agenda.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/core/services/mention_text.h"
+#include "app/features/calendar/state/calendar_events.h"
+#include "app/features/calendar/state/date_skeletons.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace calendar {
+
+DayAgenda::DayAgenda(std::function<void(const models::Task &)> openTask,
+                     std::function<void(const models::GoogleCalendarEvent &)> openEvent, QWidget *parent)
+    : QWidget(parent), m_openTask(std::move(openTask)), m_openEvent(std::move(openEvent))
+{
+    setMouseTracking(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void DayAgenda::setDay(const toolkit::time::LocalDate &day)
+{
+    m_day = day;
+    update();
+}
+
+void DayAgenda::setEvents(QList<models::GoogleCalendarEvent> events)
+{
+    m_events = events::orderEventsForAgenda(std::move(events));
+    updateGeometry();
+    update();
+}
+
+void DayAgenda::setTasks(QList<models::Task> tasks)
+{
+    m_tasks = std::move(tasks);
+    updateGeometry();
+    update();
+}
+
+void DayAgenda::setBannerShown(bool shown)
+{
+    m_banner = shown;
+    update();
+}
+
+bool DayAgenda::showsNothingScheduled() const
+{
+    return rowCount() == 0 && !m_banner;
+}
+
+QSize DayAgenda::sizeHint() const
+{
+    return {320, kHeaderHeight + std::max(1, rowCount()) * kRowHeight + 8};
+}
+
+int DayAgenda::rowAt(const QPointF &point) const
+{
+    if (point.y() < kHeaderHeight)
+        return -1;
+    const int row = int((point.y() - kHeaderHeight) / kRowHeight);
+    return row < rowCount() ? row : -1;
+}
+
+QRectF DayAgenda::openLinkRect(int row) const
+{
+    return {width() - 170.0, kHeaderHeight + row * qreal(kRowHeight) + 8, 162, kRowHeight - 16.0};
+}
+
+void DayAgenda::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const theme::AppColors colors = theme::appColorsOf(this);
+    QFont heading = font();
+    heading.setPixelSize(13);
+    heading.setBold(true);
+    painter.setFont(heading);
+    painter.setPen(colors.text);
+    painter.drawText(QRectF(8, 0, width() - 16, kHeaderHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                     longWeekdayMonthDay(m_day));
+    QFont body = font();
+    body.setPixelSize(13);
+    QFont small = font();
+    small.setPixelSize(11);
+    if (showsNothingScheduled()) {
+        painter.setFont(body);
+        painter.setPen(colors.textMuted);
+        painter.drawText(QRectF(8, kHeaderHeight, width() - 16, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Nothing scheduled"));
+        return;
+    }
+    for (int row = 0; row < rowCount(); ++row) {
+        const QRectF box(0, kHeaderHeight + row * qreal(kRowHeight), width(), kRowHeight);
+        if (row == m_hover) {
+            QColor hover = colors.text;
+            hover.setAlphaF(0.03f);
+            painter.fillRect(box, hover);
+        }
+        if (row > 0) {
+            painter.setPen(QPen(colors.border, 1));
+            painter.drawLine(QPointF(8, box.top() + 0.5), QPointF(width() - 8, box.top() + 0.5));
+        }
+        QString title;
+        QString time;
+        QColor dot;
+        if (row < m_events.size()) {
+            const models::GoogleCalendarEvent &event = m_events[row];
+            title = models::eventDisplayTitle(event);
+            time = models::isAllDayEvent(event) ? QStringLiteral("All day") : events::compactEventTime(event);
+            dot = events::compactEventColor(event);
+        } else {
+            const models::Task &task = m_tasks[row - m_events.size()];
+            title = services::mentionPlainText(task.title);
+            dot = colors.priorityColor(task.priority).value_or(colors.textFaint);
+        }
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(dot);
+        painter.drawEllipse(QPointF(16, box.center().y()), 4, 4);
+        painter.setFont(small);
+        painter.setPen(colors.textMuted);
+        painter.drawText(QRectF(28, box.top(), 56, box.height()), Qt::AlignLeft | Qt::AlignVCenter, time);
+        const bool link = row < m_events.size() && row == m_hover && m_events[row].htmlLink;
+        const qreal right = link ? openLinkRect(row).left() - 8 : width() - 8;
+        painter.setFont(body);
+        painter.setPen(colors.text);
+        const QRectF text(88, box.top(), right - 88, box.height());
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(title, Qt::ElideRight, int(text.width())));
+        if (link) {
+            painter.setFont(small);
+            painter.setPen(colors.accent);
+            painter.drawText(openLinkRect(row), Qt::AlignRight | Qt::AlignVCenter,
+                             QStringLiteral("Open in Google Calendar"));
+        }
+    }
+}
+
+void DayAgenda::mouseMoveEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position());
+    setCursor(row >= m_events.size() && row >= 0 ? Qt::PointingHandCursor
+              : row >= 0 && openLinkRect(row).contains(event->position()) ? Qt::PointingHandCursor
+                                                                          : Qt::ArrowCursor);
+    if (row != m_hover) {
+        m_hover = row;
+        update();
+    }
+}
+
+void DayAgenda::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    m_hover = -1;
+    update();
+}
+
+void DayAgenda::mouseReleaseEvent(QMouseEvent *event)
+{
+    const int row = rowAt(event->position());
+    if (row < 0 || event->button() != Qt::LeftButton)
+        return;
+    if (row < m_events.size()) {
+        if (m_events[row].htmlLink && openLinkRect(row).contains(event->position()) && m_openEvent)
+            m_openEvent(m_events[row]);
+        return;
+    }
+    if (m_openTask)
+        m_openTask(m_tasks[row - m_events.size()]);
+}
+
+} // namespace calendar

@@ -1,0 +1,53 @@
+#pragma once
+// The agenda under the month grid, painted: the day's header, its events, then its tasks, with
+// dividers between rows; "Nothing scheduled" on a day with neither. A tap on a task opens it;
+// an event row shows "Open in Google Calendar" while hovered.
+
+#include "app/models/calendar.h"
+#include "app/models/task.h"
+#include "toolkit/time/local_date.h"
+
+#include <QWidget>
+
+#include <functional>
+
+namespace calendar {
+
+class DayAgenda final : public QWidget {
+public:
+    static constexpr int kHeaderHeight = 36;
+    static constexpr int kRowHeight = 40;
+
+    DayAgenda(std::function<void(const models::Task &)> openTask,
+              std::function<void(const models::GoogleCalendarEvent &)> openEvent, QWidget *parent = nullptr);
+
+    void setDay(const toolkit::time::LocalDate &day);
+    void setEvents(QList<models::GoogleCalendarEvent> events);
+    void setTasks(QList<models::Task> tasks);
+    // A banner above the rows says why events are missing; then the empty text is not shown.
+    void setBannerShown(bool shown);
+
+    [[nodiscard]] bool showsNothingScheduled() const;
+    [[nodiscard]] int rowCount() const { return int(m_events.size() + m_tasks.size()); }
+    [[nodiscard]] QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+
+private:
+    [[nodiscard]] int rowAt(const QPointF &point) const;
+    [[nodiscard]] QRectF openLinkRect(int row) const;
+
+    std::function<void(const models::Task &)> m_openTask;
+    std::function<void(const models::GoogleCalendarEvent &)> m_openEvent;
+    toolkit::time::LocalDate m_day;
+    QList<models::GoogleCalendarEvent> m_events;
+    QList<models::Task> m_tasks;
+    bool m_banner = false;
+    int m_hover = -1;
+};
+
+} // namespace calendar

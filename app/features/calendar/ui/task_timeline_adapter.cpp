@@ -1,0 +1,125 @@
+#include "app/features/calendar/ui/task_timeline_adapter.h"
+
+#include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/events/state/event_agenda.h"
+#include "app/components/overlay/ui/app_popup_menu.h"
+#include "app/features/calendar/state/calendar_events.h"
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "toolkit/async/detached.h"
+
+#include <QPointer>
+#include <QVBoxLayout>
+
+namespace calendar {
+
+namespace {
+
+namespace ts = toolkit::state;
+using models::GoogleCalendarEvent;
+
+QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container, GoogleCalendarEvent event, QPoint at)
+{
+    if (!context)
+        co_return;
+    const bool hasNote = container->read(eventNoteMapProvider).contains(event.id);
+    QList<overlay::PopupMenuItem> items;
+    overlay::PopupMenuItem note;
+    note.value = QStringLiteral("note");
+    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
+    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
+    note.height = 48;
+    items.append(note);
+    overlay::PopupMenuItem external;
+    external.value = QStringLiteral("external");
+    external.label = QStringLiteral("Open in Google Calendar");
+    external.icon = QChar(0xE45C);
+    external.mirrorIcon = context->layoutDirection() == Qt::RightToLeft;
+    external.height = 48;
+    items.append(external);
+    auto menu = overlay::showAppPopupMenu(context, items, overlay::anchorRectOf(context, at));
+    const std::optional<QVariant> chosen = co_await std::move(menu);
+    if (!context || !chosen)
+        co_return;
+    if (chosen->toString() == QLatin1String("note")) {
+        auto &notes = container->notifier(meetingNoteActionsProvider);
+        const auto alive = notes.lifetime();
+        auto making = notes.noteForEvent(event);
+        const std::optional<QString> noteId = co_await std::move(making);
+        if (alive && context && noteId)
+            panels::openNoteInDetailPanel(*container, *noteId);
+    } else if (chosen->toString() == QLatin1String("external")) {
+        auto opening = events::openEventInCalendar(event);
+        co_await std::move(opening);
+    }
+}
+
+QCoro::Task<> compose(QPointer<QWidget> context, ts::Container *container, add_buttons::ComposerPreset preset)
+{
+    if (!context)
+        co_return;
+    auto opening = add_buttons::showComposer(context, *container, std::move(preset));
+    co_await std::move(opening);
+}
+
+} // namespace
+
+TimeGridActions appTimeGridActions(ts::Container &container, QWidget *context)
+{
+    ts::Container *state = &container;
+    QPointer<QWidget> anchor(context);
+    TimeGridActions actions;
+    actions.showDay = [state](const LocalDate &day) { state->notifier(calendarProvider).showDay(day); };
+    actions.openTask = [state](const models::Task &task) { panels::openTaskInDetailPanel(*state, task.id); };
+    actions.emptySlot = [state, anchor](const toolkit::time::LocalDateTime &at) {
+        add_buttons::ComposerPreset preset;
+        preset.initialDate = QDate(at.date.year(), at.date.month(), at.date.day());
+        toolkit::async::runDetached(compose(anchor, state, preset), QStringLiteral("[Calendar] composer"));
+    };
+    actions.eventMenu = [state, anchor](const GoogleCalendarEvent &event, const QPoint &at) {
+        toolkit::async::runDetached(openEventMenu(anchor, state, event, at), QStringLiteral("[Calendar] event menu"));
+    };
+    return actions;
+}
+
+TaskTimelineAdapter::TaskTimelineAdapter(ts::Container &container, LocalDate start, int days, QWidget *parent)
+    : QWidget(parent), m_container(container), m_start(start), m_days(days), m_watch(container)
+{
+    m_grid = new TimeGridView(start, days, appTimeGridActions(container, this), this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_grid);
+    watchRange();
+}
+
+TaskTimelineAdapter::~TaskTimelineAdapter() = default;
+
+void TaskTimelineAdapter::setStart(LocalDate start)
+{
+    if (start == m_start)
+        return;
+    m_start = start;
+    m_grid->setStart(start);
+    watchRange();
+}
+
+void TaskTimelineAdapter::watchRange()
+{
+    m_watch.clear();
+    m_watch.on(task_views::tasksForDateRangeProvider(std::tuple{m_start, m_days}),
+               [this](const task_views::TasksByDay &value) {
+                   m_tasks = value;
+                   m_grid->setData(m_tasks, m_events);
+               });
+    m_watch.on(googleCalendarEventsProvider(dayRange(m_start, m_days)),
+               [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
+                   const QList<GoogleCalendarEvent> *events = value.valueOrNull();
+                   m_events = events ? *events : QList<GoogleCalendarEvent>{};
+                   m_grid->setData(m_tasks, m_events);
+               });
+}
+
+} // namespace calendar

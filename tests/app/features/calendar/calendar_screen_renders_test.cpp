@@ -1,0 +1,112 @@
+// The calendar screen rendered light and dark under build/screens/calendar/ against the stand-in
+// provider's seeded week: the month with its agenda, the time grid of 1, 3, 7 and 14 days with
+// overlaps, pills, the all-day row and the now line, the year, 560 px wide, and a date's page.
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/state/year_heatmap.h"
+#include "app/features/calendar/ui/calendar_screen.h"
+#include "app/features/calendar/ui/date_page.h"
+#include "app/features/calendar/ui/time_grid_view.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "tests/app/features/calendar/calendar_server_fixture.h"
+#include "tests/support/screen_shots.h"
+#include "toolkit/router/motion.h"
+
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace calendar_screen_renders_test {
+
+using namespace calendar_testing;
+using toolkit::time::LocalDate;
+
+class CalendarScreenRenders : public CalendarOnServer {
+protected:
+    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+
+    void SetUp() override
+    {
+        CalendarOnServer::SetUp();
+        if (HasFatalFailure())
+            return;
+        connect();
+        const toolkit::time::Timestamp noon = LocalDate::of(m_time.now()).toUtcMidnight().addSeconds(12 * 3600);
+        const auto at = [&](int hour, int minute) { return noon.addSeconds((hour - 12) * 3600 + minute * 60).toIso8601().toStdString(); };
+        (void)makeServerTask(QStringLiteral("Write the quarterly report"),
+                             tasks_test::Json{{"due_date", at(9, 0)}, {"has_due_time", true}, {"duration_minutes", 90},
+                                              {"priority", "high"}});
+        (void)makeServerTask(QStringLiteral("Review pull requests"),
+                             tasks_test::Json{{"due_date", at(9, 30)}, {"has_due_time", true}, {"duration_minutes", 60},
+                                              {"priority", "medium"}});
+        (void)makeServerTask(QStringLiteral("Call the plumber"),
+                             tasks_test::Json{{"due_date", at(16, 0)}, {"has_due_time", true}, {"priority", "low"}});
+        (void)makeServerTask(QStringLiteral("Pay the rent"),
+                             tasks_test::Json{{"due_date", LocalDate::of(m_time.now()).toUtcMidnight().toIso8601().toStdString()}});
+        (void)makeServerTask(QStringLiteral("Late pill"),
+                             tasks_test::Json{{"due_date", at(23, 55)}, {"has_due_time", true}});
+    }
+
+    void settleFor(int ms)
+    {
+        for (int i = 0; i < ms / 20; ++i)
+            QTest::qWait(20);
+    }
+
+    void render(const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set)
+    {
+        toolkit::motion::ReducedMotionScope still(true);
+        set(window().notifier(calendar::calendarProvider));
+        calendar::CalendarScreen *screen = nullptr;
+        screen_shots::renderInBothThemes(
+            QStringLiteral("calendar/") + name, size,
+            [&](QWidget *w) {
+                screen = new calendar::CalendarScreen(window(), w);
+                w->layout()->addWidget(screen);
+            },
+            [&] {
+                ASSERT_TRUE(waitUntil([&] { return screen->shown() == calendar::CalendarScreen::Shown::body; }));
+                ASSERT_TRUE(waitUntil([&] {
+                    const auto connected = window().read(calendar::googleCalendarConnectedProvider);
+                    return connected.isData();
+                }));
+                settleFor(600);
+            });
+    }
+};
+
+TEST_F(CalendarScreenRenders, MonthDaysYearAndNarrow)
+{
+    const LocalDate today = LocalDate::of(m_time.now().toLocal());
+    render(QStringLiteral("month"), QSize(1000, 760), [](calendar::CalendarNotifier &) {});
+    render(QStringLiteral("month_560"), QSize(560, 760), [](calendar::CalendarNotifier &) {});
+    for (int days : {1, 3, 7, 14}) {
+        render(QStringLiteral("days_%1").arg(days), QSize(1280, 800), [&](calendar::CalendarNotifier &ops) {
+            ops.showDay(today);
+            ops.setDayCount(days);
+        });
+    }
+    render(QStringLiteral("days_3_560"), QSize(560, 760), [&](calendar::CalendarNotifier &ops) {
+        ops.showDay(today);
+        ops.setDayCount(3);
+    });
+    render(QStringLiteral("year"), QSize(1000, 900), [](calendar::CalendarNotifier &ops) {
+        ops.setView(models::CalendarViewMode::year);
+    });
+}
+
+TEST_F(CalendarScreenRenders, DatePage)
+{
+    const QString today = LocalDate::of(m_time.now()).toKey();
+    calendar::DatePage *page = nullptr;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("calendar/date_page"), QSize(1000, 640),
+        [&](QWidget *w) {
+            page = new calendar::DatePage(window(), today, w);
+            w->layout()->addWidget(page);
+        },
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
+            settleFor(200);
+        });
+}
+
+} // namespace calendar_screen_renders_test

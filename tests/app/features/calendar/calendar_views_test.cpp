@@ -1,0 +1,181 @@
+// The calendar's painted views on their own: the time grid's header taps, half-hour slots, item
+// hits and initial scroll; the month grid's select-then-open taps and its 42 days; the agenda's
+// empty text; and the keys of the shortcut scope.
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/ui/calendar_shortcut_scope.h"
+#include "app/features/calendar/ui/day_agenda.h"
+#include "app/features/calendar/ui/month_view.h"
+#include "app/features/calendar/ui/time_grid_view.h"
+#include "tests/app/features/task_views/task_views_test_support.h"
+#include "toolkit/router/motion.h"
+#include "toolkit/state/state.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace calendar_views_test {
+
+using calendar::TimeGridView;
+using toolkit::time::LocalDate;
+using toolkit::time::LocalDateTime;
+using toolkit::time::Timestamp;
+
+models::Task timedTask(const char *id, Timestamp due, std::optional<qint64> minutes = std::nullopt)
+{
+    models::Task task;
+    task.id = QString::fromLatin1(id);
+    task.title = QString::fromLatin1(id);
+    task.dueDate = due;
+    task.hasDueTime = true;
+    task.durationMinutes = minutes;
+    return task;
+}
+
+class Views : public ::testing::Test {
+protected:
+    Views() : zone("Europe/Berlin") {}
+    task_views_testing::SystemZone zone;
+    // Monday 16 March 2026, 10:40 in Berlin.
+    toolkit::time::FakeTime clock{Timestamp::utc(2026, 3, 16, 9, 40)};
+    toolkit::motion::ReducedMotionScope still{true};
+};
+
+TEST_F(Views, TimeGridHeaderTapOpensThatDayAndSlotsAreHalfHours)
+{
+    std::optional<LocalDate> shown;
+    std::optional<LocalDateTime> composed;
+    calendar::TimeGridActions actions;
+    actions.showDay = [&](const LocalDate &day) { shown = day; };
+    actions.emptySlot = [&](const LocalDateTime &at) { composed = at; };
+    TimeGridView grid({2026, 3, 16}, 7, actions);
+    grid.resize(48 + 7 * 100, 700);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    // Wednesday is the third column.
+    QTest::mouseClick(grid.header(), Qt::LeftButton, {}, QPoint(48 + 2 * 100 + 50, 20));
+    EXPECT_EQ(shown, LocalDate(2026, 3, 18));
+
+    calendar::TimeGridHours *hours = grid.hours();
+    const int scroll = hours->verticalScrollBar()->value();
+    const QPoint at1430(48 + 10, 14 * 48 + 30 - scroll);
+    QTest::mouseClick(hours->viewport(), Qt::LeftButton, {}, at1430);
+    EXPECT_EQ(composed, LocalDateTime(LocalDate(2026, 3, 16), 14, 30));
+}
+
+TEST_F(Views, InitialScrollGoesToTheHourBeforeNowOrToSeven)
+{
+    struct Case {
+        LocalDate start;
+        int hour;
+    };
+    for (const Case &c : {Case{{2026, 3, 16}, 9}, Case{{2026, 3, 23}, 7}}) {
+        TimeGridView grid(c.start, 7, {});
+        grid.resize(48 + 700, 500);
+        grid.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+        EXPECT_EQ(grid.hours()->verticalScrollBar()->value(), c.hour * 48) << c.start.toKey().toStdString();
+    }
+}
+
+TEST_F(Views, ItemsSplitOverMidnightAndOverlapsShareTheWidth)
+{
+    QList<models::GoogleCalendarEvent> events;
+    models::GoogleCalendarEvent late;
+    late.id = QStringLiteral("late");
+    late.start = models::GoogleEventDateTime{};
+    late.start->dateTime = QStringLiteral("2026-03-16T23:30:00+01:00");
+    late.end = models::GoogleEventDateTime{};
+    late.end->dateTime = QStringLiteral("2026-03-17T00:30:00+01:00");
+    events.append(late);
+    calendar::TasksByDayMap tasks;
+    tasks[{2026, 3, 16}] = {timedTask("pill", Timestamp::utc(2026, 3, 16, 22, 55))};
+    TimeGridView grid({2026, 3, 16}, 2, {});
+    grid.resize(48 + 200, 600);
+    grid.setData(tasks, events);
+    const QList<QList<calendar::TimelineItem>> &columns = grid.hours()->columns();
+    ASSERT_EQ(columns.size(), 2);
+    ASSERT_EQ(columns[0].size(), 2);
+    EXPECT_EQ(columns[0][0].segment, (calendar::DaySegment{1410, 1440}));
+    EXPECT_EQ(columns[0][0].column, (calendar::SlotColumn{0, 2}));
+    EXPECT_EQ(columns[0][1].kind, calendar::TimelineItem::Kind::taskPill);
+    ASSERT_EQ(columns[1].size(), 1);
+    EXPECT_EQ(columns[1][0].segment, (calendar::DaySegment{0, 30}));
+    EXPECT_FALSE(grid.allDayRowShown());
+}
+
+TEST(MonthViewTaps, SecondTapOnTheDayTappedLastOpensIt)
+{
+    QList<LocalDate> selected;
+    QList<LocalDate> opened;
+    calendar::MonthView month([&](const LocalDate &d) { selected << d; }, [&](const LocalDate &d) { opened << d; });
+    month.setMonth({2026, 2, 1}, {2026, 2, 1});
+    EXPECT_EQ(month.dayAt(0), LocalDate(2026, 1, 26));
+    EXPECT_EQ(month.dayAt(41), LocalDate(2026, 3, 8));
+
+    month.tap({2026, 3, 14});
+    month.tap({2026, 3, 15});
+    month.tap({2026, 3, 14});
+    EXPECT_EQ(selected, (QList<LocalDate>{{2026, 3, 14}, {2026, 3, 15}, {2026, 3, 14}}));
+    EXPECT_TRUE(opened.isEmpty());
+    month.tap({2026, 3, 14});
+    EXPECT_EQ(opened, (QList<LocalDate>{{2026, 3, 14}}));
+}
+
+TEST(DayAgendaText, NothingScheduledOnlyWithoutABanner)
+{
+    calendar::DayAgenda agenda({}, {});
+    EXPECT_TRUE(agenda.showsNothingScheduled());
+    agenda.setBannerShown(true);
+    EXPECT_FALSE(agenda.showsNothingScheduled());
+    agenda.setBannerShown(false);
+    agenda.setTasks({timedTask("a", Timestamp::utc(2026, 3, 16, 9))});
+    EXPECT_FALSE(agenda.showsNothingScheduled());
+}
+
+TEST_F(Views, ShortcutKeysFollowFocusTextFieldsAndModifiers)
+{
+    toolkit::state::Container container;
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *scope = new calendar::CalendarShortcutScope(container);
+    auto *inner = new QVBoxLayout(scope);
+    auto *field = new QLineEdit;
+    auto *button = new QPushButton(QStringLiteral("Next"));
+    inner->addWidget(field);
+    inner->addWidget(button);
+    layout->addWidget(scope);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    const auto mode = [&] { return container.read(calendar::calendarProvider).mode; };
+    const auto selected = [&] { return container.read(calendar::calendarProvider).selectedDate; };
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_Y);
+    EXPECT_EQ(mode(), models::CalendarViewMode::month);
+
+    scope->setFocus();
+    QTest::keyClick(scope, Qt::Key_Y, Qt::ShiftModifier);
+    QTest::keyClick(scope, Qt::Key_D, Qt::ControlModifier);
+    EXPECT_EQ(mode(), models::CalendarViewMode::month);
+    QTest::keyClick(scope, Qt::Key_D);
+    EXPECT_EQ(mode(), models::CalendarViewMode::timeline);
+
+    button->setFocus();
+    const LocalDate before = selected();
+    QKeyEvent right(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier);
+    EXPECT_FALSE(calendar::handleCalendarKey(container, scope, right));
+    scope->setFocus();
+    EXPECT_TRUE(calendar::handleCalendarKey(container, scope, right));
+    EXPECT_EQ(selected(), before.addDays(1));
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_T, Qt::NoModifier);
+    EXPECT_FALSE(calendar::handleCalendarKey(container, scope, release));
+}
+
+} // namespace calendar_views_test
