@@ -3,6 +3,8 @@
 
 #include "tests/flows/flow_test.h"
 
+#include "runner/host_window.h"
+
 #include "app/components/pickers/ui/mention_popup.h"
 
 #include <QTest>

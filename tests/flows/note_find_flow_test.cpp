@@ -4,6 +4,8 @@
 
 #include "tests/flows/flow_test.h"
 
+#include "runner/host_window.h"
+
 #include <QLineEdit>
 #include <QTest>
 
