@@ -5,6 +5,8 @@
 #include "app/features/task_views/state/derived_lists.h"
 #include "toolkit/time/today.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -13,10 +15,31 @@
 
 namespace calendar {
 
+namespace {
+
+constexpr const char *kMonthGridProperty = "varnosetMonthGrid";
+
+// A screen reader meets the painted grid as the table of days it is.
+QAccessibleInterface *monthGridFactory(const QString &, QObject *object)
+{
+    auto *widget = qobject_cast<QWidget *>(object);
+    if (widget && widget->property(kMonthGridProperty).toBool())
+        return new QAccessibleWidget(widget, QAccessible::Table);
+    return nullptr;
+}
+
+} // namespace
+
 MonthView::MonthView(std::function<void(const LocalDate &)> select, std::function<void(const LocalDate &)> open,
                      QWidget *parent)
     : QWidget(parent), m_select(std::move(select)), m_open(std::move(open))
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(monthGridFactory);
+        return true;
+    }();
+    (void)installed;
+    setProperty(kMonthGridProperty, true);
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::PointingHandCursor);
