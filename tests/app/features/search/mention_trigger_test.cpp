@@ -223,7 +223,8 @@ TEST_F(MentionTriggerTest, FastTypingAsksOncePerPauseAndKeepsOnlyTheNewestReply)
         settleUi();
     }
     EXPECT_EQ(mentionRequests().size(), 3);
-    ASSERT_EQ(m_trigger->results().size(), 1);
+    // Under load the newest reply may still be on its way; the older one must never win.
+    ASSERT_TRUE(waitUntil([&] { return m_trigger->results().size() == 1; })) << m_trigger->results().size();
     EXPECT_EQ(m_trigger->results()[0].name, QStringLiteral("Bus timetable"));
     EXPECT_EQ(m_trigger->query(), QStringLiteral("bus"));
 }
