@@ -244,20 +244,22 @@ TEST_F(QuickFindModalTest, AfterAnArrowTheHighlightStaysUntilThePointerMoves)
     ASSERT_TRUE(open());
     typeText(QStringLiteral(">"));
     quick_find::QuickFindList *list = m_modal->list();
-    const auto moveTo = [&](QPoint at) {
-        QMouseEvent move(QEvent::MouseMove, QPointF(at), list->viewport()->mapToGlobal(QPointF(at)), Qt::NoButton,
-                         Qt::NoButton, Qt::NoModifier);
+    // The pointer's place on the screen is taken once: the panel may settle its size meanwhile,
+    // which must not count as the pointer moving.
+    const QPoint overThird = list->rowRect(2).center();
+    const QPointF screenAt = list->viewport()->mapToGlobal(QPointF(overThird));
+    const auto moveTo = [&](QPoint at, QPointF global) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(at), global, Qt::NoButton, Qt::NoButton, Qt::NoModifier);
         QApplication::sendEvent(list->viewport(), &move);
         testing_support::processEvents();
     };
-    const QPoint overThird = list->rowRect(2).center();
-    moveTo(overThird);
+    moveTo(overThird, screenAt);
     EXPECT_EQ(m_modal->selectedIndex(), 2);
     key(Qt::Key_Down);
     EXPECT_EQ(m_modal->selectedIndex(), 3);
-    moveTo(overThird);
+    moveTo(overThird, screenAt);
     EXPECT_EQ(m_modal->selectedIndex(), 3) << "the pointer has not moved";
-    moveTo(overThird + QPoint(3, 0));
+    moveTo(overThird + QPoint(3, 0), screenAt + QPointF(3, 0));
     EXPECT_EQ(m_modal->selectedIndex(), 2);
 }
 
