@@ -252,8 +252,11 @@ storage::MirroredConfig::Hooks MirroredSetting<Row>::hooks()
         // Signed out, a change stays local (strict rows refuse it); the next signed-in load
         // replaces it.
         if (detail::signedIn(handle)) {
+            const auto guard = this->lifetime();
             auto putting = detail::putPreferences(handle, path(), std::move(entries), syncFailureLine());
             kept = co_await std::move(putting);
+            if (!guard)
+                co_return kept;
         }
         m_reverting = !kept;
         co_return kept;

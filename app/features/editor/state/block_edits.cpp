@@ -351,12 +351,14 @@ bool everySelectedRun(const Document &document, const Selection &selection,
                       const std::function<bool(const document::Attributes &)> &test)
 {
     bool any = false;
-    for (const TextRange &range : selectedTextRanges(document, selection))
-        for (const document::TextRun &run : range.block->delta->slice(range.from, range.to - range.from).runs()) {
+    for (const TextRange &range : selectedTextRanges(document, selection)) {
+        const auto sliced = range.block->delta->slice(range.from, range.to - range.from);
+        for (const document::TextRun &run : sliced.runs()) {
             any = true;
             if (!test(run.attributes))
                 return false;
         }
+    }
     return any;
 }
 

@@ -76,7 +76,7 @@ QPoint mentionPopupPosition(const QSize &overlay, const std::optional<QRect> &ca
 }
 
 MentionTrigger::MentionTrigger(BlockEditorView *view, Settings settings)
-    : QObject(view), m_view(view), m_settings(std::move(settings))
+    : QObject(view), m_view(view), m_viewObject(view), m_settings(std::move(settings))
 {
     view->installEventFilter(this);
     view->controller()->setOnSelectionChanged([this] { onTextChanged(); });
@@ -336,7 +336,7 @@ void MentionTrigger::dismiss()
 bool MentionTrigger::eventFilter(QObject *watched, QEvent *event)
 {
     const QEvent::Type type = event->type();
-    if (watched == m_view) {
+    if (watched == m_viewObject) {
         // An open popup survives the editor losing the focus; an idle trigger does not.
         if (type == QEvent::FocusOut && !m_popup)
             dismiss();

@@ -86,6 +86,8 @@ private:
     void detachKeys();
 
     QPointer<BlockEditorView> m_view;
+    // For comparisons only: the view may be part way through its destruction when its events come.
+    const QObject *m_viewObject = nullptr;
     Settings m_settings;
     std::optional<document::Path> m_path;
     qsizetype m_offset = -1;

@@ -124,7 +124,8 @@ const ts::ComputedUnit<std::shared_ptr<KnowledgeRepository>> knowledgeRepository
 template<typename T>
 T KnowledgeListNotifier<T>::current() const
 {
-    const T *held = this->state().valueOrNull();
+    const auto now = this->state();
+    const T *held = now.valueOrNull();
     return held ? *held : T{};
 }
 

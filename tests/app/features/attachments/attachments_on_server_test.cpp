@@ -89,7 +89,8 @@ protected:
         const auto unit = attachments::entityAttachmentsProvider(AttachmentOwner("task", taskId));
         m_subscriptions.push_back(window().listen(unit, [](auto &&...) {}));
         EXPECT_TRUE(waitUntil([&] { return window().read(unit).isData() && !window().read(unit).isLoading(); }));
-        const QList<Attachment> *list = window().read(unit).valueOrNull();
+        const auto state = window().read(unit);
+        const QList<Attachment> *list = state.valueOrNull();
         return list ? *list : QList<Attachment>();
     }
     QTemporaryDir m_files;

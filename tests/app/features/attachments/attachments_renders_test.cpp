@@ -155,14 +155,19 @@ TEST_F(AttachmentRenders, AnUploadInProgressTheRowMenuAndTheDeleteDialog)
     std::unique_ptr<Container> container = containerWith([] { return listed(sampleList().mid(2, 2)); });
     AttachmentsSection *shown = nullptr;
     const auto ready = [&] { return shown->shown() == AttachmentsSection::Shown::list; };
+    bool addEnabled = true;
     screen_shots::renderInBothThemes(
         "attachments/uploading", QSize(420, 420),
         [&](QWidget *window) {
             shown = section(*container, window);
             shown->showUpload(QStringLiteral("Site visit, north entrance and the loading bay.mov"), 0.42);
         },
-        settleFor(ready));
-    EXPECT_FALSE(shown->addButton()->isEnabled()) << "one upload at a time";
+        [&] {
+            settleFor(ready)();
+            // Read while the section is there: the render's window goes with it.
+            addEnabled = shown->addButton()->isEnabled();
+        });
+    EXPECT_FALSE(addEnabled) << "one upload at a time";
 
     screen_shots::renderInBothThemes(
         "attachments/tile_menu", QSize(420, 420), [&](QWidget *window) { shown = section(*container, window); },

@@ -32,7 +32,8 @@ TEST_F(CalendarOnServer, ConnectingShowsTheSeededEventsAndTheCodeServesOnce)
     const QStringList ids = idsOf(window().read(week).value());
     for (const char *id : {"standup", "new-york-call", "design-review", "budget-sync", "offsite"})
         EXPECT_TRUE(ids.contains(QString::fromLatin1(id))) << id << " in " << ids.join(',').toStdString();
-    for (const GoogleCalendarEvent &e : window().read(week).value())
+    const auto shownWeek = window().read(week);
+    for (const GoogleCalendarEvent &e : shownWeek.value())
         if (e.id == QStringLiteral("offsite"))
             EXPECT_EQ(e.calendarColor, QStringLiteral("#7A8560")) << "stamped with its calendar's colour";
     EXPECT_TRUE(m_cache->read(seededWeek().start, seededWeek().end)) << "the range is cached";
