@@ -40,13 +40,14 @@ QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container,
     external.mirrorIcon = context->layoutDirection() == Qt::RightToLeft;
     external.height = 48;
     items.append(external);
+    // The state's guard says the container is still there; the anchor only where the menu opened.
+    auto &notes = container->notifier(meetingNoteActionsProvider);
+    const auto alive = notes.lifetime();
     auto menu = overlay::showAppPopupMenu(context, items, overlay::anchorRectOf(context, at));
     const std::optional<QVariant> chosen = co_await std::move(menu);
-    if (!context || !chosen)
+    if (!alive || !context || !chosen)
         co_return;
     if (chosen->toString() == QLatin1String("note")) {
-        auto &notes = container->notifier(meetingNoteActionsProvider);
-        const auto alive = notes.lifetime();
         auto making = notes.noteForEvent(event);
         const std::optional<QString> noteId = co_await std::move(making);
         if (alive && context && noteId)
