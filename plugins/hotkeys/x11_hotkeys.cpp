@@ -100,9 +100,8 @@ public:
             ungrab(taken);
         else
             m_held.push_back(std::move(taken));
-        xcb_flush(m_connection);
         // The checks may have read presses into the queue without waking the notifier.
-        readEvents(true);
+        settle();
         done(error);
     }
 
@@ -115,7 +114,7 @@ public:
             } else {
                 ++it;
             }
-        xcb_flush(m_connection);
+        settle();
     }
 
     void releaseAll() override
@@ -123,7 +122,7 @@ public:
         for (const Grab &held : m_held)
             ungrab(held);
         m_held.clear();
-        xcb_flush(m_connection);
+        settle();
     }
 
 private:
@@ -133,6 +132,14 @@ private:
         quint16 mask = 0;
         std::vector<std::pair<xcb_window_t, quint16>> grabs;
     };
+
+    // A round trip, so the server has let the keys go before the caller hears they are free:
+    // another program may try to take them at once.
+    void settle()
+    {
+        std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr));
+        readEvents(true);
+    }
 
     void ungrab(const Grab &held)
     {
