@@ -28,8 +28,10 @@ HotkeysPlugin::HotkeysPlugin(toolkit::engine::BinaryMessenger *messenger, std::u
     : d(std::make_unique<HotkeysPluginPrivate>(messenger, std::move(backend)))
 {
     if (d->backend)
-        d->backend->pressed = [this](const QString &identifier) {
-            d->events.invokeMethod(QStringLiteral("onHotkey"), EncodableValue(identifier),
+        d->backend->pressed = [this](const QString &identifier, quint32 time) {
+            d->events.invokeMethod(QStringLiteral("onHotkey"),
+                                   EncodableMap{{EncodableValue("identifier"), EncodableValue(identifier)},
+                                                {EncodableValue("time"), EncodableValue(qint64(time))}},
                                    [](const toolkit::engine::MethodResponse &) {});
         };
     d->channel.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {

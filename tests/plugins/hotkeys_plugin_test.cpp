@@ -101,7 +101,9 @@ protected:
         ASSERT_TRUE(backend);
         m_plugin = std::make_unique<HotkeysPlugin>(&m_messenger, std::move(backend));
         m_events.setMethodCallHandler([this](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
-            m_pressed << call.arguments.toString();
+            const EncodableMap &press = call.arguments.toMap();
+            m_pressed << press.at(EncodableValue("identifier")).toString();
+            m_pressTimes.push_back(press.at(EncodableValue("time")).toInt());
             result.success();
         });
     }
@@ -134,6 +136,7 @@ protected:
     toolkit::engine::MethodChannel m_events{&m_messenger, QString::fromLatin1(kEventChannel)};
     std::unique_ptr<HotkeysPlugin> m_plugin;
     QStringList m_pressed;
+    std::vector<qint64> m_pressTimes;
 };
 
 TEST(HotkeyKeysyms, HidUsagesMapToTheirKeysyms)
@@ -178,6 +181,10 @@ TEST_F(HotkeysPluginTest, APressReachesTheApplicationWithNumLockOffAndOn)
     ASSERT_TRUE(waitUntil([&] { return m_pressed.size() == 2; }));
     EXPECT_EQ(m_pressed.last(), QStringLiteral("create"));
     m_rival->tap(kNumLock);
+    // Each press brings the server's time along for the window's activation.
+    ASSERT_EQ(m_pressTimes.size(), 2u);
+    EXPECT_GT(m_pressTimes[0], 0);
+    EXPECT_GE(m_pressTimes[1], m_pressTimes[0]);
 }
 
 TEST_F(HotkeysPluginTest, UnregisteringGivesTheCombinationBack)

@@ -10,6 +10,7 @@
 #include "toolkit/log/log.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QUuid>
 
 namespace desktop {
@@ -51,16 +52,26 @@ HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
             return;
         }
         result.success();
-        press(call.arguments.type() == EncodableValue::Type::String ? call.arguments.toString()
-                                                                    : QString());
+        const EncodableMap empty;
+        const EncodableMap &arguments =
+            call.arguments.type() == EncodableValue::Type::Map ? call.arguments.toMap() : empty;
+        const auto field = [&arguments](const char *key) {
+            const auto it = arguments.find(EncodableValue(key));
+            return it == arguments.end() ? EncodableValue() : it->second;
+        };
+        press(field("identifier").toString(), quint32(field("time").toInt()));
     });
 }
 
-bool HotkeyService::press(const QString &identifier) const
+bool HotkeyService::press(const QString &identifier, quint32 time)
 {
     for (const Slot *slot : {&m_scratchPad, &m_createTask})
         if (slot->identifier == identifier && slot->handler) {
-            slot->handler();
+            // Only while this press is handled: a later activation is no longer its doing.
+            const quint32 outer = std::exchange(m_pressTime, time);
+            const auto restore = qScopeGuard([this, outer] { m_pressTime = outer; });
+            const Handler handler = slot->handler;
+            handler();
             return true;
         }
     return false;
