@@ -52,14 +52,7 @@ HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
             return;
         }
         result.success();
-        const EncodableMap empty;
-        const EncodableMap &arguments =
-            call.arguments.type() == EncodableValue::Type::Map ? call.arguments.toMap() : empty;
-        const auto field = [&arguments](const char *key) {
-            const auto it = arguments.find(EncodableValue(key));
-            return it == arguments.end() ? EncodableValue() : it->second;
-        };
-        press(field("identifier").toString(), quint32(field("time").toInt()));
+        press(call.arguments.field("identifier").toString(), quint32(call.arguments.field("time").toInt()));
     });
 }
 
@@ -242,11 +235,7 @@ QCoro::Task<> TrayService::initialize(Actions actions)
             throw std::runtime_error("this desktop shows no tray icons");
         m_actions = std::move(actions);
         m_events.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
-            const EncodableMap &arguments = call.arguments.toMap();
-            const auto field = [&arguments](const char *key) {
-                const auto it = arguments.find(EncodableValue(key));
-                return it == arguments.end() ? EncodableValue() : it->second;
-            };
+            const auto field = [&call](const char *key) { return call.arguments.field(key); };
             if (call.method == QLatin1String("onTrayIconMouseDown")) {
                 if (field("button").toString() == QLatin1String("left")) {
                     if (m_actions.showApplication)
