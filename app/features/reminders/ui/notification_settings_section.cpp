@@ -39,6 +39,15 @@ constexpr Option kDeadlineDayOptions[] = {
     {0, "Day of"}, {1, "1 day before"}, {2, "2 days"}, {3, "3 days"}, {7, "1 week"}};
 constexpr Option kEventOffsetOptions[] = {{0, "At start"}, {5, "5m"},   {10, "10m"},
                                           {15, "15m"},     {30, "30m"}, {60, "1h"}};
+template<std::size_t N>
+QList<std::pair<qint64, QString>> optionsOf(const Option (&options)[N])
+{
+    QList<std::pair<qint64, QString>> list;
+    for (const Option &o : options)
+        list.append({o.value, QString::fromLatin1(o.label)});
+    return list;
+}
+
 constexpr char32_t kAlarmGlyph = 0xEE66; // alarm
 
 template<class Notifier, class Value>
@@ -165,12 +174,7 @@ NotificationSettingsSection::NotificationSettingsSection(ts::Container &containe
     m_defaultOffsets = new ReminderOptionChips(
         QStringLiteral("defaultRemindersRow"), QStringLiteral("Default reminders"),
         QStringLiteral("Timed tasks always notify at the set time, these add earlier reminders by default."),
-        [] {
-            QList<std::pair<qint64, QString>> options;
-            for (const Option &o : kDefaultOffsetOptions)
-                options.append({o.value, QString::fromLatin1(o.label)});
-            return options;
-        }(),
+        optionsOf(kDefaultOffsetOptions),
         [this](qint64 minutes) {
             QList<qint64> offsets = m_container.read(tasks::defaultReminderOffsetsProvider);
             if (offsets.contains(minutes))
@@ -197,12 +201,7 @@ NotificationSettingsSection::NotificationSettingsSection(ts::Container &containe
     m_deadlineDays = new ReminderOptionChips(
         QStringLiteral("deadlineDaysRow"), QStringLiteral("Deadline reminder days"),
         QStringLiteral("Which days to notify, ahead of each deadline."),
-        [] {
-            QList<std::pair<qint64, QString>> options;
-            for (const Option &o : kDeadlineDayOptions)
-                options.append({o.value, QString::fromLatin1(o.label)});
-            return options;
-        }(),
+        optionsOf(kDeadlineDayOptions),
         [this](qint64 day) { toggleDeadlineDay(day); }, this);
     m_column->addWidget(m_deadlineDays);
     addDivider();
@@ -231,12 +230,7 @@ NotificationSettingsSection::NotificationSettingsSection(ts::Container &containe
     m_eventOffset = new ReminderOptionChips(
         QStringLiteral("eventOffsetRow"), QStringLiteral("Remind me before"),
         QStringLiteral("How far ahead of an event to notify."),
-        [] {
-            QList<std::pair<qint64, QString>> options;
-            for (const Option &o : kEventOffsetOptions)
-                options.append({o.value, QString::fromLatin1(o.label)});
-            return options;
-        }(),
+        optionsOf(kEventOffsetOptions),
         [this](qint64 minutes) {
             runSet(m_container.notifier(eventReminderOffsetProvider), minutes, "[EventReminderOffset] set");
         },
