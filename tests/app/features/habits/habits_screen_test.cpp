@@ -29,6 +29,7 @@
 #include <QStyleHints>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -164,6 +165,35 @@ TEST_F(HabitsScreenOnServer, TheRingChecksInAndASecondTapTakesTodayBack)
     QTest::qWait(300);
     QTest::mouseClick(screen.list()->viewport(), Qt::LeftButton, {}, screen.list()->ringRect(0).center());
     EXPECT_TRUE(waitUntil([&] { return serverHabit(read.id).todayValue == 0.0; }));
+}
+
+TEST_F(HabitsScreenOnServer, ACheckInRepaintsItsOwnRowAndNotTheList)
+{
+    for (const char *title : {"One", "Two", "Three", "Four"})
+        (void)made(QString::fromLatin1(title));
+    habits::HabitsScreen &screen = openScreen();
+    habits::HabitListView *list = screen.list();
+    QTest::qWait(100);
+    // What the viewport paints from now on.
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } painted;
+    list->viewport()->installEventFilter(&painted);
+    QList<Habit> changed = list->rows()->habits();
+    changed[2] = habits::withCheckin(changed[2], std::nullopt);
+    list->setHabits(changed);
+    QTest::qWait(100);
+    const QRect row = list->visualRect(list->rows()->index(2));
+    ASSERT_FALSE(painted.region.isEmpty());
+    EXPECT_TRUE(row.adjusted(0, -20, 0, 20).contains(painted.region.boundingRect()))
+        << "painted " << painted.region.boundingRect().y() << "+" << painted.region.boundingRect().height();
+    list->viewport()->removeEventFilter(&painted);
 }
 
 TEST_F(HabitsScreenOnServer, ARowDraggedOntoItsNeighbourMovesOnePlaceAndBack)
