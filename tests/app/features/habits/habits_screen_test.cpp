@@ -308,6 +308,15 @@ protected:
         m_today.reset();
         HabitsScreenOnServer::TearDown();
     }
+    // "Read", and "No smoking", a quit habit, which has no skip.
+    std::pair<Habit, Habit> skippableAndQuit()
+    {
+        const Habit read = made(QStringLiteral("Read"));
+        const Habit smoking = made(QStringLiteral("No smoking"), false, 0);
+        (void)send("PUT", "/habits/" + smoking.id, Json{{"goal_direction", "at_most"}, {"expected_version", smoking.version}});
+        (void)runTask(habitList().refreshSilently());
+        return {read, smoking};
+    }
     void tapRing(int row)
     {
         habits::HabitListView *list = m_today->list();
@@ -360,10 +369,9 @@ TEST_F(TodayHabitsOnServer, WithAnimationsOffTheTapChecksInWithoutTheFold)
 
 TEST_F(TodayHabitsOnServer, ALongPressSkipsOnlyASkippableHabit)
 {
-    const Habit read = made(QStringLiteral("Read"));
-    const Habit smoking = made(QStringLiteral("No smoking"), false, 0);
-    (void)send("PUT", "/habits/" + smoking.id, Json{{"goal_direction", "at_most"}, {"expected_version", smoking.version}});
-    (void)runTask(habitList().refreshSilently());
+    const std::pair<Habit, Habit> pair = skippableAndQuit();
+    const Habit read = pair.first;
+    const Habit smoking = pair.second;
     habits::TodayHabitsSection &today = openToday();
     ASSERT_EQ(today.shownTitles().size(), 2);
     habits::HabitListView *list = today.list();
@@ -434,10 +442,9 @@ TEST_F(HabitsScreenOnServer, ThePanelsRingBurstsWhenItsTapCompletes)
 
 TEST_F(TodayHabitsOnServer, APullToTheRightSkipsOnlyASkippableHabit)
 {
-    const Habit read = made(QStringLiteral("Read"));
-    const Habit smoking = made(QStringLiteral("No smoking"), false, 0);
-    (void)send("PUT", "/habits/" + smoking.id, Json{{"goal_direction", "at_most"}, {"expected_version", smoking.version}});
-    (void)runTask(habitList().refreshSilently());
+    const std::pair<Habit, Habit> pair = skippableAndQuit();
+    const Habit read = pair.first;
+    const Habit smoking = pair.second;
     habits::TodayHabitsSection &today = openToday();
     ASSERT_EQ(today.shownTitles().size(), 2);
     habits::HabitListView *list = today.list();
