@@ -308,13 +308,18 @@ protected:
         m_today.reset();
         HabitsScreenOnServer::TearDown();
     }
-    // "Read", and "No smoking", a quit habit, which has no skip.
-    std::pair<Habit, Habit> skippableAndQuit()
+    // Today with "Read", and "No smoking", a quit habit, which has no skip.
+    struct TwoHabits {
+        Habit read;
+        Habit smoking;
+    };
+    TwoHabits skippableAndQuit()
     {
         const Habit read = made(QStringLiteral("Read"));
         const Habit smoking = made(QStringLiteral("No smoking"), false, 0);
         (void)send("PUT", "/habits/" + smoking.id, Json{{"goal_direction", "at_most"}, {"expected_version", smoking.version}});
         (void)runTask(habitList().refreshSilently());
+        EXPECT_EQ(openToday().shownTitles().size(), 2);
         return {read, smoking};
     }
     void tapRing(int row)
@@ -369,12 +374,10 @@ TEST_F(TodayHabitsOnServer, WithAnimationsOffTheTapChecksInWithoutTheFold)
 
 TEST_F(TodayHabitsOnServer, ALongPressSkipsOnlyASkippableHabit)
 {
-    const std::pair<Habit, Habit> pair = skippableAndQuit();
-    const Habit read = pair.first;
-    const Habit smoking = pair.second;
-    habits::TodayHabitsSection &today = openToday();
-    ASSERT_EQ(today.shownTitles().size(), 2);
-    habits::HabitListView *list = today.list();
+    const TwoHabits two = skippableAndQuit();
+    const Habit &read = two.read;
+    const Habit &smoking = two.smoking;
+    habits::HabitListView *list = m_today->list();
     const auto hold = [&](int row) {
         const QPoint at = list->visualRect(list->rows()->index(row)).center();
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -442,12 +445,10 @@ TEST_F(HabitsScreenOnServer, ThePanelsRingBurstsWhenItsTapCompletes)
 
 TEST_F(TodayHabitsOnServer, APullToTheRightSkipsOnlyASkippableHabit)
 {
-    const std::pair<Habit, Habit> pair = skippableAndQuit();
-    const Habit read = pair.first;
-    const Habit smoking = pair.second;
-    habits::TodayHabitsSection &today = openToday();
-    ASSERT_EQ(today.shownTitles().size(), 2);
-    habits::HabitListView *list = today.list();
+    const TwoHabits two = skippableAndQuit();
+    const Habit &read = two.read;
+    const Habit &smoking = two.smoking;
+    habits::HabitListView *list = m_today->list();
     static QPointingDevice *finger = QTest::createTouchDevice();
     bool held = false;
     const auto send = [&](QEvent::Type type, QPoint pos, const QPointingDevice *device) {
