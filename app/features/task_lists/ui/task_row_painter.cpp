@@ -178,6 +178,26 @@ std::shared_ptr<const mention_text::MentionRichLayout> pillLayout(const QString 
     return std::make_shared<const mention_text::MentionRichLayout>(stored, style, query, width, lines);
 }
 
+// The start of a note's linked text, as much as two lines of a card can show, never cut inside a
+// link.
+QString linkedPreview(const QString &text)
+{
+    constexpr qsizetype kShown = 400;
+    if (text.size() <= kShown)
+        return text;
+    qsizetype shown = 0;
+    qsizetype from = 0;
+    for (const services::MentionLink &link : services::parseMentionLinks(text)) {
+        if (shown + (link.start - from) >= kShown)
+            break;
+        shown += link.start - from + link.label.size() + 1;
+        from = link.end;
+        if (shown >= kShown)
+            return text.left(from);
+    }
+    return text.left(from + std::max<qsizetype>(0, kShown - shown));
+}
+
 // The pills with a screen of their own, as links at `origin`.
 void addPillLinks(RowGeometry &g, const mention_text::MentionRichLayout &layout, QPointF origin)
 {
@@ -1082,9 +1102,13 @@ RowGeometry TaskRowPainter::layOutNoteCard(const ListItem &item, const RowDecor 
         wrapTwoLines(services::mentionPlainText(body).simplified(), m_descriptionFont, textWidth, g.description,
                      widths);
         g.descriptionText = shapedLines(g.description, m_descriptionFont);
-        if (!g.emptyPreview)
-            g.descriptionPills = pillLayout(body.simplified(), theme::TextStyle{12, 400, 0, kPreviewLine / 12, QColor()},
-                                            textWidth, 2, decor.highlight);
+        if (!g.emptyPreview) {
+            // The stored document's mentions name their items; the preview has only their names.
+            const std::optional<QString> linked = models::noteLinkedText(note);
+            g.descriptionPills = pillLayout(linkedPreview((linked ? *linked : body).simplified()),
+                                            theme::TextStyle{12, 400, 0, kPreviewLine / 12, QColor()}, textWidth, 2,
+                                            decor.highlight);
+        }
         const int previewLines =
             g.descriptionPills ? std::max(1, g.descriptionPills->lineCount()) : int(g.description.size());
         g.descriptionRect = QRectF(x, y + 2, textWidth, kPreviewLine * previewLines);

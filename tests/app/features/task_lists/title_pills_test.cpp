@@ -39,12 +39,13 @@ ListItem taskItem(const QString &title, bool completed = false)
     return ListItem::taskRow(t, options);
 }
 
-ListItem noteItem(const QString &title, const QString &content)
+ListItem noteItem(const QString &title, const QString &content, std::optional<QString> delta = std::nullopt)
 {
     models::Note n;
     n.id = QStringLiteral("n1");
     n.title = title;
     n.content = content;
+    n.contentDelta = std::move(delta);
     return ListItem::noteRow(n, {});
 }
 
@@ -143,6 +144,21 @@ TEST(NoteCardPills, TheTitleAndThePreviewShowTheirLinksAsPills)
     EXPECT_TRUE(found);
     // The meta line stays under the preview.
     EXPECT_GE(g.meta.top(), g.descriptionRect.bottom());
+
+    // A stored document's mention names its item: the preview shows it as a pill, in the form typed.
+    const ListItem stored = noteItem(
+        QStringLiteral("Week"), QStringLiteral("Ask Ann"),
+        QStringLiteral(R"({"document":{"type":"page","children":[{"type":"paragraph","data":{"delta":[)"
+                       R"({"insert":"Ask "},{"insert":"\uFFFC","attributes":{"mention":{"id":"%1","type":"person",)"
+                       R"("name":"Ann","triggerType":"wikiLink"}}},{"insert":" today"}]}}]}})")
+            .arg(kAnn));
+    const RowGeometry fromDelta = painter.layOutNoteCard(stored, {}, 420, toolkit::time::Timestamp::utc(2026, 1, 1));
+    ASSERT_TRUE(fromDelta.descriptionPills);
+    EXPECT_EQ(fromDelta.descriptionPills->displayText(), QStringLiteral("Ask @Ann today"));
+    ASSERT_EQ(fromDelta.descriptionPills->pills().size(), 1);
+    EXPECT_EQ(fromDelta.descriptionPills->pills()[0].span.form, mention_text::MentionTriggerType::wikiLink);
+    ASSERT_EQ(fromDelta.links.size(), 1);
+    EXPECT_EQ(fromDelta.links[0].route, QStringLiteral("/people/") + kAnn);
 
     const RowGeometry plain = painter.layOutNoteCard(noteItem(QStringLiteral("Week"), QStringLiteral("Plain text")),
                                                      {}, 420, toolkit::time::Timestamp::utc(2026, 1, 1));
