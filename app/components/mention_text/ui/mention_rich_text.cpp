@@ -18,6 +18,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace mention_text {
 
@@ -734,11 +735,13 @@ const MentionRichLayout &cachedLayout(const QString &text, const theme::TextStyl
     key += text;
     key += QChar(0);
     key += query;
+    // The numbers as their bits: a frame asks for every row, so the key is made without formatting.
     for (const double number : {width, double(maxLines), style.size, double(style.weight), style.letterSpacing,
                                 double(style.italic), double(style.color.rgba()), style.lineHeight,
                                 double(style.strikeOut)}) {
-        key += QLatin1Char('|');
-        key += QString::number(number);
+        char16_t units[4];
+        std::memcpy(units, &number, sizeof units);
+        key.append(reinterpret_cast<const QChar *>(units), 4);
     }
     if (const MentionRichLayout *held = cache.object(key))
         return *held;

@@ -1054,6 +1054,9 @@ void TaskListView::scrollContentsBy(int dx, int dy)
     realizeVisible();
     viewport()->scroll(0, dy);
     placeWidgets();
+    // A pill's card would stay behind where the pill was.
+    m_pillHover->setHovered(std::nullopt);
+    m_pillHover->hideCard();
 }
 
 void TaskListView::changeEvent(QEvent *event)

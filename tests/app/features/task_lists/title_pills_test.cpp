@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPointingDevice>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -230,6 +231,23 @@ TEST_F(TaskListPillHover, RestingOnAPillShowsItsCardWhoseClickOpensTheItem)
     EXPECT_EQ(card()->accessibleName(), QStringLiteral("Plan"));
     QTest::mouseClick(card(), Qt::LeftButton, {}, QPoint(20, 20));
     EXPECT_EQ(opened, QStringList{QStringLiteral("/notes/") + kPlan});
+
+    // A scroll takes the pill away from under the card: the card goes with it.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QList<ListItem> many{taskItem(twoLinks())};
+    for (int i = 0; i < 30; ++i) {
+        models::Task t = task_views_testing::task(QStringLiteral("more%1").arg(i), i + 1);
+        t.title = QStringLiteral("Task %1").arg(i);
+        many.append(ListItem::taskRow(t, {}));
+    }
+    view->setItems(many);
+    QApplication::processEvents();
+    moveTo(pillCenter(0));
+    time.advance(std::chrono::milliseconds(300));
+    ASSERT_NE(card(), nullptr);
+    view->verticalScrollBar()->setValue(40);
+    QApplication::processEvents();
+    EXPECT_TRUE(card() == nullptr || !card()->isVisible());
 }
 
 } // namespace title_pills_test
