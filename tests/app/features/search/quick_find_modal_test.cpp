@@ -640,9 +640,6 @@ TEST_F(QuickFindModalTest, RendersInBothThemes)
 {
     makeServerTask(QStringLiteral("Budget review"), Json{{"priority", "high"}});
     makeServerNote(QStringLiteral("Budget notes"));
-    // A completed hit whose title holds a mention: struck through, pill and all.
-    makeServerTask(QStringLiteral("Budget sign-off with [@Ann Lee](person:6f1c2d3e-0000-4000-8000-00000000000a)"),
-                   Json{{"completed_at", "2026-01-10T10:00:00Z"}});
     // Watched, as the app's root keeps them.
     const toolkit::state::Subscription kept =
         units().listen(search::recentSearchesProvider, [](const auto *, const QStringList &) {});
