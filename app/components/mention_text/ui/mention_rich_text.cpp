@@ -210,7 +210,7 @@ std::shared_ptr<const ShapedPiece> shapedPiece(const QString &text, const QFont 
     for (int i = 0; i <= text.size(); ++i)
         piece->cursor.append(line.cursorToX(i));
     piece->width = piece->cursor.back();
-    if (shapes.size() > 60000)
+    if (shapes.size() > 20000)
         shapes.clear();
     shapes.insert(key, piece);
     return piece;
@@ -683,9 +683,7 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
             continue;
         const QRectF box = pill.box.translated(origin);
         const QColor kind = entities::entityKindColor(pill.span.entityType);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
-        p.drawRoundedRect(box, 4, 4);
+        drawPillGround(p, box, withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
         // A static text is placed by its top; the label's top lies an ascent above the baseline.
         const QPointF start(box.left() + kPillPadding, box.top() + 1 + ascent - labelAscent);
         p.setPen(ink);
