@@ -15,29 +15,48 @@
 namespace flows {
 namespace {
 
-class MentionFlow : public FlowTest {};
+class MentionFlow : public FlowTest {
+protected:
+    // Signed in with a task "Lisbon hotel" and a note "Trip" whose text has the caret.
+    void typeIntoANewNote()
+    {
+        createAccount();
+        m_task = createTask(QStringLiteral("Lisbon hotel"));
+        m_note = create(QStringLiteral("/notes"), Json{{"title", "Trip"}});
+        signInThroughApi();
+        go(QStringLiteral("/notes/") + m_note);
+        window()->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+        QWidget *title = waitFor(QStringLiteral("Note title"));
+        ASSERT_NE(title, nullptr);
+        settle(std::chrono::milliseconds(600));
+        click(title);
+        key(Qt::Key_Return); // on into the text
+    }
+    [[nodiscard]] pickers::MentionPopup *popupWithRows()
+    {
+        pickers::MentionPopup *popup = nullptr;
+        (void)waitUntil([&] {
+            popup = window()->findChild<pickers::MentionPopup *>();
+            return popup && popup->isVisible() && popup->showsRows();
+        });
+        return popup && popup->showsRows() ? popup : nullptr;
+    }
+
+    QString m_task;
+    QString m_note;
+};
 
 TEST_P(MentionFlow, AnAtInTheNoteFindsATaskAndEnterMentionsIt)
 {
-    createAccount();
-    const QString task = createTask(QStringLiteral("Lisbon hotel"));
-    const QString note = create(QStringLiteral("/notes"), Json{{"title", "Trip"}});
-    signInThroughApi();
-    go(QStringLiteral("/notes/") + note);
-    window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-
-    QWidget *title = waitFor(QStringLiteral("Note title"));
-    ASSERT_NE(title, nullptr);
-    settle(std::chrono::milliseconds(600));
-    click(title);
-    key(Qt::Key_Return); // on into the text
+    typeIntoANewNote();
+    if (HasFatalFailure())
+        return;
+    const QString task = m_task;
+    const QString note = m_note;
     type(QStringLiteral("Book @lis"));
-    pickers::MentionPopup *popup = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        popup = window()->findChild<pickers::MentionPopup *>();
-        return popup && popup->isVisible() && popup->showsRows();
-    })) << "the popup lists the task 150 ms after the typing stops";
+    pickers::MentionPopup *popup = popupWithRows();
+    ASSERT_NE(popup, nullptr) << "the popup lists the task 150 ms after the typing stops";
     EXPECT_EQ(popup->inputs().results.value(0).id, task);
     key(Qt::Key_Return);
     EXPECT_TRUE(waitUntil([&] { return window()->findChild<pickers::MentionPopup *>() == nullptr; }));
@@ -54,25 +73,14 @@ TEST_P(MentionFlow, AnAtInTheNoteFindsATaskAndEnterMentionsIt)
 
 TEST_P(MentionFlow, DoubleBracketsLinkATaskThatTheNotesCardShowsAsAPill)
 {
-    createAccount();
-    const QString task = createTask(QStringLiteral("Lisbon hotel"));
-    const QString note = create(QStringLiteral("/notes"), Json{{"title", "Trip"}});
-    signInThroughApi();
-    go(QStringLiteral("/notes/") + note);
-    window()->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
-
-    QWidget *title = waitFor(QStringLiteral("Note title"));
-    ASSERT_NE(title, nullptr);
-    settle(std::chrono::milliseconds(600));
-    click(title);
-    key(Qt::Key_Return);
+    typeIntoANewNote();
+    if (HasFatalFailure())
+        return;
+    const QString task = m_task;
+    const QString note = m_note;
     type(QStringLiteral("See [[lis"));
-    pickers::MentionPopup *popup = nullptr;
-    ASSERT_TRUE(waitUntil([&] {
-        popup = window()->findChild<pickers::MentionPopup *>();
-        return popup && popup->isVisible() && popup->showsRows();
-    }));
+    pickers::MentionPopup *popup = popupWithRows();
+    ASSERT_NE(popup, nullptr);
     EXPECT_EQ(popup->inputs().results.value(0).id, task);
     key(Qt::Key_Return);
     type(QStringLiteral(" first"));
