@@ -145,14 +145,10 @@ private:
     AttachmentList *list() const { return static_cast<AttachmentList *>(widget()); }
     QAccessibleInterface *cached(int row, AttachmentList::Part part) const
     {
-        QAccessibleInterface *&held = m_children[row * 2 + (part == AttachmentList::Part::menu ? 1 : 0)];
-        if (!held || !held->isValid()) {
-            held = new RowPartAccessible(list(), row, part);
-            QAccessible::registerAccessibleInterface(held);
-        }
-        return held;
+        const bool menu = part == AttachmentList::Part::menu;
+        return m_children.get(row * 2 + (menu ? 1 : 0), [&] { return new RowPartAccessible(list(), row, part); });
     }
-    mutable QHash<int, QAccessibleInterface *> m_children;
+    mutable interaction::PaintedChildren<int> m_children;
 };
 
 QAccessibleInterface *listAccessibleFactory(const QString &className, QObject *object)
@@ -481,14 +477,10 @@ void AttachmentList::focusOutEvent(QFocusEvent *event)
 bool AttachmentList::event(QEvent *event)
 {
     // Taken before the shortcut map sees them, so the activation keys reach keyPressEvent.
-    if (event->type() == QEvent::ShortcutOverride) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (modifiers == Qt::NoModifier && !m_tiles.isEmpty()
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && !m_tiles.isEmpty()
+        && interaction::isActivationShortcut(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
 }
