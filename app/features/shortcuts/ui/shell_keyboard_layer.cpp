@@ -40,13 +40,6 @@ void haptic()
 
 } // namespace
 
-void showFilterEditorUpcoming(QWidget *context, const QString &title)
-{
-    showUpcomingDialog(context, title,
-                       QStringLiteral("The filter editor will open here: choose what a saved filter "
-                                      "holds by type, place, tag, priority and date."));
-}
-
 void showUpcomingDialog(QWidget *context, const QString &title, const QString &message)
 {
     toolkit::async::runDetached(
