@@ -12,8 +12,7 @@ namespace editor::clipboard {
 
 namespace dom_pool_detail {
 
-// Slots in blocks, the free ones on a list. When the last node goes, the blocks go too: the pool
-// holds memory only while a tree is alive.
+// Slots in blocks, the free ones on a list.
 class NodePool final {
 public:
     void *take()
@@ -32,7 +31,9 @@ public:
         auto *slot = static_cast<Slot *>(node);
         slot->next = m_free;
         m_free = slot;
-        if (--m_live == 0) {
+        // A page's worth goes once the page's tree has; one block stays for the small trees a
+        // copy makes and drops block by block.
+        if (--m_live == 0 && m_blocks.size() > 1) {
             m_blocks.clear();
             m_free = nullptr;
         }
@@ -65,7 +66,7 @@ private:
 
     void grow()
     {
-        auto block = std::make_unique<Slot[]>(kSlotsPerBlock);
+        std::unique_ptr<Slot[]> block(new Slot[kSlotsPerBlock]); // not cleared: each slot is threaded below
         for (std::size_t i = 0; i < kSlotsPerBlock; ++i)
             block[i].next = i + 1 < kSlotsPerBlock ? &block[i + 1] : m_free;
         m_free = &block[0];
