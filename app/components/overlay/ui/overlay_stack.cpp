@@ -97,10 +97,15 @@ void OverlayStack::push(Surface *surface)
 {
     m_surfaces.append(surface);
     clearMask();
+    showOnTop(surface);
+}
+
+void OverlayStack::showOnTop(QWidget *entry)
+{
     setGeometry(parentWidget()->rect());
     show();
     raise();
-    surface->raise();
+    entry->raise();
 }
 
 void OverlayStack::remove(Surface *surface)
@@ -140,10 +145,7 @@ void OverlayStack::addFloating(QWidget *panel)
         m_floating.removeAll(nullptr);
         updateCover();
     });
-    setGeometry(parentWidget()->rect());
-    show();
-    raise();
-    panel->raise();
+    showOnTop(panel);
     updateCover();
 }
 

@@ -62,6 +62,8 @@ private:
     explicit OverlayStack(QWidget *window);
     friend class Surface;
     void push(Surface *surface);
+    // Over the whole window, above its other children, the entry at the top of the stack.
+    void showOnTop(QWidget *entry);
     void remove(Surface *surface);
     void hideWhenEmpty();
     // Hidden with nothing on it; with floating panels only, the pointer reaches the page outside them.
