@@ -491,6 +491,18 @@ TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
 
 namespace {
 
+// Shown with the focus in its editor; false when it shows no note.
+bool showForTyping(notes::DailyNoteView &view)
+{
+    view.resize(400, 500);
+    view.show();
+    if (view.shownState() != QStringLiteral("note"))
+        return false;
+    QApplication::setActiveWindow(&view);
+    view.editor()->setFocus();
+    return true;
+}
+
 TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
 {
     const std::optional<Note> note = loadDaily();
@@ -529,11 +541,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewsAtSearchesThroughThePublishedMentionSearc
             co_return QList<models::SearchResult>{hit};
         });
     notes::DailyNoteView view(window());
-    view.resize(400, 500);
-    view.show();
-    ASSERT_EQ(view.shownState(), QStringLiteral("note"));
-    QApplication::setActiveWindow(&view);
-    view.editor()->setFocus();
+    ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("Call @an"));
     auto *trigger = view.editor()->findChild<editor::MentionTrigger *>();
     ASSERT_NE(trigger, nullptr);
@@ -549,11 +557,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewFindsAndReplacesLikeEveryFullNoteEditor)
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
     notes::DailyNoteView view(window());
-    view.resize(400, 500);
-    view.show();
-    ASSERT_EQ(view.shownState(), QStringLiteral("note"));
-    QApplication::setActiveWindow(&view);
-    view.editor()->setFocus();
+    ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("tea then tea"));
     QApplication::processEvents();
     auto *frame = view.findChild<editor::NoteEditorView *>();
