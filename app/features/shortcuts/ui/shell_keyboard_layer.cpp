@@ -177,7 +177,7 @@ void ShellKeyboardLayer::run(int index)
         const theme::ThemeMode next = m_container.read(theme::themeModeProvider) == theme::ThemeMode::dark
                                           ? theme::ThemeMode::light
                                           : theme::ThemeMode::dark;
-        toolkit::async::runDetached(m_container.notifier(theme::themeModeProvider).setMode(next),
+        toolkit::async::runDetached(m_container.notifier(theme::themeModeProvider).set(next),
                                     QStringLiteral("[Shortcuts] theme"));
         return;
     }
