@@ -10,6 +10,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
@@ -95,10 +96,16 @@ Surface *OverlayStack::top() const
 void OverlayStack::push(Surface *surface)
 {
     m_surfaces.append(surface);
+    clearMask();
+    showOnTop(surface);
+}
+
+void OverlayStack::showOnTop(QWidget *entry)
+{
     setGeometry(parentWidget()->rect());
     show();
     raise();
-    surface->raise();
+    entry->raise();
 }
 
 void OverlayStack::remove(Surface *surface)
@@ -126,13 +133,63 @@ void OverlayStack::remove(Surface *surface)
 
 void OverlayStack::hideWhenEmpty()
 {
+    updateCover();
+}
+
+void OverlayStack::addFloating(QWidget *panel)
+{
+    m_floating.append(panel);
+    panel->setParent(this);
+    panel->installEventFilter(this);
+    connect(panel, &QObject::destroyed, this, [this] {
+        m_floating.removeAll(nullptr);
+        updateCover();
+    });
+    showOnTop(panel);
+    updateCover();
+}
+
+QList<QWidget *> OverlayStack::floatingPanels() const
+{
+    QList<QWidget *> out;
+    for (const auto &panel : m_floating)
+        if (panel)
+            out.append(panel.data());
+    return out;
+}
+
+void OverlayStack::updateCover()
+{
     const auto children = findChildren<Surface *>(Qt::FindDirectChildrenOnly);
-    if (std::none_of(children.cbegin(), children.cend(), [](const Surface *s) { return !s->isHidden(); }))
+    if (std::any_of(children.cbegin(), children.cend(), [](const Surface *s) { return !s->isHidden(); })) {
+        clearMask();
+        return;
+    }
+    QRegion floating;
+    for (const auto &panel : std::as_const(m_floating))
+        if (panel && !panel->isHidden())
+            floating += panel->geometry();
+    if (floating.isEmpty()) {
+        clearMask();
         hide();
+        return;
+    }
+    // A mask also decides where the pointer lands: outside it, on the page below.
+    setMask(floating);
+    if (isHidden()) {
+        show();
+        raise();
+    }
 }
 
 bool OverlayStack::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched != parentWidget() && watched->parent() == this) {
+        const QEvent::Type type = event->type();
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show || type == QEvent::Hide)
+            updateCover();
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched == parentWidget()) {
         if (event->type() == QEvent::Resize) {
             setGeometry(parentWidget()->rect());

@@ -49,6 +49,12 @@ public:
     [[nodiscard]] QList<Surface *> surfaces() const;
     [[nodiscard]] Surface *top() const;
 
+    // A panel that floats over the page while the user goes on typing there (the editor's slash
+    // menu): taken over as a child of the stack, it takes no focus and leaves the pointer outside
+    // its rectangle to the page below. It stays on the stack until it is deleted.
+    void addFloating(QWidget *panel);
+    [[nodiscard]] QList<QWidget *> floatingPanels() const;
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -56,10 +62,15 @@ private:
     explicit OverlayStack(QWidget *window);
     friend class Surface;
     void push(Surface *surface);
+    // Over the whole window, above its other children, the entry at the top of the stack.
+    void showOnTop(QWidget *entry);
     void remove(Surface *surface);
     void hideWhenEmpty();
+    // Hidden with nothing on it; with floating panels only, the pointer reaches the page outside them.
+    void updateCover();
 
     QList<QPointer<Surface>> m_surfaces;
+    QList<QPointer<QWidget>> m_floating;
 };
 
 struct SurfaceSetup {

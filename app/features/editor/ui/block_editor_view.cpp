@@ -8,6 +8,7 @@
 #include "app/features/editor/state/document/node_builders.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_chips.h"
+#include "app/features/editor/ui/callout_accessible.h"
 #include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/block_tools.h"
 #include "app/features/editor/ui/editor_slash_menu.h"
@@ -413,7 +414,23 @@ namespace {
 // the selection counted in it.
 class AccessibleBlockEditor final : public QAccessibleWidget, public QAccessibleTextInterface {
 public:
-    explicit AccessibleBlockEditor(BlockEditorView *view) : QAccessibleWidget(view, QAccessible::EditableText) {}
+    explicit AccessibleBlockEditor(BlockEditorView *view)
+        : QAccessibleWidget(view, QAccessible::EditableText), m_callouts(view)
+    {
+    }
+
+    // The typed callouts follow the widget children.
+    int childCount() const override { return QAccessibleWidget::childCount() + int(m_callouts.elements().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const int widgets = QAccessibleWidget::childCount();
+        return index < widgets ? QAccessibleWidget::child(index) : m_callouts.elements().value(index - widgets);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        const int own = int(m_callouts.elements().indexOf(child));
+        return own >= 0 ? QAccessibleWidget::childCount() + own : QAccessibleWidget::indexOfChild(child);
+    }
 
     void *interface_cast(QAccessible::InterfaceType type) override
     {
@@ -496,6 +513,8 @@ public:
 private:
     [[nodiscard]] BlockEditorView *view() const { return static_cast<BlockEditorView *>(widget()); }
     [[nodiscard]] QString all() const { return view()->accessibleText(); }
+
+    CalloutElements m_callouts;
 };
 
 QAccessibleInterface *accessibleFactory(const QString &, QObject *object)
@@ -1311,6 +1330,8 @@ void BlockEditorView::paintItem(QPainter &p, int index, qreal top, const theme::
         ink.setAlphaF(0.5f);
     if (node.type == "quote")
         ink.setAlphaF(0.85f);
+    if (const auto own = frameTextInk(node, colors))
+        ink = *own;
 
     // Markers left of the text.
     const qreal markerLeft = left - kMarker;

@@ -176,6 +176,13 @@ std::optional<theme::TextStyle> frameTextStyle(const Node &node)
     return std::nullopt;
 }
 
+std::optional<QColor> frameTextInk(const Node &node, const theme::AppColors &colors)
+{
+    if (node.type == "item_card")
+        return colors.textMuted;
+    return std::nullopt;
+}
+
 std::optional<QFont> frameTextFont(const Node &node)
 {
     if (node.type == "code")

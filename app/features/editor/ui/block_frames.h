@@ -73,6 +73,8 @@ struct FrameInputs {
                                                        BlockPart editing = BlockPart::none);
 // The text look of a kind that has its own (code monospace 13.5 px at 1.6, a card's description).
 [[nodiscard]] std::optional<theme::TextStyle> frameTextStyle(const document::Node &node);
+// The ink of a kind's text where it is not the editor's (a card's description is muted).
+[[nodiscard]] std::optional<QColor> frameTextInk(const document::Node &node, const theme::AppColors &colors);
 // Code is set in the monospace family.
 [[nodiscard]] std::optional<QFont> frameTextFont(const document::Node &node);
 // The height of a kind without text (the table of contents); none for other kinds.

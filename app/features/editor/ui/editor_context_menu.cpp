@@ -1,6 +1,7 @@
 #include "app/features/editor/ui/editor_context_menu.h"
 
 #include "app/components/icons/ui/icons.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/editor/state/clipboard/menu_placement.h"
@@ -13,6 +14,7 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -20,12 +22,17 @@
 #include <QPainterPath>
 #include <QPointer>
 #include <QToolButton>
+#include <QVariantAnimation>
+
+#include <cmath>
 
 namespace editor {
 
 namespace editor_menus_detail {
 
 constexpr int kItemHeight = 34;
+// Both menus come in as the editor's other small popups do.
+const theme::Motion kMenuEntrance{std::chrono::milliseconds(150), theme::cubicCurve(0.0, 0.0, 0.58, 1.0)};
 constexpr int kCardWidth = 180;
 
 void paintCard(QPainter &p, const QRectF &rect, qreal radius, const theme::AppColors &colors)
@@ -238,14 +245,41 @@ EditorMenuLayer::EditorMenuLayer(QWidget *window) : QWidget(window), m_focusBefo
     window->installEventFilter(this);
 }
 
-void EditorMenuLayer::setCard(QWidget *card)
+void EditorMenuLayer::setCard(QWidget *card, QPoint at)
 {
     m_card = card;
+    m_rest = at;
     card->setParent(this);
+    card->move(at);
     card->show();
     show();
     raise();
     setFocus(Qt::PopupFocusReason);
+    m_motion = new QVariantAnimation(this);
+    m_motion->setStartValue(0.0);
+    m_motion->setEndValue(1.0);
+    connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) { applyEntrance(value.toReal()); });
+    connect(m_motion, &QVariantAnimation::finished, this, [this] { applyEntrance(1); });
+    applyEntrance(0);
+    lifecycle::playOrSettle(*m_motion, kMenuEntrance);
+}
+
+void EditorMenuLayer::applyEntrance(qreal progress)
+{
+    m_entrance = progress;
+    if (!m_card)
+        return;
+    if (progress >= 1) {
+        // The effect renders the card off screen: gone once it is opaque.
+        m_card->setGraphicsEffect(nullptr);
+        m_fade = nullptr;
+    } else if (!m_fade) {
+        m_fade = new QGraphicsOpacityEffect(m_card);
+        m_card->setGraphicsEffect(m_fade);
+    }
+    if (m_fade)
+        m_fade->setOpacity(progress);
+    m_card->move(m_rest + QPoint(0, int(std::lround((1 - progress) * kRise))));
 }
 
 void EditorMenuLayer::mousePressEvent(QMouseEvent *)
@@ -266,7 +300,9 @@ void EditorMenuLayer::keyPressEvent(QKeyEvent *event)
 void EditorMenuLayer::closeEvent(QCloseEvent *event)
 {
     QWidget::closeEvent(event);
-    if (m_focusBefore)
+    // Focus that has moved on elsewhere stays where it went.
+    QWidget *now = QApplication::focusWidget();
+    if (m_focusBefore && (!now || now == this || isAncestorOf(now)))
         m_focusBefore->setFocus(Qt::PopupFocusReason);
 }
 
@@ -307,8 +343,7 @@ EditorMenuLayer *showEditorContextMenu(BlockEditorView &editor, QPoint globalPos
     card->onChosen = [layer] { layer->close(); };
     const QPointF at = clipboard::contextMenuPosition(window->mapFromGlobal(globalPos), window->size(),
                                                       int(entries.size()), 0);
-    card->move(at.toPoint());
-    layer->setCard(card);
+    layer->setCard(card, at.toPoint());
     return layer;
 }
 
@@ -349,9 +384,16 @@ EditorMenuLayer *showLinkMenu(BlockEditorView &editor, QPoint globalTap, const d
     }
     card->adjustSize();
     const QPointF at = clipboard::linkMenuPosition(window->mapFromGlobal(globalTap), window->size());
-    card->move(at.toPoint());
     layer->setObjectName(kLinkMenuLayer);
-    layer->setCard(card);
+    layer->setCard(card, at.toPoint());
+    // The menu goes when the focus leaves the editor for anything but the menu itself (a window
+    // put behind another keeps it).
+    QObject::connect(qApp, &QApplication::focusChanged, layer, [open, target](QWidget *, QWidget *now) {
+        if (!open || !now || now == open || open->isAncestorOf(now))
+            return;
+        if (!target || (now != target && !target->isAncestorOf(now)))
+            open->close();
+    });
     return layer;
 }
 

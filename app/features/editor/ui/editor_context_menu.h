@@ -11,16 +11,27 @@
 
 #include <functional>
 
+class QGraphicsOpacityEffect;
+class QVariantAnimation;
+
 namespace editor {
 
 class BlockEditorView;
 
-// The layer a menu card lies on; it closes on a tap outside the card and on Escape.
+// The layer a menu card lies on; it closes on a tap outside the card and on Escape. The card fades
+// in over 150 ms while it rises 4 px to its place (at once with animations off).
 class EditorMenuLayer final : public QWidget {
 public:
+    static constexpr int kRise = 4;
+
     explicit EditorMenuLayer(QWidget *window);
-    void setCard(QWidget *card);
+    // Shows the card at its place in the layer.
+    void setCard(QWidget *card, QPoint at);
     [[nodiscard]] QWidget *card() const { return m_card; }
+    // Where the card rests once it has risen.
+    [[nodiscard]] QPoint cardRest() const { return m_rest; }
+    // 0 … 1 (1: risen and opaque).
+    [[nodiscard]] qreal entrance() const { return m_entrance; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;
@@ -29,7 +40,13 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void applyEntrance(qreal progress);
+
     QWidget *m_card = nullptr;
+    QPoint m_rest;
+    qreal m_entrance = 1;
+    QGraphicsOpacityEffect *m_fade = nullptr;
+    QVariantAnimation *m_motion = nullptr;
     QPointer<QWidget> m_focusBefore; // gets the focus back when the menu goes
 };
 

@@ -2,6 +2,7 @@
 
 #include "app/components/editor_overlays/ui/slash_menu_panel.h"
 #include "app/components/lifecycle/ui/after_frame.h"
+#include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/editor/state/block_edits.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
@@ -101,10 +102,14 @@ void EditorSlashMenu::showPanel()
     }
     if (m_panel)
         delete m_panel;
-    m_panel = new editor_overlays::SlashMenuPanel({}, window);
+    overlay::OverlayStack *stack = overlay::OverlayStack::of(window);
+    m_panel = new editor_overlays::SlashMenuPanel({}, stack);
+    m_panel->setFocusPolicy(Qt::NoFocus);
     redraw();
+    // On the stack over the window, above the page; the focus stays in the editor, which the
+    // keys reach through the filter.
+    stack->addFloating(m_panel);
     m_panel->show();
-    m_panel->raise();
 }
 
 void EditorSlashMenu::redraw()
@@ -127,6 +132,7 @@ void EditorSlashMenu::redraw()
     const QRect caret = m_view.caretRect();
     if (caret.isEmpty())
         return;
+    // The stack lies over the whole window: window coordinates are its own.
     const QRect inWindow(m_view.viewport()->mapTo(window, caret.topLeft()), caret.size());
     const int room = editor_overlays::SlashMenuPanel::kShadowRoom;
     const QRect card = placeCard(inWindow, window->size(), m_panel->sizeHint().height() - 2 * room);

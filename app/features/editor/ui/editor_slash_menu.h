@@ -1,6 +1,6 @@
 #pragma once
 // The slash menu of one full-mode, editable editor: opened by a "/" typed at a caret in a text
-// block, it shows the landed panel over the window (above the caret when less than 346 px remain
+// block, it shows the landed panel on the window's overlay stack (above the caret when less than 346 px remain
 // below it, kept 8 px inside), follows the query after every change, takes the arrows, Enter,
 // Tab and Escape through a window event filter while open, closes on a click outside (which
 // still reaches what lies below), and runs the chosen item: the "/" and the query removed, then

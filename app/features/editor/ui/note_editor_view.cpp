@@ -253,10 +253,13 @@ void NoteEditorView::updateToolbar()
 {
     if (!m_inputs.floatingToolbarAllowed || m_inputs.readOnly)
         return;
-    const auto &selection = m_inputs.controller->state().selection();
+    const auto &state = m_inputs.controller->state();
+    const auto &selection = state.selection();
+    // A match shown by the find bar is a selection, but not one to format.
     const bool wanted = editor_overlays::toolbarWanted(selection.has_value(),
                                                        !selection || selection->isCollapsed(),
-                                                       editorHasFocus(), true);
+                                                       editorHasFocus(),
+                                                       state.selectionReason() != NoteSearch::kReason);
     m_placement->setWanted(wanted);
     if (wanted) {
         // The first line's top and the last line's bottom are all the placement reads.

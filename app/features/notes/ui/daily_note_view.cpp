@@ -10,6 +10,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/note_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/notes/state/daily_note.h"
 #include "app/features/notes/state/note_editing_session.h"
@@ -128,17 +129,26 @@ void DailyNoteView::bind(const Note &note)
     const NoteEditBinding *binding = m_session->binding();
     if (!binding)
         return;
-    editor::BlockEditorView::Options editorOptions;
-    editorOptions.placeholder = QStringLiteral("Start today's note…");
-    editorOptions.onChanged = [this] { m_session->markEdited(); };
-    editorOptions.onMentionTapped = [this](const mention_text::MentionSpan &span) {
+    // The editor as every full note editor is framed: find and replace with it.
+    editor::NoteEditorView::Inputs inputs;
+    inputs.controller = binding->controller;
+    inputs.container = &m_container;
+    inputs.mode = editor::EditorMode::full;
+    inputs.placeholder = QStringLiteral("Start today's note…");
+    inputs.mentions = true;
+    inputs.mentionSearch = editor::publishedMentionSearch(m_container);
+    inputs.entityKind = QStringLiteral("note");
+    inputs.entityId = note.id;
+    inputs.onChanged = [this] { m_session->markEdited(); };
+    inputs.onMentionTapped = [this](const mention_text::MentionSpan &span) {
         entities::openEntityRoute(this, m_container, span.entityType, span.entityId);
     };
-    m_editor = new editor::BlockEditorView(binding->controller, std::move(editorOptions));
+    auto *view = new editor::NoteEditorView(std::move(inputs));
+    view->setObjectName(QStringLiteral("dailyNoteFrame"));
+    m_editor = view->editor();
     m_editor->setObjectName(QStringLiteral("dailyNoteEditor"));
-    new editor::MentionTrigger(m_editor, {editor::publishedMentionSearch(m_container), {}});
     m_editor->installEventFilter(this);
-    layout()->addWidget(m_editor);
+    layout()->addWidget(view);
     m_status = new editor::SaveStatusLabel;
     m_status->setContentsMargins(16, 4, 16, 8);
     layout()->addWidget(m_status);

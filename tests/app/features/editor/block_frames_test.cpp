@@ -5,6 +5,7 @@
 #include "app/components/controls/ui/choice_tiles.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/overlay/ui/overlay_stack.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "app/components/editor_overlays/ui/code_block_frame.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/features/editor/state/unified_editor_controller.h"
@@ -22,6 +23,7 @@
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -140,6 +142,42 @@ TEST_F(BlockFrames, TheCalloutPickerWritesTheChangedKeysOnly)
     EXPECT_EQ(m_controller->state().document().toStoredText(), before);
 }
 
+TEST_F(BlockFrames, ATypedCalloutIsAnnouncedAsOneElementNamedByItsType)
+{
+    open(Json::array({storedBlock("callout", "Mind the gap", Json{{"calloutType", "tip"}}),
+                      storedBlock("callout", "Aside", Json{{"icon", "💡"}}), storedBlock("paragraph", "after")}));
+    QAccessibleInterface *editor = QAccessible::queryAccessibleInterface(m_view);
+    ASSERT_TRUE(editor);
+    const auto notes = [&] {
+        std::vector<QAccessibleInterface *> out;
+        for (int i = 0; i < editor->childCount(); ++i)
+            if (QAccessibleInterface *child = editor->child(i); child && child->role() == QAccessible::Note)
+                out.push_back(child);
+        return out;
+    };
+    auto found = notes();
+    ASSERT_EQ(found.size(), 1u) << "a plain callout is read as the editor's text";
+    QAccessibleInterface *tip = found.front();
+    EXPECT_EQ(tip->text(QAccessible::Name), "Tip");
+    EXPECT_EQ(tip->text(QAccessible::Value), "Mind the gap");
+    EXPECT_EQ(tip->parent(), editor);
+    EXPECT_EQ(editor->child(editor->indexOfChild(tip)), tip);
+    const QRect box = m_view->blockBox({0})->toAlignedRect();
+    EXPECT_EQ(tip->rect(), QRect(m_view->viewport()->mapToGlobal(box.topLeft()), box.size()));
+
+    // A new type renames the same element; a callout whose type is taken off is no element.
+    editor::document::Transaction retype;
+    retype.add(editor::document::Operation::updateData({0}, Json{{"calloutType", "note"}}));
+    m_view->applyToolEdit(std::move(retype));
+    EXPECT_EQ(notes(), found);
+    EXPECT_EQ(tip->text(QAccessible::Name), "Note");
+    editor::document::Transaction plain;
+    plain.add(editor::document::Operation::updateData({0}, Json{{"calloutType", nullptr}}));
+    m_view->applyToolEdit(std::move(plain));
+    EXPECT_TRUE(notes().empty());
+    EXPECT_FALSE(tip->isValid());
+}
+
 TEST_F(BlockFrames, ANameThatIsNoTypeIsAPlainCalloutAndReadOnlyOffersNoPicker)
 {
     open(Json::array({storedBlock("callout", "A", Json{{"calloutType", "Tip"}})}), true);
@@ -247,6 +285,26 @@ TEST_F(BlockFrames, TheCardLabelAndExampleCommitTheirOwnRules)
     EXPECT_FALSE(partRect(0, BlockPart::cardExample).isEmpty()) << "\"Add example\" while editable";
     EXPECT_TRUE(m_controller->undo());
     EXPECT_EQ(top(0).data["example"], "e.g. this");
+}
+
+TEST_F(BlockFrames, ACardsDescriptionIsDrawnInTheMutedInk)
+{
+    open(Json::array({storedBlock("paragraph", "MMMMMMMM"), storedBlock("item_card", "MMMMMMMM", Json{{"label", "Card"}})}));
+    const QImage frame = m_view->viewport()->grab().toImage();
+    // The darkest pixel of a block's text: antialiasing only ever lightens the ink.
+    const auto darkest = [&](int top) {
+        const editor::document::Position start{{top}, 0};
+        const QRect line = m_view->positionRect(start).united(m_view->positionRect({{top}, 8}));
+        int lightness = 255;
+        for (int y = line.top(); y <= line.bottom(); ++y)
+            for (int x = line.left(); x <= line.right(); ++x)
+                lightness = std::min(lightness, frame.pixelColor(x * frame.devicePixelRatio(), y * frame.devicePixelRatio()).lightness());
+        return lightness;
+    };
+    const theme::AppColors colors = theme::appColorsOf(m_view);
+    EXPECT_LE(darkest(0), colors.text.lightness() + 12) << "a paragraph in the editor's ink";
+    EXPECT_GE(darkest(1), colors.textMuted.lightness() - 12) << "the description never darker than the muted ink";
+    EXPECT_LE(darkest(1), colors.textMuted.lightness() + 24);
 }
 
 TEST_F(BlockFrames, AReadOnlyCardHasNoSlotGapOrExampleRoom)
@@ -416,6 +474,36 @@ TEST_F(BlockFrames, TypingFiltersArrowsWrapAndEnterRunsTheItemOnce)
     EXPECT_EQ(top(0).type, "numbered_list");
     EXPECT_EQ(top(0).delta->plainText(), "");
     EXPECT_GT(m_controller->state().undoDepth(), depth);
+}
+
+TEST_F(BlockFrames, ThePanelFloatsOnTheOverlayStackLeavingFocusAndPointerToThePage)
+{
+    open(Json::array({storedBlock("paragraph", "a first paragraph of words"), storedBlock("paragraph", "second")}));
+    m_controller->setSelection(editor::document::Selection::caret({{0}, 26}));
+    QTest::keyClicks(m_view, "/");
+    settle();
+    auto *panel = tools().slashMenu().panel();
+    ASSERT_TRUE(panel);
+    auto *stack = overlay::OverlayStack::existing(m_view);
+    ASSERT_TRUE(stack);
+    EXPECT_EQ(panel->parentWidget(), stack);
+    EXPECT_TRUE(stack->floatingPanels().contains(panel));
+    EXPECT_TRUE(m_view->hasFocus()) << "the keys still go to the editor";
+    QTest::keyClicks(m_view, "quo");
+    EXPECT_TRUE(shownNames(*panel).contains("Quote")) << "typing filters as before";
+
+    // The pointer: on the panel it lands in the panel, elsewhere on the page below the stack.
+    const QPoint onPanel = stack->mapTo(m_window.get(), panel->geometry().center());
+    EXPECT_TRUE(panel->isAncestorOf(m_window->childAt(onPanel)) || m_window->childAt(onPanel) == panel);
+    const QRect second = m_view->positionRect({{1}, 1});
+    const QPoint onText = m_view->viewport()->mapTo(m_window.get(), second.center());
+    ASSERT_FALSE(panel->geometry().contains(onText)) << "the fixture's second line lies clear of the panel";
+    EXPECT_EQ(m_window->childAt(onText), m_view->viewport());
+    QTest::mouseClick(m_window->windowHandle(), Qt::LeftButton, {}, onText);
+    testing_support::processEvents();
+    EXPECT_FALSE(tools().slashMenu().state().isOpen());
+    EXPECT_EQ(m_controller->state().selection()->head.path, (editor::document::Path{1})) << "the click reached the text";
+    EXPECT_TRUE(testing_support::waitUntil([&] { return stack->isHidden(); })) << "an empty stack goes";
 }
 
 TEST_F(BlockFrames, NoMatchShowsTheEmptyStateAndASpaceClosesKeepingTheText)

@@ -13,9 +13,11 @@
 #include "app/features/editor/ui/note_find_bar.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/log/log.h"
+#include "toolkit/router/motion.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QGraphicsEffect>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
@@ -225,6 +227,60 @@ TEST_F(EditorClipboard, LinksOpenFromTheKeysAndTheMenu)
               R"([{"type":"paragraph","data":{"delta":[{"insert":"go here or "},{"insert":"there","attributes":{"href":"file:///etc/passwd"}}]}}])");
 }
 
+TEST_F(EditorClipboard, TheLinkMenuGoesWhenTheFocusLeavesTheEditorForAnotherWidget)
+{
+    auto view = open(storedPage(R"([{"type":"paragraph","data":{"delta":[{"insert":"go "},{"insert":"here","attributes":{"href":"https://a.example"}}]}}])"));
+    view.controller->setSelection(Selection::caret({{0}, 5}));
+    QTest::mouseClick(view.view->viewport(), Qt::LeftButton, {}, view.view->positionRect({{0}, 5}).center());
+    QPointer<editor::EditorMenuLayer> layer =
+        view.view->window()->findChild<editor::EditorMenuLayer *>(QStringLiteral("linkMenuLayer"));
+    ASSERT_TRUE(layer);
+    layer->findChild<QToolButton *>(QStringLiteral("linkMenuOpen"))->setFocus();
+    testing_support::processEvents();
+    EXPECT_TRUE(layer && layer->isVisible()) << "the menu's own buttons keep it";
+
+    QLineEdit elsewhere;
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    QApplication::setActiveWindow(&elsewhere);
+    elsewhere.setFocus();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !layer || !layer->isVisible(); }, 1000));
+    EXPECT_TRUE(elsewhere.hasFocus()) << "closing gives the focus back to the editor only from inside the menu";
+}
+
+TEST_F(EditorClipboard, BothMenusFadeInRisingToTheirPlaceAndAppearAtOnceWithoutMotion)
+{
+    for (const bool animated : {true, false}) {
+        const toolkit::motion::ReducedMotionScope motion(!animated);
+        auto view = open(storedPage(kBlocks));
+        view.controller->setSelection(Selection{{{0}, 0}, {{0}, 2}});
+        const std::function<editor::EditorMenuLayer *()> openers[] = {
+            [&] { return editor::showEditorContextMenu(*view.view, view.view->mapToGlobal(QPoint(200, 200))); },
+            [&] {
+                return editor::showLinkMenu(*view.view, view.view->mapToGlobal(QPoint(200, 200)), {1}, {4, 4},
+                                            QStringLiteral("https://shop.example"));
+            },
+        };
+        for (const auto &openMenu : openers) {
+            QPointer<editor::EditorMenuLayer> layer = openMenu();
+            ASSERT_TRUE(layer);
+            QWidget *card = layer->card();
+            if (animated) {
+                EXPECT_LT(layer->entrance(), 1);
+                EXPECT_GT(card->pos().y(), layer->cardRest().y()) << "it starts below its place";
+                EXPECT_LE(card->pos().y(), layer->cardRest().y() + editor::EditorMenuLayer::kRise);
+                ASSERT_TRUE(card->graphicsEffect());
+                EXPECT_TRUE(QTest::qWaitFor([&] { return layer->entrance() == 1; }, 1000));
+            }
+            EXPECT_EQ(layer->entrance(), 1);
+            EXPECT_EQ(card->pos(), layer->cardRest());
+            EXPECT_FALSE(card->graphicsEffect()) << "opaque, it paints directly";
+            layer->close();
+            testing_support::processEvents();
+        }
+    }
+}
+
 TEST_F(EditorClipboard, TheLinkDialogRefusesWhatCannotBeSaved)
 {
     const struct {
@@ -271,7 +327,7 @@ TEST_F(EditorClipboard, TheContextMenuShowsWhatApplies)
         EXPECT_EQ(layer != nullptr, c.shown) << c.name;
         if (!layer)
             continue;
-        const QRect card = layer->card()->geometry();
+        const QRect card(layer->cardRest(), layer->card()->size()); // where it settles once risen
         EXPECT_GE(card.left(), 8) << c.name;
         EXPECT_GE(card.top(), 8) << c.name;
         EXPECT_LE(card.right() + 1, layer->width() - 8) << c.name;

@@ -9,11 +9,13 @@
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/formatting_toolbar.h"
+#include "app/features/editor/ui/note_find_bar.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "tests/support/event_loop.h"
 #include "toolkit/router/motion.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -250,6 +252,29 @@ TEST_F(FormattingBar, InsertDividerPutsAnEmptyParagraphAfterItWithTheCaret)
     EXPECT_EQ(m_controller->state().selection(), Selection::caret({{2}, 0}));
     EXPECT_TRUE(m_controller->undo());
     EXPECT_EQ(m_controller->state().document().page().children.size(), 2u) << "one undo step";
+}
+
+TEST_F(FormattingBar, AMatchShownByTheFindBarGetsNoToolbarUntilTheSelectionMoves)
+{
+    open(Json::array({barBlock("paragraph", Json::array({barRun("Hello world")}))}));
+    QTest::keyClick(m_view->editor(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(m_view->findBar() && m_view->findBar()->isVisible());
+    auto *field = m_view->findChild<QLineEdit *>(QStringLiteral("varnosetFindTextField"));
+    ASSERT_TRUE(testing_support::waitUntil([&] { return field->hasFocus(); }));
+    field->setText(QStringLiteral("world"));
+    ASSERT_EQ(m_controller->state().selection(), (Selection{{{0}, 6}, {{0}, 11}}));
+
+    // Back in the editor with the match still selected (Shift+Tab, say): the selection is the
+    // find bar's, not one to format.
+    m_view->editor()->setFocus(Qt::BacktabFocusReason);
+    ASSERT_TRUE(m_view->editor()->hasFocus());
+    EXPECT_FALSE(m_view->toolbarShown());
+    testing_support::processEvents();
+    EXPECT_FALSE(m_view->toolbarShown());
+
+    QTest::keyClick(m_view->editor(), Qt::Key_Left, Qt::ShiftModifier);
+    EXPECT_EQ(m_controller->state().selection(), (Selection{{{0}, 6}, {{0}, 10}}));
+    EXPECT_TRUE(m_view->toolbarShown()) << "a range the user made is formatted again";
 }
 
 } // namespace

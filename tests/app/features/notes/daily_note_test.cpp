@@ -13,6 +13,9 @@
 #include "app/components/motion/ui/fade_rise_in.h"
 #include "app/features/task_lists/ui/today_slots.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/note_editor_view.h"
+#include "app/features/editor/ui/note_find_bar.h"
 #include "app/features/note_screens/ui/journal_screen.h"
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/features/settings/state/settings_units.h"
@@ -29,6 +32,8 @@
 #include "toolkit/time/today.h"
 
 #include <QApplication>
+#include <QPointer>
+#include <QLineEdit>
 #include <QVariantAnimation>
 #include <QTemporaryDir>
 #include <QTest>
@@ -486,6 +491,18 @@ TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
 
 namespace {
 
+// Shown with the focus in its editor; false when it shows no note.
+bool showForTyping(notes::DailyNoteView &view)
+{
+    view.resize(400, 500);
+    view.show();
+    if (view.shownState() != QStringLiteral("note"))
+        return false;
+    QApplication::setActiveWindow(&view);
+    view.editor()->setFocus();
+    return true;
+}
+
 TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
 {
     const std::optional<Note> note = loadDaily();
@@ -524,11 +541,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewsAtSearchesThroughThePublishedMentionSearc
             co_return QList<models::SearchResult>{hit};
         });
     notes::DailyNoteView view(window());
-    view.resize(400, 500);
-    view.show();
-    ASSERT_EQ(view.shownState(), QStringLiteral("note"));
-    QApplication::setActiveWindow(&view);
-    view.editor()->setFocus();
+    ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("Call @an"));
     auto *trigger = view.editor()->findChild<editor::MentionTrigger *>();
     ASSERT_NE(trigger, nullptr);
@@ -536,6 +549,30 @@ TEST_F(DailyNoteOnServer, ThePanelViewsAtSearchesThroughThePublishedMentionSearc
     advance(std::chrono::milliseconds(150));
     ASSERT_TRUE(waitUntil([&] { return trigger->results().size() == 1; }));
     EXPECT_EQ(asked, QStringList{QStringLiteral("an")});
+}
+
+TEST_F(DailyNoteOnServer, ThePanelViewFindsAndReplacesLikeEveryFullNoteEditor)
+{
+    (void)loadDaily();
+    (void)window().notifier(notes::notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+    notes::DailyNoteView view(window());
+    ASSERT_TRUE(showForTyping(view));
+    QTest::keyClicks(view.editor(), QStringLiteral("tea then tea"));
+    QApplication::processEvents();
+    auto *frame = view.findChild<editor::NoteEditorView *>();
+    ASSERT_NE(frame, nullptr);
+    QPointer<editor::NoteFindBar> bar = frame->findBar();
+    ASSERT_NE(bar, nullptr);
+    QTest::keyClick(view.editor(), Qt::Key_H, Qt::ControlModifier);
+    ASSERT_TRUE(bar);
+    ASSERT_TRUE(bar->isVisible());
+    view.findChild<QLineEdit *>(QStringLiteral("varnosetFindTextField"))->setText(QStringLiteral("tea"));
+    EXPECT_EQ(bar->matchLabel(), QStringLiteral("1 of 2"));
+    view.findChild<QLineEdit *>(QStringLiteral("varnosetReplaceTextField"))->setText(QStringLiteral("coffee"));
+    bar->replaceAll();
+    EXPECT_EQ(view.editor()->controller()->state().document().page().children.front()->delta->plainText(),
+              QStringLiteral("coffee then coffee"));
 }
 
 TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)

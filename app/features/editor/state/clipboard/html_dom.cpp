@@ -4,8 +4,101 @@
 
 #include <algorithm>
 #include <functional>
+#include <atomic>
+#include <cstdlib>
+#include <new>
 
 namespace editor::clipboard {
+
+namespace dom_pool_detail {
+
+// Slots in blocks, the free ones on a list.
+class NodePool final {
+public:
+    void *take()
+    {
+        const Hold hold(m_busy);
+        if (!m_free)
+            grow();
+        Slot *slot = m_free;
+        m_free = slot->next;
+        ++m_live;
+        return slot;
+    }
+    void give(void *node)
+    {
+        const Hold hold(m_busy);
+        auto *slot = static_cast<Slot *>(node);
+        slot->next = m_free;
+        m_free = slot;
+        // A page's worth goes once the page's tree has; one block stays for the small trees a
+        // copy makes and drops block by block.
+        if (--m_live == 0 && m_blocks.size() > 1) {
+            m_blocks.clear();
+            m_free = nullptr;
+        }
+    }
+
+private:
+    // Held for a few instructions, almost always by the one thread that pastes.
+    class Hold final {
+    public:
+        explicit Hold(std::atomic_flag &flag) : m_flag(flag)
+        {
+            while (m_flag.test_and_set(std::memory_order_acquire))
+                m_flag.wait(true, std::memory_order_relaxed);
+        }
+        ~Hold()
+        {
+            m_flag.clear(std::memory_order_release);
+            m_flag.notify_one();
+        }
+
+    private:
+        std::atomic_flag &m_flag;
+    };
+
+    union Slot {
+        Slot *next;
+        alignas(HtmlNode) std::byte node[sizeof(HtmlNode)];
+    };
+    static constexpr std::size_t kSlotsPerBlock = 1024;
+
+    void grow()
+    {
+        std::unique_ptr<Slot[]> block(new Slot[kSlotsPerBlock]); // not cleared: each slot is threaded below
+        for (std::size_t i = 0; i < kSlotsPerBlock; ++i)
+            block[i].next = i + 1 < kSlotsPerBlock ? &block[i + 1] : m_free;
+        m_free = &block[0];
+        m_blocks.push_back(std::move(block));
+    }
+
+    std::atomic_flag m_busy;
+    Slot *m_free = nullptr;
+    std::size_t m_live = 0;
+    std::vector<std::unique_ptr<Slot[]>> m_blocks;
+};
+
+NodePool &pool()
+{
+    static NodePool *const shared = new NodePool; // never destroyed: nodes may outlive static teardown
+    return *shared;
+}
+
+} // namespace dom_pool_detail
+
+void *HtmlNode::operator new(std::size_t size)
+{
+    if (size != sizeof(HtmlNode))
+        return ::operator new(size);
+    return dom_pool_detail::pool().take();
+}
+
+void HtmlNode::operator delete(void *node) noexcept
+{
+    if (node)
+        dom_pool_detail::pool().give(node);
+}
 
 std::unique_ptr<HtmlNode> HtmlNode::element(QString name)
 {
@@ -213,17 +306,75 @@ bool isVoid(QStringView name)
 
 using namespace dom_detail;
 
+namespace dom_parse_detail {
+
+// The parser's memory for one parse, handed out from large blocks: nothing is given back one
+// piece at a time, and all of it goes at once when the tree has been copied out.
+class ParseArena final {
+public:
+    ParseArena() = default;
+    ParseArena(const ParseArena &) = delete;
+    ParseArena &operator=(const ParseArena &) = delete;
+    ~ParseArena()
+    {
+        for (void *block : m_blocks)
+            std::free(block);
+    }
+
+    static void *allocate(void *arena, std::size_t size) { return static_cast<ParseArena *>(arena)->take(size); }
+    static void release(void *, void *) {}
+    [[nodiscard]] std::size_t held() const { return m_held; }
+
+private:
+    static constexpr std::size_t kBlock = 256 * 1024;
+
+    void *take(std::size_t size)
+    {
+        size = (size + 15) & ~std::size_t(15);
+        if (size > kBlock / 8)
+            return fresh(size); // a large buffer has a block of its own
+        if (m_left < size) {
+            m_at = static_cast<std::byte *>(fresh(kBlock));
+            m_left = kBlock;
+        }
+        void *out = m_at;
+        m_at += size;
+        m_left -= size;
+        return out;
+    }
+    void *fresh(std::size_t size)
+    {
+        void *block = std::malloc(size);
+        if (!block)
+            throw std::bad_alloc();
+        m_blocks.push_back(block);
+        m_held += size;
+        return block;
+    }
+
+    std::vector<void *> m_blocks;
+    std::byte *m_at = nullptr;
+    std::size_t m_left = 0;
+    std::size_t m_held = 0;
+};
+
+} // namespace dom_parse_detail
+
 std::unique_ptr<HtmlNode> parseHtml(const QString &html)
 {
     const QByteArray utf8 = html.toUtf8();
+    dom_parse_detail::ParseArena arena;
     // Parse errors are recovered from and never read: keeping none saves their bookkeeping.
     GumboOptions options = kGumboDefaultOptions;
     options.max_errors = 0;
+    options.allocator = &dom_parse_detail::ParseArena::allocate;
+    options.deallocator = &dom_parse_detail::ParseArena::release;
+    options.userdata = &arena;
     GumboOutput *output = gumbo_parse_with_options(&options, utf8.constData(), std::size_t(utf8.size()));
     auto document = std::make_unique<HtmlNode>();
     document->kind = HtmlNode::Kind::document;
     copyChildren(output->document->v.document.children, *document);
-    gumbo_destroy_output(&options, output);
+    // The output lies in the arena: it goes with it, without walking it.
     return document;
 }
 
@@ -251,11 +402,38 @@ void collect(HtmlNode &node, std::initializer_list<QStringView> names, std::vect
     }
 }
 
+// Names the parser knows are told apart by their numbers, without comparing text.
+void collectTags(HtmlNode &node, const int *tags, std::size_t count, std::vector<HtmlNode *> &out)
+{
+    for (const auto &child : node.children) {
+        if (child->kind != HtmlNode::Kind::element || child->children.empty()) {
+            if (child->kind == HtmlNode::Kind::element && std::find(tags, tags + count, child->tag) != tags + count)
+                out.push_back(child.get());
+            continue;
+        }
+        if (std::find(tags, tags + count, child->tag) != tags + count)
+            out.push_back(child.get());
+        collectTags(*child, tags, count, out);
+    }
+}
+
 } // namespace dom_find_detail
 
 std::vector<HtmlNode *> findAll(HtmlNode &under, std::initializer_list<QStringView> names)
 {
     std::vector<HtmlNode *> out;
+    int tags[4];
+    std::size_t known = 0;
+    for (QStringView name : names) {
+        const int tag = known < std::size(tags) ? htmlTagNumber(name) : -1;
+        if (tag < 0)
+            break;
+        tags[known++] = tag;
+    }
+    if (known == names.size()) {
+        dom_find_detail::collectTags(under, tags, known, out);
+        return out;
+    }
     dom_find_detail::collect(under, names, out);
     return out;
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <cstddef>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -44,6 +45,11 @@ struct HtmlNode final {
     std::unique_ptr<HtmlNode> replaceWith(std::vector<std::unique_ptr<HtmlNode>> nodes);
     // The same name and attributes, no children.
     [[nodiscard]] std::unique_ptr<HtmlNode> shallowCopy() const;
+
+    // Nodes come from a pool of their own: a pasted page makes and drops tens of thousands at
+    // once, and the heap's small-block bookkeeping costs more than the copy itself.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *node) noexcept;
 };
 
 // The whole document; a parse never fails (HTML5 recovers from anything).

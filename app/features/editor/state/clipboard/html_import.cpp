@@ -4,6 +4,8 @@
 #include "toolkit/log/log.h"
 
 #include <QRegularExpression>
+#include <QStringMatcher>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cmath>
@@ -80,9 +82,24 @@ void appendAll(NodeList &to, NodeList &&from)
     to.insert(to.end(), std::make_move_iterator(from.begin()), std::make_move_iterator(from.end()));
 }
 
+// Built key by key: a list of pairs costs several times as much, once per cell of every table.
+Json cellPosition(int column, int row)
+{
+    Json data = Json::object();
+    data["colPosition"] = column;
+    data["rowPosition"] = row;
+    return data;
+}
+
 class Decoder final {
 public:
-    explicit Decoder(const ElementParsers &parsers) : m_parsers(parsers) {}
+    explicit Decoder(const ElementParsers &parsers)
+        : m_parsers(parsers),
+          m_reader([this](const HtmlNode &element, std::optional<std::string> type) { return readContent(element, type); })
+    {
+    }
+    Decoder(const Decoder &) = delete; // the reader holds this one
+    Decoder &operator=(const Decoder &) = delete;
 
     NodeList readNodes(const Nodes &nodes, const std::optional<std::string> &type) const
     {
@@ -116,9 +133,9 @@ private:
             } else if (node.isElement() && isBlockHtmlElement(node)) {
                 flush();
                 appendAll(blocks, blocksOf(node, type.value_or("paragraph")));
-            } else if (node.isElement() && m_parsers.contains(node.name)) {
+            } else if (const ElementParser *parser = parserOf(node)) {
                 flush();
-                appendAll(blocks, m_parsers.at(node.name)(node, reader()));
+                appendAll(blocks, (*parser)(node, m_reader));
             } else if (node.isElement()) {
                 // Any other element (an article, a figure, a sub) is read through: its text flows
                 // on, its blocks stand as blocks. Scripts and styles hold no content.
@@ -157,8 +174,8 @@ public:
                 appendAll(out.blocks, readNodes(childNodes(node), type));
             } else if (isBlockHtmlElement(node)) {
                 appendAll(out.blocks, blocksOf(node, "paragraph"));
-            } else if (m_parsers.contains(node.name)) {
-                appendAll(out.blocks, m_parsers.at(node.name)(node, reader()));
+            } else if (const ElementParser *parser = parserOf(node)) {
+                appendAll(out.blocks, (*parser)(node, m_reader));
             } else {
                 appendText(out.text, withoutTrailingBreaks(node.textContent()),
                            isInlineHtmlElement(node) ? htmlInlineMarks(node) : Json());
@@ -168,9 +185,12 @@ public:
     }
 
 private:
-    ContentReader reader() const
+    const ElementParser *parserOf(const HtmlNode &node) const
     {
-        return [this](const HtmlNode &element, std::optional<std::string> type) { return readContent(element, type); };
+        if (!node.isElement() || m_parsers.empty())
+            return nullptr;
+        const auto found = m_parsers.find(node.name);
+        return found == m_parsers.end() ? nullptr : &found->second;
     }
 
     NodeList blocksOf(const HtmlNode &element, const std::string &type) const
@@ -251,7 +271,7 @@ private:
                 for (const auto &td : tr->children) {
                     if (!td->isElement())
                         continue;
-                    Json data{{"colPosition", column}, {"rowPosition", row}};
+                    Json data = cellPosition(column, row);
                     if (const QString *style = td->attribute(u"style")) {
                         const Json marks = htmlSpanStyleToAttributes(*style);
                         for (auto &[key, value] : marks.items())
@@ -275,7 +295,7 @@ private:
         for (int r = 0; r < row; ++r)
             for (int c = cellsInRow[std::size_t(r)]; c < columns; ++c) {
                 auto cell = std::make_unique<Node>("table/cell");
-                cell->data = Json{{"colPosition", c}, {"rowPosition", r}};
+                cell->data = cellPosition(c, r);
                 cell->children.push_back(document::paragraphNode());
                 table->children.push_back(std::move(cell));
             }
@@ -285,6 +305,7 @@ private:
     }
 
     const ElementParsers &m_parsers;
+    const ContentReader m_reader; // one for every parser called
 };
 
 // ---- reshaping ----
@@ -319,15 +340,31 @@ void replaceBy(HtmlNode &node, std::unique_ptr<HtmlNode> by, std::vector<std::un
     removed.push_back(node.replaceWith(std::move(nodes)));
 }
 
-void convertCodeElements(HtmlNode &body, std::vector<std::unique_ptr<HtmlNode>> &removed)
+// What the steps change, found in one walk before any of them runs; a node a step replaced stays
+// alive in `removed`, so a later step may still look at it (it changes nothing in the page).
+struct Reshaped {
+    std::vector<HtmlNode *> pres, divs, lists;
+};
+
+Reshaped reshapedElements(HtmlNode &body)
 {
-    for (HtmlNode *pre : findAll(body, {u"pre"}))
+    static const int pre = htmlTagNumber(u"pre");
+    static const int div = htmlTagNumber(u"div");
+    Reshaped out;
+    for (HtmlNode *node : findAll(body, {u"pre", u"div", u"ul", u"ol"}))
+        (node->tag == pre ? out.pres : node->tag == div ? out.divs : out.lists).push_back(node);
+    return out;
+}
+
+void convertCodeElements(const Reshaped &found, std::vector<std::unique_ptr<HtmlNode>> &removed)
+{
+    for (HtmlNode *pre : found.pres)
         if (pre->hasParentElement())
             replaceBy(*pre, codeElement(codeLanguageOf(*pre), codeElementText(*pre)), removed);
     static const QRegularExpression preSpace(u"white-space\\s*:\\s*pre\\s*(?:;|$)"_qs);
     static const QRegularExpression monospaced(
         u"font-family\\s*:[^;]*(monospace|consolas|menlo|courier|monaco|cascadia)"_qs);
-    for (HtmlNode *div : findAll(body, {u"div"})) {
+    for (HtmlNode *div : found.divs) {
         const QString *style = div->attribute(u"style");
         if (!div->hasParentElement() || !style)
             continue;
@@ -392,9 +429,9 @@ std::unique_ptr<HtmlNode> listItemToTodoOrBullet(HtmlNode &item)
     return out;
 }
 
-void convertTodoLists(HtmlNode &body, std::vector<std::unique_ptr<HtmlNode>> &removed)
+void convertTodoLists(const Reshaped &found, std::vector<std::unique_ptr<HtmlNode>> &removed)
 {
-    for (HtmlNode *list : findAll(body, {u"ul", u"ol"})) {
+    for (HtmlNode *list : found.lists) {
         if (!list->hasParentElement())
             continue;
         std::vector<HtmlNode *> items;
@@ -412,17 +449,20 @@ void convertTodoLists(HtmlNode &body, std::vector<std::unique_ptr<HtmlNode>> &re
 
 void splitLinesAtBreaks(HtmlNode &element)
 {
-    std::vector<HtmlNode *> before;
+    static const int br = htmlTagNumber(u"br");
+    const auto isBreak = [](const std::unique_ptr<HtmlNode> &c) { return c->isElement() && c->tag == br; };
+    // A child split below replaces itself among these: walk the ones there were.
+    QVarLengthArray<HtmlNode *, 16> before;
     for (const auto &child : element.children)
-        if (child->isElement())
-            before.push_back(child.get());
+        if (child->isElement() && !child->children.empty())
+            before.append(child.get());
     for (HtmlNode *child : before)
         splitLinesAtBreaks(*child);
-    if (std::none_of(element.children.begin(), element.children.end(), [](const auto &c) { return c->is(u"br"); }))
+    if (std::none_of(element.children.begin(), element.children.end(), isBreak))
         return;
     std::vector<std::vector<std::unique_ptr<HtmlNode>>> runs(1);
     for (auto &child : element.children) {
-        if (child->is(u"br"))
+        if (isBreak(child))
             runs.emplace_back();
         else
             runs.back().push_back(std::move(child));
@@ -543,30 +583,33 @@ Json htmlSpanStyleToAttributes(const QString &style)
     Json out;
     std::optional<QRgb> background;
     std::optional<QRgb> backgroundShort;
-    for (const QString &part : style.split(QLatin1Char(';'))) {
-        const QStringList pieces = part.split(QLatin1Char(':'));
-        if (pieces.size() < 2)
+    // Read in place: a pasted page has a style on most of its spans.
+    for (const QStringView part : QStringView(style).tokenize(u';')) {
+        const qsizetype colon = part.indexOf(u':');
+        if (colon < 0)
             continue;
-        const QString property = pieces[0].trimmed();
-        const QString value = pieces[1].trimmed();
+        const QStringView property = part.left(colon).trimmed();
+        const QStringView rest = part.mid(colon + 1);
+        const qsizetype next = rest.indexOf(u':');
+        const QStringView value = (next < 0 ? rest : rest.left(next)).trimmed();
         if (property == u"font-weight") {
             bool number = false;
             const int weight = value.toInt(&number);
             if (value == u"bold" || (number && weight >= 500))
                 out["bold"] = true;
         } else if (property == u"text-decoration") {
-            for (const QString &word : value.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            for (const QStringView word : value.tokenize(u' ', Qt::SkipEmptyParts)) {
                 if (word == u"underline")
                     out["underline"] = true;
                 else if (word == u"line-through")
                     out["strikethrough"] = true;
             }
         } else if (property == u"background-color") {
-            background = readableColour(value);
+            background = readableColour(value.toString());
         } else if (property == u"background") {
-            backgroundShort = readableColour(value);
+            backgroundShort = readableColour(value.toString());
         } else if (property == u"color") {
-            if (const auto c = readableColour(value))
+            if (const auto c = readableColour(value.toString()))
                 out["font_color"] = colourText(*c).toStdString();
         } else if (property == u"font-style" && value == u"italic") {
             out["italic"] = true;
@@ -638,11 +681,28 @@ std::optional<QString> extractClipboardHtmlFragment(const std::optional<QString>
         return std::nullopt;
     static const QRegularExpression start(u"<!--\\s*StartFragment\\s*-->"_qs, QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression end(u"<!--\\s*EndFragment\\s*-->"_qs, QRegularExpression::CaseInsensitiveOption);
-    const auto s = start.match(cleaned);
-    const auto e = end.match(cleaned);
+    // Each pattern is tried on one comment at a time: matching checks the whole text it is given.
+    struct Marker {
+        qsizetype start = -1;
+        qsizetype end = -1;
+    };
+    const auto marker = [&cleaned](const QRegularExpression &pattern) {
+        static const QStringMatcher opening(u"<!--");
+        for (qsizetype at = opening.indexIn(cleaned); at >= 0; at = opening.indexIn(cleaned, at + 4)) {
+            const qsizetype close = cleaned.indexOf(u"-->", at + 4);
+            if (close < 0)
+                break;
+            const QStringView comment = QStringView(cleaned).mid(at, close + 3 - at);
+            if (const auto m = pattern.match(comment); m.hasMatch() && m.capturedStart() == 0)
+                return Marker{at, at + m.capturedEnd()};
+        }
+        return Marker{};
+    };
+    const Marker s = marker(start);
+    const Marker e = s.start < 0 ? Marker{} : marker(end);
     const auto orNone = [](QString t) { return t.isEmpty() ? std::nullopt : std::optional<QString>(std::move(t)); };
-    if (s.hasMatch() && e.hasMatch() && e.capturedStart() >= s.capturedEnd())
-        return orNone(cleaned.mid(s.capturedEnd(), e.capturedStart() - s.capturedEnd()).trimmed());
+    if (s.start >= 0 && e.start >= s.end)
+        return orNone(cleaned.mid(s.end, e.start - s.end).trimmed());
     if (headerLine().match(cleaned).hasMatch()) {
         QStringList lines = cleaned.split(QLatin1Char('\n'));
         qsizetype skip = 0;
@@ -667,8 +727,9 @@ std::optional<QString> codeLanguageOf(const HtmlNode &pre)
                 names << name;
     static const QRegularExpression language(u"^(?:language|lang)-(.+)$"_qs);
     for (const QString &name : names)
-        if (const auto m = language.match(name); m.hasMatch())
-            return m.captured(1);
+        if (name.startsWith(u"lang"))
+            if (const auto m = language.match(name); m.hasMatch())
+                return m.captured(1);
     return std::nullopt;
 }
 
@@ -717,8 +778,9 @@ void prepareClipboardHtml(HtmlNode &document)
     if (!body)
         return;
     std::vector<std::unique_ptr<HtmlNode>> removed; // replaced nodes, kept while pointers into them live
-    convertCodeElements(*body, removed);
-    convertTodoLists(*body, removed);
+    const Reshaped found = reshapedElements(*body);
+    convertCodeElements(found, removed);
+    convertTodoLists(found, removed);
     splitLinesAtBreaks(*body);
 }
 

@@ -4,6 +4,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace editor::clipboard {
 
 namespace paste_detail {
@@ -99,17 +101,27 @@ bool isSafePastedLink(const QString &target)
     const QString t = target.trimmed();
     if (t.isEmpty())
         return false;
-    static const QRegularExpression control(u"[\\x00-\\x1f\\x7f]"_qs);
-    if (control.match(t).hasMatch())
+    // By hand rather than by pattern: a pasted page brings a link for every few words.
+    if (std::any_of(t.begin(), t.end(), [](QChar c) { return c.unicode() <= 0x1f || c.unicode() == 0x7f; }))
         return false;
     if (t.startsWith(u"//") || t.startsWith(u"#"))
         return true;
-    static const QRegularExpression scheme(u"^([a-zA-Z][a-zA-Z0-9+.-]*):"_qs);
-    const auto m = scheme.match(t);
-    if (!m.hasMatch())
+    const auto letter = [](char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); };
+    const auto schemeChar = [&letter](char16_t c) {
+        return letter(c) || (c >= u'0' && c <= u'9') || c == u'+' || c == u'.' || c == u'-';
+    };
+    if (!letter(t.front().unicode()))
+        return true; // no scheme: a relative address
+    qsizetype end = 1;
+    while (end < t.size() && schemeChar(t[end].unicode()))
+        ++end;
+    if (end >= t.size() || t[end] != u':')
         return true;
-    const QString s = m.captured(1).toLower();
-    return s == u"http" || s == u"https" || s == u"mailto" || s == u"tel";
+    const QStringView scheme = QStringView(t).left(end);
+    for (const char16_t *allowed : {u"http", u"https", u"mailto", u"tel"})
+        if (scheme.compare(QStringView(allowed), Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
 }
 
 void sanitizePastedLinks(Node &block)

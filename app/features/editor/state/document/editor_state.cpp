@@ -11,6 +11,8 @@ void EditorState::setSelection(std::optional<Selection> selection)
     if (selection != m_selection)
         m_mergeOpen = false;
     m_selection = std::move(selection);
+    m_selectionReason.clear();
+    m_selectionMarkers.clear();
 }
 
 EditorState::StepKind EditorState::kindOf(const Transaction &transaction)
@@ -30,9 +32,11 @@ void EditorState::apply(Transaction transaction)
     const Path block = transaction.operations.empty() ? Path() : transaction.operations.front().path();
     const std::optional<Selection> before = m_selection;
     AppliedChanges changes = m_document.apply(transaction.operations);
-    if (transaction.selectionAfter)
+    if (transaction.selectionAfter) {
         m_selection = transaction.selectionAfter;
-    else if (m_selection)
+        m_selectionReason = transaction.reason;
+        m_selectionMarkers = transaction.markers;
+    } else if (m_selection)
         m_selection = mapSelection(*m_selection, changes.steps, m_document.page());
     if (transaction.inHistory && !changes.inverse.empty()) {
         const std::int64_t now = toolkit::time::monotonicMicros();
@@ -71,6 +75,8 @@ bool EditorState::replay(std::deque<Step> &from, std::deque<Step> &to)
     std::reverse(changes.inverse.begin(), changes.inverse.end());
     Step reverse{std::move(changes.inverse), step.after, step.before, StepKind::other, step.block, 0};
     m_selection = step.before;
+    m_selectionReason.clear();
+    m_selectionMarkers.clear();
     to.push_back(std::move(reverse));
     m_mergeOpen = false;
     notify(changes, QStringLiteral("history"), {}, true, true);
@@ -92,6 +98,8 @@ void EditorState::clearHistory()
     m_undo.clear();
     m_redo.clear();
     m_selection.reset();
+    m_selectionReason.clear();
+    m_selectionMarkers.clear();
     m_mergeOpen = false;
 }
 

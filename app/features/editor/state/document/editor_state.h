@@ -25,6 +25,10 @@ public:
     [[nodiscard]] const std::optional<Selection> &selection() const { return m_selection; }
     // A selection set from outside a transaction: a caret jump, which ends any typing step.
     void setSelection(std::optional<Selection> selection);
+    // Why the selection was last set, and its markers: those of the transaction that set it, empty
+    // after a selection set from outside one or an undo.
+    [[nodiscard]] const QString &selectionReason() const { return m_selectionReason; }
+    [[nodiscard]] const QStringList &selectionMarkers() const { return m_selectionMarkers; }
 
     // Applies the transaction as a whole (it throws, changing nothing, when any operation does)
     // and tells the listener once afterwards.
@@ -61,6 +65,8 @@ private:
 
     Document m_document;
     std::optional<Selection> m_selection;
+    QString m_selectionReason;
+    QStringList m_selectionMarkers;
     std::deque<Step> m_undo;
     std::deque<Step> m_redo;
     bool m_mergeOpen = false;

@@ -115,6 +115,8 @@ TEST(HtmlDecoding, StyleMarksTable)
         {"background-color: #00ff00; background: #ff0000", R"({"bg_color":"0xff00ff00"})"},
         {"color: rgb(1, 2, 3)", R"({"font_color":"0xff010203"})"},
         {"color: rgba(1, 2, 3)", "null"},
+        {" text-decoration :  line-through   underline ;;", R"({"strikethrough":true,"underline":true})"},
+        {"background: url(https://x/a.png) #00f; color: #0000ff", R"({"font_color":"0xff0000ff"})"}, // the value ends at a second colon
     };
     for (const auto &c : cases)
         EXPECT_EQ(toolkit::json::dump(htmlSpanStyleToAttributes(c.style)), c.marks) << c.style;
@@ -138,6 +140,9 @@ TEST(ClipboardHtml, FragmentIsCut)
          "<!--EndFragment--><p>b</p><!--StartFragment-->"},
         {"end before start, no headers", "<!--EndFragment-->a<!--StartFragment-->", "<!--EndFragment-->a<!--StartFragment-->"},
         {"plain HTML", "  <p>c</p>\n", "<p>c</p>"},
+        {"a comment before the markers", "<!-- note --><!--StartFragment--><b>z</b><!--EndFragment-->", "<b>z</b>"},
+        {"a marker opened inside another comment", "<!-- <!--StartFragment-->q<!--EndFragment-->", "q"},
+        {"an unclosed comment first", "<!--StartFragment x<p>d</p>", "<!--StartFragment x<p>d</p>"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(extractClipboardHtmlFragment(c.text), c.fragment) << c.name;

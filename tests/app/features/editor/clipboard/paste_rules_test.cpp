@@ -44,6 +44,8 @@ TEST(PasteRules, SafeLinks)
         {"https://x.y", true}, {"HTTP://x.y", true}, {"mailto:a@b.c", true}, {"tel:+1", true},
         {"#anchor", true},     {"//cdn.x/y", true},  {"docs/page", true},    {"javascript:alert(1)", false},
         {"file:///etc", false}, {"ftp://x", false},  {"  ", false},          {"https://x\ty", false},
+        {" JavaScript:x ", false}, {"a+b.c-d:x", false}, {"C:\\dir", false}, {"1http://x", true},
+        {"mailto", true},       {"a b:c", true},     {QString::fromUtf16(u"https://x\u007fy"), false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(isSafePastedLink(c.target), c.safe) << c.target.toStdString();
