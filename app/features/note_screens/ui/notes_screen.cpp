@@ -55,9 +55,8 @@ void section(QList<ListItem> &items, QList<models::Note> notes, int offset, cons
     for (const models::Note &n : notes)
         list->ids << n.id;
     std::shared_ptr<const RowList> shared = list;
+    // The cards carry the reorder gaps: one above each, one more below the last.
     const bool gaps = !in.selecting;
-    if (gaps)
-        items.append(ListItem::gap(shared, 0));
     for (int i = 0; i < notes.size(); ++i) {
         RowOptions options;
         options.reorderable = !in.selecting;
@@ -66,9 +65,10 @@ void section(QList<ListItem> &items, QList<models::Note> notes, int offset, cons
         options.selected = in.selected.contains(notes[i].id);
         options.position = offset + i;
         options.entranceDelayMs = (offset + i) * kEntranceStepMs;
-        items.append(ListItem::noteRow(std::move(notes[i]), std::move(options)));
-        if (gaps)
-            items.append(ListItem::gap(shared, i + 1));
+        ListItem &row = items.emplace_back(ListItem::noteRow(std::move(notes[i]), std::move(options)));
+        row.gapIndex = i;
+        row.gapAbove = gaps;
+        row.gapBelow = gaps && i + 1 == notes.size();
     }
 }
 
@@ -77,7 +77,7 @@ void section(QList<ListItem> &items, QList<models::Note> notes, int offset, cons
 QList<ListItem> notesScreenItems(NotesScreenInputs in)
 {
     QList<ListItem> items;
-    items.reserve(2 * (in.pinned.size() + in.unpinned.size()) + 12);
+    items.reserve(in.pinned.size() + in.unpinned.size() + 12);
     items.append(ListItem::slot(kFiltersSlot));
     items.append(ListItem::space(QStringLiteral("space:filters"), 8));
     if (in.dailyEntry)

@@ -15,7 +15,8 @@ bool sameValue(const std::shared_ptr<const T> &a, const std::shared_ptr<const T>
 bool operator==(const ListItem &a, const ListItem &b)
 {
     return a.kind == b.kind && a.key == b.key && sameValue(a.task, b.task) && sameValue(a.note, b.note)
-        && a.row == b.row && a.header == b.header && a.gapIndex == b.gapIndex && a.height == b.height
+        && a.row == b.row && a.header == b.header && a.gapIndex == b.gapIndex && a.gapAbove == b.gapAbove
+        && a.gapBelow == b.gapBelow && a.height == b.height
         && a.fillsRest == b.fillsRest;
 }
 

@@ -81,8 +81,12 @@ struct ListItem {
     std::shared_ptr<const models::Note> note;
     RowOptions row;
     HeaderInfo header;
-    // A gap lands the dragged row before `gapIndex` of `row.list`.
+    // A gap lands the dragged row before `gapIndex` of `row.list`. A row may carry the gaps
+    // around it instead of gap items (a long list makes and compares half the items): the one
+    // above lands before `gapIndex`, its place in `row.list`, the one below after it.
     int gapIndex = 0;
+    bool gapAbove = false;
+    bool gapBelow = false;
     // Spaces and slots.
     int height = 0;
     bool fillsRest = false; // at least the rest of the visible height

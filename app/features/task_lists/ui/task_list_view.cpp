@@ -52,6 +52,26 @@ bool isRow(const ListItem &item)
     return item.kind == ItemKind::task || item.kind == ItemKind::note;
 }
 
+// The gaps a row carries go by slots from this base up: twice the row's index, one more for the
+// gap below it. Below it, a slot is the index of a gap item.
+constexpr int kCarriedGapBase = 1 << 28;
+
+int carriedGap(int index, bool below)
+{
+    return kCarriedGapBase + 2 * index + (below ? 1 : 0);
+}
+
+bool isCarried(int slot)
+{
+    return slot >= kCarriedGapBase;
+}
+
+// The item a gap slot belongs to: the gap item, or the row carrying it.
+int gapOwner(int slot)
+{
+    return isCarried(slot) ? (slot - kCarriedGapBase) / 2 : slot;
+}
+
 bool shownChecked(const ListItem &item, const RowMotion *motion)
 {
     return item.task && (item.task->completedAt || item.row.completedRow || (motion && motion->completing));
@@ -297,10 +317,12 @@ void TaskListView::setItems(QList<ListItem> items)
             item.row.list = same->second;
         }
     }
-    QHash<QString, int> oldIndex;
-    oldIndex.reserve(m_items.size());
-    for (int i = 0; i < m_items.size(); ++i)
-        oldIndex.insert(m_items[i].key, i);
+    // The old items' places by key; the new ones' (the first of a key, as a search finds it).
+    const QHash<QString, int> oldIndex = m_indexByKey;
+    QHash<QString, int> byKey;
+    byKey.reserve(items.size());
+    for (int i = int(items.size()) - 1; i >= 0; --i)
+        byKey.insert(items[i].key, i);
     const QString currentKey = this->currentKey();
     const int oldCurrent = m_current;
     const QString hoveredKey = m_hovered >= 0 && m_hovered < m_items.size() ? m_items[m_hovered].key
@@ -308,14 +330,16 @@ void TaskListView::setItems(QList<ListItem> items)
 
     std::vector<Entry> entries(items.size());
     const Micros t = nowMicros();
-    QSet<QString> keys;
-    keys.reserve(items.size());
-    m_motions.reserve(items.size());
+    // The kept rows' motions move over (their nodes, so the entries' pointers hold); the rest go.
+    std::unordered_map<QString, RowMotion> motions;
+    motions.reserve(items.size());
+    QSet<QString> headerKeys;
     for (int i = 0; i < items.size(); ++i) {
         const ListItem &item = items[i];
-        keys.insert(item.key);
-        const auto old = oldIndex.find(item.key);
-        if (old != oldIndex.end() && m_items[*old] == item && m_entries[*old].measured) {
+        if (item.kind == ItemKind::header || item.kind == ItemKind::dayHeader)
+            headerKeys.insert(item.key);
+        const auto old = oldIndex.constFind(item.key);
+        if (old != oldIndex.constEnd() && m_items[*old] == item && m_entries[*old].measured) {
             entries[i] = m_entries[*old];
             // The same task with other surroundings (a project renamed) is measured again.
             if ((item.kind == ItemKind::task || item.kind == ItemKind::note) && m_hooks.decor
@@ -324,22 +348,22 @@ void TaskListView::setItems(QList<ListItem> items)
         }
         if (!isRow(item))
             continue;
-        auto motion = m_motions.find(item.key);
-        if (motion == m_motions.end()) {
+        auto kept = m_motions.extract(item.key);
+        if (kept.empty()) {
             RowMotion fresh;
             fresh.enter(t, item.row.position, animationsOn() && item.row.animateEntrance,
                         item.row.entranceDelayMs ? std::optional(std::chrono::milliseconds(*item.row.entranceDelayMs))
                                                  : std::nullopt);
             fresh.setChecked(t, shownChecked(item, nullptr), false);
-            m_motions.emplace(item.key, fresh);
+            entries[i].motion = &motions.emplace(item.key, fresh).first->second;
         } else {
-            motion->second.setChecked(t, shownChecked(item, &motion->second), animationsOn());
+            kept.mapped().setChecked(t, shownChecked(item, &kept.mapped()), animationsOn());
+            entries[i].motion = &motions.insert(std::move(kept)).position->second;
         }
     }
-    for (auto it = m_motions.begin(); it != m_motions.end();)
-        it = keys.contains(it->first) ? std::next(it) : m_motions.erase(it);
+    m_motions = std::move(motions);
     for (auto it = m_headers.begin(); it != m_headers.end();) {
-        if (!keys.contains(it.key())) {
+        if (!headerKeys.contains(it.key())) {
             if (it.value())
                 it.value()->deleteLater();
             it = m_headers.erase(it);
@@ -348,11 +372,8 @@ void TaskListView::setItems(QList<ListItem> items)
         }
     }
     m_items = std::move(items);
+    m_indexByKey = std::move(byKey);
     m_entries = std::move(entries);
-    for (int i = 0; i < m_items.size(); ++i) {
-        const auto motion = isRow(m_items[i]) ? m_motions.find(m_items[i].key) : m_motions.end();
-        m_entries[i].motion = motion == m_motions.end() ? nullptr : &motion->second;
-    }
     m_gapGrowth.clear();
     m_hoveredGap.reset();
     m_hovered = hoveredKey.isEmpty() ? -1 : indexOfKey(hoveredKey);
@@ -519,10 +540,7 @@ void TaskListView::syncHeaderWidget(int index)
 
 int TaskListView::indexOfKey(const QString &key) const
 {
-    for (int i = 0; i < m_items.size(); ++i)
-        if (m_items[i].key == key)
-            return i;
-    return -1;
+    return m_indexByKey.value(key, -1);
 }
 
 QString TaskListView::currentKey() const
@@ -577,11 +595,11 @@ void TaskListView::measure(int index)
     }
 }
 
-qreal TaskListView::gapHeight(int index) const
+qreal TaskListView::gapHeight(int slot) const
 {
     if (m_gapGrowth.empty())
         return kGapHeight;
-    const auto it = m_gapGrowth.find(m_items[index].key);
+    const auto it = m_gapGrowth.find(slot);
     if (it == m_gapGrowth.end())
         return kGapHeight;
     static const QEasingCurve settle = theme::cubicCurve(0.2, 0.8, 0.2, 1.0);
@@ -594,6 +612,16 @@ qreal TaskListView::shownHeight(int index) const
     return shownHeight(index, nowMicros());
 }
 
+qreal TaskListView::carriedAbove(int index) const
+{
+    return m_items[index].gapAbove ? gapHeight(carriedGap(index, false)) : 0;
+}
+
+qreal TaskListView::carriedBelow(int index) const
+{
+    return m_items[index].gapBelow ? gapHeight(carriedGap(index, true)) : 0;
+}
+
 qreal TaskListView::shownHeight(int index, Micros now) const
 {
     const ListItem &item = m_items[index];
@@ -601,11 +629,12 @@ qreal TaskListView::shownHeight(int index, Micros now) const
     switch (item.kind) {
     case ItemKind::task:
     case ItemKind::note: {
+        const qreal gaps = carriedAbove(index) + carriedBelow(index);
         if (m_draggingKey && *m_draggingKey == item.key)
-            return 0;
+            return gaps;
         if (!entry.motion)
-            return entry.baseHeight;
-        return entry.baseHeight * entry.motion->heightFactor(now);
+            return gaps + entry.baseHeight;
+        return gaps + entry.baseHeight * entry.motion->heightFactor(now);
     }
     case ItemKind::gap:
         return gapHeight(index);
@@ -669,8 +698,11 @@ qreal TaskListView::estimatedHeight(int index) const
     if (m_items[index].kind == ItemKind::header || m_items[index].kind == ItemKind::dayHeader)
         return 40 + m_items[index].header.topSpace;
     if (const std::shared_ptr<const models::Note> &note = m_items[index].note) {
+        const auto blank = [](QStringView text) {
+            return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+        };
         const bool preview = m_items[index].row.previewOnly
-                          || (!note->title.trimmed().isEmpty() && !note->content.value_or(QString()).trimmed().isEmpty());
+                          || (!blank(note->title) && note->content && !blank(*note->content));
         return 66 + (preview ? 38 : 0);
     }
     const models::Task &task = *m_items[index].task;
@@ -758,7 +790,7 @@ void TaskListView::placeWidgets()
         if (index >= 0 && m_entries[index].geometry) {
             const QRectF title = m_entries[index].geometry->title;
             m_renameEditor->setGeometry(QRect(left + int(title.left()) - 2,
-                                              int(m_entries[index].top) - scroll + int(title.top()) - 2,
+                                              int(m_entries[index].top + carriedAbove(index)) - scroll + int(title.top()) - 2,
                                               int(title.width()) + 4, 24));
         }
     }
@@ -769,8 +801,9 @@ QRect TaskListView::itemRect(int index) const
     if (index < 0 || index >= m_items.size())
         return {};
     const int scroll = verticalScrollBar()->value();
-    return QRect(contentLeft(), int(std::round(m_entries[index].top)) - scroll, contentWidth(),
-                 int(std::round(shownHeight(index))));
+    const qreal above = carriedAbove(index);
+    return QRect(contentLeft(), int(std::round(m_entries[index].top + above)) - scroll, contentWidth(),
+                 int(std::round(shownHeight(index) - above - carriedBelow(index))));
 }
 
 QRect TaskListView::partRect(int index, RowPart part) const
@@ -786,6 +819,17 @@ QRect TaskListView::partRect(int index, RowPart part) const
 }
 
 int TaskListView::itemAt(QPoint pos) const
+{
+    const int index = entryAt(pos);
+    if (index < 0 || (!m_items[index].gapAbove && !m_items[index].gapBelow))
+        return index;
+    // A row's carried gaps are not the row.
+    const qreal y = pos.y() + verticalScrollBar()->value();
+    const qreal top = m_entries[index].top + carriedAbove(index);
+    return y >= top && y < m_entries[index].top + shownHeight(index) - carriedBelow(index) ? index : -1;
+}
+
+int TaskListView::entryAt(QPoint pos) const
 {
     const qreal y = pos.y() + verticalScrollBar()->value();
     if (m_entries.empty() || pos.x() < contentLeft() || pos.x() >= contentLeft() + contentWidth())
@@ -871,14 +915,14 @@ void TaskListView::tick()
                     firstMoved = i;
             }
             anyMoving = anyMoving || moving;
-        } else if (item.kind == ItemKind::gap) {
-            const auto growth = m_gapGrowth.find(item.key);
-            if (growth == m_gapGrowth.end())
-                continue;
-            if (firstMoved < 0)
-                firstMoved = i;
-            anyMoving = anyMoving || growth->second.isMoving(t);
         }
+    }
+    for (const auto &[slot, growth] : m_gapGrowth) {
+        const int owner = gapOwner(slot);
+        if (owner >= m_items.size())
+            continue;
+        firstMoved = firstMoved < 0 ? owner : std::min(firstMoved, owner);
+        anyMoving = anyMoving || growth.isMoving(t);
     }
     if (firstMoved >= 0)
         relayoutFrom(firstMoved);
@@ -980,15 +1024,22 @@ void TaskListView::paintEvent(QPaintEvent *event)
         if (entry.top - scroll > exposed.bottom() + 1)
             break;
         const ListItem &item = m_items[i];
+        const auto dropLine = [&](qreal y) {
+            p.setPen(QPen(m_painter.colors().accent, 2));
+            p.drawLine(QPointF(left + 20, y), QPointF(left + width - 20, y));
+        };
         if (!isRow(item)) {
-            if (item.kind == ItemKind::gap && m_hoveredGap == i) {
-                const qreal y = entry.top - scroll + shownHeight(i) / 2;
-                p.setPen(QPen(m_painter.colors().accent, 2));
-                p.drawLine(QPointF(left + 20, y), QPointF(left + width - 20, y));
-            }
+            if (item.kind == ItemKind::gap && m_hoveredGap == i)
+                dropLine(entry.top - scroll + shownHeight(i) / 2);
             continue;
         }
-        const qreal height = shownHeight(i);
+        const qreal above = carriedAbove(i);
+        const qreal below = carriedBelow(i);
+        if (m_hoveredGap && isCarried(*m_hoveredGap) && gapOwner(*m_hoveredGap) == i)
+            dropLine(*m_hoveredGap == carriedGap(i, false) ? entry.top - scroll + above / 2
+                                                           : entry.top - scroll + shownHeight(i) - below / 2);
+        const qreal height = shownHeight(i) - above - below;
+        const qreal rowTop = entry.top + above;
         if (height <= 0.5)
             continue;
         const RowMotion *motion = entry.motion;
@@ -1005,7 +1056,7 @@ void TaskListView::paintEvent(QPaintEvent *event)
         look.showButtons = bool(m_hooks.rowButton);
         look.reveal = frame.reveal;
         p.save();
-        p.translate(left, entry.top - scroll + frame.dy);
+        p.translate(left, rowTop - scroll + frame.dy);
         p.setClipRect(QRectF(0, -frame.dy, width, height));
         p.setOpacity(frame.opacity);
         if (item.kind == ItemKind::task && entry.geometry) {
@@ -1035,7 +1086,7 @@ void TaskListView::paintEvent(QPaintEvent *event)
         if (!motion || !motion->burstDirections)
             continue;
         p.save();
-        p.translate(left, m_entries[i].top - scroll);
+        p.translate(left, m_entries[i].top + carriedAbove(i) - scroll);
         m_painter.paintBurst(p, m_items[i], *m_entries[i].geometry, frameOf(i),
                              *motion->burstDirections);
         p.restore();
@@ -1824,7 +1875,7 @@ void TaskListView::dragEnded()
 
 std::optional<int> TaskListView::gapForPoint(QPoint pos) const
 {
-    const int index = itemAt(pos);
+    const int index = entryAt(pos);
     if (index < 0)
         return std::nullopt;
     const ListItem &item = m_items[index];
@@ -1832,16 +1883,46 @@ std::optional<int> TaskListView::gapForPoint(QPoint pos) const
         return index;
     if (!isRow(item))
         return std::nullopt;
-    const QRect rect = itemRect(index);
-    const bool upper = pos.y() < rect.center().y();
-    const int neighbour = upper ? index - 1 : index + 1;
-    if (neighbour >= 0 && neighbour < m_items.size() && m_items[neighbour].kind == ItemKind::gap)
-        return neighbour;
+    const qreal y = pos.y() + verticalScrollBar()->value();
+    const qreal top = m_entries[index].top + carriedAbove(index);
+    const qreal bottom = m_entries[index].top + shownHeight(index) - carriedBelow(index);
+    if (item.gapAbove && y < top)
+        return carriedGap(index, false);
+    if (item.gapBelow && y >= bottom)
+        return carriedGap(index, true);
+    if (y < (top + bottom) / 2) {
+        if (item.gapAbove)
+            return carriedGap(index, false);
+        if (index > 0 && m_items[index - 1].kind == ItemKind::gap)
+            return index - 1;
+        return std::nullopt;
+    }
+    if (item.gapBelow)
+        return carriedGap(index, true);
+    if (index + 1 < m_items.size() && m_items[index + 1].gapAbove)
+        return carriedGap(index + 1, false);
+    if (index + 1 < m_items.size() && m_items[index + 1].kind == ItemKind::gap)
+        return index + 1;
     return std::nullopt;
+}
+
+ListItem TaskListView::gapItem(int slot) const
+{
+    if (!isCarried(slot))
+        return m_items[slot];
+    const ListItem &row = m_items[gapOwner(slot)];
+    if (!row.row.list) {
+        ListItem none;
+        none.kind = ItemKind::gap;
+        return none;
+    }
+    return ListItem::gap(row.row.list, row.gapIndex + (slot == carriedGap(gapOwner(slot), true) ? 1 : 0));
 }
 
 bool TaskListView::gapHoldsNotes(int gap) const
 {
+    if (isCarried(gap))
+        return m_items[gapOwner(gap)].kind == ItemKind::note;
     // The gap's neighbours tell what its list holds.
     for (const int i : {gap - 1, gap + 1})
         if (i >= 0 && i < m_items.size() && isRow(m_items[i]) && m_items[i].row.list
@@ -1869,17 +1950,18 @@ std::optional<dragdrop::DropHit> TaskListView::resolveAt(const dragdrop::Payload
     const int draggedAt = indexOfKey((isNote ? QStringLiteral("note:") : QStringLiteral("task:")) + drag->itemId());
     m_dragHeight = draggedAt >= 0 ? m_entries[draggedAt].baseHeight : 40;
     const std::optional<int> gap = gapForPoint(areaPos);
-    if (!gap || !m_items[*gap].row.list)
+    if (!gap || !m_items[gapOwner(*gap)].row.list)
         return fallBack ? whole() : std::nullopt;
     // A note lands only among the notes of its own list, a task among tasks.
     if (isNote != gapHoldsNotes(*gap))
         return fallBack ? whole() : std::nullopt;
-    const RowList &list = *m_items[*gap].row.list;
+    const ListItem gapped = gapItem(*gap);
+    const RowList &list = *gapped.row.list;
     std::optional<organize::DropAction> action;
     if (m_hooks.resolveGap && !isNote) {
-        action = m_hooks.resolveGap(*drag, m_items[*gap]);
+        action = m_hooks.resolveGap(*drag, gapped);
     } else {
-        const organize::DropSite site = organize::PositionSite{list.listKey, m_items[*gap].gapIndex, list.ids};
+        const organize::DropSite site = organize::PositionSite{list.listKey, gapped.gapIndex, list.ids};
         action = organize::DropCoordinator::resolveTaskDrop(*drag, site);
     }
     if (!action)
@@ -1908,14 +1990,14 @@ void TaskListView::hoverChanged(const std::optional<dragdrop::DropHit> &hit)
     if (next == m_hoveredGap)
         return;
     const bool animate = animationsOn();
-    if (m_hoveredGap && *m_hoveredGap < m_items.size())
-        m_gapGrowth[m_items[*m_hoveredGap].key].run(t, false, animate ? kGapDuration : std::chrono::milliseconds(0));
-    if (next && *next < m_items.size())
-        m_gapGrowth[m_items[*next].key].run(t, true, animate ? kGapDuration : std::chrono::milliseconds(0));
+    if (m_hoveredGap && gapOwner(*m_hoveredGap) < m_items.size())
+        m_gapGrowth[*m_hoveredGap].run(t, false, animate ? kGapDuration : std::chrono::milliseconds(0));
+    if (next && gapOwner(*next) < m_items.size())
+        m_gapGrowth[*next].run(t, true, animate ? kGapDuration : std::chrono::milliseconds(0));
     m_hoveredGap = next;
     int first = int(m_items.size());
-    for (const auto &[key, tween] : m_gapGrowth)
-        first = std::min(first, indexOfKey(key) < 0 ? first : indexOfKey(key));
+    for (const auto &[slot, tween] : m_gapGrowth)
+        first = std::min(first, gapOwner(slot));
     relayoutFrom(first < m_items.size() ? first : 0);
     ensureTicking();
 }
@@ -1928,9 +2010,9 @@ void TaskListView::dropped(const dragdrop::Payload &payload, const dragdrop::Dro
         return;
     }
     const organize::DragPayload *drag = taskPayload(payload);
-    if (!drag || hit.slot < 0 || hit.slot >= m_items.size())
+    if (!drag || hit.slot < 0 || gapOwner(int(hit.slot)) >= m_items.size())
         return;
-    const ListItem gap = m_items[int(hit.slot)];
+    const ListItem gap = gapItem(int(hit.slot));
     if (!gap.row.list)
         return;
     if (const auto *note = drag->as<organize::DragPayload::NoteItem>()) {

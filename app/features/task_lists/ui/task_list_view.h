@@ -223,9 +223,11 @@ public:
     std::optional<dragdrop::DropHit> resolveAt(const dragdrop::Payload &payload, QPoint areaPos) override;
     void hoverChanged(const std::optional<dragdrop::DropHit> &hit) override;
     void dropped(const dragdrop::Payload &payload, const dragdrop::DropHit &hit) override;
-    // The index of the gap a drop would land in, while a payload hovers.
+    // The slot of the gap a drop would land in, while a payload hovers: a gap item's index, or
+    // one of the gaps a row carries (gapItem gives it as an item).
     [[nodiscard]] std::optional<int> hoveredGap() const { return m_hoveredGap; }
-    [[nodiscard]] qreal gapHeight(int index) const;
+    [[nodiscard]] qreal gapHeight(int slot) const;
+    [[nodiscard]] ListItem gapItem(int slot) const;
     [[nodiscard]] std::optional<QString> draggingKey() const { return m_draggingKey; }
     // The picture a drag of the row lifts: the row as it rests, at its width (a note card not
     // laid out yet at 400 px).
@@ -281,6 +283,11 @@ private:
     [[nodiscard]] qreal shownHeight(int index) const;
     // At a moment taken once for a whole pass over the list.
     [[nodiscard]] qreal shownHeight(int index, Micros now) const;
+    // The shown heights of the gaps a row carries (the row's own height is between them).
+    [[nodiscard]] qreal carriedAbove(int index) const;
+    [[nodiscard]] qreal carriedBelow(int index) const;
+    // The item whose room holds the point, a row's carried gaps included.
+    [[nodiscard]] int entryAt(QPoint viewportPos) const;
     void relayoutFrom(int index);
     void relayoutAll(bool remeasure);
     void placeWidgets();
@@ -319,6 +326,7 @@ private:
     TaskRowPainter m_painter;
     mention_text::MentionPillHover *m_pillHover = nullptr;
     QList<ListItem> m_items;
+    QHash<QString, int> m_indexByKey; // of m_items, made once per setItems
     std::vector<Entry> m_entries;
     std::unordered_map<QString, RowMotion> m_motions; // every row has one: looked up per row per frame
     QHash<QString, QPointer<QWidget>> m_slots;
@@ -354,7 +362,7 @@ private:
     std::optional<QString> m_draggingKey;
     std::optional<int> m_hoveredGap;
     qreal m_dragHeight = 40;
-    std::map<QString, Tween> m_gapGrowth; // by gap key, while a gap grows or shrinks
+    std::map<int, Tween> m_gapGrowth; // by gap slot, while a gap grows or shrinks
     toolkit::time::Timer m_ticker;
     toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last

@@ -65,6 +65,15 @@ QStringList noteKeys(const QList<ListItem> &items)
     return keys;
 }
 
+// The places a dragged card may land: gap items and the gaps the cards carry.
+int dropZones(const QList<ListItem> &items)
+{
+    int zones = 0;
+    for (const ListItem &item : items)
+        zones += int(item.kind == ItemKind::gap) + int(item.gapAbove) + int(item.gapBelow);
+    return zones;
+}
+
 bool hasKey(const QList<ListItem> &items, const QString &key)
 {
     return std::any_of(items.begin(), items.end(), [&](const ListItem &i) { return i.key == key; });
@@ -93,8 +102,9 @@ TEST(NotesScreenItems, SectionsHeadersGapsAndEntranceDelays)
     for (const ListItem &item : items)
         if (item.kind == ItemKind::note && item.note->id == QStringLiteral("u9"))
             EXPECT_EQ(item.row.entranceDelayMs, 600);
-    const auto gaps = std::count_if(items.begin(), items.end(), [](const ListItem &i) { return i.kind == ItemKind::gap; });
-    EXPECT_EQ(gaps, 4 + 11) << "one before each section and one after each row";
+    EXPECT_EQ(dropZones(items), 4 + 11) << "one before each section and one after each row";
+    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ListItem &i) { return i.kind == ItemKind::gap; }), 0)
+        << "the cards carry their gaps: a long list makes half the items";
 
     in.pinned.clear();
     items = notes::notesScreenItems(in);
@@ -103,8 +113,7 @@ TEST(NotesScreenItems, SectionsHeadersGapsAndEntranceDelays)
 
     in.selecting = true;
     items = notes::notesScreenItems(in);
-    EXPECT_EQ(std::count_if(items.begin(), items.end(), [](const ListItem &i) { return i.kind == ItemKind::gap; }), 0)
-        << "selection mode drops the zones";
+    EXPECT_EQ(dropZones(items), 0) << "selection mode drops the zones";
     for (const ListItem &item : items)
         if (item.kind == ItemKind::note)
             EXPECT_FALSE(item.row.reorderable);
@@ -344,7 +353,11 @@ TEST_F(NotesScreenOnServer, DropsOnHalvesAndGapsReorderAndTurnTheSortManual)
     ASSERT_EQ(shownTitles(), (QStringList{"Pinned", "A", "B", "C", "D"}));
     const dragdrop::Payload dragB(organize::DragPayload::ofNote(listed(ids[1])));
     EXPECT_FALSE(list().resolveAt(dragB, at(ids[0], 0.75))) << "the lower half of the row above changes nothing";
-    EXPECT_FALSE(list().resolveAt(dragB, list().itemRect(indexOf(ids[1]) - 1).center())) << "the gap right above";
+    const QRect rowB = list().itemRect(indexOf(ids[1]));
+    EXPECT_FALSE(list().resolveAt(dragB, QPoint(rowB.center().x(), rowB.top() - TaskListView::kGapHeight / 2)))
+        << "the gap right above";
+    EXPECT_EQ(list().itemAt(QPoint(rowB.center().x(), rowB.top() - TaskListView::kGapHeight / 2)), -1)
+        << "the gap is no part of a card";
     const dragdrop::Payload dragPinned(organize::DragPayload::ofNote(listed(pinned)));
     EXPECT_FALSE(list().resolveAt(dragPinned, at(ids[2], 0.25))) << "a pinned note is not in the unpinned section";
 
@@ -431,8 +444,7 @@ TEST_F(NotesScreenOnServer, SelectionModeTogglesAndTakesNoDeletesOrMenus)
     settle();
     ASSERT_TRUE(screen->selectionBar());
     EXPECT_TRUE(screen->selectionBar()->isVisible());
-    EXPECT_FALSE(std::any_of(list().items().begin(), list().items().end(),
-                             [](const ListItem &i) { return i.kind == ItemKind::gap; }));
+    EXPECT_EQ(dropZones(list().items()), 0);
     list().setFocus();
     list().setCurrentIndex(indexOf(a));
     QTest::keyClick(&list(), Qt::Key_Delete);

@@ -52,6 +52,19 @@ QList<ListItem> rows(int count, bool gaps = false, const QString &listKey = QStr
     return items;
 }
 
+// The same rows whose gaps they carry themselves: one above each, one more below the last.
+QList<ListItem> rowsCarryingGaps(int count)
+{
+    QList<ListItem> items = rows(count, true);
+    items.removeIf([](const ListItem &item) { return item.kind == ItemKind::gap; });
+    for (int i = 0; i < items.size(); ++i) {
+        items[i].gapIndex = i;
+        items[i].gapAbove = true;
+        items[i].gapBelow = i + 1 == items.size();
+    }
+    return items;
+}
+
 QCoro::Task<> waitForExit(RowHandle row, bool *done)
 {
     QCoro::Task<> exiting = row.pauseThenExit();
@@ -365,40 +378,65 @@ TEST_F(ListViewTest, AClickTwiceOnTheCheckboxReachesItsOwnerTwiceAndTheRowGuards
 TEST_F(ListViewTest, GapsTakeARowButNotBesideItself)
 {
     toolkit::motion::ReducedMotionScope still(true);
-    view->setItems(rows(4, true));
-    models::Task dragged = *view->items()[3].task; // t1
-    const dragdrop::Payload payload(organize::DragPayload::ofTask(dragged));
-    const auto gapAt = [&](int gapIndex) {
-        for (int i = 0; i < view->items().size(); ++i)
-            if (view->items()[i].kind == ItemKind::gap && view->items()[i].gapIndex == gapIndex)
-                return view->itemRect(i).center();
-        return QPoint();
-    };
-    EXPECT_FALSE(view->resolveAt(payload, gapAt(1))) << "directly above itself";
-    EXPECT_FALSE(view->resolveAt(payload, gapAt(2))) << "directly below itself";
-    EXPECT_TRUE(view->resolveAt(payload, gapAt(0)));
-    const auto hit = view->resolveAt(payload, gapAt(4));
-    ASSERT_TRUE(hit);
+    // Gap items between the rows, or the rows carrying them: the same zones either way.
+    std::vector<qsizetype> endDrops;
+    for (const bool carried : {false, true}) {
+        SCOPED_TRACE(carried ? "carried gaps" : "gap items");
+        view->setItems(carried ? rowsCarryingGaps(4) : rows(4, true));
+        const int draggedAt = view->indexOfKey(QStringLiteral("task:t1"));
+        models::Task dragged = *view->items()[draggedAt].task;
+        const dragdrop::Payload payload(organize::DragPayload::ofTask(dragged));
+        const auto gapAt = [&](int gapIndex) {
+            for (int i = 0; i < view->items().size(); ++i) {
+                const ListItem &item = view->items()[i];
+                if (item.kind == ItemKind::gap && item.gapIndex == gapIndex)
+                    return view->itemRect(i).center();
+                const QRect row = view->itemRect(i);
+                if (item.gapAbove && item.gapIndex == gapIndex)
+                    return QPoint(row.center().x(), row.top() - TaskListView::kGapHeight / 2);
+                if (item.gapBelow && item.gapIndex + 1 == gapIndex)
+                    return QPoint(row.center().x(), row.bottom() + TaskListView::kGapHeight / 2);
+            }
+            return QPoint();
+        };
+        EXPECT_FALSE(view->resolveAt(payload, gapAt(1))) << "directly above itself";
+        EXPECT_FALSE(view->resolveAt(payload, gapAt(2))) << "directly below itself";
+        EXPECT_TRUE(view->resolveAt(payload, gapAt(0)));
+        const int onGap = view->itemAt(gapAt(0));
+        EXPECT_TRUE(onGap < 0 || view->items()[onGap].kind == ItemKind::gap) << "a gap is no row";
+        const auto hit = view->resolveAt(payload, gapAt(4));
+        ASSERT_TRUE(hit);
 
-    // Hovering grows the gap to the dragged row's height; leaving shrinks it again.
-    const int rowHeight = view->itemRect(3).height();
-    view->hoverChanged(hit);
-    EXPECT_EQ(view->hoveredGap(), int(hit->slot));
-    EXPECT_NEAR(view->gapHeight(int(hit->slot)), rowHeight, 1);
-    view->hoverChanged(std::nullopt);
-    EXPECT_DOUBLE_EQ(view->gapHeight(int(hit->slot)), TaskListView::kGapHeight);
+        // Hovering grows the gap to the dragged row's height; leaving shrinks it again.
+        const int rowHeight = view->itemRect(draggedAt).height();
+        view->hoverChanged(hit);
+        EXPECT_EQ(view->hoveredGap(), int(hit->slot));
+        EXPECT_NEAR(view->gapHeight(int(hit->slot)), rowHeight, 1);
+        view->hoverChanged(std::nullopt);
+        EXPECT_DOUBLE_EQ(view->gapHeight(int(hit->slot)), TaskListView::kGapHeight);
 
-    // A drop hands the coordinator's change and the gap's list to the owner.
-    std::optional<organize::DropAction> dropped;
-    task_lists::TaskListHooks hooks;
-    hooks.drop = [&](const models::Task &, const std::any &change, const task_lists::RowList &list) {
-        dropped = std::any_cast<organize::DropAction>(change);
-        EXPECT_EQ(list.listKey, QStringLiteral("inbox"));
-    };
-    view->setHooks(hooks);
-    view->dropped(payload, *hit);
-    ASSERT_TRUE(dropped);
-    EXPECT_TRUE(dropped->as<organize::DropAction::Reorder>());
+        // The row halves take the gaps beside them: the upper half of t3 lands before it.
+        const QRect last = view->itemRect(view->indexOfKey(QStringLiteral("task:t3")));
+        const auto half = view->resolveAt(payload, QPoint(last.center().x(), last.top() + last.height() / 4));
+        ASSERT_TRUE(half);
+        EXPECT_EQ(view->gapItem(int(half->slot)).gapIndex, 3);
+
+        // A drop hands the coordinator's change and the gap's list to the owner.
+        std::optional<organize::DropAction> dropped;
+        task_lists::TaskListHooks hooks;
+        hooks.drop = [&](const models::Task &, const std::any &change, const task_lists::RowList &list) {
+            dropped = std::any_cast<organize::DropAction>(change);
+            EXPECT_EQ(list.listKey, QStringLiteral("inbox"));
+        };
+        view->setHooks(hooks);
+        view->dropped(payload, *hit);
+        ASSERT_TRUE(dropped);
+        const auto *reorder = dropped->as<organize::DropAction::Reorder>();
+        ASSERT_TRUE(reorder);
+        endDrops.push_back(reorder->index);
+        view->setHooks({});
+    }
+    EXPECT_EQ(endDrops[0], endDrops[1]) << "the gap below the last row lands where the last gap item does";
 }
 
 } // namespace task_list_view_test
