@@ -330,10 +330,10 @@ void TaskListView::setItems(QList<ListItem> items)
 
     std::vector<Entry> entries(items.size());
     const Micros t = nowMicros();
-    // The kept rows' motions move over (their nodes, so the entries' pointers hold); the rest go.
-    std::unordered_map<QString, RowMotion> motions;
-    motions.reserve(items.size());
+    // A kept row keeps its motion, found through its old entry; the gone rows' motions go after.
     QSet<QString> headerKeys;
+    bool moving = false;
+    m_motions.reserve(std::size_t(items.size()));
     for (int i = 0; i < items.size(); ++i) {
         const ListItem &item = items[i];
         if (item.kind == ItemKind::header || item.kind == ItemKind::dayHeader)
@@ -348,20 +348,23 @@ void TaskListView::setItems(QList<ListItem> items)
         }
         if (!isRow(item))
             continue;
-        auto kept = m_motions.extract(item.key);
-        if (kept.empty()) {
+        RowMotion *motion = old != oldIndex.constEnd() && isRow(m_items[*old]) ? m_entries[*old].motion : nullptr;
+        if (!motion) {
             RowMotion fresh;
             fresh.enter(t, item.row.position, animationsOn() && item.row.animateEntrance,
                         item.row.entranceDelayMs ? std::optional(std::chrono::milliseconds(*item.row.entranceDelayMs))
                                                  : std::nullopt);
             fresh.setChecked(t, shownChecked(item, nullptr), false);
-            entries[i].motion = &motions.emplace(item.key, fresh).first->second;
+            motion = &m_motions.insert_or_assign(item.key, fresh).first->second;
         } else {
-            kept.mapped().setChecked(t, shownChecked(item, &kept.mapped()), animationsOn());
-            entries[i].motion = &motions.insert(std::move(kept)).position->second;
+            motion->setChecked(t, shownChecked(item, motion), animationsOn());
         }
+        entries[i].motion = motion;
+        moving = moving || motion->isMoving(t);
     }
-    m_motions = std::move(motions);
+    for (int i = 0; i < m_items.size(); ++i)
+        if (isRow(m_items[i]) && !byKey.contains(m_items[i].key))
+            m_motions.erase(m_items[i].key);
     for (auto it = m_headers.begin(); it != m_headers.end();) {
         if (!headerKeys.contains(it.key())) {
             if (it.value())
@@ -406,7 +409,9 @@ void TaskListView::setItems(QList<ListItem> items)
     if (m_renameEditor && indexOfKey(m_renameKey) < 0)
         cancelRename();
     relayoutAll(false);
-    ensureTicking();
+    // The gaps' growth went with the old items: only the rows' motions may tick.
+    if (moving && !m_ticker.isActive())
+        m_ticker.start(kFrame, [this] { tick(); });
 }
 
 void TaskListView::setSlotWidget(const QString &key, QWidget *widget)

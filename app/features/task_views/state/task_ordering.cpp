@@ -41,14 +41,22 @@ TaskComparator byDueDate(bool descending)
 template<typename Item, typename Less>
 QList<Item> stableSortedBySortOrder(const QList<Item> &items, const Less &less)
 {
-    QList<Item> sorted = items;
-    std::stable_sort(sorted.begin(), sorted.end(), [&less](const Item &a, const Item &b) {
-        if (less(a, b))
+    // Places are sorted, not the records: a move of a record is a dozen strings.
+    std::vector<const Item *> order;
+    order.reserve(std::size_t(items.size()));
+    for (const Item &item : items)
+        order.push_back(&item);
+    std::stable_sort(order.begin(), order.end(), [&less](const Item *a, const Item *b) {
+        if (less(*a, *b))
             return true;
-        if (less(b, a))
+        if (less(*b, *a))
             return false;
-        return a.sortOrder < b.sortOrder;
+        return a->sortOrder < b->sortOrder;
     });
+    QList<Item> sorted;
+    sorted.reserve(items.size());
+    for (const Item *item : order)
+        sorted.append(*item);
     return sorted;
 }
 
