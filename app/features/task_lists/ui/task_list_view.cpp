@@ -333,7 +333,6 @@ void TaskListView::setItems(QList<ListItem> items)
     // A kept row keeps its motion, found through its old entry; the gone rows' motions go after.
     QSet<QString> headerKeys;
     bool moving = false;
-    m_motions.reserve(std::size_t(items.size()));
     for (int i = 0; i < items.size(); ++i) {
         const ListItem &item = items[i];
         if (item.kind == ItemKind::header || item.kind == ItemKind::dayHeader)
@@ -355,16 +354,24 @@ void TaskListView::setItems(QList<ListItem> items)
                         item.row.entranceDelayMs ? std::optional(std::chrono::milliseconds(*item.row.entranceDelayMs))
                                                  : std::nullopt);
             fresh.setChecked(t, shownChecked(item, nullptr), false);
-            motion = &m_motions.insert_or_assign(item.key, fresh).first->second;
+            if (m_freeMotions.empty()) {
+                motion = &m_motionPool.emplace_back(fresh);
+            } else {
+                motion = m_freeMotions.back();
+                m_freeMotions.pop_back();
+                *motion = fresh;
+            }
         } else {
             motion->setChecked(t, shownChecked(item, motion), animationsOn());
         }
         entries[i].motion = motion;
         moving = moving || motion->isMoving(t);
     }
+    // Once per motion: rows of one key (there should be none) share the first one's.
     for (int i = 0; i < m_items.size(); ++i)
-        if (isRow(m_items[i]) && !byKey.contains(m_items[i].key))
-            m_motions.erase(m_items[i].key);
+        if (isRow(m_items[i]) && m_entries[i].motion && !byKey.contains(m_items[i].key)
+            && oldIndex.value(m_items[i].key) == i)
+            m_freeMotions.push_back(m_entries[i].motion);
     for (auto it = m_headers.begin(); it != m_headers.end();) {
         if (!headerKeys.contains(it.key())) {
             if (it.value())
@@ -866,8 +873,14 @@ RowFrame TaskListView::frameOf(int index) const
 
 const RowMotion *TaskListView::motionOf(const QString &key) const
 {
-    const auto it = m_motions.find(key);
-    return it == m_motions.end() ? nullptr : &it->second;
+    const int index = indexOfKey(key);
+    return index >= 0 ? m_entries[std::size_t(index)].motion : nullptr;
+}
+
+RowMotion *TaskListView::motionFor(const QString &key)
+{
+    const int index = indexOfKey(key);
+    return index >= 0 ? m_entries[std::size_t(index)].motion : nullptr;
 }
 
 QStringList TaskListView::visibleRowKeys() const
@@ -888,8 +901,8 @@ void TaskListView::ensureTicking()
         return;
     const Micros t = nowMicros();
     bool moving = false;
-    for (const auto &[key, motion] : m_motions)
-        if (motion.isMoving(t)) {
+    for (const Entry &entry : m_entries)
+        if (entry.motion && entry.motion->isMoving(t)) {
             moving = true;
             break;
         }
@@ -948,12 +961,12 @@ void TaskListView::updateItem(int index)
 
 void TaskListView::markCompleting(const QString &key)
 {
-    const auto it = m_motions.find(key);
-    if (it == m_motions.end())
+    RowMotion *motion = motionFor(key);
+    if (!motion)
         return;
     const Micros t = nowMicros();
-    it->second.completing = true;
-    it->second.setChecked(t, true, animationsOn());
+    motion->completing = true;
+    motion->setChecked(t, true, animationsOn());
     if (const int index = indexOfKey(key); index >= 0)
         updateItem(index);
     ensureTicking();
@@ -961,10 +974,10 @@ void TaskListView::markCompleting(const QString &key)
 
 void TaskListView::startCompletionMotion(const QString &key)
 {
-    const auto it = m_motions.find(key);
-    if (it == m_motions.end())
+    RowMotion *motion = motionFor(key);
+    if (!motion)
         return;
-    it->second.startCompleting(nowMicros(), animationsOn());
+    motion->startCompleting(nowMicros(), animationsOn());
     if (const int index = indexOfKey(key); index >= 0)
         updateItem(index);
     ensureTicking();
@@ -978,20 +991,20 @@ void TaskListView::beginCompleting(const QString &key)
 
 void TaskListView::startBurst(const QString &key)
 {
-    const auto it = m_motions.find(key);
-    if (it == m_motions.end() || !animationsOn() || !isVisible())
+    RowMotion *row = motionFor(key);
+    if (!row || !animationsOn() || !isVisible())
         return;
     motion::RandomSource random = motion::RandomSource::fromSystem();
-    it->second.startBurst(nowMicros(), motion::burstDirections(random));
+    row->startBurst(nowMicros(), motion::burstDirections(random));
     ensureTicking();
 }
 
 void TaskListView::startExit(const QString &key)
 {
-    const auto it = m_motions.find(key);
-    if (it == m_motions.end())
+    RowMotion *motion = motionFor(key);
+    if (!motion)
         return;
-    it->second.startExit(nowMicros(), animationsOn());
+    motion->startExit(nowMicros(), animationsOn());
     const int index = indexOfKey(key);
     if (index >= 0)
         relayoutFrom(index);
@@ -1000,8 +1013,8 @@ void TaskListView::startExit(const QString &key)
 
 bool TaskListView::isCompleting(const QString &key) const
 {
-    const auto it = m_motions.find(key);
-    return it != m_motions.end() && it->second.completing;
+    const RowMotion *motion = motionOf(key);
+    return motion && motion->completing;
 }
 
 // ---- painting ---------------------------------------------------------------------------
@@ -1572,7 +1585,7 @@ void TaskListView::contextMenuEvent(QContextMenuEvent *event)
 bool TaskListView::isFocusable(int index) const
 {
     return index >= 0 && index < m_items.size() && isRow(m_items[index])
-        && !(m_motions.count(m_items[index].key) && m_motions.at(m_items[index].key).completing);
+        && !(m_entries[std::size_t(index)].motion && m_entries[std::size_t(index)].motion->completing);
 }
 
 void TaskListView::setCurrentIndex(int index)

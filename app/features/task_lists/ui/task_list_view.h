@@ -31,6 +31,7 @@
 #include <any>
 
 #include <functional>
+#include <deque>
 #include <map>
 #include <unordered_map>
 #include <optional>
@@ -263,7 +264,7 @@ private:
         // Held apart: a list of thousands of entries, most never laid out, stays small.
         std::shared_ptr<const RowGeometry> geometry;
         RowDecor decor;
-        // The row's motion in m_motions (its nodes stay put): a frame reads the motion of every
+        // The row's motion in m_motionPool (its places stay put): a frame reads the motion of every
         // row below a moving one, without hashing their keys.
         RowMotion *motion = nullptr;
     };
@@ -271,6 +272,7 @@ private:
     [[nodiscard]] qreal now() const;
     [[nodiscard]] Micros nowMicros() const;
     [[nodiscard]] bool isActiveInPanel(const ListItem &item) const;
+    [[nodiscard]] RowMotion *motionFor(const QString &key);
     // The hook's decor, with the mark of the detail panel's task.
     [[nodiscard]] RowDecor decorOf(const ListItem &item) const;
     [[nodiscard]] int contentWidth() const;
@@ -328,7 +330,10 @@ private:
     QList<ListItem> m_items;
     QHash<QString, int> m_indexByKey; // of m_items, made once per setItems
     std::vector<Entry> m_entries;
-    std::unordered_map<QString, RowMotion> m_motions; // every row has one: looked up per row per frame
+    // Every row has a motion, its entry points at it: a row kept by a new build keeps it (found
+    // through its old entry), a row gone gives it back for a new row. No allocation per row.
+    std::deque<RowMotion> m_motionPool;
+    std::vector<RowMotion *> m_freeMotions;
     QHash<QString, QPointer<QWidget>> m_slots;
     QHash<QString, QPointer<QWidget>> m_headers;
     int m_maxContentWidth = 720;
