@@ -90,11 +90,18 @@ std::optional<Seeded> seed(int port)
     out.userId = QString::fromStdString(session["user"]["id"].get<std::string>());
     const httplib::Headers auth = {{"Authorization", "Bearer " + out.token.toStdString()}};
     out.habitId = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    // Made three years ago on the server's test clock.
+    const qint64 nowMs = toolkit::time::clock().now().microsecondsSinceEpoch() / 1000;
+    const Json past = {{"now_ms", nowMs - qint64(3 * 365 + 1) * 86400 * 1000}};
+    (void)http.Post("/_test/clock", toolkit::json::dump(past), "application/json");
     const Json habit = {{"id", out.habitId.toStdString()}, {"title", "Drink water"}, {"habit_kind", "measurable"},
                         {"period_target", 8}, {"unit", "glasses"}, {"color", "#6B9DAE"}, {"icon", "water"}};
     const auto made = http.Post("/habits", auth, toolkit::json::dump(habit), "application/json");
-    if (!made || made->status >= 300)
+    if (!made || made->status >= 300) {
+        std::printf("habit: %d %s\n", made ? made->status : 0, made ? made->body.c_str() : "");
         return std::nullopt;
+    }
+    (void)http.Post("/_test/clock", R"({"now_ms":null})", "application/json");
     const LocalDate today = LocalDate::of(toolkit::time::clock().now().toLocal());
     for (int back = 3 * 365; back >= 1; --back) {
         if (back % 7 == 3)
@@ -102,8 +109,10 @@ std::optional<Seeded> seed(int port)
         const Json checkin = {{"value", back % 4 == 0 ? 8 : back % 8}, {"note", nullptr},
                               {"date", today.addDays(-back).toKey().toStdString()}};
         const std::string path = "/habits/" + out.habitId.toStdString() + "/checkin";
-        if (const auto r = http.Post(path, auth, toolkit::json::dump(checkin), "application/json"); !r || r->status >= 300)
+        if (const auto r = http.Post(path, auth, toolkit::json::dump(checkin), "application/json"); !r || r->status >= 300) {
+            std::printf("check-in %d days back: %d %s\n", back, r ? r->status : 0, r ? r->body.c_str() : "");
             return std::nullopt;
+        }
     }
     const std::string reminders = "/habits/" + out.habitId.toStdString() + "/reminders";
     (void)http.Post(reminders, auth, R"({"remind_at":"07:05:00"})", "application/json");
@@ -123,7 +132,7 @@ std::unique_ptr<QWidget> themedRoot(QSize size)
 void printFigures()
 {
     bench::LocalServer server;
-    if (!server.start()) {
+    if (!server.start({{QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1")}})) {
         std::printf("the server did not start\n");
         return;
     }

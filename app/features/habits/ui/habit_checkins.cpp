@@ -44,7 +44,8 @@ HabitCheckinLine::HabitCheckinLine(Inputs inputs, QWidget *parent) : QWidget(par
     row->addWidget(detail);
     auto *undo = new QToolButton(this);
     undo->setObjectName(QStringLiteral("habitCheckinUndo"));
-    undo->setIcon(icons::icon(char32_t(0xE5CD), 16, colors.textMuted));
+    undo->setIcon(QIcon(icons::namedPixmap(QStringLiteral("close"), 16, colors.textMuted, devicePixelRatioF())));
+    undo->setIconSize(QSize(16, 16));
     undo->setAccessibleName(QStringLiteral("Undo this check-in"));
     undo->setToolTip(QStringLiteral("Undo this check-in"));
     undo->setCursor(Qt::PointingHandCursor);

@@ -41,7 +41,8 @@ HabitReminderChip::HabitReminderChip(QString timeText, std::function<void()> rem
     row->addWidget(time);
     auto *close = new QToolButton(this);
     close->setObjectName(QStringLiteral("habitReminderRemove"));
-    close->setIcon(icons::icon(char32_t(0xE5CD), 14, colors.textMuted));
+    close->setIcon(QIcon(icons::namedPixmap(QStringLiteral("close"), 14, colors.textMuted, devicePixelRatioF())));
+    close->setIconSize(QSize(14, 14));
     close->setAutoRaise(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setAccessibleName(QStringLiteral("Remove ") + m_time + QStringLiteral(" reminder"));
@@ -82,7 +83,7 @@ HabitRemindersSection::HabitRemindersSection(ts::Container &container, QString h
     column->addWidget(holder);
     m_add = new QPushButton(QStringLiteral("Add reminder"));
     m_add->setObjectName(QStringLiteral("habitAddReminder"));
-    m_add->setIcon(icons::icon(char32_t(0xE145), 16, theme::appColorsOf(this).textMuted));
+    m_add->setIcon(QIcon(icons::namedPixmap(QStringLiteral("add"), 16, theme::appColorsOf(this).accent, devicePixelRatioF())));
     m_add->setCursor(Qt::PointingHandCursor);
     theme::setButtonVariant(m_add, theme::ButtonVariant::outlined);
     connect(m_add, &QPushButton::clicked, this, [this] {
