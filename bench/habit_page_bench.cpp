@@ -11,6 +11,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
+#include "app/core/sync/offline_queue_service.h"
 #include "app/features/habits/state/habit_units.h"
 #include "app/features/habits/ui/habit_detail_page.h"
 #include "app/features/habits/ui/habit_history_grid.h"
@@ -21,6 +22,7 @@
 #include "bench/widget_bench.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/json/json.h"
+#include "toolkit/prefs/preference_store.h"
 #include "toolkit/time/clock.h"
 
 #include <httplib.h>
@@ -145,6 +147,9 @@ void printFigures()
     QTemporaryDir folder;
     toolkit::state::Container container;
     bench_services::useAlwaysOnline(container);
+    const std::unique_ptr<toolkit::prefs::PreferenceStore> prefs =
+        toolkit::prefs::PreferenceStore::open(folder.filePath(QStringLiteral("prefs.json")));
+    container.notifier(core::sync::offlineQueueServiceProvider).set(std::make_shared<core::sync::OfflineQueueService>(*prefs));
     storage::EntityCache::Options options;
     options.appSupportFolder = folder.path();
     auto cache = std::make_shared<storage::EntityCache>(repositories::entityCacheOptions(options));
@@ -239,5 +244,6 @@ void printFigures()
 
 int main(int argc, char **argv)
 {
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     return bench_widgets::run(argc, argv, true, {printFigures});
 }

@@ -184,9 +184,9 @@ QWidget *compactControls(const Log &log)
                          sort->setInputs(next);
                      }});
     auto *good = new display::FeedbackIconButton(
-        {QStringLiteral("Good connection to Read"), true, QColor(0x62, 0x6A, 0x4D), {}, 0xE8DC,
+        {QStringLiteral("Good connection to Read"), true, QColor(0x62, 0x6A, 0x4D), {}, kInfoGlyph,
          [log] { log(QStringLiteral("good connection")); }});
-    auto *idle = new display::FeedbackIconButton({QStringLiteral("Mark Read not related"), false, Qt::gray, {}, 0xE5CD, {}});
+    auto *idle = new display::FeedbackIconButton({QStringLiteral("Mark Read not related"), false, Qt::gray, {}, kRepeatGlyph, {}});
     return column({group, sort,
                    row({display::relationBadge({QStringLiteral("Related"), 0, QColor(0x6B, 0x9D, 0xAE)}), good, idle})},
                   12);

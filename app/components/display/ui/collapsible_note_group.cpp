@@ -2,6 +2,7 @@
 
 #include "app/components/display/ui/meta_chip.h"
 #include "app/components/interaction/state/haptics.h"
+#include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/state/count_phrase.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -32,15 +33,14 @@ MetaChipLook countLook(qsizetype count)
 
 CollapsibleNoteGroup::CollapsibleNoteGroup(QString title, QList<Item> items, bool initiallyExpanded, QWidget *parent)
     : QWidget(parent), m_title(std::move(title)), m_items(std::move(items)), m_expanded(initiallyExpanded),
-      m_header(new QPushButton(this)), m_more(new QPushButton(this)), m_height(new QVariantAnimation(this))
+      m_header(new interaction::Pressable(nullptr, this)), m_more(new QPushButton(this)), m_height(new QVariantAnimation(this))
 {
     setObjectName(QStringLiteral("collapsibleNoteGroup"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_header->setFlat(true);
     m_header->setCursor(Qt::PointingHandCursor);
-    // The header paints its title, count and chevron from the group.
-    m_header->setText(QString());
-    connect(m_header, &QPushButton::clicked, this, [this] { toggle(); });
+    m_header->setMinimumTarget(0);
+    // The group paints the header's title, count and chevron under it.
+    m_header->setOnTap([this] { toggle(); });
     theme::setButtonVariant(m_more, theme::ButtonVariant::text);
     m_more->setObjectName(QStringLiteral("noteGroupShowAll"));
     connect(m_more, &QPushButton::clicked, this, [this] { showAll(); });
@@ -105,7 +105,7 @@ void CollapsibleNoteGroup::sync(bool animate)
 {
     setVisible(!m_items.isEmpty());
     const qsizetype count = m_items.size();
-    m_header->setAccessibleName(m_title + QStringLiteral(", ") + QString::number(count)
+    m_header->setLabel(m_title + QStringLiteral(", ") + QString::number(count)
                                 + (count == 1 ? QStringLiteral(" item") : QStringLiteral(" items")));
     m_header->setAccessibleDescription(m_expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
     m_more->setText(QStringLiteral("Show all ") + overlay::formatThousands(count));
@@ -147,7 +147,7 @@ void CollapsibleNoteGroup::paintEvent(QPaintEvent *)
     painter.setFont(titleFont);
     painter.setPen(colors.text);
     const QFontMetrics titleMetrics(titleFont);
-    const int titleWidth = std::min(titleMetrics.horizontalAdvance(m_title), width() - 100);
+    const int titleWidth = std::min(titleMetrics.horizontalAdvance(m_title) + 2, width() - 100);
     painter.drawText(QRect(0, 0, titleWidth, kHeader), Qt::AlignLeft | Qt::AlignVCenter,
                      titleMetrics.elidedText(m_title, Qt::ElideRight, titleWidth));
     const MetaChipLook look = countLook(m_items.size());

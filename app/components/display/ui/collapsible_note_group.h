@@ -7,6 +7,10 @@
 #include <QWidget>
 
 class QPushButton;
+
+namespace interaction {
+class Pressable;
+}
 class QVariantAnimation;
 
 namespace display {
@@ -32,7 +36,7 @@ public:
     [[nodiscard]] bool userToggled() const { return m_userToggled; }
     // The items drawn now: none while collapsed.
     [[nodiscard]] int shownCount() const;
-    [[nodiscard]] QPushButton *header() const { return m_header; }
+    [[nodiscard]] interaction::Pressable *header() const { return m_header; }
     // Null when there is nothing more to show.
     [[nodiscard]] QPushButton *showAllButton() const;
 
@@ -52,7 +56,7 @@ private:
     bool m_expanded;
     bool m_userToggled = false;
     bool m_showAll = false;
-    QPushButton *m_header;
+    interaction::Pressable *m_header;
     QPushButton *m_more;
     QVariantAnimation *m_height;
     qreal m_shownBody = 0;

@@ -1,5 +1,6 @@
 #include "app/components/display/ui/collapsible_option_section.h"
 
+#include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 
@@ -20,14 +21,14 @@ constexpr int kChevronRoom = 24;
 } // namespace
 
 CollapsibleOptionSection::CollapsibleOptionSection(Inputs inputs, QWidget *body, QWidget *parent)
-    : QWidget(parent), m_inputs(std::move(inputs)), m_header(new QPushButton(this)), m_body(body),
+    : QWidget(parent), m_inputs(std::move(inputs)), m_header(new interaction::Pressable(nullptr, this)), m_body(body),
       m_animation(new QVariantAnimation(this)), m_progress(m_inputs.expanded ? 1 : 0)
 {
     setObjectName(QStringLiteral("collapsibleOptionSection"));
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_header->setFlat(true);
     m_header->setCursor(Qt::PointingHandCursor);
-    connect(m_header, &QPushButton::clicked, this, [this] {
+    m_header->setMinimumTarget(0);
+    m_header->setOnTap([this] {
         if (m_inputs.onToggle)
             m_inputs.onToggle();
     });
@@ -45,7 +46,7 @@ void CollapsibleOptionSection::setInputs(Inputs inputs)
 {
     const bool changed = inputs.expanded != m_inputs.expanded;
     m_inputs = std::move(inputs);
-    m_header->setAccessibleName(m_inputs.title + QStringLiteral(", ") + m_inputs.value);
+    m_header->setLabel(m_inputs.title + QStringLiteral(", ") + m_inputs.value);
     m_header->setAccessibleDescription(m_inputs.expanded ? QStringLiteral("expanded") : QStringLiteral("collapsed"));
     if (changed) {
         m_animation->stop();

@@ -9,6 +9,10 @@
 #include <functional>
 
 class QPushButton;
+
+namespace interaction {
+class Pressable;
+}
 class QVariantAnimation;
 
 namespace display {
@@ -26,7 +30,7 @@ public:
 
     void setInputs(Inputs inputs);
     [[nodiscard]] const Inputs &inputs() const { return m_inputs; }
-    [[nodiscard]] QPushButton *header() const { return m_header; }
+    [[nodiscard]] interaction::Pressable *header() const { return m_header; }
     [[nodiscard]] QWidget *body() const { return m_body; }
     // 0 collapsed … 1 expanded; the chevron turns and the body opens with it.
     [[nodiscard]] qreal progress() const { return m_progress; }
@@ -44,7 +48,7 @@ private:
     [[nodiscard]] int headerHeight() const;
 
     Inputs m_inputs;
-    QPushButton *m_header;
+    interaction::Pressable *m_header;
     QWidget *m_body;
     QVariantAnimation *m_animation;
     qreal m_progress;

@@ -5,6 +5,7 @@
 #include "app/components/display/ui/collapsible_note_group.h"
 #include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/display/ui/connection_feedback.h"
+#include "app/components/interaction/ui/pressable.h"
 #include "toolkit/router/motion.h"
 
 #include <QAccessible>
@@ -57,7 +58,7 @@ TEST(CollapsibleNoteGroup, TheOwnersFlagHoldsUntilTheUserToggles)
     EXPECT_EQ(group.shownCount(), 0);
     group.setInitiallyExpanded(true);
     EXPECT_TRUE(group.isExpanded()) << "not toggled yet: the owner's flag";
-    group.header()->click();
+    group.header()->activate();
     EXPECT_FALSE(group.isExpanded());
     group.setInitiallyExpanded(false);
     group.setInitiallyExpanded(true);
@@ -76,7 +77,7 @@ TEST(CollapsibleOptionSection, ACollapsedSectionShowsNoBodyUntilTheOwnerOpensIt)
     EXPECT_EQ(section.progress(), 0.0);
     EXPECT_FALSE(body->isVisible());
     EXPECT_LT(section.sizeHint().height(), 120) << "no room for the body";
-    section.header()->click();
+    section.header()->activate();
     EXPECT_EQ(toggles, 1);
     EXPECT_FALSE(body->isVisible()) << "the owner decides";
 
