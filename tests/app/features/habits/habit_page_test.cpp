@@ -289,6 +289,32 @@ TEST_F(HabitPageOnServer, RemindersShowAsClockTimesAndAFailedLoadLeavesOnlyTheBu
     EXPECT_FALSE(failed.addButton()->isHidden());
 }
 
+// Offline, an added time shows at once and a removed one stays removed.
+TEST_F(HabitPageOnServer, OfflineTheChipsFollowAnAddAndARemovalAtOnce)
+{
+    const Habit read = made(QStringLiteral("Read"));
+    (void)runTask(repository()->addReminder(read.id, QStringLiteral("20:30:00")));
+    (void)loadedHabits();
+    services::setUse24HourClock(true);
+    habits::HabitRemindersSection section(
+        window(), read.id, [](QWidget *, schedule::TimeOfDay) -> QCoro::Task<std::optional<schedule::TimeOfDay>> {
+            co_return schedule::TimeOfDay{7, 5};
+        });
+    section.show();
+    ASSERT_TRUE(waitUntil([&] { return section.chips().size() == 1; }));
+    goOffline();
+    section.addButton()->click();
+    ASSERT_TRUE(waitUntil([&] { return section.chips().size() == 2; }));
+    EXPECT_EQ(section.chips().first()->timeText(), "07:05");
+    QTest::mouseClick(section.chips().last()->removeButton(), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return section.chips().size() == 1; }));
+    pass(std::chrono::milliseconds(500));
+    ASSERT_EQ(section.chips().size(), 1);
+    EXPECT_EQ(section.chips().first()->timeText(), "07:05");
+    EXPECT_EQ(section.shown(), habits::HabitRemindersSection::Shown::chips);
+    services::setUse24HourClock(std::nullopt);
+}
+
 // ---- the menu ----------------------------------------------------------------------------
 
 TEST_F(HabitPageOnServer, ArchivingClosesThePageUnarchivingKeepsItAndADeleteWaitsForTheAnswer)
