@@ -28,6 +28,7 @@
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
+#include "app/features/goals/ui/goal_type_status_chips.h"
 #include "app/features/goals/ui/goal_progress_views.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -196,22 +197,10 @@ void GoalDetailScreen::build()
     connect(m_title, &QLineEdit::textEdited, this, [this] { m_titleText.begin(); });
     sections->addWidget(m_title);
 
-    auto *chips = new QWidget;
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    m_statusChip = new GoalChip;
-    m_statusChip->setObjectName(QStringLiteral("goalStatusChip"));
-    connect(m_statusChip, &QAbstractButton::clicked, this,
-            [this] { toolkit::async::runDetached(pickStatus(), QStringLiteral("[GoalDetail] status")); });
-    m_typeChip = new GoalChip;
-    m_typeChip->setObjectName(QStringLiteral("goalTypeChip"));
-    connect(m_typeChip, &QAbstractButton::clicked, this,
-            [this] { toolkit::async::runDetached(pickType(), QStringLiteral("[GoalDetail] type")); });
-    chipRow->addWidget(m_statusChip);
-    chipRow->addWidget(m_typeChip);
-    chipRow->addStretch(1);
-    sections->addWidget(chips);
+    m_chips = new GoalTypeStatusChips(
+        [this](const QString &status) { toolkit::async::runDetached(changeStatus(status), QStringLiteral("[GoalDetail] status")); },
+        [this](const QString &type) { toolkit::async::runDetached(changeType(type), QStringLiteral("[GoalDetail] type")); });
+    sections->addWidget(m_chips);
 
     m_parent = new GoalTapRow(kPageLink, [this] {
         if (m_goal.parentGoalId)
@@ -320,18 +309,7 @@ void GoalDetailScreen::fill()
     m_cover->setVisible(goal.coverImageUrl.has_value());
     fetchCover();
 
-    const bool completed = goal.completedAt.has_value();
-    QColor statusColor = colors.textMuted;
-    if (completed)
-        statusColor = colors.green;
-    else if (goal.status == QLatin1String("not_started") || goal.status == QLatin1String("abandoned"))
-        statusColor = colors.textFaint;
-    else if (goal.status == QLatin1String("active"))
-        statusColor = colors.slate;
-    else if (goal.status == QLatin1String("on_hold"))
-        statusColor = colors.amber;
-    m_statusChip->setChip(0, completed ? QStringLiteral("Completed") : goalStatusName(goal.status), statusColor, false);
-    m_typeChip->setChip(goalTypeIcon(type), goalTypeLabel(type), colors.textMuted, true);
+    m_chips->setGoal(goal);
 
     fillParent();
     m_progress->setVisible(type != QLatin1String("binary"));
@@ -352,7 +330,7 @@ void GoalDetailScreen::fill()
         m_targetDate->setRow(QStringLiteral("Set a target date"), true, QStringLiteral("Set a target date"));
     }
     m_dates->setGoal(goal);
-    m_completion->setCompleted(completed);
+    m_completion->setCompleted(goal.completedAt.has_value());
 }
 
 void GoalDetailScreen::fillParent()
@@ -757,40 +735,14 @@ QCoro::Task<> GoalDetailScreen::runMenuAction(QString id)
         co_await deleteGoal();
 }
 
-QCoro::Task<> GoalDetailScreen::pickType()
+GoalPropertyChip *GoalDetailScreen::statusChip() const
 {
-    const auto guard = m_lifetime.guard();
-    QList<overlay::MenuOption> options;
-    for (const GoalType &type : goalTypes())
-        options.append({type.value, QChar(char16_t(type.icon)), type.label});
-    QCoro::Task<std::optional<QString>> showing =
-        overlay::showAnchoredMenu(anchorOf(m_typeChip), this, options, m_goal.goalType, QStringLiteral("Goal type"));
-    const std::optional<QString> picked = co_await std::move(showing);
-    if (guard && picked)
-        co_await changeType(*picked);
+    return m_chips->statusChip();
 }
 
-QCoro::Task<> GoalDetailScreen::pickStatus()
+GoalPropertyChip *GoalDetailScreen::typeChip() const
 {
-    const auto guard = m_lifetime.guard();
-    const theme::AppColors colors = theme::appColorsOf(this);
-    constexpr char32_t kCircle = 0xE504;
-    const QList<std::tuple<QString, QString, QColor>> statuses{
-        {QStringLiteral("not_started"), QStringLiteral("Not started"), colors.textMuted},
-        {QStringLiteral("active"), QStringLiteral("Active"), colors.slate},
-        {QStringLiteral("on_hold"), QStringLiteral("On hold"), colors.amber},
-        {QStringLiteral("completed"), QStringLiteral("Completed"), colors.green},
-        {QStringLiteral("abandoned"), QStringLiteral("Abandoned"), colors.textFaint},
-    };
-    QList<overlay::MenuOption> options;
-    for (const auto &[value, label, color] : statuses)
-        options.append({value, QChar(char16_t(kCircle)), label, false, color});
-    const QString selected = m_goal.completedAt ? QStringLiteral("completed") : m_goal.status;
-    QCoro::Task<std::optional<QString>> showing =
-        overlay::showAnchoredMenu(anchorOf(m_statusChip), this, options, selected, QStringLiteral("Status"));
-    const std::optional<QString> picked = co_await std::move(showing);
-    if (guard && picked)
-        co_await changeStatus(*picked);
+    return m_chips->typeChip();
 }
 
 void GoalDetailScreen::open(const QString &location)

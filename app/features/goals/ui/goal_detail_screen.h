@@ -28,7 +28,8 @@ class DetailPageLayout;
 
 namespace goals {
 
-class GoalChip;
+class GoalPropertyChip;
+class GoalTypeStatusChips;
 class GoalCompletionBar;
 class GoalCountBar;
 class GoalCoverBanner;
@@ -63,8 +64,6 @@ public:
     QCoro::Task<> recordProgress();
     QCoro::Task<> addSubgoal();
     QCoro::Task<> openMenu();
-    QCoro::Task<> pickType();
-    QCoro::Task<> pickStatus();
     // Runs the menu's choice.
     QCoro::Task<> runMenuAction(QString id);
     // Back: saves a changed description first.
@@ -74,8 +73,8 @@ public:
     [[nodiscard]] controls::InlineRenameField *titleField() const { return m_title; }
     [[nodiscard]] GoalDescriptionField *descriptionField() const { return m_description; }
     [[nodiscard]] GoalCoverBanner *cover() const { return m_cover; }
-    [[nodiscard]] GoalChip *statusChip() const { return m_statusChip; }
-    [[nodiscard]] GoalChip *typeChip() const { return m_typeChip; }
+    [[nodiscard]] GoalPropertyChip *statusChip() const;
+    [[nodiscard]] GoalPropertyChip *typeChip() const;
     [[nodiscard]] GoalTapRow *parentRow() const { return m_parent; }
     [[nodiscard]] GoalProgressCard *progressCard() const { return m_progress; }
     [[nodiscard]] GoalProgressLog *progressLog() const { return m_log; }
@@ -122,8 +121,7 @@ private:
     interaction::Pressable *m_menu = nullptr;
     GoalCoverBanner *m_cover = nullptr;
     controls::InlineRenameField *m_title = nullptr;
-    GoalChip *m_statusChip = nullptr;
-    GoalChip *m_typeChip = nullptr;
+    GoalTypeStatusChips *m_chips = nullptr;
     GoalTapRow *m_parent = nullptr;
     GoalProgressCard *m_progress = nullptr;
     GoalProgressLog *m_log = nullptr;
