@@ -158,6 +158,7 @@ void GoalCardGrid::setRows(QList<GoalListRow> rows)
     if (rows == m_rows)
         return;
     m_rows = std::move(rows);
+    m_faces.clear();
     m_hovered = -1;
     m_pressed = -1;
     relayout();
@@ -179,7 +180,10 @@ void GoalCardGrid::relayout()
     const int width = std::max(1, viewport()->width());
     m_columns = std::max(1, int(std::ceil(double(width + kGridGap) / double(kGoalCardMaxWidth + kGridGap))));
     const int cellWidth = std::max(1, (width - kGridGap * (m_columns - 1)) / m_columns);
-    m_cell = QSize(cellWidth, int(std::round(cellWidth / kGoalCardRatio)));
+    const QSize cell(cellWidth, int(std::round(cellWidth / kGoalCardRatio)));
+    if (cell != m_cell)
+        m_faces.clear();
+    m_cell = cell;
     m_placed.clear();
     m_placed.reserve(m_rows.size());
     int y = 0;
@@ -271,6 +275,7 @@ void GoalCardGrid::requestCover(const QString &url)
     const std::shared_ptr<image_viewer::ImageCache> cache = m_container.read(image_viewer::imageCacheProvider);
     if (std::optional<QImage> held = cache->cached(url, kGoalCoverMaxWidth)) {
         cover = {CoverState::shown, std::move(*held)};
+        m_faces.clear();
         return;
     }
     cover.state = CoverState::loading;
@@ -291,6 +296,7 @@ void GoalCardGrid::requestCover(const QString &url)
                 cover = {CoverState::shown, std::move(*image)};
             else
                 cover = {CoverState::failed, {}};
+            self->m_faces.clear();
             self->viewport()->update();
         }(this, m_lifetime.guard(), cache, url),
         QStringLiteral("[GoalCardGrid] cover"));
@@ -318,12 +324,20 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
 
     // The upper part: the cover, or the type icon, zooming in a little while hovered.
     const QRect upper(card.left(), card.top(), card.width(), card.height() - kGridBodyHeight);
+    // The upper part's shape: the card's rounded top and a straight bottom.
+    const QRectF top = QRectF(upper).adjusted(0.5, 0.5, -0.5, 0);
     QPainterPath clip;
-    clip.addRoundedRect(cardF, kGridRadius, kGridRadius);
+    clip.moveTo(top.bottomLeft());
+    clip.lineTo(top.left(), top.top() + kGridRadius);
+    clip.arcTo(QRectF(top.left(), top.top(), 2 * kGridRadius, 2 * kGridRadius), 180, -90);
+    clip.lineTo(top.right() - kGridRadius, top.top());
+    clip.arcTo(QRectF(top.right() - 2 * kGridRadius, top.top(), 2 * kGridRadius, 2 * kGridRadius), 90, -90);
+    clip.lineTo(top.bottomRight());
+    clip.closeSubpath();
     painter.save();
-    painter.setClipPath(clip);
-    painter.setClipRect(upper, Qt::IntersectClip);
-    painter.fillRect(upper, colors.backgroundSunken);
+    painter.fillPath(clip, colors.backgroundSunken);
+    if (goal.coverImageUrl && coverState(*goal.coverImageUrl) == CoverState::shown)
+        painter.setClipPath(clip);
     const qreal zoom = hovered ? 1.05 : 1.0;
     bool drewCover = false;
     if (goal.coverImageUrl && !goal.coverImageUrl->isEmpty()) {
@@ -438,10 +452,36 @@ void GoalCardGrid::paintEvent(QPaintEvent *)
             CompletedGoalsSummaryCard::paint(painter, rect, item.summary, colors);
             break;
         case GoalListRow::Kind::goal:
-            paintCard(painter, rect, item, row == m_hovered);
+            // Cards at rest are painted once and then only copied: a scrolled frame costs the cards
+            // that come into view, not all that show.
+            if (row == m_hovered)
+                paintCard(painter, rect, item, true);
+            else
+                painter.drawPixmap(rect.topLeft(), faceOf(row, colors));
             break;
         }
     }
+}
+
+const QPixmap &GoalCardGrid::faceOf(int row, const theme::AppColors &colors) const
+{
+    if (colors.surface != m_facesSurface || colors.text != m_facesText) {
+        m_faces.clear(); // another theme
+        m_facesSurface = colors.surface;
+        m_facesText = colors.text;
+    }
+    auto found = m_faces.find(row);
+    if (found == m_faces.end()) {
+        const qreal dpr = devicePixelRatioF();
+        QPixmap face(m_cell * dpr);
+        face.setDevicePixelRatio(dpr);
+        face.fill(Qt::transparent);
+        QPainter painter(&face);
+        paintCard(painter, QRect(QPoint(0, 0), m_cell), m_rows.at(row), false);
+        painter.end();
+        found = m_faces.insert(row, face);
+    }
+    return *found;
 }
 
 int GoalCardGrid::dropSlotAt(QPoint viewportPos) const

@@ -10,7 +10,9 @@
 
 #include <QAbstractScrollArea>
 #include <QHash>
+#include <QColor>
 #include <QImage>
+#include <QPixmap>
 
 #include <functional>
 #include <optional>
@@ -97,6 +99,7 @@ protected:
 private:
     void relayout();
     void requestCover(const QString &url);
+    [[nodiscard]] const QPixmap &faceOf(int row, const theme::AppColors &colors) const;
     [[nodiscard]] int activeCount() const;
 
     struct Cover {
@@ -115,6 +118,9 @@ private:
     std::optional<int> m_dropSlot;
     dragdrop::DropIndicatorLine *m_dropLine = nullptr;
     mutable QHash<QString, Cover> m_covers;
+    mutable QHash<int, QPixmap> m_faces; // the cards at rest, by row
+    mutable QColor m_facesSurface;
+    mutable QColor m_facesText;
     toolkit::async::Lifetime m_lifetime; // last
 };
 

@@ -329,7 +329,7 @@ QRect GoalCelebrationOverlay::niceRect() const
     return layout().nice;
 }
 
-void GoalCelebrationOverlay::paintConfetti(QPainter &painter, qreal backdrop) const
+void GoalCelebrationOverlay::paintConfetti(QPainter &painter, qreal backdrop)
 {
     if (m_still || backdrop <= 0)
         return;
@@ -339,13 +339,22 @@ void GoalCelebrationOverlay::paintConfetti(QPainter &painter, qreal backdrop) co
     painter.save();
     painter.setPen(Qt::NoPen);
     painter.setOpacity(m_opacity * 0.9 * backdrop);
-    for (const ConfettiPiece &piece : m_confetti) {
+    if (m_confettiShapes.size() != m_confetti.size()) {
+        // Each piece's shape is made once; a frame only moves and turns it.
+        m_confettiShapes.clear();
+        for (const ConfettiPiece &piece : m_confetti) {
+            QPainterPath shape;
+            shape.addRoundedRect(QRectF(-piece.width / 2, -piece.height / 2, piece.width, piece.height), 1.5, 1.5);
+            m_confettiShapes.append(shape);
+        }
+    }
+    for (qsizetype i = 0; i < m_confetti.size(); ++i) {
+        const ConfettiPiece &piece = m_confetti.at(i);
         const double fall = std::fmod(piece.speed * c + piece.delay, 1.0);
         const double x = piece.x * w + std::sin(piece.phase + c * 2 * std::numbers::pi * 1.5) * piece.drift;
         const double y = fall * (h + 60) - 30;
         painter.setTransform(QTransform::fromTranslate(x, y).rotateRadians((piece.spin * c + piece.delay) * 2 * std::numbers::pi));
-        painter.setBrush(piece.color);
-        painter.drawRoundedRect(QRectF(-piece.width / 2, -piece.height / 2, piece.width, piece.height), 1.5, 1.5);
+        painter.fillPath(m_confettiShapes.at(i), piece.color);
     }
     painter.restore();
 }

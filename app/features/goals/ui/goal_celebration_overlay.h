@@ -10,6 +10,7 @@
 #include "app/models/view_state.h"
 #include "toolkit/state/state.h"
 
+#include <QPainterPath>
 #include <QPixmap>
 #include <QWidget>
 
@@ -68,7 +69,7 @@ private:
     void refreshTiles();
     [[nodiscard]] Layout layout() const;
     [[nodiscard]] double countShare() const;
-    void paintConfetti(QPainter &painter, qreal backdrop) const;
+    void paintConfetti(QPainter &painter, qreal backdrop);
     void paintBadge(QPainter &painter, QPointF centre, qreal side);
     void paintFigures(QPainter &painter, const Layout &layout, qreal opacity, qreal offset);
 
@@ -86,6 +87,7 @@ private:
     bool m_soundPlayed = false;
     bool m_dismissing = false;
     QList<ConfettiPiece> m_confetti;
+    QList<QPainterPath> m_confettiShapes;
     QList<CelebrationTile> m_tiles;
     std::optional<models::GoalTaskProgress> m_tasks;
     std::pair<qsizetype, qsizetype> m_milestones{0, 0};
