@@ -7,6 +7,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/goals/state/goal_values.h"
+#include "app/features/goals/ui/goal_glyphs.h"
 #include "app/features/goals/ui/goals_screen.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
@@ -31,10 +32,6 @@ constexpr int kGridBandGap = 12;
 constexpr int kGridHeaderHeight = 44;
 constexpr int kGridBodyHeight = 104;
 constexpr int kGridRadius = 14;
-constexpr char32_t kGridCircle = 0xE504;       // radio_button_unchecked
-constexpr char32_t kGridCheckCircle = 0xE159;  // check_circle
-constexpr char32_t kGridReplay = 0xE523;       // replay
-constexpr char32_t kGridHandle = 0xE207;       // drag_indicator
 constexpr char32_t kGridLink = 0xF85A;         // link
 constexpr char32_t kGridBrokenImage = 0xF120;  // image, faint: the picture that did not come
 
@@ -391,13 +388,13 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
         painter.setPen(Qt::NoPen);
         painter.setBrush(patch);
         painter.drawRoundedRect(QRectF(handle), 8, 8);
-        painter.drawPixmap(handle.topLeft() + QPoint(4, 4), icons::pixmap(kGridHandle, 20, colors.textMuted, dpr));
+        painter.drawPixmap(handle.topLeft() + QPoint(4, 4), icons::pixmap(glyphs::dragHandle, 20, colors.textMuted, dpr));
     }
 
     // The body: completion, the bar, the title, the status; replay when completed.
     const QRect circle = partRect(row, card, GoalRowPart::completion);
-    painter.drawPixmap(circle.topLeft() + QPoint(2, 2), goal.completedAt ? icons::pixmap(kGridCheckCircle, 24, colors.green, dpr)
-                                                                         : icons::pixmap(kGridCircle, 24, colors.textMuted, dpr));
+    painter.drawPixmap(circle.topLeft() + QPoint(2, 2), goal.completedAt ? icons::pixmap(glyphs::checkCircle, 24, colors.green, dpr)
+                                                                         : icons::pixmap(glyphs::circle, 24, colors.textMuted, dpr));
     int right = card.right() - 14;
     if (goal.completedAt)
         right = partRect(row, card, GoalRowPart::replay).left() - 6;
@@ -425,7 +422,7 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
                      QFontMetrics(status).elidedText(statusText(goal, now), Qt::ElideRight, textWidth));
     if (goal.completedAt) {
         const QRect replay = partRect(row, card, GoalRowPart::replay);
-        painter.drawPixmap(replay.topLeft() + QPoint(4, 4), icons::pixmap(kGridReplay, 20, colors.textMuted, dpr));
+        painter.drawPixmap(replay.topLeft() + QPoint(4, 4), icons::pixmap(glyphs::replay, 20, colors.textMuted, dpr));
     }
 
     painter.setBrush(Qt::NoBrush);

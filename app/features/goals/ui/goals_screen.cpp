@@ -24,6 +24,7 @@
 #include "app/features/goals/state/goal_units.h"
 #include "app/features/goals/state/goal_values.h"
 #include "app/features/goals/ui/goal_card_grid.h"
+#include "app/features/goals/ui/goal_glyphs.h"
 #include "app/features/goals/ui/goal_type_status_chips.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "toolkit/async/detached.h"
@@ -55,10 +56,6 @@ constexpr int kHeaderHeight = 44;
 constexpr int kGap = 6;
 constexpr int kSecondTitleLine = 20;
 constexpr int kNestIndent = 32;
-constexpr char32_t kCircle = 0xE504;       // radio_button_unchecked
-constexpr char32_t kCheckCircle = 0xE159;  // check_circle
-constexpr char32_t kReplay = 0xE523;       // replay
-constexpr char32_t kHandle = 0xE207;       // drag_indicator
 constexpr char32_t kSubgoals = 0xEE36;     // account_tree
 constexpr char32_t kChevron = 0xE246;      // expand_more
 constexpr char32_t kCalendar = 0xEF11;     // calendar_today
@@ -296,11 +293,11 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     if (row->handle && hovered)
         painter->drawPixmap(lifted(partRect(*row, option.rect, GoalRowPart::handle)).topLeft() + QPoint(0, 2),
-                            icons::pixmap(kHandle, 20, colors.textSubtle, dpr));
+                            icons::pixmap(glyphs::dragHandle, 20, colors.textSubtle, dpr));
     const QRect circle = lifted(partRect(*row, option.rect, GoalRowPart::completion));
     painter->drawPixmap(circle.topLeft() + QPoint(2, 2),
-                        goal.completedAt ? icons::pixmap(kCheckCircle, 24, colors.green, dpr)
-                                         : icons::pixmap(kCircle, 24, colors.textMuted, dpr));
+                        goal.completedAt ? icons::pixmap(glyphs::checkCircle, 24, colors.green, dpr)
+                                         : icons::pixmap(glyphs::circle, 24, colors.textMuted, dpr));
 
     // Right side, right to left.
     int right = card.right() - 12;
@@ -334,7 +331,7 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
     if (goal.completedAt) {
         const QRect replay = lifted(partRect(*row, option.rect, GoalRowPart::replay));
-        painter->drawPixmap(replay.topLeft() + QPoint(4, 4), icons::pixmap(kReplay, 20, colors.textMuted, dpr));
+        painter->drawPixmap(replay.topLeft() + QPoint(4, 4), icons::pixmap(glyphs::replay, 20, colors.textMuted, dpr));
         right = replay.left() - 8;
     }
 
@@ -602,7 +599,7 @@ void GoalsScreen::refresh()
     const QString tip = m_showCompleted ? QStringLiteral("Hide completed goals") : QStringLiteral("Show completed goals");
     m_completedToggle->setToolTip(tip);
     m_completedToggle->setAccessibleName(tip);
-    m_completedToggle->setIcon(icons::icon(m_showCompleted ? kCheckCircle : icons::glyphs::checkCircleOutlined, 20,
+    m_completedToggle->setIcon(icons::icon(m_showCompleted ? glyphs::checkCircle : icons::glyphs::checkCircleOutlined, 20,
                                            colors.textSecondary));
     if (!m_state.isData() && !m_state.hasValue()) {
         if (m_state.hasError()) {

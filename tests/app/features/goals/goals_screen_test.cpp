@@ -13,12 +13,11 @@
 #include "app/features/goals/ui/goals_screen.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "tests/app/features/goals/goal_test_support.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/picture_host.h"
 #include "tests/support/screen_shots.h"
 
-#include <QBuffer>
 #include <QLayout>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 #include <QToolButton>
 
@@ -55,38 +54,6 @@ protected:
         QTest::qWait(100); // the units derived from it tell the screen after it
         return landed;
     }
-};
-
-// A web host of one picture, for covers.
-class PictureHost final : public QObject {
-public:
-    explicit PictureHost(QSize size)
-    {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(QColor(0x7A, 0x85, 0x60));
-        QBuffer buffer(&m_body);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "PNG");
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
-                                  + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n");
-                    socket->write(m_body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    [[nodiscard]] QString url() const { return QStringLiteral("http://127.0.0.1:%1/cover.png").arg(m_server.serverPort()); }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_body;
 };
 
 TEST_F(GoalsScreenOnServer, WithoutPreferencesItListsManuallyWithCompletedHidden)
@@ -307,7 +274,7 @@ TEST(GoalCards, ABinaryCardSaysInProgressWhereItsRowSaysNothing)
 
 TEST_F(GoalsScreenOnServer, CoversComeOnlyFromTheWebAndAFailureShowsTheBrokenPicture)
 {
-    PictureHost host(QSize(1600, 900));
+    testing_support::PictureHost host(testing_support::encodedPicture(QSize(1600, 900), "PNG"));
     const QString refused = QStringLiteral("http://127.0.0.1:1/gone.png");
     (void)serverGoal("Web", Json{{"cover_image_url", text(host.url())}});
     (void)serverGoal("File", Json{{"cover_image_url", "file:///etc/hostname"}});
@@ -383,7 +350,7 @@ TEST_F(GoalsScreenOnServer, TheGridSendsItsOrderEvenForADropOnItsStartWhereTheLi
 
 TEST_F(GoalsScreenOnServer, Renders)
 {
-    PictureHost host(QSize(1200, 800));
+    testing_support::PictureHost host(testing_support::encodedPicture(QSize(1200, 800), "PNG"));
     const Goal trip = serverGoal("Trip to Lisbon", Json{{"goal_type", "currency"}, {"unit", "EUR"},
                                                         {"target_value", 2000}, {"current_value", 850},
                                                         {"description", "Flights, two nights and the tram"},
