@@ -28,8 +28,10 @@
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
-#include "app/features/goals/ui/goal_type_status_chips.h"
 #include "app/features/goals/ui/goal_progress_views.h"
+#include "app/features/goals/ui/goal_subgoals_section.h"
+#include "app/features/goals/ui/goal_tasks_section.h"
+#include "app/features/goals/ui/goal_type_status_chips.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -54,7 +56,6 @@ namespace {
 constexpr char32_t kPageMore = 0xE402;
 constexpr char32_t kPageLink = 0xF85A;
 constexpr char32_t kPageCalendar = 0xEF11;
-constexpr char32_t kPageAdd = 0xE047;
 
 bool pageLogsProgress(const QString &type)
 {
@@ -81,28 +82,6 @@ QCoro::Task<> sendGoalUpdate(ts::Container *container, toolkit::async::Lifetime:
         if (shown && alive)
             feedback::showOperationError(*container, std::current_exception());
     }
-}
-
-QWidget *pageSectionRow(QWidget *left, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(left, 1);
-    if (right)
-        layout->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
-    return row;
-}
-
-QWidget *pageCardAround(QWidget *content)
-{
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("goalSectionCard"));
-    card->setAttribute(Qt::WA_StyledBackground, false);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return card;
 }
 
 } // namespace
@@ -228,42 +207,13 @@ void GoalDetailScreen::build()
                                              [this] { toolkit::async::runDetached(saveDescription(), QStringLiteral("[GoalDetail] description")); });
     sections->addWidget(m_description);
 
-    // Sub-goals.
-    auto *add = new QPushButton(QStringLiteral("Add"));
-    add->setObjectName(QStringLiteral("goalAddSubgoal"));
-    add->setAccessibleName(QStringLiteral("Add subgoal"));
-    add->setIcon(icons::icon(kPageAdd, 16, theme::appColorsOf(this).textMuted));
-    add->setCursor(Qt::PointingHandCursor);
-    theme::setButtonVariant(add, theme::ButtonVariant::text);
-    connect(add, &QPushButton::clicked, this, [this] { toolkit::async::runDetached(addSubgoal(), QStringLiteral("[GoalDetail] add")); });
-    sections->addWidget(pageSectionRow(goalSectionTitle(QStringLiteral("SUB-GOALS")), add));
-    m_subgoalSummary = new GoalCountBar(QStringLiteral(" completed"));
-    m_subgoalSummary->setObjectName(QStringLiteral("goalSubgoalSummary"));
-    sections->addWidget(m_subgoalSummary);
-    m_subgoalRows = new GoalItemRows(QStringLiteral("goalSubgoalRows"), [this](const QString &subgoal) {
-        open(QStringLiteral("/goals/") + subgoal);
-    });
-    m_subgoalCard = pageCardAround(m_subgoalRows);
-    sections->addWidget(m_subgoalCard);
-
-    // Linked tasks.
-    m_tasks = new QWidget;
-    m_tasks->setObjectName(QStringLiteral("goalTasksSection"));
-    auto *tasks = new QVBoxLayout(m_tasks);
-    tasks->setContentsMargins(0, 0, 0, 0);
-    tasks->setSpacing(8);
-    tasks->addWidget(goalSectionTitle(QStringLiteral("TASKS")));
-    auto *empty = new theme::TextLabel(QStringLiteral("Link tasks to this goal from a task's details"), theme::TextStyle{13, 400});
-    m_tasksEmpty = empty;
-    m_tasksEmpty->setObjectName(QStringLiteral("goalTasksEmpty"));
-    tasks->addWidget(m_tasksEmpty);
-    m_taskSummary = new GoalCountBar(QString());
-    tasks->addWidget(m_taskSummary);
-    m_taskRows = new GoalItemRows(QStringLiteral("goalTaskRows"), [this](const QString &task) {
-        open(QStringLiteral("/tasks/") + task);
-    });
-    m_taskCard = pageCardAround(m_taskRows);
-    tasks->addWidget(m_taskCard);
+    m_subgoals = new GoalSubgoalsSection(
+        [this] { toolkit::async::runDetached(addSubgoal(), QStringLiteral("[GoalDetail] add")); },
+        [this](const QString &subgoal) { open(QStringLiteral("/goals/") + subgoal); });
+    sections->addWidget(m_subgoals);
+    ts::Container *owner = &m_container;
+    m_tasks = new GoalTasksSection([this](const QString &task) { open(QStringLiteral("/tasks/") + task); },
+                                   [owner, id = m_goal.id] { owner->invalidate(goalTasksProvider(id)); });
     sections->addWidget(m_tasks);
 
     m_dates = new GoalDatesSection;
@@ -347,57 +297,12 @@ void GoalDetailScreen::fillParent()
 
 void GoalDetailScreen::fillSubgoals(const QList<Goal> &subgoals)
 {
-    const toolkit::time::Timestamp now = toolkit::time::clock().now();
-    QList<GoalItemRow> rows;
-    rows.reserve(subgoals.size());
-    qint64 done = 0;
-    for (const Goal &subgoal : subgoals) {
-        done += subgoal.completedAt ? 1 : 0;
-        rows.append({subgoal.id, subgoal.title, goalStatusLabel(subgoal, now), subgoal.completedAt.has_value()});
-    }
-    m_subgoalRows->setRows(std::move(rows));
-    m_subgoalSummary->setCounts(done, subgoals.size());
-    m_subgoalSummary->setVisible(!subgoals.isEmpty());
-    m_subgoalCard->setVisible(!subgoals.isEmpty());
+    m_subgoals->setSubgoals(subgoals);
 }
 
 void GoalDetailScreen::fillTasks()
 {
-    const ts::AsyncValue<models::GoalTasksResponse> value = m_container.read(goalTasksProvider(m_goal.id));
-    const models::GoalTasksResponse *reply = value.valueOrNull();
-    if (value.hasError() && !value.isRefreshing()) {
-        m_tasks->show();
-        if (!m_tasksError) {
-            ts::Container *container = &m_container;
-            const QString id = m_goal.id;
-            m_tasksError = new feedback::ErrorView(value.error()->exception,
-                                                   [container, id] { container->invalidate(goalTasksProvider(id)); }, true);
-            m_tasksError->setObjectName(QStringLiteral("goalTasksError"));
-            static_cast<QVBoxLayout *>(m_tasks->layout())->insertWidget(1, m_tasksError);
-        }
-        m_tasksError->show();
-        m_tasksEmpty->hide();
-        m_taskSummary->hide();
-        m_taskCard->hide();
-        return;
-    }
-    if (m_tasksError)
-        m_tasksError->hide();
-    m_tasks->setVisible(reply != nullptr);
-    if (!reply)
-        return;
-    const bool none = reply->progress.total == 0;
-    m_tasksEmpty->setVisible(none);
-    m_taskSummary->setVisible(!none);
-    m_taskCard->setVisible(!none);
-    if (none)
-        return;
-    m_taskSummary->setCounts(reply->progress.completed, reply->progress.total);
-    QList<GoalItemRow> rows;
-    rows.reserve(reply->tasks.size());
-    for (const models::Task &task : reply->tasks)
-        rows.append({task.id, task.title, QString(), task.completedAt.has_value()});
-    m_taskRows->setRows(std::move(rows));
+    m_tasks->setState(m_container.read(goalTasksProvider(m_goal.id)));
 }
 
 void GoalDetailScreen::fillLog()
@@ -733,6 +638,26 @@ QCoro::Task<> GoalDetailScreen::runMenuAction(QString id)
         co_await toggleArchive();
     else if (id == QLatin1String("delete"))
         co_await deleteGoal();
+}
+
+GoalItemRows *GoalDetailScreen::subgoalRows() const
+{
+    return m_subgoals->rows();
+}
+
+GoalCountBar *GoalDetailScreen::subgoalSummary() const
+{
+    return m_subgoals->summary();
+}
+
+QWidget *GoalDetailScreen::tasksSection() const
+{
+    return m_tasks;
+}
+
+GoalItemRows *GoalDetailScreen::taskRows() const
+{
+    return m_tasks->rows();
 }
 
 GoalPropertyChip *GoalDetailScreen::statusChip() const

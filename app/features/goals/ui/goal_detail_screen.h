@@ -36,6 +36,8 @@ class GoalCoverBanner;
 class GoalDatesSection;
 class GoalDescriptionField;
 class GoalItemRows;
+class GoalSubgoalsSection;
+class GoalTasksSection;
 class GoalProgressCard;
 class GoalProgressLog;
 class GoalTapRow;
@@ -79,10 +81,10 @@ public:
     [[nodiscard]] GoalProgressCard *progressCard() const { return m_progress; }
     [[nodiscard]] GoalProgressLog *progressLog() const { return m_log; }
     [[nodiscard]] GoalTapRow *targetDateRow() const { return m_targetDate; }
-    [[nodiscard]] GoalItemRows *subgoalRows() const { return m_subgoalRows; }
-    [[nodiscard]] GoalCountBar *subgoalSummary() const { return m_subgoalSummary; }
-    [[nodiscard]] QWidget *tasksSection() const { return m_tasks; }
-    [[nodiscard]] GoalItemRows *taskRows() const { return m_taskRows; }
+    [[nodiscard]] GoalItemRows *subgoalRows() const;
+    [[nodiscard]] GoalCountBar *subgoalSummary() const;
+    [[nodiscard]] QWidget *tasksSection() const;
+    [[nodiscard]] GoalItemRows *taskRows() const;
     [[nodiscard]] GoalDatesSection *dates() const { return m_dates; }
     [[nodiscard]] GoalCompletionBar *completionBar() const { return m_completion; }
     [[nodiscard]] interaction::Pressable *menuButton() const { return m_menu; }
@@ -128,15 +130,8 @@ private:
     GoalTapRow *m_targetDate = nullptr;
     QWidget *m_tags = nullptr;
     GoalDescriptionField *m_description = nullptr;
-    GoalCountBar *m_subgoalSummary = nullptr;
-    QWidget *m_subgoalCard = nullptr;
-    GoalItemRows *m_subgoalRows = nullptr;
-    QWidget *m_tasks = nullptr;
-    QWidget *m_tasksEmpty = nullptr;
-    QWidget *m_tasksError = nullptr;
-    GoalCountBar *m_taskSummary = nullptr;
-    QWidget *m_taskCard = nullptr;
-    GoalItemRows *m_taskRows = nullptr;
+    GoalSubgoalsSection *m_subgoals = nullptr;
+    GoalTasksSection *m_tasks = nullptr;
     GoalDatesSection *m_dates = nullptr;
     GoalCompletionBar *m_completion = nullptr;
     toolkit::async::Lifetime m_coverFetch;

@@ -47,6 +47,30 @@ void paintPartFocusRing(QPainter &painter, const QWidget *widget, const QRectF &
     painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
 }
 
+// ---- layout pieces ---------------------------------------------------------------------------
+
+QWidget *pageSectionRow(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(left, 1);
+    if (right)
+        layout->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}
+
+QWidget *pageCardAround(QWidget *content)
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("goalSectionCard"));
+    card->setAttribute(Qt::WA_StyledBackground, false);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return card;
+}
+
 // ---- cover -----------------------------------------------------------------------------------
 
 GoalCoverBanner::GoalCoverBanner(std::function<void()> onTap, QWidget *parent)

@@ -46,6 +46,11 @@ private:
 
 inline constexpr int kCoverDecodeWidth = 1200;
 
+// A row with `left` taking the room and `right` (if any) at its end.
+[[nodiscard]] QWidget *pageSectionRow(QWidget *left, QWidget *right);
+// A card around the content (its look comes from the page's style).
+[[nodiscard]] QWidget *pageCardAround(QWidget *content);
+
 // The focus outline of the page's own controls, drawn only while one has the focus.
 void paintPartFocusRing(QPainter &painter, const QWidget *widget, const QRectF &rect, qreal radius);
 
