@@ -25,6 +25,7 @@
 #include "app/features/goals/state/goal_values.h"
 #include "app/features/goals/ui/goal_card_grid.h"
 #include "app/features/goals/ui/goal_glyphs.h"
+#include "app/features/goals/ui/goal_list_accessible.h"
 #include "app/features/goals/ui/goal_type_status_chips.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "toolkit/async/detached.h"
@@ -530,6 +531,7 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     m_emptyPage->setObjectName(QStringLiteral("goalsEmpty"));
     m_stack->addWidget(m_emptyPage);
 
+    installGoalListAccessibility();
     m_model = new GoalRowsModel(this);
     m_list = new QListView(m_stack);
     m_list->setObjectName(QStringLiteral("goalsList"));

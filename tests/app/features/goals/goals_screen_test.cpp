@@ -17,6 +17,7 @@
 #include "tests/support/picture_host.h"
 #include "tests/support/screen_shots.h"
 
+#include <QAccessible>
 #include <QLayout>
 #include <QTest>
 #include <QToolButton>
@@ -146,6 +147,37 @@ TEST_F(GoalsScreenOnServer, TheCompletionCircleAndSpaceCompleteTheGoal)
     ASSERT_TRUE(celebration);
     EXPECT_EQ(celebration->goalId, run.id);
     EXPECT_EQ(screen.shown(), Shown::empty) << "the only active goal is done";
+}
+
+TEST_F(GoalsScreenOnServer, EachRowsButtonsAreItsAccessibleChildrenAndPressable)
+{
+    const Goal parent = serverGoal("Parent");
+    (void)serverGoal("Step one", Json{{"parent_goal_id", text(parent.id)}});
+    (void)serverGoal("Done", Json{{"status", "completed"}});
+    setListPreference("goals_show_completed", true);
+    goals::GoalsScreen screen(window());
+    screen.resize(900, 700);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 3));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen.list());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 2) << "the goal rows; the header and the summary are not rows";
+    const auto names = [](QAccessibleInterface *row) {
+        QStringList texts;
+        for (int i = 0; i < row->childCount(); ++i) {
+            texts << row->child(i)->text(QAccessible::Name);
+            EXPECT_TRUE(row->rect().contains(row->child(i)->rect())) << texts.last().toStdString();
+        }
+        return texts;
+    };
+    QAccessibleInterface *active = list->child(0);
+    EXPECT_EQ(active->text(QAccessible::Name), "Parent, 0 / 10, 1 sub-goal");
+    EXPECT_EQ(names(active), (QStringList{"Reorder goal", "Mark goal complete", "1 sub-goal, Show sub-goals"}));
+    EXPECT_EQ(names(list->child(1)), (QStringList{"Mark goal incomplete", "Replay celebration"}));
+    QAccessibleInterface *chip = active->child(2);
+    chip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(rowTexts(screen).mid(0, 2), (QStringList{"Parent", "  Step one"})) << "pressed, it folds out";
+    EXPECT_EQ(list->child(0)->child(2)->text(QAccessible::Name), "1 sub-goal, Hide sub-goals");
 }
 
 TEST(GoalListRows, ABinaryRowShowsNoProgressAndADropLandsAboveItsTarget)
