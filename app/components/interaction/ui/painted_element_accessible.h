@@ -4,6 +4,7 @@
 // says what it is (role, name, state, rect) and what a press does.
 
 #include <QAccessible>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -47,6 +48,26 @@ protected:
     }
 
     QPointer<Owner> m_owner;
+};
+
+// The painted elements' interfaces of one widget by key: each made once, registered so that a
+// screen reader's handle on it holds, and made again once it no longer stands for anything.
+template <class Key>
+class PaintedChildren final {
+public:
+    template <class Make>
+    QAccessibleInterface *get(const Key &key, Make make)
+    {
+        QAccessibleInterface *&held = m_children[key];
+        if (!held || !held->isValid()) {
+            held = make();
+            QAccessible::registerAccessibleInterface(held);
+        }
+        return held;
+    }
+
+private:
+    QHash<Key, QAccessibleInterface *> m_children;
 };
 
 } // namespace interaction

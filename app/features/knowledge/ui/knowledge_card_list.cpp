@@ -180,14 +180,9 @@ private:
     template<typename Make>
     QAccessibleInterface *cached(const QString &key, Make make) const
     {
-        QAccessibleInterface *&held = m_children[key];
-        if (!held || !held->isValid()) {
-            held = make();
-            QAccessible::registerAccessibleInterface(held);
-        }
-        return held;
+        return m_children.get(key, make);
     }
-    mutable QHash<QString, QAccessibleInterface *> m_children;
+    mutable interaction::PaintedChildren<QString> m_children;
 };
 
 QAccessibleInterface *cardListAccessibleFactory(const QString &className, QObject *object)
