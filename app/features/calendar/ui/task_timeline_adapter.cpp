@@ -7,6 +7,7 @@
 #include "app/features/calendar/state/calendar_units.h"
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "toolkit/async/detached.h"
@@ -90,6 +91,8 @@ TaskTimelineAdapter::TaskTimelineAdapter(ts::Container &container, LocalDate sta
     : QWidget(parent), m_container(container), m_start(start), m_days(days), m_watch(container)
 {
     m_grid = new TimeGridView(start, days, appTimeGridActions(container, this), this);
+    m_banner = new GoogleSyncBanner(container, m_grid);
+    m_grid->setBanner(m_banner);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -119,6 +122,7 @@ void TaskTimelineAdapter::watchRange()
                [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
                    const QList<GoogleCalendarEvent> *events = value.valueOrNull();
                    m_events = events ? *events : QList<GoogleCalendarEvent>{};
+                   m_banner->setLoadError(value.hasError() ? value.error()->exception : std::exception_ptr{});
                    m_grid->setData(m_tasks, m_events);
                });
 }

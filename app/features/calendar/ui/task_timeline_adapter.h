@@ -10,6 +10,8 @@
 
 namespace calendar {
 
+class GoogleSyncBanner;
+
 class TaskTimelineAdapter final : public QWidget {
 public:
     TaskTimelineAdapter(toolkit::state::Container &container, LocalDate start, int days, QWidget *parent = nullptr);
@@ -18,6 +20,7 @@ public:
     // Another period: the grid and its scroll stay.
     void setStart(LocalDate start);
     [[nodiscard]] TimeGridView *grid() const { return m_grid; }
+    [[nodiscard]] GoogleSyncBanner *banner() const { return m_banner; }
 
 private:
     void watchRange();
@@ -26,6 +29,7 @@ private:
     LocalDate m_start;
     int m_days;
     TimeGridView *m_grid;
+    GoogleSyncBanner *m_banner;
     TasksByDayMap m_tasks;
     QList<models::GoogleCalendarEvent> m_events;
     toolkit::state::Watch m_watch; // last

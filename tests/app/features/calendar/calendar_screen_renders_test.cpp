@@ -5,6 +5,8 @@
 #include "app/features/calendar/state/year_heatmap.h"
 #include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/date_page.h"
+#include "app/features/calendar/ui/google_sync_banner.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
@@ -91,6 +93,50 @@ TEST_F(CalendarScreenRenders, MonthDaysYearAndNarrow)
     render(QStringLiteral("year"), QSize(1000, 900), [](calendar::CalendarNotifier &ops) {
         ops.setView(models::CalendarViewMode::year);
     });
+}
+
+// The event load found no server: the banner under the day row and under the agenda's title
+// says so and offers "Try again".
+TEST_F(CalendarScreenRenders, OfflineBanner)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    // The task list and the accounts loaded, then the server goes away.
+    hold(tasks::tasksProvider);
+    hold(calendar::googleSyncStatusProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return window().read(tasks::tasksProvider).hasValue() && window().read(calendar::googleSyncStatusProvider).isData();
+    }));
+    server().stop();
+    // Days the seeded week's cached events do not reach, so nothing stands in for the load.
+    const LocalDate later = LocalDate::of(m_time.now().toLocal()).addDays(70);
+    const auto shoot = [&](const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set,
+                           const std::function<calendar::GoogleSyncBanner *(calendar::CalendarScreen *)> &bannerOf) {
+        set(window().notifier(calendar::calendarProvider));
+        calendar::CalendarScreen *screen = nullptr;
+        screen_shots::renderInBothThemes(
+            QStringLiteral("calendar/") + name, size,
+            [&](QWidget *w) {
+                screen = new calendar::CalendarScreen(window(), w);
+                w->layout()->addWidget(screen);
+            },
+            [&] {
+                ASSERT_TRUE(waitUntil([&] { return screen->shown() == calendar::CalendarScreen::Shown::body; }));
+                ASSERT_TRUE(waitMoving([&] {
+                    calendar::GoogleSyncBanner *banner = bannerOf(screen);
+                    return banner && banner->state() == GoogleSyncState::offline;
+                }));
+                settleFor(300);
+            });
+    };
+    shoot(QStringLiteral("offline_day"), QSize(1000, 600),
+          [&](calendar::CalendarNotifier &ops) { ops.showDay(later); },
+          [](calendar::CalendarScreen *s) { return s->timeline() ? s->timeline()->banner() : nullptr; });
+    shoot(QStringLiteral("offline_month"), QSize(1000, 760),
+          [&](calendar::CalendarNotifier &ops) {
+              ops.showDay(later);
+              ops.setView(models::CalendarViewMode::month);
+          },
+          [](calendar::CalendarScreen *s) { return s->agendaBanner(); });
 }
 
 TEST_F(CalendarScreenRenders, DatePage)
