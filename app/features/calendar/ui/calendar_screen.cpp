@@ -4,6 +4,9 @@
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/lifecycle/ui/leaving_picture.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_view.h"
+#include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -235,6 +238,8 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
     m_agenda = nullptr;
     m_agendaBanner = nullptr;
     m_year = nullptr;
+    m_yearScroll = nullptr;
+    m_yearStatus = nullptr;
     m_bodyKey = bodyKeyOf(state);
     CalendarNotifier &ops = m_container.notifier(calendarProvider);
     ts::Container *container = &m_container;
@@ -273,13 +278,19 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
         scroll->setWidget(column);
         m_body = scroll;
     } else {
-        auto *scroll = new QScrollArea(m_scope);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
+        // The year's figures load on their own: a placeholder, the failure with its retry, or the view.
+        auto *body = new QWidget(m_scope);
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_yearScroll = new QScrollArea(body);
+        m_yearScroll->setFrameShape(QFrame::NoFrame);
+        m_yearScroll->setWidgetResizable(true);
         m_year = new YearHeatmapView([&ops](const LocalDate &day) { ops.showDay(day); },
-                                     [&ops](const LocalDate &day) { ops.showMonth(day); }, scroll);
-        scroll->setWidget(m_year);
-        m_body = scroll;
+                                     [&ops](const LocalDate &day) { ops.showMonth(day); }, m_yearScroll);
+        m_yearScroll->setWidget(m_year);
+        m_yearScroll->hide();
+        column->addWidget(m_yearScroll, 1);
+        m_body = body;
     }
     m_body->setVisible(m_shown == Shown::body);
     m_bodyLayout->addWidget(m_body);
@@ -344,9 +355,30 @@ void CalendarScreen::watchBodyData(const CalendarViewState &state)
     } else if (m_year) {
         const int year = state.focusedMonth.year();
         m_dataWatch.on(yearHeatmapProvider(year), [this, year](const ts::AsyncValue<YearHeatmapData> &value) {
-            if (const YearHeatmapData *data = value.valueOrNull())
-                m_year->setData(year, *data);
+            showYear(year, value);
         });
+    }
+}
+
+void CalendarScreen::showYear(int year, const ts::AsyncValue<YearHeatmapData> &value)
+{
+    delete m_yearStatus;
+    m_yearStatus = nullptr;
+    const YearHeatmapData *data = value.valueOrNull();
+    if (data)
+        m_year->setData(year, *data);
+    m_yearScroll->setVisible(data != nullptr);
+    if (data)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
+    if (value.hasError()) {
+        ts::Container *container = &m_container;
+        m_yearStatus = new feedback::ErrorView(
+            value.error()->exception, [container, year] { container->invalidate(yearHeatmapProvider(year)); }, false, m_body);
+        column->insertWidget(0, m_yearStatus, 1);
+    } else {
+        m_yearStatus = new loading::DelayedSkeleton(loading::skeletonBoxView(320), QStringLiteral("this year"), m_body);
+        column->insertWidget(0, m_yearStatus, 1, Qt::AlignTop);
     }
 }
 

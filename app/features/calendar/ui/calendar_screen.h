@@ -4,6 +4,7 @@
 // day's agenda, or the year. A new mode or day count makes a new body; another period keeps it.
 
 #include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/state/year_heatmap.h"
 #include "toolkit/state/state.h"
 
 #include <QPixmap>
@@ -12,6 +13,7 @@
 
 class QLabel;
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 class QVariantAnimation;
 
@@ -54,6 +56,8 @@ public:
     [[nodiscard]] GoogleSyncBanner *agendaBanner() const { return m_agendaBanner; }
     [[nodiscard]] TaskTimelineAdapter *timeline() const { return m_timeline; }
     [[nodiscard]] YearHeatmapView *yearView() const { return m_year; }
+    // The year's placeholder or its failure view; none once its figures are in.
+    [[nodiscard]] QWidget *yearStatus() const { return m_yearStatus; }
     [[nodiscard]] QString bodyKey() const { return m_bodyKey; }
     // The old body's picture is still fading out over the new one.
     [[nodiscard]] bool isFading() const;
@@ -64,6 +68,7 @@ private:
     void watchBodyData(const CalendarViewState &state);
     void setShown(Shown shown, const std::exception_ptr &error = {});
     void fadeFrom(QPixmap picture, const QRect &at);
+    void showYear(int year, const toolkit::state::AsyncValue<YearHeatmapData> &value);
 
     toolkit::state::Container &m_container;
     Shown m_shown = Shown::loading;
@@ -86,6 +91,8 @@ private:
     DayAgenda *m_agenda = nullptr;
     GoogleSyncBanner *m_agendaBanner = nullptr;
     YearHeatmapView *m_year = nullptr;
+    QScrollArea *m_yearScroll = nullptr;
+    QPointer<QWidget> m_yearStatus; // the year's placeholder or failure while it has no figures
     QString m_bodyKey;
     QVariantAnimation *m_fade = nullptr;
     QPointer<lifecycle::LeavingPicture> m_leaving;

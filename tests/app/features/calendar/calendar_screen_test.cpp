@@ -1,11 +1,15 @@
 // The calendar screen against the server: the sync banner under the agenda's title and the
 // grid's day row (why events are missing, and "Try again" loading them again), the fade between
-// views (none for another date, none with animations off) and the day-count stepper's limits.
+// views (none for another date, none with animations off), the day-count stepper's limits and
+// the year's own placeholder and failure.
+#include "app/components/feedback/ui/error_view.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/day_agenda.h"
 #include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
+#include "app/features/calendar/ui/year_heatmap_view.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 #include "toolkit/router/motion.h"
 
@@ -127,6 +131,36 @@ TEST_F(CalendarScreenOnServer, TheStepperShowsInTheTimelineAndStopsAtOneAndFourt
     EXPECT_FALSE(screen->fewerDays()->isEnabled());
     ops().setView(models::CalendarViewMode::year);
     EXPECT_FALSE(screen->dayStepper()->isVisible());
+}
+
+// The year's figures load on their own: the placeholder, then the failure with its retry, which
+// loads them again.
+TEST_F(CalendarScreenOnServer, TheYearShowsItsOwnPlaceholderAndFailureWithARetry)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    calendar::CalendarScreen *screen = open();
+    for (int i = 0; i < 10; ++i)
+        (void)send("POST", QStringLiteral("/_test/refuse"),
+                   tasks_test::Json{{"method", "GET"}, {"path", "/tasks/completion-counts"}, {"status", 500}});
+    ops().setView(models::CalendarViewMode::year);
+    EXPECT_TRUE(dynamic_cast<loading::DelayedSkeleton *>(screen->yearStatus()));
+    ASSERT_TRUE(waitMoving([&] { return dynamic_cast<feedback::ErrorView *>(screen->yearStatus()) != nullptr; }));
+    EXPECT_FALSE(screen->yearView()->isVisible());
+    const QString year = QString::number(LocalDate::of(m_time.now().toLocal()).year());
+    for (int i = 0; i < 10; ++i) {
+        try {
+            (void)send("GET", QStringLiteral("/tasks/completion-counts?year=") + year);
+            break;
+        } catch (...) {
+        }
+    }
+    QPushButton *retry = nullptr;
+    for (QPushButton *button : screen->yearStatus()->findChildren<QPushButton *>())
+        if (button->text() == QStringLiteral("Try again"))
+            retry = button;
+    ASSERT_TRUE(retry);
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitMoving([&] { return !screen->yearStatus() && screen->yearView()->isVisible(); }));
 }
 
 } // namespace calendar_screen_test
