@@ -8,6 +8,7 @@
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/calendar/ui/google_sync_banner.h"
+#include "app/features/calendar/ui/next_occurrences.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "toolkit/async/detached.h"
@@ -27,20 +28,8 @@ QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container,
     if (!context)
         co_return;
     const bool hasNote = container->read(eventNoteMapProvider).contains(event.id);
-    QList<overlay::PopupMenuItem> items;
-    overlay::PopupMenuItem note;
-    note.value = QStringLiteral("note");
-    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
-    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
-    note.height = 48;
-    items.append(note);
-    overlay::PopupMenuItem external;
-    external.value = QStringLiteral("external");
-    external.label = QStringLiteral("Open in Google Calendar");
-    external.icon = QChar(0xE45C);
-    external.mirrorIcon = context->layoutDirection() == Qt::RightToLeft;
-    external.height = 48;
-    items.append(external);
+    const QList<overlay::PopupMenuItem> items =
+        gridEventMenuItems(event, hasNote, context->layoutDirection() == Qt::RightToLeft);
     // The state's guard says the container is still there; the anchor only where the menu opened.
     auto &notes = container->notifier(meetingNoteActionsProvider);
     const auto alive = notes.lifetime();
@@ -53,6 +42,9 @@ QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container,
         const std::optional<QString> noteId = co_await std::move(making);
         if (alive && context && noteId)
             panels::openNoteInDetailPanel(*container, *noteId);
+    } else if (chosen->toString() == QLatin1String("occurrences")) {
+        auto showing = showNextOccurrences(context, *container, event);
+        co_await std::move(showing);
     } else if (chosen->toString() == QLatin1String("external")) {
         auto opening = events::openEventInCalendar(event);
         co_await std::move(opening);
@@ -68,6 +60,33 @@ QCoro::Task<> compose(QPointer<QWidget> context, ts::Container *container, add_b
 }
 
 } // namespace
+
+QList<overlay::PopupMenuItem> gridEventMenuItems(const GoogleCalendarEvent &event, bool hasNote, bool rightToLeft)
+{
+    QList<overlay::PopupMenuItem> items;
+    overlay::PopupMenuItem note;
+    note.value = QStringLiteral("note");
+    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
+    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
+    note.height = 48;
+    items.append(note);
+    if (isRecurringEvent(event)) {
+        overlay::PopupMenuItem occurrences;
+        occurrences.value = QStringLiteral("occurrences");
+        occurrences.label = QStringLiteral("See next occurrences");
+        occurrences.icon = QChar(0xE8B5);
+        occurrences.height = 48;
+        items.append(occurrences);
+    }
+    overlay::PopupMenuItem external;
+    external.value = QStringLiteral("external");
+    external.label = QStringLiteral("Open in Google Calendar");
+    external.icon = QChar(0xE45C);
+    external.mirrorIcon = rightToLeft;
+    external.height = 48;
+    items.append(external);
+    return items;
+}
 
 TimeGridActions appTimeGridActions(ts::Container &container, QWidget *context)
 {

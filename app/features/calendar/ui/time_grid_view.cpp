@@ -422,6 +422,8 @@ const QTextLayout &TimeGridHours::titleLayout(const TimelineItem &item, qreal wi
             if (shaped.size() > 4096)
                 shaped.clear(); // `layout` goes with it; the new one is stored anew below
             auto made = std::make_shared<QTextLayout>(text, title);
+            // Keeps the shaped glyphs: without it every paint shapes the title again.
+            made->setCacheEnabled(true);
             made->beginLayout();
             qreal y = 0;
             for (int i = 0; i < lines; ++i) {

@@ -1,11 +1,13 @@
 // The calendar screen rendered light and dark under build/screens/calendar/ against the stand-in
 // provider's seeded week: the month with its agenda, the time grid of 1, 3, 7 and 14 days with
-// overlaps, pills, the all-day row and the now line, the year, 560 px wide, and a date's page.
+// overlaps, pills, the all-day row and the now line, the year, 560 px wide, a date's page, the
+// offline banner and the next occurrences of a recurring event.
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/year_heatmap.h"
 #include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/date_page.h"
 #include "app/features/calendar/ui/google_sync_banner.h"
+#include "app/features/calendar/ui/next_occurrences.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/features/tasks/state/task_list_units.h"
@@ -137,6 +139,32 @@ TEST_F(CalendarScreenRenders, OfflineBanner)
               ops.setView(models::CalendarViewMode::month);
           },
           [](calendar::CalendarScreen *s) { return s->agendaBanner(); });
+}
+
+// The next occurrences of the seeded weekday standup: six lines, the first still to come.
+TEST_F(CalendarScreenRenders, NextOccurrences)
+{
+    const auto week = calendar::googleCalendarEventsProvider(seededWeek());
+    hold(week);
+    ASSERT_TRUE(waitUntil([&] { return window().read(week).isData() && !window().read(week).value().isEmpty(); }));
+    std::optional<GoogleCalendarEvent> recurring;
+    for (const GoogleCalendarEvent &event : window().read(week).value())
+        if (calendar::isRecurringEvent(event) && !recurring)
+            recurring = event;
+    ASSERT_TRUE(recurring);
+    calendar::NextOccurrencesList *list = nullptr;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("calendar/next_occurrences"), QSize(360, 300),
+        [&](QWidget *w) {
+            list = new calendar::NextOccurrencesList(window(), *recurring, w);
+            w->layout()->setContentsMargins(16, 16, 16, 16);
+            w->layout()->addWidget(list);
+        },
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
+            EXPECT_EQ(list->shownLines().size(), 6) << list->shownLines().join(QLatin1Char('|')).toStdString();
+            settleFor(200);
+        });
 }
 
 TEST_F(CalendarScreenRenders, DatePage)

@@ -6,6 +6,7 @@
 #include "app/features/calendar/ui/calendar_shortcut_scope.h"
 #include "app/features/calendar/ui/day_agenda.h"
 #include "app/features/calendar/ui/month_view.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "toolkit/router/motion.h"
@@ -163,6 +164,26 @@ TEST_F(Views, AScreenReaderWalksTheGridsDaysAndItemsInTimeOrder)
     EXPECT_EQ(names[3], QStringLiteral("late"));
     hours->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
     EXPECT_EQ(opened, QStringList{QStringLiteral("call")});
+}
+
+// "See next occurrences" only for an event of a series: one with rules or an instance of one.
+TEST(GridEventMenu, OccurrencesOnlyForARecurringEvent)
+{
+    models::GoogleCalendarEvent once;
+    once.id = QStringLiteral("once");
+    models::GoogleCalendarEvent rules = once;
+    rules.recurrence = QList<QString>{QStringLiteral("RRULE:FREQ=WEEKLY")};
+    models::GoogleCalendarEvent instance = once;
+    instance.recurringEventId = QStringLiteral("series");
+    const auto labels = [](const models::GoogleCalendarEvent &event, bool hasNote) {
+        QStringList out;
+        for (const overlay::PopupMenuItem &item : calendar::gridEventMenuItems(event, hasNote, false))
+            out << item.label;
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(labels(once, false), QStringLiteral("Create meeting note|Open in Google Calendar"));
+    EXPECT_EQ(labels(rules, true), QStringLiteral("Open meeting note|See next occurrences|Open in Google Calendar"));
+    EXPECT_EQ(labels(instance, false), QStringLiteral("Create meeting note|See next occurrences|Open in Google Calendar"));
 }
 
 TEST(MonthViewTaps, SecondTapOnTheDayTappedLastOpensIt)
