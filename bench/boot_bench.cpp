@@ -9,6 +9,7 @@
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/state/session_api_client.h"
 #include "app/features/onboarding/state/onboarding_controller.h"
+#include "bench/signed_in_home.h"
 #include "bench/task_rows.h"
 #include "runner/app_library.h"
 #include "runner/host_window.h"
@@ -44,61 +45,6 @@ constexpr char kServer[] = "http://127.0.0.1:1";
 constexpr char kUser[] = "bench-user";
 constexpr int kTasks = 10000;
 
-void pointAt(const QString &home)
-{
-    qputenv("HOME", home.toUtf8());
-    qputenv("XDG_CONFIG_HOME", (home + "/config").toUtf8());
-    qputenv("XDG_DATA_HOME", (home + "/data").toUtf8());
-    qputenv("XDG_CACHE_HOME", (home + "/cache").toUtf8());
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-}
-
-// Runs a task on the event loop to its end; false when it threw (the detached runner logged it).
-bool runToEnd(QCoro::Task<> task, const QString &what)
-{
-    bool done = false;
-    bool ok = false;
-    toolkit::async::runDetached(
-        [](QCoro::Task<> t, bool &d, bool &o) -> QCoro::Task<> {
-            try {
-                co_await std::move(t);
-                o = true;
-            } catch (...) {
-            }
-            d = true;
-        }(std::move(task), done, ok),
-        what);
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    return ok;
-}
-
-// An access token as the server issues it (the client reads "sub" and "exp", never the
-// signature), valid for a day: the start has no reason to refresh it.
-QString accessToken()
-{
-    const auto part = [](const Json &json) {
-        return toolkit::json::dumpBytes(json).toBase64(QByteArray::Base64UrlEncoding
-                                                       | QByteArray::OmitTrailingEquals);
-    };
-    const qint64 expires = toolkit::time::clock().now().millisecondsSinceEpoch() / 1000 + 86400;
-    return QString::fromLatin1(part(Json{{"alg", "HS256"}, {"typ", "JWT"}}) + '.'
-                               + part(Json{{"sub", kUser}, {"exp", expires}}) + ".c2lnbmF0dXJl");
-}
-
-models::User benchUser()
-{
-    models::User user;
-    user.id = QString::fromLatin1(kUser);
-    user.email = QStringLiteral("bench@example.test");
-    user.displayName = QStringLiteral("Bench");
-    user.timezone = QStringLiteral("UTC");
-    user.emailVerified = true;
-    user.createdAt = toolkit::time::Timestamp::utc(2026, 1, 1, 8);
-    user.updatedAt = user.createdAt;
-    return user;
-}
-
 // Writes what an earlier session of the signed-in user left: the preferences, the session its
 // sign-in stored (this machine has no keyring: the program's private file) and the cache that
 // session filled, every task due today.
@@ -106,34 +52,13 @@ bool prepare(int argc, char **argv)
 {
     QCoreApplication::setApplicationName(QStringLiteral("Varnoset"));
     QCoreApplication app(argc, argv);
-    toolkit::prefs::PreferenceStore &prefs = toolkit::prefs::PreferenceStore::instance();
-    prefs.setString(QStringLiteral("server_url"), QString::fromLatin1(kServer));
-    prefs.setString(QStringLiteral("last_active_user_id_v1"), QString::fromLatin1(kUser));
-    onboarding::OnboardingLocalFlag(prefs).markCompleted(QString::fromLatin1(kUser));
-    api::ApiConfig::setBaseUrl(QString::fromLatin1(kServer));
     toolkit::state::Container container;
-    // As the start-up wires it: the session scope, and with it the cache's folder, names the server.
-    auth::useSessionApiClient(container);
-
-    auth::AuthStateNotifier &session = container.notifier(auth::authStateProvider);
-    runToEnd(session.restoreResult(), QStringLiteral("boot bench restore"));
-    runToEnd(session.setSession(accessToken(), QStringLiteral("bench-refresh-token"), benchUser()),
-             QStringLiteral("boot bench sign-in"));
-    bool stored = false;
-    runToEnd(
-        [](std::shared_ptr<auth::SecureStorageService> storage, bool &found) -> QCoro::Task<> {
-            QCoro::Task<auth::SessionReadResult> reading = storage->readSession();
-            found = (co_await std::move(reading)).isFound();
-        }(container.read(auth::secureStorageServiceProvider), stored),
-        QStringLiteral("boot bench session check"));
-    if (!stored) {
-        std::fprintf(stderr, "the session was not stored\n");
+    if (!bench::storeSignedInSession(container, kServer, kUser))
         return false;
-    }
 
     const auto cache = container.read(storage::entityCacheProvider);
     const std::string today = toolkit::time::todayLocalDate().toUtcMidnight().toIso8601().toStdString();
-    return runToEnd(
+    return bench::runToEnd(
         [](std::shared_ptr<storage::EntityCache> c, std::string due) -> QCoro::Task<> {
             QCoro::Task<> opening = c->ensureOpen();
             co_await std::move(opening);
@@ -250,7 +175,8 @@ int main(int argc, char **argv)
 
     toolkit::log::setEchoToStderr(false);
     QTemporaryDir home;
-    pointAt(home.path());
+    bench::pointHomeAt(home.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!prepare(argc, argv))
         return 1;
 

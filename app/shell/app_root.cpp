@@ -4,6 +4,7 @@
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/theme_controller.h"
+#include "app/core/platform/window_activation.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/auth_module.h"
@@ -333,8 +334,9 @@ void AppRoot::showMainWindow()
     if (top->isMinimized())
         top->showNormal();
     top->show();
-    top->raise();
-    top->activateWindow();
+    // A hotkey's press came on another X connection: its time lets the window come forward.
+    const quint32 pressTime = m_services.quickCapture ? desktop::hotkeyActivationTime(*m_services.quickCapture) : 0;
+    platform::activateWindow(top->windowHandle(), pressTime);
 }
 
 void AppRoot::startLinks()

@@ -28,18 +28,14 @@ HotkeysPlugin::HotkeysPlugin(toolkit::engine::BinaryMessenger *messenger, std::u
     : d(std::make_unique<HotkeysPluginPrivate>(messenger, std::move(backend)))
 {
     if (d->backend)
-        d->backend->pressed = [this](const QString &identifier) {
-            d->events.invokeMethod(QStringLiteral("onHotkey"), EncodableValue(identifier),
+        d->backend->pressed = [this](const QString &identifier, quint32 time) {
+            d->events.invokeMethod(QStringLiteral("onHotkey"),
+                                   EncodableMap{{EncodableValue("identifier"), EncodableValue(identifier)},
+                                                {EncodableValue("time"), EncodableValue(qint64(time))}},
                                    [](const toolkit::engine::MethodResponse &) {});
         };
     d->channel.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
-        const EncodableMap empty;
-        const EncodableMap &arguments =
-            call.arguments.type() == EncodableValue::Type::Map ? call.arguments.toMap() : empty;
-        const auto field = [&arguments](const char *key) {
-            const auto it = arguments.find(EncodableValue(key));
-            return it == arguments.end() ? EncodableValue() : it->second;
-        };
+        const auto field = [&call](const char *key) { return call.arguments.field(key); };
         if (call.method == QLatin1String("register")) {
             if (!d->backend) {
                 result.error(QString::fromLatin1(kRefusedCode), QStringLiteral("This desktop offers no global hotkeys"));

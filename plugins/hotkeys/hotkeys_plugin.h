@@ -41,8 +41,9 @@ public:
     virtual void grab(const Hotkey &hotkey, Done done) = 0;
     virtual void release(const QString &identifier) = 0;
     virtual void releaseAll() = 0;
-    // Set by the plug-in; runs with the identifier of the pressed hotkey.
-    std::function<void(const QString &identifier)> pressed;
+    // Set by the plug-in; runs with the identifier of the pressed hotkey and the X server's time
+    // of the press (0 where the desktop gives none), which the window's activation needs.
+    std::function<void(const QString &identifier, quint32 time)> pressed;
 };
 
 // Null when the display cannot be opened; an empty name is $DISPLAY.

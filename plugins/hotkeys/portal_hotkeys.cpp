@@ -147,7 +147,7 @@ public slots:
         const QString shortcut = arguments[1].toString();
         for (const auto &[identifier, hotkey] : m_wanted)
             if (hotkey.name == shortcut && pressed) {
-                pressed(identifier);
+                pressed(identifier, 0);
                 return;
             }
     }

@@ -199,7 +199,7 @@ private:
                     if (held.code == press->detail && held.mask == state)
                         identifier = held.identifier;
                 if (!identifier.isEmpty() && pressed)
-                    pressed(identifier);
+                    pressed(identifier, press->time);
             } else if (type == XCB_MAPPING_NOTIFY) {
                 xcb_refresh_keyboard_mapping(m_symbols, reinterpret_cast<xcb_mapping_notify_event_t *>(event));
             }

@@ -549,13 +549,9 @@ TrayPlugin::TrayPlugin(toolkit::engine::BinaryMessenger *messenger, std::optiona
             const auto it = arguments.find(EncodableValue("items"));
             if (it != arguments.end())
                 for (const EncodableValue &value : it->second.toList()) {
-                    const EncodableMap &item = value.toMap();
-                    const auto field = [&item](const char *key) {
-                        const auto f = item.find(EncodableValue(key));
-                        return f == item.end() ? EncodableValue() : f->second;
-                    };
-                    d->items.push_back(TrayMenuItem{int(field("id").toInt()), field("key").toString(),
-                                                    field("label").toString(), field("separator").toBool()});
+                    d->items.push_back(TrayMenuItem{int(value.field("id").toInt()), value.field("key").toString(),
+                                                    value.field("label").toString(),
+                                                    value.field("separator").toBool()});
                 }
             d->menuChanged();
             result.success();

@@ -177,39 +177,48 @@ void updateNote(const Call &call)
     const TextUpdate projectId = placeUpdate(body, "project_id");
     const std::optional<bool> dailyNote = body.boolean("is_daily_note");
     const std::optional<std::int64_t> expected = body.integer("expected_version");
-    call.reply(call.write([&](WriteScope &write) {
-        Database &database = write.database();
-        const Json note = requireNoteJson(database, call.userId, noteId);
-        if (expected && *expected != note["version"].get<std::int64_t>())
-            throw RouteError{409, conflictMessage};
-        if (areaId.value)
-            requireOwned(write, "area", *areaId.value, unknownReference("area_id", "area"));
-        if (projectId.value)
-            requireOwned(write, "project", *projectId.value,
-                         unknownReference("project_id", "project"));
-        // Column names are fixed here; only values come from the body.
-        const auto set = [&](const char *column, const auto &value) {
-            Statement update(database, std::string("UPDATE notes SET ") + column
-                                           + " = ? WHERE user_id = ? AND id = ?");
-            update.bind(1, value).bind(2, call.userId).bind(3, noteId).run();
-        };
-        if (title.given)
-            set("title", title.value.value_or(std::string()));
-        if (contentDelta.given) {
-            const Json &stored = note["content"];
-            set("content_delta", contentDelta.value);
-            set("content", contentFor(contentDelta.value,
-                                      stored.is_string() ? std::optional(stored.get<std::string>())
-                                                         : std::nullopt));
-        }
-        if (areaId.given)
-            set("area_id", areaId.value);
-        if (projectId.given)
-            set("project_id", projectId.value);
-        if (dailyNote)
-            set("is_daily_note", std::int64_t(*dailyNote));
-        return noteWritten(write, noteId);
-    }));
+    try {
+        call.reply(call.write([&](WriteScope &write) {
+            Database &database = write.database();
+            const Json note = requireNoteJson(database, call.userId, noteId);
+            if (expected && *expected != note["version"].get<std::int64_t>())
+                throw RouteError{409, conflictMessage};
+            if (areaId.value)
+                requireOwned(write, "area", *areaId.value, unknownReference("area_id", "area"));
+            if (projectId.value)
+                requireOwned(write, "project", *projectId.value,
+                             unknownReference("project_id", "project"));
+            // Column names are fixed here; only values come from the body.
+            const auto set = [&](const char *column, const auto &value) {
+                Statement update(database, std::string("UPDATE notes SET ") + column
+                                               + " = ? WHERE user_id = ? AND id = ?");
+                update.bind(1, value).bind(2, call.userId).bind(3, noteId).run();
+            };
+            if (title.given)
+                set("title", title.value.value_or(std::string()));
+            if (contentDelta.given) {
+                const Json &stored = note["content"];
+                set("content_delta", contentDelta.value);
+                set("content", contentFor(contentDelta.value,
+                                          stored.is_string() ? std::optional(stored.get<std::string>())
+                                                             : std::nullopt));
+            }
+            if (areaId.given)
+                set("area_id", areaId.value);
+            if (projectId.given)
+                set("project_id", projectId.value);
+            if (dailyNote)
+                set("is_daily_note", std::int64_t(*dailyNote));
+            return noteWritten(write, noteId);
+        }));
+    } catch (const RouteError &error) {
+        // The overwrite that may follow must not fold into the other device's version.
+        if (error.status == 409)
+            call.transaction([&](Database &database) {
+                closeNewestVersion(database, "note_versions", "note_id", call.userId, noteId);
+            });
+        throw;
+    }
 }
 
 void deleteNote(const Call &call)

@@ -644,6 +644,12 @@ CREATE INDEX attachments_entity ON attachments(user_id, entity_type, entity_id, 
     Migration{21, R"sql(
 ALTER TABLE users ADD COLUMN privacy_settings TEXT NOT NULL DEFAULT '{}';
 )sql"},
+    // A version that a refused write (a stale expected version) met takes no later save into it:
+    // the overwrite that follows is another device's text, kept as a version of its own.
+    Migration{22, R"sql(
+ALTER TABLE task_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
+ALTER TABLE note_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
+)sql"},
 };
 
 } // namespace

@@ -31,12 +31,18 @@ struct VersionPage final {
     bool hasMore = false;
 };
 
-// The id of the version a save at `nowMs` replaces, if any. `table` and `itemColumn` are this
-// program's own names, never input.
+// The id of the version a save at `nowMs` replaces, if any: never one closed by a conflict.
+// `table` and `itemColumn` are this program's own names, never input.
 [[nodiscard]] std::optional<std::string>
 versionToReplace(Database &database, const char *table, const char *itemColumn,
                  const std::string &userId, const std::string &itemId,
                  const std::string &changeSource, std::int64_t nowMs, VersionSave save);
+
+// After a write refused for a stale expected version: the item's newest version takes no later
+// save into it, so the other device's text it holds stays in the history when this one
+// overwrites it. In a transaction of its own (the refused write's rolled back).
+void closeNewestVersion(Database &database, const char *table, const char *itemColumn,
+                        const std::string &userId, const std::string &itemId);
 
 // One page of an item's versions, newest first, each read from its row by `read`. `table`,
 // `itemColumn` and `columns` are this program's own names, never input.

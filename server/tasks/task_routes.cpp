@@ -211,17 +211,26 @@ void updateTask(const Call &call)
     const std::string taskId = call.pathUuid();
     const RequestBody body = call.body();
     const std::optional<std::int64_t> expected = body.integer("expected_version");
-    call.reply(writeTasks(call, [&](TaskWrite &write) {
-        TaskRecord task = requireTask(write.database, write.userId, taskId);
-        if (expected && *expected != task.version)
-            throw RouteError{409, conflictMessage};
-        for (const auto &[key, value] : body.json().items())
-            applyTaskField(task, key, value);
-        requireOwnedReferences(write.scope, task, body.json());
-        ++task.version;
-        write.saveEdit(task);
-        return taskJson(task);
-    }));
+    try {
+        call.reply(writeTasks(call, [&](TaskWrite &write) {
+            TaskRecord task = requireTask(write.database, write.userId, taskId);
+            if (expected && *expected != task.version)
+                throw RouteError{409, conflictMessage};
+            for (const auto &[key, value] : body.json().items())
+                applyTaskField(task, key, value);
+            requireOwnedReferences(write.scope, task, body.json());
+            ++task.version;
+            write.saveEdit(task);
+            return taskJson(task);
+        }));
+    } catch (const RouteError &error) {
+        // The overwrite that may follow must not fold into the other device's version.
+        if (error.status == 409)
+            call.transaction([&](Database &database) {
+                closeNewestVersion(database, "task_versions", "task_id", call.userId, taskId);
+            });
+        throw;
+    }
 }
 
 void deleteTask(const Call &call)

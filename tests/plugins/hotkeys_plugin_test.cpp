@@ -3,12 +3,11 @@
 #include "plugins/hotkeys/hotkeys_plugin.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/private_xvfb.h"
+#include "tests/support/x_client.h"
 #include "toolkit/engine/method_call_exception.h"
 #include "toolkit/engine/method_channel.h"
 
 #include <xcb/xcb.h>
-#include <xcb/xcb_keysyms.h>
-#include <xcb/xtest.h>
 
 #include <gtest/gtest.h>
 
@@ -23,73 +22,10 @@ using toolkit::engine::EncodableList;
 using toolkit::engine::EncodableMap;
 using toolkit::engine::EncodableValue;
 
-constexpr quint32 kControlL = 0xFFE3;
-constexpr quint32 kShiftL = 0xFFE1;
-constexpr quint32 kNumLock = 0xFF7F;
+using testing_support::XClient;
+constexpr quint32 kNumLock = XClient::kNumLock;
 constexpr int kUsageA = 0x04;
 constexpr int kUsageSpace = 0x2C;
-
-// Another program on the same display: holds keys and types through XTEST.
-class XClient final {
-public:
-    explicit XClient(const QByteArray &display)
-        : m_connection(xcb_connect(display.constData(), nullptr)), m_symbols(xcb_key_symbols_alloc(m_connection)),
-          m_root(xcb_setup_roots_iterator(xcb_get_setup(m_connection)).data->root)
-    {
-    }
-    ~XClient()
-    {
-        xcb_key_symbols_free(m_symbols);
-        xcb_disconnect(m_connection);
-    }
-    xcb_keycode_t code(quint32 keysym)
-    {
-        xcb_keycode_t *codes = xcb_key_symbols_get_keycode(m_symbols, keysym);
-        const xcb_keycode_t first = codes ? codes[0] : 0;
-        std::free(codes);
-        return first;
-    }
-    // True when the server let this client have the combination.
-    bool grab(quint32 keysym, quint16 mask)
-    {
-        xcb_generic_error_t *error = xcb_request_check(
-            m_connection, xcb_grab_key_checked(m_connection, 1, m_root, mask, code(keysym), XCB_GRAB_MODE_ASYNC,
-                                               XCB_GRAB_MODE_ASYNC));
-        std::free(error);
-        return error == nullptr;
-    }
-    void ungrab(quint32 keysym, quint16 mask)
-    {
-        xcb_ungrab_key(m_connection, code(keysym), m_root, mask);
-        xcb_flush(m_connection);
-    }
-    void key(quint32 keysym, bool down)
-    {
-        xcb_test_fake_input(m_connection, down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, code(keysym), XCB_CURRENT_TIME,
-                            m_root, 0, 0, 0);
-        xcb_flush(m_connection);
-    }
-    void tap(quint32 keysym)
-    {
-        key(keysym, true);
-        key(keysym, false);
-    }
-    void chord(quint32 keysym)
-    {
-        key(kControlL, true);
-        key(kShiftL, true);
-        tap(keysym);
-        key(kShiftL, false);
-        key(kControlL, false);
-    }
-    // A round trip, so everything sent before has been handled by the server.
-    void sync() { std::free(xcb_get_input_focus_reply(m_connection, xcb_get_input_focus(m_connection), nullptr)); }
-
-private:
-    xcb_connection_t *m_connection;
-    xcb_key_symbols_t *m_symbols;
-    xcb_window_t m_root;
-};
 
 class HotkeysPluginTest : public testing::Test {
 protected:
@@ -101,7 +37,9 @@ protected:
         ASSERT_TRUE(backend);
         m_plugin = std::make_unique<HotkeysPlugin>(&m_messenger, std::move(backend));
         m_events.setMethodCallHandler([this](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
-            m_pressed << call.arguments.toString();
+            const EncodableMap &press = call.arguments.toMap();
+            m_pressed << press.at(EncodableValue("identifier")).toString();
+            m_pressTimes.push_back(press.at(EncodableValue("time")).toInt());
             result.success();
         });
     }
@@ -134,6 +72,7 @@ protected:
     toolkit::engine::MethodChannel m_events{&m_messenger, QString::fromLatin1(kEventChannel)};
     std::unique_ptr<HotkeysPlugin> m_plugin;
     QStringList m_pressed;
+    std::vector<qint64> m_pressTimes;
 };
 
 TEST(HotkeyKeysyms, HidUsagesMapToTheirKeysyms)
@@ -178,6 +117,10 @@ TEST_F(HotkeysPluginTest, APressReachesTheApplicationWithNumLockOffAndOn)
     ASSERT_TRUE(waitUntil([&] { return m_pressed.size() == 2; }));
     EXPECT_EQ(m_pressed.last(), QStringLiteral("create"));
     m_rival->tap(kNumLock);
+    // Each press brings the server's time along for the window's activation.
+    ASSERT_EQ(m_pressTimes.size(), 2u);
+    EXPECT_GT(m_pressTimes[0], 0);
+    EXPECT_GE(m_pressTimes[1], m_pressTimes[0]);
 }
 
 TEST_F(HotkeysPluginTest, UnregisteringGivesTheCombinationBack)

@@ -97,7 +97,7 @@ TEST(HotkeysPortal, TheBoundListDecidesAndActivatedPressesReachTheApplication)
     toolkit::engine::MethodChannel events(&messenger, QString::fromLatin1(kEventChannel));
     QStringList pressed;
     events.setMethodCallHandler([&](const toolkit::engine::MethodCall &call, toolkit::engine::MethodResult result) {
-        pressed << call.arguments.toString();
+        pressed << call.arguments.toMap().at(EncodableValue("identifier")).toString();
         result.success();
     });
     const auto registerHotkey = [&](const char *identifier, const char *name, int usage) -> QString {

@@ -571,6 +571,33 @@ TEST_F(NoteRoutesTest, AStaleExpectedVersionIsAConflictThatWritesNothing)
     EXPECT_EQ(feedSince(cursor), nullptr) << "no change is logged";
 }
 
+// Two devices within the merge window: the second one's overwrite after its conflict is a version
+// of its own, so the first device's text can still be brought back.
+TEST_F(NoteRoutesTest, AnOverwriteAfterAConflictKeepsTheOtherDevicesTextRestorable)
+{
+    const std::string id = createNote("Trip");
+    const std::string path = "/notes/" + id;
+    const std::string laptop = R"([{"insert":"from the laptop\n"}])";
+    const std::string phone = R"([{"insert":"from the phone\n"}])";
+    ASSERT_EQ(call("PUT", path, Json{{"content_delta", laptop}, {"expected_version", 1}}).status, 200);
+    ASSERT_EQ(call("PUT", path, Json{{"content_delta", phone}, {"expected_version", 1}}).status, 409);
+    ASSERT_EQ(call("PUT", path, Json{{"content_delta", phone}, {"expected_version", 2}}).status, 200);
+    const Json list = call("GET", path + "/versions").body["versions"];
+    ASSERT_EQ(list.size(), 2u) << list;
+    EXPECT_EQ(list[0]["version"], 3);
+    const std::string laptops = list[1]["id"];
+    EXPECT_EQ(call("GET", path + "/versions/" + laptops).body["content_delta"], laptop);
+
+    const Reply restored = call("POST", path + "/versions/" + laptops + "/restore");
+    ASSERT_EQ(restored.status, 200) << restored.body;
+    EXPECT_EQ(restored.body["content_delta"], laptop);
+
+    // Saves close together after it fold again.
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Trip 2"}, {"expected_version", 4}}).status, 200);
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Trip 3"}, {"expected_version", 5}}).status, 200);
+    EXPECT_EQ(versionCount(id), 3u);
+}
+
 TEST_F(NoteRoutesTest, BadUpdateBodiesAreRefusedAndWriteNothing)
 {
     const std::string id = createNote("Mine");

@@ -993,10 +993,19 @@ TEST_F(TaskRoutesTest, EditsCloseTogetherFoldIntoTheNewestVersion)
                   .body["title"],
               "Next day");
 
+    // Another device's overwrite after its conflict is a version of its own, not folded into
+    // the text it overwrote.
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Laptop"}, {"expected_version", 7}}).status, 200);
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Phone"}, {"expected_version", 7}}).status, 409);
+    ASSERT_EQ(call("PUT", path, Json{{"title", "Phone"}, {"expected_version", 8}}).status, 200);
+    list = versions(id);
+    EXPECT_EQ(list[0]["title"], "Phone");
+    EXPECT_EQ(list[1]["title"], "Laptop");
+
     // Another user's edits never reach this history.
     const Account bob = signUp(*m_client, "bob@example.com", "Bob");
     EXPECT_EQ(call("PUT", path, Json{{"title", "Bob's"}}, &bob).status, 404);
-    EXPECT_EQ(versions(id)[0]["title"], "Next day");
+    EXPECT_EQ(versions(id)[0]["title"], "Phone");
 }
 
 // A long history comes in pages, newest first; the same for tasks and notes.

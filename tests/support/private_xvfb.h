@@ -6,6 +6,8 @@
 #include <QProcess>
 
 #include <memory>
+#include <string>
+#include <sys/types.h>
 
 namespace testing_support {
 
@@ -23,6 +25,23 @@ public:
 private:
     std::unique_ptr<QProcess> m_server;
     QByteArray m_display;
+};
+
+// The same for a program's main before its application object exists (Qt's process class needs
+// one): started with fork and exec, stopped by its pid with the object.
+class ProgramXvfb final {
+public:
+    ProgramXvfb();
+    ~ProgramXvfb();
+    ProgramXvfb(const ProgramXvfb &) = delete;
+    ProgramXvfb &operator=(const ProgramXvfb &) = delete;
+
+    [[nodiscard]] bool started() const { return m_pid > 0; }
+    [[nodiscard]] const std::string &display() const { return m_display; }
+
+private:
+    pid_t m_pid = -1;
+    std::string m_display;
 };
 
 } // namespace testing_support

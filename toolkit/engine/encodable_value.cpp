@@ -147,6 +147,13 @@ const EncodableMap &EncodableValue::toMap() const
     return value ? *value : empty;
 }
 
+EncodableValue EncodableValue::field(const char *key) const
+{
+    const EncodableMap &map = toMap();
+    const auto it = map.find(EncodableValue(key));
+    return it == map.end() ? EncodableValue() : it->second;
+}
+
 QString EncodableValue::toDebugString() const
 {
     QString out;

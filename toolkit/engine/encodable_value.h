@@ -55,6 +55,8 @@ public:
     [[nodiscard]] QByteArray toBytes() const;
     [[nodiscard]] const EncodableList &toList() const;
     [[nodiscard]] const EncodableMap &toMap() const;
+    // A map's entry under the UTF-8 key; null when there is none or this is not a map.
+    [[nodiscard]] EncodableValue field(const char *key) const;
 
     // Readable form for logs and test failures: null, true, 42, 1.5, "text", <bytes 01 ff>,
     // [1, 2], {"key": 1}.

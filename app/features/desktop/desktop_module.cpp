@@ -117,6 +117,11 @@ void connectQuickCapture(QuickCaptureService &capture, QuickCaptureHandlers hand
     capture.setShowMainWindow(std::move(handlers.showMainWindow));
 }
 
+quint32 hotkeyActivationTime(const QuickCaptureService &capture)
+{
+    return capture.activationTime();
+}
+
 void applyTray(QuickCaptureService &capture, bool enabled, std::function<void()> then)
 {
     toolkit::async::runDetached(applyTrayThen(capture, enabled, std::move(then)),

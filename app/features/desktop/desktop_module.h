@@ -60,6 +60,8 @@ struct QuickCaptureHandlers {
     std::function<void()> showMainWindow;
 };
 void connectQuickCapture(QuickCaptureService &capture, QuickCaptureHandlers handlers);
+// The X server time of the hotkey press being handled, for the window's activation; 0 otherwise.
+[[nodiscard]] quint32 hotkeyActivationTime(const QuickCaptureService &capture);
 // Not awaited: switches the tray icon, then runs `then`.
 void applyTray(QuickCaptureService &capture, bool enabled, std::function<void()> then);
 

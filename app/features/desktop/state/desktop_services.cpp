@@ -10,6 +10,7 @@
 #include "toolkit/log/log.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QUuid>
 
 namespace desktop {
@@ -51,16 +52,19 @@ HotkeyService::HotkeyService(toolkit::engine::BinaryMessenger *messenger)
             return;
         }
         result.success();
-        press(call.arguments.type() == EncodableValue::Type::String ? call.arguments.toString()
-                                                                    : QString());
+        press(call.arguments.field("identifier").toString(), quint32(call.arguments.field("time").toInt()));
     });
 }
 
-bool HotkeyService::press(const QString &identifier) const
+bool HotkeyService::press(const QString &identifier, quint32 time)
 {
     for (const Slot *slot : {&m_scratchPad, &m_createTask})
         if (slot->identifier == identifier && slot->handler) {
-            slot->handler();
+            // Only while this press is handled: a later activation is no longer its doing.
+            const quint32 outer = std::exchange(m_pressTime, time);
+            const auto restore = qScopeGuard([this, outer] { m_pressTime = outer; });
+            const Handler handler = slot->handler;
+            handler();
             return true;
         }
     return false;
@@ -231,11 +235,7 @@ QCoro::Task<> TrayService::initialize(Actions actions)
             throw std::runtime_error("this desktop shows no tray icons");
         m_actions = std::move(actions);
         m_events.setMethodCallHandler([this](const MethodCall &call, MethodResult result) {
-            const EncodableMap &arguments = call.arguments.toMap();
-            const auto field = [&arguments](const char *key) {
-                const auto it = arguments.find(EncodableValue(key));
-                return it == arguments.end() ? EncodableValue() : it->second;
-            };
+            const auto field = [&call](const char *key) { return call.arguments.field(key); };
             if (call.method == QLatin1String("onTrayIconMouseDown")) {
                 if (field("button").toString() == QLatin1String("left")) {
                     if (m_actions.showApplication)

@@ -83,7 +83,7 @@ struct HotkeyRegistrationState {
 };
 
 // The two system-wide hotkeys. Every registration gets a new identifier; presses arrive from the
-// plug-in on its event channel as "onHotkey" with it. A combination the system refuses is logged
+// plug-in on its event channel as "onHotkey" with it and the press's time. A combination the system refuses is logged
 // and left out; nothing here throws.
 class HotkeyService final {
 public:
@@ -108,7 +108,10 @@ public:
     int addListener(Listener listener);
     void removeListener(int id);
     // As a press of the identifier's hotkey; false when none is registered under it.
-    bool press(const QString &identifier) const;
+    bool press(const QString &identifier, quint32 time = 0);
+    // The X server's time of the press whose handler is running; 0 outside one, or where the
+    // desktop gives none.
+    [[nodiscard]] quint32 pressTime() const { return m_pressTime; }
 
 private:
     struct Slot {
@@ -130,6 +133,7 @@ private:
     HotkeyRegistrationState m_state;
     std::map<int, Listener> m_listeners;
     int m_nextListener = 1;
+    quint32 m_pressTime = 0;
     bool m_initialized = false;
 };
 
@@ -221,6 +225,8 @@ public:
     QCoro::Task<> dispose();
 
     void showMainWindow();
+    // The time a window activation made now should carry: the hotkey press being handled, if any.
+    [[nodiscard]] quint32 activationTime() const { return m_hotkeys.pressTime(); }
     // Tray "Quick Add Task": the window, then the tray's quick-add action.
     void quickAddTask();
     // The create-task hotkey: the window, then the hotkey's quick-add action.

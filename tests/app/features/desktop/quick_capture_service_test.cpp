@@ -83,9 +83,12 @@ protected:
     }
 
     // As the plug-in reports a press of the hotkey last registered under the name.
-    void pressHotkey(const QString &name)
+    void pressHotkey(const QString &name, quint32 time = 1000)
     {
-        runTask(m_hotkeyEvents.invokeMethod(QStringLiteral("onHotkey"), EncodableValue(m_ids.value(name, name))));
+        runTask(m_hotkeyEvents.invokeMethod(
+            QStringLiteral("onHotkey"),
+            toolkit::engine::EncodableMap{{EncodableValue("identifier"), EncodableValue(m_ids.value(name, name))},
+                                          {EncodableValue("time"), EncodableValue(qint64(time))}}));
         testing_support::processEvents();
     }
 
@@ -229,6 +232,21 @@ TEST_F(QuickCaptureTest, TheTraySwitchRemovesAndRemakesTheIcon)
     EXPECT_EQ(std::count(m_trayCalls.begin(), m_trayCalls.end(), QStringLiteral("destroy")), 1);
 }
 
+// Focus-stealing prevention lets the window forward only with the press's own time, and only
+// the press's activation may carry it.
+TEST_F(QuickCaptureTest, TheWindowActivatedForAPressCarriesThePressTimeAndNothingElseDoes)
+{
+    initialize();
+    std::vector<quint32> times;
+    m_capture.setShowMainWindow([this, &times] { times.push_back(m_capture.activationTime()); });
+    m_capture.setCallbacks({{}, [this, &times] { times.push_back(m_capture.activationTime()); }, {}, {}, {}});
+    pressHotkey(QStringLiteral("create-task"), 81234);
+    pressHotkey(QStringLiteral("scratch-pad"), 81300);
+    m_capture.showApp();
+    EXPECT_EQ(times, (std::vector<quint32>{81234, 81300, 0}));
+    EXPECT_EQ(m_capture.activationTime(), 0u);
+}
+
 } // namespace
 
 namespace {
@@ -280,3 +298,4 @@ TEST_F(QuickCaptureTest, ChoosingAPresetStoresItsIndexAndRegistersItOnceQuickCap
 }
 
 } // namespace
+

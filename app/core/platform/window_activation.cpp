@@ -1,0 +1,64 @@
+#include "app/core/platform/window_activation.h"
+
+#include <QGuiApplication>
+#include <QWindow>
+
+#ifdef VARNOSET_HAVE_XCB
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#endif
+
+namespace platform {
+
+void activateWindow(QWindow *window, quint32 userTime)
+{
+    if (!window)
+        return;
+    window->raise();
+    window->requestActivate();
+#ifdef VARNOSET_HAVE_XCB
+    if (userTime == 0)
+        return;
+    if (auto *x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>())
+        requestActivationOnX11(x11->connection(), quint32(window->winId()), userTime);
+#endif
+}
+
+bool requestActivationOnX11(void *connection, quint32 window, quint32 userTime)
+{
+#ifndef VARNOSET_HAVE_XCB
+    Q_UNUSED(connection);
+    Q_UNUSED(window);
+    Q_UNUSED(userTime);
+    return false;
+#else
+    auto *x = static_cast<xcb_connection_t *>(connection);
+    if (!x || xcb_connection_has_error(x))
+        return false;
+    static const char kName[] = "_NET_ACTIVE_WINDOW";
+    xcb_intern_atom_reply_t *reply =
+        xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, uint16_t(sizeof kName - 1), kName), nullptr);
+    const xcb_atom_t activeWindow = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
+    std::free(reply);
+    if (activeWindow == XCB_ATOM_NONE)
+        return false;
+    xcb_client_message_event_t event;
+    std::memset(&event, 0, sizeof event);
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = window;
+    event.type = activeWindow;
+    event.data.data32[0] = 1; // a request from an application, on the user's behalf
+    event.data.data32[1] = userTime;
+    event.data.data32[2] = XCB_NONE;
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(x)).data->root;
+    xcb_send_event(x, 0, root, XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                   reinterpret_cast<const char *>(&event));
+    xcb_flush(x);
+    return true;
+#endif
+}
+
+} // namespace platform
