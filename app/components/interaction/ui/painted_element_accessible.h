@@ -4,6 +4,7 @@
 // says what it is (role, name, state, rect) and what a press does.
 
 #include <QAccessible>
+#include <QHash>
 #include <QPointer>
 #include <QWidget>
 #include <QWindow>
@@ -48,5 +49,33 @@ protected:
 
     QPointer<Owner> m_owner;
 };
+
+// The children of a painted widget's interface: made on demand under a key and kept while they
+// still stand for the same thing (registered, so Qt owns them).
+class PaintedChildCache {
+protected:
+    template<typename Make>
+    QAccessibleInterface *cached(const QString &key, Make make) const
+    {
+        QAccessibleInterface *&held = m_children[key];
+        if (!held || !held->isValid()) {
+            held = make();
+            QAccessible::registerAccessibleInterface(held);
+        }
+        return held;
+    }
+
+private:
+    mutable QHash<QString, QAccessibleInterface *> m_children;
+};
+
+// Where `child` stands among the children of `parent`; -1 when it is not one of them.
+inline int indexOfPaintedChild(const QAccessibleInterface *parent, const QAccessibleInterface *child)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i) == child)
+            return i;
+    return -1;
+}
 
 } // namespace interaction

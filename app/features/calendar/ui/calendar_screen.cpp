@@ -269,7 +269,7 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
                                  },
                                  column);
         m_agenda->setDay(state.selectedDate);
-        m_agendaBanner = new GoogleSyncBanner(m_container);
+        m_agendaBanner = new GoogleSyncBanner(m_container, m_agenda);
         m_agendaBanner->setOnShownChanged([this](bool shown) { m_agenda->setBannerShown(shown); });
         m_agenda->setBanner(m_agendaBanner);
         layout->addWidget(m_month);

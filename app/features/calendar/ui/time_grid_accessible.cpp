@@ -4,7 +4,6 @@
 #include "app/features/calendar/ui/time_grid_view.h"
 
 #include <QAccessibleWidget>
-#include <QHash>
 
 namespace calendar {
 
@@ -75,23 +74,7 @@ private:
     QString m_id;
 };
 
-// Children made on demand and kept while they still stand for the same thing.
-class ChildCache {
-protected:
-    template<typename Make>
-    QAccessibleInterface *cached(const QString &key, Make make) const
-    {
-        QAccessibleInterface *&held = m_children[key];
-        if (!held || !held->isValid()) {
-            held = make();
-            QAccessible::registerAccessibleInterface(held);
-        }
-        return held;
-    }
-    mutable QHash<QString, QAccessibleInterface *> m_children;
-};
-
-class HeaderAccessible final : public QAccessibleWidget, ChildCache {
+class HeaderAccessible final : public QAccessibleWidget, interaction::PaintedChildCache {
 public:
     explicit HeaderAccessible(TimeGridHeader *header) : QAccessibleWidget(header, QAccessible::Row) {}
     int childCount() const override { return header()->dayCount(); }
@@ -101,19 +84,13 @@ public:
             return nullptr;
         return cached(QString::number(index), [&] { return new DayCellAccessible(header(), index); });
     }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return interaction::indexOfPaintedChild(this, child); }
 
 private:
     TimeGridHeader *header() const { return static_cast<TimeGridHeader *>(widget()); }
 };
 
-class HoursAccessible final : public QAccessibleWidget, ChildCache {
+class HoursAccessible final : public QAccessibleWidget, interaction::PaintedChildCache {
 public:
     explicit HoursAccessible(TimeGridHours *hours) : QAccessibleWidget(hours, QAccessible::List) {}
     QString text(QAccessible::Text t) const override
@@ -132,13 +109,7 @@ public:
         return cached(QString::number(column) + QLatin1Char(':') + id,
                       [&] { return new ItemAccessible(hours(), column, at, id); });
     }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return interaction::indexOfPaintedChild(this, child); }
 
 private:
     TimeGridHours *hours() const { return static_cast<TimeGridHours *>(widget()); }

@@ -144,7 +144,7 @@ private:
     int m_card;
 };
 
-class CardListAccessible final : public QAccessibleWidget {
+class CardListAccessible final : public QAccessibleWidget, interaction::PaintedChildCache {
 public:
     explicit CardListAccessible(KnowledgeCardList *list) : QAccessibleWidget(list, QAccessible::List) {}
     int childCount() const override
@@ -167,27 +167,10 @@ public:
         }
         return nullptr;
     }
-    int indexOfChild(const QAccessibleInterface *child) const override
-    {
-        for (int i = 0; i < childCount(); ++i)
-            if (this->child(i) == child)
-                return i;
-        return -1;
-    }
+    int indexOfChild(const QAccessibleInterface *child) const override { return interaction::indexOfPaintedChild(this, child); }
 
 private:
     KnowledgeCardList *list() const { return static_cast<KnowledgeCardList *>(widget()); }
-    template<typename Make>
-    QAccessibleInterface *cached(const QString &key, Make make) const
-    {
-        QAccessibleInterface *&held = m_children[key];
-        if (!held || !held->isValid()) {
-            held = make();
-            QAccessible::registerAccessibleInterface(held);
-        }
-        return held;
-    }
-    mutable QHash<QString, QAccessibleInterface *> m_children;
 };
 
 QAccessibleInterface *cardListAccessibleFactory(const QString &className, QObject *object)
