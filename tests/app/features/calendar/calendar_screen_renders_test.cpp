@@ -55,7 +55,9 @@ protected:
             QTest::qWait(20);
     }
 
-    void render(const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set)
+    // `ready`, when given, is waited for with the clock moving before the picture is taken.
+    void render(const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set,
+                const std::function<bool(calendar::CalendarScreen *)> &ready = {})
     {
         toolkit::motion::ReducedMotionScope still(true);
         set(window().notifier(calendar::calendarProvider));
@@ -72,6 +74,8 @@ protected:
                     const auto connected = window().read(calendar::googleCalendarConnectedProvider);
                     return connected.isData();
                 }));
+                if (ready)
+                    ASSERT_TRUE(waitMoving([&] { return ready(screen); }));
                 settleFor(600);
             });
     }
@@ -101,7 +105,6 @@ TEST_F(CalendarScreenRenders, MonthDaysYearAndNarrow)
 // says so and offers "Try again".
 TEST_F(CalendarScreenRenders, OfflineBanner)
 {
-    toolkit::motion::ReducedMotionScope still(true);
     // The task list and the accounts loaded, then the server goes away.
     hold(tasks::tasksProvider);
     hold(calendar::googleSyncStatusProvider);
@@ -111,34 +114,18 @@ TEST_F(CalendarScreenRenders, OfflineBanner)
     server().stop();
     // Days the seeded week's cached events do not reach, so nothing stands in for the load.
     const LocalDate later = LocalDate::of(m_time.now().toLocal()).addDays(70);
-    const auto shoot = [&](const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set,
-                           const std::function<calendar::GoogleSyncBanner *(calendar::CalendarScreen *)> &bannerOf) {
-        set(window().notifier(calendar::calendarProvider));
-        calendar::CalendarScreen *screen = nullptr;
-        screen_shots::renderInBothThemes(
-            QStringLiteral("calendar/") + name, size,
-            [&](QWidget *w) {
-                screen = new calendar::CalendarScreen(window(), w);
-                w->layout()->addWidget(screen);
-            },
-            [&] {
-                ASSERT_TRUE(waitUntil([&] { return screen->shown() == calendar::CalendarScreen::Shown::body; }));
-                ASSERT_TRUE(waitMoving([&] {
-                    calendar::GoogleSyncBanner *banner = bannerOf(screen);
-                    return banner && banner->state() == GoogleSyncState::offline;
-                }));
-                settleFor(300);
-            });
+    const auto offline = [](calendar::GoogleSyncBanner *banner) {
+        return banner && banner->state() == GoogleSyncState::offline;
     };
-    shoot(QStringLiteral("offline_day"), QSize(1000, 600),
-          [&](calendar::CalendarNotifier &ops) { ops.showDay(later); },
-          [](calendar::CalendarScreen *s) { return s->timeline() ? s->timeline()->banner() : nullptr; });
-    shoot(QStringLiteral("offline_month"), QSize(1000, 760),
-          [&](calendar::CalendarNotifier &ops) {
-              ops.showDay(later);
-              ops.setView(models::CalendarViewMode::month);
-          },
-          [](calendar::CalendarScreen *s) { return s->agendaBanner(); });
+    render(QStringLiteral("offline_day"), QSize(1000, 600), [&](calendar::CalendarNotifier &ops) { ops.showDay(later); },
+           [&](calendar::CalendarScreen *s) { return s->timeline() && offline(s->timeline()->banner()); });
+    render(
+        QStringLiteral("offline_month"), QSize(1000, 760),
+        [&](calendar::CalendarNotifier &ops) {
+            ops.showDay(later);
+            ops.setView(models::CalendarViewMode::month);
+        },
+        [&](calendar::CalendarScreen *s) { return offline(s->agendaBanner()); });
 }
 
 // The next occurrences of the seeded weekday standup: six lines, the first still to come.
