@@ -149,10 +149,13 @@ int main(int argc, char **argv)
     ::setenv("TZ", "Europe/Berlin", 1);
     ::tzset();
     benchmark::Initialize(&argc, argv);
-    expansion();
-    stampingAndSorting();
-    dayMap();
-    cacheWrite();
+    // A name runs only that part (for profiling one of them).
+    const std::string only = argc > 1 ? argv[1] : "";
+    const std::pair<const char *, void (*)()> parts[] = {
+        {"expansion", expansion}, {"sorting", stampingAndSorting}, {"days", dayMap}, {"cache", cacheWrite}};
+    for (const auto &[name, run] : parts)
+        if (only.empty() || only == name)
+            run();
     benchmark::Shutdown();
     return 0;
 }

@@ -102,6 +102,7 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
         {"VARNOSET_SERVER_ACCESS_TTL_SECONDS", &ServerOptions::accessTtlSeconds},
         {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},
         {"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", &ServerOptions::authRateWindowSeconds},
+        {"VARNOSET_SERVER_CALENDAR_REFRESH_SECONDS", &ServerOptions::calendarRefreshSeconds},
         {"VARNOSET_SERVER_SSE_PING_SECONDS", &ServerOptions::ssePingSeconds},
         {"VARNOSET_SERVER_MAX_PAGE_SIZE", &ServerOptions::maximumPageSize},
     };

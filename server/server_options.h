@@ -23,6 +23,7 @@ struct ServerOptions final {
     int authRateWindowSeconds = 300;  // VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS, per e-mail and per address
     int ssePingSeconds = 15;          // VARNOSET_SERVER_SSE_PING_SECONDS: keep-alive comment on event streams
     int maximumPageSize = 10000;      // VARNOSET_SERVER_MAX_PAGE_SIZE: rows in one page of a list
+    int calendarRefreshSeconds = 60;  // VARNOSET_SERVER_CALENDAR_REFRESH_SECONDS: the calendar mirrors' refresh
 
     bool operator==(const ServerOptions &) const = default;
 };

@@ -17,6 +17,7 @@
 #include "app/features/auth/state/session_wiring.h"
 #include "toolkit/async/detached.h"
 #include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/state/desktop_units.h"
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "app/core/api/wake.h"
 #include "app/core/services/timezone_service.h"
@@ -231,6 +232,8 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     container.notifier(core::sync::offlineQueueServiceProvider).set(runtime->offlineQueue);
     container.notifier(core::sync::sharedPreferencesProvider)
         .set(std::shared_ptr<PreferenceStore>(&prefs, [](PreferenceStore *) {}));
+    container.notifier(desktop::launchAtStartupEntryProvider)
+        .set(std::shared_ptr<platform::LaunchAtStartup>(&launch, [](platform::LaunchAtStartup *) {}));
     auth::SessionServices session;
     session.prefs = &prefs;
     // Reminders ring through the window's notification service, which outlives its units.

@@ -190,6 +190,14 @@ QString computeNotePlainTextPreview(const Note &note)
     return cutPreview(cleanMarkdown(*note.content));
 }
 
+std::optional<QString> noteLinkedText(const Note &note)
+{
+    if (!note.contentDelta || !note.contentDelta->contains(QLatin1String("\"mention\"")))
+        return std::nullopt;
+    const QByteArray stored = note.contentDelta->toUtf8();
+    return storedDocumentPlainText(std::string_view(stored.constData(), std::size_t(stored.size())), true);
+}
+
 QString notePlainTextPreview(const Note &note)
 {
     static KeptPreviews kept;

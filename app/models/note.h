@@ -172,6 +172,9 @@ QList<Note> archivedNotesNewestFirst(QList<Note> notes);
 [[nodiscard]] QString notePlainTextPreview(const Note &note);
 // The same without the kept copies.
 [[nodiscard]] QString computeNotePlainTextPreview(const Note &note);
+// The stored document's whole text with each mention naming its item as a mention link, for
+// the pills of a preview; none when the document holds no mention.
+[[nodiscard]] std::optional<QString> noteLinkedText(const Note &note);
 
 // How long editing of yesterday's daily note must pause before the day change moves on.
 inline constexpr std::chrono::seconds kDailyNoteEditPause{60};

@@ -33,17 +33,26 @@ struct TextOp {
     bool mentionIsObject = false;
     std::string trigger;
     std::string mentionName;
+    std::string mentionId;
+    std::string mentionType;
     bool tagIsObject = false;
     std::string tagName;
     bool priorityIsObject = false;
     std::string priority;
 
-    // Mentions, tags and priorities by their names.
-    [[nodiscard]] std::string text() const
+    // Mentions, tags and priorities by their names; with `links`, a mention naming its item
+    // as a mention link in the form it was typed.
+    [[nodiscard]] std::string text(bool links = false) const
     {
         if (!insertIsString)
             return {};
         if (attributesIsObject) {
+            if (mentionIsObject && links && !mentionId.empty() && !mentionType.empty()) {
+                const std::string target = "](" + mentionType + ":" + mentionId + ")";
+                if (trigger == "wikiLink")
+                    return "[[[" + mentionName + "]]" + target;
+                return (trigger == "hash" ? "[#" : "[@") + mentionName + target;
+            }
             if (mentionIsObject) {
                 const std::string prefix = trigger == "hash" ? "#" : trigger == "wikiLink" ? "" : "@";
                 return prefix + mentionName;
@@ -62,7 +71,10 @@ struct TextOp {
 // counts as its last value, as the parsed tree has it.
 class DocumentTextReader final {
 public:
-    explicit DocumentTextReader(bool startsAtOp) : m_startsAtOp(startsAtOp) { m_blocks.emplace_back(); }
+    explicit DocumentTextReader(bool startsAtOp, bool links = false) : m_startsAtOp(startsAtOp), m_links(links)
+    {
+        m_blocks.emplace_back();
+    }
 
     bool null() { return value(Kind::other); }
     bool boolean(bool) { return value(Kind::other); }
@@ -112,7 +124,7 @@ private:
     enum class Slot {
         none, root, document, pageChildren, blockInList, blockType, blockData, blockChildren, dataLabel,
         dataDelta, opInDelta, opInsert, opAttributes, mention, tag, priority, trigger, mentionName,
-        tagName, priorityValue
+        tagName, priorityValue, mentionId, mentionType
     };
     struct Frame {
         Role role = Role::skip;
@@ -140,7 +152,11 @@ private:
                    : key == "priority" ? Slot::priority
                                        : Slot::none;
         case Role::mention:
-            return key == "triggerType" ? Slot::trigger : key == "name" ? Slot::mentionName : Slot::none;
+            return key == "triggerType" ? Slot::trigger
+                   : key == "name"      ? Slot::mentionName
+                   : key == "id"        ? Slot::mentionId
+                   : key == "type"      ? Slot::mentionType
+                                        : Slot::none;
         case Role::tag: return key == "name" ? Slot::tagName : Slot::none;
         case Role::priority: return key == "priority" ? Slot::priorityValue : Slot::none;
         case Role::skip:
@@ -221,6 +237,8 @@ private:
             m_op.mentionIsObject = m_op.tagIsObject = m_op.priorityIsObject = false;
             m_op.trigger.clear();
             m_op.mentionName.clear();
+            m_op.mentionId.clear();
+            m_op.mentionType.clear();
             m_op.tagName.clear();
             m_op.priority.clear();
             return object ? Role::attributes : Role::skip;
@@ -228,6 +246,8 @@ private:
             m_op.mentionIsObject = object;
             m_op.trigger.clear();
             m_op.mentionName.clear();
+            m_op.mentionId.clear();
+            m_op.mentionType.clear();
             return object ? Role::mention : Role::skip;
         case Slot::tag:
             m_op.tagIsObject = object;
@@ -239,6 +259,8 @@ private:
             return object ? Role::priority : Role::skip;
         case Slot::trigger: m_op.trigger = text; return Role::skip;
         case Slot::mentionName: m_op.mentionName = text; return Role::skip;
+        case Slot::mentionId: m_op.mentionId = text; return Role::skip;
+        case Slot::mentionType: m_op.mentionType = text; return Role::skip;
         case Slot::tagName: m_op.tagName = text; return Role::skip;
         case Slot::priorityValue: m_op.priority = text; return Role::skip;
         }
@@ -286,7 +308,7 @@ private:
         const Frame frame = m_frames.back();
         m_frames.pop_back();
         if (frame.role == Role::op && !m_startsAtOp)
-            m_blocks[frame.block].deltaText += m_op.text();
+            m_blocks[frame.block].deltaText += m_op.text(m_links);
         if (frame.role == Role::blockList) {
             TextBlock &owner = m_blocks[frame.block];
             owner.childCount = frame.count;
@@ -324,6 +346,7 @@ private:
     }
 
     bool m_startsAtOp;
+    bool m_links;
     std::vector<TextBlock> m_blocks; // the page first
     std::vector<Frame> m_frames;
     TextOp m_op;
@@ -401,9 +424,9 @@ QString noteDocumentPlainText(const Json &document)
     return reader.documentText();
 }
 
-std::optional<QString> storedDocumentPlainText(std::string_view stored)
+std::optional<QString> storedDocumentPlainText(std::string_view stored, bool mentionLinks)
 {
-    DocumentTextReader reader(false);
+    DocumentTextReader reader(false, mentionLinks);
     try {
         if (!Json::sax_parse(stored.begin(), stored.end(), &reader) || !reader.rootIsObject())
             return std::nullopt;

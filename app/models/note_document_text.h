@@ -36,8 +36,10 @@ void forEachTextInsert(const toolkit::json::Json *delta, Visit &&visit)
 // mentions with their prefix, tags with "#"), lines joined by "\n"; empty without a page.
 [[nodiscard]] QString noteDocumentPlainText(const toolkit::json::Json &document);
 // The same read straight from the stored text, without building its tree; none when the text is
-// not JSON or not an object.
-[[nodiscard]] std::optional<QString> storedDocumentPlainText(std::string_view stored);
+// not JSON or not an object. With `mentionLinks`, a mention naming its item stands as a mention
+// link ("[@name](type:id)", "[[[name]]](type:id)" or "[#name](type:id)") for the pills that
+// show it.
+[[nodiscard]] std::optional<QString> storedDocumentPlainText(std::string_view stored, bool mentionLinks = false);
 
 // The comparison text of one block: its type, its text with mentions and tags by name only, its
 // tick and its heading level (UTF-8; children are not included).

@@ -15,6 +15,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -123,18 +125,47 @@ Json accountJson(const AccountRow &account)
 
 class CalendarService final {
 public:
-    explicit CalendarService(std::string dataDir)
-        : provider(std::move(dataDir))
+    CalendarService(std::string dataDir, int refreshSeconds)
+        : provider(std::move(dataDir)), m_refreshPeriod(refreshSeconds)
     {
     }
+    ~CalendarService()
+    {
+        {
+            const std::lock_guard lock(m_refreshMutex);
+            m_stopping = true;
+        }
+        m_refreshWake.notify_all();
+        if (m_refresher.joinable())
+            m_refresher.join();
+    }
+    CalendarService(const CalendarService &) = delete;
+    CalendarService &operator=(const CalendarService &) = delete;
 
     StandInCalendarProvider provider;
+
+    // As the real service tells of changes unasked, every connected account's mirror is brought
+    // up to date each refresh period, from the first request on (which brings the context).
+    void startRefreshing(ServerContext &context)
+    {
+        std::call_once(m_refreshStarted, [this, &context] {
+            m_refresher = std::thread([this, &context] {
+                std::unique_lock lock(m_refreshMutex);
+                while (!m_refreshWake.wait_for(lock, m_refreshPeriod, [this] { return m_stopping; })) {
+                    lock.unlock();
+                    refreshAll(context);
+                    lock.lock();
+                }
+            });
+        });
+    }
 
     // Brings one account's mirror up to date with the provider; full when `full` or when a token
     // is gone. A withdrawn grant marks the account instead. Records the change kind when
     // anything changed.
     void sync(ServerContext &context, const std::string &userId, const std::string &accountId, bool full)
     {
+        startRefreshing(context);
         runWrite(context, userId, [&](WriteScope &write) {
             Database &database = write.database();
             Statement query(database, std::string(kAccountColumns) + "WHERE user_id = ? AND id = ?");
@@ -188,6 +219,24 @@ public:
     }
 
 private:
+    void refreshAll(ServerContext &context)
+    {
+        try {
+            const auto accounts = context.database.transaction([&] {
+                Statement query(context.database,
+                                "SELECT user_id, id FROM calendar_accounts WHERE connected = 1 AND needs_reauth = 0");
+                std::vector<std::pair<std::string, std::string>> out;
+                while (query.step())
+                    out.emplace_back(query.text(0), query.text(1));
+                return out;
+            });
+            for (const auto &[userId, accountId] : accounts)
+                sync(context, userId, accountId, false);
+        } catch (const std::exception &error) {
+            std::fprintf(stderr, "calendar refresh failed: %s\n", error.what());
+        }
+    }
+
     static void dropMirror(Database &database, const std::string &userId, const std::string &accountId,
                            const std::string &calendarId, bool withToken)
     {
@@ -244,6 +293,13 @@ private:
         keep.bind(1, userId).bind(2, account.id).bind(3, calendarId).bind(4, changes.nextToken).run();
         return changed;
     }
+
+    std::chrono::seconds m_refreshPeriod;
+    std::once_flag m_refreshStarted;
+    std::mutex m_refreshMutex;
+    std::condition_variable m_refreshWake;
+    bool m_stopping = false;
+    std::thread m_refresher;
 };
 
 std::string readSecret(const RequestBody &body, std::string_view key)
@@ -657,7 +713,7 @@ void registerCalendarRoutes(RouteTable &routes, const ServerOptions &options)
         registerEmptyRoutes(routes);
         return;
     }
-    auto service = std::make_shared<CalendarService>(options.dataDir.toStdString());
+    auto service = std::make_shared<CalendarService>(options.dataDir.toStdString(), options.calendarRefreshSeconds);
     registerStandInRoutes(routes, service);
     if (options.testRoutes)
         registerCalendarTestRoutes(routes, service);

@@ -1,5 +1,7 @@
 #include "server/calendar/event_expansion.h"
 
+#include "server/calendar/simple_recurrence.h"
+
 #include "toolkit/time/zone_conversion.h"
 
 #include <libical/ical.h>
@@ -435,8 +437,10 @@ void expandMaster(std::vector<Occurrence> &out, const Parsed &master, const std:
         first.minute = master.start.wall.minute;
         first.second = master.start.wall.second;
         first.is_date = master.start.isDate ? 1 : 0;
-        icalrecur_iterator *iterator = icalrecur_iterator_new(*master.rule, first);
-        if (iterator) {
+        // The everyday rules without libical's iterator, the others with it.
+        std::optional<SimpleRecurrence> simple = SimpleRecurrence::of(*master.rule, first);
+        icalrecur_iterator *iterator = simple ? nullptr : icalrecur_iterator_new(*master.rule, first);
+        if (simple || iterator) {
             // Skip the instances that end before the window, when the rule lets the start move.
             const std::int64_t skipTo = window.fromMs - master.lengthMs - (master.lengthDays + 2) * kDayMs;
             if (master.rule->count == 0 && skipTo > master.startMs) {
@@ -445,10 +449,13 @@ void expandMaster(std::vector<Occurrence> &out, const Parsed &master, const std:
                 from.year = wall.date.year();
                 from.month = wall.date.month();
                 from.day = wall.date.day();
-                icalrecur_iterator_set_start(iterator, from);
+                if (simple)
+                    simple->skipTo(wall.date);
+                else
+                    icalrecur_iterator_set_start(iterator, from);
             }
             for (int n = 0; n < kMaximumInstances; ++n) {
-                const struct icaltimetype next = icalrecur_iterator_next(iterator);
+                const struct icaltimetype next = simple ? simple->next() : icalrecur_iterator_next(iterator);
                 if (icaltime_is_null_time(next))
                     break;
                 const Moment start = shiftedTo(master.start, next);
@@ -457,7 +464,8 @@ void expandMaster(std::vector<Occurrence> &out, const Parsed &master, const std:
                     break;
                 consider(start);
             }
-            icalrecur_iterator_free(iterator);
+            if (iterator)
+                icalrecur_iterator_free(iterator);
         }
     } else {
         consider(master.start);

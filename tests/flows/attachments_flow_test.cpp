@@ -50,7 +50,8 @@ TEST_P(AttachmentsFlow, AFilePickedFromTheMenusSheetAndAPictureDroppedOnTheText)
     ASSERT_NE(waitFor(QStringLiteral("Add files, images, or links")), nullptr) << "the empty sheet";
     click(QStringLiteral("Add attachment"));
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Attachment uploaded")); }));
-    EXPECT_NE(waitFor(QStringLiteral("report.pdf, 19 B")), nullptr) << "the row, by its name and size";
+    EXPECT_TRUE(waitForItem(waitFor(QStringLiteral("attachmentList")), QStringLiteral("report.pdf, 19 B")))
+        << "the row, by its name and size";
     const Json listed = stored(QStringLiteral("/attachments/entity/note/") + id);
     ASSERT_EQ(listed.size(), 1u);
     EXPECT_EQ(listed[0]["original_filename"], "report.pdf");

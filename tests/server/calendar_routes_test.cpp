@@ -12,8 +12,10 @@
 #include <QUrlQuery>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace server_tests::calendar {
@@ -278,6 +280,39 @@ TEST_F(CalendarRoutesTest, MirrorFollowsTheProviderByToken)
     ASSERT_EQ(test("POST", "/_test/calendar/events", Json{{"email", "ann.work@example.com"}, {"calendar_id", "ann.work@example.com"}, {"cancel_uid", "lunch"}}).status, 204);
     setClock("2026-03-02T07:01:00Z");
     EXPECT_TRUE(withSeries(twoWeeks(id), "lunch").empty());
+}
+
+// As the real service tells of changes unasked: with no request at all the mirror follows the
+// provider each refresh period (a second here, a minute by default).
+class CalendarRefreshTest : public CalendarRoutesTest {
+protected:
+    testing_support::TestServer::Options serverOptions() const override
+    {
+        testing_support::TestServer::Options options = CalendarRoutesTest::serverOptions();
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_CALENDAR_REFRESH_SECONDS"), QStringLiteral("1"));
+        return options;
+    }
+};
+
+TEST_F(CalendarRefreshTest, TheMirrorFollowsTheProviderWithoutARequest)
+{
+    const std::string id = connect();
+    const std::string cursor = call("GET", "/sync/changes?since=0").body["next_cursor"];
+    const Json added{{"email", "ann.work@example.com"},
+                     {"calendar_id", "ann.work@example.com"},
+                     {"ics", "BEGIN:VEVENT\r\nUID:lunch\r\nSUMMARY:Lunch\r\nDTSTART;TZID=Europe/Berlin:20260303T120000\r\n"
+                             "DTEND;TZID=Europe/Berlin:20260303T130000\r\nEND:VEVENT\r\n"}};
+    ASSERT_EQ(test("POST", "/_test/calendar/events", added).status, 204);
+    // The change shows in the feed, where the client hears of it.
+    Json feed;
+    for (int round = 0; round < 50; ++round) {
+        feed = call("GET", "/sync/changes?since=" + cursor).body;
+        if (feed["changes"].contains("calendar_events"))
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    ASSERT_TRUE(feed["changes"].contains("calendar_events")) << feed;
+    EXPECT_EQ(withSeries(twoWeeks(id), "lunch").size(), 1u);
 }
 
 TEST_F(CalendarRoutesTest, RevokedGrantAsksForReconnect)

@@ -2,9 +2,11 @@
 
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/filters/state/filter_drafts.h"
+#include "app/features/filters/state/filter_evaluation.h"
 #include "app/features/filters/state/filter_mutations.h"
 #include "app/features/filters/ui/filter_editor.h"
 #include "app/features/filters/ui/filter_results_screen.h"
+#include "app/features/notes/state/note_filter.h"
 #include "toolkit/router/route_registry.h"
 
 namespace filters {
@@ -19,12 +21,28 @@ void registerModule()
                              : new QWidget;
         }));
     auth::registerUserDataUnit(31, filterDraftsProvider);
+    notes::useCustomFilterNotes(&filterResultsNotesProvider);
 }
 
 QCoro::Task<std::optional<FilterEditorResult>> showFilterEditor(QWidget *context, toolkit::state::Container &container,
                                                                 std::optional<models::PinnedFilter> filter)
 {
     return openFilterEditor(context, container, std::move(filter));
+}
+
+QCoro::Task<std::optional<FilterEditorResult>> showNewFilterEditorFrom(QWidget *context,
+                                                                       toolkit::state::Container &container,
+                                                                       models::FilterCriteria criteria)
+{
+    FilterDrafts &drafts = container.notifier(filterDraftsProvider);
+    if (!drafts.draftOf(kNewFilterKey))
+        drafts.putDraft(kNewFilterKey, PinnedFilterDraft{QString(), std::nullopt, std::move(criteria)});
+    return openFilterEditor(context, container, std::nullopt);
+}
+
+models::FilterCriteria criteriaOf(const FilterEditorResult &result)
+{
+    return result.filter ? result.filter->criteria : result.criteria;
 }
 
 QCoro::Task<> deleteFilter(toolkit::state::Container &container, QString id)

@@ -29,6 +29,15 @@ void registerModule();
 QCoro::Task<std::optional<FilterEditorResult>> showFilterEditor(QWidget *context, toolkit::state::Container &container,
                                                                 std::optional<models::PinnedFilter> filter);
 
+// "New filter" begun from these conditions with an empty name, unless a new filter's draft is
+// kept: the editor goes on from that.
+QCoro::Task<std::optional<FilterEditorResult>> showNewFilterEditorFrom(QWidget *context,
+                                                                       toolkit::state::Container &container,
+                                                                       models::FilterCriteria criteria);
+
+// The conditions an editor closed with: the saved filter's, or those applied.
+[[nodiscard]] models::FilterCriteria criteriaOf(const FilterEditorResult &result);
+
 // The delete of a saved filter; a refusal puts it back at the end of the list and is thrown.
 QCoro::Task<> deleteFilter(toolkit::state::Container &container, QString id);
 

@@ -5,6 +5,7 @@
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/state/today_habit_folds.h"
 #include "app/features/habits/ui/habit_archive_page.h"
 #include "app/features/habits/ui/habit_route_page.h"
 #include "app/features/habits/ui/habits_screen.h"
@@ -34,6 +35,7 @@ void registerModule()
         QStringLiteral("habits.list"));
     auth::registerUserDataUnit(44, habitsProvider);
     auth::registerUserDataUnit(45, habitsKeptTodayProvider);
+    auth::registerUserDataUnit(45, todayHabitFoldsProvider);
     auth::registerUserDataUnit(46, habitStreakMilestoneProvider);
     auth::registerUserDataUnit(47, habitTrackingProvider);
     auth::registerUserDataUnit(46, overlay::habitEditorDraftsProvider);

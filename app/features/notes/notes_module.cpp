@@ -44,6 +44,7 @@ void registerModule()
     auth::registerUserDataUnit(3, scratchPadProvider);
     // The switch is the settings feature's; this one sits above auth, the settings one below.
     auth::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
+    auth::registerUserDataUnit(47, settings::riseEnabledProvider);
 }
 
 } // namespace notes

@@ -5,6 +5,7 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
+#include "app/features/reminders/ui/notification_settings_section.h"
 #include "toolkit/state/state.h"
 
 namespace reminders {
@@ -12,6 +13,7 @@ namespace reminders {
 void registerModule()
 {
     auth::registerUserDataUnit(47, overdueTaskAlertsProvider);
+    registerNotificationSettingsSection();
     // One pass per hook: the service checks that it is still there between them.
     core::sync::addChangeHook(
         {QStringLiteral("tasks")},

@@ -53,4 +53,31 @@ TEST(NoteDocumentText, AKeyGivenTwiceCountsAsItsLastValue)
     }
 }
 
+TEST(StoredDocumentPlainText, MentionsNamingTheirItemsStandAsLinksInTheFormTyped)
+{
+    const auto stored = [](const char *mention) {
+        return std::string(R"({"document":{"children":[{"data":{"delta":[{"insert":"See "},)"
+                           R"({"insert":"\uFFFC","attributes":{"mention":)")
+             + mention + "}}]}}]}}";
+    };
+    const struct {
+        const char *mention;
+        const char *text;
+    } cases[] = {
+        {R"({"id":"p1","type":"person","name":"Ann"})", "See [@Ann](person:p1)"},
+        {R"({"id":"p1","type":"person","name":"Ann","triggerType":"at"})", "See [@Ann](person:p1)"},
+        {R"({"id":"n1","type":"note","name":"Plan","triggerType":"wikiLink"})", "See [[[Plan]]](note:n1)"},
+        {R"({"id":"g1","type":"tag","name":"home","triggerType":"hash"})", "See [#home](tag:g1)"},
+        // Without its item it stays a name.
+        {R"({"type":"person","name":"Ann"})", "See @Ann"},
+        {R"({"id":"p1","name":"Ann"})", "See @Ann"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.mention);
+        EXPECT_EQ(models::storedDocumentPlainText(stored(c.mention), true), QString::fromUtf8(c.text));
+        // The plain text keeps the names only.
+        EXPECT_FALSE(models::storedDocumentPlainText(stored(c.mention))->contains(u'('));
+    }
+}
+
 } // namespace

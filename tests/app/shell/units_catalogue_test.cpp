@@ -11,14 +11,19 @@
 #include "app/features/auth/state/auth_controller.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/state/google_sign_in.h"
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/navigation/ui/app_router.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/state/daily_note.h"
 #include "app/features/onboarding/state/onboarding_controller.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/section_mutations.h"
+#include "app/features/quick_add/state/quick_add_settings.h"
+#include "app/features/search/state/search_units.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "app/features/tasks/state/task_list_units.h"
@@ -28,6 +33,8 @@
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using toolkit::state::Life;
 using toolkit::state::UnitBase;
@@ -80,6 +87,15 @@ TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
         {desktop::createTaskBindingProvider, "createTaskBindingProvider", Life::Kept},
         {desktop::systemTrayEnabledProvider, "systemTrayEnabledProvider", Life::Kept},
         {desktop::launchAtStartupProvider, "launchAtStartupProvider", Life::Kept},
+        {desktop::autoUpdateEnabledProvider, "autoUpdateEnabledProvider", Life::Kept},
+        {settings::riseEnabledProvider, "riseEnabledProvider", Life::Kept},
+        {settings::memoryEnabledProvider, "memoryEnabledProvider", Life::Kept},
+        {calendar::eventNoteDestinationProvider, "eventNoteDestinationProvider", Life::Kept},
+        {quick_add::titleParsingEnabledProvider, "titleParsingEnabledProvider", Life::Kept},
+        {quick_add::titleParsingTimesProvider, "titleParsingTimesProvider", Life::Kept},
+        {quick_add::dayFirstDatesProvider, "dayFirstDatesProvider", Life::Kept},
+        {quick_add::weekEndsOnProvider, "weekEndsOnProvider", Life::Kept},
+        {quick_add::naturalLanguageOptionsProvider, "naturalLanguageOptionsProvider", Life::Kept},
         {theme::themeModeProvider, "themeModeProvider", Life::Kept},
         {settings::dailyNoteEnabledProvider, "dailyNoteEnabledProvider", Life::Kept},
         {onboarding::onboardingControllerProvider, "onboardingControllerProvider", Life::Kept},
@@ -135,4 +151,46 @@ TEST(UnitsCatalogue, FirstStatesFromAnEmptyStore)
     EXPECT_EQ(store->getBool(QStringLiteral("system_tray_enabled")), true);
     c.notifier(theme::themeModeProvider).set(theme::ThemeMode::light);
     EXPECT_EQ(store->getString(QStringLiteral("theme_mode")), QStringLiteral("light"));
+}
+
+// The first state of each unit that has landed, from an empty store, signed out.
+TEST(UnitsCatalogue, FirstStatesOfTheLandedUnits)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto store = std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("p.json")));
+    toolkit::state::Container c;
+    c.notifier(core::sync::sharedPreferencesProvider).set(store);
+    using Check = std::function<bool(toolkit::state::Container &)>;
+    const std::pair<const char *, Check> rows[] = {
+        {"pendingAiPanelOpenProvider", [](auto &c) { return !c.read(assistant::pendingAiPanelOpenProvider); }},
+        {"aiPanelSessionIdProvider", [](auto &c) { return !c.read(assistant::aiPanelSessionIdProvider); }},
+        {"calendarProvider",
+         [](auto &c) {
+             const calendar::CalendarViewState view = c.read(calendar::calendarProvider);
+             return view.mode == models::CalendarViewMode::month && view.dayCount == 3
+                 && view.focusedMonth == calendar::firstOfMonth(view.selectedDate);
+         }},
+        {"dailyNoteCollapsedProvider", [](auto &c) { return !c.read(notes::dailyNoteCollapsedProvider); }},
+        {"scratchPadVisibilityProvider", [](auto &c) { return !c.read(desktop::scratchPadVisibilityProvider); }},
+        {"scratchPadFocusRequestProvider", [](auto &c) { return c.read(desktop::scratchPadFocusRequestProvider) == 0; }},
+        {"quickAddTaskTriggerProvider", [](auto &c) { return c.read(desktop::quickAddTaskTriggerProvider) == 0; }},
+        {"searchQueryProvider", [](auto &c) { return c.read(search::searchQueryProvider).isEmpty(); }},
+        {"searchFilterProvider", [](auto &c) { return !c.read(search::searchFilterProvider); }},
+        {"includeCompletedTasksProvider", [](auto &c) { return !c.read(search::includeCompletedTasksProvider); }},
+        {"includeArchivedProvider", [](auto &c) { return !c.read(search::includeArchivedProvider); }},
+        {"updateControllerProvider",
+         [](auto &c) { return c.read(desktop::updateControllerProvider) == desktop::UpdatePhase::idle; }},
+        {"autoUpdateEnabledProvider", [](auto &c) { return c.read(desktop::autoUpdateEnabledProvider); }},
+        {"memoryEnabledProvider", [](auto &c) { return c.read(settings::memoryEnabledProvider); }},
+        {"riseEnabledProvider", [](auto &c) { return c.read(settings::riseEnabledProvider); }},
+        {"eventNoteDestinationProvider",
+         [](auto &c) { return c.read(calendar::eventNoteDestinationProvider) == QStringLiteral("inbox"); }},
+        {"titleParsingEnabledProvider", [](auto &c) { return c.read(quick_add::titleParsingEnabledProvider); }},
+        {"titleParsingTimesProvider",
+         [](auto &c) { return c.read(quick_add::titleParsingTimesProvider) == quick_add::TimeOfDayPresets{}; }},
+        {"weekEndsOnProvider", [](auto &c) { return c.read(quick_add::weekEndsOnProvider) == 7; }},
+    };
+    for (const auto &[name, holds] : rows)
+        EXPECT_TRUE(holds(c)) << name;
 }

@@ -19,6 +19,13 @@ bool isActivationKey(const QKeyEvent &event)
     }
 }
 
+bool isActivationShortcut(const QKeyEvent &event)
+{
+    const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+    return modifiers == Qt::NoModifier
+           && (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter || event.key() == Qt::Key_Space);
+}
+
 void updateTapCursor(QWidget &target, bool tappable)
 {
     if (tappable && target.isEnabled())

@@ -12,6 +12,9 @@ namespace interaction {
 
 // Enter, numpad Enter or Space, not auto-repeated: holding a key down runs the action once.
 [[nodiscard]] bool isActivationKey(const QKeyEvent &event);
+// A ShortcutOverride a tap target takes before the shortcut map sees it: Enter, numpad Enter or
+// Space without modifiers, so that they reach its keyPressEvent.
+[[nodiscard]] bool isActivationShortcut(const QKeyEvent &event);
 
 // The pointing hand while `target` is enabled and `tappable`; the inherited cursor otherwise.
 void updateTapCursor(QWidget &target, bool tappable);

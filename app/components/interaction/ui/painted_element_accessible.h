@@ -50,12 +50,13 @@ protected:
     QPointer<Owner> m_owner;
 };
 
-// The children of a painted widget's interface: made on demand under a key and kept while they
-// still stand for the same thing (registered, so Qt owns them).
-class PaintedChildCache {
-protected:
-    template<typename Make>
-    QAccessibleInterface *cached(const QString &key, Make make) const
+// The painted elements' interfaces of one widget by key: each made once, registered so that a
+// screen reader's handle on it holds, and made again once it no longer stands for anything.
+template <class Key>
+class PaintedChildren final {
+public:
+    template <class Make>
+    QAccessibleInterface *get(const Key &key, Make make)
     {
         QAccessibleInterface *&held = m_children[key];
         if (!held || !held->isValid()) {
@@ -66,16 +67,7 @@ protected:
     }
 
 private:
-    mutable QHash<QString, QAccessibleInterface *> m_children;
+    QHash<Key, QAccessibleInterface *> m_children;
 };
-
-// Where `child` stands among the children of `parent`; -1 when it is not one of them.
-inline int indexOfPaintedChild(const QAccessibleInterface *parent, const QAccessibleInterface *child)
-{
-    for (int i = 0; i < parent->childCount(); ++i)
-        if (parent->child(i) == child)
-            return i;
-    return -1;
-}
 
 } // namespace interaction

@@ -243,14 +243,9 @@ void Pressable::mouseReleaseEvent(QMouseEvent *event)
 bool Pressable::event(QEvent *event)
 {
     // Taken before the shortcut map sees them, so the activation keys reach keyPressEvent.
-    if (event->type() == QEvent::ShortcutOverride && m_onTap) {
-        auto *key = static_cast<QKeyEvent *>(event);
-        const Qt::KeyboardModifiers modifiers = key->modifiers() & ~Qt::KeypadModifier;
-        if (modifiers == Qt::NoModifier
-            && (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter || key->key() == Qt::Key_Space)) {
-            event->accept();
-            return true;
-        }
+    if (event->type() == QEvent::ShortcutOverride && m_onTap && isActivationShortcut(*static_cast<QKeyEvent *>(event))) {
+        event->accept();
+        return true;
     }
     return QWidget::event(event);
 }

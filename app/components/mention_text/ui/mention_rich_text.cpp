@@ -9,12 +9,16 @@
 
 #include <QCache>
 #include <QFontMetricsF>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmap>
 #include <QTextLayout>
 
 #include <chrono>
 #include <cmath>
+#include <cstring>
 
 namespace mention_text {
 
@@ -31,6 +35,34 @@ QColor withAlpha(QColor color, qreal alpha)
 {
     color.setAlphaF(alpha);
     return color;
+}
+
+// A pill's rounded ground, drawn once per size, colour and pixel ratio and then only copied: a
+// list frame draws dozens of them.
+void drawPillGround(QPainter &p, const QRectF &box, const QColor &color)
+{
+    static QHash<QString, QPixmap> grounds;
+    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    const QSize size(int(std::ceil(box.width())), int(std::ceil(box.height())));
+    if (size.isEmpty())
+        return;
+    const QString key = QStringLiteral("%1x%2|%3|%4").arg(size.width()).arg(size.height()).arg(color.rgba()).arg(dpr);
+    auto it = grounds.find(key);
+    if (it == grounds.end()) {
+        if (grounds.size() > 4000)
+            grounds.clear();
+        QPixmap ground(size * dpr);
+        ground.setDevicePixelRatio(dpr);
+        ground.fill(Qt::transparent);
+        QPainter paint(&ground);
+        paint.setRenderHint(QPainter::Antialiasing);
+        paint.setPen(Qt::NoPen);
+        paint.setBrush(color);
+        paint.drawRoundedRect(QRectF(QPointF(0, 0), box.size()), 4, 4);
+        paint.end();
+        it = grounds.insert(key, ground);
+    }
+    p.drawPixmap(box.topLeft(), *it);
 }
 
 QFont pillFont(const theme::TextStyle &style, bool matched)
@@ -78,7 +110,9 @@ QList<Segment> segmentsOf(const QString &text)
     return out;
 }
 
-qreal layOut(QTextLayout &layout, qreal width, int maxLines, int *lines = nullptr, bool *more = nullptr)
+// Each line takes the style's line height when that is more than the font's own, the text
+// centred in it, so a painted row keeps its line pitch.
+qreal layOut(QTextLayout &layout, qreal width, int maxLines, qreal pitch, int *lines = nullptr, bool *more = nullptr)
 {
     layout.beginLayout();
     qreal y = 0;
@@ -95,8 +129,9 @@ qreal layOut(QTextLayout &layout, qreal width, int maxLines, int *lines = nullpt
             break;
         }
         line.setLineWidth(width);
-        line.setPosition(QPointF(0, y));
-        y += line.height();
+        const qreal height = std::max(line.height(), pitch);
+        line.setPosition(QPointF(0, y + (height - line.height()) / 2));
+        y += height;
         ++count;
     }
     layout.endLayout();
@@ -105,6 +140,175 @@ qreal layOut(QTextLayout &layout, qreal width, int maxLines, int *lines = nullpt
     if (more)
         *more = overflow;
     return y;
+}
+
+} // namespace
+
+// ---- word shapes ----------------------------------------------------------------------------
+
+// Plain left-to-right text placed from shapes kept per word: each font's glyphs of the whole text
+// merged, so a frame draws them in a call or two, and a text seen before is never shaped again.
+struct WordGlyphLines {
+    struct Run {
+        QRawFont font;
+        QList<quint32> glyphs;
+        QList<QPointF> positions;
+        QGlyphRun run; // made once the glyphs are in
+    };
+    QList<Run> text;   // plain text, matches and the ellipsis
+    QList<Run> labels; // pill labels, drawn over their ground
+    QList<QLineF> strikes;
+    qreal strikeWidth = 1;
+    int lines = 0;
+};
+
+namespace {
+
+// A piece of text in one font, shaped once: its glyphs from x 0 on the baseline, and the x of
+// each character boundary.
+struct ShapedPiece {
+    QList<QGlyphRun> runs;
+    QList<qreal> cursor; // one more than the text's length
+    qreal width = 0;
+};
+
+QFont shapingFont(const theme::TextStyle &style, int weight)
+{
+    QFont font = style.font();
+    font.setStrikeOut(false);
+    font.setWeight(QFont::Weight(weight));
+    return font;
+}
+
+std::shared_ptr<const ShapedPiece> shapedPiece(const QString &text, const QFont &font, const QString &fontKey)
+{
+    // Words repeat from title to title; a bound keeps the table from growing without end.
+    static QHash<QString, std::shared_ptr<const ShapedPiece>> shapes;
+    QString key;
+    key.reserve(fontKey.size() + 1 + text.size());
+    key += fontKey;
+    key += QChar(0);
+    key += text;
+    if (const auto it = shapes.constFind(key); it != shapes.constEnd())
+        return *it;
+    auto piece = std::make_shared<ShapedPiece>();
+    QTextLayout layout(text, font);
+    layout.setCacheEnabled(true);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1e7);
+    layout.endLayout();
+    const qreal ascent = line.ascent();
+    for (QGlyphRun run : layout.glyphRuns()) {
+        QList<QPointF> positions = run.positions();
+        for (QPointF &point : positions)
+            point.ry() -= ascent;
+        run.setPositions(positions);
+        piece->runs.append(run);
+    }
+    piece->cursor.reserve(text.size() + 1);
+    for (int i = 0; i <= text.size(); ++i)
+        piece->cursor.append(line.cursorToX(i));
+    piece->width = piece->cursor.back();
+    if (shapes.size() > 20000)
+        shapes.clear();
+    shapes.insert(key, piece);
+    return piece;
+}
+
+// What word placement needs of a style, measured once.
+struct StyleMetrics {
+    QString plainKey, mediumKey, boldKey;
+    QFont plain, medium, bold;
+    qreal ascent = 0, descent = 0, space = 0, placeholder = 0, strikeOut = 0, lineWidth = 1;
+};
+
+const StyleMetrics &styleMetrics(const theme::TextStyle &style)
+{
+    static QHash<QString, std::shared_ptr<StyleMetrics>> all;
+    QString key = QString::number(style.size);
+    for (const double number : {double(style.weight), style.letterSpacing, double(style.italic)}) {
+        key += QLatin1Char('|');
+        key += QString::number(number);
+    }
+    if (const auto it = all.constFind(key); it != all.constEnd())
+        return **it;
+    auto m = std::make_shared<StyleMetrics>();
+    m->plain = shapingFont(style, style.weight);
+    m->medium = shapingFont(style, 500);
+    m->bold = shapingFont(style, 700);
+    m->plainKey = key + QStringLiteral("|p");
+    m->mediumKey = key + QStringLiteral("|m");
+    m->boldKey = key + QStringLiteral("|b");
+    const QFontMetricsF metrics(m->plain);
+    m->ascent = metrics.ascent();
+    m->descent = metrics.descent();
+    m->space = metrics.horizontalAdvance(QLatin1Char(' '));
+    m->placeholder = metrics.horizontalAdvance(kPlaceholder);
+    m->strikeOut = metrics.strikeOutPos();
+    m->lineWidth = std::max<qreal>(metrics.lineWidth(), 1);
+    all.insert(key, m);
+    return *m;
+}
+
+// Text that word shapes place as it would be laid out: left to right, no breaks of its own.
+bool placesFromWordShapes(QStringView text)
+{
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirAN:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirPDF:
+        case QChar::DirRLI:
+        case QChar::DirLRI:
+        case QChar::DirFSI:
+        case QChar::DirPDI: return false;
+        default: break;
+        }
+        const char16_t u = c.unicode();
+        if (u == u'\n' || u == u'\r' || u == u'\t' || u == 0x2028 || u == 0x2029 || u == 0x00AD || u == 0x200B)
+            return false;
+    }
+    return true;
+}
+
+// One thing on a line: a shaped piece, a pill or a space (where a line may break).
+struct Atom {
+    enum class Kind { piece, pill, space } kind = Kind::piece;
+    std::shared_ptr<const ShapedPiece> shape;
+    bool bold = false;
+    int pill = -1;
+    qreal width = 0;
+};
+
+// The pieces of [from, to) of `text` cut where a match starts or ends (ranges `textOffset` ahead of
+// the text's own offsets), each with whether it lies in a match.
+template<typename Emit>
+void cutAtMatches(const QString &text, qsizetype from, qsizetype to, qsizetype textOffset,
+                  const QList<MatchRange> &matches, Emit &&take)
+{
+    qsizetype at = from;
+    while (at < to) {
+        bool inside = false;
+        qsizetype next = to;
+        for (const MatchRange &range : matches) {
+            const qsizetype start = range.start - textOffset;
+            const qsizetype end = range.end - textOffset;
+            if (start <= at && at < end) {
+                inside = true;
+                next = std::min(next, end);
+            } else if (start > at) {
+                next = std::min(next, start);
+            }
+        }
+        take(text.mid(at, next - at), inside);
+        at = next;
+    }
 }
 
 } // namespace
@@ -122,6 +326,196 @@ QList<MatchRange> sliceMatchRanges(const QList<MatchRange> &ranges, qsizetype of
     return out;
 }
 
+namespace {
+
+struct WordPlacement {
+    QList<MentionPillBox> pills;
+    std::unique_ptr<WordGlyphLines> lines = std::make_unique<WordGlyphLines>();
+    qreal height = 0;
+    bool elided = false;
+};
+
+void addGlyphs(QList<WordGlyphLines::Run> &runs, const ShapedPiece &shape, QPointF at, qreal cutX = 1e9)
+{
+    for (const QGlyphRun &glyphRun : shape.runs) {
+        const QRawFont font = glyphRun.rawFont();
+        WordGlyphLines::Run *run = nullptr;
+        for (WordGlyphLines::Run &held : runs)
+            if (held.font == font)
+                run = &held;
+        if (!run) {
+            runs.append({font, {}, {}, {}});
+            run = &runs.back();
+        }
+        const QList<quint32> glyphs = glyphRun.glyphIndexes();
+        const QList<QPointF> positions = glyphRun.positions();
+        for (qsizetype i = 0; i < glyphs.size() && i < positions.size(); ++i) {
+            if (positions[i].x() >= cutX - 0.01)
+                continue;
+            run->glyphs.append(glyphs[i]);
+            run->positions.append(positions[i] + at);
+        }
+    }
+}
+
+// Lines from word shapes: breaks only at spaces, pills whole, the last line cut with "…" when
+// text is left over. False for a word or pill wider than the line (the text layout breaks it).
+std::optional<WordPlacement> placeWords(const QList<Segment> &segments, const QList<MatchRange> &matches,
+                                        const theme::TextStyle &style, qreal width, int maxLines)
+{
+    const StyleMetrics &m = styleMetrics(style);
+    WordPlacement out;
+    QList<Atom> atoms;
+    qsizetype displayAt = 0;
+    for (const Segment &segment : segments) {
+        const qsizetype length = segment.display.size();
+        if (segment.span) {
+            MentionPillBox box{*segment.span, segment.display, {}, sliceMatchRanges(matches, displayAt, length), {}};
+            qreal labelWidth = 0;
+            cutAtMatches(segment.display, 0, length, 0, box.matches, [&](const QString &piece, bool bold) {
+                labelWidth += shapedPiece(piece, bold ? m.bold : m.medium, bold ? m.boldKey : m.mediumKey)->width;
+            });
+            // As wide as the text layout makes its stand-in, so both ways place a pill alike.
+            const qreal pill = m.placeholder + std::ceil(labelWidth + 2 * kPillPadding - m.placeholder);
+            atoms.append({Atom::Kind::pill, nullptr, false, int(out.pills.size()), pill});
+            out.pills.append(std::move(box));
+        } else {
+            qsizetype at = 0;
+            while (at < length) {
+                if (segment.display.at(at) == u' ') {
+                    atoms.append({Atom::Kind::space, nullptr, false, -1, m.space});
+                    ++at;
+                    continue;
+                }
+                qsizetype end = at;
+                while (end < length && segment.display.at(end) != u' ')
+                    ++end;
+                cutAtMatches(segment.display, at, end, displayAt, matches, [&](const QString &piece, bool bold) {
+                    auto shape = shapedPiece(piece, bold ? m.bold : m.plain, bold ? m.boldKey : m.plainKey);
+                    const qreal w = shape->width;
+                    atoms.append({Atom::Kind::piece, std::move(shape), bold, -1, w});
+                });
+                at = end;
+            }
+        }
+        displayAt += length;
+    }
+
+    struct Placed {
+        qsizetype atom;
+        qreal x;
+        qreal cutX = 1e9;
+    };
+    QList<QList<Placed>> lines(1);
+    qreal x = 0;
+    qsizetype i = 0;
+    bool more = false;
+    while (i < atoms.size()) {
+        qreal spaces = 0;
+        qsizetype j = i;
+        while (j < atoms.size() && atoms[j].kind == Atom::Kind::space)
+            spaces += atoms[j++].width;
+        if (j == atoms.size())
+            break; // trailing spaces take no room
+        qreal chunk = 0;
+        qsizetype k = j;
+        while (k < atoms.size() && atoms[k].kind != Atom::Kind::space)
+            chunk += atoms[k++].width;
+        if (chunk > width)
+            return std::nullopt;
+        const bool first = lines.size() == 1 && lines.back().isEmpty();
+        if (!first && x + spaces + chunk > width) {
+            if (lines.size() == maxLines) {
+                more = true;
+                break;
+            }
+            lines.append(QList<Placed>());
+            x = 0;
+        } else {
+            x += spaces;
+        }
+        for (qsizetype a = j; a < k; ++a) {
+            lines.back().append({a, x});
+            x += atoms[a].width;
+        }
+        i = k;
+    }
+
+    std::shared_ptr<const ShapedPiece> ellipsis;
+    if (more) {
+        // Room for "…" at the end of the last line: whole pieces go, then the last one is cut.
+        ellipsis = shapedPiece(QString(kEllipsis), m.plain, m.plainKey);
+        QList<Placed> &last = lines.back();
+        const qreal room = width - ellipsis->width;
+        while (!last.isEmpty()) {
+            Placed &placed = last.back();
+            const Atom &atom = atoms[placed.atom];
+            if (placed.x + atom.width <= room)
+                break;
+            if (atom.kind == Atom::Kind::piece) {
+                const QList<qreal> &cursor = atom.shape->cursor;
+                qsizetype keep = cursor.size() - 1;
+                while (keep > 0 && placed.x + cursor[keep] > room)
+                    --keep;
+                if (keep > 0) {
+                    placed.cutX = cursor[keep];
+                    break;
+                }
+            }
+            last.removeLast();
+        }
+        out.elided = true;
+    }
+
+    const qreal pitch = std::max(m.ascent + m.descent, style.linePixels());
+    WordGlyphLines &glyphs = *out.lines;
+    QList<bool> shown(out.pills.size(), false);
+    for (qsizetype l = 0; l < lines.size(); ++l) {
+        const qreal baseline = l * pitch + (pitch - m.ascent - m.descent) / 2 + m.ascent;
+        qreal end = 0;
+        for (const Placed &placed : lines[l]) {
+            const Atom &atom = atoms[placed.atom];
+            if (atom.kind == Atom::Kind::piece) {
+                addGlyphs(glyphs.text, *atom.shape, QPointF(placed.x, baseline), placed.cutX);
+                end = placed.x + std::min(atom.width, placed.cutX);
+            } else if (atom.kind == Atom::Kind::pill) {
+                MentionPillBox &pill = out.pills[atom.pill];
+                pill.box = QRectF(placed.x, baseline - m.ascent - 1, atom.width, m.ascent + m.descent + 2);
+                qreal lx = placed.x + kPillPadding;
+                cutAtMatches(pill.label, 0, pill.label.size(), 0, pill.matches, [&](const QString &piece, bool bold) {
+                    const auto shape = shapedPiece(piece, bold ? m.bold : m.medium, bold ? m.boldKey : m.mediumKey);
+                    addGlyphs(glyphs.labels, *shape, QPointF(lx, baseline));
+                    lx += shape->width;
+                });
+                shown[atom.pill] = true;
+                end = placed.x + atom.width;
+            }
+        }
+        if (ellipsis && l == lines.size() - 1) {
+            addGlyphs(glyphs.text, *ellipsis, QPointF(end, baseline));
+            end += ellipsis->width;
+        }
+        if (style.strikeOut && end > 0)
+            glyphs.strikes.append(QLineF(0, baseline - m.strikeOut, end, baseline - m.strikeOut));
+    }
+    glyphs.strikeWidth = m.lineWidth;
+    // Pills cut off by the ellipsis are not shown.
+    for (qsizetype p = out.pills.size() - 1; p >= 0; --p)
+        if (!shown[p])
+            out.pills.removeAt(p);
+    for (QList<WordGlyphLines::Run> *runs : {&glyphs.text, &glyphs.labels})
+        for (WordGlyphLines::Run &run : *runs) {
+            run.run.setRawFont(run.font);
+            run.run.setGlyphIndexes(run.glyphs);
+            run.run.setPositions(run.positions);
+        }
+    glyphs.lines = int(lines.size());
+    out.height = pitch * lines.size();
+    return out;
+}
+
+} // namespace
+
 MentionRichLayout::MentionRichLayout(const QString &text, const theme::TextStyle &style, const QString &query,
                                      qreal width, int maxLines)
     : m_style(style)
@@ -137,6 +531,16 @@ MentionRichLayout::MentionRichLayout(const QString &text, const theme::TextStyle
         range.end = std::clamp<qsizetype>(range.end, range.start, m_display.size());
         if (range.end > range.start)
             m_matches.append(range);
+    }
+
+    if (placesFromWordShapes(m_display)) {
+        if (std::optional<WordPlacement> placed = placeWords(segments, m_matches, style, width, maxLines)) {
+            m_pills = std::move(placed->pills);
+            m_glyphs = std::move(placed->lines);
+            m_height = placed->height;
+            m_elided = placed->elided;
+            return;
+        }
     }
 
     // The layout's text: plain parts as they are, each pill one placeholder as wide as the pill.
@@ -176,7 +580,7 @@ MentionRichLayout::MentionRichLayout(const QString &text, const theme::TextStyle
     m_layout->setTextOption(option);
     int lines = 0;
     bool more = false;
-    m_height = layOut(*m_layout, width, maxLines, &lines, &more);
+    m_height = layOut(*m_layout, width, maxLines, style.linePixels(), &lines, &more);
     if (more && lines > 0) {
         // The last shown line ends in an ellipsis: cut its text until it and "…" fit.
         const QTextLine last = m_layout->lineAt(lines - 1);
@@ -220,7 +624,7 @@ MentionRichLayout::MentionRichLayout(const QString &text, const theme::TextStyle
         m_layout = std::make_unique<QTextLayout>(kept + kEllipsis, style.font());
         m_layout->setFormats(clipped);
         m_layout->setTextOption(option);
-        m_height = layOut(*m_layout, width, maxLines);
+        m_height = layOut(*m_layout, width, maxLines, style.linePixels());
         m_elided = true;
     }
     // Each pill's box: the placeholder's extent on its line, as tall as the text of the line.
@@ -244,6 +648,8 @@ MentionRichLayout &MentionRichLayout::operator=(MentionRichLayout &&) noexcept =
 
 int MentionRichLayout::lineCount() const
 {
+    if (m_glyphs)
+        return m_glyphs->lines;
     int count = 0;
     for (int i = 0; i < m_layout->lineCount(); ++i)
         count += m_layout->lineAt(i).y() >= 0 ? 1 : 0;
@@ -260,6 +666,8 @@ int MentionRichLayout::pillAt(QPointF point) const
 
 void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) const
 {
+    if (m_glyphs)
+        return paintGlyphs(p, origin, hoveredPill);
     p.save();
     const QColor ink = m_style.color.isValid() ? m_style.color : p.pen().color();
     p.setPen(ink);
@@ -275,9 +683,7 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
             continue;
         const QRectF box = pill.box.translated(origin);
         const QColor kind = entities::entityKindColor(pill.span.entityType);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
-        p.drawRoundedRect(box, 4, 4);
+        drawPillGround(p, box, withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
         // A static text is placed by its top; the label's top lies an ascent above the baseline.
         const QPointF start(box.left() + kPillPadding, box.top() + 1 + ascent - labelAscent);
         p.setPen(ink);
@@ -287,6 +693,32 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
         }
     }
     p.restore();
+}
+
+void MentionRichLayout::paintGlyphs(QPainter &p, QPointF origin, int hoveredPill) const
+{
+    const QPen pen = p.pen();
+    const QBrush brush = p.brush();
+    const QColor ink = m_style.color.isValid() ? m_style.color : pen.color();
+    p.setPen(ink);
+    for (const WordGlyphLines::Run &run : m_glyphs->text)
+        p.drawGlyphRun(origin, run.run);
+    if (!m_pills.isEmpty()) {
+        for (int i = 0; i < m_pills.size(); ++i) {
+            const QColor kind = entities::entityKindColor(m_pills[i].span.entityType);
+            drawPillGround(p, m_pills[i].box.translated(origin), withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
+        }
+        p.setPen(ink);
+        for (const WordGlyphLines::Run &run : m_glyphs->labels)
+            p.drawGlyphRun(origin, run.run);
+    }
+    if (!m_glyphs->strikes.isEmpty()) {
+        p.setPen(QPen(ink, m_glyphs->strikeWidth));
+        for (const QLineF &line : m_glyphs->strikes)
+            p.drawLine(line.translated(origin));
+    }
+    p.setPen(pen);
+    p.setBrush(brush);
 }
 
 namespace {
@@ -301,14 +733,14 @@ const MentionRichLayout &cachedLayout(const QString &text, const theme::TextStyl
     key += text;
     key += QChar(0);
     key += query;
-    key += QStringLiteral("|%1|%2|%3|%4|%5|%6|%7")
-               .arg(width)
-               .arg(maxLines)
-               .arg(style.size)
-               .arg(style.weight)
-               .arg(style.letterSpacing)
-               .arg(style.italic)
-               .arg(style.color.rgba());
+    // The numbers as their bits: a frame asks for every row, so the key is made without formatting.
+    for (const double number : {width, double(maxLines), style.size, double(style.weight), style.letterSpacing,
+                                double(style.italic), double(style.color.rgba()), style.lineHeight,
+                                double(style.strikeOut)}) {
+        char16_t units[4];
+        std::memcpy(units, &number, sizeof units);
+        key.append(reinterpret_cast<const QChar *>(units), 4);
+    }
     if (const MentionRichLayout *held = cache.object(key))
         return *held;
     auto *made = new MentionRichLayout(text, style, query, width, maxLines);
@@ -350,7 +782,7 @@ public:
     static constexpr int kWidth = 200;
     static constexpr int kHeight = 56;
 
-    MentionHoverCard(MentionRichText *owner, MentionSpan span, bool tappable, QWidget *window)
+    MentionHoverCard(MentionPillHover *owner, MentionSpan span, bool tappable, QWidget *window)
         : QWidget(window), m_owner(owner), m_span(std::move(span)), m_tappable(tappable)
     {
         setObjectName(QStringLiteral("mentionHoverCard"));
@@ -412,24 +844,105 @@ protected:
     {
         if (!m_tappable || !m_owner || event->button() != Qt::LeftButton)
             return;
-        const QPointer<MentionRichText> owner = m_owner;
         const MentionSpan span = m_span;
-        owner->hideCard();
-        if (owner && owner->m_onTap)
-            owner->m_onTap(span);
+        m_owner->tap(span); // deletes this card later
     }
     void mousePressEvent(QMouseEvent *event) override { event->accept(); }
 
 private:
-    QPointer<MentionRichText> m_owner;
+    QPointer<MentionPillHover> m_owner;
     MentionSpan m_span;
     bool m_tappable;
 };
 
+// ---- pill hover -----------------------------------------------------------------------------
+
+MentionPillHover::MentionPillHover(QWidget *owner) : QObject(owner), m_owner(owner) {}
+
+MentionPillHover::~MentionPillHover()
+{
+    hideCard();
+}
+
+void MentionPillHover::setOnTap(std::function<void(const MentionSpan &)> onTap)
+{
+    m_onTap = std::move(onTap);
+}
+
+QWidget *MentionPillHover::card() const
+{
+    return m_card;
+}
+
+void MentionPillHover::setHovered(std::optional<Pill> pill)
+{
+    const int key = pill ? pill->key : -1;
+    if (key == hoveredKey()) {
+        m_hovered = std::move(pill); // the same pill, perhaps moved with a scroll
+        return;
+    }
+    if (m_hovered) {
+        // Leaving a pill: its card goes after a moment, unless the pointer reaches it.
+        m_showTimer.cancel();
+        scheduleHide();
+    }
+    m_hovered = std::move(pill);
+    if (m_hovered) {
+        cancelHide();
+        m_showTimer.start(std::chrono::milliseconds(kShowDelayMs), [this, key] {
+            if (m_owner->isVisible() && hoveredKey() == key)
+                showCard();
+        });
+    }
+}
+
+void MentionPillHover::tap(const MentionSpan &span)
+{
+    hideCard();
+    if (m_onTap)
+        m_onTap(span);
+}
+
+void MentionPillHover::showCard()
+{
+    if (m_card || !m_hovered)
+        return;
+    QWidget *overlay = m_owner->window();
+    if (!overlay || overlay == m_owner)
+        return;
+    const QRectF inWindow(QPointF(m_owner->mapTo(overlay, QPoint(0, 0))) + m_hovered->box.topLeft(),
+                          m_hovered->box.size());
+    m_card = new MentionHoverCard(this, m_hovered->span, bool(m_onTap), overlay);
+    m_card->move(mentionHoverCardPosition(inWindow, overlay->size(), MentionHoverCard::kHeight));
+    m_card->show();
+    m_card->raise();
+}
+
+void MentionPillHover::scheduleHide()
+{
+    m_hideTimer.start(std::chrono::milliseconds(kHideDelayMs), [this] { hideCard(); });
+}
+
+void MentionPillHover::cancelHide()
+{
+    m_hideTimer.cancel();
+}
+
+void MentionPillHover::hideCard()
+{
+    m_showTimer.cancel();
+    m_hideTimer.cancel();
+    if (m_card) {
+        m_card->hide();
+        m_card->deleteLater();
+        m_card = nullptr;
+    }
+}
+
 // ---- widget ---------------------------------------------------------------------------------
 
 MentionRichText::MentionRichText(QString text, theme::TextStyle style, QWidget *parent)
-    : QWidget(parent), m_text(std::move(text)), m_style(std::move(style))
+    : QWidget(parent), m_text(std::move(text)), m_style(std::move(style)), m_hover(new MentionPillHover(this))
 {
     setObjectName(QStringLiteral("mentionRichText"));
     setMouseTracking(true);
@@ -441,7 +954,7 @@ MentionRichText::MentionRichText(QString text, theme::TextStyle style, QWidget *
 
 MentionRichText::~MentionRichText()
 {
-    hideCard();
+    m_hover->hideCard();
 }
 
 void MentionRichText::setText(QString text)
@@ -469,7 +982,7 @@ void MentionRichText::setMaxLines(int lines)
 
 void MentionRichText::setOnMentionTap(std::function<void(const MentionSpan &)> onTap)
 {
-    m_onTap = std::move(onTap);
+    m_hover->setOnTap(std::move(onTap));
 }
 
 void MentionRichText::relayout()
@@ -488,11 +1001,6 @@ const MentionRichLayout &MentionRichText::richLayout() const
         m_layout.emplace(m_text, style, m_query, std::max(width(), 1), m_maxLines);
     }
     return *m_layout;
-}
-
-QWidget *MentionRichText::hoverCard() const
-{
-    return m_card;
 }
 
 int MentionRichText::heightForWidth(int width) const
@@ -539,10 +1047,8 @@ void MentionRichText::leaveEvent(QEvent *event)
 void MentionRichText::mouseReleaseEvent(QMouseEvent *event)
 {
     const int pill = richLayout().pillAt(event->position());
-    if (pill >= 0 && m_onTap && event->button() == Qt::LeftButton) {
-        const MentionSpan span = richLayout().pills().at(pill).span;
-        hideCard();
-        m_onTap(span);
+    if (pill >= 0 && m_hover->tappable() && event->button() == Qt::LeftButton) {
+        m_hover->tap(richLayout().pills().at(pill).span);
         return;
     }
     QWidget::mouseReleaseEvent(event);
@@ -552,59 +1058,15 @@ void MentionRichText::setHovered(int pill)
 {
     if (pill == m_hovered)
         return;
-    if (m_hovered >= 0) {
-        // Leaving a pill: its card goes after a moment, unless the pointer reaches it.
-        m_showTimer.cancel();
-        scheduleHide();
-    }
     m_hovered = pill;
-    setCursor(pill >= 0 && m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    std::optional<MentionPillHover::Pill> hovered;
     if (pill >= 0) {
-        cancelHide();
-        m_showTimer.start(std::chrono::milliseconds(kShowDelayMs), [this, pill] {
-            if (isVisible() && m_hovered == pill)
-                showCard();
-        });
+        const MentionPillBox &box = richLayout().pills().at(pill);
+        hovered = MentionPillHover::Pill{pill, box.box, box.span};
     }
+    m_hover->setHovered(std::move(hovered));
+    setCursor(pill >= 0 && m_hover->tappable() ? Qt::PointingHandCursor : Qt::ArrowCursor);
     update();
-}
-
-void MentionRichText::showCard()
-{
-    if (m_card || m_hovered < 0)
-        return;
-    QWidget *overlay = window();
-    if (!overlay || overlay == this)
-        return;
-    const MentionPillBox &pill = richLayout().pills().at(m_hovered);
-    const QRectF inWindow(QPointF(mapTo(overlay, QPoint(0, 0))) + pill.box.topLeft(), pill.box.size());
-    m_card = new MentionHoverCard(this, pill.span, bool(m_onTap), overlay);
-    m_cardPill = m_hovered;
-    m_card->move(mentionHoverCardPosition(inWindow, overlay->size(), MentionHoverCard::kHeight));
-    m_card->show();
-    m_card->raise();
-}
-
-void MentionRichText::scheduleHide()
-{
-    m_hideTimer.start(std::chrono::milliseconds(kHideDelayMs), [this] { hideCard(); });
-}
-
-void MentionRichText::cancelHide()
-{
-    m_hideTimer.cancel();
-}
-
-void MentionRichText::hideCard()
-{
-    m_showTimer.cancel();
-    m_hideTimer.cancel();
-    m_cardPill = -1;
-    if (m_card) {
-        m_card->hide();
-        m_card->deleteLater();
-        m_card = nullptr;
-    }
 }
 
 } // namespace mention_text

@@ -44,6 +44,8 @@ struct MentionPillBox {
     QList<Run> runs;
 };
 
+struct WordGlyphLines;
+
 // The text laid out into a width: the display text, the lines (at most `maxLines`, the last
 // elided) and where each pill stands.
 class MentionRichLayout final {
@@ -68,12 +70,19 @@ public:
     // At `origin`; the pill of index `hoveredPill` in its stronger tint.
     void paint(QPainter &painter, QPointF origin, int hoveredPill = -1) const;
 
+    // Whether the text was placed from cached word shapes (plain left-to-right text) rather than
+    // a text layout of its own.
+    [[nodiscard]] bool placedFromWordShapes() const { return bool(m_glyphs); }
+
 private:
+    void paintGlyphs(QPainter &painter, QPointF origin, int hoveredPill) const;
+
     theme::TextStyle m_style;
     QString m_display;
     QList<MatchRange> m_matches;
     QList<MentionPillBox> m_pills;
-    std::unique_ptr<QTextLayout> m_layout;
+    std::unique_ptr<QTextLayout> m_layout;      // complex text: laid out as a whole
+    std::unique_ptr<WordGlyphLines> m_glyphs;   // plain text: placed from word shapes
     qreal m_height = 0;
     bool m_elided = false;
 };
@@ -94,11 +103,55 @@ void paintMentionRichText(QPainter &painter, const QRectF &rect, const QString &
 
 class MentionHoverCard;
 
-class MentionRichText final : public QWidget {
+// The hover card of the pills an owner widget paints (the widget below, painted lists): shown
+// 300 ms after the pointer comes to rest on a pill, hidden 150 ms after it leaves both the pill
+// and the card, kept when it comes back to either. A child of its owner.
+class MentionPillHover final : public QObject {
     Q_OBJECT
 public:
     static constexpr int kShowDelayMs = 300;
     static constexpr int kHideDelayMs = 150;
+
+    struct Pill {
+        int key = -1;  // tells one pill of the owner from another
+        QRectF box;    // in the owner's coordinates
+        MentionSpan span;
+    };
+
+    explicit MentionPillHover(QWidget *owner);
+    ~MentionPillHover() override;
+
+    // None: the card has no arrow and takes no click.
+    void setOnTap(std::function<void(const MentionSpan &)> onTap);
+    [[nodiscard]] bool tappable() const { return bool(m_onTap); }
+    // The pill now under the pointer; none when it is over no pill.
+    void setHovered(std::optional<Pill> pill);
+    [[nodiscard]] int hoveredKey() const { return m_hovered ? m_hovered->key : -1; }
+    // Hides the card, then runs the tap action.
+    void tap(const MentionSpan &span);
+    void hideCard();
+    // The open card, none while hidden.
+    [[nodiscard]] QWidget *card() const;
+
+private:
+    friend class MentionHoverCard;
+    void showCard();
+    void scheduleHide();
+    void cancelHide();
+
+    QWidget *m_owner;
+    std::function<void(const MentionSpan &)> m_onTap;
+    std::optional<Pill> m_hovered;
+    toolkit::time::Timer m_showTimer;
+    toolkit::time::Timer m_hideTimer;
+    QPointer<MentionHoverCard> m_card;
+};
+
+class MentionRichText final : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kShowDelayMs = MentionPillHover::kShowDelayMs;
+    static constexpr int kHideDelayMs = MentionPillHover::kHideDelayMs;
 
     MentionRichText(QString text, theme::TextStyle style, QWidget *parent = nullptr);
     ~MentionRichText() override;
@@ -112,7 +165,7 @@ public:
     [[nodiscard]] const MentionRichLayout &richLayout() const;
     [[nodiscard]] int hoveredPill() const { return m_hovered; }
     // The open hover card, none while hidden.
-    [[nodiscard]] QWidget *hoverCard() const;
+    [[nodiscard]] QWidget *hoverCard() const { return m_hover->card(); }
 
     [[nodiscard]] bool hasHeightForWidth() const override { return true; }
     [[nodiscard]] int heightForWidth(int width) const override;
@@ -127,25 +180,16 @@ protected:
     void leaveEvent(QEvent *event) override;
 
 private:
-    friend class MentionHoverCard;
     void relayout();
     void setHovered(int pill);
-    void showCard();
-    void scheduleHide();
-    void cancelHide();
-    void hideCard();
 
     QString m_text;
     theme::TextStyle m_style;
     QString m_query;
     int m_maxLines = 1;
-    std::function<void(const MentionSpan &)> m_onTap;
     mutable std::optional<MentionRichLayout> m_layout;
     int m_hovered = -1;
-    int m_cardPill = -1;
-    toolkit::time::Timer m_showTimer;
-    toolkit::time::Timer m_hideTimer;
-    QPointer<MentionHoverCard> m_card;
+    MentionPillHover *m_hover;
 };
 
 } // namespace mention_text

@@ -26,6 +26,8 @@ public:
     ~CompletionBurst() override;
 
     void setRandomSource(RandomSource random) { m_random = random; }
+    // The next frames' colour; none takes the accent.
+    void setColor(std::optional<QColor> color) { m_color = std::move(color); }
     void start();
 
     [[nodiscard]] QWidget *child() const { return m_child; }

@@ -173,9 +173,10 @@ QCoro::Task<bool> putPreferences(toolkit::state::Ref ref, QString path, Json ent
     co_return false;
 }
 
-void showSaveFailed(const toolkit::state::Ref &ref, std::function<void()> retry)
+void showSaveFailed(const toolkit::state::Ref &ref, std::function<void()> retry, const QString &message)
 {
-    feedback::showSaveFailedToast(ref.notifier(feedback::currentToastProvider), std::move(retry));
+    feedback::showSaveFailedToast(ref.notifier(feedback::currentToastProvider), std::move(retry),
+                                  message.isEmpty() ? feedback::kSaveFailedMessage : message);
 }
 
 void writeMirrorLogged(const toolkit::state::Ref &ref, const QString &failureLine,

@@ -18,7 +18,13 @@
 //   static constexpr const char *kRevertLine: the revert's mirror-failure line;
 //   static constexpr const char *kPath: the server's map, "/users/me/preferences" otherwise;
 //   static constexpr const char *kSyncFailure: the refusal's words after the tag, "Server sync
-//       failed: " otherwise.
+//       failed: " otherwise;
+//   static constexpr const char *kCacheWriteLine, *kReadFailureLine: the mirror's own failure
+//       lines, "[<tag>] Cache write failed: " and "[<tag>] Cache read failed: " otherwise;
+// and with the operating-system-first forms:
+//   static Value readDevice(const Ref &), static void writeDevice(const Ref &, const Value &):
+//       the system's own state, each throwing when the system cannot be asked;
+//   static constexpr const char *kDeviceRefusal: the notice when the system refuses a change.
 
 #include "app/core/storage/mirrored_config.h"
 #include "toolkit/log/log.h"
@@ -33,14 +39,19 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <utility>
 
 namespace preferences {
 
 using toolkit::json::Json;
 
 enum class SettingBuild { common, mirrorOnly, fixedDefault };
-enum class SettingLoad { standard, shared, serverFirst, none };
-enum class SettingSet { confirmed, reverting, strict, device };
+// deviceFirst: the system's state, the server only when the system cannot say; mirror: the
+// device's value read once after the build, nothing asked of the server.
+enum class SettingLoad { standard, shared, serverFirst, deviceFirst, mirror, none };
+// deviceFirst: the system takes the change first (a refusal there goes back); the server's
+// refusal then only shows the notice.
+enum class SettingSet { confirmed, reverting, strict, device, deviceFirst };
 
 // ---- reading the mirror ----------------------------------------------------------------------
 
@@ -122,7 +133,7 @@ QCoro::Task<std::optional<Json>> fetchPreferenceMap(toolkit::state::Ref ref, QSt
 // PUTs `entries`; true when accepted or queued for sending later. A refusal is logged with
 // `failureLine` unless it is empty.
 QCoro::Task<bool> putPreferences(toolkit::state::Ref ref, QString path, Json entries, QString failureLine);
-void showSaveFailed(const toolkit::state::Ref &ref, std::function<void()> retry);
+void showSaveFailed(const toolkit::state::Ref &ref, std::function<void()> retry, const QString &message = QString());
 // Writes the mirror; a failure is logged with `failureLine`.
 void writeMirrorLogged(const toolkit::state::Ref &ref, const QString &failureLine,
                        const std::function<void(toolkit::prefs::PreferenceStore &)> &write);
@@ -173,7 +184,20 @@ private:
         else
             return tag() + QStringLiteral("Server fetch failed: ");
     }
-    static QString cacheWriteLine() { return tag() + QStringLiteral("Cache write failed: "); }
+    static QString cacheWriteLine()
+    {
+        if constexpr (requires { Row::kCacheWriteLine; })
+            return QString::fromLatin1(Row::kCacheWriteLine);
+        else
+            return tag() + QStringLiteral("Cache write failed: ");
+    }
+    static QString readFailureLine()
+    {
+        if constexpr (requires { Row::kReadFailureLine; })
+            return QString::fromLatin1(Row::kReadFailureLine);
+        else
+            return tag() + QStringLiteral("Cache read failed: ");
+    }
     static QString revertLine()
     {
         if constexpr (requires { Row::kRevertLine; })
@@ -222,7 +246,9 @@ private:
     }
     static Value valueOf(const Json &entries)
     {
-        if constexpr (requires { Codec::fromEntries(entries); })
+        if constexpr (Row::kServerKey == nullptr)
+            return Row::defaultValue();
+        else if constexpr (requires { Codec::fromEntries(entries); })
             return Codec::fromEntries(entries);
         else
             return Codec::fromServer(toolkit::json::member(entries, Row::kServerKey), Row::defaultValue());
@@ -230,10 +256,15 @@ private:
     storage::MirroredConfig::Hooks hooks();
     // The mirror's value in place of the state, when it differs.
     void showMirror(const QString &failureLine);
+    // The system's own state (deviceFirst); none, logged, when it cannot be read.
+    std::optional<Value> readDevice();
+    QCoro::Task<> loadServer();
 
     storage::MirroredConfig m_mirror;
     // Set while a refusal is being taken back, so its mirror write logs the revert line.
     bool m_reverting = false;
+    // The server refused a change the system kept (deviceFirst).
+    bool m_serverRefused = false;
 };
 
 template<class Row>
@@ -257,6 +288,11 @@ storage::MirroredConfig::Hooks MirroredSetting<Row>::hooks()
             kept = co_await std::move(putting);
             if (!guard)
                 co_return kept;
+        }
+        if constexpr (Row::kSet == SettingSet::deviceFirst) {
+            // The system already holds the change: the server's refusal takes nothing back.
+            m_serverRefused = !kept;
+            co_return true;
         }
         m_reverting = !kept;
         co_return kept;
@@ -282,23 +318,69 @@ typename MirroredSetting<Row>::Value MirroredSetting<Row>::build()
     const toolkit::state::Ref handle = this->ref();
     if constexpr (Row::kSet != SettingSet::device)
         (void)m_mirror.enter({QString(), true});
-    if constexpr (Row::kLoad != SettingLoad::none) {
+    if constexpr (Row::kLoad != SettingLoad::none && Row::kLoad != SettingLoad::mirror)
         detail::listenForSignIn(handle, [this, guard = this->lifetime()] {
             if (guard)
                 toolkit::async::runDetached(load(), tag());
         });
-        toolkit::async::runDetached(load(), tag());
-    }
+    // A load that would read the mirror at once gives the first state here instead: a state set
+    // while the build runs would be lost under what the build returns.
+    bool mirrorAtOnce = Row::kBuild != SettingBuild::fixedDefault || Row::kLoad == SettingLoad::mirror;
+    if constexpr (Row::kLoad == SettingLoad::serverFirst)
+        mirrorAtOnce = mirrorAtOnce || !detail::signedIn(handle);
     Value first = Row::defaultValue();
-    if constexpr (Row::kBuild != SettingBuild::fixedDefault)
+    if (mirrorAtOnce)
         first = Codec::readMirror(detail::watchedStore(handle), localKey(), Row::defaultValue());
+    if constexpr (Row::kLoad == SettingLoad::deviceFirst) {
+        if (const std::optional<Value> device = readDevice()) {
+            first = *device;
+            writeMirror(first, cacheWriteLine());
+        } else {
+            toolkit::async::runDetached(loadServer(), tag());
+        }
+    } else if constexpr (Row::kLoad != SettingLoad::none && Row::kLoad != SettingLoad::mirror) {
+        if (Row::kLoad != SettingLoad::serverFirst || detail::signedIn(handle))
+            toolkit::async::runDetached(load(), tag());
+    }
     if constexpr (requires { Row::followed(handle, first); })
         Row::followed(handle, first);
     return first;
 }
 
 template<class Row>
+std::optional<typename MirroredSetting<Row>::Value> MirroredSetting<Row>::readDevice()
+{
+    try {
+        return Row::readDevice(this->ref());
+    } catch (...) {
+        appLog(tag() + QStringLiteral("OS state read failed: ") + detail::currentFailure());
+    }
+    return std::nullopt;
+}
+
+template<class Row>
 QCoro::Task<> MirroredSetting<Row>::load()
+{
+    if constexpr (Row::kLoad == SettingLoad::none) {
+        co_return;
+    } else if constexpr (Row::kLoad == SettingLoad::mirror) {
+        showMirror(readFailureLine());
+        co_return;
+    } else {
+        if constexpr (Row::kLoad == SettingLoad::deviceFirst) {
+            if (const std::optional<Value> device = readDevice()) {
+                show(*device);
+                writeMirror(*device, cacheWriteLine());
+                co_return;
+            }
+        }
+        auto loading = loadServer();
+        co_await std::move(loading);
+    }
+}
+
+template<class Row>
+QCoro::Task<> MirroredSetting<Row>::loadServer()
 {
     const auto guard = this->lifetime();
     const toolkit::state::Ref handle = this->ref();
@@ -325,7 +407,7 @@ QCoro::Task<> MirroredSetting<Row>::load()
         }
     }
     if constexpr (Row::kLoad == SettingLoad::serverFirst)
-        showMirror(tag() + QStringLiteral("Cache read failed: "));
+        showMirror(readFailureLine());
 }
 
 template<class Row>
@@ -341,11 +423,32 @@ QCoro::Task<> MirroredSetting<Row>::set(Value value, Json changes)
                 Row::accepted(this->ref(), before, value);
         co_return;
     } else {
+        if constexpr (Row::kSet == SettingSet::deviceFirst) {
+            show(value);
+            try {
+                Row::writeDevice(this->ref(), value);
+            } catch (...) {
+                appLog(tag() + QStringLiteral("OS registration failed: ") + detail::currentFailure());
+                show(before);
+                detail::showSaveFailed(this->ref(), [this, value, changes, guard] {
+                    if (guard)
+                        toolkit::async::runDetached(set(value, changes), tag());
+                }, QString::fromUtf8(Row::kDeviceRefusal));
+                co_return;
+            }
+        }
         auto writing = m_mirror.write(guard, changes);
         const bool kept = co_await std::move(writing);
         if (!guard)
             co_return;
         m_reverting = false;
+        if constexpr (Row::kSet == SettingSet::deviceFirst) {
+            if (std::exchange(m_serverRefused, false))
+                detail::showSaveFailed(this->ref(), [this, value, changes, guard] {
+                    if (guard)
+                        toolkit::async::runDetached(set(value, changes), tag());
+                });
+        }
         if (kept) {
             if constexpr (requires { Row::accepted(this->ref(), before, value); })
                 Row::accepted(this->ref(), before, value);

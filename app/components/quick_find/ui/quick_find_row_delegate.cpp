@@ -169,15 +169,10 @@ void QuickFindRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &
         columnEnd = paintArchivedBadge(p, columnEnd, centerY, colors) - kEndGap;
     const qreal room = std::max<qreal>(columnEnd - textLeft, 0);
 
-    const HighlightedMatchText title{content.title, model->query(),
-                                     titleStyle(highlighted, content.titleColor), content.struck};
-    // A title's mentions stand as pills, as in every other list; a struck title stays plain text.
+    // A title's mentions stand as pills, as in every other list; a completed task's is struck through.
     const auto drawTitle = [&](const QRectF &box) {
-        if (content.struck) {
-            title.draw(p, box);
-            return;
-        }
-        const theme::TextStyle style = title.style;
+        theme::TextStyle style = titleStyle(highlighted, content.titleColor);
+        style.strikeOut = content.struck;
         const qreal top = box.top() + (box.height() - QFontMetricsF(style.font()).height()) / 2;
         mention_text::paintMentionRichText(p, QRectF(box.left(), top, box.width(), box.height()), hit.result.name,
                                            style, model->query(), 1);

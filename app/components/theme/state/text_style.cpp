@@ -9,6 +9,7 @@ QFont TextStyle::font() const
     f.setWeight(static_cast<QFont::Weight>(weight));
     f.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
     f.setItalic(italic);
+    f.setStrikeOut(strikeOut);
     return f;
 }
 

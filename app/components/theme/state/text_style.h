@@ -16,6 +16,7 @@ struct TextStyle {
     qreal lineHeight = 1.0; // a multiple of the size
     QColor color;
     bool italic = false;
+    bool strikeOut = false; // a completed item's title
 
     // The family with its fallback, pixel size, weight and absolute letter spacing.
     [[nodiscard]] QFont font() const;

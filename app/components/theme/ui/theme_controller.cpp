@@ -1,6 +1,7 @@
 #include "app/components/theme/ui/theme_controller.h"
 
 #include "app/components/theme/ui/theme_style.h"
+#include "toolkit/async/detached.h"
 
 #include <QApplication>
 #include <QToolTip>
@@ -29,7 +30,7 @@ ThemeController::ThemeController(toolkit::state::Container &container, QObject *
 
 void ThemeController::setMode(ThemeMode mode)
 {
-    m_watch.notifier(themeModeProvider).set(mode);
+    toolkit::async::runDetached(m_watch.notifier(themeModeProvider).set(mode), QStringLiteral("[ThemeNotifier] set"));
 }
 
 void ThemeController::apply()

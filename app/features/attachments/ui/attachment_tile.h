@@ -1,38 +1,49 @@
 #pragma once
-// One attachment's row: painted in one widget (a 40 px thumbnail from the one image cache, or the
-// type's icon and colour; the name in two lines; the size), a tap opens it, and when changes
-// are allowed a menu button offers "Download" and "Delete".
+// One attachment's row as the list paints it: what it shows (the attachment, its thumbnail from
+// the one image cache once loaded) and what it does (a tap opens it; when changes are allowed
+// its menu offers "Download" and "Delete"). No widget of its own: `AttachmentList` paints every
+// row and hands taps here; `host` is where its dialogs and menus open.
 
-#include "app/components/interaction/ui/pressable.h"
-#include "app/components/theme/ui/text_block.h"
 #include "app/models/note.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
 #include <QImage>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
 
+#include <functional>
 #include <optional>
 
-namespace controls {
-class GlyphButton;
-}
+class QWidget;
 
 namespace attachments {
 
-class AttachmentTile final : public interaction::Pressable {
-    Q_OBJECT
+// The preview square of every row, in pixels.
+inline constexpr int kAttachmentPreview = 40;
+
+class AttachmentTile final : public QObject {
 public:
     AttachmentTile(toolkit::state::Container &container, models::Attachment attachment, QString kind,
-                   QString id, bool editable, QWidget *parent = nullptr);
+                   QString id, bool editable, QWidget *host);
     ~AttachmentTile() override;
 
     [[nodiscard]] const models::Attachment &attachment() const { return m_attachment; }
-    [[nodiscard]] controls::GlyphButton *menuButton() const { return m_menu; }
+    // The row offers its menu only when changes are allowed.
+    [[nodiscard]] bool hasMenu() const { return m_editable; }
     // The thumbnail once loaded; none while loading, for a file that is no picture, or when it
     // failed (the type icon shows then).
     [[nodiscard]] const std::optional<QImage> &thumbnail() const { return m_thumbnail; }
     [[nodiscard]] bool thumbnailFailed() const { return m_thumbnailFailed; }
+    // The screen-reader name of the row: the file's name and its size.
+    [[nodiscard]] QString label() const;
+
+    // Called when the thumbnail arrives or fails, so the painter repaints the row.
+    void setOnChanged(std::function<void()> changed) { m_changed = std::move(changed); }
+    // Where the menu hangs from, in the host's coordinates (the host's rect when none).
+    void setMenuAnchor(std::function<QRect()> anchor) { m_menuAnchor = std::move(anchor); }
 
     // A tap: a picture opens in the viewer, anything else is downloaded and opened.
     QCoro::Task<> open();
@@ -43,31 +54,20 @@ public:
     QCoro::Task<> confirmDelete();
     QCoro::Task<> openMenu();
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
-
-protected:
-    void paintBackground(QPainter &painter) override;
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    QCoro::Task<> loadThumbnail();
-    [[nodiscard]] qreal textWidth(int width) const;
-    // The name laid out for a width, kept: layouts ask a row's height many times a pass.
-    [[nodiscard]] const theme::TextBlock &nameBlock(int width) const;
+    QCoro::Task<> loadThumbnail(int side);
+    void changed();
 
     toolkit::state::Container &m_container;
     models::Attachment m_attachment;
     QString m_kind;
     QString m_id;
     bool m_editable;
-    controls::GlyphButton *m_menu = nullptr;
+    QPointer<QWidget> m_host;
     std::optional<QImage> m_thumbnail;
     bool m_thumbnailFailed = false;
-    mutable std::optional<theme::TextBlock> m_name;
-    mutable int m_nameWidth = -1;
+    std::function<void()> m_changed;
+    std::function<QRect()> m_menuAnchor;
     toolkit::async::Lifetime m_lifetime;
 };
 

@@ -11,6 +11,7 @@
 #include "app/components/theme/ui/text_block.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/attachments/ui/attachment_platform.h"
+#include "app/features/attachments/ui/attachment_list.h"
 #include "app/features/attachments/ui/attachment_tile.h"
 #include "toolkit/async/detached.h"
 
@@ -192,6 +193,10 @@ AttachmentsSection::AttachmentsSection(toolkit::state::Container &container, QSt
     m_content->setContentsMargins(0, 0, 0, 0);
     m_content->setSpacing(8);
     column->addLayout(m_content);
+    m_list = new AttachmentList(m_container, m_kind, m_id, m_editable);
+    m_list->hide();
+    m_list->setAttachments({});
+    column->addWidget(m_list);
 
     m_watch = std::make_unique<toolkit::state::Watch>(m_container);
     m_watch->on(entityAttachmentsProvider(AttachmentOwner(m_kind, m_id)),
@@ -206,9 +211,7 @@ AttachmentsSection::~AttachmentsSection()
 
 void AttachmentsSection::clearContent()
 {
-    for (AttachmentTile *tile : std::as_const(m_tiles))
-        tile->deleteLater();
-    m_tiles.clear();
+    m_list->hide();
     delete m_skeleton;
     m_skeleton = nullptr;
     delete m_message;
@@ -260,12 +263,13 @@ void AttachmentsSection::showList(const toolkit::state::AsyncValue<QList<models:
         return;
     }
     m_shown = Shown::list;
-    for (const models::Attachment &attachment : list) {
-        auto *tile = new AttachmentTile(m_container, attachment, m_kind, m_id, m_editable);
-        m_tiles.append(tile);
-        m_content->addWidget(tile);
-        tile->show();
-    }
+    m_list->setAttachments(list);
+    m_list->show();
+}
+
+const QList<AttachmentTile *> &AttachmentsSection::tiles() const
+{
+    return m_list->tiles();
 }
 
 void AttachmentsSection::updateUpload()

@@ -1,7 +1,7 @@
 #pragma once
 // An item's attachments: the header with "Add attachment" (when changes are allowed), the
 // upload row with its circle and bar while a file goes up, and the list by its state (the
-// skeleton, the failure, the empty text, or a row per attachment in the server's order).
+// skeleton, the failure, the empty text, or the painted rows in the server's order).
 
 #include "app/features/attachments/state/attachment_units.h"
 #include "toolkit/async/lifetime.h"
@@ -25,6 +25,7 @@ class TextLabel;
 
 namespace attachments {
 
+class AttachmentList;
 class AttachmentTile;
 
 // The circle (spinning while no fraction is known), "Uploading " and the name, and the bar.
@@ -58,7 +59,8 @@ public:
     ~AttachmentsSection() override;
 
     [[nodiscard]] Shown shown() const { return m_shown; }
-    [[nodiscard]] const QList<AttachmentTile *> &tiles() const { return m_tiles; }
+    [[nodiscard]] const QList<AttachmentTile *> &tiles() const;
+    [[nodiscard]] AttachmentList *list() const { return m_list; }
     [[nodiscard]] controls::GlyphButton *addButton() const { return m_add; }
     [[nodiscard]] UploadRow *uploadRow() const { return m_upload; }
     [[nodiscard]] bool isUploading() const { return m_uploadingName.has_value(); }
@@ -84,7 +86,7 @@ private:
     QVBoxLayout *m_content = nullptr;
     QWidget *m_skeleton = nullptr;
     theme::TextLabel *m_message = nullptr;
-    QList<AttachmentTile *> m_tiles;
+    AttachmentList *m_list = nullptr;
     std::optional<QString> m_uploadingName;
     std::optional<double> m_progress;
     toolkit::async::Lifetime m_lifetime;

@@ -3,7 +3,7 @@
 // events to their notes, where a new one is filed (the inbox, an area or a project, chosen in
 // Settings), its title and first text, and opening it, made first when none exists.
 
-#include "app/core/sync/preference_switch.h"
+#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/models/area.h"
 #include "app/models/calendar.h"
 #include "app/models/person.h"
@@ -40,8 +40,18 @@ struct MeetingNoteBody {
 };
 
 inline constexpr char kEventNoteDestinationKey[] = "event_note_destination";
-inline constexpr char kEventNoteDestinationDefault[] = "inbox";
-using EventNoteDestinationNotifier = core::sync::PreferenceText<kEventNoteDestinationKey, kEventNoteDestinationDefault>;
+// Where a meeting note is filed; refused while signed out.
+struct EventNoteDestinationSettingRow {
+    using Codec = preferences::TextCodec;
+    static constexpr const char *kLocalKey = kEventNoteDestinationKey;
+    static constexpr const char *kServerKey = "event_note_destination";
+    static constexpr const char *kTag = "EventNoteDestination";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::standard;
+    static constexpr auto kSet = preferences::SettingSet::strict;
+    static QString defaultValue() { return QStringLiteral("inbox"); }
+};
+using EventNoteDestinationNotifier = preferences::MirroredSetting<EventNoteDestinationSettingRow>;
 extern const toolkit::state::NotifierUnit<EventNoteDestinationNotifier> eventNoteDestinationProvider;
 
 [[nodiscard]] QList<EventNoteDestinationOption> eventNoteDestinationOptions(const QList<models::AreaWithProjects> &areas);

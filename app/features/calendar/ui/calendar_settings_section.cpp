@@ -554,7 +554,8 @@ void EventNoteDestinationRow::rebuild()
             const QList<EventNoteDestinationOption> now = m_container.read(eventNoteDestinationOptionsProvider);
             if (value.isEmpty() || std::none_of(now.begin(), now.end(), [&](const auto &o) { return o.value == value; }))
                 return;
-            m_container.notifier(eventNoteDestinationProvider).set(value);
+            toolkit::async::runDetached(m_container.notifier(eventNoteDestinationProvider).set(value),
+                                        QStringLiteral("[EventNoteDestination] set"));
         });
         m_control = picker;
     }

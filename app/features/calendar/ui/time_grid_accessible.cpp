@@ -74,7 +74,15 @@ private:
     QString m_id;
 };
 
-class HeaderAccessible final : public QAccessibleWidget, interaction::PaintedChildCache {
+int indexAmongChildren(const QAccessibleInterface *parent, const QAccessibleInterface *child)
+{
+    for (int i = 0; i < parent->childCount(); ++i)
+        if (parent->child(i) == child)
+            return i;
+    return -1;
+}
+
+class HeaderAccessible final : public QAccessibleWidget {
 public:
     explicit HeaderAccessible(TimeGridHeader *header) : QAccessibleWidget(header, QAccessible::Row) {}
     int childCount() const override { return header()->dayCount(); }
@@ -82,15 +90,16 @@ public:
     {
         if (index < 0 || index >= childCount())
             return nullptr;
-        return cached(QString::number(index), [&] { return new DayCellAccessible(header(), index); });
+        return m_children.get(QString::number(index), [&] { return new DayCellAccessible(header(), index); });
     }
-    int indexOfChild(const QAccessibleInterface *child) const override { return interaction::indexOfPaintedChild(this, child); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexAmongChildren(this, child); }
 
 private:
     TimeGridHeader *header() const { return static_cast<TimeGridHeader *>(widget()); }
+    mutable interaction::PaintedChildren<QString> m_children;
 };
 
-class HoursAccessible final : public QAccessibleWidget, interaction::PaintedChildCache {
+class HoursAccessible final : public QAccessibleWidget {
 public:
     explicit HoursAccessible(TimeGridHours *hours) : QAccessibleWidget(hours, QAccessible::List) {}
     QString text(QAccessible::Text t) const override
@@ -106,13 +115,14 @@ public:
         const int column = order[index].first;
         const int at = order[index].second;
         const QString id = hours()->columns()[column][at].id;
-        return cached(QString::number(column) + QLatin1Char(':') + id,
-                      [&] { return new ItemAccessible(hours(), column, at, id); });
+        return m_children.get(QString::number(column) + QLatin1Char(':') + id,
+                              [&] { return new ItemAccessible(hours(), column, at, id); });
     }
-    int indexOfChild(const QAccessibleInterface *child) const override { return interaction::indexOfPaintedChild(this, child); }
+    int indexOfChild(const QAccessibleInterface *child) const override { return indexAmongChildren(this, child); }
 
 private:
     TimeGridHours *hours() const { return static_cast<TimeGridHours *>(widget()); }
+    mutable interaction::PaintedChildren<QString> m_children;
 };
 
 QAccessibleInterface *timeGridFactory(const QString &, QObject *object)

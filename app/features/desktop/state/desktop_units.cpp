@@ -2,6 +2,8 @@
 
 #include "app/features/desktop/state/desktop_services.h"
 
+#include <stdexcept>
+
 namespace desktop {
 
 namespace ts = toolkit::state;
@@ -61,8 +63,38 @@ const ts::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider(
     QStringLiteral("createTaskBindingProvider"), ts::Life::Kept);
 const ts::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider(
     QStringLiteral("systemTrayEnabledProvider"), ts::Life::Kept);
+const ts::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>> launchAtStartupEntryProvider(
+    QStringLiteral("launchAtStartupEntryProvider"), ts::Life::Kept);
 const ts::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider(
     QStringLiteral("launchAtStartupProvider"), ts::Life::Kept);
+const ts::NotifierUnit<AutoUpdateEnabledNotifier> autoUpdateEnabledProvider(
+    QStringLiteral("autoUpdateEnabledProvider"), ts::Life::Kept);
+
+namespace {
+
+platform::LaunchAtStartup &launchEntry(const ts::Ref &ref)
+{
+    const std::shared_ptr<platform::LaunchAtStartup> entry = ref.read(launchAtStartupEntryProvider);
+    if (!entry || !entry->isSetUp())
+        throw std::runtime_error("launch at start-up is not set up");
+    return *entry;
+}
+
+} // namespace
+
+bool LaunchAtStartupRow::readDevice(const ts::Ref &ref)
+{
+    return launchEntry(ref).isEnabled();
+}
+
+void LaunchAtStartupRow::writeDevice(const ts::Ref &ref, bool enabled)
+{
+    platform::LaunchAtStartup &entry = launchEntry(ref);
+    if (enabled)
+        entry.enable();
+    else
+        entry.disable();
+}
 const ts::NotifierUnit<CompletionSoundsNotifier> completionSoundsProvider(
     QStringLiteral("completionSoundsProvider"), ts::Life::Kept);
 const ts::NotifierUnit<UpdateController> updateControllerProvider(

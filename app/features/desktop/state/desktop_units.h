@@ -4,6 +4,7 @@
 // switches, the completion-sounds switch and the update controller.
 
 #include "app/components/preferences/state/mirrored_setting.h"
+#include "app/core/platform/launch_at_startup.h"
 #include "app/core/sync/preference_switch.h"
 #include "app/features/desktop/state/hotkey_preset.h"
 #include "toolkit/state/state.h"
@@ -69,10 +70,40 @@ struct CompletionSoundsRow {
     static bool defaultValue() { return true; }
 };
 
+// The start at log-in: the system's autostart entry is asked first, the server only when the
+// entry cannot be read; a refused entry puts the switch back with the device's own notice.
+struct LaunchAtStartupRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = kLaunchAtStartupEnabledKey;
+    static constexpr const char *kServerKey = "desktop_launch_at_startup";
+    static constexpr const char *kTag = "LaunchAtStartup";
+    static constexpr const char *kDeviceRefusal = "Couldn't change launch-at-startup on this device.";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::deviceFirst;
+    static constexpr auto kSet = preferences::SettingSet::deviceFirst;
+    static bool defaultValue() { return false; }
+    static bool readDevice(const toolkit::state::Ref &ref);
+    static void writeDevice(const toolkit::state::Ref &ref, bool enabled);
+};
+// The updater's switch, this device's alone.
+struct AutoUpdateRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "auto_update_enabled";
+    static constexpr const char *kServerKey = nullptr;
+    static constexpr const char *kTag = "AutoUpdate";
+    static constexpr const char *kCacheWriteLine = "[AutoUpdate] pref write failed: ";
+    static constexpr const char *kReadFailureLine = "[AutoUpdate] pref read failed: ";
+    static constexpr auto kBuild = preferences::SettingBuild::fixedDefault;
+    static constexpr auto kLoad = preferences::SettingLoad::mirror;
+    static constexpr auto kSet = preferences::SettingSet::device;
+    static bool defaultValue() { return true; }
+};
+
 using ScratchPadBindingNotifier = HotkeyBindingNotifier<kScratchPadHotkeyPresetKey, &scratchPadHotkeyPresets>;
 using CreateTaskBindingNotifier = HotkeyBindingNotifier<kCreateTaskHotkeyPresetKey, &createTaskHotkeyPresets>;
 using SystemTrayEnabledNotifier = preferences::MirroredSetting<SystemTrayRow>;
-using LaunchAtStartupNotifier = core::sync::PreferenceSwitch<kLaunchAtStartupEnabledKey, false>;
+using LaunchAtStartupNotifier = preferences::MirroredSetting<LaunchAtStartupRow>;
+using AutoUpdateEnabledNotifier = preferences::MirroredSetting<AutoUpdateRow>;
 using CompletionSoundsNotifier = preferences::MirroredSetting<CompletionSoundsRow>;
 
 enum class UpdatePhase { idle, checking, available, downloading, readyToInstall, failed };
@@ -89,7 +120,11 @@ extern const toolkit::state::NotifierUnit<FlagNotifier> scratchPadVisibilityProv
 extern const toolkit::state::NotifierUnit<ScratchPadBindingNotifier> scratchPadBindingProvider;
 extern const toolkit::state::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider;
 extern const toolkit::state::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider;
+// The window's autostart entry (the start-up's, not owned); unset, the entry cannot be read.
+extern const toolkit::state::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>>
+    launchAtStartupEntryProvider;
 extern const toolkit::state::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider;
+extern const toolkit::state::NotifierUnit<AutoUpdateEnabledNotifier> autoUpdateEnabledProvider;
 // Whether completion sounds play; the audio service follows it.
 extern const toolkit::state::NotifierUnit<CompletionSoundsNotifier> completionSoundsProvider;
 extern const toolkit::state::NotifierUnit<UpdateController> updateControllerProvider;

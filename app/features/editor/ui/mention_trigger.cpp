@@ -44,18 +44,43 @@ bool isPopupKey(int key)
     }
 }
 
+mention_text::MentionTriggerType spanForm(models::MentionTriggerType form)
+{
+    switch (form) {
+    case models::MentionTriggerType::wikiLink: return mention_text::MentionTriggerType::wikiLink;
+    case models::MentionTriggerType::hash: return mention_text::MentionTriggerType::hash;
+    case models::MentionTriggerType::at: break;
+    }
+    return mention_text::MentionTriggerType::at;
+}
+
 } // namespace
 
-std::optional<qsizetype> findTriggerStart(QStringView text, qsizetype caret)
+std::optional<TriggerStart> findTriggerStart(QStringView text, qsizetype caret)
 {
+    using models::MentionTriggerType;
+    const auto opensAt = [&](qsizetype i) { return i == 0 || isBoundary(text[i - 1]); };
     for (qsizetype i = std::min(caret, text.size()) - 1; i >= 0; --i) {
         const QChar c = text[i];
-        if (c == u'@' && (i == 0 || isBoundary(text[i - 1])))
-            return i;
+        if (c == u'@' && opensAt(i))
+            return TriggerStart{i, MentionTriggerType::at};
+        if (c == u'#' && opensAt(i))
+            return TriggerStart{i, MentionTriggerType::hash};
+        if (c == u'[' && i > 0 && text[i - 1] == u'[' && opensAt(i - 1))
+            return TriggerStart{i - 1, MentionTriggerType::wikiLink};
         if (isBoundary(c))
             return std::nullopt;
     }
     return std::nullopt;
+}
+
+QList<models::SearchResult> hitsForTrigger(QList<models::SearchResult> hits, models::MentionTriggerType form)
+{
+    if (form == models::MentionTriggerType::at)
+        return hits;
+    const bool tags = form == models::MentionTriggerType::hash;
+    hits.removeIf([tags](const models::SearchResult &hit) { return (hit.entityType == u"tag") != tags; });
+    return hits;
 }
 
 QPoint mentionPopupPosition(const QSize &overlay, const std::optional<QRect> &caret, QPoint editorTopLeft)
@@ -111,17 +136,24 @@ void MentionTrigger::onTextChanged()
     const qsizetype caret = selection->head.offset;
     if (caret == 0 || caret > text.size())
         return dismiss();
-    const std::optional<qsizetype> start = findTriggerStart(text, caret);
+    const std::optional<TriggerStart> start = findTriggerStart(text, caret);
     if (!start)
         return dismiss();
-    m_path = selection->head.path;
-    m_offset = *start;
-    m_active = true;
-    const QString query = text.mid(*start + 1, caret - *start - 1);
-    if (query.contains(u' ') || query.contains(u'\n'))
+    const qsizetype queryStart = start->offset + start->length();
+    if (caret < queryStart)
         return dismiss();
-    // The bare "@" right after typing it asks nothing; any other change of the query does.
-    if (query != m_query)
+    const QString query = text.mid(queryStart, caret - queryStart);
+    // "##" starts a heading and "[[x]" closes a link: neither is a query.
+    if ((start->form == models::MentionTriggerType::hash && query.contains(u'#'))
+        || (start->form == models::MentionTriggerType::wikiLink && query.contains(u']')))
+        return dismiss();
+    const bool moved = m_active && (start->offset != m_offset || start->form != m_form);
+    m_path = selection->head.path;
+    m_offset = start->offset;
+    m_form = start->form;
+    m_active = true;
+    // The bare trigger right after typing it asks nothing; any other change of the query does.
+    if (query != m_query || moved)
         scheduleSearch(query);
     m_query = query;
     if (m_placing)
@@ -136,14 +168,14 @@ void MentionTrigger::onTextChanged()
 
 void MentionTrigger::scheduleSearch(const QString &query)
 {
-    m_debounce.start(kSearchWait, [this, query] {
+    m_debounce.start(kSearchWait, [this, query, form = m_form] {
         if (!m_view || !m_view->isVisible())
             return;
-        toolkit::async::runDetached(runSearch(query), QStringLiteral("MentionTrigger: "));
+        toolkit::async::runDetached(runSearch(query, form), QStringLiteral("MentionTrigger: "));
     });
 }
 
-QCoro::Task<> MentionTrigger::runSearch(QString query)
+QCoro::Task<> MentionTrigger::runSearch(QString query, models::MentionTriggerType form)
 {
     m_loading = true;
     m_selected = 0;
@@ -175,7 +207,7 @@ QCoro::Task<> MentionTrigger::runSearch(QString query)
     }
     if (!m_view || !m_view->isVisible())
         co_return;
-    m_results = std::move(found);
+    m_results = hitsForTrigger(std::move(found), form);
     m_loading = false;
     rebuildPopup();
 }
@@ -261,8 +293,8 @@ void MentionTrigger::insertMention(const editor_overlays::MentionPick &target)
     const document::Node *node = controller->state().document().nodeAt(path);
     if (!node || !node->delta)
         return;
-    // The caret ends the typed trigger only while it stands in its block behind the "@".
-    qsizetype end = offset + m_query.size() + 1;
+    // The caret ends the typed trigger only while it stands in its block behind the trigger.
+    qsizetype end = offset + TriggerStart{offset, m_form}.length() + m_query.size();
     if (const std::optional<Selection> &selection = controller->state().selection();
         selection && selection->head.path == path && selection->head.offset > offset)
         end = selection->head.offset;
@@ -272,7 +304,7 @@ void MentionTrigger::insertMention(const editor_overlays::MentionPick &target)
     mention["type"] = target.type.toStdString();
     mention["id"] = target.id.toStdString();
     mention["name"] = target.name.toStdString();
-    mention["triggerType"] = "at";
+    mention["triggerType"] = std::string(models::enumEntry(m_form).name);
     document::Json attributes = document::Json::object();
     attributes["mention"] = std::move(mention);
 
@@ -286,7 +318,7 @@ void MentionTrigger::insertMention(const editor_overlays::MentionPick &target)
 
     QList<mention_text::MentionSpan> spans = controller->mentionSpans();
     spans.append(mention_text::MentionSpan{target.id, target.type, target.name, offset, offset + 1,
-                                           mention_text::MentionTriggerType::at});
+                                           spanForm(m_form)});
     controller->setMentionSpans(spans);
     if (m_settings.onMentionsChanged)
         m_settings.onMentionsChanged(spans);
@@ -326,6 +358,7 @@ void MentionTrigger::dismiss()
     }
     m_path.reset();
     m_offset = -1;
+    m_form = models::MentionTriggerType::at;
     m_query.clear();
     m_active = false;
     m_results.clear();

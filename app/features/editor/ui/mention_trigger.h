@@ -1,8 +1,9 @@
 #pragma once
-// The "@" lookup of the block editor: an "@" at the start of a block's text or after a space or
-// a line break opens the one mention popup next to the caret; the text typed after it is
-// searched 150 ms after it settles, and a chosen hit replaces the "@" and its query by one
-// mention character in one transaction. The keys the popup uses are taken from the editor
+// The mention lookup of the block editor: an "@", "#" or "[[" at the start of a block's text or
+// after a space or a line break opens the one mention popup next to the caret; the text typed
+// after it is searched 150 ms after it settles ("#" among tags, "[[" among the other items), and
+// a chosen hit replaces the trigger and its query by one mention character with the trigger's
+// form in one transaction. The keys the popup uses are taken from the editor
 // before it acts on them (key-down only); an open popup survives the editor losing focus.
 
 #include "app/features/editor/ui/mention_search_call.h"
@@ -31,9 +32,21 @@ namespace editor {
 
 class BlockEditorView;
 
-// The index of the "@" that opens a mention before `caret`: scanning back from the character
-// before it, an "@" at the start or after a plain space or "\n"; a space or "\n" first: none.
-[[nodiscard]] std::optional<qsizetype> findTriggerStart(QStringView text, qsizetype caret);
+struct TriggerStart {
+    qsizetype offset = 0; // of the trigger's first character
+    models::MentionTriggerType form = models::MentionTriggerType::at;
+
+    [[nodiscard]] qsizetype length() const { return form == models::MentionTriggerType::wikiLink ? 2 : 1; }
+    friend bool operator==(const TriggerStart &, const TriggerStart &) = default;
+};
+
+// The trigger that opens a mention before `caret`: scanning back from the character before it,
+// an "@", "#" or "[[" at the start or after a plain space or "\n"; a space or "\n" first: none.
+[[nodiscard]] std::optional<TriggerStart> findTriggerStart(QStringView text, qsizetype caret);
+
+// Which hits a trigger offers: "#" only tags, "[[" everything but tags, "@" all.
+[[nodiscard]] QList<models::SearchResult> hitsForTrigger(QList<models::SearchResult> hits,
+                                                         models::MentionTriggerType form);
 
 // Where the popup (322 by 344 px with its gap) goes in an overlay of `overlay` size: below the
 // caret when 344 px are free under it, else above; without a caret 30 px under the editor's top.
@@ -68,6 +81,7 @@ public:
     [[nodiscard]] bool isActive() const { return m_active; }
     [[nodiscard]] const QString &query() const { return m_query; }
     [[nodiscard]] qsizetype triggerOffset() const { return m_offset; }
+    [[nodiscard]] models::MentionTriggerType form() const { return m_form; }
     [[nodiscard]] bool loading() const { return m_loading; }
     [[nodiscard]] const QList<models::SearchResult> &results() const { return m_results; }
     [[nodiscard]] int selectedIndex() const { return m_selected; }
@@ -78,7 +92,7 @@ protected:
 
 private:
     void scheduleSearch(const QString &query);
-    QCoro::Task<> runSearch(QString query);
+    QCoro::Task<> runSearch(QString query, models::MentionTriggerType form);
     void showPopup();
     void rebuildPopup();
     void choose(const models::SearchResult &hit);
@@ -91,6 +105,7 @@ private:
     Settings m_settings;
     std::optional<document::Path> m_path;
     qsizetype m_offset = -1;
+    models::MentionTriggerType m_form = models::MentionTriggerType::at;
     QString m_query;
     bool m_active = false;
     QList<models::SearchResult> m_results;

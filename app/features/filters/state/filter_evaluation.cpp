@@ -1,6 +1,5 @@
 #include "app/features/filters/state/filter_evaluation.h"
 
-#include "app/components/pickers/state/search_match.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
@@ -11,10 +10,11 @@
 #include "toolkit/time/today.h"
 
 #include <QHash>
+#include <QStringMatcher>
 
 #include <algorithm>
 #include <array>
-#include <functional>
+#include <limits>
 #include <vector>
 
 namespace filters {
@@ -51,23 +51,30 @@ std::optional<std::int64_t> dueDayNumber(const Task &task)
     return task_views::taskDueDay(task)->daysSinceEpoch();
 }
 
-// A day D of a date test, as days since the epoch; the week ends on Sunday.
-std::function<bool(std::int64_t)> dayTest(models::DueDatePreset preset, const LocalDate &today)
+// The days a date preset takes, as days since the epoch, both ends included; the week ends on
+// Sunday. No date has no days: it is its own test.
+struct DayInterval {
+    std::int64_t first = std::numeric_limits<std::int64_t>::min();
+    std::int64_t last = std::numeric_limits<std::int64_t>::max();
+    [[nodiscard]] bool contains(std::int64_t day) const { return first <= day && day <= last; }
+};
+
+DayInterval dayInterval(models::DueDatePreset preset, const LocalDate &today)
 {
     using P = models::DueDatePreset;
     const std::int64_t day = today.daysSinceEpoch();
     const std::int64_t endOfWeek = day + (7 - today.weekday());
     switch (preset) {
     case P::today:
-        return [day](std::int64_t d) { return d == day; };
+        return {day, day};
     case P::tomorrow:
-        return [day](std::int64_t d) { return d == day + 1; };
+        return {day + 1, day + 1};
     case P::thisWeek:
-        return [day, endOfWeek](std::int64_t d) { return day <= d && d <= endOfWeek; };
+        return {day, endOfWeek};
     case P::nextWeek:
-        return [endOfWeek](std::int64_t d) { return endOfWeek + 1 <= d && d <= endOfWeek + 7; };
+        return {endOfWeek + 1, endOfWeek + 7};
     case P::overdue:
-        return [day](std::int64_t d) { return d < day; };
+        return {std::numeric_limits<std::int64_t>::min(), day - 1};
     case P::noDate:
         break;
     }
@@ -75,11 +82,11 @@ std::function<bool(std::int64_t)> dayTest(models::DueDatePreset preset, const Lo
 }
 
 // The due day passes, or failing that the deadline's date.
-bool passesDayTest(const Task &task, const std::function<bool(std::int64_t)> &test)
+bool passesDayTest(const Task &task, const DayInterval &days)
 {
-    if (const std::optional<std::int64_t> due = dueDayNumber(task); due && test(*due))
+    if (const std::optional<std::int64_t> due = dueDayNumber(task); due && days.contains(*due))
         return true;
-    return task.deadline && test(dayNumberOf(*task.deadline));
+    return task.deadline && days.contains(dayNumberOf(*task.deadline));
 }
 
 bool passesRange(const Task &task, const models::DateRange &range)
@@ -104,7 +111,10 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_list.isEmpty(); }
     [[nodiscard]] bool contains(const QString &id) const
     {
-        return m_list.size() > kLinear ? m_set.contains(id) : m_list.contains(id);
+        // Equality sees a different length at once, where the list's own search compares text.
+        return m_list.size() > kLinear ? m_set.contains(id)
+                                       : std::any_of(m_list.cbegin(), m_list.cend(),
+                                                     [&](const QString &wanted) { return wanted == id; });
     }
 
 private:
@@ -113,6 +123,7 @@ private:
     QSet<QString> m_set;
 };
 
+// Whether the item under `key` ("task:" or "note:" and its id) carries any wanted tag.
 bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const IdSet &wanted)
 {
     if (!map)
@@ -123,18 +134,111 @@ bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const IdSet &wa
     return std::any_of(it->cbegin(), it->cend(), [&](const QString &id) { return wanted.contains(id); });
 }
 
+// One key buffer per run, its kind's prefix kept: no allocation per item.
+class TagKey final {
+public:
+    explicit TagKey(QLatin1String prefix) : m_key(prefix), m_prefix(prefix.size()) { m_key.reserve(m_prefix + 36); }
+    const QString &of(const QString &id)
+    {
+        m_key.truncate(m_prefix);
+        m_key += id;
+        return m_key;
+    }
+
+private:
+    QString m_key;
+    qsizetype m_prefix;
+};
+
 bool inAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,
              const IdSet &areas, const QSet<QString> *projects)
 {
     return (areaId && areas.contains(*areaId)) || (projectId && projects && projects->contains(*projectId));
 }
 
-std::optional<QString> textCondition(const FilterCriteria &criteria)
+// The title condition, trimmed and lower-cased once for the run; none when that leaves nothing
+// (a title of spaces matches everything).
+std::optional<QStringMatcher> textCondition(const FilterCriteria &criteria)
 {
-    if (!criteria.titleContains || criteria.titleContains->isEmpty())
+    if (!criteria.titleContains)
         return std::nullopt;
-    return criteria.titleContains;
+    const QString normalised = criteria.titleContains->trimmed().toLower();
+    if (normalised.isEmpty())
+        return std::nullopt;
+    return QStringMatcher(normalised, Qt::CaseInsensitive);
 }
+
+bool containsMatch(const QStringMatcher &matcher, const QString &text)
+{
+    return !text.isEmpty() && matcher.indexIn(text) >= 0;
+}
+
+// A title's text as the user reads it: mention links by their labels.
+bool titleMatches(const QStringMatcher &matcher, const QString &title)
+{
+    return containsMatch(matcher, services::mentionPlainText(title));
+}
+
+// A task's conditions, built once per run in their order, then run on every candidate without
+// allocating: the first that fails ends the candidate's test.
+class TaskTests final {
+public:
+    TaskTests(const FilterCriteria &criteria, const FilterContext &context)
+        : m_status(criteria.completionStatus), m_areas(criteria.areaIds), m_projectsInAreas(context.projectsInAreas),
+          m_projects(criteria.projectIds), m_tags(criteria.tagIds), m_tagMap(context.tags),
+          m_range(criteria.dueDateRange), m_text(textCondition(criteria))
+    {
+        // By the priority's place, read from the wire names once.
+        m_wantsPriorities = !criteria.priorities.isEmpty();
+        for (const QString &wire : criteria.priorities)
+            if (const auto priority = models::enumFromWire<models::TaskPriority>(wire.toStdString()))
+                m_priorities[std::size_t(*priority)] = true;
+        if (criteria.dueDatePreset) {
+            m_noDate = *criteria.dueDatePreset == models::DueDatePreset::noDate;
+            if (!m_noDate)
+                m_days = dayInterval(*criteria.dueDatePreset, context.today);
+        }
+    }
+
+    [[nodiscard]] bool passes(const Task &t) const
+    {
+        using S = models::CompletionStatus;
+        if (m_status == S::active && t.completedAt)
+            return false;
+        if (m_status == S::completed && !t.completedAt)
+            return false;
+        if (!m_areas.isEmpty() && !inAreas(t.areaId, t.projectId, m_areas, m_projectsInAreas))
+            return false;
+        if (!m_projects.isEmpty() && !(t.projectId && m_projects.contains(*t.projectId)))
+            return false;
+        if (!m_tags.isEmpty() && !anyTagOf(m_tagMap, m_key.of(t.id), m_tags))
+            return false;
+        if (m_wantsPriorities && !m_priorities[std::size_t(t.priority)])
+            return false;
+        if (m_noDate && (t.dueDate || t.deadline))
+            return false;
+        if (m_days && !passesDayTest(t, *m_days))
+            return false;
+        if (m_range && !passesRange(t, *m_range))
+            return false;
+        return !m_text || titleMatches(*m_text, t.title);
+    }
+
+private:
+    models::CompletionStatus m_status;
+    IdSet m_areas;
+    const QSet<QString> *m_projectsInAreas;
+    IdSet m_projects;
+    IdSet m_tags;
+    const tags::EntityTagMap *m_tagMap;
+    mutable TagKey m_key{QLatin1String("task:")};
+    bool m_wantsPriorities = false;
+    std::array<bool, models::EnumTraits<models::TaskPriority>::entries.size()> m_priorities{};
+    bool m_noDate = false;
+    std::optional<DayInterval> m_days;
+    std::optional<models::DateRange> m_range;
+    std::optional<QStringMatcher> m_text;
+};
 
 } // namespace
 
@@ -201,54 +305,10 @@ QList<Task> taskCandidates(const QList<Task> &open, const QList<Task> &completed
 
 QList<Task> filterTasks(const FilterCriteria &criteria, const QList<Task> &candidates, const FilterContext &context)
 {
-    std::vector<std::function<bool(const Task &)>> tests;
-    using S = models::CompletionStatus;
-    if (criteria.completionStatus == S::active)
-        tests.emplace_back([](const Task &t) { return !t.completedAt; });
-    else if (criteria.completionStatus == S::completed)
-        tests.emplace_back([](const Task &t) { return bool(t.completedAt); });
-    if (!criteria.areaIds.isEmpty())
-        tests.emplace_back([areas = IdSet(criteria.areaIds), projects = context.projectsInAreas](const Task &t) {
-            return inAreas(t.areaId, t.projectId, areas, projects);
-        });
-    if (!criteria.projectIds.isEmpty())
-        tests.emplace_back([projects = IdSet(criteria.projectIds)](const Task &t) {
-            return t.projectId && projects.contains(*t.projectId);
-        });
-    if (!criteria.tagIds.isEmpty())
-        // One key buffer for the whole run: no allocation per task.
-        tests.emplace_back([wanted = IdSet(criteria.tagIds), map = context.tags,
-                            key = QString(QStringLiteral("task:"))](const Task &t) mutable {
-            key.truncate(5);
-            key += t.id;
-            return anyTagOf(map, key, wanted);
-        });
-    if (!criteria.priorities.isEmpty()) {
-        // By the priority's place, read from the wire names once.
-        std::array<bool, models::EnumTraits<models::TaskPriority>::entries.size()> wanted{};
-        for (const QString &wire : criteria.priorities)
-            if (const auto priority = models::enumFromWire<models::TaskPriority>(wire.toStdString()))
-                wanted[std::size_t(*priority)] = true;
-        tests.emplace_back([wanted](const Task &t) { return wanted[std::size_t(t.priority)]; });
-    }
-    if (criteria.dueDatePreset) {
-        if (*criteria.dueDatePreset == models::DueDatePreset::noDate)
-            tests.emplace_back([](const Task &t) { return !t.dueDate && !t.deadline; });
-        else
-            tests.emplace_back([day = dayTest(*criteria.dueDatePreset, context.today)](const Task &t) {
-                return passesDayTest(t, day);
-            });
-    }
-    if (criteria.dueDateRange)
-        tests.emplace_back([range = *criteria.dueDateRange](const Task &t) { return passesRange(t, range); });
-    if (const std::optional<QString> text = textCondition(criteria))
-        tests.emplace_back([query = *text](const Task &t) {
-            return pickers::matchesSearchQuery(services::mentionPlainText(t.title), query);
-        });
-
+    const TaskTests tests(criteria, context);
     QList<Task> out;
     for (const Task &task : candidates)
-        if (std::all_of(tests.cbegin(), tests.cend(), [&](const auto &test) { return test(task); }))
+        if (tests.passes(task))
             out.append(task);
     return out;
 }
@@ -260,7 +320,8 @@ QList<Note> filterNotes(const FilterCriteria &criteria, const QList<Note> &candi
     const IdSet areas(criteria.areaIds);
     const IdSet projects(criteria.projectIds);
     const IdSet wantedTags(criteria.tagIds);
-    const std::optional<QString> text = textCondition(criteria);
+    TagKey key(QLatin1String("note:"));
+    const std::optional<QStringMatcher> text = textCondition(criteria);
     QList<Note> out;
     for (const Note &note : candidates) {
         if (note.archivedAt || note.isDailyNote || note.isScratchPad)
@@ -271,10 +332,9 @@ QList<Note> filterNotes(const FilterCriteria &criteria, const QList<Note> &candi
             continue;
         if (!projects.isEmpty() && !(note.projectId && projects.contains(*note.projectId)))
             continue;
-        if (!wantedTags.isEmpty() && !anyTagOf(context.tags, QStringLiteral("note:") + note.id, wantedTags))
+        if (!wantedTags.isEmpty() && !anyTagOf(context.tags, key.of(note.id), wantedTags))
             continue;
-        if (text && !pickers::matchesSearchQuery(services::mentionPlainText(note.title), *text)
-            && !pickers::matchesSearchQuery(note.content, *text))
+        if (text && !titleMatches(*text, note.title) && !(note.content && containsMatch(*text, *note.content)))
             continue;
         out.append(note);
     }

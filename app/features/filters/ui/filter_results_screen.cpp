@@ -18,6 +18,7 @@
 #include "app/features/filters/state/filter_drafts.h"
 #include "app/features/filters/state/filter_evaluation.h"
 #include "app/features/filters/state/filter_labels.h"
+#include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/task_actions/ui/note_bulk_actions.h"
 #include "app/features/task_actions/ui/selection_action_bar.h"
 #include "app/features/task_actions/ui/selection_scope.h"
@@ -138,6 +139,8 @@ FilterResultsScreen::FilterResultsScreen(ts::Container &container, QString route
     };
     hooks.escape = [this] { m_container.notifier(tasks::listSelectionProvider).clearSelection(m_listKey); };
     m_list->setHooks(std::move(hooks));
+    // The page's one task list, as a drop asks for the lists shown.
+    organize::VisibleTaskListsScope::provide(this, [this] { return task_lists::shownTaskLists(m_list->items()); });
 
     if (m_routeId == kUnsavedId)
         m_watch.on(unsavedFilterProvider, [this](const auto &) { scheduleRebuild(); });

@@ -12,6 +12,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPixmapCache>
 #include <QStyleHints>
 #include <QTimer>
 #include <QVariantAnimation>
@@ -28,38 +29,80 @@ QColor trackColor(const theme::AppColors &colors)
     return track;
 }
 
-void paintCentre(QPainter &painter, const QRectF &square, const Habit &habit, const QColor &color,
-                 const theme::AppColors &colors)
+// The parts of a ring that do not move (the track, the done disc with its check, a centre
+// number) are drawn once per look and size and then copied: antialiased curves and text cost
+// far more than a copy, and rows repaint their rings on every scroll and hover.
+template<typename Draw>
+QPixmap picture(const QString &key, QSizeF size, qreal dpr, Draw draw)
+{
+    QPixmap found;
+    if (QPixmapCache::find(key, &found))
+        return found;
+    QPixmap made((size * dpr).toSize());
+    made.setDevicePixelRatio(dpr);
+    made.fill(Qt::transparent);
+    {
+        QPainter painter(&made);
+        painter.setRenderHint(QPainter::Antialiasing);
+        draw(painter, QRectF(QPointF(0, 0), size));
+    }
+    QPixmapCache::insert(key, made);
+    return made;
+}
+
+QString lookKey(const char *part, QSizeF size, qreal dpr, const QColor &color)
+{
+    return QStringLiteral("habitRing/%1/%2x%3@%4/%5")
+        .arg(QLatin1String(part))
+        .arg(size.width())
+        .arg(size.height())
+        .arg(dpr)
+        .arg(color.rgba(), 0, 16);
+}
+
+qreal deviceRatio(const QPainter &painter)
+{
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+void paintCheck(QPainter &painter, const QRectF &square)
+{
+    // A check at half the ring's size.
+    const double size = square.width();
+    const double s = size / 2;
+    const QPointF c = square.center();
+    QPainterPath check;
+    check.moveTo(c + QPointF(-s * 0.38, 0.02 * s));
+    check.lineTo(c + QPointF(-s * 0.1, s * 0.3));
+    check.lineTo(c + QPointF(s * 0.4, -s * 0.28));
+    painter.setPen(QPen(Qt::white, std::max(2.0, size / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawPath(check);
+}
+
+void paintDisc(QPainter &painter, const QRectF &area, const QColor &color)
+{
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(color);
+    painter.drawEllipse(area);
+    paintCheck(painter, area);
+}
+
+void paintNumber(QPainter &painter, const QRectF &square, const QString &number, const QColor &ink)
 {
     const double size = square.width();
-    if (ringComplete(habit)) {
-        // A check at half the ring's size.
-        const double s = size / 2;
-        const QPointF c = square.center();
-        QPainterPath check;
-        check.moveTo(c + QPointF(-s * 0.38, 0.02 * s));
-        check.lineTo(c + QPointF(-s * 0.1, s * 0.3));
-        check.lineTo(c + QPointF(s * 0.4, -s * 0.28));
-        painter.setPen(QPen(Qt::white, std::max(2.0, size / 14), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-        painter.setBrush(Qt::NoBrush);
-        painter.drawPath(check);
-        return;
-    }
-    const std::optional<QString> number = ringCentreNumber(habit);
-    if (!number)
-        return;
     const QRectF inner = square.adjusted(size * 0.22, size * 0.22, -size * 0.22, -size * 0.22);
     QFont font = painter.font();
     font.setBold(true);
     font.setPixelSize(std::max(6, int(inner.height() * 0.8)));
     const QFontMetricsF metrics(font);
-    const double width = metrics.horizontalAdvance(*number);
+    const double width = metrics.horizontalAdvance(number);
     // Scaled down to fit the inset square.
     if (width > inner.width())
         font.setPixelSize(std::max(6, int(inner.height() * 0.8 * inner.width() / width)));
     painter.setFont(font);
-    painter.setPen(progressValue(habit) > 0 ? color : colors.textFaint);
-    painter.drawText(inner, Qt::AlignCenter, *number);
+    painter.setPen(ink);
+    painter.drawText(inner, Qt::AlignCenter, number);
 }
 
 } // namespace
@@ -74,30 +117,61 @@ void paintCheckInRing(QPainter &painter, const QRectF &square, const Habit &habi
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    QRectF area = square;
-    if (look.scale != 1) {
-        const QPointF c = square.center();
-        area = QRectF(c.x() - square.width() * look.scale / 2, c.y() - square.height() * look.scale / 2,
-                      square.width() * look.scale, square.height() * look.scale);
-    }
     const QColor color = ringColor(habit);
     const double stroke = ringStrokeWidth(int(square.width()));
-    const QRectF circle = area.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
-    if (ringComplete(habit)) {
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(color);
-        painter.drawEllipse(area);
-    } else {
-        painter.setBrush(Qt::NoBrush);
-        painter.setPen(QPen(trackColor(colors), stroke));
-        painter.drawEllipse(circle);
-        if (look.fraction > 0) {
-            painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
-            // From the top, clockwise.
-            painter.drawArc(circle, 90 * 16, -int(std::round(look.fraction * 360 * 16)));
+    const std::optional<QString> number = ringComplete(habit) ? std::nullopt : ringCentreNumber(habit);
+    const QColor ink = progressValue(habit) > 0 ? color : colors.textFaint;
+    if (look.scale != 1) {
+        // The pop: scaled for a moment, drawn as it is.
+        const QPointF c = square.center();
+        const QRectF area(c.x() - square.width() * look.scale / 2, c.y() - square.height() * look.scale / 2,
+                          square.width() * look.scale, square.height() * look.scale);
+        if (ringComplete(habit)) {
+            paintDisc(painter, area, color);
+        } else {
+            const QRectF circle = area.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+            painter.setBrush(Qt::NoBrush);
+            painter.setPen(QPen(trackColor(colors), stroke));
+            painter.drawEllipse(circle);
+            if (look.fraction > 0) {
+                painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
+                painter.drawArc(circle, 90 * 16, -int(std::round(look.fraction * 360 * 16)));
+            }
+            if (number)
+                paintNumber(painter, area, *number, ink);
         }
+        painter.restore();
+        return;
     }
-    paintCentre(painter, area, habit, color, colors);
+    const qreal dpr = deviceRatio(painter);
+    const QSizeF size = square.size();
+    if (ringComplete(habit)) {
+        painter.drawPixmap(square.topLeft(), picture(lookKey("disc", size, dpr, color), size, dpr,
+                                                     [&](QPainter &p, const QRectF &r) { paintDisc(p, r, color); }));
+        painter.restore();
+        return;
+    }
+    const QColor track = trackColor(colors);
+    painter.drawPixmap(square.topLeft(), picture(lookKey("track", size, dpr, track), size, dpr, [&](QPainter &p, const QRectF &r) {
+        p.setBrush(Qt::NoBrush);
+        p.setPen(QPen(track, stroke));
+        p.drawEllipse(r.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2));
+    }));
+    if (look.fraction > 0) {
+        const QRectF circle = square.adjusted(stroke / 2, stroke / 2, -stroke / 2, -stroke / 2);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(color, stroke, Qt::SolidLine, Qt::RoundCap));
+        // From the top, clockwise.
+        painter.drawArc(circle, 90 * 16, -int(std::round(look.fraction * 360 * 16)));
+    }
+    if (number)
+        painter.drawPixmap(square.topLeft(),
+                           picture(lookKey("number", size, dpr, ink) + QLatin1Char('/') + painter.font().key()
+                                       + QLatin1Char('/') + *number,
+                                   size, dpr, [&](QPainter &p, const QRectF &r) {
+                                       p.setFont(painter.font());
+                                       paintNumber(p, r, *number, ink);
+                                   }));
     painter.restore();
 }
 
@@ -114,6 +188,8 @@ bool tapRing(const Habit &habit, const RingActions &actions)
         interaction::haptics::impact();
         if (desktop::AudioService *audio = desktop::AudioService::current())
             audio->playBubble();
+        if (actions.burst)
+            actions.burst();
     } else {
         interaction::haptics::tap();
     }

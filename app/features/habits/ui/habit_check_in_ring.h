@@ -26,6 +26,9 @@ struct RingLook {
     double scale = 1;
 };
 
+// The completion burst spreads past the ring: its particles end 0.9 ring sizes from the middle.
+inline constexpr qreal kRingBurstScale = 1.8;
+
 // Stroke 4 px from 56 px, else 3.
 [[nodiscard]] int ringStrokeWidth(int size);
 void paintCheckInRing(QPainter &painter, const QRectF &square, const Habit &habit, const RingLook &look,
@@ -35,9 +38,11 @@ void paintCheckInRing(QPainter &painter, const QRectF &square, const Habit &habi
 struct RingActions {
     std::function<void()> checkIn;
     std::function<void()> undoToday;
+    // The completion burst round the ring.
+    std::function<void()> burst;
 };
 // A tap: undo today when that is what a tap means, else a check-in (with the completion sound
-// when it would complete). True when it was a completing check-in.
+// and burst when it would complete). True when it was a completing check-in.
 bool tapRing(const Habit &habit, const RingActions &actions);
 // A long press, or "Reset today" of the menu: undo today while something is logged.
 void longPressRing(const Habit &habit, const RingActions &actions);

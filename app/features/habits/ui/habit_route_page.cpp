@@ -3,6 +3,7 @@
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/logo/ui/empty_state_view.h"
+#include "app/components/motion/ui/completion_burst.h"
 #include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -27,6 +28,8 @@ namespace ts = toolkit::state;
 
 namespace {
 
+constexpr int kRingSize = 112;
+
 QString unitOrNone(const Habit &habit)
 {
     return habit.unit.value_or(QString()).trimmed();
@@ -44,9 +47,11 @@ HabitCheckinPanel::HabitCheckinPanel(ts::Container &container, Habit habit, QWid
     m_ring = new HabitCheckInRing(
         m_habit,
         {[this] { toolkit::async::runDetached(checkInWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] check in")); },
-         [this] { toolkit::async::runDetached(resetTodayWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] reset")); }},
-        112, this);
-    column->addWidget(m_ring, 0, Qt::AlignHCenter);
+         [this] { toolkit::async::runDetached(resetTodayWithToast(m_container, m_habit), QStringLiteral("[HabitPanel] reset")); },
+         [this] { m_burst->start(); }},
+        kRingSize);
+    m_burst = new motion::CompletionBurst(m_ring, kRingSize * kRingBurstScale, ringColor(m_habit), this);
+    column->addWidget(m_burst, 0, Qt::AlignHCenter);
     m_status = new QLabel(this);
     QFont bold = m_status->font();
     bold.setBold(true);
@@ -66,6 +71,7 @@ void HabitCheckinPanel::setHabit(const Habit &habit)
 {
     m_habit = habit;
     m_ring->setHabit(habit);
+    m_burst->setColor(ringColor(habit));
     const bool skipped = habit.todaySkipped.value_or(false);
     m_status->setText(skipped ? QStringLiteral("Skipped today") : habitProgressSummary(habit));
     const theme::AppColors colors = theme::appColorsOf(this);

@@ -15,6 +15,10 @@ class QPushButton;
 class QStackedWidget;
 class QVBoxLayout;
 
+namespace motion {
+class CompletionBurst;
+}
+
 namespace habits {
 
 class HabitCheckinPanel final : public QWidget {
@@ -23,6 +27,7 @@ public:
 
     void setHabit(const Habit &habit);
     [[nodiscard]] HabitCheckInRing *ring() const { return m_ring; }
+    [[nodiscard]] motion::CompletionBurst *burst() const { return m_burst; }
     [[nodiscard]] QString statusText() const;
     // The labels of the buttons and links shown, in order.
     [[nodiscard]] QStringList actionLabels() const;
@@ -34,6 +39,7 @@ private:
     toolkit::state::Container &m_container;
     Habit m_habit;
     HabitCheckInRing *m_ring;
+    motion::CompletionBurst *m_burst;
     QLabel *m_status;
     QWidget *m_actions;
     QVBoxLayout *m_actionsLayout;

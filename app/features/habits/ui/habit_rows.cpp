@@ -2,10 +2,14 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/motion/state/motion_presets.h"
+#include "app/components/swipe/ui/swipe_panels.h"
+#include "app/components/swipe/state/swipe_track.h"
 #include "app/components/pickers/state/icon_catalogue.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/habits/state/habit_progress.h"
 #include "app/features/habits/state/habit_rules.h"
+#include "toolkit/router/motion.h"
 
 #include <QPainter>
 #include <QPainterPath>
@@ -47,12 +51,16 @@ void HabitRowsModel::setHabits(QList<Habit> habits)
         endResetModel();
         return;
     }
-    for (qsizetype i = 0; i < habits.size(); ++i) {
-        if (habits.at(i) == m_habits.at(i))
-            continue;
-        m_habits[i] = habits.at(i);
-        const QModelIndex changed = index(int(i));
-        emit dataChanged(changed, changed);
+    // Taken whole rather than copied row by row: a check-in changes one habit of hundreds.
+    QList<int> changed;
+    for (qsizetype i = 0; i < habits.size(); ++i)
+        if (!(habits.at(i) == m_habits.at(i)))
+            changed.append(int(i));
+    m_habits = std::move(habits);
+    // A habit's values never change its row's height: named so the view keeps its layout.
+    for (const int row : changed) {
+        const QModelIndex at = index(row);
+        emit dataChanged(at, at, {Qt::DisplayRole, Qt::AccessibleTextRole, HabitRole});
     }
 }
 
@@ -168,7 +176,59 @@ void HabitRingMotion::forget(const QString &id)
         return;
     delete found->arc;
     delete found->pop;
+    delete found->burst;
     m_states.erase(found);
+    m_bursting.remove(id);
+}
+
+void HabitRingMotion::burst(const QString &id)
+{
+    const auto found = m_states.find(id);
+    if (found == m_states.end() || toolkit::motion::reducedMotion())
+        return;
+    State &state = *found;
+    if (!state.burst) {
+        state.burst = new QVariantAnimation(this);
+        state.burst->setStartValue(0.0);
+        state.burst->setEndValue(1.0);
+        connect(state.burst, &QVariantAnimation::valueChanged, this, [this, id](const QVariant &value) {
+            auto it = m_states.find(id);
+            if (it == m_states.end())
+                return;
+            it->burstValue = value.toReal();
+            m_repaint(id);
+        });
+        connect(state.burst, &QVariantAnimation::finished, this, [this, id] {
+            auto it = m_states.find(id);
+            if (it == m_states.end())
+                return;
+            it->directions.reset();
+            m_bursting.remove(id);
+            m_repaint(id);
+        });
+    }
+    state.burst->stop();
+    state.directions = motion::burstDirections(m_random);
+    state.burstValue = 0;
+    m_bursting.insert(id);
+    lifecycle::playOrSettle(*state.burst, motion::linearController(motion::kBurstDuration));
+}
+
+std::optional<HabitRingMotion::Burst> HabitRingMotion::burstOf(const QString &id) const
+{
+    const auto found = m_states.constFind(id);
+    if (found == m_states.constEnd() || !found->directions || found->burstValue >= 1)
+        return std::nullopt;
+    return Burst{found->burstValue, found->directions};
+}
+
+QList<QString> HabitRingMotion::bursting() const
+{
+    QList<QString> ids;
+    for (const QString &id : m_bursting)
+        if (burstOf(id))
+            ids << id;
+    return ids;
 }
 
 RingLook HabitRingMotion::lookOf(const Habit &habit) const
@@ -184,7 +244,8 @@ bool HabitRingMotion::isMoving(const QString &id) const
     const auto found = m_states.constFind(id);
     return found != m_states.constEnd()
            && ((found->arc && found->arc->state() == QAbstractAnimation::Running)
-               || (found->pop && found->pop->state() == QAbstractAnimation::Running));
+               || (found->pop && found->pop->state() == QAbstractAnimation::Running)
+               || (found->burst && found->burst->state() == QAbstractAnimation::Running));
 }
 
 // ---- delegate ---------------------------------------------------------------------------
@@ -268,8 +329,53 @@ void HabitRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opti
     painter->setClipRect(option.rect);
     QRect rect = option.rect;
     rect.setHeight(m_style.height);
+    const qreal shift = swipeOffsetOf(habit.id);
+    if (shift != 0 && m_swipeAction) {
+        const qreal dpr = option.widget ? option.widget->devicePixelRatioF() : 1.0;
+        const bool towardsEnd = shift < 0;
+        const swipe::SwipeSide side = towardsEnd ? swipe::SwipeSide::end : swipe::SwipeSide::start;
+        const qreal scale = swipe::armedScale(side, shift);
+        swipe::paintSwipePanels(*painter, QRectF(rect), towardsEnd ? nullptr : &*m_swipeAction,
+                                towardsEnd ? &*m_swipeAction : nullptr, scale, scale, dpr);
+        painter->translate(shift, 0);
+        // A row without its card covers the panel with the page behind it.
+        if (!m_style.card)
+            painter->fillRect(rect, theme::appColorsOf(option.widget).background);
+    }
     paintRow(*painter, rect, habit, hovered, pressed, false, fade, option.widget);
     painter->restore();
+}
+
+void HabitRowDelegate::setSwipe(const QString &id, qreal offset, std::optional<swipe::RowSwipeAction> action)
+{
+    m_swipeId = offset != 0 ? id : QString();
+    m_swipeOffset = offset;
+    m_swipeAction = std::move(action);
+}
+
+QRect HabitRowDelegate::burstRect(const QRect &row) const
+{
+    const QPointF centre = QRectF(partRect(row, HabitRowPart::ring)).center();
+    const qreal half = m_style.ringSize * kRingBurstScale / 2 + 2;
+    return QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half).toAlignedRect();
+}
+
+void HabitRowDelegate::paintBurst(QPainter &painter, const QRect &row, const Habit &habit,
+                                  const HabitRingMotion::Burst &burst) const
+{
+    if (!burst.directions)
+        return;
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    const QPointF centre = QRectF(partRect(row, HabitRowPart::ring)).center();
+    const QColor color = ringColor(habit);
+    for (const motion::BurstParticle &dot :
+         motion::burstParticles(burst.value, *burst.directions, m_style.ringSize * kRingBurstScale)) {
+        painter.setBrush(withAlpha(color, dot.opacity));
+        painter.drawEllipse(centre + dot.centre, dot.radius, dot.radius);
+    }
+    painter.restore();
 }
 
 QPixmap HabitRowDelegate::liftedPicture(const Habit &habit, QSize size, const QWidget *widget) const

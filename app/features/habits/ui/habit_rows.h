@@ -3,10 +3,13 @@
 // repainting only that row), and the one delegate drawn at two sizes: the habits list's card
 // with its 44 px ring and hover handle, and Today's compact row with its 32 px ring.
 
+#include "app/components/motion/state/burst_rules.h"
+#include "app/components/swipe/state/row_swipe_action.h"
 #include "app/features/habits/ui/habit_check_in_ring.h"
 
 #include <QAbstractListModel>
 #include <QHash>
+#include <QSet>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -37,7 +40,8 @@ private:
 };
 
 // Each row's ring animation: the 340 ms arc to the new fraction, the pop when the habit becomes
-// done today. Only the row whose ring moves is repainted.
+// done today, the completion burst of a completing tap. Only the row whose ring moves is
+// repainted.
 class HabitRingMotion final : public QObject {
 public:
     using Repaint = std::function<void(const QString &id)>;
@@ -49,6 +53,15 @@ public:
     void forget(const QString &id);
     [[nodiscard]] RingLook lookOf(const Habit &habit) const;
     [[nodiscard]] bool isMoving(const QString &id) const;
+    // The particles fly out round the ring; none while animations are off.
+    void burst(const QString &id);
+    struct Burst {
+        qreal value = 0;
+        motion::BurstDirections directions;
+    };
+    // The burst in flight for a habit, if any.
+    [[nodiscard]] std::optional<Burst> burstOf(const QString &id) const;
+    [[nodiscard]] QList<QString> bursting() const;
 
 private:
     struct State {
@@ -57,8 +70,14 @@ private:
         bool doneToday = false;
         QVariantAnimation *arc = nullptr;
         QVariantAnimation *pop = nullptr;
+        QVariantAnimation *burst = nullptr;
+        motion::BurstDirections directions;
+        qreal burstValue = 0;
     };
     Repaint m_repaint;
+    // Few at a time; the list paints them over its rows.
+    QSet<QString> m_bursting;
+    motion::RandomSource m_random = motion::RandomSource::fromSystem();
     QHash<QString, State> m_states;
 };
 
@@ -82,6 +101,12 @@ public:
     [[nodiscard]] const HabitRowStyle &style() const { return m_style; }
     [[nodiscard]] QRect partRect(const QRect &row, HabitRowPart part) const;
     [[nodiscard]] HabitRowPart partAt(const QRect &row, QPoint at) const;
+    // The burst's particles round a row's ring, unclipped by the row.
+    [[nodiscard]] QRect burstRect(const QRect &row) const;
+    void paintBurst(QPainter &painter, const QRect &row, const Habit &habit, const HabitRingMotion::Burst &burst) const;
+    // A row pulled sideways by a finger or a pen: drawn shifted over its action's panel.
+    void setSwipe(const QString &id, qreal offset, std::optional<swipe::RowSwipeAction> action);
+    [[nodiscard]] qreal swipeOffsetOf(const QString &id) const { return id == m_swipeId ? m_swipeOffset : 0; }
     // The row drawn on its own, lifted, for the drag layer's picture.
     [[nodiscard]] QPixmap liftedPicture(const Habit &habit, QSize size, const QWidget *widget) const;
 
@@ -94,6 +119,9 @@ private:
                   double fade, const QWidget *widget) const;
     HabitRowStyle m_style;
     const HabitRingMotion *m_motion;
+    QString m_swipeId;
+    qreal m_swipeOffset = 0;
+    std::optional<swipe::RowSwipeAction> m_swipeAction;
 };
 
 } // namespace habits

@@ -1,6 +1,7 @@
 #include "app/features/habits/ui/habits_screen.h"
 
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/dragdrop/ui/drop_indicator_line.h"
 #include "app/components/dragdrop/ui/drop_receiver.h"
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/feedback/ui/error_view.h"
@@ -55,13 +56,7 @@ void openHabit(ts::Container &container, const Habit &habit)
 
 HabitListView::HabitListView(ts::Container &container, HabitRowStyle style, QWidget *parent)
     : QListView(parent), m_container(container), m_model(new HabitRowsModel(this)),
-      m_motion(new HabitRingMotion(
-          [this](const QString &id) {
-              const int row = m_model->rowOf(id);
-              if (row >= 0)
-                  viewport()->update(visualRect(m_model->index(row)));
-          },
-          this)),
+      m_motion(new HabitRingMotion([this](const QString &id) { repaintRow(id); }, this)),
       m_delegate(new HabitRowDelegate(style, m_motion, this)), m_hold(new QTimer(this))
 {
     setModel(m_model);
@@ -126,7 +121,46 @@ void HabitListView::tapRingAt(int row)
     if (row < 0 || row >= m_model->habits().size())
         return;
     const Habit habit = m_model->habits().at(row);
-    tapRing(habit, {[this, habit] { onCheckIn(habit); }, [this, habit] { onUndoToday(habit); }});
+    tapRing(habit, {[this, habit] { onCheckIn(habit); }, [this, habit] { onUndoToday(habit); },
+                    [this, id = habit.id] { m_motion->burst(id); }});
+}
+
+void HabitListView::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles)
+{
+    // The list view lays every row out again on any change, and then paints the whole viewport.
+    if (!roles.isEmpty() && !roles.contains(Qt::SizeHintRole))
+        QAbstractItemView::dataChanged(topLeft, bottomRight, roles);
+    else
+        QListView::dataChanged(topLeft, bottomRight, roles);
+}
+
+void HabitListView::repaintRow(const QString &id)
+{
+    const int row = m_model->rowOf(id);
+    if (row < 0)
+        return;
+    const QRect rect = visualRect(m_model->index(row));
+    viewport()->update(m_motion->burstOf(id) || m_motion->isMoving(id) ? rect.united(m_delegate->burstRect(rect)) : rect);
+}
+
+void HabitListView::paintEvent(QPaintEvent *event)
+{
+    QListView::paintEvent(event);
+    const QList<QString> bursting = m_motion->bursting();
+    if (bursting.isEmpty())
+        return;
+    // The particles fly over the neighbouring rows: drawn after them all.
+    QPainter painter(viewport());
+    for (const QString &id : bursting) {
+        const int row = m_model->rowOf(id);
+        const std::optional<HabitRingMotion::Burst> burst = m_motion->burstOf(id);
+        if (row < 0 || !burst)
+            continue;
+        QRect rect = visualRect(m_model->index(row));
+        rect.setHeight(m_delegate->style().height);
+        m_delegate->paintBurst(painter, rect.translated(int(m_delegate->swipeOffsetOf(id)), 0),
+                               m_model->habits().at(row), *burst);
+    }
 }
 
 void HabitListView::mousePressEvent(QMouseEvent *event)
@@ -159,12 +193,67 @@ void HabitListView::mousePressEvent(QMouseEvent *event)
     m_pressedPart = part;
     m_held = false;
     m_hold->start();
+    // A mouse never swipes; a finger or a pen may pull the row sideways.
+    const QInputDevice::DeviceType device = event->device() ? event->device()->type() : QInputDevice::DeviceType::Mouse;
+    m_swipePointer = (device == QInputDevice::DeviceType::TouchScreen || device == QInputDevice::DeviceType::Stylus)
+                     && swipeAction && swipeAction(habit).has_value();
+    m_swipeId.clear();
+    m_pressPos = event->position().toPoint();
 }
 
 void HabitListView::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_swipePointer && !m_pressedId.isEmpty() && (event->buttons() & Qt::LeftButton)
+        && swipeMoved(event->position().toPoint()))
+        return;
     QListView::mouseMoveEvent(event);
     viewport()->update();
+}
+
+bool HabitListView::swipeMoved(QPoint pos)
+{
+    if (m_swipeId.isEmpty()) {
+        const QPoint moved = pos - m_pressPos;
+        // Mostly down or up: the list's scroll.
+        if (std::abs(moved.y()) > swipe::SwipeTrack::kTriggerDistance / 4 && std::abs(moved.y()) >= std::abs(moved.x())) {
+            m_swipePointer = false;
+            return false;
+        }
+        if (std::abs(moved.x()) <= 18)
+            return std::abs(moved.x()) > 0;
+        m_hold->stop();
+        m_swipe.start();
+        m_swipeId = m_pressedId;
+        m_swipeLast = m_pressPos;
+    }
+    if (m_swipe.update(pos.x() - m_swipeLast.x()))
+        interaction::haptics::impact();
+    m_swipeLast = pos;
+    const int row = m_model->rowOf(m_swipeId);
+    if (row >= 0)
+        m_delegate->setSwipe(m_swipeId, m_swipe.offset(), swipeAction(m_model->habits().at(row)));
+    repaintRow(m_swipeId);
+    return true;
+}
+
+bool HabitListView::swipeReleased()
+{
+    m_swipePointer = false;
+    if (m_swipeId.isEmpty())
+        return false;
+    const QString id = std::exchange(m_swipeId, QString());
+    const swipe::SwipeSide side = m_swipe.end();
+    // Springs back at once; the action may take the row away.
+    m_delegate->setSwipe(id, 0, std::nullopt);
+    repaintRow(id);
+    const int row = m_model->rowOf(id);
+    if (side == swipe::SwipeSide::start && row >= 0)
+        if (const std::optional<swipe::RowSwipeAction> action = swipeAction(m_model->habits().at(row));
+            action && action->handler) {
+            interaction::haptics::impact();
+            action->handler();
+        }
+    return true;
 }
 
 void HabitListView::mouseReleaseEvent(QMouseEvent *event)
@@ -172,6 +261,8 @@ void HabitListView::mouseReleaseEvent(QMouseEvent *event)
     const bool wasHeld = m_held || !m_hold->isActive();
     m_hold->stop();
     const QString id = std::exchange(m_pressedId, QString());
+    if (swipeReleased())
+        return;
     if (event->button() != Qt::LeftButton || id.isEmpty() || wasHeld)
         return;
     const QModelIndex index = indexAt(event->position().toPoint());
@@ -288,6 +379,7 @@ HabitsScreen::HabitsScreen(ts::Container &container, QWidget *parent)
         m_list, m_page);
     pageLayout->addWidget(pull, 1);
     m_stack->addWidget(m_page);
+    m_dropIndicator = new dragdrop::DropIndicatorLine(Qt::Horizontal, 0, m_list->viewport());
     m_receiver = std::make_unique<Receiver>(*this);
 
     outer->addWidget(structure::centredPage(column), 1);
@@ -356,7 +448,18 @@ int HabitsScreen::dropPositionAt(QPoint viewportPos) const
 void HabitsScreen::setDropLine(std::optional<int> position)
 {
     m_dropLine = position;
-    m_list->viewport()->update();
+    const int count = m_list->rows()->rowCount();
+    if (!position || count == 0) {
+        m_dropIndicator->setShown(false);
+        return;
+    }
+    // On the edge between the two rows, or under the last one.
+    const int at = std::clamp(*position, 0, count);
+    const int y = at < count ? m_list->visualRect(m_list->rows()->index(at)).top()
+                             : m_list->visualRect(m_list->rows()->index(count - 1)).bottom() + 1;
+    m_dropIndicator->setGeometry(0, y - dragdrop::DropIndicatorLine::kThickness / 2, m_list->viewport()->width(),
+                                 dragdrop::DropIndicatorLine::kThickness);
+    m_dropIndicator->setShown(true);
 }
 
 void HabitsScreen::dropRow(int from, int position)

@@ -3,6 +3,7 @@
 // painted list; each row's ring checks in, its text opens the habit, its handle moves it on the
 // window's drag layer. Pulling the list down or F5 refreshes everything.
 
+#include "app/components/swipe/state/swipe_track.h"
 #include "app/features/habits/ui/habit_rows.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
@@ -15,6 +16,10 @@
 class QPushButton;
 class QStackedWidget;
 class QTimer;
+
+namespace dragdrop {
+class DropIndicatorLine;
+}
 
 namespace structure {
 class PageHeader;
@@ -45,17 +50,27 @@ public:
     std::function<void(const Habit &)> onOpen;
     std::function<void(const Habit &, QPoint globalPos)> onHandlePressed;
     std::function<void(const Habit &)> onLongPressText;
+    // The action a finger or a pen pulling a row to the right runs; none: the row does not move.
+    std::function<std::optional<swipe::RowSwipeAction>(const Habit &)> swipeAction;
 
     void tapRingAt(int row);
     [[nodiscard]] QRect ringRect(int row) const;
     [[nodiscard]] QRect handleRect(int row) const;
+    [[nodiscard]] qreal swipeOffset() const { return m_swipeId.isEmpty() ? 0 : m_swipe.offset(); }
 
 protected:
+    // A change that keeps the rows' heights repaints its rows without laying the list out again.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight, const QList<int> &roles) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void repaintRow(const QString &id);
+    bool swipeMoved(QPoint pos);
+    bool swipeReleased();
+
     toolkit::state::Container &m_container;
     HabitRowsModel *m_model;
     HabitRingMotion *m_motion;
@@ -64,6 +79,12 @@ private:
     QString m_pressedId;
     HabitRowPart m_pressedPart = HabitRowPart::none;
     bool m_held = false;
+    // A finger's or a pen's press may become a swipe of its row once it goes sideways.
+    bool m_swipePointer = false;
+    QString m_swipeId;
+    swipe::SwipeTrack m_swipe{true, false};
+    QPoint m_pressPos;
+    QPoint m_swipeLast;
 };
 
 class HabitsScreen final : public QWidget {
@@ -84,6 +105,7 @@ public:
     [[nodiscard]] int dropPositionAt(QPoint viewportPos) const;
     [[nodiscard]] std::optional<int> dropLine() const { return m_dropLine; }
     void setDropLine(std::optional<int> position);
+    [[nodiscard]] dragdrop::DropIndicatorLine *dropIndicator() const { return m_dropIndicator; }
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
@@ -104,6 +126,7 @@ private:
     QPushButton *m_add;
     QWidget *m_empty;
     HabitListView *m_list;
+    dragdrop::DropIndicatorLine *m_dropIndicator;
     std::unique_ptr<Receiver> m_receiver;
     std::optional<int> m_dropLine;
     toolkit::state::AsyncValue<QList<Habit>> m_state = toolkit::state::AsyncValue<QList<Habit>>::loading();

@@ -8,12 +8,12 @@
 #include "app/features/habits/state/habit_units.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/motion.h"
+#include "toolkit/time/clock.h"
 
-#include <QPointer>
 #include <QVariantAnimation>
 #include <QVBoxLayout>
 
-#include <QCoroTimer>
+#include <cmath>
 
 namespace habits {
 
@@ -21,8 +21,7 @@ namespace ts = toolkit::state;
 
 namespace {
 
-constexpr auto kHoldBeforeFold = std::chrono::milliseconds(320);
-constexpr int kFoldMs = 180;
+const QColor kSkipSwipeColor(0x3E, 0x57, 0x66);
 
 } // namespace
 
@@ -50,22 +49,21 @@ TodayHabitsSection::TodayHabitsSection(ts::Container &container, bool collapsed,
         m_list->onCheckIn = [this](const Habit &habit) { ringTapped(habit); };
         const auto undo = m_list->onUndoToday;
         m_list->onUndoToday = [this, undo](const Habit &habit) {
-            if (!m_collapsing.contains(habit.id))
+            if (!isCollapsing(habit.id))
                 undo(habit);
         };
         m_list->onLongPressText = [this](const Habit &habit) {
-            if (isSkippable(habit) && !m_collapsing.contains(habit.id))
+            if (isSkippable(habit) && !isCollapsing(habit.id))
                 skipWithUndoToast(m_container, habit);
         };
+        m_list->swipeAction = [this](const Habit &habit) { return skipAction(habit); };
         column->addWidget(m_list);
     }
     m_watch.on(habitsDueTodayProvider, [this](const QList<Habit> &due) { setDue(due); });
+    m_watch.on(todayHabitFoldsProvider, [this](const QHash<QString, TodayHabitFold> &folds) { showFolds(folds); });
 }
 
-TodayHabitsSection::~TodayHabitsSection()
-{
-    m_lifetime.end();
-}
+TodayHabitsSection::~TodayHabitsSection() = default;
 
 QStringList TodayHabitsSection::shownTitles() const
 {
@@ -76,6 +74,24 @@ QStringList TodayHabitsSection::shownTitles() const
     return titles;
 }
 
+bool TodayHabitsSection::isCollapsing(const QString &id) const
+{
+    const auto found = m_folds.constFind(id);
+    return found != m_folds.constEnd() && found->collapsing;
+}
+
+std::optional<swipe::RowSwipeAction> TodayHabitsSection::skipAction(const Habit &habit)
+{
+    if (!isSkippable(habit) || isCollapsing(habit.id))
+        return std::nullopt;
+    swipe::RowSwipeAction action;
+    action.icon = char32_t(0xF734);
+    action.background = kSkipSwipeColor;
+    action.label = QStringLiteral("Skip");
+    action.handler = [this, habit] { skipWithUndoToast(m_container, habit); };
+    return action;
+}
+
 void TodayHabitsSection::setDue(const QList<Habit> &due)
 {
     structure::SectionHeader::Inputs inputs = m_header->inputs();
@@ -84,7 +100,8 @@ void TodayHabitsSection::setDue(const QList<Habit> &due)
     if (!m_list)
         return;
     m_list->setHabits(due);
-    fitHeight();
+    // Rows new to the list take up their folds.
+    showFolds(m_folds);
 }
 
 void TodayHabitsSection::fitHeight()
@@ -98,53 +115,61 @@ void TodayHabitsSection::fitHeight()
 
 void TodayHabitsSection::ringTapped(const Habit &habit)
 {
-    if (m_collapsing.contains(habit.id))
+    if (isCollapsing(habit.id))
         return;
     const bool completes = !isQuit(habit) && !withCheckin(habit, std::nullopt).isExpectedToday.value_or(false);
     if (!completes || toolkit::motion::reducedMotion()) {
         toolkit::async::runDetached(checkInWithToast(m_container, habit), QStringLiteral("[TodayHabits] check in"));
         return;
     }
-    m_collapsing.insert(habit.id);
-    m_container.notifier(habitsKeptTodayProvider).add(habit.id);
-    toolkit::async::runDetached(
-        [](TodayHabitsSection *self, toolkit::async::Lifetime::Guard guard, ts::Container &container,
-           Habit habit) -> QCoro::Task<> {
-            QCoro::Task<> checking = checkInWithToast(container, habit);
-            co_await QCoro::sleepFor(kHoldBeforeFold);
-            if (guard)
-                self->fold(habit.id, true);
-            co_await std::move(checking);
-            container.notifier(habitsKeptTodayProvider).remove(habit.id);
-            if (!guard)
-                co_return;
-            const std::optional<Habit> now = container.read(habitDetailProvider(habit.id));
-            if (now && now->isExpectedToday.value_or(false)) {
-                self->fold(habit.id, false);
-                self->m_collapsing.remove(habit.id);
-            }
-        }(this, m_lifetime.guard(), m_container, habit),
-        QStringLiteral("[TodayHabits] complete"));
+    toolkit::async::runDetached(m_container.notifier(todayHabitFoldsProvider).complete(habit),
+                                QStringLiteral("[TodayHabits] complete"));
 }
 
-void TodayHabitsSection::fold(const QString &id, bool away)
+void TodayHabitsSection::showFolds(const QHash<QString, TodayHabitFold> &folds)
 {
+    m_folds = folds;
     if (!m_list)
         return;
-    // A fold back takes over from a fold away still running.
-    if (QPointer<QVariantAnimation> running = m_folds.take(id))
-        running->stop();
-    auto *fold = new QVariantAnimation(this);
-    m_folds.insert(id, fold);
-    fold->setDuration(kFoldMs);
-    fold->setStartValue(m_list->rows()->collapseOf(id));
-    fold->setEndValue(away ? 1.0 : 0.0);
-    connect(fold, &QVariantAnimation::valueChanged, this, [this, id](const QVariant &value) {
-        m_list->rows()->setCollapse(id, value.toDouble());
-        fitHeight();
-    });
-    connect(fold, &QVariantAnimation::finished, fold, &QObject::deleteLater);
-    lifecycle::playOrSettle(*fold);
+    HabitRowsModel *rows = m_list->rows();
+    for (auto it = m_playing.begin(); it != m_playing.end();) {
+        if (!folds.contains(it.key()) || folds.value(it.key()) != it->first) {
+            if (it->second)
+                it->second->stop();
+            it = m_playing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A fold that ended leaves its row as it was: gone with its habit, or open.
+    for (const Habit &habit : rows->habits())
+        if (!folds.contains(habit.id) && rows->collapseOf(habit.id) > 0 && rows->collapseOf(habit.id) < 1)
+            rows->setCollapse(habit.id, 0);
+    const std::int64_t now = toolkit::time::monotonicMicros();
+    for (auto it = folds.constBegin(); it != folds.constEnd(); ++it) {
+        const QString id = it.key();
+        const TodayHabitFold fold = *it;
+        if (rows->rowOf(id) < 0 || m_playing.contains(id))
+            continue;
+        rows->setCollapse(id, fold.valueAt(now));
+        if (!fold.isRunning(now))
+            continue;
+        // The rest of the run, from where it is now.
+        auto *animation = new QVariantAnimation(this);
+        const double from = fold.valueAt(now);
+        const double share = fold.target() == from ? 0 : std::abs(fold.target() - from) / std::abs(fold.target() - fold.from);
+        animation->setDuration(int(std::round(share * double(kTodayFoldDuration.count()))));
+        animation->setStartValue(from);
+        animation->setEndValue(fold.target());
+        connect(animation, &QVariantAnimation::valueChanged, this, [this, id](const QVariant &value) {
+            m_list->rows()->setCollapse(id, value.toDouble());
+            fitHeight();
+        });
+        connect(animation, &QVariantAnimation::finished, animation, &QObject::deleteLater);
+        m_playing.insert(id, {fold, animation});
+        lifecycle::playOrSettle(*animation);
+    }
+    fitHeight();
 }
 
 } // namespace habits

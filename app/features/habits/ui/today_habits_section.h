@@ -2,8 +2,11 @@
 // Today's "Habits": the header with the count and the Today view's collapse, then the due
 // habits as painted compact rows. A tap that completes a habit keeps it while its row bursts,
 // waits 320 ms and folds away over 180 ms; if the habit is still expected once the check-in
-// ends (a refusal put it back) the row opens again. A long press skips a skippable habit.
+// ends (a refusal put it back) the row opens again. The folds live in their unit, so a section
+// built again mid-fold carries on. A skippable habit skips by a long press or by pulling its row
+// to the right with a finger or a pen.
 
+#include "app/features/habits/state/today_habit_folds.h"
 #include "app/features/habits/ui/habits_screen.h"
 
 #include <QPointer>
@@ -25,22 +28,24 @@ public:
     [[nodiscard]] structure::SectionHeader *header() const { return m_header; }
     [[nodiscard]] HabitListView *list() const { return m_list; }
     [[nodiscard]] QStringList shownTitles() const;
-    [[nodiscard]] bool isCollapsing(const QString &id) const { return m_collapsing.contains(id); }
+    [[nodiscard]] bool isCollapsing(const QString &id) const;
 
     // The ring's tap on a Today row.
     void ringTapped(const Habit &habit);
+    // "Skip", pulled out of a skippable habit's row.
+    [[nodiscard]] std::optional<swipe::RowSwipeAction> skipAction(const Habit &habit);
 
 private:
     void setDue(const QList<Habit> &due);
-    void fold(const QString &id, bool away);
+    void showFolds(const QHash<QString, TodayHabitFold> &folds);
     void fitHeight();
 
     toolkit::state::Container &m_container;
     structure::SectionHeader *m_header;
     HabitListView *m_list = nullptr;
-    QSet<QString> m_collapsing;
-    QHash<QString, QPointer<QVariantAnimation>> m_folds;
-    toolkit::async::Lifetime m_lifetime;
+    QHash<QString, TodayHabitFold> m_folds;
+    // The fold each running animation plays.
+    QHash<QString, std::pair<TodayHabitFold, QPointer<QVariantAnimation>>> m_playing;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -144,7 +144,7 @@ private:
     int m_card;
 };
 
-class CardListAccessible final : public QAccessibleWidget, interaction::PaintedChildCache {
+class CardListAccessible final : public QAccessibleWidget {
 public:
     explicit CardListAccessible(KnowledgeCardList *list) : QAccessibleWidget(list, QAccessible::List) {}
     int childCount() const override
@@ -167,10 +167,22 @@ public:
         }
         return nullptr;
     }
-    int indexOfChild(const QAccessibleInterface *child) const override { return interaction::indexOfPaintedChild(this, child); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
 
 private:
     KnowledgeCardList *list() const { return static_cast<KnowledgeCardList *>(widget()); }
+    template<typename Make>
+    QAccessibleInterface *cached(const QString &key, Make make) const
+    {
+        return m_children.get(key, make);
+    }
+    mutable interaction::PaintedChildren<QString> m_children;
 };
 
 QAccessibleInterface *cardListAccessibleFactory(const QString &className, QObject *object)

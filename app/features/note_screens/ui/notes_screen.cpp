@@ -8,6 +8,7 @@
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/features/filters/filters_module.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/note_screens/ui/daily_note_views.h"
@@ -16,7 +17,6 @@
 #include "app/features/note_screens/ui/notes_filter_bar.h"
 #include "app/features/panels/ui/open_note.h"
 #include "app/features/settings/state/settings_units.h"
-#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/list_page_header.h"
@@ -123,8 +123,8 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     theme::setButtonVariant(save, theme::ButtonVariant::text);
     structure::followAppColor(save, char32_t(0xE27A), 18, &theme::AppColors::textMuted);
     connect(save, &QPushButton::clicked, this, [this] {
-        // Until the filter editor exists: the dialog saying what will open there.
-        shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter"));
+        toolkit::async::runDetached(filterThroughEditor(m_container.read(noteFilterProvider)),
+                                    QStringLiteral("[NotesScreen] save as filter"));
     });
     m_saveFilter = save;
     row->addWidget(save);
@@ -148,7 +148,10 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     layout->addWidget(m_body, 1);
     m_list = m_body->list();
     m_filters = new NotesFilterBar(
-        container, [this] { shortcuts::showFilterEditorUpcoming(this, QStringLiteral("New filter")); },
+        container,
+        [this] {
+            toolkit::async::runDetached(filterThroughEditor(std::nullopt), QStringLiteral("[NotesScreen] filters"));
+        },
         m_list->viewport());
     m_list->setSlotWidget(kFiltersSlot, m_filters);
     m_list->setSlotWidget(kAddSlot, new add_buttons::AddNoteButton(container, std::nullopt, m_list->viewport(),
@@ -213,6 +216,23 @@ QCoro::Task<> NotesScreen::refresh()
 {
     QCoro::Task<bool> refreshing = m_container.notifier(notesProvider).refreshSilently();
     (void)co_await std::move(refreshing);
+}
+
+QCoro::Task<> NotesScreen::filterThroughEditor(std::optional<NotesFilter> from)
+{
+    const auto guard = m_lifetime.guard();
+    toolkit::state::Container &container = m_container;
+    QCoro::Task<std::optional<filters::FilterEditorResult>> editing =
+        from ? filters::showNewFilterEditorFrom(this, container, criteriaForNotesFilter(*from))
+             : filters::showFilterEditor(this, container, std::nullopt);
+    const std::optional<filters::FilterEditorResult> result = co_await std::move(editing);
+    if (!guard || !result)
+        co_return;
+    NotesFilter custom;
+    custom.type = models::NoteFilterType::custom;
+    custom.criteria = filters::criteriaOf(*result);
+    QCoro::Task<bool> setting = setNoteFilter(container, std::move(custom));
+    (void)co_await std::move(setting);
 }
 
 void NotesScreen::syncHeader(int total, const NotesFilter &filter)

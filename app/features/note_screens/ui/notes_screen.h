@@ -60,6 +60,9 @@ private:
     // The empty state's "Create note": the created note's page.
     QCoro::Task<> createFromEmptyState();
     void syncHeader(int total, const NotesFilter &filter);
+    // The filter editor for a new filter, begun from `from` when given ("Save as filter"); the
+    // conditions it closes with, applied or saved, become the notes' custom filter.
+    QCoro::Task<> filterThroughEditor(std::optional<NotesFilter> from);
 
     toolkit::state::Container &m_container;
     task_lists::ListPageHeader *m_header = nullptr;

@@ -43,6 +43,12 @@ struct ScreenSource {
     bool withoutDailyAndScratch = false;
 };
 
+const CustomFilterNotes *&customFilterNotes()
+{
+    static const CustomFilterNotes *family = nullptr;
+    return family;
+}
+
 ScreenSource screenSource(const Ref &ref)
 {
     const NotesFilter filter = ref.watch(noteFilterProvider);
@@ -53,8 +59,12 @@ ScreenSource screenSource(const Ref &ref)
         return {ref.watch(areaNotesProvider(filter.entityId.value_or(QString())))};
     case NoteFilterType::project:
         return {ref.watch(projectNotesProvider(filter.entityId.value_or(QString())))};
-    case NoteFilterType::all:
     case NoteFilterType::custom:
+        // Daily notes and the scratch pad are never among a filter's results.
+        if (const CustomFilterNotes *family = customFilterNotes())
+            return {ref.watch((*family)(filter.criteria.value_or(models::FilterCriteria())))};
+        break;
+    case NoteFilterType::all:
         break;
     }
     return {ref.watch(activeNotesProvider), true};
@@ -196,6 +206,11 @@ NotesFilter restoreNotesFilter(const std::optional<QString> &type,
         break;
     }
     return filter;
+}
+
+void useCustomFilterNotes(const CustomFilterNotes *family)
+{
+    customFilterNotes() = family;
 }
 
 const toolkit::state::ComputedUnit<NotesFilter> noteFilterProvider{

@@ -70,8 +70,13 @@ extern const toolkit::state::NotifierUnit<NoteFilterNotifier> noteFilterMemoryPr
                                              const std::optional<models::FilterCriteria> &criteria);
 
 extern const toolkit::state::ComputedUnit<NotesFilter> noteFilterProvider;
+// The notes a custom filter's criteria select. The saved filters' evaluation, which stands above
+// the notes, gives its family once at start-up (filters::registerModule).
+using CustomFilterNotes = toolkit::state::ComputedFamily<QList<Note>, models::FilterCriteria>;
+void useCustomFilterNotes(const CustomFilterNotes *family);
+
 // The notes the filter selects, in the order of their source list; a custom filter reads as
-// `all` until saved-filter results for notes exist.
+// `all` while no custom filter notes were given.
 extern const toolkit::state::ComputedUnit<QList<Note>> filteredNotesForScreenProvider;
 extern const toolkit::state::ComputedUnit<QList<Note>> filteredPinnedNotesProvider;
 extern const toolkit::state::ComputedUnit<QList<Note>> filteredUnpinnedNotesProvider;

@@ -1,14 +1,17 @@
 #include "app/features/quick_add/state/quick_add_settings.h"
 
-#include "app/core/api/api_client_units.h"
-#include "app/core/api/api_error.h"
-#include "app/core/sync/sync_service_units.h"
-#include "app/features/auth/state/auth_state.h"
 #include "app/features/goals/state/goal_units.h"
+#include "app/features/task_views/state/user_scoped_preferences.h"
 #include "app/models/record.h"
 #include "toolkit/log/log.h"
 
+#include <QLocale>
+#include <QRegularExpression>
+
 #include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <stdexcept>
 
 namespace quick_add {
 
@@ -17,64 +20,150 @@ using ts::Ref;
 
 namespace {
 
-const QString kParsingPrefix = QStringLiteral("title_parsing_");
 const QString kAttributesPrefix = QStringLiteral("quick_add_attributes_");
 const QString kAttributesTag = QStringLiteral("QuickAddAttributes");
+const QString kEnabledName = QStringLiteral("TitleParsingEnabled");
+const QString kTimesName = QStringLiteral("TitleParsingTimes");
+const QString kDayFirstName = QStringLiteral("DayFirstDates");
+const QString kWeekEndName = QStringLiteral("WeekEndsOn");
 
-std::optional<QString> signedInUserId(const Ref &ref)
+QString flagText(bool on)
 {
-    const models::AuthState &auth = ref.watch(auth::authStateProvider);
-    if (!auth::isSignedIn(auth) || !auth.user)
-        return std::nullopt;
-    return auth.user->id;
+    return on ? QStringLiteral("true") : QStringLiteral("false");
 }
 
-QString scopedKey(const QString &prefix, const QString &userId, const QString &key)
-{
-    return prefix + QStringLiteral("u_") + userId + QLatin1Char('_') + key;
-}
-
+struct Slot {
+    models::TitleParsingWord word;
+    const char *key;
+    TimeOfDay TimeOfDayPresets::*field;
+};
+constexpr Slot kSlots[] = {
+    {models::TitleParsingWord::morning, "morning", &TimeOfDayPresets::morning},
+    {models::TitleParsingWord::afternoon, "afternoon", &TimeOfDayPresets::afternoon},
+    {models::TitleParsingWord::evening, "evening", &TimeOfDayPresets::evening},
+    {models::TitleParsingWord::night, "night", &TimeOfDayPresets::night},
+    {models::TitleParsingWord::endOfDay, "end_of_day", &TimeOfDayPresets::endOfDay},
+};
 
 } // namespace
 
-std::optional<QString> readUserScopedString(const Ref &ref, const QString &key, const QString &logTag,
-                                            const QString &prefix)
+TimeOfDayPresets TimeOfDayPresets::fromJson(const toolkit::json::Json &map)
 {
-    const std::optional<QString> userId = signedInUserId(ref);
-    if (!userId)
-        return std::nullopt;
+    TimeOfDayPresets presets;
+    for (const Slot &slot : kSlots) {
+        const toolkit::json::Json *value = toolkit::json::member(map, slot.key);
+        if (!value)
+            continue;
+        if (!value->is_number())
+            throw std::runtime_error(std::string("\"") + slot.key + "\" is not a number");
+        const double minutes = std::trunc(value->get<double>());
+        if (minutes < 0 || minutes > 1439)
+            continue;
+        const int whole = int(minutes);
+        presets.*slot.field = TimeOfDay{whole / 60, whole % 60};
+    }
+    return presets;
+}
+
+toolkit::json::Json TimeOfDayPresets::toJson() const
+{
+    toolkit::json::Json map = toolkit::json::Json::object();
+    for (const Slot &slot : kSlots)
+        map[slot.key] = (this->*slot.field).hour * 60 + (this->*slot.field).minute;
+    return map;
+}
+
+TimeOfDayPresets TimeOfDayPresets::withSlot(models::TitleParsingWord word, TimeOfDay time) const
+{
+    TimeOfDayPresets copy = *this;
+    for (const Slot &slot : kSlots)
+        if (slot.word == word)
+            copy.*slot.field = time;
+    return copy;
+}
+
+QString platformLocale()
+{
+    const QLocale locale = QLocale::system();
+    if (locale.language() == QLocale::C || locale.language() == QLocale::AnyLanguage)
+        return QString();
+    const QString country =
+        locale.territory() == QLocale::AnyTerritory ? QString() : QLocale::territoryToCode(locale.territory());
+    return QLocale::languageToCode(locale.language()) + QLatin1Char('_') + country;
+}
+
+bool dayFirstForLocale(const QString &locale)
+{
+    static const QRegularExpression separators(QStringLiteral("[_-]"));
+    const QString country = locale.split(separators).last().toUpper();
+    return country != QLatin1String("US") && country != QLatin1String("CA") && country != QLatin1String("PH");
+}
+
+bool TitleParsingSwitch::build()
+{
+    return task_views::title_parsing::readFlag(ref(), kEnabledName, QStringLiteral("enabled")).value_or(true);
+}
+
+void TitleParsingSwitch::set(bool enabled)
+{
+    setState(enabled);
+    task_views::title_parsing::writeValue(ref(), kEnabledName, QStringLiteral("enabled"), flagText(enabled));
+}
+
+bool DayFirstDates::build()
+{
+    if (const std::optional<bool> stored =
+            task_views::title_parsing::readFlag(ref(), kDayFirstName, QStringLiteral("day_first")))
+        return *stored;
+    return dayFirstForLocale(platformLocale());
+}
+
+void DayFirstDates::set(bool dayFirst)
+{
+    setState(dayFirst);
+    task_views::title_parsing::writeValue(ref(), kDayFirstName, QStringLiteral("day_first"), flagText(dayFirst));
+}
+
+TimeOfDayPresets TitleParsingTimes::build()
+{
+    const std::optional<QString> text = task_views::title_parsing::readText(ref(), kTimesName, QStringLiteral("times"));
+    if (!text)
+        return {};
     try {
-        const std::shared_ptr<toolkit::prefs::PreferenceStore> store =
-            ref.watch(core::sync::sharedPreferencesProvider);
-        if (!store)
-            return std::nullopt;
-        return store->getString(scopedKey(prefix, *userId, key));
-    } catch (const core::sync::ServiceNotReady &) {
-        return std::nullopt;
+        const toolkit::json::Json map = toolkit::json::Json::parse(text->toStdString());
+        return map.is_object() ? TimeOfDayPresets::fromJson(map) : TimeOfDayPresets{};
     } catch (const std::exception &error) {
-        appLog(logTag + QStringLiteral(": cache read failed: ") + QString::fromUtf8(error.what()));
-        return std::nullopt;
+        appLog(kTimesName + QStringLiteral(": cache read failed: ") + QString::fromUtf8(error.what()));
+        return {};
     }
 }
 
-bool writeUserScopedString(const Ref &ref, const QString &key, const QString &value,
-                           const QString &logTag, const QString &prefix)
+void TitleParsingTimes::set(models::TitleParsingWord word, TimeOfDay time)
 {
-    const models::AuthState &auth = ref.read(auth::authStateProvider);
-    if (!auth::isSignedIn(auth) || !auth.user)
-        return false;
-    try {
-        const auto store = ref.read(core::sync::sharedPreferencesProvider);
-        if (!store)
-            return false;
-        store->setString(scopedKey(prefix, auth.user->id, key), value);
-        return true;
-    } catch (const std::exception &error) {
-        appLog(logTag + QStringLiteral(": cache write failed: ") + QString::fromUtf8(error.what()));
-        return false;
-    }
+    const TimeOfDayPresets next = state().withSlot(word, time);
+    setState(next);
+    task_views::title_parsing::writeValue(ref(), kTimesName, QStringLiteral("times"),
+                                          QString::fromStdString(next.toJson().dump()));
 }
 
+int WeekEndsOn::build()
+{
+    const int day = task_views::title_parsing::readText(ref(), kWeekEndName, QStringLiteral("week_ends_on"))
+                        .value_or(QString())
+                        .toInt();
+    return day == 7 || day == 6 || day == 5 ? day : 7;
+}
+
+void WeekEndsOn::set(int weekday)
+{
+    if (weekday != 7 && weekday != 6 && weekday != 5)
+        return;
+    setState(weekday);
+    task_views::title_parsing::writeValue(ref(), kWeekEndName, QStringLiteral("week_ends_on"), QString::number(weekday));
+}
+
+const ts::NotifierUnit<TitleParsingSwitch> titleParsingEnabledProvider(
+    QStringLiteral("titleParsingEnabledProvider"), ts::Life::Kept);
 const ts::NotifierUnit<DayFirstDates> dayFirstDatesProvider(QStringLiteral("dayFirstDatesProvider"),
                                                             ts::Life::Kept);
 const ts::NotifierUnit<TitleParsingTimes> titleParsingTimesProvider(
@@ -82,8 +171,9 @@ const ts::NotifierUnit<TitleParsingTimes> titleParsingTimesProvider(
 const ts::NotifierUnit<WeekEndsOn> weekEndsOnProvider(QStringLiteral("weekEndsOnProvider"),
                                                       ts::Life::Kept);
 
+// Kept once built, so the next title read takes a change without rebuilding the options.
 const ts::ComputedUnit<NaturalLanguageOptions> naturalLanguageOptionsProvider(
-    QStringLiteral("naturalLanguageOptionsProvider"), ts::Life::Dropped, [](Ref ref) {
+    QStringLiteral("naturalLanguageOptionsProvider"), ts::Life::Kept, [](Ref ref) {
         NaturalLanguageOptions options;
         options.dayFirst = ref.watch(dayFirstDatesProvider);
         const TimeOfDayPresets times = ref.watch(titleParsingTimesProvider);
@@ -95,24 +185,6 @@ const ts::ComputedUnit<NaturalLanguageOptions> naturalLanguageOptionsProvider(
         options.weekEndsOn = ref.watch(weekEndsOnProvider);
         return options;
     });
-
-bool TitleParsingSwitch::build()
-{
-    return readUserScopedString(ref(), QStringLiteral("enabled"), QStringLiteral("TitleParsing"),
-                                kParsingPrefix)
-           != QStringLiteral("false");
-}
-
-void TitleParsingSwitch::set(bool enabled)
-{
-    setState(enabled);
-    writeUserScopedString(ref(), QStringLiteral("enabled"),
-                          enabled ? QStringLiteral("true") : QStringLiteral("false"),
-                          QStringLiteral("TitleParsing"), kParsingPrefix);
-}
-
-const ts::NotifierUnit<TitleParsingSwitch> titleParsingEnabledProvider(
-    QStringLiteral("titleParsingEnabledProvider"), ts::Life::Kept);
 
 QSet<QuickAddAttribute> hiddenAttributesFromText(const std::optional<QString> &text)
 {
@@ -140,7 +212,7 @@ QSet<QuickAddAttribute> hiddenAttributesFromText(const std::optional<QString> &t
 QSet<QuickAddAttribute> HiddenQuickAddAttributes::build()
 {
     return hiddenAttributesFromText(
-        readUserScopedString(ref(), QStringLiteral("hidden"), kAttributesTag, kAttributesPrefix));
+        task_views::readUserScopedString(ref(), QStringLiteral("hidden"), kAttributesTag, kAttributesPrefix));
 }
 
 void HiddenQuickAddAttributes::save(QSet<QuickAddAttribute> hidden)
@@ -150,8 +222,8 @@ void HiddenQuickAddAttributes::save(QSet<QuickAddAttribute> hidden)
         if (const QuickAddAttribute attribute = entry.value; hidden.contains(attribute))
             names.push_back(std::string(models::enumName(attribute)));
     setState(std::move(hidden));
-    writeUserScopedString(ref(), QStringLiteral("hidden"), QString::fromStdString(names.dump()),
-                          kAttributesTag, kAttributesPrefix);
+    task_views::writeUserScopedString(ref(), QStringLiteral("hidden"), kAttributesTag, kAttributesPrefix,
+                                      QString::fromStdString(names.dump()));
 }
 
 const ts::NotifierUnit<HiddenQuickAddAttributes> hiddenQuickAddAttributesProvider(

@@ -1,13 +1,14 @@
 #pragma once
-// The settings title parsing reads, as far as the quick add needs them before the settings
-// screens exist: the order of typed dates, the time-of-day presets and the last day of the week
-// (each a unit with its default), the per-user switch for parsing at all, and the per-user set
-// of quick-add attributes the user hid, with the chips a composer row shows.
+// The settings title parsing reads: the per-user switch for parsing at all, the order of typed
+// dates, the time-of-day presets and the last day of the week, and the per-user set of quick-add
+// attributes the user hid, with the chips a composer row shows.
 
 #include "app/features/quick_add/core/natural_language_options.h"
 #include "app/models/enums/quick_add_attribute.h"
 #include "app/models/enums/quick_add_row.h"
+#include "app/models/enums/title_parsing_word.h"
 #include "app/models/goal.h"
+#include "toolkit/json/json.h"
 #include "toolkit/state/state.h"
 
 #include <QSet>
@@ -17,12 +18,7 @@ namespace quick_add {
 using models::QuickAddAttribute;
 using models::QuickAddRow;
 
-template<typename T>
-class SettingNotifier : public toolkit::state::Notifier<T> {
-public:
-    void set(T value) { this->setState(std::move(value)); }
-};
-
+// What each time-of-day word of a title stands for.
 struct TimeOfDayPresets {
     TimeOfDay morning{9, 0};
     TimeOfDay afternoon{14, 0};
@@ -30,37 +26,21 @@ struct TimeOfDayPresets {
     TimeOfDay night{21, 0};
     TimeOfDay endOfDay{17, 0};
     friend bool operator==(const TimeOfDayPresets &, const TimeOfDayPresets &) = default;
+
+    // Minutes since midnight under "morning", "afternoon", "evening", "night", "end_of_day"; an
+    // absent or out-of-range one keeps its default, one that is no number throws.
+    [[nodiscard]] static TimeOfDayPresets fromJson(const toolkit::json::Json &map);
+    [[nodiscard]] toolkit::json::Json toJson() const;
+    [[nodiscard]] TimeOfDayPresets withSlot(models::TitleParsingWord word, TimeOfDay time) const;
 };
 
-class DayFirstDates final : public SettingNotifier<bool> {
-protected:
-    bool build() override { return false; }
-};
-class TitleParsingTimes final : public SettingNotifier<TimeOfDayPresets> {
-protected:
-    TimeOfDayPresets build() override { return {}; }
-};
-class WeekEndsOn final : public SettingNotifier<int> {
-protected:
-    int build() override { return 7; }
-};
+// The locale as language, "_" and country ("" when the system gives none).
+[[nodiscard]] QString platformLocale();
+// Day first unless the locale's country is "US", "CA" or "PH" (no country: day first).
+[[nodiscard]] bool dayFirstForLocale(const QString &locale);
 
-extern const toolkit::state::NotifierUnit<DayFirstDates> dayFirstDatesProvider;
-extern const toolkit::state::NotifierUnit<TitleParsingTimes> titleParsingTimesProvider;
-extern const toolkit::state::NotifierUnit<WeekEndsOn> weekEndsOnProvider;
-// The three above as parsing options.
-extern const toolkit::state::ComputedUnit<NaturalLanguageOptions> naturalLanguageOptionsProvider;
-
-// The text stored under prefix + "u_" + the signed-in user's id + "_" + key; none without a
-// user, and none (logged under the tag) when the store cannot be read.
-[[nodiscard]] std::optional<QString> readUserScopedString(const toolkit::state::Ref &ref,
-                                                          const QString &key, const QString &logTag,
-                                                          const QString &prefix);
-// False when nobody is signed in or the store cannot be written (logged).
-bool writeUserScopedString(const toolkit::state::Ref &ref, const QString &key, const QString &value,
-                           const QString &logTag, const QString &prefix);
-
-// "title_parsing_u_<uid>_enabled": only "false" switches parsing off.
+// The four per-user settings of title reading, kept on this device only ("title_parsing_u_<uid>_
+// <key>"); read again when the user changes. Signed out, a change is shown but not stored.
 class TitleParsingSwitch final : public toolkit::state::Notifier<bool> {
 public:
     void set(bool enabled);
@@ -68,7 +48,36 @@ public:
 protected:
     bool build() override;
 };
+class DayFirstDates final : public toolkit::state::Notifier<bool> {
+public:
+    void set(bool dayFirst);
+
+protected:
+    bool build() override;
+};
+class TitleParsingTimes final : public toolkit::state::Notifier<TimeOfDayPresets> {
+public:
+    void set(models::TitleParsingWord word, TimeOfDay time);
+
+protected:
+    TimeOfDayPresets build() override;
+};
+// 7 Sunday, 6 Saturday or 5 Friday.
+class WeekEndsOn final : public toolkit::state::Notifier<int> {
+public:
+    // Any other day is ignored.
+    void set(int weekday);
+
+protected:
+    int build() override;
+};
+
 extern const toolkit::state::NotifierUnit<TitleParsingSwitch> titleParsingEnabledProvider;
+extern const toolkit::state::NotifierUnit<DayFirstDates> dayFirstDatesProvider;
+extern const toolkit::state::NotifierUnit<TitleParsingTimes> titleParsingTimesProvider;
+extern const toolkit::state::NotifierUnit<WeekEndsOn> weekEndsOnProvider;
+// The three above as parsing options, built again whenever one changes.
+extern const toolkit::state::ComputedUnit<NaturalLanguageOptions> naturalLanguageOptionsProvider;
 
 // The attributes the user hid ("quick_add_attributes_u_<uid>_hidden", a JSON list of names).
 class HiddenQuickAddAttributes final : public toolkit::state::Notifier<QSet<QuickAddAttribute>> {

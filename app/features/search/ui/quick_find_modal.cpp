@@ -626,7 +626,7 @@ void QuickFindModal::runCommand(const PaletteCommand &command)
         const theme::ThemeMode next = container->read(theme::themeModeProvider) == theme::ThemeMode::dark
                                           ? theme::ThemeMode::light
                                           : theme::ThemeMode::dark;
-        toolkit::async::runDetached(container->notifier(theme::themeModeProvider).setMode(next),
+        toolkit::async::runDetached(container->notifier(theme::themeModeProvider).set(next),
                                     QStringLiteral("[QuickFind] theme"));
     } else if (command.id == QLatin1String("toggle_ai_panel")) {
         panels::toggleAssistantPanel(*container);

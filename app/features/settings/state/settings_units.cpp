@@ -38,5 +38,9 @@ void DailyNoteEnabledRow::accepted(const toolkit::state::Ref &ref, bool, bool no
 
 const toolkit::state::NotifierUnit<DailyNoteEnabledNotifier> dailyNoteEnabledProvider(
     QStringLiteral("dailyNoteEnabledProvider"), toolkit::state::Life::Kept);
+const toolkit::state::NotifierUnit<RiseEnabledNotifier> riseEnabledProvider(
+    QStringLiteral("riseEnabledProvider"), toolkit::state::Life::Kept);
+const toolkit::state::NotifierUnit<MemoryEnabledNotifier> memoryEnabledProvider(
+    QStringLiteral("memoryEnabledProvider"), toolkit::state::Life::Kept);
 
 } // namespace settings

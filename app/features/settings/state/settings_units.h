@@ -22,6 +22,34 @@ struct DailyNoteEnabledRow {
 };
 using DailyNoteEnabledNotifier = preferences::MirroredSetting<DailyNoteEnabledRow>;
 
+// Experience points and levels.
+struct RiseEnabledRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "gamification_enabled";
+    static constexpr const char *kServerKey = "gamification_enabled";
+    static constexpr const char *kTag = "Rise";
+    static constexpr auto kBuild = preferences::SettingBuild::common;
+    static constexpr auto kLoad = preferences::SettingLoad::shared;
+    static constexpr auto kSet = preferences::SettingSet::reverting;
+    static bool defaultValue() { return true; }
+};
+using RiseEnabledNotifier = preferences::MirroredSetting<RiseEnabledRow>;
+
+// Looking Back: the server's value first, this device's mirror when the server cannot say.
+struct MemoryEnabledRow {
+    using Codec = preferences::BoolCodec;
+    static constexpr const char *kLocalKey = "memory_enabled";
+    static constexpr const char *kServerKey = "memory_enabled";
+    static constexpr const char *kTag = "LookingBack";
+    static constexpr auto kBuild = preferences::SettingBuild::fixedDefault;
+    static constexpr auto kLoad = preferences::SettingLoad::serverFirst;
+    static constexpr auto kSet = preferences::SettingSet::reverting;
+    static bool defaultValue() { return true; }
+};
+using MemoryEnabledNotifier = preferences::MirroredSetting<MemoryEnabledRow>;
+
 extern const toolkit::state::NotifierUnit<DailyNoteEnabledNotifier> dailyNoteEnabledProvider;
+extern const toolkit::state::NotifierUnit<RiseEnabledNotifier> riseEnabledProvider;
+extern const toolkit::state::NotifierUnit<MemoryEnabledNotifier> memoryEnabledProvider;
 
 } // namespace settings

@@ -40,13 +40,6 @@ void haptic()
 
 } // namespace
 
-void showFilterEditorUpcoming(QWidget *context, const QString &title)
-{
-    showUpcomingDialog(context, title,
-                       QStringLiteral("The filter editor will open here: choose what a saved filter "
-                                      "holds by type, place, tag, priority and date."));
-}
-
 void showUpcomingDialog(QWidget *context, const QString &title, const QString &message)
 {
     toolkit::async::runDetached(
@@ -177,7 +170,7 @@ void ShellKeyboardLayer::run(int index)
         const theme::ThemeMode next = m_container.read(theme::themeModeProvider) == theme::ThemeMode::dark
                                           ? theme::ThemeMode::light
                                           : theme::ThemeMode::dark;
-        toolkit::async::runDetached(m_container.notifier(theme::themeModeProvider).setMode(next),
+        toolkit::async::runDetached(m_container.notifier(theme::themeModeProvider).set(next),
                                     QStringLiteral("[Shortcuts] theme"));
         return;
     }

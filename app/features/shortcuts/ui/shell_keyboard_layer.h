@@ -65,9 +65,6 @@ private:
 
 // The small dialog that stands in for what is not built yet.
 void showUpcomingDialog(QWidget *context, const QString &title, const QString &message);
-// The saved-filter editor ("New filter", "Edit filter"): until it is built, the dialog saying
-// what will open there.
-void showFilterEditorUpcoming(QWidget *context, const QString &title);
 // Quick find over `context` (Mod+K, Mod+/, the sidebar's search button, the drawer, the compact
 // header's Search); returns at once, the dialog closes on its own.
 void showCommandPalette(QWidget *context, toolkit::state::Container &container);

@@ -1,6 +1,7 @@
 #include "app/features/task_detail/ui/task_detail_page.h"
 
 #include "app/components/dates/state/day_labels.h"
+#include "app/features/attachments/ui/attachments_section.h"
 #include "app/features/editor/ui/editor_images.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -401,6 +402,9 @@ void TaskDetailPage::buildBody()
                 router->push(QStringLiteral("/tasks/") + *m_task->parentId);
     });
     m_mainLayout->addWidget(m_parent);
+    m_attachmentsSlot = new QVBoxLayout;
+    m_attachmentsSlot->setContentsMargins(6, 16, 0, 0); // in line with the subtasks above
+    m_mainLayout->addLayout(m_attachmentsSlot);
     m_mainLayout->addStretch(1);
 
     // The property column.
@@ -588,6 +592,12 @@ void TaskDetailPage::fillBody()
         m_descriptionBox->setCompleted(!open);
     if (m_subtasks)
         m_subtasks->setTask(task);
+    if (!m_attachments || m_attachmentsEditable != open) {
+        delete m_attachments;
+        m_attachments = new attachments::AttachmentsSection(m_container, QStringLiteral("task"), m_taskId, open);
+        m_attachmentsEditable = open;
+        m_attachmentsSlot->addWidget(m_attachments);
+    }
 
     std::optional<Task> parent;
     if (task.parentId)

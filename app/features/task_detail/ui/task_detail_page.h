@@ -1,6 +1,6 @@
 #pragma once
 // The page of one task at "/tasks/:id": a bar with Back, the favourite and "More options"; the
-// main column (title, description, save status, the subtasks or the parent) and the column of
+// main column (title, description, save status, the subtasks or the parent, the attachments) and the column of
 // property tiles (place, schedule, deadline, priority, tags, goal, the repeat rule's box, when it
 // was made and done), side by side when the page is 600 px wide or more and one above the other
 // below; the sections come in one after the other over 280 ms when the task first shows.
@@ -34,6 +34,9 @@ class TextLabel;
 namespace task_elements {
 class TaskDescriptionBox;
 }
+namespace attachments {
+class AttachmentsSection;
+}
 
 namespace task_detail {
 
@@ -59,6 +62,7 @@ public:
     [[nodiscard]] quick_add_ui::MentionTextField *titleField() const { return m_title; }
     [[nodiscard]] DetailCheckbox *checkbox() const { return m_checkbox; }
     [[nodiscard]] SubtaskSection *subtasks() const { return m_subtasks; }
+    [[nodiscard]] attachments::AttachmentsSection *attachmentsSection() const { return m_attachments; }
     [[nodiscard]] interaction::Pressable *moreButton() const { return m_more; }
     // 0 … 1 of the 280 ms entrance; how often it started.
     [[nodiscard]] double entranceProgress() const { return m_entranceValue; }
@@ -121,6 +125,11 @@ private:
     SubtaskSection *m_subtasks = nullptr;
     interaction::Pressable *m_parent = nullptr;
     theme::TextLabel *m_parentLabel = nullptr;
+    QVBoxLayout *m_attachmentsSlot = nullptr;
+    // Changes are allowed only while the task is open: a section made for the other state is
+    // replaced.
+    attachments::AttachmentsSection *m_attachments = nullptr;
+    bool m_attachmentsEditable = false;
     QHash<QString, PropertyTile *> m_tiles;
     QHash<QString, theme::TextLabel *> m_lines;
     QWidget *m_recurrence = nullptr;

@@ -94,4 +94,20 @@ QStringList taskIdsOf(const QList<ListItem> &items)
     return ids;
 }
 
+QList<QList<models::Task>> shownTaskLists(const QList<ListItem> &items)
+{
+    QList<QList<models::Task>> lists;
+    const RowList *current = nullptr;
+    for (const ListItem &item : items) {
+        if (item.kind != ItemKind::task || item.row.completedRow || !item.row.list)
+            continue;
+        if (!current || !(*current == *item.row.list)) {
+            lists.append(QList<models::Task>());
+            current = item.row.list.get();
+        }
+        lists.last().append(*item.task);
+    }
+    return lists;
+}
+
 } // namespace task_lists

@@ -101,4 +101,8 @@ struct ListItem {
 // The task ids of the list's rows, in order (what Ctrl+A and ranges go over).
 [[nodiscard]] QStringList taskIdsOf(const QList<ListItem> &items);
 
+// The tasks of each list the items show, in shown order, completed rows left out: what a drop
+// asks of the lists a view shows.
+[[nodiscard]] QList<QList<models::Task>> shownTaskLists(const QList<ListItem> &items);
+
 } // namespace task_lists

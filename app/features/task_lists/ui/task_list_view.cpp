@@ -11,6 +11,8 @@
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/swipe/ui/swipe_panels.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/entities/state/entity_route.h"
+#include "app/components/mention_text/ui/mention_rich_text.h"
 #include "app/components/theme/state/tokens.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -175,6 +177,12 @@ TaskListView::TaskListView(toolkit::state::Container &container, QWidget *parent
     viewport()->setAutoFillBackground(false);
     setAttribute(Qt::WA_Hover, false);
     new dragdrop::DragAutoScrollStrip(container, viewport());
+    m_pillHover = new mention_text::MentionPillHover(viewport());
+    m_pillHover->setOnTap([this](const mention_text::MentionSpan &span) {
+        const std::optional<QString> route = entities::entityRoutePath(span.entityType, span.entityId);
+        if (m_hooks.openRoute && route)
+            m_hooks.openRoute(*route);
+    });
     installTaskListAccessibility();
     m_watch.on(dragdrop::dragSessionProvider, [this](const std::optional<dragdrop::DragSession> &session) {
         if (!session && m_draggingKey)
@@ -1046,6 +1054,9 @@ void TaskListView::scrollContentsBy(int dx, int dy)
     realizeVisible();
     viewport()->scroll(0, dy);
     placeWidgets();
+    // A pill's card would stay behind where the pill was.
+    m_pillHover->setHovered(std::nullopt);
+    m_pillHover->hideCard();
 }
 
 void TaskListView::changeEvent(QEvent *event)
@@ -1174,6 +1185,20 @@ void TaskListView::leaveEvent(QEvent *event)
     (void)event;
     m_pressed = -1;
     setHover(-1, RowPart::none);
+    m_pillHover->setHovered(std::nullopt);
+}
+
+void TaskListView::hoverPill(int index, const RowHit &hit)
+{
+    if (!hit.mention || index < 0) {
+        m_pillHover->setHovered(std::nullopt);
+        return;
+    }
+    const QRectF box = hit.rect.translated(itemRect(index).topLeft());
+    // One pill from another: its row's key and its place in the row.
+    const int key = int(qHash(m_items[index].key) ^ qHash(qRound(hit.rect.left())) ^ (qRound(hit.rect.top()) << 16))
+                  & 0x7fffffff;
+    m_pillHover->setHovered(mention_text::MentionPillHover::Pill{key, box, *hit.mention});
 }
 
 void TaskListView::mousePressEvent(QMouseEvent *event)
@@ -1249,7 +1274,9 @@ void TaskListView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     const int index = itemAt(pos);
-    setHover(index, hitAt(index, pos).part);
+    const RowHit hit = hitAt(index, pos);
+    setHover(index, hit.part);
+    hoverPill(index, hit);
 }
 
 void TaskListView::mouseReleaseEvent(QMouseEvent *event)

@@ -38,6 +38,10 @@
 
 class QLineEdit;
 
+namespace mention_text {
+class MentionPillHover;
+}
+
 namespace task_lists {
 
 class TaskListView;
@@ -299,6 +303,8 @@ private:
     bool swipeReleased();
     [[nodiscard]] RowHandle handleOf(int index);
     [[nodiscard]] RowHit hitAt(int index, QPoint viewportPos) const;
+    // The hover card of the pill under the pointer, if any.
+    void hoverPill(int index, const RowHit &hit);
     void syncHeaderWidget(int index);
     void commitRename();
     void cancelRename();
@@ -311,6 +317,7 @@ private:
     toolkit::state::Container &m_container;
     TaskListHooks m_hooks;
     TaskRowPainter m_painter;
+    mention_text::MentionPillHover *m_pillHover = nullptr;
     QList<ListItem> m_items;
     std::vector<Entry> m_entries;
     std::unordered_map<QString, RowMotion> m_motions; // every row has one: looked up per row per frame

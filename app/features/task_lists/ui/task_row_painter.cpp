@@ -1,6 +1,9 @@
 #include "app/features/task_lists/ui/task_row_painter.h"
 
 #include "app/components/dates/state/day_labels.h"
+#include "app/components/entities/state/entity_route.h"
+#include "app/components/mention_text/state/mention_spans.h"
+#include "app/components/mention_text/ui/mention_rich_text.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/motion/state/burst_rules.h"
 #include "app/components/theme/state/text_style.h"
@@ -144,23 +147,6 @@ struct DisplayTitle {
     QList<Span> spans;
 };
 
-QString linkRoute(const services::MentionLink &link)
-{
-    static const QHash<QString, QString> prefixes{
-        {QStringLiteral("task"), QStringLiteral("/tasks/")},
-        {QStringLiteral("note"), QStringLiteral("/notes/")},
-        {QStringLiteral("person"), QStringLiteral("/people/")},
-        {QStringLiteral("organization"), QStringLiteral("/organizations/")},
-        {QStringLiteral("project"), QStringLiteral("/projects/")},
-        {QStringLiteral("area"), QStringLiteral("/areas/")},
-        {QStringLiteral("goal"), QStringLiteral("/goals/")},
-        {QStringLiteral("habit"), QStringLiteral("/habits/")},
-        {QStringLiteral("tag"), QStringLiteral("/tags/")},
-    };
-    const auto it = prefixes.find(link.entityType);
-    return it == prefixes.end() ? QString() : *it + link.entityId;
-}
-
 DisplayTitle displayTitle(const QString &stored)
 {
     DisplayTitle out;
@@ -175,12 +161,65 @@ DisplayTitle displayTitle(const QString &stored)
         span.start = out.text.size();
         out.text += services::mentionHandle(link.label);
         span.end = out.text.size();
-        span.route = linkRoute(link);
+        span.route = entities::entityRoutePath(link.entityType, link.entityId).value_or(QString());
         out.spans.append(span);
         from = link.end;
     }
     out.text += stored.mid(from);
     return out;
+}
+
+// A stored text with item links laid out with their pills; none for a text without links.
+std::shared_ptr<const mention_text::MentionRichLayout> pillLayout(const QString &stored, const theme::TextStyle &style,
+                                                                  qreal width, int lines, const QString &query)
+{
+    if (!stored.contains(QStringLiteral("](")) || mention_text::parseMentionSpans(stored).isEmpty())
+        return nullptr;
+    return std::make_shared<const mention_text::MentionRichLayout>(stored, style, query, width, lines);
+}
+
+// The start of a note's linked text, as much as two lines of a card can show, never cut inside a
+// link.
+QString linkedPreview(const QString &text)
+{
+    constexpr qsizetype kShown = 400;
+    if (text.size() <= kShown)
+        return text;
+    qsizetype shown = 0;
+    qsizetype from = 0;
+    for (const services::MentionLink &link : services::parseMentionLinks(text)) {
+        if (shown + (link.start - from) >= kShown)
+            break;
+        shown += link.start - from + link.label.size() + 1;
+        from = link.end;
+        if (shown >= kShown)
+            return text.left(from);
+    }
+    return text.left(from + std::max<qsizetype>(0, kShown - shown));
+}
+
+// The pills with a screen of their own, as links at `origin`.
+void addPillLinks(RowGeometry &g, const mention_text::MentionRichLayout &layout, QPointF origin)
+{
+    for (const mention_text::MentionPillBox &pill : layout.pills()) {
+        const std::optional<QString> route = entities::entityRoutePath(pill.span.entityType, pill.span.entityId);
+        if (!pill.box.isEmpty() && route)
+            g.links.append({pill.box.translated(origin), *route, pill.span});
+    }
+}
+
+// The row title's style: 14 px, weight 500, on the row's 20 px lines; the colour is the pen's.
+theme::TextStyle titleStyle(bool struck)
+{
+    theme::TextStyle style{14, 500, -0.07, kTitleLine / 14, QColor(), false};
+    style.strikeOut = struck;
+    return style;
+}
+
+void paintPills(QPainter &p, const mention_text::MentionRichLayout &layout, QPointF origin, const QColor &color)
+{
+    p.setPen(color);
+    layout.paint(p, origin);
 }
 
 // At most two lines, the second cut with an ellipsis.
@@ -314,8 +353,12 @@ RowGeometry TaskRowPainter::layOut(const ListItem &item, const RowDecor &decor, 
     titleFont.setStrikeOut(row.completedRow);
     g.titleText = shapedLines(g.titleLines, titleFont);
     const qreal titleTop = kContentY + kTitlePad;
-    g.title = QRectF(x, titleTop, titleWidth, kTitleLine * g.titleLines.size());
-    if (!title.spans.isEmpty()) {
+    g.titlePills = pillLayout(task.title, titleStyle(row.completedRow), titleWidth, 2, decor.highlight);
+    const int titleLineCount = g.titlePills ? std::max(1, g.titlePills->lineCount()) : int(g.titleLines.size());
+    g.title = QRectF(x, titleTop, titleWidth, kTitleLine * titleLineCount);
+    if (g.titlePills) {
+        addPillLinks(g, *g.titlePills, g.title.topLeft());
+    } else if (!title.spans.isEmpty()) {
         const QFontMetricsF metrics(m_titleFont);
         const qsizetype firstLength = g.titleLines.first().size();
         for (const DisplayTitle::Span &span : title.spans) {
@@ -326,7 +369,7 @@ RowGeometry TaskRowPainter::layOut(const ListItem &item, const RowDecor &decor, 
             g.links.append({QRectF(x + left, titleTop, right - left, kTitleLine), span.route});
         }
     }
-    const qreal block = std::max(kCheckSlotHeight, 2 * kTitlePad + kTitleLine * g.titleLines.size());
+    const qreal block = std::max(kCheckSlotHeight, 2 * kTitlePad + kTitleLine * titleLineCount);
     qreal y = kContentY + block;
 
     // The detail line: a wrapping row of chips.
@@ -487,7 +530,7 @@ QList<RowHit> TaskRowPainter::parts(const RowGeometry &g, const ListItem &item, 
     if (g.place.isValid())
         out.append({RowPart::locationChip, g.place, {}, QStringLiteral("Open ") + g.placeText});
     for (const RowGeometry::Link &link : g.links)
-        out.append({RowPart::titleLink, link.rect, link.route, {}});
+        out.append({RowPart::titleLink, link.rect, link.route, {}, link.mention});
     for (const RowGeometry::Chip &chip : g.chips)
         if (chip.tappable)
             out.append({RowPart::dateChip, chip.rect, {}, QStringLiteral("Set due date")});
@@ -560,12 +603,16 @@ void TaskRowPainter::paint(QPainter &p, const ListItem &item, const RowDecor &de
     p.setFont(font);
     p.setPen(titleColor);
     const QFontMetricsF metrics(font);
-    for (qsizetype i = 0; i < g.titleLines.size(); ++i) {
-        const qreal baseline = g.title.top() + i * kTitleLine + (kTitleLine + metrics.ascent()
-                                                                 - metrics.descent()) / 2;
-        drawLine(p, QPointF(g.title.left(), baseline), g.titleLines[i], g.titleText, i, metrics.ascent());
+    if (g.titlePills) {
+        paintPills(p, *g.titlePills, g.title.topLeft(), titleColor);
+    } else {
+        for (qsizetype i = 0; i < g.titleLines.size(); ++i) {
+            const qreal baseline = g.title.top() + i * kTitleLine + (kTitleLine + metrics.ascent()
+                                                                     - metrics.descent()) / 2;
+            drawLine(p, QPointF(g.title.left(), baseline), g.titleLines[i], g.titleText, i, metrics.ascent());
+        }
     }
-    if (!g.links.isEmpty()) {
+    if (!g.links.isEmpty() && !g.titlePills) {
         p.setPen(m_colors.slate);
         for (const RowGeometry::Link &link : g.links) {
             QPen underline(withAlpha(m_colors.slate, 0.5), 1);
@@ -769,8 +816,13 @@ RowGeometry TaskRowPainter::layOutCard(const ListItem &item, const RowDecor &dec
     const qreal mainWidth = std::max(0.0, right - x);
     const DisplayTitle title = displayTitle(task.title);
     wrapTwoLines(title.text, m_titleFont, mainWidth, g.titleLines, g.titleLineWidths);
-    g.title = QRectF(x, 6 + kTitlePad, mainWidth, kTitleLine * g.titleLines.size());
-    qreal y = 6 + std::max(kCheckSlotHeight, 2 * kTitlePad + kTitleLine * g.titleLines.size());
+    g.titlePills = pillLayout(task.title, titleStyle(bool(task.completedAt) || item.row.completedRow), mainWidth, 2,
+                              QString());
+    const int titleLineCount = g.titlePills ? std::max(1, g.titlePills->lineCount()) : int(g.titleLines.size());
+    g.title = QRectF(x, 6 + kTitlePad, mainWidth, kTitleLine * titleLineCount);
+    if (g.titlePills)
+        addPillLinks(g, *g.titlePills, g.title.topLeft());
+    qreal y = 6 + std::max(kCheckSlotHeight, 2 * kTitlePad + kTitleLine * titleLineCount);
     const QString excerpt = descriptionExcerpt(task.description);
     if (!excerpt.isEmpty()) {
         // Up to four lines of 12 px at a line height of 1.3.
@@ -902,10 +954,13 @@ void TaskRowPainter::paintCard(QPainter &p, const ListItem &item, const RowDecor
     p.setFont(font);
     p.setPen(titleColor);
     const QFontMetricsF metrics(font);
-    for (qsizetype i = 0; i < g.titleLines.size(); ++i)
-        p.drawText(QPointF(g.title.left(), g.title.top() + i * kTitleLine
-                                               + (kTitleLine + metrics.ascent() - metrics.descent()) / 2),
-                   g.titleLines[i]);
+    if (g.titlePills)
+        paintPills(p, *g.titlePills, g.title.topLeft(), titleColor);
+    else
+        for (qsizetype i = 0; i < g.titleLines.size(); ++i)
+            p.drawText(QPointF(g.title.left(), g.title.top() + i * kTitleLine
+                                                   + (kTitleLine + metrics.ascent() - metrics.descent()) / 2),
+                       g.titleLines[i]);
     if (look.completing && !done && frame.strike > 0 && !g.titleLineWidths.isEmpty()) {
         const qreal mid = g.title.top() + kTitleLine / 2;
         p.setPen(QPen(m_colors.textMuted, 1));
@@ -1000,7 +1055,10 @@ RowGeometry TaskRowPainter::layOutNoteCard(const ListItem &item, const RowDecor 
         g.titleLineWidths << metrics.horizontalAdvance(g.titleLines.first());
         g.titleText = shapedLines(g.titleLines, m_titleFont);
         g.title = QRectF(x, y, textWidth, kTitleLine);
-        if (!title.spans.isEmpty()) {
+        g.titlePills = pillLayout(models::noteDisplayTitle(note), titleStyle(false), textWidth, 1, decor.highlight);
+        if (g.titlePills) {
+            addPillLinks(g, *g.titlePills, g.title.topLeft());
+        } else if (!title.spans.isEmpty()) {
             // Links are bold: the runs are placed one after another in their own fonts, cut at
             // the line's width.
             QFont bold = m_titleFont;
@@ -1044,7 +1102,18 @@ RowGeometry TaskRowPainter::layOutNoteCard(const ListItem &item, const RowDecor 
         wrapTwoLines(services::mentionPlainText(body).simplified(), m_descriptionFont, textWidth, g.description,
                      widths);
         g.descriptionText = shapedLines(g.description, m_descriptionFont);
-        g.descriptionRect = QRectF(x, y + 2, textWidth, kPreviewLine * g.description.size());
+        if (!g.emptyPreview) {
+            // The stored document's mentions name their items; the preview has only their names.
+            const std::optional<QString> linked = models::noteLinkedText(note);
+            g.descriptionPills = pillLayout(linkedPreview((linked ? *linked : body).simplified()),
+                                            theme::TextStyle{12, 400, 0, kPreviewLine / 12, QColor()}, textWidth, 2,
+                                            decor.highlight);
+        }
+        const int previewLines =
+            g.descriptionPills ? std::max(1, g.descriptionPills->lineCount()) : int(g.description.size());
+        g.descriptionRect = QRectF(x, y + 2, textWidth, kPreviewLine * previewLines);
+        if (g.descriptionPills)
+            addPillLinks(g, *g.descriptionPills, g.descriptionRect.topLeft());
         y += 2 + g.descriptionRect.height();
     }
     // The meta line: the place (not the Inbox) and its dot, then the last edit.
@@ -1113,7 +1182,7 @@ QList<RowHit> TaskRowPainter::noteParts(const RowGeometry &g, const ListItem &it
     if ((row.reorderable || row.draggable) && hovered)
         out.append({RowPart::handle, g.handle, {}, QStringLiteral("Drag to reorder")});
     for (const RowGeometry::Link &link : g.links)
-        out.append({RowPart::titleLink, link.rect, link.route, {}});
+        out.append({RowPart::titleLink, link.rect, link.route, {}, link.mention});
     return out;
 }
 
@@ -1157,7 +1226,9 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
     if (g.pin.isValid())
         p.drawPixmap(g.pin.topLeft(), m_glyphs->glyph(char32_t(0xF00C9), int(kPinSize),
                                                       m_colors.textMuted, dpr));
-    if (!g.titleLines.isEmpty()) {
+    if (g.titlePills) {
+        paintPills(p, *g.titlePills, g.title.topLeft(), m_colors.text);
+    } else if (!g.titleLines.isEmpty()) {
         p.setFont(m_titleFont);
         p.setPen(m_colors.text);
         const QFontMetricsF metrics(m_titleFont);
@@ -1181,7 +1252,9 @@ void TaskRowPainter::paintNoteCard(QPainter &p, const ListItem &item, const RowD
             }
         }
     }
-    if (!g.description.isEmpty()) {
+    if (g.descriptionPills) {
+        paintPills(p, *g.descriptionPills, g.descriptionRect.topLeft(), m_colors.textSubtle);
+    } else if (!g.description.isEmpty()) {
         QFont font = m_descriptionFont;
         font.setItalic(g.emptyPreview);
         p.setFont(font);

@@ -8,6 +8,7 @@
 // (44 by 28, the hit area 44 by 44), the title in at most two lines, the trailing part on the
 // first line and the detail line under the title.
 
+#include "app/components/mention_text/state/mention_painting.h"
 #include "app/components/theme/state/palette.h"
 #include "app/features/task_lists/state/list_items.h"
 #include "app/features/task_lists/state/row_motion.h"
@@ -28,6 +29,10 @@
 #include <vector>
 
 class QPainter;
+
+namespace mention_text {
+class MentionRichLayout;
+}
 
 namespace task_lists {
 
@@ -68,6 +73,7 @@ struct RowHit {
     QRectF rect;   // in the row's coordinates
     QString route; // a title link's or the location chip's
     QString label; // a hover button's tooltip and accessible name
+    std::optional<mention_text::MentionSpan> mention; // a pill's item, for its hover card
 };
 
 // The row's look of the moment, besides its motion.
@@ -100,9 +106,14 @@ struct RowGeometry {
     // motion draws their glyphs without shaping the text again.
     QList<QStaticText> titleText;
     QList<QStaticText> descriptionText;
+    // A title or preview holding item links, laid out with their pills (then painted from these
+    // instead of the lines above); none for plain text.
+    std::shared_ptr<const mention_text::MentionRichLayout> titlePills;
+    std::shared_ptr<const mention_text::MentionRichLayout> descriptionPills;
     struct Link {
         QRectF rect;
         QString route;
+        std::optional<mention_text::MentionSpan> mention; // when the link is a pill
     };
     QList<Link> links;
     struct Chip {

@@ -734,18 +734,7 @@ QList<Task> TaskViewScreen::tasksOfList(const RowList &list) const
 
 QList<QList<Task>> TaskViewScreen::shownLists() const
 {
-    QList<QList<Task>> lists;
-    const RowList *current = nullptr;
-    for (const ListItem &item : m_list->items()) {
-        if (item.kind != ItemKind::task || item.row.completedRow || !item.row.list)
-            continue;
-        if (!current || !(*current == *item.row.list)) {
-            lists.append(QList<Task>());
-            current = item.row.list.get();
-        }
-        lists.last().append(*item.task);
-    }
-    return lists;
+    return shownTaskLists(m_list->items());
 }
 
 void TaskViewScreen::wireHooks()

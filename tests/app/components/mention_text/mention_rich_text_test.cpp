@@ -144,6 +144,84 @@ TEST(MentionRichLayout, NeverTallerThanItsLines)
     EXPECT_DOUBLE_EQ(two.height(), 2 * one.height());
 }
 
+// Plain left-to-right text is placed from word shapes, anything else by a text layout of its
+// own; both must wrap, cut and place pills alike. A zero-width space at the end sends the same
+// text down the text layout's way.
+TEST(MentionRichLayout, WordShapesPlaceTextAsTheTextLayoutDoes)
+{
+    struct Case {
+        const char *what;
+        QString text;
+        qreal width;
+        int lines;
+        QString query;
+    };
+    const QString three = QStringLiteral("Follow up with [@Ann Lee](person:p1) and [@Plan](note:n1) about the notes "
+                                         "from [@Budget](task:t1) before Friday");
+    const Case cases[] = {
+        {"one line, room to spare", three, 900, 1, {}},
+        {"cut with an ellipsis", three, 260, 1, {}},
+        {"wrapped onto two lines", three, 260, 2, {}},
+        {"wrapped and cut", three, 180, 2, {}},
+        {"a query across plain text and pills", three, 900, 1, QStringLiteral("n")},
+        {"leading spaces", QStringLiteral("  two [@Ann](person:p1)"), 400, 1, {}},
+    };
+    for (const Case &c : cases) {
+        const MentionRichLayout words(c.text, kStyle, c.query, c.width, c.lines);
+        const MentionRichLayout laid(c.text + QChar(0x200B), kStyle, c.query, c.width, c.lines);
+        ASSERT_TRUE(words.placedFromWordShapes()) << c.what;
+        ASSERT_FALSE(laid.placedFromWordShapes()) << c.what;
+        EXPECT_EQ(words.lineCount(), laid.lineCount()) << c.what;
+        EXPECT_EQ(words.elided(), laid.elided()) << c.what;
+        EXPECT_DOUBLE_EQ(words.height(), laid.height()) << c.what;
+        ASSERT_EQ(words.pills().size(), laid.pills().size()) << c.what;
+        for (int i = 0; i < words.pills().size(); ++i) {
+            const QRectF a = words.pills()[i].box;
+            const QRectF b = laid.pills()[i].box;
+            EXPECT_NEAR(a.left(), b.left(), 1.5) << c.what << " pill " << i;
+            EXPECT_NEAR(a.top(), b.top(), 0.5) << c.what << " pill " << i;
+            EXPECT_NEAR(a.width(), b.width(), 1) << c.what << " pill " << i;
+        }
+    }
+
+    // Right-to-left text, line breaks and a word longer than the line go the text layout's way.
+    for (const QString &text : {QStringLiteral("\u05E9\u05DC\u05D5\u05DD [@Ann](person:p1)"),
+                                QStringLiteral("one\ntwo [@Ann](person:p1)"),
+                                QStringLiteral("Supercalifragilistic [@Ann](person:p1)")}) {
+        const MentionRichLayout layout(text, kStyle, {}, 90, 2);
+        EXPECT_FALSE(layout.placedFromWordShapes()) << text.toStdString();
+        EXPECT_LE(layout.lineCount(), 2);
+    }
+}
+
+TEST(MentionRichLayout, AStruckTextIsCrossedOutFromEndToEnd)
+{
+    theme::TextStyle struck = kStyle;
+    struck.strikeOut = true;
+    const QString text = QStringLiteral("Pay [@Ann Lee](person:p1) back");
+    const auto darkestRow = [&](const theme::TextStyle &style) {
+        QImage image(400, 30, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        const MentionRichLayout layout(text, style, {}, 400, 1);
+        {
+            QPainter p(&image);
+            layout.paint(p, QPointF(0, 0));
+        }
+        const qreal end = layout.pills().first().box.right() + 20;
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            int dark = 0;
+            for (int x = 0; x < int(end); ++x)
+                dark += qGray(image.pixel(x, y)) < 160 ? 1 : 0;
+            most = std::max(most, dark);
+        }
+        return std::pair(most, int(end));
+    };
+    EXPECT_LT(darkestRow(kStyle).first, darkestRow(kStyle).second * 2 / 3);
+    const auto [dark, width] = darkestRow(struck);
+    EXPECT_GE(dark, width - 2);
+}
+
 TEST(MentionHoverCardPlacement, BelowNearTheWindowsTopElseAboveHeldInside)
 {
     const QSize window(800, 600);

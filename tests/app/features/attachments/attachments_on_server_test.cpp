@@ -7,14 +7,20 @@
 #include "app/features/attachments/state/attachment_files.h"
 #include "app/features/attachments/state/attachment_units.h"
 #include "app/features/attachments/ui/attachment_platform.h"
+#include "app/features/attachments/ui/attachment_list.h"
 #include "app/features/attachments/ui/attachment_tile.h"
+#include "app/features/attachments/ui/attachments_section.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "tests/app/features/attachments/picture_fixtures.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
+#include <QAbstractButton>
+#include <QAccessible>
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
+#include <QVBoxLayout>
 #include <httplib.h>
 
 #include <mutex>
@@ -275,7 +281,6 @@ TEST_F(AttachmentsOnServer, TheDeleteIsSentOnlyAfterDeleteIsChosen)
     QWidget host;
     host.resize(420, 420);
     auto *tile = new attachments::AttachmentTile(window(), made, "task", taskId, true, &host);
-    tile->setGeometry(0, 0, 420, 70);
     host.show();
     for (const char *answer : {"confirmCancel", "confirmAccept"}) {
         QCoro::Task<> deleting = tile->confirmDelete();
@@ -299,6 +304,104 @@ TEST_F(AttachmentsOnServer, APictureWhoseThumbnailFailsShowsTheTypeIconAndSaysWh
     EXPECT_TRUE(waitUntil([&] { return tile->thumbnailFailed(); }));
     EXPECT_FALSE(tile->thumbnail());
     EXPECT_EQ(attachments::attachmentFileType(broken).color, QColor(0x8E6B8E));
+}
+
+// One painted list holds the rows: where a press lands decides what it does, for the pointer,
+// the keys and the screen reader alike.
+class AttachmentListOnServer : public AttachmentsOnServer {
+protected:
+    void SetUp() override
+    {
+        AttachmentsOnServer::SetUp();
+        m_taskId = task();
+        (void)runTask(actions().upload(m_taskId, QStringLiteral("task"), UploadFile{"%PDF-1.4 a", "a.pdf", std::nullopt}));
+        (void)runTask(actions().upload(m_taskId, QStringLiteral("task"), UploadFile{"plain", "b.txt", std::nullopt}));
+        m_host.resize(420, 400);
+        auto *column = new QVBoxLayout(&m_host);
+        m_section = new attachments::AttachmentsSection(window(), QStringLiteral("task"), m_taskId, true);
+        column->addWidget(m_section);
+        column->addStretch(1);
+        m_host.show();
+        ASSERT_TRUE(waitUntil([&] { return m_section->tiles().size() == 2; }));
+        m_list = m_section->list();
+    }
+    // The names of the files handed to the system, in order.
+    QStringList openedNames() const
+    {
+        QStringList names;
+        for (const QString &path : m_opened)
+            names.append(QFileInfo(path).fileName());
+        return names;
+    }
+    void waitForOpened(qsizetype count) { EXPECT_TRUE(waitUntil([&] { return m_opened.size() >= count; })); }
+    QWidget *menuEntry(const QString &label)
+    {
+        QWidget *menu = nullptr;
+        if (!waitUntil([&] { return (menu = shownNamed(QStringLiteral("appPopupMenu"))) != nullptr; }))
+            return nullptr;
+        for (auto *entry : menu->findChildren<QAbstractButton *>())
+            if (entry->text() == label)
+                return entry;
+        return nullptr;
+    }
+
+    QString m_taskId;
+    QStringList m_opened;
+    const attachments::LocalFileOpenerOverride m_opener{[this](const QString &path) {
+        m_opened.append(path);
+        return true;
+    }};
+    QWidget m_host;
+    attachments::AttachmentsSection *m_section = nullptr;
+    attachments::AttachmentList *m_list = nullptr;
+};
+
+TEST_F(AttachmentListOnServer, AClickOpensItsOwnRowTheGapDoesNothingAndTheMenuButtonDeletesOnlyItsRow)
+{
+    const QRect first = m_list->rowRect(0);
+    const QRect second = m_list->rowRect(1);
+    ASSERT_GT(second.top(), first.bottom() + 1) << "a gap between the boxes";
+    QTest::mouseClick(m_list, Qt::LeftButton, {}, QPoint(first.left() + 30, first.center().y()));
+    waitForOpened(1);
+    QTest::mouseClick(m_list, Qt::LeftButton, {}, QPoint(first.center().x(), first.bottom() + 4));
+    // Pressed on one row and let go on the other: neither.
+    QTest::mousePress(m_list, Qt::LeftButton, {}, first.center());
+    QTest::mouseMove(m_list, second.center());
+    QTest::mouseRelease(m_list, Qt::LeftButton, {}, second.center());
+    QTest::mouseClick(m_list, Qt::LeftButton, {}, m_list->menuRect(1)->center());
+    QWidget *remove = menuEntry(QStringLiteral("Delete"));
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(openedNames(), QStringList{"a.pdf"}) << "the gap, the moved press and the menu button open nothing";
+    QTest::mouseClick(remove, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return shownNamed(QStringLiteral("confirmAccept")) != nullptr; }));
+    QTest::mouseClick(shownNamed(QStringLiteral("confirmAccept")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return serverCount(m_taskId) == 1; }));
+    EXPECT_EQ(send("GET", "/attachments/entity/task/" + m_taskId)[0]["original_filename"], "a.pdf");
+    EXPECT_TRUE(waitUntil([&] { return m_list->count() == 1; })) << "the list reloads to the one left";
+}
+
+TEST_F(AttachmentListOnServer, TheKeysAndTheScreenReaderReachEveryRowAndItsMenu)
+{
+    QTest::keyClick(m_list, Qt::Key_Down);
+    QTest::keyClick(m_list, Qt::Key_Return);
+    waitForOpened(1);
+    EXPECT_EQ(openedNames(), QStringList{"b.txt"});
+
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(m_list);
+    ASSERT_NE(face, nullptr);
+    QStringList names;
+    for (int i = 0; i < face->childCount(); ++i) {
+        names.append(face->child(i)->text(QAccessible::Name));
+        EXPECT_TRUE(face->rect().contains(face->child(i)->rect())) << names.last().toStdString();
+        EXPECT_EQ(face->indexOfChild(face->child(i)), i);
+    }
+    EXPECT_EQ(names, (QStringList{"a.pdf, 10 B", "More options: a.pdf", "b.txt, 5 B", "More options: b.txt"}));
+    face->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    waitForOpened(2);
+    EXPECT_EQ(openedNames(), (QStringList{"b.txt", "a.pdf"}));
+    face->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_NE(menuEntry(QStringLiteral("Download")), nullptr) << "the second row's menu";
+    EXPECT_EQ(m_opened.size(), 2);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/attachments/state/attachment_files.h"
+#include "app/features/attachments/ui/attachment_list.h"
 #include "app/features/attachments/ui/attachment_tile.h"
 #include "app/features/attachments/ui/attachments_section.h"
 #include "app/features/editor/state/unified_editor_controller.h"
@@ -18,8 +19,11 @@
 #include "tests/support/picture_fixtures.h"
 #include "tests/support/screen_shots.h"
 
+#include <QAccessible>
 #include <QLayout>
 #include <QTest>
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -195,8 +199,56 @@ TEST_F(AttachmentRenders, AReadOnlySectionOffersNoChangesButStillOpens)
     window.show();
     ASSERT_TRUE(testing_support::waitUntil([&] { return readOnly->shown() == AttachmentsSection::Shown::list; }));
     EXPECT_EQ(readOnly->addButton(), nullptr);
-    EXPECT_EQ(readOnly->tiles().first()->menuButton(), nullptr);
-    EXPECT_TRUE(readOnly->tiles().first()->hasTapAction());
+    EXPECT_FALSE(readOnly->tiles().first()->hasMenu());
+    // One screen-reader button, the row, which still opens; no menu to hit or to find.
+    attachments::AttachmentList *list = readOnly->list();
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(list);
+    ASSERT_EQ(face->childCount(), 1);
+    EXPECT_EQ(face->child(0)->text(QAccessible::Name), QStringLiteral("Quarterly report with every appendix and the long version of the summary.pdf, 2.3 MB"));
+    ASSERT_NE(face->child(0)->actionInterface(), nullptr);
+    EXPECT_EQ(face->child(0)->actionInterface()->actionNames(), QStringList{QAccessibleActionInterface::pressAction()});
+    const QRect row = list->rowRect(0);
+    EXPECT_EQ(list->hitAt(QPoint(row.right() - 10, row.center().y())).part, attachments::AttachmentList::Part::row);
+}
+
+// Rows are sized before their names are laid out: at every width each row is as high as the
+// lines its name is then drawn in, names near the column's width and outside Latin included.
+TEST_F(AttachmentRenders, EveryRowHoldsTheLinesItsNameIsDrawnIn)
+{
+    QList<Attachment> list;
+    const QStringList names = {
+        QStringLiteral("a.pdf"),
+        QString(QStringLiteral("i")).repeated(90),
+        QString(QStringLiteral("W")).repeated(24),
+        QStringLiteral("Überprüfung der Änderungen für das Quartal.docx"),
+        QStringLiteral("تقرير الربع الأول من السنة المالية مع الملاحق.pdf"),
+        QString(QStringLiteral("😀")).repeated(14),
+    };
+    for (int length = 12; length < 64; length += 3)
+        list.append(attachment(QString::number(length), QStringLiteral("Minutes ") + QString(length, QLatin1Char('m')) + ".txt",
+                               "text/plain", length));
+    for (const QString &name : names)
+        list.append(attachment(name.left(3), name, "text/plain", 10));
+    std::unique_ptr<Container> container = containerWith([list] { return listed(list); });
+    QWidget window;
+    (void)new QVBoxLayout(&window);
+    AttachmentsSection *shown = section(*container, &window);
+    window.show();
+    ASSERT_TRUE(testing_support::waitUntil([&] { return shown->shown() == AttachmentsSection::Shown::list; }));
+    attachments::AttachmentList *rows = shown->list();
+    for (int width = 260; width <= 560; width += 11) {
+        rows->resize(width, rows->heightForWidth(width));
+        std::map<int, int> heightOfLines;
+        for (int row = 0; row < rows->count(); ++row) {
+            const int lines = rows->nameLines(row);
+            const auto [held, fresh] = heightOfLines.try_emplace(lines, rows->rowRect(row).height());
+            EXPECT_EQ(held->second, rows->rowRect(row).height())
+                << "width " << width << ": " << rows->tiles().at(row)->attachment().originalFilename.toStdString();
+        }
+        ASSERT_FALSE(heightOfLines.empty());
+        if (heightOfLines.size() == 2)
+            EXPECT_LT(heightOfLines.at(1), heightOfLines.at(2)) << width;
+    }
 }
 
 TEST_F(AttachmentRenders, TheUploadsPillOverTheEditor)

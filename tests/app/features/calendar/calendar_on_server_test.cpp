@@ -5,6 +5,11 @@
 // one out of reach.
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 
+#include "app/components/feedback/state/toast_notifier.h"
+#include "app/core/api/request_observer.h"
+#include "app/features/calendar/calendar_module.h"
+#include "toolkit/async/lifetime.h"
+
 namespace calendar_on_server_test {
 
 using namespace calendar_testing;
@@ -125,6 +130,49 @@ TEST_F(CalendarOnServer, TheSyncStatusReadsTheAccountsState)
     server().stop();
     calendar::invalidateGoogleCalendarUnits(window());
     ASSERT_TRUE(waitMoving([&] { return status() && status()->state == GoogleSyncState::offline; }));
+}
+
+// The paths of the calendar requests that reached the network while it lives.
+class CalendarRequests final {
+public:
+    CalendarRequests()
+    {
+        m_previous = api::setRequestObserver([this](const api::FinishedRequest &request) {
+            if (request.url.path().startsWith(QStringLiteral("/calendar")))
+                paths << request.url.path();
+        });
+    }
+    ~CalendarRequests() { api::setRequestObserver(std::move(m_previous)); }
+    QStringList paths;
+
+private:
+    api::RequestObserver m_previous;
+};
+
+TEST_F(CalendarOnServer, WithoutAnAccountTheMergedFetchAsksTwiceAndFindsNothing)
+{
+    CalendarRequests requests;
+    EXPECT_TRUE(runTask(events()->fetchEventsInRange(seededWeek().start, seededWeek().end)).isEmpty());
+    requests.paths.sort();
+    EXPECT_EQ(requests.paths, (QStringList{QStringLiteral("/calendar/google/accounts"), QStringLiteral("/calendar/preferences")}));
+}
+
+// The link the browser comes back with, while nobody is signed in: nothing asked, nothing shown.
+TEST_F(CalendarOnServer, TheCallbackLinkIsIgnoredWhileSignedOut)
+{
+    const QUrlQuery query(callback());
+    toolkit::async::Lifetime root;
+    toolkit::state::Container signedOut;
+    CalendarRequests requests;
+    calendar::completeGoogleCalendarConnect(signedOut, root.guard(), query.queryItemValue(QStringLiteral("code")),
+                                            query.queryItemValue(QStringLiteral("state")));
+    pass(std::chrono::milliseconds(300));
+    EXPECT_TRUE(requests.paths.isEmpty()) << requests.paths.join(',').toStdString();
+    EXPECT_FALSE(signedOut.read(feedback::currentToastProvider).has_value());
+    // The code is still good for the user who asked for it.
+    EXPECT_TRUE(runTask(events()->fetchAccounts()).isEmpty());
+    runTask(actions().completeConnect(query.queryItemValue(QStringLiteral("code")), query.queryItemValue(QStringLiteral("state"))));
+    EXPECT_EQ(runTask(events()->fetchAccounts()).size(), 1);
 }
 
 } // namespace calendar_on_server_test

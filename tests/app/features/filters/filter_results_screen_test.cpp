@@ -10,6 +10,7 @@
 #include "app/features/filters/state/filter_labels.h"
 #include "app/features/filters/state/filter_mutations.h"
 #include "app/features/filters/ui/filter_results_screen.h"
+#include "app/features/organize/ui/visible_task_lists_scope.h"
 #include "app/features/task_lists/state/view_content.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/tasks/state/task_list_units.h"
@@ -132,6 +133,35 @@ TEST_F(FilterResultsTest, ACompletedStatusFindsTheLoadedCompletedTasksAndEndsWit
     EXPECT_EQ(screen.list()->slotWidget(task_lists::kShowOlderSlot) != nullptr,
               window().notifier(tasks::completedTasksProvider).hasMore())
         << "\"Show older\" while the completed list has more pages";
+}
+
+// A drop into the page's list (or out of it) asks which task lists are shown: the page answers
+// with its one list, in the order it shows, and with none while its notes are shown.
+TEST_F(FilterResultsTest, ADropAsksThePageForItsOneShownTaskList)
+{
+    const models::Task low = makeServerTask("Low plan", toolkit::json::Json{{"priority", "low"}});
+    const models::Task high = makeServerTask("High plan", toolkit::json::Json{{"priority", "high"}});
+    (void)makeServerTask("Unrelated");
+    loadTasks();
+    models::FilterCriteria plans;
+    plans.titleContains = QStringLiteral("plan");
+    const models::PinnedFilter filter = makeFilter(QStringLiteral("Plans"), plans);
+    FilterResultsScreen screen(window(), filter.id);
+    settle(screen);
+    ASSERT_EQ(screen.shown(), "results");
+    const organize::VisibleTaskLists lists = organize::VisibleTaskListsScope::nearest(screen.list()->viewport());
+    ASSERT_TRUE(bool(lists));
+    QList<QStringList> ids;
+    for (const QList<models::Task> &list : lists()) {
+        ids.append(QStringList());
+        for (const models::Task &task : list)
+            ids.last().append(task.id);
+    }
+    EXPECT_EQ(ids, (QList<QStringList>{{high.id, low.id}})) << "by priority, as shown";
+
+    screen.selectTab(controls::ContentTab::notes);
+    settle(screen);
+    EXPECT_TRUE(lists().isEmpty()) << "the notes tab shows no task list";
 }
 
 TEST_F(FilterResultsTest, RendersLightAndDark)

@@ -3,6 +3,8 @@
 // back, the skip toast's Undo; the editor's checks, a title edit that sends the stored values
 // back, a save after a conflict, drafts across a close and a sign-out; and their renders.
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/dragdrop/ui/drop_indicator_line.h"
+#include "app/components/motion/ui/completion_burst.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/overlay/state/draft_units.h"
 #include "app/components/overlay/ui/overlay_stack.h"
@@ -12,6 +14,7 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/habits/habits_module.h"
 #include "app/features/habits/state/habit_actions.h"
+#include "app/features/habits/state/today_habit_folds.h"
 #include "app/features/habits/ui/habit_editor.h"
 #include "app/features/habits/ui/habit_archive_page.h"
 #include "app/features/habits/ui/habit_route_page.h"
@@ -26,8 +29,10 @@
 #include <QStyleHints>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -162,6 +167,35 @@ TEST_F(HabitsScreenOnServer, TheRingChecksInAndASecondTapTakesTodayBack)
     EXPECT_TRUE(waitUntil([&] { return serverHabit(read.id).todayValue == 0.0; }));
 }
 
+TEST_F(HabitsScreenOnServer, ACheckInRepaintsItsOwnRowAndNotTheList)
+{
+    for (const char *title : {"One", "Two", "Three", "Four"})
+        (void)made(QString::fromLatin1(title));
+    habits::HabitsScreen &screen = openScreen();
+    habits::HabitListView *list = screen.list();
+    QTest::qWait(100);
+    // What the viewport paints from now on.
+    struct Painted : QObject {
+        QRegion region;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                region += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } painted;
+    list->viewport()->installEventFilter(&painted);
+    QList<Habit> changed = list->rows()->habits();
+    changed[2] = habits::withCheckin(changed[2], std::nullopt);
+    list->setHabits(changed);
+    QTest::qWait(100);
+    const QRect row = list->visualRect(list->rows()->index(2));
+    ASSERT_FALSE(painted.region.isEmpty());
+    EXPECT_TRUE(row.adjusted(0, -20, 0, 20).contains(painted.region.boundingRect()))
+        << "painted " << painted.region.boundingRect().y() << "+" << painted.region.boundingRect().height();
+    list->viewport()->removeEventFilter(&painted);
+}
+
 TEST_F(HabitsScreenOnServer, ARowDraggedOntoItsNeighbourMovesOnePlaceAndBack)
 {
     (void)made(QStringLiteral("One"));
@@ -189,6 +223,37 @@ TEST_F(HabitsScreenOnServer, ARowDraggedOntoItsNeighbourMovesOnePlaceAndBack)
     drag(1, QPoint(first.center().x(), first.top() + 2));
     ASSERT_TRUE(waitUntil([&] { return rowTitles() == QStringList({"One", "Two", "Three"}); }));
     EXPECT_TRUE(waitUntil([&] { return serverOrder() == QStringList({"One", "Two", "Three"}); }));
+}
+
+TEST_F(HabitsScreenOnServer, WhileDraggingALineMarksWhereTheRowWouldLand)
+{
+    (void)made(QStringLiteral("One"));
+    (void)made(QStringLiteral("Two"));
+    (void)made(QStringLiteral("Three"));
+    habits::HabitsScreen &screen = openScreen();
+    habits::HabitListView *list = screen.list();
+    dragdrop::DropIndicatorLine *line = screen.dropIndicator();
+    EXPECT_FALSE(line->isShown()) << "none at rest";
+    const QPoint start = list->viewport()->mapToGlobal(list->handleRect(0).center());
+    QTest::mousePress(list->viewport(), Qt::LeftButton, {}, list->handleRect(0).center());
+    dragdrop::DragLayer *layer = dragdrop::DragLayer::of(&screen);
+    ASSERT_TRUE(layer && layer->isDragging());
+    layer->moveTo(start + QPoint(0, 8));
+    const QRect second = list->visualRect(list->rows()->index(1));
+    const QRect third = list->visualRect(list->rows()->index(2));
+    // Each half of a row: the edge above it or below it.
+    for (const auto &[at, edge] : {std::pair{QPoint(second.center().x(), second.bottom() - 4), third.top()},
+                                   std::pair{QPoint(third.center().x(), third.top() + 4), third.top()},
+                                   std::pair{QPoint(third.center().x(), third.bottom() - 4), third.bottom() + 1}}) {
+        layer->moveTo(list->viewport()->mapToGlobal(at));
+        ASSERT_TRUE(line->isShown());
+        EXPECT_EQ(line->parentWidget(), list->viewport());
+        EXPECT_EQ(line->geometry().top() + dragdrop::DropIndicatorLine::kThickness / 2, edge) << at.y();
+        EXPECT_EQ(line->width(), list->viewport()->width());
+    }
+    layer->release(list->viewport()->mapToGlobal(QPoint(third.center().x(), third.bottom() - 4)));
+    EXPECT_FALSE(line->isShown()) << "gone with the drop";
+    ASSERT_TRUE(waitUntil([&] { return rowTitles() == QStringList({"Two", "Three", "One"}); }));
 }
 
 TEST_F(HabitsScreenOnServer, ADropOnItsOwnPlaceSendsNothingAndARefusedOrderComesBack)
@@ -243,6 +308,20 @@ protected:
         m_today.reset();
         HabitsScreenOnServer::TearDown();
     }
+    // Today with "Read", and "No smoking", a quit habit, which has no skip.
+    struct TwoHabits {
+        Habit read;
+        Habit smoking;
+    };
+    TwoHabits skippableAndQuit()
+    {
+        const Habit read = made(QStringLiteral("Read"));
+        const Habit smoking = made(QStringLiteral("No smoking"), false, 0);
+        (void)send("PUT", "/habits/" + smoking.id, Json{{"goal_direction", "at_most"}, {"expected_version", smoking.version}});
+        (void)runTask(habitList().refreshSilently());
+        EXPECT_EQ(openToday().shownTitles().size(), 2);
+        return {read, smoking};
+    }
     void tapRing(int row)
     {
         habits::HabitListView *list = m_today->list();
@@ -295,13 +374,10 @@ TEST_F(TodayHabitsOnServer, WithAnimationsOffTheTapChecksInWithoutTheFold)
 
 TEST_F(TodayHabitsOnServer, ALongPressSkipsOnlyASkippableHabit)
 {
-    const Habit read = made(QStringLiteral("Read"));
-    const Habit smoking = made(QStringLiteral("No smoking"), false, 0);
-    (void)send("PUT", "/habits/" + smoking.id, Json{{"goal_direction", "at_most"}, {"expected_version", smoking.version}});
-    (void)runTask(habitList().refreshSilently());
-    habits::TodayHabitsSection &today = openToday();
-    ASSERT_EQ(today.shownTitles().size(), 2);
-    habits::HabitListView *list = today.list();
+    const TwoHabits two = skippableAndQuit();
+    const Habit &read = two.read;
+    const Habit &smoking = two.smoking;
+    habits::HabitListView *list = m_today->list();
     const auto hold = [&](int row) {
         const QPoint at = list->visualRect(list->rows()->index(row)).center();
         QTest::mousePress(list->viewport(), Qt::LeftButton, {}, at);
@@ -315,6 +391,129 @@ TEST_F(TodayHabitsOnServer, ALongPressSkipsOnlyASkippableHabit)
     hold(list->rows()->rowOf(read.id));
     EXPECT_EQ(toastText(), "Skipped Read");
     EXPECT_TRUE(waitUntil([&] { return serverHabit(read.id).todaySkipped == true; }));
+}
+
+TEST_F(HabitsScreenOnServer, OnlyACompletingTapBurstsAndOnlyRoundItsOwnRing)
+{
+    const Habit read = made(QStringLiteral("Read"));
+    const Habit water = made(QStringLiteral("Water"), true, 8);
+    const Habit walk = made(QStringLiteral("Walk"));
+    habits::HabitsScreen &screen = openScreen();
+    habits::HabitListView *list = screen.list();
+    habits::HabitRingMotion *motion = list->motion();
+    list->tapRingAt(list->rows()->rowOf(water.id));
+    EXPECT_FALSE(motion->burstOf(water.id)) << "one of eight does not complete";
+    list->tapRingAt(list->rows()->rowOf(read.id));
+    ASSERT_TRUE(motion->burstOf(read.id));
+    EXPECT_FALSE(motion->burstOf(walk.id));
+    EXPECT_EQ(motion->bursting(), QList<QString>{read.id});
+    // It spreads past the row's ring, over the rows beside it, and ends.
+    const QRect row = list->visualRect(list->rows()->index(list->rows()->rowOf(read.id)));
+    EXPECT_TRUE(list->delegate()->burstRect(row).contains(list->ringRect(0).adjusted(-8, -8, 8, 8)));
+    EXPECT_TRUE(waitUntil([&] { return !motion->burstOf(read.id); }));
+    {
+        const toolkit::motion::ReducedMotionScope reduced(true);
+        ASSERT_TRUE(waitUntil([&] { return listed(read.id)->todayValue == 1.0; }));
+        list->tapRingAt(list->rows()->rowOf(walk.id));
+        EXPECT_FALSE(motion->burstOf(walk.id)) << "no burst with animations off";
+        EXPECT_TRUE(waitUntil([&] { return serverHabit(walk.id).todayValue == 1.0; })) << "the check-in still goes";
+    }
+}
+
+TEST_F(HabitsScreenOnServer, ThePanelsRingBurstsWhenItsTapCompletes)
+{
+    const Habit read = made(QStringLiteral("Read"));
+    const Habit water = made(QStringLiteral("Water"), true, 8);
+    (void)loadedHabits();
+    auto host = std::make_unique<QWidget>();
+    auto *panel = new habits::HabitCheckinPanel(window(), *listed(water.id), host.get());
+    auto *done = new habits::HabitCheckinPanel(window(), *listed(read.id), host.get());
+    auto *column = new QVBoxLayout(host.get());
+    column->addWidget(panel);
+    column->addWidget(done);
+    host->show();
+    const auto tap = [](habits::HabitCheckinPanel *p) {
+        QTest::mouseClick(p->ring(), Qt::LeftButton, {}, p->ring()->rect().center());
+    };
+    tap(panel);
+    EXPECT_EQ(panel->burst()->burstsStarted(), 0) << "one of eight";
+    tap(done);
+    EXPECT_EQ(done->burst()->burstsStarted(), 1);
+    EXPECT_EQ(done->burst()->child(), done->ring());
+    EXPECT_TRUE(waitUntil([&] { return serverHabit(read.id).todayValue == 1.0; }));
+}
+
+TEST_F(TodayHabitsOnServer, APullToTheRightSkipsOnlyASkippableHabit)
+{
+    const TwoHabits two = skippableAndQuit();
+    const Habit &read = two.read;
+    const Habit &smoking = two.smoking;
+    habits::HabitListView *list = m_today->list();
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    bool held = false;
+    const auto send = [&](QEvent::Type type, QPoint pos, const QPointingDevice *device) {
+        QMouseEvent event(type, pos, list->viewport()->mapToGlobal(pos), type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
+                          type == QEvent::MouseButtonPress || (type == QEvent::MouseMove && held) ? Qt::LeftButton : Qt::NoButton,
+                          Qt::NoModifier, device);
+        held = type == QEvent::MouseButtonPress || (held && type == QEvent::MouseMove);
+        QApplication::sendEvent(list->viewport(), &event);
+    };
+    // Pulled `by` pixels to the right in small steps; the largest offset shown on the way.
+    const auto pull = [&](const QString &id, int by, const QPointingDevice *device) {
+        const QPoint at = list->visualRect(list->rows()->index(list->rows()->rowOf(id))).center() - QPoint(60, 0);
+        send(QEvent::MouseButtonPress, at, device);
+        qreal most = 0;
+        for (int x = 10; x <= by; x += 10) {
+            send(QEvent::MouseMove, at + QPoint(x, 0), device);
+            most = std::max(most, list->swipeOffset());
+        }
+        send(QEvent::MouseButtonRelease, at + QPoint(by, 0), device);
+        EXPECT_EQ(list->swipeOffset(), 0.0) << "springs back";
+        return most;
+    };
+    EXPECT_EQ(pull(smoking.id, 120, finger), 0.0) << "a quit habit's row does not move";
+    EXPECT_EQ(pull(read.id, 120, QPointingDevice::primaryPointingDevice()), 0.0) << "a mouse never swipes";
+    EXPECT_GT(pull(read.id, 60, finger), 0.0) << "short of the trigger distance";
+    QTest::qWait(200);
+    EXPECT_EQ(toastText(), QString()) << "nothing skipped: quit, mouse, too short";
+    EXPECT_GE(pull(read.id, 120, finger), 80.0);
+    EXPECT_EQ(toastText(), "Skipped Read");
+    EXPECT_TRUE(waitUntil([&] { return serverHabit(read.id).todaySkipped == true; }));
+    EXPECT_FALSE(serverHabit(smoking.id).todaySkipped.value_or(false));
+}
+
+TEST_F(TodayHabitsOnServer, AFoldCarriesOnInASectionBuiltAgain)
+{
+    const Habit read = made(QStringLiteral("Read"));
+    const Habit walk = made(QStringLiteral("Walk"));
+    (void)loadedHabits();
+    habits::TodayHabitsSection *today = &openToday();
+    tapRing(0);
+    // Into the fold, then Today builds its slot again.
+    ASSERT_TRUE(waitUntil([&] { return today->list()->rows()->collapseOf(read.id) > 0; }, std::chrono::seconds(2)));
+    today = &openToday();
+    EXPECT_TRUE(today->isCollapsing(read.id)) << "still taking no taps";
+    tapRing(today->list()->rows()->rowOf(read.id));
+    double seen = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        if (today->list()->rows()->rowOf(read.id) >= 0)
+            seen = std::max(seen, today->list()->rows()->collapseOf(read.id));
+        return today->shownTitles() == QStringList{"Walk"};
+    }));
+    EXPECT_GT(seen, 0.0) << "the new section went on folding the row";
+    EXPECT_EQ(serverRecords(read.id).size(), 1u) << "the tap on the new section sent nothing";
+    EXPECT_TRUE(window().read(habits::todayHabitFoldsProvider).isEmpty());
+
+    // A refused check-in opens the row again in whichever section is shown.
+    refuseNext("POST", "/habits/" + walk.id + "/checkin", 422);
+    tapRing(0);
+    ASSERT_TRUE(waitUntil([&] { return today->list()->rows()->collapseOf(walk.id) > 0; }, std::chrono::seconds(2)));
+    today = &openToday();
+    ASSERT_TRUE(waitUntil([&] { return toastText() == "Couldn't check in Walk"; }));
+    ASSERT_TRUE(waitUntil([&] { return window().read(habits::todayHabitFoldsProvider).isEmpty(); }));
+    EXPECT_EQ(today->shownTitles(), QStringList{"Walk"});
+    EXPECT_EQ(today->list()->rows()->collapseOf(walk.id), 0.0) << "opened again";
+    EXPECT_FALSE(today->isCollapsing(walk.id));
 }
 
 // ---- the habit's page ---------------------------------------------------------------------
@@ -545,6 +744,28 @@ TEST_F(HabitsScreenOnServer, RendersTheListTheEmptyStateAndTheEditor)
         [&](QWidget *w) {
             w->layout()->addWidget(new habits::TodayHabitsSection(window(), false, [] {}, w));
             qobject_cast<QVBoxLayout *>(w->layout())->addStretch(1);
+        },
+        settle);
+    // A row pulled half way to its "Skip", and the list with the drop line under its first row.
+    screen_shots::renderInBothThemes(
+        "habits/today_habits_swiped", QSize(600, 320),
+        [&](QWidget *w) {
+            auto *today = new habits::TodayHabitsSection(window(), false, [] {}, w);
+            w->layout()->addWidget(today);
+            qobject_cast<QVBoxLayout *>(w->layout())->addStretch(1);
+            for (const Habit &shown : today->list()->rows()->habits())
+                if (const auto skip = today->skipAction(shown)) {
+                    today->list()->delegate()->setSwipe(shown.id, 96, skip);
+                    break;
+                }
+        },
+        settle);
+    screen_shots::renderInBothThemes(
+        "habits/habits_list_drop_line", QSize(1000, 700),
+        [&](QWidget *w) {
+            auto *screen = new habits::HabitsScreen(window(), w);
+            w->layout()->addWidget(screen);
+            QTimer::singleShot(0, screen, [screen] { screen->setDropLine(1); });
         },
         settle);
     runTask(repository()->archiveHabit(read.id));

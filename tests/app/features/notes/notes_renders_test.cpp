@@ -109,6 +109,24 @@ protected:
     notes::JournalScreen *m_journal = nullptr;
 };
 
+// Cards whose titles and previews hold mentions: each one a pill.
+TEST_F(NotesRenders, MentionsInCardsStandAsPills)
+{
+    const QString task = makeServerTask(QStringLiteral("Budget 2026")).id;
+    Json delta = Json::array({Json{{"insert", "Ask "}},
+                              Json{{"insert", "\uFFFC"},
+                                   {"attributes", Json{{"mention", Json{{"id", text(task)}, {"type", "task"},
+                                                                        {"name", "Budget 2026"}, {"triggerType", "at"}}}}}},
+                              Json{{"insert", " before the meeting, then write up what the team decided."}}});
+    Json block{{"type", "paragraph"}, {"data", Json{{"delta", delta}}}};
+    const Json document{{"document", Json{{"type", "page"}, {"children", Json::array({block})}}}};
+    makeServerNote(QStringLiteral("Planning with [@Budget 2026](task:%1)").arg(task),
+                   Json{{"content_delta", document.dump()}});
+    makeServerNote(QStringLiteral("Reading list"),
+                   Json{{"content_delta", paragraph(QStringLiteral("Three books for the summer.")).dump()}});
+    renderNotes(QStringLiteral("mention_pills"), {900, 520});
+}
+
 TEST_F(NotesRenders, TheNotesScreenUnderEachFilter)
 {
     seed();

@@ -8,6 +8,8 @@
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/loading/state/skeleton_layout.h"
 #include "app/components/feedback/state/toast_notifier.h"
+#include "app/features/filters/filters_module.h"
+#include "app/features/filters/state/filter_drafts.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_list_units.h"
@@ -478,6 +480,52 @@ TEST_F(NotesScreenOnServer, AChipStoresItsKeysAndARefusedStorePutsItBack)
     settle();
     EXPECT_TRUE(bar->chip(QStringLiteral("Home"))->inputs().selected) << "the refused chip goes back";
     EXPECT_FALSE(bar->chip(QStringLiteral("All"))->inputs().selected);
+}
+
+// "Save as filter" and the "Filters" chip open the saved-filter editor; what it applies becomes
+// the notes' custom filter, and an editor closed without a choice changes nothing.
+TEST_F(NotesScreenOnServer, SaveAsFilterStartsTheEditorFromTheChipAndItsApplyFiltersTheNotes)
+{
+    filters::registerModule(); // as the app starts: the custom filter's notes come from the filters
+    const QString area = makeArea("Home");
+    makeServerNote("At home", Json{{"area_id", text(area)}});
+    makeServerNote("Loose");
+    open();
+    notes::NotesFilterBar *bar = screen->filterBar();
+    QTest::mouseClick(bar->chip(QStringLiteral("Home")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::noteFilterProvider).type == NoteFilterType::area; }));
+    settle();
+    const auto shown = [](const QString &name) {
+        for (QWidget *widget : QApplication::allWidgets())
+            if (widget->objectName() == name && widget->isVisible())
+                return widget;
+        return static_cast<QWidget *>(nullptr);
+    };
+    const auto editorShown = [&] { return shown(QStringLiteral("filterEditor")); };
+    QTest::mouseClick(static_cast<QPushButton *>(screen->saveFilterButton()), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editorShown() != nullptr; }));
+    const std::optional<models::PinnedFilterDraft> begun =
+        window().notifier(filters::filterDraftsProvider).draftOf(filters::kNewFilterKey);
+    ASSERT_TRUE(begun);
+    EXPECT_EQ(begun->name, QString());
+    EXPECT_EQ(begun->criteria, notes::criteriaForNotesFilter(window().read(notes::noteFilterProvider)));
+    QWidget *apply = shown(QStringLiteral("filterApply"));
+    ASSERT_NE(apply, nullptr);
+    QTest::mouseClick(apply, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::noteFilterProvider).type == NoteFilterType::custom; }));
+    EXPECT_EQ(window().read(notes::noteFilterProvider).criteria, begun->criteria);
+    ASSERT_TRUE(waitUntil([&] {
+        settle();
+        return shownTitles() == QStringList{QStringLiteral("At home")};
+    })) << shownTitles().join(", ").toStdString();
+
+    ASSERT_TRUE(waitUntil([&] { return editorShown() == nullptr; }));
+    QTest::mouseClick(bar->chip(QStringLiteral("Filters")), Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return editorShown() != nullptr; }));
+    QTest::keyClick(editorShown(), Qt::Key_Escape);
+    ASSERT_TRUE(waitUntil([&] { return editorShown() == nullptr; }));
+    settle();
+    EXPECT_EQ(window().read(notes::noteFilterProvider).criteria, begun->criteria) << "dismissed: the filter stays";
 }
 
 TEST_F(NotesScreenOnServer, TheWheelScrollsTheChipsSideways)

@@ -23,22 +23,33 @@ using editor::findTriggerStart;
 
 TEST(MentionTriggerStart, OpensOnlyAtABlockStartOrAfterASpaceOrLineBreak)
 {
+    using Form = models::MentionTriggerType;
+    using editor::TriggerStart;
     struct Case {
         const char *text;
         int caret;
-        std::optional<qsizetype> start;
+        std::optional<TriggerStart> start;
     };
     const Case cases[] = {
-        {"@", 1, 0},
-        {"@ann", 4, 0},
-        {"Lunch @an", 9, 6},
-        {"one\n@x", 6, 4},
+        {"@", 1, TriggerStart{0, Form::at}},
+        {"@ann", 4, TriggerStart{0, Form::at}},
+        {"Lunch @an", 9, TriggerStart{6, Form::at}},
+        {"one\n@x", 6, TriggerStart{4, Form::at}},
         {"mail@x", 6, std::nullopt},     // after a letter: an e-mail address
         {"tab\t@x", 6, std::nullopt},    // only the plain space counts
         {"@an b", 5, std::nullopt},      // a space between the "@" and the caret
         {"a @b c @d", 5, std::nullopt},  // caret behind "c": the space before it ends the scan
-        {"x @@y", 5, 2},                 // the inner "@" follows another one: the outer opens
+        {"x @@y", 5, TriggerStart{2, Form::at}}, // the inner "@" follows another one: the outer opens
         {"@ann", 0, std::nullopt},
+        {"#", 1, TriggerStart{0, Form::hash}},
+        {"Plan #des", 9, TriggerStart{5, Form::hash}},
+        {"issue#4", 7, std::nullopt},    // inside a word
+        {"[[", 2, TriggerStart{0, Form::wikiLink}},
+        {"See [[Road", 10, TriggerStart{4, Form::wikiLink}},
+        {"See [Road", 9, std::nullopt},  // one bracket is no link
+        {"a[[b", 4, std::nullopt},       // inside a word
+        {"[[x @y", 6, TriggerStart{4, Form::at}}, // the nearest trigger wins
+        {"#a @b", 5, TriggerStart{3, Form::at}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(findTriggerStart(QString::fromUtf8(c.text), c.caret), c.start) << c.text << " at " << c.caret;
@@ -381,6 +392,79 @@ TEST_F(MentionTriggerTest, ThePopupOutlivesAFocusLossAndAPressElsewhereDismisses
     settleUi();
     EXPECT_FALSE(m_trigger->isActive());
     EXPECT_EQ(m_otherClicks, 1);
+}
+
+TEST_F(MentionTriggerTest, HashSearchesTagsAndDoubleBracketTheOtherItemsAndAPickKeepsItsForm)
+{
+    (void)send("POST", QStringLiteral("/tags"), Json{{"name", "design"}});
+    makeServerNote(QStringLiteral("Design review"));
+    const models::Task task = makeServerTask(QStringLiteral("Design budget"));
+
+    type(QStringLiteral("Ideas #des"));
+    ASSERT_TRUE(m_trigger->isActive());
+    EXPECT_EQ(m_trigger->form(), models::MentionTriggerType::hash);
+    ASSERT_TRUE(searchSettles());
+    EXPECT_EQ(mentionRequests().value(0), QStringLiteral("/search/mentions?q=des&limit=8"));
+    ASSERT_EQ(m_trigger->results().size(), 1);
+    EXPECT_EQ(m_trigger->results()[0].entityType, QStringLiteral("tag"));
+    press(Qt::Key_Return);
+    EXPECT_EQ(blockText(), QStringLiteral("Ideas \uFFFC"));
+    Json mention = firstBlockDelta()[1]["attributes"]["mention"];
+    EXPECT_EQ(mention["type"], Json("tag"));
+    EXPECT_EQ(mention["name"], Json("design"));
+    EXPECT_EQ(mention["triggerType"], Json("hash"));
+    ASSERT_EQ(m_reported.size(), 1);
+    EXPECT_EQ(m_reported[0].back().form, mention_text::MentionTriggerType::hash);
+
+    // "[[" offers the notes and tasks, never the tag, and replaces both brackets and the query.
+    type(QStringLiteral(" [[design"));
+    ASSERT_TRUE(m_trigger->isActive());
+    EXPECT_EQ(m_trigger->form(), models::MentionTriggerType::wikiLink);
+    EXPECT_EQ(m_trigger->triggerOffset(), 8);
+    ASSERT_TRUE(searchSettles());
+    ASSERT_EQ(m_trigger->results().size(), 2);
+    for (const models::SearchResult &hit : m_trigger->results())
+        EXPECT_NE(hit.entityType, QStringLiteral("tag"));
+    int taskRow = m_trigger->results()[0].id == task.id ? 0 : 1;
+    for (int i = 0; i < taskRow; ++i)
+        press(Qt::Key_Down);
+    press(Qt::Key_Tab);
+    EXPECT_FALSE(m_trigger->isActive());
+    EXPECT_EQ(blockText(), QStringLiteral("Ideas \uFFFC \uFFFC"));
+    mention = firstBlockDelta()[3]["attributes"]["mention"];
+    EXPECT_EQ(mention.dump(), Json({{"type", "task"}, {"id", text(task.id)}, {"name", "Design budget"},
+                                    {"triggerType", "wikiLink"}})
+                                  .dump());
+    ASSERT_EQ(m_reported.size(), 2);
+    EXPECT_EQ(m_reported[1].back().form, mention_text::MentionTriggerType::wikiLink);
+    EXPECT_EQ(m_reported[1].back().start, 8);
+}
+
+TEST_F(MentionTriggerTest, HeadingRulesAndClosedLinksLeaveThePopupShut)
+{
+    struct Case {
+        const char *typed;
+        bool open;
+    };
+    const Case cases[] = {
+        {"#", true},
+        {"##", false},   // a heading being typed
+        {"# ", false},   // the space ends it
+        {"[[Plan]", false},
+        {"[[Plan", true},
+    };
+    for (const Case &c : cases) {
+        type(QString::fromUtf8(c.typed));
+        EXPECT_EQ(m_trigger->isActive(), c.open) << c.typed;
+        press(Qt::Key_Escape);
+        QTest::keyClick(m_view, Qt::Key_A, Qt::ControlModifier);
+        press(Qt::Key_Delete);
+    }
+    // "# " still turns the block into a heading.
+    type(QStringLiteral("# Title"));
+    EXPECT_FALSE(m_trigger->isActive());
+    EXPECT_EQ(m_controller->state().document().page().children[0]->type, "heading");
+    EXPECT_TRUE(mentionRequests().isEmpty());
 }
 
 TEST_F(MentionTriggerTest, AReadOnlyEditorNeverOpens)

@@ -2,15 +2,19 @@
 // first state, the signed-in load, a mistyped server value, a refused change and its Retry, a
 // change queued offline, and a load that races a change.
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/components/theme/state/theme_mode_units.h"
+#include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/habits/state/habit_units.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/settings/state/settings_units.h"
+#include "app/core/sync/sync_service_units.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "toolkit/log/log.h"
 
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -97,6 +101,13 @@ std::vector<SettingCase> allSettings()
                                                  false),
         caseOf<assistant::AiIncludeCalendarRow>("privacy calendar", assistant::aiIncludeCalendarProvider, true,
                                                 false),
+        caseOf<theme::ThemeModeRow>("theme", theme::themeModeProvider, "system", "dark"),
+        caseOf<calendar::EventNoteDestinationSettingRow>("event note destination",
+                                                         calendar::eventNoteDestinationProvider, "inbox",
+                                                         "area:5b1e"),
+        caseOf<settings::RiseEnabledRow>("rise", settings::riseEnabledProvider, true, false),
+        caseOf<settings::MemoryEnabledRow>("looking back", settings::memoryEnabledProvider, true, false),
+        caseOf<desktop::AutoUpdateRow>("auto update", desktop::autoUpdateEnabledProvider, true, false),
     };
 }
 
@@ -196,7 +207,9 @@ TEST_F(MirroredSettingsOnServer, AMistypedServerValueIsAFetchFailureAndTheMirror
                                        + QString::fromStdString(row.serverKey) + QStringLiteral(": ")
                                  : row.tag + QStringLiteral("Server fetch failed: ");
         // A list is read element by element: one that is not a number fails the read.
-        putServer(row, row.other.is_array() ? Json::array({"a text"}) : Json("a text"));
+        putServer(row, row.other.is_array()    ? Json::array({"a text"})
+                       : row.other.is_string() ? Json(7)
+                                               : Json("a text"));
         toolkit::log::Capture log;
         runTask(row.reload(window()));
         EXPECT_TRUE(log.contains(line)) << log.lines().join(QLatin1Char('\n')).toStdString();
@@ -349,6 +362,50 @@ TEST_F(MirroredSettingsOnServer, DailyNotesOnWithoutTheServerStandAndMakeTheJour
             && m_queue->operations().last().endpoint == QLatin1String("/areas/journal");
     }));
     EXPECT_FALSE(log.contains(QStringLiteral("Journal provisioning failed")));
+}
+
+} // namespace mirrored_settings_test
+
+namespace mirrored_settings_test {
+
+// Counts the passes the settings ask of the sync service.
+class CountedPasses final : public core::sync::ReminderPasses {
+public:
+    explicit CountedPasses(std::shared_ptr<int> eventPasses) : m_eventPasses(std::move(eventPasses)) {}
+    QCoro::Task<> rescheduleTaskReminders() override { co_return; }
+    QCoro::Task<> rescheduleAll(bool) override { co_return; }
+    QCoro::Task<> runOverdueAlerts() override { co_return; }
+    QCoro::Task<> rescheduleEventReminders(bool) override
+    {
+        ++*m_eventPasses;
+        co_return;
+    }
+    void resetEventRunTime() override {}
+    void resetOverdueAlerts() override {}
+    void dispose() override {}
+
+private:
+    std::shared_ptr<int> m_eventPasses;
+};
+
+TEST_F(MirroredSettingsOnServer, TheSameEventOffsetChosenTwiceReschedulesOnce)
+{
+    auto passes = std::make_shared<int>(0);
+    core::sync::SyncWiring wiring;
+    wiring.watchSignedIn = [](const toolkit::state::Ref &) { return false; };
+    wiring.createReminders = [passes](core::sync::ContainerAccess) { return std::make_unique<CountedPasses>(passes); };
+    window().notifier(core::sync::syncWiringProvider).set(std::move(wiring));
+    const std::shared_ptr<core::sync::SyncService> sync = window().read(core::sync::syncServiceProvider);
+    sync->start(nullptr, &window());
+    auto &offset = window().notifier(reminders::eventReminderOffsetProvider);
+    ASSERT_EQ(window().read(reminders::eventReminderOffsetProvider), 10);
+    runTask(offset.set(15));
+    EXPECT_TRUE(waitUntil([&] { return *passes == 1; }));
+    runTask(offset.set(15));
+    QTest::qWait(50);
+    EXPECT_EQ(*passes, 1);
+    EXPECT_EQ(m_store->getInt(QStringLiteral("notif_event_reminder_offset")), 15);
+    sync->halt();
 }
 
 } // namespace mirrored_settings_test

@@ -4,6 +4,9 @@
 // completion pulse, and the shell's page keys on the page.
 
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
+#include "app/features/attachments/state/attachment_units.h"
+#include "app/features/attachments/ui/attachment_tile.h"
+#include "app/features/attachments/ui/attachments_section.h"
 #include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
@@ -282,6 +285,40 @@ TEST_F(ViewsOnServer, AFailedSubtaskCreatePutsItsTextBackAndSaysSo)
         EXPECT_TRUE(settleUntil([&] { return toast().has_value(); })) << "the failure is shown";
         add->field()->clear();
     }
+}
+
+// The page's main column ends with the task's attachments, below its subtasks; files can be
+// added and removed only while the task is open.
+TEST_F(ViewsOnServer, ThePageEndsItsMainColumnWithTheAttachmentsChangeableOnlyWhileOpen)
+{
+    const Task task = makeServerTask("With the contract");
+    (void)runTask(window().notifier(attachments::attachmentProvider)
+                      .upload(task.id, QStringLiteral("task"),
+                              attachments::UploadFile{"%PDF-1.4 contract", "contract.pdf", std::nullopt}));
+    m_host->resize(1000, 900);
+    auto *page = new TaskDetailPage(window(), task.id, m_host.get());
+    page->resize(1000, 900);
+    page->show();
+    ASSERT_TRUE(settleUntil([&] { return page->shown() == DetailShown::task; }));
+    ASSERT_TRUE(settleUntil([&] {
+        return page->attachmentsSection() && page->attachmentsSection()->tiles().size() == 1;
+    }));
+    attachments::AttachmentsSection *open = page->attachmentsSection();
+    EXPECT_TRUE(page->mainColumn()->isAncestorOf(open));
+    ASSERT_NE(page->subtasks(), nullptr);
+    EXPECT_GT(open->mapTo(page->mainColumn(), QPoint()).y(),
+              page->subtasks()->mapTo(page->mainColumn(), QPoint()).y() + page->subtasks()->height() - 1);
+    ASSERT_NE(open->addButton(), nullptr);
+    EXPECT_TRUE(open->tiles().first()->hasMenu());
+
+    runTask(mutations().completeTask(task.id));
+    ASSERT_TRUE(settleUntil([&] { return page->attachmentsSection() != open; }));
+    attachments::AttachmentsSection *done = page->attachmentsSection();
+    ASSERT_TRUE(settleUntil([&] { return done->tiles().size() == 1; }));
+    EXPECT_EQ(done->addButton(), nullptr);
+    EXPECT_FALSE(done->tiles().first()->hasMenu());
+    EXPECT_EQ(done->tiles().first()->attachment().originalFilename, QStringLiteral("contract.pdf"));
+    delete page;
 }
 
 TEST_F(ViewsOnServer, ThePageSplitsIntoTwoColumnsFromSixHundredPixels)

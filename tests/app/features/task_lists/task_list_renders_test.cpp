@@ -191,6 +191,39 @@ TEST_F(TaskListRenders, EachView)
     render(QStringLiteral("completed"), TaskViewKind::completed);
 }
 
+// Titles holding item links: pills in running text, wrapped onto a second line, on a completed
+// (struck) row, and a row with a board of them.
+TEST_F(TaskListRenders, TitlesWithPills)
+{
+    const QString ann = QStringLiteral("55555555-0000-4000-8000-00000000000a");
+    const QString plan = QStringLiteral("55555555-0000-4000-8000-00000000000b");
+    const QString design = QStringLiteral("55555555-0000-4000-8000-00000000000c");
+    const auto titled = [](const char *id, const QString &title, qint64 order) {
+        models::Task t = make(id, "", order);
+        t.title = title;
+        return t;
+    };
+    QList<models::Task> tasks{
+        titled("55555555-0000-4000-8000-000000000001",
+               QStringLiteral("Call [@Ann Lee](person:%1) about [[[Budget 2026]]](note:%2)").arg(ann, plan), 1),
+        titled("55555555-0000-4000-8000-000000000002",
+               QStringLiteral("Review the [#design](tag:%1) notes with [@Ann Lee](person:%2) and send the summary to "
+                              "everyone on the launch list before the Friday meeting")
+                   .arg(design, ann),
+               2),
+        titled("55555555-0000-4000-8000-000000000003", QStringLiteral("Water the plants"), 3)};
+    tasks[0].priority = models::TaskPriority::high;
+    for (models::Task &t : tasks)
+        t = due(t, 0);
+    models::Task done = titled("55555555-0000-4000-8000-000000000004",
+                               QStringLiteral("Send [[[Budget 2026]]](note:%1) to finance").arg(plan), 4);
+    done.completedAt = Timestamp::utc(2026, 1, 15, 8, 40);
+    done.dueDate = kToday.toUtcMidnight();
+    give(tasks, {done});
+    prefer(QStringLiteral("show_completed_today"), true);
+    render(QStringLiteral("title_pills"), TaskViewKind::today, {}, {720, 560});
+}
+
 template<typename T>
 QCoro::Task<T> ready(T value)
 {
