@@ -1,5 +1,7 @@
 #include "app/features/task_lists/state/list_items.h"
 
+#include <algorithm>
+
 namespace task_lists {
 
 namespace {
@@ -69,6 +71,10 @@ ListItem ListItem::noteRow(models::Note note, RowOptions options)
     ListItem item;
     item.kind = ItemKind::note;
     item.key = QStringLiteral("note:") + note.id;
+    const auto blank = [](QStringView text) {
+        return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
+    };
+    item.hasPreview = !blank(note.title) && note.content && !blank(*note.content);
     item.note = std::make_shared<const models::Note>(std::move(note));
     item.row = std::move(options);
     return item;

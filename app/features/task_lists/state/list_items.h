@@ -87,6 +87,9 @@ struct ListItem {
     int gapIndex = 0;
     bool gapAbove = false;
     bool gapBelow = false;
+    // A note card with both a title and text (its preview shows): read where the note is at hand,
+    // so that estimating thousands of cards reads no note.
+    bool hasPreview = false;
     // Spaces and slots.
     int height = 0;
     bool fillsRest = false; // at least the rest of the visible height

@@ -709,12 +709,8 @@ qreal TaskListView::estimatedHeight(int index) const
 {
     if (m_items[index].kind == ItemKind::header || m_items[index].kind == ItemKind::dayHeader)
         return 40 + m_items[index].header.topSpace;
-    if (const std::shared_ptr<const models::Note> &note = m_items[index].note) {
-        const auto blank = [](QStringView text) {
-            return std::all_of(text.begin(), text.end(), [](QChar c) { return c.isSpace(); });
-        };
-        const bool preview = m_items[index].row.previewOnly
-                          || (!blank(note->title) && note->content && !blank(*note->content));
+    if (m_items[index].kind == ItemKind::note) {
+        const bool preview = m_items[index].row.previewOnly || m_items[index].hasPreview;
         return 66 + (preview ? 38 : 0);
     }
     const models::Task &task = *m_items[index].task;
