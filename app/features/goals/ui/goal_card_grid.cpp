@@ -487,6 +487,9 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
     clip.arcTo(QRectF(top.right() - 2 * kGridRadius, top.top(), 2 * kGridRadius, 2 * kGridRadius), 90, -90);
     clip.lineTo(top.bottomRight());
     clip.closeSubpath();
+    // Asked for first: a cover held in the cache is shown at once, and must be clipped too.
+    if (goal.coverImageUrl && !goal.coverImageUrl->isEmpty() && coverState(*goal.coverImageUrl) == CoverState::none)
+        const_cast<GoalCardGrid *>(this)->requestCover(*goal.coverImageUrl);
     painter.save();
     painter.fillPath(clip, colors.backgroundSunken);
     if (goal.coverImageUrl && coverState(*goal.coverImageUrl) == CoverState::shown)
@@ -495,8 +498,6 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
     bool drewCover = false;
     if (goal.coverImageUrl && !goal.coverImageUrl->isEmpty()) {
         const QString &url = *goal.coverImageUrl;
-        if (coverState(url) == CoverState::none)
-            const_cast<GoalCardGrid *>(this)->requestCover(url);
         const Cover &cover = m_covers[url];
         if (cover.state == CoverState::shown) {
             // Fitted to cover: the image's middle at the upper part's shape.
@@ -620,10 +621,12 @@ void GoalCardGrid::paintEvent(QPaintEvent *)
 
 void GoalCardGrid::prepareAhead(const theme::AppColors &colors) const
 {
-    // One card just past the edges gets its face each frame, the side scrolled towards first, so
-    // that a line coming into view is copied rather than painted fresh; faces far off are let go.
+    // One card of the line just past an edge gets its face each frame, the side scrolled towards
+    // first, so that a line coming into view is copied rather than painted fresh; faces far off
+    // are let go.
     const QRect visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
-    const QRect ahead = visible.adjusted(0, -visible.height(), 0, visible.height());
+    const int line = m_cell.height() + kGridGap;
+    const QRect ahead = visible.adjusted(0, -line, 0, line);
     const QRect kept = visible.adjusted(0, -2 * visible.height(), 0, 2 * visible.height());
     for (auto it = m_faces.begin(); it != m_faces.end();)
         it = it.key() < m_placed.size() && m_placed.at(it.key()).intersects(kept) ? std::next(it) : m_faces.erase(it);

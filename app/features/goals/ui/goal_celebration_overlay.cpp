@@ -178,7 +178,6 @@ void GoalCelebrationOverlay::present(const std::optional<models::GoalCelebration
         return;
     }
     m_leave->stop();
-    thawBackdrop();
     m_dismissing = false;
     m_opacity = 1;
     m_elapsed = 0;
@@ -255,38 +254,7 @@ void GoalCelebrationOverlay::tick(double elapsedMs)
         m_revealAt = std::min(elapsedMs, 0.6 * kMainMs);
         refreshTiles();
     }
-    if (backdropShare() >= 1 && m_opacity >= 1 && m_behind.isNull())
-        freezeBackdrop();
     update();
-}
-
-qreal GoalCelebrationOverlay::backdropShare() const
-{
-    return m_still ? 1.0 : easeOut().valueForProgress(interval(progress(), 0, 0.18));
-}
-
-void GoalCelebrationOverlay::freezeBackdrop()
-{
-    QWidget *host = parentWidget();
-    if (!host || !isVisible() || m_dismissing)
-        return;
-    m_grabbing = true; // this layer paints nothing meanwhile: the grab is of what lies behind it
-    QPixmap behind = host->grab(geometry());
-    m_grabbing = false;
-    m_behindFill = theme::appColorsOf(this).background;
-    QColor fill = m_behindFill;
-    fill.setAlphaF(0.96f);
-    QPainter painter(&behind);
-    painter.fillRect(QRectF(QPointF(0, 0), behind.deviceIndependentSize()), fill);
-    painter.end();
-    m_behind = std::move(behind);
-    setAttribute(Qt::WA_OpaquePaintEvent, true);
-}
-
-void GoalCelebrationOverlay::thawBackdrop()
-{
-    m_behind = QPixmap();
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void GoalCelebrationOverlay::advanceTo(std::chrono::milliseconds elapsed)
@@ -308,7 +276,6 @@ void GoalCelebrationOverlay::dismiss()
     if (!m_shown || m_dismissing)
         return;
     m_dismissing = true;
-    thawBackdrop();
     lifecycle::playOrSettle(*m_leave, theme::tokensOf(this).motion.celebrationLeave);
 }
 
@@ -540,27 +507,17 @@ void GoalCelebrationOverlay::paintFigures(QPainter &painter, const Layout &l, qr
 
 void GoalCelebrationOverlay::paintEvent(QPaintEvent *)
 {
-    if (!m_shown || m_grabbing)
+    if (!m_shown)
         return;
     const theme::AppColors colors = theme::appColorsOf(this);
     const double t = progress();
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setOpacity(m_opacity);
-    const qreal backdrop = backdropShare();
-    if (!m_behind.isNull() && (m_behindFill != colors.background || m_behind.deviceIndependentSize() != QSizeF(size()))) {
-        thawBackdrop(); // another theme or size: painted live from the next frame
-        update();
-    }
-    if (!m_behind.isNull()) {
-        painter.setCompositionMode(QPainter::CompositionMode_Source);
-        painter.drawPixmap(0, 0, m_behind);
-        painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
-    } else {
-        QColor fill = colors.background;
-        fill.setAlphaF(float(0.96 * backdrop));
-        painter.fillRect(rect(), fill);
-    }
+    const qreal backdrop = m_still ? 1.0 : easeOut().valueForProgress(interval(t, 0, 0.18));
+    QColor fill = colors.background;
+    fill.setAlphaF(float(0.96 * backdrop));
+    painter.fillRect(rect(), fill);
     paintConfetti(painter, backdrop);
 
     // The card lies over the confetti.
@@ -619,10 +576,8 @@ void GoalCelebrationOverlay::keyPressEvent(QKeyEvent *event)
 
 bool GoalCelebrationOverlay::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == parentWidget() && event->type() == QEvent::Resize) {
-        thawBackdrop();
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
         setGeometry(parentWidget()->rect());
-    }
     return QWidget::eventFilter(watched, event);
 }
 

@@ -70,11 +70,6 @@ private:
     [[nodiscard]] Layout layout() const;
     [[nodiscard]] double countShare() const;
     void paintConfetti(QPainter &painter, qreal backdrop);
-    [[nodiscard]] qreal backdropShare() const;
-    // Once faded in, the window behind and the backdrop over it are one picture copied each frame
-    // rather than painted again; let go when the backdrop fades or the window changes size.
-    void freezeBackdrop();
-    void thawBackdrop();
     void paintBadge(QPainter &painter, QPointF centre, qreal side);
     void paintFigures(QPainter &painter, const Layout &layout, qreal opacity, qreal offset);
 
@@ -96,9 +91,6 @@ private:
     QList<CelebrationTile> m_tiles;
     std::optional<models::GoalTaskProgress> m_tasks;
     std::pair<qsizetype, qsizetype> m_milestones{0, 0};
-    QPixmap m_behind; // the window behind under the full backdrop
-    QColor m_behindFill;
-    bool m_grabbing = false;
     QPixmap m_shadow;
     int m_shadowRadius = -1;
     std::unique_ptr<toolkit::state::Watch> m_goalWatch;

@@ -1,8 +1,8 @@
 // The celebration overlay: it comes up for the pending celebration and takes the XP when it
 // arrives, each way of dismissing it does so once and clears the pending celebration after the
 // fade, the sound and the reveal on the entrance timeline, the figures counting up, the seeded
-// confetti, the figures of each kind of goal, the page behind copied once faded in, and it renders
-// light and dark at 0.3, 0.7 and its end.
+// confetti, the figures of each kind of goal, and it renders light and dark at 0.3, 0.7 and its
+// end.
 
 #include "app/features/goals/state/celebration_figures.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
@@ -12,7 +12,6 @@
 #include "toolkit/router/motion.h"
 
 #include <QLayout>
-#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -236,76 +235,6 @@ TEST(CelebrationFigures, OneSeedDrawsOneShowerOf44)
     EXPECT_DOUBLE_EQ(piece.width, 7.5);
     EXPECT_DOUBLE_EQ(piece.delay, 0.1);
     EXPECT_DOUBLE_EQ(piece.spin, -2.0) << "a sign drawn as 1 is negative";
-}
-
-// A page under the overlay that counts its paints.
-class CountedPage final : public QWidget {
-public:
-    using QWidget::QWidget;
-    int paints = 0;
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        ++paints;
-        QPainter painter(this);
-        painter.fillRect(rect(), QColor(30, 120, 200));
-        painter.fillRect(QRect(40, 40, 300, 200), QColor(220, 60, 40));
-    }
-};
-
-bool sameLook(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QColor p(a.pixel(x, y));
-            const QColor q(b.pixel(x, y));
-            if (std::abs(p.red() - q.red()) > 2 || std::abs(p.green() - q.green()) > 2 || std::abs(p.blue() - q.blue()) > 2)
-                return false;
-        }
-    return true;
-}
-
-TEST_F(CelebrationOverlay, OnceFadedInThePageBehindIsNotPaintedAgainAndTheFrameLooksTheSame)
-{
-    auto *page = new CountedPage(&m_window);
-    page->setGeometry(m_window.rect());
-    page->show();
-    m_overlay->raise();
-    m_overlay->setRandomSource(seeded(3));
-    pending().set(marathon());
-    m_overlay->advanceTo(std::chrono::milliseconds(100)); // still fading in
-    QCoreApplication::processEvents();
-    int before = page->paints;
-    m_overlay->repaint();
-    EXPECT_GT(page->paints, before) << "while the backdrop fades in, the page shows through live";
-
-    m_overlay->advanceTo(std::chrono::milliseconds(700));
-    QCoreApplication::processEvents();
-    before = page->paints;
-    m_overlay->repaint();
-    EXPECT_EQ(page->paints, before) << "faded in: the page behind is copied, not painted";
-    const QImage frozen = m_window.grab().toImage();
-
-    // The same frame painted live, after the window changed size and back.
-    m_window.resize(901, 700);
-    QCoreApplication::processEvents();
-    m_window.resize(900, 700);
-    page->setGeometry(m_window.rect());
-    QCoreApplication::processEvents();
-    before = page->paints;
-    m_overlay->repaint();
-    EXPECT_GT(page->paints, before) << "a new size paints the page again";
-    EXPECT_TRUE(sameLook(frozen, m_window.grab().toImage()));
-
-    m_overlay->advanceTo(std::chrono::milliseconds(800));
-    m_overlay->dismiss();
-    before = page->paints;
-    m_overlay->repaint();
-    EXPECT_GT(page->paints, before) << "fading out, the page shows through live again";
-    ASSERT_TRUE(cleared());
 }
 
 TEST_F(CelebrationOverlay, Renders)

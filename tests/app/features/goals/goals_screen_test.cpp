@@ -332,6 +332,36 @@ TEST_F(GoalsScreenOnServer, CoversComeOnlyFromTheWebAndAFailureShowsTheBrokenPic
     EXPECT_EQ(held->width(), 600) << "decoded at most 600 px wide";
 }
 
+// A cover the image cache already holds shows at the first paint; it is clipped to the card's
+// rounded corners all the same.
+TEST_F(GoalsScreenOnServer, ACoverHeldInTheCacheIsClippedToTheCardsCorners)
+{
+    testing_support::PictureHost host(testing_support::encodedPicture(QSize(1200, 800), "PNG"));
+    (void)serverGoal("Trip", Json{{"cover_image_url", text(host.url())}});
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    const auto cornerOf = [&](goals::GoalsScreen &screen) {
+        QCoreApplication::processEvents();
+        const QImage shot = screen.grid()->viewport()->grab().toImage();
+        const QRect card = screen.grid()->rowRect(0);
+        return QColor(shot.pixel(card.left() + 1, card.top() + 1));
+    };
+    QColor background;
+    {
+        goals::GoalsScreen first(window());
+        first.resize(1000, 800);
+        first.show();
+        ASSERT_TRUE(settled(first, 1));
+        ASSERT_TRUE(waitUntil([&] { return first.grid()->coverState(host.url()) == goals::GoalCardGrid::CoverState::shown; }));
+        background = cornerOf(first);
+    }
+    goals::GoalsScreen again(window());
+    again.resize(1000, 800);
+    again.show();
+    ASSERT_TRUE(settled(again, 1));
+    ASSERT_EQ(again.grid()->coverState(host.url()), goals::GoalCardGrid::CoverState::shown) << "from the cache";
+    EXPECT_EQ(cornerOf(again), background) << "the corner outside the rounding shows no cover";
+}
+
 TEST_F(GoalsScreenOnServer, DropsSaveTheOrderAndOutsideTheManualSortTurnItManual)
 {
     const Goal a = serverGoal("A");
