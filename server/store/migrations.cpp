@@ -650,6 +650,32 @@ ALTER TABLE users ADD COLUMN privacy_settings TEXT NOT NULL DEFAULT '{}';
 ALTER TABLE task_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE note_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
 )sql"},
+    // The search index's names and aliases again, in an FTS5 table of their own: a probe of the
+    // names reads only the lists of rows whose name or alias holds the word, never those of
+    // every body that does. And the columns the ranking reads, in an index narrow enough that
+    // a search's candidates share few pages. The index's next version fills both.
+    Migration{23, R"sql(
+CREATE VIRTUAL TABLE search_names USING fts5(name, aliases, flags, content='search_items',
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3');
+DROP TRIGGER search_items_added;
+DROP TRIGGER search_items_dropped;
+CREATE TRIGGER search_items_added AFTER INSERT ON search_items BEGIN
+    INSERT INTO search_words(rowid, name, aliases, body, flags)
+        VALUES (new.item, new.name, new.aliases, new.body, new.flags);
+    INSERT INTO search_names(rowid, name, aliases, flags)
+        VALUES (new.item, new.name, new.aliases, new.flags);
+    INSERT INTO search_trigrams(rowid, folded_name) VALUES (new.item, new.folded_name);
+END;
+CREATE TRIGGER search_items_dropped AFTER DELETE ON search_items BEGIN
+    INSERT INTO search_words(search_words, rowid, name, aliases, body, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.body, old.flags);
+    INSERT INTO search_names(search_names, rowid, name, aliases, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.flags);
+    INSERT INTO search_trigrams(search_trigrams, rowid, folded_name)
+        VALUES ('delete', old.item, old.folded_name);
+END;
+CREATE INDEX search_items_scored ON search_items(item, state, entity_id, folded_name, aliases);
+)sql"},
 };
 
 } // namespace
