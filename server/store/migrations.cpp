@@ -652,13 +652,22 @@ ALTER TABLE note_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
 )sql"},
     // The search index's names and aliases again, in an FTS5 table of their own: a probe of the
     // names reads only the lists of rows whose name or alias holds the word, never those of
-    // every body that does. And the columns the ranking reads, in an index narrow enough that
-    // a search's candidates share few pages. The index's next version fills both.
+    // every body that does. No table keeps column sizes, which no query reads and every write
+    // paid for. And the columns the ranking reads, in an index narrow enough that a search's
+    // candidates share few pages. The index's next version fills them all.
     Migration{23, R"sql(
-CREATE VIRTUAL TABLE search_names USING fts5(name, aliases, flags, content='search_items',
-    content_rowid='item', tokenize='varnoset', prefix='1 2 3');
 DROP TRIGGER search_items_added;
 DROP TRIGGER search_items_dropped;
+DROP TABLE search_vocabulary;
+DROP TABLE search_words;
+DROP TABLE search_trigrams;
+CREATE VIRTUAL TABLE search_words USING fts5(name, aliases, body, flags, content='search_items',
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3', columnsize=0);
+CREATE VIRTUAL TABLE search_names USING fts5(name, aliases, flags, content='search_items',
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3', columnsize=0);
+CREATE VIRTUAL TABLE search_trigrams USING fts5(folded_name, content='search_items',
+    content_rowid='item', tokenize='trigram', columnsize=0);
+CREATE VIRTUAL TABLE search_vocabulary USING fts5vocab(search_words, row);
 CREATE TRIGGER search_items_added AFTER INSERT ON search_items BEGIN
     INSERT INTO search_words(rowid, name, aliases, body, flags)
         VALUES (new.item, new.name, new.aliases, new.body, new.flags);
