@@ -215,10 +215,8 @@ RankedList rank(Database &database, const SearchScope &scope, const std::vector<
             items += std::to_string(candidate.item);
         }
         items += ']';
-        // From the narrow index only: the wide rows hold bodies, a few to a page.
         Statement rows(database, "SELECT i.item, i.folded_name, i.aliases, i.state, i.entity_id "
-                                 "FROM json_each(?) AS j CROSS JOIN search_items AS i "
-                                 "INDEXED BY search_items_scored ON i.item = j.value");
+                                 "FROM json_each(?) AS j JOIN search_items AS i ON i.item = j.value");
         rows.bind(1, items);
         while (rows.step()) {
             const std::int64_t item = rows.int64(0);

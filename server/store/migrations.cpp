@@ -653,8 +653,7 @@ ALTER TABLE note_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
     // The search index's names and aliases again, in an FTS5 table of their own: a probe of the
     // names reads only the lists of rows whose name or alias holds the word, never those of
     // every body that does. No table keeps column sizes, which no query reads and every write
-    // paid for. And the columns the ranking reads, in an index narrow enough that a search's
-    // candidates share few pages. The index's next version fills them all.
+    // paid for. The index's next version fills them all.
     Migration{23, R"sql(
 DROP TRIGGER search_items_added;
 DROP TRIGGER search_items_dropped;
@@ -683,7 +682,6 @@ CREATE TRIGGER search_items_dropped AFTER DELETE ON search_items BEGIN
     INSERT INTO search_trigrams(search_trigrams, rowid, folded_name)
         VALUES ('delete', old.item, old.folded_name);
 END;
-CREATE INDEX search_items_scored ON search_items(item, state, entity_id, folded_name, aliases);
 )sql"},
 };
 
