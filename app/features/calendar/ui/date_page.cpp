@@ -34,7 +34,7 @@ DatePage::DatePage(ts::Container &container, QString date, QWidget *parent)
     setObjectName(QStringLiteral("datePage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
@@ -118,17 +118,19 @@ DateEntitiesView *DatePage::makeList()
                 router->push(*route);
         },
         this);
-    list->setFocusPolicy(Qt::ClickFocus);
     const QString key = listKey();
     list->setSelect([this, list, key](const QString &taskId) {
         tasks::selectionClick(m_container.notifier(tasks::listSelectionProvider), key, QStringLiteral("task"), taskId,
                               false, task_actions::selectionScopeOf(list));
     });
     task_actions::setSelectionScope(list, [list, key] { return tasks::SelectionScope{key, list->taskIds()}; });
-    new task_actions::ListSelectionKeys(
-        list, m_container,
-        {key, QStringLiteral("task"), [list](QPoint at) { return list->taskIdAt(at); }, [list] { return list->taskIds(); },
-         {}, nullptr});
+    // The page's scroll area takes the keys (a click on the rows focuses it), the rows the clicks.
+    delete m_keys;
+    m_keys = new task_actions::ListSelectionKeys(
+        m_scroll, m_container,
+        {key, QStringLiteral("task"),
+         [list, scroll = m_scroll](QPoint at) { return list->taskIdAt(list->mapFrom(scroll, at)); },
+         [list] { return list->taskIds(); }, {}, list});
     return list;
 }
 
@@ -303,13 +305,14 @@ void DateEntitiesView::paintEvent(QPaintEvent *)
             qreal left = 8;
             if (m_selecting && entity.entityType == QLatin1String("task")) {
                 const bool selected = m_selected.contains(entity.entityId);
+                // As the task rows draw theirs: a rounded square, filled and checked while selected.
                 const QRectF box(8, row.center().y() - 9, 18, 18);
-                painter.setPen(QPen(selected ? colors.accent : colors.textMuted, 1.5));
+                painter.setPen(selected ? QPen(Qt::NoPen) : QPen(colors.textFaint, 1.5));
                 painter.setBrush(selected ? colors.accent : QColor(Qt::transparent));
-                painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), 4, 4);
+                painter.drawRoundedRect(box, 4, 4);
                 if (selected)
-                    painter.drawPixmap(box.topLeft() + QPointF(1, 1),
-                                       icons::pixmap(icons::glyphs::check, 16, colors.accentText, ratio));
+                    painter.drawPixmap(box.center() - QPointF(8, 8),
+                                       icons::pixmap(icons::glyphs::check, 16, Qt::white, ratio));
                 left = 36;
             }
             painter.setFont(body);

@@ -15,7 +15,10 @@
 class QLabel;
 class QVBoxLayout;
 
+class QScrollArea;
+
 namespace task_actions {
+class ListSelectionKeys;
 class SelectionActionBar;
 }
 
@@ -51,6 +54,8 @@ private:
     QWidget *m_body = nullptr;
     DateEntitiesView *m_list = nullptr;
     task_actions::SelectionActionBar *m_bar = nullptr;
+    QScrollArea *m_scroll;
+    task_actions::ListSelectionKeys *m_keys = nullptr;
     toolkit::state::Watch m_watch; // last
 };
 

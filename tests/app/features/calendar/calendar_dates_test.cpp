@@ -11,6 +11,7 @@
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 
 #include <QLocale>
+#include <QScrollArea>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -155,7 +156,8 @@ TEST_F(DatesOnServer, TheDaysCreatedTasksAreSelectedForBulkActions)
     EXPECT_EQ(selected(), (QSet<QString>{first.id, second.id}));
 
     window().flush();
-    QTest::keyClick(list, Qt::Key_Escape);
+    // The page's scroll area holds the keyboard for the rows.
+    QTest::keyClick(page->findChild<QScrollArea *>(), Qt::Key_Escape);
     EXPECT_FALSE(window().read(tasks::isSelectionActiveProvider(page->listKey())));
     ASSERT_TRUE(tasks_test::waitUntil([&] { return !list->isSelecting(); }));
     EXPECT_FALSE(page->selectionBar()->isVisibleTo(&host));

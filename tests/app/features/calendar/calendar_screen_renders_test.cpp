@@ -168,39 +168,28 @@ TEST_F(CalendarScreenRenders, NextOccurrences)
 TEST_F(CalendarScreenRenders, DatePage)
 {
     const QString today = LocalDate::of(m_time.now()).toKey();
-    calendar::DatePage *page = nullptr;
-    screen_shots::renderInBothThemes(
-        QStringLiteral("calendar/date_page"), QSize(1000, 640),
-        [&](QWidget *w) {
-            page = new calendar::DatePage(window(), today, w);
-            w->layout()->addWidget(page);
-        },
-        [&] {
-            ASSERT_TRUE(waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
-            settleFor(200);
-        });
-}
-
-TEST_F(CalendarScreenRenders, DatePageSelecting)
-{
-    const QString today = LocalDate::of(m_time.now()).toKey();
-    calendar::DatePage *page = nullptr;
-    screen_shots::renderInBothThemes(
-        QStringLiteral("calendar/date_page_selecting"), QSize(1000, 640),
-        [&](QWidget *w) {
-            page = new calendar::DatePage(window(), today, w);
-            w->layout()->addWidget(page);
-        },
-        [&] {
-            ASSERT_TRUE(waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
-            const QStringList ids = page->list()->taskIds();
-            ASSERT_GE(ids.size(), 2);
-            auto &selection = window().notifier(tasks::listSelectionProvider);
-            selection.startSelection(page->listKey(), QStringLiteral("task"), ids[0]);
-            selection.toggleSelected(page->listKey(), ids[1]);
-            settleFor(200);
-        });
-    window().notifier(tasks::listSelectionProvider).clearSelection(page ? page->listKey() : QString());
+    // At rest, then with two of the tasks created that day selected.
+    for (const bool selecting : {false, true}) {
+        calendar::DatePage *page = nullptr;
+        screen_shots::renderInBothThemes(
+            QStringLiteral("calendar/date_page") + (selecting ? QStringLiteral("_selecting") : QString()), QSize(1000, 640),
+            [&](QWidget *w) {
+                page = new calendar::DatePage(window(), today, w);
+                w->layout()->addWidget(page);
+            },
+            [&] {
+                ASSERT_TRUE(waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
+                if (selecting) {
+                    const QStringList ids = page->list()->taskIds();
+                    ASSERT_GE(ids.size(), 2);
+                    auto &selection = window().notifier(tasks::listSelectionProvider);
+                    selection.startSelection(page->listKey(), QStringLiteral("task"), ids[0]);
+                    selection.toggleSelected(page->listKey(), ids[1]);
+                }
+                settleFor(200);
+            });
+        window().notifier(tasks::listSelectionProvider).clearSelection(QStringLiteral("date_") + today);
+    }
 }
 
 } // namespace calendar_screen_renders_test
