@@ -4,6 +4,9 @@
 #include "app/core/services/timezone_service.h"
 #include "toolkit/time/local_date_time.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace calendar {
 
 namespace {
@@ -47,7 +50,15 @@ QString eventTimeRangeText(const Timestamp &start, const std::optional<Timestamp
     return dates::formatTimeRange(start, end);
 }
 
-QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
+namespace {
+
+// The days an event covers: its first and how many follow on from it (none without a start).
+struct DaySpan {
+    LocalDate first;
+    int count = 0;
+};
+
+DaySpan daySpanOf(const GoogleCalendarEvent &event)
 {
     if (!event.start)
         return {};
@@ -56,22 +67,47 @@ QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
         return {};
     const LocalDate first = start->date;
     const std::optional<LocalDateTime> end = event.end ? wallOf(*event.end) : std::nullopt;
-    if (!end)
-        return {first};
+    int count = 0;
+    if (end)
+        for (LocalDate day = first; LocalDateTime(day) < *end && count < kLongestEventDays; day = day.addDays(1))
+            ++count;
+    return {first, std::max(count, 1)};
+}
+
+} // namespace
+
+QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
+{
+    const DaySpan span = daySpanOf(event);
     QList<LocalDate> days;
-    for (LocalDate day = first; LocalDateTime(day) < *end && days.size() < kLongestEventDays; day = day.addDays(1))
-        days.append(day);
-    if (days.isEmpty())
-        days.append(first);
+    days.reserve(span.count);
+    for (int i = 0; i < span.count; ++i)
+        days.append(span.first.addDays(i));
     return days;
 }
 
 EventsByDay eventsByDay(const QList<GoogleCalendarEvent> &events)
 {
+    // Each day's list sized first: growing a list of events copies every event already in it.
+    std::vector<DaySpan> spans;
+    spans.reserve(std::size_t(events.size()));
+    std::map<LocalDate, qsizetype> counts;
+    for (const GoogleCalendarEvent &event : events) {
+        const DaySpan &span = spans.emplace_back(daySpanOf(event));
+        for (int i = 0; i < span.count; ++i)
+            ++counts[span.first.addDays(i)];
+    }
     EventsByDay byDay;
-    for (const GoogleCalendarEvent &event : events)
-        for (const LocalDate &day : eventDaysOf(event))
-            byDay[day].append(event);
+    for (const auto &[day, count] : counts)
+        byDay.emplace_hint(byDay.end(), day, QList<GoogleCalendarEvent>())->second.reserve(count);
+    for (qsizetype e = 0; e < events.size(); ++e) {
+        const DaySpan &span = spans[std::size_t(e)];
+        if (span.count == 0)
+            continue;
+        auto at = byDay.find(span.first);
+        for (int i = 0; i < span.count; ++i, ++at)
+            at->second.append(events[e]);
+    }
     return byDay;
 }
 
