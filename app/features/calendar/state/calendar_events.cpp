@@ -67,11 +67,11 @@ DaySpan daySpanOf(const GoogleCalendarEvent &event)
         return {};
     const LocalDate first = start->date;
     const std::optional<LocalDateTime> end = event.end ? wallOf(*event.end) : std::nullopt;
-    int count = 0;
-    if (end)
-        for (LocalDate day = first; LocalDateTime(day) < *end && count < kLongestEventDays; day = day.addDays(1))
-            ++count;
-    return {first, std::max(count, 1)};
+    if (!end)
+        return {first, 1};
+    // Every day before the end's, and the end's own when the event runs past its midnight.
+    const std::int64_t days = first.daysUntil(end->date) + (LocalDateTime(end->date) < *end ? 1 : 0);
+    return {first, int(std::clamp<std::int64_t>(days, 1, kLongestEventDays))};
 }
 
 } // namespace
@@ -91,15 +91,17 @@ EventsByDay eventsByDay(const QList<GoogleCalendarEvent> &events)
     // Each day's list sized first: growing a list of events copies every event already in it.
     std::vector<DaySpan> spans;
     spans.reserve(std::size_t(events.size()));
-    std::map<LocalDate, qsizetype> counts;
+    std::map<std::int64_t, qsizetype> counts; // by days since the epoch
     for (const GoogleCalendarEvent &event : events) {
         const DaySpan &span = spans.emplace_back(daySpanOf(event));
+        const std::int64_t first = span.first.daysSinceEpoch();
         for (int i = 0; i < span.count; ++i)
-            ++counts[span.first.addDays(i)];
+            ++counts[first + i];
     }
     EventsByDay byDay;
     for (const auto &[day, count] : counts)
-        byDay.emplace_hint(byDay.end(), day, QList<GoogleCalendarEvent>())->second.reserve(count);
+        byDay.emplace_hint(byDay.end(), LocalDate::fromDaysSinceEpoch(day), QList<GoogleCalendarEvent>())
+            ->second.reserve(count);
     for (qsizetype e = 0; e < events.size(); ++e) {
         const DaySpan &span = spans[std::size_t(e)];
         if (span.count == 0)
