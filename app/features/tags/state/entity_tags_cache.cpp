@@ -28,9 +28,73 @@ size_t qHash(const TaggedItem &item, size_t seed)
     return ::qHash(item.key(), seed);
 }
 
+EntityTagMap::EntityTagMap(std::initializer_list<std::pair<QString, QStringList>> items)
+{
+    for (const auto &[key, tagIds] : items)
+        insert(key, tagIds);
+}
+
+EntityTagMap::EntityTagMap(Map byItem) : m_byItem(std::move(byItem))
+{
+    for (auto it = m_byItem.cbegin(); it != m_byItem.cend(); ++it)
+        index(it.key(), it.value());
+}
+
+const QSet<QString> &EntityTagMap::itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const
+{
+    static const QSet<QString> none;
+    const auto found = m_byTag.constFind(models::enumNameText(kind) + QLatin1Char(':') + tagId);
+    return found == m_byTag.constEnd() ? none : *found;
+}
+
+void EntityTagMap::insert(const QString &key, QStringList tagIds)
+{
+    if (const auto held = m_byItem.constFind(key); held != m_byItem.constEnd())
+        unindex(key, *held);
+    index(key, tagIds);
+    m_byItem.insert(key, std::move(tagIds));
+}
+
+void EntityTagMap::remove(const QString &key)
+{
+    const auto held = m_byItem.constFind(key);
+    if (held == m_byItem.constEnd())
+        return;
+    unindex(key, *held);
+    m_byItem.remove(key);
+}
+
+void EntityTagMap::index(const QString &key, const QStringList &tagIds)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon < 0 || tagIds.isEmpty())
+        return;
+    const QString kind = key.left(colon + 1);
+    const QString id = key.mid(colon + 1);
+    for (const QString &tagId : tagIds)
+        m_byTag[kind + tagId].insert(id);
+}
+
+void EntityTagMap::unindex(const QString &key, const QStringList &tagIds)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon < 0)
+        return;
+    const QString kind = key.left(colon + 1);
+    const QString id = key.mid(colon + 1);
+    for (const QString &tagId : tagIds) {
+        const auto items = m_byTag.find(kind + tagId);
+        if (items == m_byTag.end())
+            continue; // a repeat, taken already
+        items->remove(id);
+        if (items->isEmpty())
+            m_byTag.erase(items);
+    }
+}
+
 EntityTagMap groupTagIdsByEntity(const QList<EntityTagAssociation> &associations)
 {
-    EntityTagMap map;
+    EntityTagMap::Map map;
     // An item's associations come together: its key is made and looked up once per run.
     const EntityTagAssociation *previous = nullptr;
     QStringList *ids = nullptr;
@@ -40,7 +104,7 @@ EntityTagMap groupTagIdsByEntity(const QList<EntityTagAssociation> &associations
         ids->append(a.tagId);
         previous = &a;
     }
-    return map;
+    return EntityTagMap(std::move(map));
 }
 
 void EntityTagsCache::setTagIds(const TaggedItem &item, QStringList tagIds)
@@ -62,18 +126,21 @@ void EntityTagsCache::removeKey(const TaggedItem &item)
 QStringList EntityTagsCache::removeTagEverywhere(const QString &tagId)
 {
     QStringList affected;
-    EntityTagMap map = state();
-    for (auto it = map.begin(); it != map.end();) {
-        if (!it->contains(tagId)) {
-            ++it;
-            continue;
-        }
-        affected.append(it.key());
-        it->removeAll(tagId);
-        it = it->isEmpty() ? map.erase(it) : std::next(it);
-    }
+    const EntityTagMap &held = state();
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (it->contains(tagId))
+            affected.append(it.key());
     if (affected.isEmpty())
         return affected;
+    EntityTagMap map = held;
+    for (const QString &key : affected) {
+        QStringList ids = map.value(key);
+        ids.removeAll(tagId);
+        if (ids.isEmpty())
+            map.remove(key);
+        else
+            map.insert(key, std::move(ids));
+    }
     ++m_changes;
     setState(std::move(map));
     return affected;
@@ -86,9 +153,10 @@ void EntityTagsCache::restoreTag(const QString &tagId, const QStringList &itemKe
     ++m_changes;
     EntityTagMap map = state();
     for (const QString &key : itemKeys) {
-        QStringList &ids = map[key];
+        QStringList ids = map.value(key);
         if (!ids.contains(tagId))
             ids.append(tagId);
+        map.insert(key, std::move(ids));
     }
     setState(std::move(map));
 }
@@ -99,9 +167,10 @@ void EntityTagsCache::applyMerge(const QStringList &sourceIds, const QString &ta
     merged.remove(targetId);
     if (merged.isEmpty())
         return;
-    EntityTagMap map = state();
-    bool rebuilt = false;
-    for (QStringList &ids : map) {
+    QList<std::pair<QString, QStringList>> rebuilt;
+    const EntityTagMap &held = state();
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const QStringList &ids = it.value();
         if (std::none_of(ids.cbegin(), ids.cend(), [&](const QString &id) { return merged.contains(id); }))
             continue;
         QStringList next;
@@ -110,11 +179,13 @@ void EntityTagsCache::applyMerge(const QStringList &sourceIds, const QString &ta
             if (!next.contains(mapped))
                 next.append(mapped);
         }
-        ids = std::move(next);
-        rebuilt = true;
+        rebuilt.append({it.key(), std::move(next)});
     }
-    if (!rebuilt)
+    if (rebuilt.isEmpty())
         return;
+    EntityTagMap map = held;
+    for (auto &[key, ids] : rebuilt)
+        map.insert(key, std::move(ids));
     ++m_changes;
     setState(std::move(map));
 }
