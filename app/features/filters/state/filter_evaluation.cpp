@@ -125,7 +125,8 @@ private:
 };
 
 // The items of one kind that carry any wanted tag, read from the tag map's reverse once per run;
-// an item's test is then a lookup per wanted tag that has items, the largest first.
+// an item's test is then its id hashed once and looked up per wanted tag that has items, the
+// largest first.
 class TaggedWith final {
 public:
     TaggedWith(const tags::EntityTagMap *map, models::TaggableEntityType kind, const QList<QString> &wanted)
@@ -134,10 +135,10 @@ public:
         if (!map || !m_wanted)
             return;
         for (const QString &tagId : wanted)
-            if (const QSet<QString> &items = map->itemsWithTag(kind, tagId); !items.isEmpty())
+            if (const QSet<tags::HashedId> &items = map->itemsWithTag(kind, tagId); !items.isEmpty())
                 m_sets.push_back(&items);
         // A tag named twice is asked once.
-        std::sort(m_sets.begin(), m_sets.end(), [](const QSet<QString> *a, const QSet<QString> *b) {
+        std::sort(m_sets.begin(), m_sets.end(), [](const QSet<tags::HashedId> *a, const QSet<tags::HashedId> *b) {
             return a->size() != b->size() ? a->size() > b->size() : std::less<>()(a, b);
         });
         m_sets.erase(std::unique(m_sets.begin(), m_sets.end()), m_sets.end());
@@ -146,12 +147,16 @@ public:
     [[nodiscard]] bool isAsked() const { return m_wanted; }
     [[nodiscard]] bool carries(const QString &id) const
     {
-        return std::any_of(m_sets.cbegin(), m_sets.cend(), [&](const QSet<QString> *items) { return items->contains(id); });
+        if (m_sets.empty())
+            return false;
+        const tags::HashedId item(id); // hashed once for every set
+        return std::any_of(m_sets.cbegin(), m_sets.cend(),
+                           [&](const QSet<tags::HashedId> *items) { return items->contains(item); });
     }
 
 private:
     bool m_wanted;
-    std::vector<const QSet<QString> *> m_sets;
+    std::vector<const QSet<tags::HashedId> *> m_sets;
 };
 
 bool inAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,

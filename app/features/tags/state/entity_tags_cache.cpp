@@ -40,9 +40,11 @@ EntityTagMap::EntityTagMap(Map byItem) : m_byItem(std::move(byItem))
         index(it.key(), it.value());
 }
 
-const QSet<QString> &EntityTagMap::itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const
+HashedId::HashedId(QString itemId) : hash(::qHash(itemId, QHashSeed::globalSeed())), id(std::move(itemId)) {}
+
+const QSet<HashedId> &EntityTagMap::itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const
 {
-    static const QSet<QString> none;
+    static const QSet<HashedId> none;
     const auto found = m_byTag.constFind(models::enumNameText(kind) + QLatin1Char(':') + tagId);
     return found == m_byTag.constEnd() ? none : *found;
 }
@@ -70,7 +72,7 @@ void EntityTagMap::index(const QString &key, const QStringList &tagIds)
     if (colon < 0 || tagIds.isEmpty())
         return;
     const QString kind = key.left(colon + 1);
-    const QString id = key.mid(colon + 1);
+    const HashedId id(key.mid(colon + 1));
     for (const QString &tagId : tagIds)
         m_byTag[kind + tagId].insert(id);
 }
@@ -81,7 +83,7 @@ void EntityTagMap::unindex(const QString &key, const QStringList &tagIds)
     if (colon < 0)
         return;
     const QString kind = key.left(colon + 1);
-    const QString id = key.mid(colon + 1);
+    const HashedId id(key.mid(colon + 1));
     for (const QString &tagId : tagIds) {
         const auto items = m_byTag.find(kind + tagId);
         if (items == m_byTag.end())

@@ -32,6 +32,17 @@ struct TaggedItem {
 };
 [[nodiscard]] size_t qHash(const TaggedItem &item, size_t seed = 0);
 
+// An item's id with its hash taken once: a lookup among thousands of ids that share a prefix
+// compares hashes before text.
+struct HashedId {
+    HashedId() = default;
+    explicit HashedId(QString itemId);
+    size_t hash = 0;
+    QString id;
+    friend bool operator==(const HashedId &a, const HashedId &b) { return a.hash == b.hash && a.id == b.id; }
+};
+[[nodiscard]] inline size_t qHash(const HashedId &item, size_t = 0) { return item.hash; } // seeded when made
+
 // Item key -> the item's tag ids, in the order they arrived. An item without tags has no key,
 // except after this client set its tags to none, which leaves an empty list. Every change also
 // keeps the reverse, the ids of the items of a kind carrying a tag, so that a filter over
@@ -58,7 +69,7 @@ public:
     [[nodiscard]] qsizetype size() const { return m_byItem.size(); }
 
     // The ids (without the kind) of the items of the kind that carry the tag.
-    [[nodiscard]] const QSet<QString> &itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const;
+    [[nodiscard]] const QSet<HashedId> &itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const;
 
     void insert(const QString &key, QStringList tagIds);
     void remove(const QString &key);
@@ -72,7 +83,7 @@ private:
     void unindex(const QString &key, const QStringList &tagIds);
 
     Map m_byItem;
-    QHash<QString, QSet<QString>> m_byTag; // the item key's kind, ":" and the tag id -> item ids
+    QHash<QString, QSet<HashedId>> m_byTag; // the item key's kind, ":" and the tag id -> item ids
 };
 
 // Each association's tag id appended to its item's list (repeats kept).

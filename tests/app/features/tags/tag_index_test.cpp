@@ -12,9 +12,11 @@ namespace {
 using namespace tags_test;
 using models::TaggableEntityType;
 
-QStringList sorted(const QSet<QString> &ids)
+QStringList sorted(const QSet<tags::HashedId> &items)
 {
-    QStringList out(ids.cbegin(), ids.cend());
+    QStringList out;
+    for (const tags::HashedId &item : items)
+        out.append(item.id);
     out.sort();
     return out;
 }
@@ -25,11 +27,12 @@ void expectReverseOfItsLists(const tags::EntityTagMap &map, const QStringList &t
     for (const TaggableEntityType kind : {TaggableEntityType::task, TaggableEntityType::note})
         for (const QString &tag : tagIds) {
             const QString prefix = models::enumNameText(kind) + QLatin1Char(':');
-            QSet<QString> expected;
+            QStringList expected;
             for (auto it = map.cbegin(); it != map.cend(); ++it)
                 if (it.key().startsWith(prefix) && it->contains(tag))
-                    expected.insert(it.key().mid(prefix.size()));
-            EXPECT_EQ(sorted(map.itemsWithTag(kind, tag)), sorted(expected)) << qPrintable(prefix + tag);
+                    expected.append(it.key().mid(prefix.size()));
+            expected.sort();
+            EXPECT_EQ(sorted(map.itemsWithTag(kind, tag)), expected) << qPrintable(prefix + tag);
         }
 }
 
