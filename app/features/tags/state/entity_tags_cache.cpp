@@ -28,32 +28,68 @@ size_t qHash(const TaggedItem &item, size_t seed)
     return ::qHash(item.key(), seed);
 }
 
+HashedId::HashedId(QString itemId) : hash(::qHash(itemId, QHashSeed::globalSeed())), id(std::move(itemId)) {}
+
 EntityTagMap::EntityTagMap(std::initializer_list<std::pair<QString, QStringList>> items)
 {
     for (const auto &[key, tagIds] : items)
         insert(key, tagIds);
 }
 
-EntityTagMap::EntityTagMap(Map byItem) : m_byItem(std::move(byItem))
+EntityTagMap::EntityTagMap(Map byItem) : m_byItem(std::move(byItem)), m_reverse(std::make_shared<Reverse>()) {}
+
+const QList<EntityTagMap::KindIndex> &EntityTagMap::reverse() const
 {
-    for (auto it = m_byItem.cbegin(); it != m_byItem.cend(); ++it)
-        index(it.key(), it.value());
+    static const QList<KindIndex> none;
+    if (!m_reverse)
+        return none;
+    if (!m_reverse->built) {
+        for (auto it = m_byItem.cbegin(); it != m_byItem.cend(); ++it)
+            index(m_reverse->byKind, it.key(), it.value());
+        m_reverse->built = true;
+    }
+    return m_reverse->byKind;
 }
 
-HashedId::HashedId(QString itemId) : hash(::qHash(itemId, QHashSeed::globalSeed())), id(std::move(itemId)) {}
+QList<EntityTagMap::KindIndex> *EntityTagMap::ownReverse()
+{
+    if (!m_reverse)
+        m_reverse = std::make_shared<Reverse>(Reverse{true, {}});
+    else if (m_reverse.use_count() > 1)
+        m_reverse = std::make_shared<Reverse>(*m_reverse);
+    return m_reverse->built ? &m_reverse->byKind : nullptr;
+}
+
+namespace {
+
+template<typename List>
+auto *byTagOf(List &byKind, QStringView kind)
+{
+    for (auto &each : byKind)
+        if (each.kind == kind)
+            return &each.byTag;
+    return static_cast<decltype(&byKind.first().byTag)>(nullptr);
+}
+
+} // namespace
 
 const QSet<HashedId> &EntityTagMap::itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const
 {
     static const QSet<HashedId> none;
-    const auto found = m_byTag.constFind(models::enumNameText(kind) + QLatin1Char(':') + tagId);
-    return found == m_byTag.constEnd() ? none : *found;
+    const ByTag *byTag = byTagOf(reverse(), models::enumNameText(kind));
+    if (!byTag)
+        return none;
+    const auto found = byTag->constFind(tagId);
+    return found == byTag->constEnd() ? none : *found;
 }
 
 void EntityTagMap::insert(const QString &key, QStringList tagIds)
 {
-    if (const auto held = m_byItem.constFind(key); held != m_byItem.constEnd())
-        unindex(key, *held);
-    index(key, tagIds);
+    if (QList<KindIndex> *byKind = ownReverse()) {
+        if (const auto held = m_byItem.constFind(key); held != m_byItem.constEnd())
+            unindex(*byKind, key, *held);
+        index(*byKind, key, tagIds);
+    }
     m_byItem.insert(key, std::move(tagIds));
 }
 
@@ -62,35 +98,41 @@ void EntityTagMap::remove(const QString &key)
     const auto held = m_byItem.constFind(key);
     if (held == m_byItem.constEnd())
         return;
-    unindex(key, *held);
+    if (QList<KindIndex> *byKind = ownReverse())
+        unindex(*byKind, key, *held);
     m_byItem.remove(key);
 }
 
-void EntityTagMap::index(const QString &key, const QStringList &tagIds)
+void EntityTagMap::index(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds)
 {
     const qsizetype colon = key.indexOf(QLatin1Char(':'));
     if (colon < 0 || tagIds.isEmpty())
         return;
-    const QString kind = key.left(colon + 1);
+    const QStringView kind = QStringView(key).left(colon);
+    ByTag *byTag = byTagOf(byKind, kind);
+    if (!byTag) {
+        byKind.append({kind.toString(), {}});
+        byTag = &byKind.last().byTag;
+    }
     const HashedId id(key.mid(colon + 1));
     for (const QString &tagId : tagIds)
-        m_byTag[kind + tagId].insert(id);
+        (*byTag)[tagId].insert(id);
 }
 
-void EntityTagMap::unindex(const QString &key, const QStringList &tagIds)
+void EntityTagMap::unindex(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds)
 {
     const qsizetype colon = key.indexOf(QLatin1Char(':'));
-    if (colon < 0)
+    ByTag *byTag = colon < 0 ? nullptr : byTagOf(byKind, QStringView(key).left(colon));
+    if (!byTag)
         return;
-    const QString kind = key.left(colon + 1);
     const HashedId id(key.mid(colon + 1));
     for (const QString &tagId : tagIds) {
-        const auto items = m_byTag.find(kind + tagId);
-        if (items == m_byTag.end())
+        const auto items = byTag->find(tagId);
+        if (items == byTag->end())
             continue; // a repeat, taken already
         items->remove(id);
         if (items->isEmpty())
-            m_byTag.erase(items);
+            byTag->erase(items);
     }
 }
 

@@ -16,6 +16,7 @@
 #include <QStringList>
 
 #include <initializer_list>
+#include <memory>
 #include <utility>
 
 namespace tags {
@@ -79,14 +80,27 @@ public:
     friend bool operator==(const EntityTagMap &a, const EntityTagMap &b) { return a.m_byItem == b.m_byItem; }
 
 private:
-    void index(const QString &key, const QStringList &tagIds);
-    void unindex(const QString &key, const QStringList &tagIds);
+    using ByTag = QHash<QString, QSet<HashedId>>; // tag id -> the ids of the items carrying it
+    // The few kinds are compared in place: no key is made per item.
+    struct KindIndex {
+        QString kind;
+        ByTag byTag;
+    };
+    // A whole map read from the server gets its reverse at the first ask, shared then by the
+    // copies made since (a unit's readers get copies); a change takes its own and keeps it up.
+    struct Reverse {
+        bool built = false;
+        QList<KindIndex> byKind;
+    };
+    [[nodiscard]] const QList<KindIndex> &reverse() const;
+    [[nodiscard]] QList<KindIndex> *ownReverse(); // none while not built
+    static void index(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds);
+    static void unindex(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds);
 
     Map m_byItem;
-    QHash<QString, QSet<HashedId>> m_byTag; // the item key's kind, ":" and the tag id -> item ids
+    mutable std::shared_ptr<Reverse> m_reverse; // none: an empty map's, built
 };
 
-// Each association's tag id appended to its item's list (repeats kept).
 [[nodiscard]] EntityTagMap groupTagIdsByEntity(const QList<models::EntityTagAssociation> &associations);
 
 class EntityTagsCache final : public toolkit::state::Notifier<EntityTagMap> {

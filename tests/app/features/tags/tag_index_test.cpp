@@ -69,18 +69,22 @@ TEST(EntityTagReverse, FollowsEachListAsItIsReplacedOrRemoved)
     EXPECT_TRUE(map.itemsWithTag(TaggableEntityType::task, "unknown").isEmpty());
 }
 
-TEST(EntityTagReverse, AGroupedReplyAndACopyCarryIt)
+TEST(EntityTagReverse, AGroupedReplyAndItsCopiesEachFollowTheirOwnLists)
 {
     const QList<models::EntityTagAssociation> rows{
         {"task", "1", "a"}, {"task", "1", "b"}, {"note", "1", "a"}, {"task", "2", "a"}};
     const tags::EntityTagMap grouped = tags::groupTagIdsByEntity(rows);
-    tags::EntityTagMap copy = grouped;
-    copy.remove("task:1");
+    tags::EntityTagMap changedAfterTheAsk = grouped;
+    tags::EntityTagMap changedBeforeAnyAsk = grouped;
+    changedBeforeAnyAsk.remove("task:2");
+    EXPECT_EQ(sorted(grouped.itemsWithTag(TaggableEntityType::task, "a")), (QStringList{"1", "2"}));
+    changedAfterTheAsk.remove("task:1");
     EXPECT_EQ(sorted(grouped.itemsWithTag(TaggableEntityType::task, "a")), (QStringList{"1", "2"}))
-        << "a change of the copy leaves the original";
-    EXPECT_EQ(sorted(copy.itemsWithTag(TaggableEntityType::task, "a")), QStringList{"2"});
-    expectReverseOfItsLists(grouped, {"a", "b"});
-    expectReverseOfItsLists(copy, {"a", "b"});
+        << "a change of a copy leaves the original";
+    EXPECT_EQ(sorted(changedAfterTheAsk.itemsWithTag(TaggableEntityType::task, "a")), QStringList{"2"});
+    EXPECT_EQ(sorted(changedBeforeAnyAsk.itemsWithTag(TaggableEntityType::task, "a")), QStringList{"1"});
+    for (const tags::EntityTagMap *map : std::initializer_list<const tags::EntityTagMap *>{&grouped, &changedAfterTheAsk, &changedBeforeAnyAsk})
+        expectReverseOfItsLists(*map, {"a", "b"});
 }
 
 class TagIndexOnServer : public TagsOnServer {
