@@ -1,6 +1,7 @@
 // The routed task views given their lists: the header and its progress, sections following the
 // day across midnight, the empty state, the view-options dot and menu, the board, selection
 // ranges by modifier clicks, drops on a day header and the fly-back of a drag dropped nowhere.
+#include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/paging/state/column_width.h"
 #include "app/components/logo/ui/empty_state_view.h"
@@ -21,7 +22,12 @@
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/dismissed_events.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/components/events/ui/compact_event_list.h"
+#include "app/components/interaction/ui/focusable_list_row.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
@@ -328,7 +334,109 @@ TEST_F(ScreenTest, TheDotAndTheMenuFollowTheListsPreferences)
     ASSERT_TRUE(screen->board());
     EXPECT_EQ(screen->board()->columns().size(), 1) << "no overdue task, no overdue column";
     setPreference(QStringLiteral("task_view_today"), QStringLiteral("calendar"));
-    EXPECT_EQ(screen->bodyState(), QStringLiteral("list")) << "a stored calendar shows the list here";
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("calendar"));
+}
+
+// Sort and Filter open in place under their headers, so their size animation plays and the
+// menu keeps its rows.
+TEST_F(ScreenTest, TheMenusSortAndFilterSectionsOpenInPlace)
+{
+    give({dueOn(task(QStringLiteral("a")), LocalDate(2026, 1, 15))});
+    open(TaskViewKind::today);
+    task_lists::ViewOptionsButton *button = screen->viewOptions();
+    ASSERT_TRUE(button);
+    button->openMenu();
+    settle();
+    auto *menu = qobject_cast<task_lists::TaskViewMenu *>(button->menuContent());
+    ASSERT_TRUE(menu);
+    // The menu's rows as its layout holds them now (earlier builds' rows wait for deletion).
+    const auto shownSections = [menu] {
+        QList<display::CollapsibleOptionSection *> out;
+        for (int i = 0; i < menu->layout()->count(); ++i)
+            if (auto *section = dynamic_cast<display::CollapsibleOptionSection *>(menu->layout()->itemAt(i)->widget()))
+                out << section;
+        return out;
+    };
+    const QList<display::CollapsibleOptionSection *> sections = shownSections();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0]->inputs().title, QStringLiteral("Sort"));
+    EXPECT_EQ(sections[1]->inputs().title, QStringLiteral("Filter"));
+    for (display::CollapsibleOptionSection *section : sections)
+        EXPECT_FALSE(section->inputs().expanded);
+    const int collapsed = sections[0]->height();
+
+    sections[0]->inputs().onToggle(); // as the header's tap
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections[0]->progress() == 1.0; }, 3000));
+    EXPECT_TRUE(menu->sortExpanded());
+    EXPECT_FALSE(sections[1]->inputs().expanded);
+    EXPECT_EQ(shownSections(), sections) << "opened in place, not rebuilt";
+    // The surface grows to the menu once the layouts have run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sections[0]->height() > collapsed; }, 2000));
+    sections[0]->inputs().onToggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections[0]->progress() == 0.0; }, 3000));
+    EXPECT_FALSE(menu->sortExpanded());
+}
+
+// Layout -> Calendar shows the time grid of the view's own days: Today from the anchor day,
+// Tomorrow the day after, Next 7 Days the seven after it; a new anchor day moves the grid.
+TEST_F(ScreenTest, TheCalendarLayoutShowsTheViewsDays)
+{
+    give({dueOn(task(QStringLiteral("a")), LocalDate(2026, 1, 16))});
+    struct Case {
+        TaskViewKind kind;
+        const char *key;
+        LocalDate start;
+        int days;
+    };
+    for (const Case &k : {Case{TaskViewKind::today, "task_view_today", {2026, 1, 15}, 1},
+                          Case{TaskViewKind::tomorrow, "task_view_tomorrow", {2026, 1, 16}, 1},
+                          Case{TaskViewKind::next7days, "task_view_next7days", {2026, 1, 16}, 7}}) {
+        SCOPED_TRACE(k.key);
+        setPreference(QString::fromLatin1(k.key), QStringLiteral("calendar"));
+        open(k.kind);
+        EXPECT_EQ(screen->bodyState(), QStringLiteral("calendar"));
+        auto *timeline = dynamic_cast<calendar::TaskTimelineAdapter *>(screen->timeline());
+        ASSERT_TRUE(timeline);
+        EXPECT_TRUE(timeline->isVisible());
+        EXPECT_EQ(timeline->grid()->start(), k.start);
+        EXPECT_EQ(timeline->grid()->metrics().days, k.days);
+    }
+    // Past midnight the week starts a day later; the list layout brings the list back.
+    time.advance(std::chrono::hours(12) + std::chrono::seconds(1));
+    settle();
+    auto *timeline = dynamic_cast<calendar::TaskTimelineAdapter *>(screen->timeline());
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->grid()->start(), LocalDate(2026, 1, 17));
+    setPreference(QStringLiteral("task_view_next7days"), QStringLiteral("list"));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("list"));
+}
+
+// A Next 7 Days event tile opens the calendar on the event's day, as Today's cards do.
+TEST_F(ScreenTest, ANextSevenDaysEventTileOpensItsDayInTheCalendar)
+{
+    models::GoogleCalendarEvent review;
+    review.id = QStringLiteral("review");
+    review.summary = QStringLiteral("Review");
+    review.start = models::GoogleEventDateTime{std::nullopt, QStringLiteral("2026-01-18T14:00:00Z"), std::nullopt};
+    c.overrideValue(calendar::googleCalendarConnectedProvider, toolkit::state::AsyncValue<bool>::data(true));
+    c.overrideValue(calendar::upcomingEventsProvider,
+                    toolkit::state::AsyncValue<calendar::EventsByDay>::data(
+                        calendar::EventsByDay{{LocalDate(2026, 1, 18), QList{review}}}));
+    QStringList pushed;
+    entities::EntityNavigator navigator;
+    navigator.push = [&](const QString &route) { pushed << route; };
+    c.notifier(entities::entityNavigatorProvider).set(std::move(navigator));
+    give({});
+    open(TaskViewKind::next7days);
+    auto *list = dynamic_cast<events::CompactEventList *>(
+        screen->list()->slotWidget(task_lists::kEventsSlot + QStringLiteral(":2026-01-18")));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->tiles().size(), 1);
+    ASSERT_TRUE(list->tiles().first()->row()->activateRow());
+    EXPECT_EQ(pushed, QStringList{QStringLiteral("/calendar")});
+    const calendar::CalendarViewState state = c.read(calendar::calendarProvider);
+    EXPECT_EQ(state.selectedDate, LocalDate(2026, 1, 18));
+    EXPECT_EQ(calendar::shownDayCount(state), 1);
 }
 
 // The day boards size their columns by the rule every board shares, so a Next 7 Days column is
