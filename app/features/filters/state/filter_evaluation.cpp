@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <limits>
 #include <vector>
 
@@ -123,31 +124,39 @@ private:
     QSet<QString> m_set;
 };
 
-// Whether the item under `key` ("task:" or "note:" and its id) carries any wanted tag.
-bool anyTagOf(const tags::EntityTagMap *map, const QString &key, const IdSet &wanted)
-{
-    if (!map)
-        return false;
-    const auto it = map->constFind(key);
-    if (it == map->constEnd())
-        return false;
-    return std::any_of(it->cbegin(), it->cend(), [&](const QString &id) { return wanted.contains(id); });
-}
-
-// One key buffer per run, its kind's prefix kept: no allocation per item.
-class TagKey final {
+// The items of one kind that carry any wanted tag, read from the tag map's reverse once per run;
+// an item's test is then its id hashed once and looked up per wanted tag that has items, the
+// largest first.
+class TaggedWith final {
 public:
-    explicit TagKey(QLatin1String prefix) : m_key(prefix), m_prefix(prefix.size()) { m_key.reserve(m_prefix + 36); }
-    const QString &of(const QString &id)
+    TaggedWith(const tags::EntityTagMap *map, models::TaggableEntityType kind, const QList<QString> &wanted)
+        : m_wanted(!wanted.isEmpty())
     {
-        m_key.truncate(m_prefix);
-        m_key += id;
-        return m_key;
+        if (!map || !m_wanted)
+            return;
+        for (const QString &tagId : wanted)
+            if (const QSet<tags::HashedId> &items = map->itemsWithTag(kind, tagId); !items.isEmpty())
+                m_sets.push_back(&items);
+        // A tag named twice is asked once.
+        std::sort(m_sets.begin(), m_sets.end(), [](const QSet<tags::HashedId> *a, const QSet<tags::HashedId> *b) {
+            return a->size() != b->size() ? a->size() > b->size() : std::less<>()(a, b);
+        });
+        m_sets.erase(std::unique(m_sets.begin(), m_sets.end()), m_sets.end());
+    }
+    // False when the criteria has no tags: the test is then not asked.
+    [[nodiscard]] bool isAsked() const { return m_wanted; }
+    [[nodiscard]] bool carries(const QString &id) const
+    {
+        if (m_sets.empty())
+            return false;
+        const tags::HashedId item(id); // hashed once for every set
+        return std::any_of(m_sets.cbegin(), m_sets.cend(),
+                           [&](const QSet<tags::HashedId> *items) { return items->contains(item); });
     }
 
 private:
-    QString m_key;
-    qsizetype m_prefix;
+    bool m_wanted;
+    std::vector<const QSet<tags::HashedId> *> m_sets;
 };
 
 bool inAreas(const std::optional<QString> &areaId, const std::optional<QString> &projectId,
@@ -185,7 +194,7 @@ class TaskTests final {
 public:
     TaskTests(const FilterCriteria &criteria, const FilterContext &context)
         : m_status(criteria.completionStatus), m_areas(criteria.areaIds), m_projectsInAreas(context.projectsInAreas),
-          m_projects(criteria.projectIds), m_tags(criteria.tagIds), m_tagMap(context.tags),
+          m_projects(criteria.projectIds), m_tags(context.tags, models::TaggableEntityType::task, criteria.tagIds),
           m_range(criteria.dueDateRange), m_text(textCondition(criteria))
     {
         // By the priority's place, read from the wire names once.
@@ -211,7 +220,7 @@ public:
             return false;
         if (!m_projects.isEmpty() && !(t.projectId && m_projects.contains(*t.projectId)))
             return false;
-        if (!m_tags.isEmpty() && !anyTagOf(m_tagMap, m_key.of(t.id), m_tags))
+        if (m_tags.isAsked() && !m_tags.carries(t.id))
             return false;
         if (m_wantsPriorities && !m_priorities[std::size_t(t.priority)])
             return false;
@@ -229,9 +238,7 @@ private:
     IdSet m_areas;
     const QSet<QString> *m_projectsInAreas;
     IdSet m_projects;
-    IdSet m_tags;
-    const tags::EntityTagMap *m_tagMap;
-    mutable TagKey m_key{QLatin1String("task:")};
+    TaggedWith m_tags;
     bool m_wantsPriorities = false;
     std::array<bool, models::EnumTraits<models::TaskPriority>::entries.size()> m_priorities{};
     bool m_noDate = false;
@@ -319,8 +326,7 @@ QList<Note> filterNotes(const FilterCriteria &criteria, const QList<Note> &candi
         return {};
     const IdSet areas(criteria.areaIds);
     const IdSet projects(criteria.projectIds);
-    const IdSet wantedTags(criteria.tagIds);
-    TagKey key(QLatin1String("note:"));
+    const TaggedWith tagged(context.tags, models::TaggableEntityType::note, criteria.tagIds);
     const std::optional<QStringMatcher> text = textCondition(criteria);
     QList<Note> out;
     for (const Note &note : candidates) {
@@ -332,7 +338,7 @@ QList<Note> filterNotes(const FilterCriteria &criteria, const QList<Note> &candi
             continue;
         if (!projects.isEmpty() && !(note.projectId && projects.contains(*note.projectId)))
             continue;
-        if (!wantedTags.isEmpty() && !anyTagOf(context.tags, key.of(note.id), wantedTags))
+        if (tagged.isAsked() && !tagged.carries(note.id))
             continue;
         if (text && !titleMatches(*text, note.title) && !(note.content && containsMatch(*text, *note.content)))
             continue;

@@ -28,9 +28,117 @@ size_t qHash(const TaggedItem &item, size_t seed)
     return ::qHash(item.key(), seed);
 }
 
+HashedId::HashedId(QString itemId) : hash(::qHash(itemId, QHashSeed::globalSeed())), id(std::move(itemId)) {}
+
+EntityTagMap::EntityTagMap(std::initializer_list<std::pair<QString, QStringList>> items)
+{
+    for (const auto &[key, tagIds] : items)
+        insert(key, tagIds);
+}
+
+EntityTagMap::EntityTagMap(Map byItem) : m_byItem(std::move(byItem)), m_reverse(std::make_shared<Reverse>()) {}
+
+const QList<EntityTagMap::KindIndex> &EntityTagMap::reverse() const
+{
+    static const QList<KindIndex> none;
+    if (!m_reverse)
+        return none;
+    if (!m_reverse->built) {
+        for (auto it = m_byItem.cbegin(); it != m_byItem.cend(); ++it)
+            index(m_reverse->byKind, it.key(), it.value());
+        m_reverse->built = true;
+    }
+    return m_reverse->byKind;
+}
+
+QList<EntityTagMap::KindIndex> *EntityTagMap::ownReverse()
+{
+    if (!m_reverse)
+        m_reverse = std::make_shared<Reverse>(Reverse{true, {}});
+    else if (m_reverse.use_count() > 1)
+        m_reverse = std::make_shared<Reverse>(*m_reverse);
+    return m_reverse->built ? &m_reverse->byKind : nullptr;
+}
+
+namespace {
+
+template<typename List>
+auto *byTagOf(List &byKind, QStringView kind)
+{
+    for (auto &each : byKind)
+        if (each.kind == kind)
+            return &each.byTag;
+    return static_cast<decltype(&byKind.first().byTag)>(nullptr);
+}
+
+} // namespace
+
+const QSet<HashedId> &EntityTagMap::itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const
+{
+    static const QSet<HashedId> none;
+    const ByTag *byTag = byTagOf(reverse(), models::enumNameText(kind));
+    if (!byTag)
+        return none;
+    const auto found = byTag->constFind(tagId);
+    return found == byTag->constEnd() ? none : *found;
+}
+
+void EntityTagMap::insert(const QString &key, QStringList tagIds)
+{
+    if (QList<KindIndex> *byKind = ownReverse()) {
+        if (const auto held = m_byItem.constFind(key); held != m_byItem.constEnd())
+            unindex(*byKind, key, *held);
+        index(*byKind, key, tagIds);
+    }
+    m_byItem.insert(key, std::move(tagIds));
+}
+
+void EntityTagMap::remove(const QString &key)
+{
+    const auto held = m_byItem.constFind(key);
+    if (held == m_byItem.constEnd())
+        return;
+    if (QList<KindIndex> *byKind = ownReverse())
+        unindex(*byKind, key, *held);
+    m_byItem.remove(key);
+}
+
+void EntityTagMap::index(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    if (colon < 0 || tagIds.isEmpty())
+        return;
+    const QStringView kind = QStringView(key).left(colon);
+    ByTag *byTag = byTagOf(byKind, kind);
+    if (!byTag) {
+        byKind.append({kind.toString(), {}});
+        byTag = &byKind.last().byTag;
+    }
+    const HashedId id(key.mid(colon + 1));
+    for (const QString &tagId : tagIds)
+        (*byTag)[tagId].insert(id);
+}
+
+void EntityTagMap::unindex(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds)
+{
+    const qsizetype colon = key.indexOf(QLatin1Char(':'));
+    ByTag *byTag = colon < 0 ? nullptr : byTagOf(byKind, QStringView(key).left(colon));
+    if (!byTag)
+        return;
+    const HashedId id(key.mid(colon + 1));
+    for (const QString &tagId : tagIds) {
+        const auto items = byTag->find(tagId);
+        if (items == byTag->end())
+            continue; // a repeat, taken already
+        items->remove(id);
+        if (items->isEmpty())
+            byTag->erase(items);
+    }
+}
+
 EntityTagMap groupTagIdsByEntity(const QList<EntityTagAssociation> &associations)
 {
-    EntityTagMap map;
+    EntityTagMap::Map map;
     // An item's associations come together: its key is made and looked up once per run.
     const EntityTagAssociation *previous = nullptr;
     QStringList *ids = nullptr;
@@ -40,7 +148,7 @@ EntityTagMap groupTagIdsByEntity(const QList<EntityTagAssociation> &associations
         ids->append(a.tagId);
         previous = &a;
     }
-    return map;
+    return EntityTagMap(std::move(map));
 }
 
 void EntityTagsCache::setTagIds(const TaggedItem &item, QStringList tagIds)
@@ -62,18 +170,21 @@ void EntityTagsCache::removeKey(const TaggedItem &item)
 QStringList EntityTagsCache::removeTagEverywhere(const QString &tagId)
 {
     QStringList affected;
-    EntityTagMap map = state();
-    for (auto it = map.begin(); it != map.end();) {
-        if (!it->contains(tagId)) {
-            ++it;
-            continue;
-        }
-        affected.append(it.key());
-        it->removeAll(tagId);
-        it = it->isEmpty() ? map.erase(it) : std::next(it);
-    }
+    const EntityTagMap &held = state();
+    for (auto it = held.cbegin(); it != held.cend(); ++it)
+        if (it->contains(tagId))
+            affected.append(it.key());
     if (affected.isEmpty())
         return affected;
+    EntityTagMap map = held;
+    for (const QString &key : affected) {
+        QStringList ids = map.value(key);
+        ids.removeAll(tagId);
+        if (ids.isEmpty())
+            map.remove(key);
+        else
+            map.insert(key, std::move(ids));
+    }
     ++m_changes;
     setState(std::move(map));
     return affected;
@@ -86,9 +197,10 @@ void EntityTagsCache::restoreTag(const QString &tagId, const QStringList &itemKe
     ++m_changes;
     EntityTagMap map = state();
     for (const QString &key : itemKeys) {
-        QStringList &ids = map[key];
+        QStringList ids = map.value(key);
         if (!ids.contains(tagId))
             ids.append(tagId);
+        map.insert(key, std::move(ids));
     }
     setState(std::move(map));
 }
@@ -99,9 +211,10 @@ void EntityTagsCache::applyMerge(const QStringList &sourceIds, const QString &ta
     merged.remove(targetId);
     if (merged.isEmpty())
         return;
-    EntityTagMap map = state();
-    bool rebuilt = false;
-    for (QStringList &ids : map) {
+    QList<std::pair<QString, QStringList>> rebuilt;
+    const EntityTagMap &held = state();
+    for (auto it = held.cbegin(); it != held.cend(); ++it) {
+        const QStringList &ids = it.value();
         if (std::none_of(ids.cbegin(), ids.cend(), [&](const QString &id) { return merged.contains(id); }))
             continue;
         QStringList next;
@@ -110,11 +223,13 @@ void EntityTagsCache::applyMerge(const QStringList &sourceIds, const QString &ta
             if (!next.contains(mapped))
                 next.append(mapped);
         }
-        ids = std::move(next);
-        rebuilt = true;
+        rebuilt.append({it.key(), std::move(next)});
     }
-    if (!rebuilt)
+    if (rebuilt.isEmpty())
         return;
+    EntityTagMap map = held;
+    for (auto &[key, ids] : rebuilt)
+        map.insert(key, std::move(ids));
     ++m_changes;
     setState(std::move(map));
 }

@@ -11,8 +11,13 @@
 #include <QCoroTask>
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QStringList>
+
+#include <initializer_list>
+#include <memory>
+#include <utility>
 
 namespace tags {
 
@@ -28,11 +33,74 @@ struct TaggedItem {
 };
 [[nodiscard]] size_t qHash(const TaggedItem &item, size_t seed = 0);
 
-// Item key -> the item's tag ids, in the order they arrived. An item without tags has no key,
-// except after this client set its tags to none, which leaves an empty list.
-using EntityTagMap = QHash<QString, QStringList>;
+// An item's id with its hash taken once: a lookup among thousands of ids that share a prefix
+// compares hashes before text.
+struct HashedId {
+    HashedId() = default;
+    explicit HashedId(QString itemId);
+    size_t hash = 0;
+    QString id;
+    friend bool operator==(const HashedId &a, const HashedId &b) { return a.hash == b.hash && a.id == b.id; }
+};
+[[nodiscard]] inline size_t qHash(const HashedId &item, size_t = 0) { return item.hash; } // seeded when made
 
-// Each association's tag id appended to its item's list (repeats kept).
+// Item key -> the item's tag ids, in the order they arrived. An item without tags has no key,
+// except after this client set its tags to none, which leaves an empty list. Every change also
+// keeps the reverse, the ids of the items of a kind carrying a tag, so that a filter over
+// thousands of items asks once per tag instead of once per item.
+class EntityTagMap final {
+public:
+    using Map = QHash<QString, QStringList>;
+    using const_iterator = Map::const_iterator;
+
+    EntityTagMap() = default;
+    EntityTagMap(std::initializer_list<std::pair<QString, QStringList>> items);
+    explicit EntityTagMap(Map byItem);
+
+    [[nodiscard]] const Map &byItem() const { return m_byItem; }
+    [[nodiscard]] QStringList value(const QString &key) const { return m_byItem.value(key); }
+    [[nodiscard]] bool contains(const QString &key) const { return m_byItem.contains(key); }
+    [[nodiscard]] const_iterator constFind(const QString &key) const { return m_byItem.constFind(key); }
+    [[nodiscard]] const_iterator constEnd() const { return m_byItem.constEnd(); }
+    [[nodiscard]] const_iterator cbegin() const { return m_byItem.cbegin(); }
+    [[nodiscard]] const_iterator cend() const { return m_byItem.cend(); }
+    [[nodiscard]] const_iterator begin() const { return m_byItem.cbegin(); }
+    [[nodiscard]] const_iterator end() const { return m_byItem.cend(); }
+    [[nodiscard]] bool isEmpty() const { return m_byItem.isEmpty(); }
+    [[nodiscard]] qsizetype size() const { return m_byItem.size(); }
+
+    // The ids (without the kind) of the items of the kind that carry the tag.
+    [[nodiscard]] const QSet<HashedId> &itemsWithTag(models::TaggableEntityType kind, const QString &tagId) const;
+
+    void insert(const QString &key, QStringList tagIds);
+    void remove(const QString &key);
+    void reserve(qsizetype items) { m_byItem.reserve(items); }
+
+    // The items and their lists; the reverse follows from them.
+    friend bool operator==(const EntityTagMap &a, const EntityTagMap &b) { return a.m_byItem == b.m_byItem; }
+
+private:
+    using ByTag = QHash<QString, QSet<HashedId>>; // tag id -> the ids of the items carrying it
+    // The few kinds are compared in place: no key is made per item.
+    struct KindIndex {
+        QString kind;
+        ByTag byTag;
+    };
+    // A whole map read from the server gets its reverse at the first ask, shared then by the
+    // copies made since (a unit's readers get copies); a change takes its own and keeps it up.
+    struct Reverse {
+        bool built = false;
+        QList<KindIndex> byKind;
+    };
+    [[nodiscard]] const QList<KindIndex> &reverse() const;
+    [[nodiscard]] QList<KindIndex> *ownReverse(); // none while not built
+    static void index(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds);
+    static void unindex(QList<KindIndex> &byKind, const QString &key, const QStringList &tagIds);
+
+    Map m_byItem;
+    mutable std::shared_ptr<Reverse> m_reverse; // none: an empty map's, built
+};
+
 [[nodiscard]] EntityTagMap groupTagIdsByEntity(const QList<models::EntityTagAssociation> &associations);
 
 class EntityTagsCache final : public toolkit::state::Notifier<EntityTagMap> {
