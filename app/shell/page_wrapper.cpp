@@ -3,6 +3,7 @@
 #include "app/components/feedback/ui/toast_host.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/goals/goals_module.h"
+#include "app/features/habits/habits_module.h"
 #include "app/features/sync/sync_module.h"
 
 #include <QVBoxLayout>
@@ -21,6 +22,7 @@ PageWrapper::PageWrapper(toolkit::state::Container &container, QWidget *parent) 
     m_toasts = new feedback::ToastHost(this, container);
     m_celebration = goals::addCelebrationLayer(this, container);
     sync_ui::addReplayOutcomeToasts(this, container);
+    (void)habits::addStreakMilestoneNotice(this, container);
 }
 
 void PageWrapper::setPages(QWidget *pages)

@@ -1,6 +1,9 @@
 // The goals screen in the real main window: goals another device made are listed, the completion
-// circle completes one on the server, and a row opens its goal's page.
+// circle completes one on the server, and a row opens its goal's page; in the grid a card dragged
+// by its handle moves before another on the server, and a card opens its goal.
 
+#include "app/features/goals/ui/goal_card_grid.h"
+#include "app/features/goals/ui/goals_screen.h"
 #include "tests/flows/flow_test.h"
 
 namespace flows {
@@ -38,6 +41,36 @@ TEST_P(GoalsFlow, TheCircleCompletesAGoalAndARowOpensIt)
     ASSERT_TRUE(moved);
     click(list, moved->rect.center());
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/goals/") + read; }));
+}
+
+TEST_P(GoalsFlow, InTheGridACardMovesByItsHandleAndOpensItsGoal)
+{
+    createAccount();
+    const QString bike = create(QStringLiteral("/goals"), Json{{"title", "Save for a bike"}, {"goal_type", "currency"},
+                                                               {"status", "active"}, {"target_value", 900},
+                                                               {"current_value", 300}});
+    const QString words = create(QStringLiteral("/goals"), Json{{"title", "Learn Portuguese"}, {"goal_type", "binary"},
+                                                                {"status", "active"}});
+    signInThroughApi();
+    go(QStringLiteral("/goals"));
+
+    click(QStringLiteral("Grid view"));
+    auto *grid = dynamic_cast<goals::GoalCardGrid *>(waitFor(QStringLiteral("goalsGrid")));
+    ASSERT_NE(grid, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return grid->isVisible() && grid->rows().size() == 2; }));
+    settle();
+    const QRect first = grid->rowRect(0);
+    const QRect second = grid->rowRect(1);
+    const QPoint handle = goals::GoalCardGrid::partRect(grid->rows()[1], second, goals::GoalRowPart::handle).center();
+    drag(grid->viewport(), handle, QPoint(first.left() + 12, first.center().y()));
+    EXPECT_TRUE(waitUntil([&] {
+        return stored(QStringLiteral("/goals/") + words)["sort_order"].get<qint64>()
+               < stored(QStringLiteral("/goals/") + bike)["sort_order"].get<qint64>();
+    })) << "the dragged card was not saved first";
+    ASSERT_TRUE(waitUntil([&] { return grid->rows().size() == 2 && grid->rows()[0].goal.title == "Learn Portuguese"; }));
+
+    click(grid->viewport(), grid->rowRect(0).topLeft() + QPoint(grid->rowRect(0).width() / 2, 40));
+    EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/goals/") + words; }));
 }
 
 VARNOSET_FLOW_WIDTHS(GoalsFlow);

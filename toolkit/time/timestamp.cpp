@@ -2,7 +2,11 @@
 
 #include <QRegularExpression>
 
+#include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
+#include <unordered_map>
 
 namespace toolkit::time {
 namespace {
@@ -61,25 +65,66 @@ long localOffsetSeconds(std::int64_t utcSeconds)
     return local.tm_gmtoff;
 }
 
+// mktime reads the zone anew (a stat of /etc/localtime) at every call. Its answer for a wall-clock
+// minute stays while the zone does, so each thread keeps the answers of the zone named by TZ
+// (which tests change, calling tzset) and starts over when that name changes.
+class WallMinutes final {
+public:
+    std::optional<std::int64_t> find(std::int64_t minute)
+    {
+        followZone();
+        const auto it = m_instants.find(minute);
+        return it == m_instants.end() ? std::nullopt : std::optional(it->second);
+    }
+    void keep(std::int64_t minute, std::int64_t instantSeconds)
+    {
+        if (m_instants.size() >= kMost)
+            m_instants.clear();
+        m_instants.emplace(minute, instantSeconds);
+    }
+
+private:
+    static constexpr std::size_t kMost = 1 << 16;
+    void followZone()
+    {
+        const char *zone = std::getenv("TZ");
+        const bool named = zone != nullptr;
+        if (named == m_named && (!named || m_zone == zone))
+            return;
+        m_named = named;
+        m_zone = named ? zone : "";
+        m_instants.clear();
+    }
+    bool m_named = false;
+    std::string m_zone;
+    std::unordered_map<std::int64_t, std::int64_t> m_instants; // wall minute -> its instant in seconds
+};
+
 std::int64_t localWallToInstant(std::int64_t naive)
 {
     const std::int64_t seconds = floorDiv(naive, kMicrosPerSecond);
     const std::int64_t fraction = naive - seconds * kMicrosPerSecond;
-    const Timestamp::Fields f = fieldsOfNaive(seconds * kMicrosPerSecond);
+    const std::int64_t minute = floorDiv(seconds, 60);
+    const std::int64_t intoMinute = seconds - minute * 60;
+    thread_local WallMinutes known;
+    if (const std::optional<std::int64_t> start = known.find(minute))
+        return (*start + intoMinute) * kMicrosPerSecond + fraction;
+    const Timestamp::Fields f = fieldsOfNaive(minute * 60 * kMicrosPerSecond);
     std::tm tm{};
     tm.tm_year = f.year - 1900;
     tm.tm_mon = f.month - 1;
     tm.tm_mday = f.day;
     tm.tm_hour = f.hour;
     tm.tm_min = f.minute;
-    tm.tm_sec = f.second;
+    tm.tm_sec = 0;
     tm.tm_isdst = -1;
     const std::time_t t = mktime(&tm);
     if (t == std::time_t(-1)) {
         // Outside what the C library converts: fall back to the current offset.
         return naive - std::int64_t(localOffsetSeconds(std::time(nullptr))) * kMicrosPerSecond;
     }
-    return std::int64_t(t) * kMicrosPerSecond + fraction;
+    known.keep(minute, std::int64_t(t));
+    return (std::int64_t(t) + intoMinute) * kMicrosPerSecond + fraction;
 }
 
 QString pad(std::int64_t value, int width)

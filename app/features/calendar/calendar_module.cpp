@@ -12,6 +12,7 @@
 #include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/calendar_settings_section.h"
 #include "app/features/calendar/ui/date_page.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/settings/ui/settings_sections.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/lifetime.h"
@@ -79,6 +80,15 @@ void registerModule()
                              : new QWidget;
         }));
     registerCalendarSettingsSections();
+}
+
+} // namespace calendar
+
+namespace calendar {
+
+QWidget *makeTaskTimeline(ts::Container &container, toolkit::time::LocalDate start, int days, QWidget *parent)
+{
+    return new TaskTimelineAdapter(container, start, days, parent);
 }
 
 } // namespace calendar

@@ -4,8 +4,11 @@
 // meeting-note settings sections, and the completion of a connection the browser hands back.
 
 #include "toolkit/async/lifetime.h"
+#include "toolkit/time/local_date.h"
 
 #include <QString>
+
+class QWidget;
 
 namespace toolkit::state {
 class Container;
@@ -19,5 +22,10 @@ void registerModule();
 // toast while the root (whose guard is given) is there; ignored while nobody is signed in.
 void completeGoogleCalendarConnect(toolkit::state::Container &container, toolkit::async::Lifetime::Guard root,
                                    const QString &code, const QString &state);
+
+// The Calendar layout of the day views: the time grid of `days` days from `start`, fed by the
+// units, with its actions wired to the app.
+[[nodiscard]] QWidget *makeTaskTimeline(toolkit::state::Container &container, toolkit::time::LocalDate start, int days,
+                                        QWidget *parent = nullptr);
 
 } // namespace calendar

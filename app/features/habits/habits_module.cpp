@@ -9,6 +9,7 @@
 #include "app/features/habits/ui/habit_archive_page.h"
 #include "app/features/habits/ui/habit_route_page.h"
 #include "app/features/habits/ui/habits_screen.h"
+#include "app/features/habits/ui/streak_milestone_notice.h"
 #include "app/components/overlay/state/draft_units.h"
 #include "toolkit/router/route_registry.h"
 
@@ -58,6 +59,11 @@ void registerModule()
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new HabitArchivePage(*container)) : new QWidget;
         }));
+}
+
+QWidget *addStreakMilestoneNotice(QWidget *window, toolkit::state::Container &container)
+{
+    return new StreakMilestoneNotice(container, window);
 }
 
 } // namespace habits

@@ -115,3 +115,32 @@ TEST(TimestampFields, LocalValueReadsInTheSystemZone)
 }
 
 } // namespace
+
+// Wall-clock answers are kept per zone: the same wall time read again after the zone changed
+// (and in a gap, seconds into the minute) gives that zone's instant, not the one kept before.
+TEST(TimestampFields, LocalWallTimeFollowsAZoneChange)
+{
+    struct Case {
+        const char *zone;
+        int hour, minute, second;
+        const char *utc;
+    };
+    const Case cases[] = {
+        {"Europe/Berlin", 9, 30, 15, "2026-03-29T07:30:15.000Z"},
+        {"Asia/Kolkata", 9, 30, 15, "2026-03-29T04:00:15.000Z"},
+        {"Europe/Berlin", 9, 30, 15, "2026-03-29T07:30:15.000Z"},
+        {"America/New_York", 9, 30, 15, "2026-03-29T13:30:15.000Z"},
+        // 02:30 does not exist in Berlin that day; the minute's later seconds move with it.
+        {"Europe/Berlin", 2, 30, 0, nullptr},
+    };
+    for (const Case &c : cases) {
+        ZoneGuard zone(c.zone);
+        const Timestamp local = Timestamp::local(2026, 3, 29, c.hour, c.minute, c.second);
+        if (c.utc) {
+            EXPECT_EQ(local.toUtc().toIso8601(), QString::fromLatin1(c.utc)) << c.zone;
+        } else {
+            EXPECT_EQ(Timestamp::local(2026, 3, 29, 2, 30, 40).microsecondsSinceEpoch() - local.microsecondsSinceEpoch(),
+                      40'000'000);
+        }
+    }
+}

@@ -5,6 +5,9 @@
 #include "app/components/mention_text/ui/mention_rich_text.h"
 #include "tools/gallery/pages/pages.h"
 
+#include "app/components/display/ui/collapsible_note_group.h"
+#include "app/components/display/ui/collapsible_option_section.h"
+#include "app/components/display/ui/connection_feedback.h"
 #include "app/components/display/ui/meta_chip.h"
 #include "app/components/display/ui/small_views.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -161,6 +164,34 @@ QWidget *metaChips()
     return box;
 }
 
+// The import preview's note group (21 notes, cut at 20), a view menu's option section, and the
+// connection feedback pieces.
+QWidget *compactControls(const Log &log)
+{
+    QList<display::CollapsibleNoteGroup::Item> notes;
+    for (int i = 1; i <= 21; ++i)
+        notes.append({QStringLiteral("Checklist item %1 becomes a subtask").arg(i), i});
+    auto *group = new display::CollapsibleNoteGroup(QStringLiteral("What won't come across exactly"), notes, true);
+    auto *choices = new QWidget;
+    auto *choiceRows = new QVBoxLayout(choices);
+    for (const char *choice : {"Due date", "Priority", "Title"})
+        choiceRows->addWidget(new display::IconLabelEntry(kClockGlyph, QString::fromLatin1(choice)));
+    auto *sort = new display::CollapsibleOptionSection({QStringLiteral("Sort"), QStringLiteral("Due date"), true, {}}, choices);
+    sort->setInputs({QStringLiteral("Sort"), QStringLiteral("Due date"), true, [sort, log] {
+                         log(QStringLiteral("sort toggled"));
+                         display::CollapsibleOptionSection::Inputs next = sort->inputs();
+                         next.expanded = !next.expanded;
+                         sort->setInputs(next);
+                     }});
+    auto *good = new display::FeedbackIconButton(
+        {QStringLiteral("Good connection to Read"), true, QColor(0x62, 0x6A, 0x4D), {}, kInfoGlyph,
+         [log] { log(QStringLiteral("good connection")); }});
+    auto *idle = new display::FeedbackIconButton({QStringLiteral("Mark Read not related"), false, Qt::gray, {}, kRepeatGlyph, {}});
+    return column({group, sort,
+                   row({display::relationBadge({QStringLiteral("Related"), 0, QColor(0x6B, 0x9D, 0xAE)}), good, idle})},
+                  12);
+}
+
 } // namespace
 
 Page displayPage()
@@ -175,6 +206,8 @@ Page displayPage()
                 layout->addWidget(section(QStringLiteral("Icon chip buttons"), iconChips(context.log)));
                 layout->addWidget(section(QStringLiteral("Faint rules"), rules()));
                 layout->addWidget(section(QStringLiteral("Meta chips (chip, badge)"), metaChips()));
+                layout->addWidget(section(QStringLiteral("Note group, option section, connection feedback"),
+                                          compactControls(context.log)));
                 layout->addWidget(section(QStringLiteral("Window fraction box"),
                                           new display::WindowFractionBox(new FractionStrip)));
                 layout->addStretch(1);

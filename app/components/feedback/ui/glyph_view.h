@@ -16,6 +16,11 @@ public:
     GlyphView(char32_t glyph, int pixelSize, ColorOf color, QWidget *parent = nullptr);
 
     [[nodiscard]] char32_t glyph() const { return m_glyph; }
+    void setGlyph(char32_t glyph)
+    {
+        m_glyph = glyph;
+        update();
+    }
     [[nodiscard]] QColor color() const { return m_color(this); }
 
 protected:

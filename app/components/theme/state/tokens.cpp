@@ -45,6 +45,7 @@ MotionTokens motion()
     m.reveal = {milliseconds(300), cubicCurve(0.42, 0.0, 0.58, 1.0)};
     m.celebrationEnter = {milliseconds(1500), linear};
     m.celebrationLeave = {milliseconds(260), linear};
+    m.celebrationConfetti = {milliseconds(6000), linear};
     return m;
 }
 

@@ -110,6 +110,8 @@ struct MotionTokens {
     // The goal celebration coming in, and fading away once dismissed.
     Motion celebrationEnter;
     Motion celebrationLeave;
+    // The confetti's fall, the longest of the celebration's timelines and the frame ticker of all.
+    Motion celebrationConfetti;
 };
 
 // The text roles of the shared components, each with its line height.

@@ -42,6 +42,43 @@ QString eventSeriesId(const GoogleCalendarEvent &event)
     return event.recurringEventId ? *event.recurringEventId : event.id;
 }
 
+QList<GoogleCalendarEvent> nextOccurrences(const QList<GoogleCalendarEvent> &events, const QString &seriesId,
+                                           const Timestamp &now)
+{
+    // Without a start an occurrence sorts as local midnight of 1 January 2100.
+    const Timestamp never = Timestamp::local(2100, 1, 1);
+    QList<std::pair<Timestamp, GoogleCalendarEvent>> series;
+    for (const GoogleCalendarEvent &event : events) {
+        if (event.id != seriesId && event.recurringEventId.value_or(QString()) != seriesId)
+            continue;
+        const std::optional<Timestamp> start = event.start ? models::eventDateTimeInstant(*event.start) : std::nullopt;
+        if (start && start->isBefore(now))
+            continue;
+        series.append({start.value_or(never), event});
+    }
+    std::stable_sort(series.begin(), series.end(),
+                     [](const auto &a, const auto &b) { return a.first.isBefore(b.first); });
+    QList<GoogleCalendarEvent> next;
+    for (qsizetype i = 0; i < std::min<qsizetype>(6, series.size()); ++i)
+        next.append(series[i].second);
+    return next;
+}
+
+QString occurrenceText(const GoogleCalendarEvent &event)
+{
+    if (!event.start)
+        return QStringLiteral("(unknown time)");
+    if (event.start->dateTime || !event.start->date) {
+        const std::optional<Timestamp> start = models::eventDateTimeInstant(*event.start);
+        if (!start)
+            return QStringLiteral("(unknown time)");
+        const Timestamp local = services::toLocalTime(*start);
+        return dates::formatMonthDayYear(LocalDate::of(local)) + QStringLiteral(" · ") + services::formatLocalClockTime(*start);
+    }
+    const std::optional<LocalDate> day = LocalDate::parse(*event.start->date);
+    return day ? dates::formatMonthDayYear(*day) : QStringLiteral("(unknown time)");
+}
+
 QString eventTimeRangeText(const Timestamp &start, const std::optional<Timestamp> &end)
 {
     return dates::formatTimeRange(start, end);

@@ -22,6 +22,13 @@ using EventsByDay = std::map<LocalDate, QList<GoogleCalendarEvent>>;
 [[nodiscard]] bool isRecurringEvent(const GoogleCalendarEvent &event);
 // The series an instance belongs to, else the event itself.
 [[nodiscard]] QString eventSeriesId(const GoogleCalendarEvent &event);
+// The series' events of `events` still to come at `now`, by start (an event without one last),
+// at most six.
+[[nodiscard]] QList<GoogleCalendarEvent> nextOccurrences(const QList<GoogleCalendarEvent> &events,
+                                                         const QString &seriesId, const Timestamp &now);
+// An occurrence's line: "(unknown time)" without a start, the date alone for an all-day one,
+// else the date, " · " and the clock time.
+[[nodiscard]] QString occurrenceText(const GoogleCalendarEvent &event);
 // "09:30 - 10:00" (the platform's clock form), the start alone without an end. Pass moments in
 // the zone they are to be read in.
 [[nodiscard]] QString eventTimeRangeText(const Timestamp &start, const std::optional<Timestamp> &end);

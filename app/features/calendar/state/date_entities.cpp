@@ -112,6 +112,21 @@ QString dateSectionTitle(const QString &kind)
     return kind;
 }
 
+char32_t dateSectionIcon(const QString &kind)
+{
+    if (kind == u"task")
+        return 0xE05B;
+    if (kind == u"task_completed")
+        return 0xE159;
+    if (kind == u"note")
+        return 0xF230;
+    if (kind == u"person")
+        return 0xE497;
+    if (kindRank(kind) < qsizetype(kKindOrder.size()))
+        return entities::entityKindIcon(kind);
+    return 0xE380;
+}
+
 std::optional<QString> dateEntityRoute(const DateEntity &entity)
 {
     const QString kind = entity.entityType == u"task_completed" ? QStringLiteral("task") : entity.entityType;

@@ -45,6 +45,9 @@ struct DateEntityGroup {
 // Groups in the page's kind order; kinds outside it last, by their first entity.
 [[nodiscard]] QList<DateEntityGroup> groupDateEntities(const QList<DateEntity> &entities);
 [[nodiscard]] QString dateSectionTitle(const QString &kind);
+// The section's icon (a Material Icons code point): its own for tasks created and completed,
+// notes and people, the kind's icon for the other known kinds, a generic one otherwise.
+[[nodiscard]] char32_t dateSectionIcon(const QString &kind);
 // The route of a row's item ("task_completed" counts as "task"); none for a kind without one.
 [[nodiscard]] std::optional<QString> dateEntityRoute(const DateEntity &entity);
 

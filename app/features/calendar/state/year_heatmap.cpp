@@ -6,6 +6,7 @@
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/time/today.h"
 
+#include <map>
 #include <stdexcept>
 
 namespace calendar {
@@ -33,13 +34,18 @@ QCoro::Task<DayCounts> fetchCompletionCounts(std::shared_ptr<api::HttpClient> cl
 
 DayCounts scheduledCountsOf(const QList<models::Task> &tasks, int year)
 {
-    DayCounts counts;
+    // Counted by date first: a key's text is made once per day, not once per task.
+    std::map<LocalDate, int> byDay;
     for (const models::Task &task : tasks) {
         if (task.completedAt || !task.dueDate)
             continue;
         if (const std::optional<LocalDate> day = task_views::taskDueDay(task); day && day->year() == year)
-            ++counts[day->toKey()];
+            ++byDay[*day];
     }
+    DayCounts counts;
+    counts.reserve(qsizetype(byDay.size()));
+    for (const auto &[day, count] : byDay)
+        counts.insert(day.toKey(), count);
     return counts;
 }
 

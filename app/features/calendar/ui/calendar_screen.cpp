@@ -3,6 +3,12 @@
 #include "app/components/controls/ui/segmented_control.h"
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/feedback/ui/error_view.h"
+#include "app/components/lifecycle/ui/leaving_picture.h"
+#include "app/components/loading/ui/delayed_skeleton.h"
+#include "app/components/loading/ui/skeleton_view.h"
+#include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/calendar/state/calendar_events.h"
@@ -10,6 +16,7 @@
 #include "app/features/calendar/state/year_heatmap.h"
 #include "app/features/calendar/ui/calendar_shortcut_scope.h"
 #include "app/features/calendar/ui/day_agenda.h"
+#include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/month_view.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
@@ -26,6 +33,7 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace calendar {
 
@@ -100,11 +108,11 @@ CalendarScreen::CalendarScreen(ts::Container &container, QWidget *parent)
     auto *stepper = new QHBoxLayout(m_stepper);
     stepper->setContentsMargins(8, 0, 0, 0);
     stepper->setSpacing(2);
-    QPushButton *fewer = headerButton(QStringLiteral("−"), QStringLiteral("Fewer days"), m_stepper);
+    QPushButton *fewer = m_fewer = headerButton(QStringLiteral("−"), QStringLiteral("Fewer days"), m_stepper);
     m_stepperCount = new QLabel(m_stepper);
     m_stepperCount->setAlignment(Qt::AlignCenter);
     m_stepperCount->setMinimumWidth(32);
-    QPushButton *more = headerButton(QStringLiteral("+"), QStringLiteral("More days"), m_stepper);
+    QPushButton *more = m_more = headerButton(QStringLiteral("+"), QStringLiteral("More days"), m_stepper);
     stepper->addWidget(fewer);
     stepper->addWidget(m_stepperCount);
     stepper->addWidget(more);
@@ -135,6 +143,16 @@ CalendarScreen::CalendarScreen(ts::Container &container, QWidget *parent)
             ops.setView(mode);
     });
 
+    m_fade = new QVariantAnimation(this);
+    connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        if (m_leaving)
+            m_leaving->setOpacity(value.toReal());
+    });
+    connect(m_fade, &QVariantAnimation::finished, this, [this] {
+        delete m_leaving;
+        m_leaving = nullptr;
+    });
+
     m_watch.on(tasks::tasksProvider, [this](const ts::AsyncValue<QList<Task>> &tasks) {
         if (tasks.hasValue())
             setShown(Shown::body);
@@ -146,7 +164,11 @@ CalendarScreen::CalendarScreen(ts::Container &container, QWidget *parent)
     m_watch.on(calendarProvider, [this](const CalendarViewState &state) { show(state); });
 }
 
-CalendarScreen::~CalendarScreen() = default;
+CalendarScreen::~CalendarScreen()
+{
+    m_fade->stop();
+    disconnect(m_fade, nullptr, this, nullptr);
+}
 
 QString CalendarScreen::periodLabel() const
 {
@@ -176,9 +198,13 @@ void CalendarScreen::show(const CalendarViewState &state)
     m_label->setText(calendarPeriodLabel(state));
     m_today->setVisible(!periodContainsToday(state, toolkit::time::todayLocalDate()));
     m_views->setValue(selectorValueOf(state));
-    const bool manyDays = showsTimeline(state) && shownDayCount(state) > 1;
-    m_stepper->setVisible(manyDays);
-    m_stepperCount->setText(QString::number(shownDayCount(state)) + QStringLiteral("d"));
+    // The stepper belongs to the timeline mode, whatever its count; "Day" is the day mode.
+    m_stepper->setVisible(state.mode == CalendarViewMode::timeline);
+    const int days = shownDayCount(state);
+    m_stepperCount->setText(QString::number(days) + QStringLiteral("d"));
+    m_stepperCount->setAccessibleName(QString::number(days) + QStringLiteral(" days"));
+    m_fewer->setEnabled(days > 1);
+    m_more->setEnabled(days < 14);
     if (bodyKeyOf(state) != m_bodyKey)
         rebuildBody(state);
     else if (m_timeline)
@@ -197,13 +223,23 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
     // The keys keep working when the focused part of the old body goes.
     const QWidget *focused = QApplication::focusWidget();
     const bool hadFocus = focused && (focused == m_scope || m_scope->isAncestorOf(focused));
+    // Another mode or day count fades in: the old body's picture fades out over the new one.
+    QPixmap leaving;
+    QRect leavingAt;
+    if (m_body && m_body->isVisible() && isVisible()) {
+        leaving = m_body->grab();
+        leavingAt = m_body->geometry();
+    }
     delete m_body;
     m_body = nullptr;
     m_grid = nullptr;
     m_timeline = nullptr;
     m_month = nullptr;
     m_agenda = nullptr;
+    m_agendaBanner = nullptr;
     m_year = nullptr;
+    m_yearScroll = nullptr;
+    m_yearStatus = nullptr;
     m_bodyKey = bodyKeyOf(state);
     CalendarNotifier &ops = m_container.notifier(calendarProvider);
     ts::Container *container = &m_container;
@@ -233,24 +269,53 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
                                  },
                                  column);
         m_agenda->setDay(state.selectedDate);
+        m_agendaBanner = new GoogleSyncBanner(m_container, m_agenda);
+        m_agendaBanner->setOnShownChanged([this](bool shown) { m_agenda->setBannerShown(shown); });
+        m_agenda->setBanner(m_agendaBanner);
         layout->addWidget(m_month);
         layout->addWidget(m_agenda);
         layout->addStretch(1);
         scroll->setWidget(column);
         m_body = scroll;
     } else {
-        auto *scroll = new QScrollArea(m_scope);
-        scroll->setFrameShape(QFrame::NoFrame);
-        scroll->setWidgetResizable(true);
+        // The year's figures load on their own: a placeholder, the failure with its retry, or the view.
+        auto *body = new QWidget(m_scope);
+        auto *column = new QVBoxLayout(body);
+        column->setContentsMargins(0, 0, 0, 0);
+        m_yearScroll = new QScrollArea(body);
+        m_yearScroll->setFrameShape(QFrame::NoFrame);
+        m_yearScroll->setWidgetResizable(true);
         m_year = new YearHeatmapView([&ops](const LocalDate &day) { ops.showDay(day); },
-                                     [&ops](const LocalDate &day) { ops.showMonth(day); }, scroll);
-        scroll->setWidget(m_year);
-        m_body = scroll;
+                                     [&ops](const LocalDate &day) { ops.showMonth(day); }, m_yearScroll);
+        m_yearScroll->setWidget(m_year);
+        m_yearScroll->hide();
+        column->addWidget(m_yearScroll, 1);
+        m_body = body;
     }
     m_body->setVisible(m_shown == Shown::body);
     m_bodyLayout->addWidget(m_body);
     if (hadFocus)
         m_scope->setFocus(Qt::OtherFocusReason);
+    if (!leaving.isNull())
+        fadeFrom(std::move(leaving), leavingAt);
+}
+
+void CalendarScreen::fadeFrom(QPixmap picture, const QRect &at)
+{
+    m_fade->stop();
+    delete m_leaving;
+    m_leaving = new lifecycle::LeavingPicture(std::move(picture), m_scope);
+    m_leaving->setGeometry(at);
+    m_leaving->show();
+    m_leaving->raise();
+    m_fade->setStartValue(1.0);
+    m_fade->setEndValue(0.0);
+    lifecycle::playOrSettle(*m_fade, theme::tokensOf(this).motion.fade);
+}
+
+bool CalendarScreen::isFading() const
+{
+    return m_leaving != nullptr;
 }
 
 void CalendarScreen::watchBodyData(const CalendarViewState &state)
@@ -285,13 +350,35 @@ void CalendarScreen::watchBodyData(const CalendarViewState &state)
         m_dataWatch.on(googleEventsForDateProvider(state.selectedDate),
                        [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
                            m_agenda->setEvents(value.valueOrNull() ? *value.valueOrNull() : QList<GoogleCalendarEvent>{});
+                           m_agendaBanner->setLoadError(value.hasError() ? value.error()->exception : std::exception_ptr{});
                        });
     } else if (m_year) {
         const int year = state.focusedMonth.year();
         m_dataWatch.on(yearHeatmapProvider(year), [this, year](const ts::AsyncValue<YearHeatmapData> &value) {
-            if (const YearHeatmapData *data = value.valueOrNull())
-                m_year->setData(year, *data);
+            showYear(year, value);
         });
+    }
+}
+
+void CalendarScreen::showYear(int year, const ts::AsyncValue<YearHeatmapData> &value)
+{
+    delete m_yearStatus;
+    m_yearStatus = nullptr;
+    const YearHeatmapData *data = value.valueOrNull();
+    if (data)
+        m_year->setData(year, *data);
+    m_yearScroll->setVisible(data != nullptr);
+    if (data)
+        return;
+    auto *column = static_cast<QVBoxLayout *>(m_body->layout());
+    if (value.hasError()) {
+        ts::Container *container = &m_container;
+        m_yearStatus = new feedback::ErrorView(
+            value.error()->exception, [container, year] { container->invalidate(yearHeatmapProvider(year)); }, false, m_body);
+        column->insertWidget(0, m_yearStatus, 1);
+    } else {
+        m_yearStatus = new loading::DelayedSkeleton(loading::skeletonBoxView(320), QStringLiteral("this year"), m_body);
+        column->insertWidget(0, m_yearStatus, 1, Qt::AlignTop);
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/feedback/ui/error_view.h"
+#include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/services/timezone_service.h"
@@ -200,7 +201,10 @@ void DateEntitiesView::paintEvent(QPaintEvent *)
     for (const DateEntityGroup &group : m_groups) {
         painter.setFont(section);
         painter.setPen(colors.textMuted);
-        painter.drawText(QRectF(4, y, width() - 8, kSectionHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        const qreal ratio = devicePixelRatioF();
+        painter.drawPixmap(QPointF(4, y + (kSectionHeight - 16) / 2.0),
+                           icons::pixmap(dateSectionIcon(group.kind), 16, colors.textMuted, ratio));
+        painter.drawText(QRectF(26, y, width() - 30, kSectionHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          dateSectionTitle(group.kind) + QStringLiteral("  ") + QString::number(group.entities.size()));
         y += kSectionHeight;
         for (int i = 0; i < group.entities.size(); ++i) {

@@ -42,7 +42,37 @@ void DayAgenda::setTasks(QList<models::Task> tasks)
 void DayAgenda::setBannerShown(bool shown)
 {
     m_banner = shown;
+    placeBanner();
+    updateGeometry();
     update();
+}
+
+void DayAgenda::setBanner(QWidget *banner)
+{
+    m_bannerWidget = banner;
+    banner->setParent(this);
+    placeBanner();
+}
+
+int DayAgenda::rowsTop() const
+{
+    if (!m_banner || !m_bannerWidget)
+        return kHeaderHeight;
+    const int banner = m_bannerWidget->hasHeightForWidth() && width() > 0 ? m_bannerWidget->heightForWidth(width())
+                                                                          : m_bannerWidget->sizeHint().height();
+    return kHeaderHeight + banner;
+}
+
+void DayAgenda::placeBanner()
+{
+    if (m_bannerWidget)
+        m_bannerWidget->setGeometry(0, kHeaderHeight, width(), rowsTop() - kHeaderHeight);
+}
+
+void DayAgenda::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    placeBanner();
 }
 
 bool DayAgenda::showsNothingScheduled() const
@@ -52,20 +82,20 @@ bool DayAgenda::showsNothingScheduled() const
 
 QSize DayAgenda::sizeHint() const
 {
-    return {320, kHeaderHeight + std::max(1, rowCount()) * kRowHeight + 8};
+    return {320, rowsTop() + std::max(showsNothingScheduled() ? 1 : 0, rowCount()) * kRowHeight + 8};
 }
 
 int DayAgenda::rowAt(const QPointF &point) const
 {
-    if (point.y() < kHeaderHeight)
+    if (point.y() < rowsTop())
         return -1;
-    const int row = int((point.y() - kHeaderHeight) / kRowHeight);
+    const int row = int((point.y() - rowsTop()) / kRowHeight);
     return row < rowCount() ? row : -1;
 }
 
 QRectF DayAgenda::openLinkRect(int row) const
 {
-    return {width() - 170.0, kHeaderHeight + row * qreal(kRowHeight) + 8, 162, kRowHeight - 16.0};
+    return {width() - 170.0, rowsTop() + row * qreal(kRowHeight) + 8, 162, kRowHeight - 16.0};
 }
 
 void DayAgenda::paintEvent(QPaintEvent *)
@@ -87,12 +117,12 @@ void DayAgenda::paintEvent(QPaintEvent *)
     if (showsNothingScheduled()) {
         painter.setFont(body);
         painter.setPen(colors.textMuted);
-        painter.drawText(QRectF(8, kHeaderHeight, width() - 16, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.drawText(QRectF(8, rowsTop(), width() - 16, kRowHeight), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Nothing scheduled"));
         return;
     }
     for (int row = 0; row < rowCount(); ++row) {
-        const QRectF box(0, kHeaderHeight + row * qreal(kRowHeight), width(), kRowHeight);
+        const QRectF box(0, rowsTop() + row * qreal(kRowHeight), width(), kRowHeight);
         if (row == m_hover) {
             QColor hover = colors.text;
             hover.setAlphaF(0.03f);

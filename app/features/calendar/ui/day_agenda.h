@@ -26,6 +26,8 @@ public:
     void setTasks(QList<models::Task> tasks);
     // A banner above the rows says why events are missing; then the empty text is not shown.
     void setBannerShown(bool shown);
+    // The sync banner, placed under the title while shown.
+    void setBanner(QWidget *banner);
 
     [[nodiscard]] bool showsNothingScheduled() const;
     [[nodiscard]] int rowCount() const { return int(m_events.size() + m_tasks.size()); }
@@ -36,10 +38,13 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     [[nodiscard]] int rowAt(const QPointF &point) const;
     [[nodiscard]] QRectF openLinkRect(int row) const;
+    [[nodiscard]] int rowsTop() const;
+    void placeBanner();
 
     std::function<void(const models::Task &)> m_openTask;
     std::function<void(const models::GoogleCalendarEvent &)> m_openEvent;
@@ -47,6 +52,7 @@ private:
     QList<models::GoogleCalendarEvent> m_events;
     QList<models::Task> m_tasks;
     bool m_banner = false;
+    QWidget *m_bannerWidget = nullptr;
     int m_hover = -1;
 };
 

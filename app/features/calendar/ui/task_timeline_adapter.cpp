@@ -7,6 +7,8 @@
 #include "app/features/calendar/state/calendar_units.h"
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/calendar/ui/google_sync_banner.h"
+#include "app/features/calendar/ui/next_occurrences.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "toolkit/async/detached.h"
@@ -26,20 +28,8 @@ QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container,
     if (!context)
         co_return;
     const bool hasNote = container->read(eventNoteMapProvider).contains(event.id);
-    QList<overlay::PopupMenuItem> items;
-    overlay::PopupMenuItem note;
-    note.value = QStringLiteral("note");
-    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
-    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
-    note.height = 48;
-    items.append(note);
-    overlay::PopupMenuItem external;
-    external.value = QStringLiteral("external");
-    external.label = QStringLiteral("Open in Google Calendar");
-    external.icon = QChar(0xE45C);
-    external.mirrorIcon = context->layoutDirection() == Qt::RightToLeft;
-    external.height = 48;
-    items.append(external);
+    const QList<overlay::PopupMenuItem> items =
+        gridEventMenuItems(event, hasNote, context->layoutDirection() == Qt::RightToLeft);
     // The state's guard says the container is still there; the anchor only where the menu opened.
     auto &notes = container->notifier(meetingNoteActionsProvider);
     const auto alive = notes.lifetime();
@@ -52,6 +42,9 @@ QCoro::Task<> openEventMenu(QPointer<QWidget> context, ts::Container *container,
         const std::optional<QString> noteId = co_await std::move(making);
         if (alive && context && noteId)
             panels::openNoteInDetailPanel(*container, *noteId);
+    } else if (chosen->toString() == QLatin1String("occurrences")) {
+        auto showing = showNextOccurrences(context, *container, event);
+        co_await std::move(showing);
     } else if (chosen->toString() == QLatin1String("external")) {
         auto opening = events::openEventInCalendar(event);
         co_await std::move(opening);
@@ -67,6 +60,33 @@ QCoro::Task<> compose(QPointer<QWidget> context, ts::Container *container, add_b
 }
 
 } // namespace
+
+QList<overlay::PopupMenuItem> gridEventMenuItems(const GoogleCalendarEvent &event, bool hasNote, bool rightToLeft)
+{
+    QList<overlay::PopupMenuItem> items;
+    overlay::PopupMenuItem note;
+    note.value = QStringLiteral("note");
+    note.label = hasNote ? QStringLiteral("Open meeting note") : QStringLiteral("Create meeting note");
+    note.icon = QChar(hasNote ? 0xEFAE : 0xF00D);
+    note.height = 48;
+    items.append(note);
+    if (isRecurringEvent(event)) {
+        overlay::PopupMenuItem occurrences;
+        occurrences.value = QStringLiteral("occurrences");
+        occurrences.label = QStringLiteral("See next occurrences");
+        occurrences.icon = QChar(0xE8B5);
+        occurrences.height = 48;
+        items.append(occurrences);
+    }
+    overlay::PopupMenuItem external;
+    external.value = QStringLiteral("external");
+    external.label = QStringLiteral("Open in Google Calendar");
+    external.icon = QChar(0xE45C);
+    external.mirrorIcon = rightToLeft;
+    external.height = 48;
+    items.append(external);
+    return items;
+}
 
 TimeGridActions appTimeGridActions(ts::Container &container, QWidget *context)
 {
@@ -90,6 +110,8 @@ TaskTimelineAdapter::TaskTimelineAdapter(ts::Container &container, LocalDate sta
     : QWidget(parent), m_container(container), m_start(start), m_days(days), m_watch(container)
 {
     m_grid = new TimeGridView(start, days, appTimeGridActions(container, this), this);
+    m_banner = new GoogleSyncBanner(container, m_grid);
+    m_grid->setBanner(m_banner);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_grid);
@@ -119,6 +141,7 @@ void TaskTimelineAdapter::watchRange()
                [this](const ts::AsyncValue<QList<GoogleCalendarEvent>> &value) {
                    const QList<GoogleCalendarEvent> *events = value.valueOrNull();
                    m_events = events ? *events : QList<GoogleCalendarEvent>{};
+                   m_banner->setLoadError(value.hasError() ? value.error()->exception : std::exception_ptr{});
                    m_grid->setData(m_tasks, m_events);
                });
 }

@@ -8,8 +8,11 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/calendar/state/calendar_events.h"
 #include "app/features/calendar/state/date_skeletons.h"
+#include "app/features/calendar/ui/flat_fills.h"
+#include "app/features/calendar/ui/time_grid_accessible.h"
 #include "toolkit/time/today.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -100,6 +103,11 @@ void TimeGridView::setData(TasksByDayMap tasks, QList<models::GoogleCalendarEven
     relayout();
 }
 
+void TimeGridView::setBanner(QWidget *banner)
+{
+    static_cast<QVBoxLayout *>(layout())->insertWidget(1, banner);
+}
+
 bool TimeGridView::allDayRowShown() const
 {
     return m_header->allDayHeight() > 0;
@@ -115,8 +123,9 @@ void TimeGridView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_metrics.width != width()) {
+        // The items keep their minutes and overlap columns; only their pixels follow the width.
         m_metrics.width = width();
-        m_hours->rebuild();
+        m_hours->viewport()->update();
         m_header->update();
     }
 }
@@ -137,7 +146,31 @@ void TimeGridView::showEvent(QShowEvent *event)
 
 TimeGridHeader::TimeGridHeader(TimeGridView *grid) : QWidget(grid), m_grid(grid)
 {
+    installTimeGridAccessibility(this);
     setCursor(Qt::PointingHandCursor);
+}
+
+QRect TimeGridHeader::dayCellRect(int column) const
+{
+    const TimeGridMetrics &m = m_grid->m_metrics;
+    return QRectF(m.columnLeft(column), 0, m.columnWidth(), kDayRowHeight).toRect();
+}
+
+int TimeGridHeader::dayCount() const
+{
+    return m_grid->m_metrics.days;
+}
+
+QString TimeGridHeader::dayCellLabel(int column) const
+{
+    const LocalDate day = m_grid->m_start.addDays(column);
+    return longWeekdayMonthDay(day) + (day == todayDate() ? QStringLiteral(", today") : QString());
+}
+
+void TimeGridHeader::openDay(int column)
+{
+    if (m_grid->m_actions.showDay)
+        m_grid->m_actions.showDay(m_grid->m_start.addDays(column));
 }
 
 void TimeGridHeader::rebuild()
@@ -218,8 +251,7 @@ void TimeGridHeader::paintEvent(QPaintEvent *)
     const int allDay = allDayHeight();
     if (allDay > 0) {
         const qreal top = kDayRowHeight;
-        painter.setPen(colors.border);
-        painter.drawLine(QPointF(0, top), QPointF(width(), top));
+        painter.fillRect(QRect(0, kDayRowHeight, width(), 1), colors.border);
         QFont label = font();
         label.setPixelSize(9);
         label.setBold(true);
@@ -246,8 +278,8 @@ void TimeGridHeader::paintEvent(QPaintEvent *)
             }
         }
     }
-    painter.setPen(colors.border);
-    painter.drawLine(QPointF(0, height() - 0.5), QPointF(width(), height() - 0.5));
+    // Whole-pixel lines (see flat_fills.h).
+    painter.fillRect(QRect(0, height() - 1, width(), 1), colors.border);
 }
 
 void TimeGridHeader::mouseReleaseEvent(QMouseEvent *event)
@@ -257,8 +289,7 @@ void TimeGridHeader::mouseReleaseEvent(QMouseEvent *event)
     if (column < 0)
         return;
     if (event->position().y() < kDayRowHeight) {
-        if (m_grid->m_actions.showDay)
-            m_grid->m_actions.showDay(m_grid->m_start.addDays(column));
+        openDay(column);
         return;
     }
     const int index = int((event->position().y() - kDayRowHeight - 4) / (kChipHeight + kChipGap));
@@ -273,10 +304,14 @@ void TimeGridHeader::mouseReleaseEvent(QMouseEvent *event)
 
 TimeGridHours::TimeGridHours(TimeGridView *grid) : QAbstractScrollArea(grid), m_grid(grid)
 {
+    installTimeGridAccessibility(this);
+    setObjectName(QStringLiteral("timeGridHours"));
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
     viewport()->setAutoFillBackground(false);
+    // Every paint fills its exposed rectangle first: nothing to clear before it.
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
 TimeGridHours::~TimeGridHours() = default;
@@ -376,19 +411,35 @@ const QTextLayout &TimeGridHours::titleLayout(const TimelineItem &item, qreal wi
         title.setPixelSize(compact ? 10 : 12);
         title.setBold(item.kind != TimelineItem::Kind::taskPill);
         title.setStrikeOut((item.task && item.task->completedAt) || (item.event && models::isDeclinedByUser(*item.event)));
-        auto layout = std::make_shared<QTextLayout>(itemTitle(item), title);
-        layout->beginLayout();
-        qreal y = 0;
-        for (int i = 0; i < lines; ++i) {
-            QTextLine line = layout->createLine();
-            if (!line.isValid())
-                break;
-            line.setLineWidth(std::max<qreal>(1, width));
-            line.setPosition(QPointF(0, y));
-            y += line.height();
+        const QString text = itemTitle(item);
+        // Shared by every grid: another period or mode shows mostly the same titles at the same
+        // widths, and shaping them is the costly part of a first frame.
+        static QHash<QString, std::shared_ptr<QTextLayout>> shaped;
+        const QString key = text + QChar(0x1F) + title.key() + QChar(0x1F) + QString::number(width) + QChar(0x1F) +
+                            QString::number(lines);
+        std::shared_ptr<QTextLayout> &layout = shaped[key];
+        if (!layout) {
+            if (shaped.size() > 4096)
+                shaped.clear(); // `layout` goes with it; the new one is stored anew below
+            auto made = std::make_shared<QTextLayout>(text, title);
+            // Keeps the shaped glyphs: without it every paint shapes the title again.
+            made->setCacheEnabled(true);
+            made->beginLayout();
+            qreal y = 0;
+            for (int i = 0; i < lines; ++i) {
+                QTextLine line = made->createLine();
+                if (!line.isValid())
+                    break;
+                line.setLineWidth(std::max<qreal>(1, width));
+                line.setPosition(QPointF(0, y));
+                y += line.height();
+            }
+            made->endLayout();
+            shaped[key] = made;
+            cached = {width, compact, lines, std::move(made)};
+        } else {
+            cached = {width, compact, lines, layout};
         }
-        layout->endLayout();
-        cached = {width, compact, lines, std::move(layout)};
     }
     return *cached.layout;
 }
@@ -419,79 +470,81 @@ TimeGridHours::ItemLook TimeGridHours::lookOf(const TimelineItem &item, const th
     return look;
 }
 
-void TimeGridHours::paintItem(QPainter &painter, const theme::AppColors &colors, int column, int index)
+void TimeGridHours::paintItem(QPainter &painter, const PaintFonts &fonts, const theme::AppColors &colors,
+                              int column, int index)
 {
     const TimelineItem &item = m_items[column][index];
-    const ItemLook &look = m_looks[column][index];
+    ItemLook &look = m_looks[column][index];
     const TimeGridMetrics &m = m_grid->m_metrics;
-    const QRectF box = itemRect(column, item);
+    // Whole pixels: the fills stay opaque rectangles, only the corners are antialiased.
+    const QRectF box(itemRect(column, item).toRect());
     const bool hovered = m_hovered == item.id;
     const QColor &color = look.color;
-    const qreal radius = m.compact ? 3 : 6;
-    painter.setPen(Qt::NoPen);
     if (item.kind == TimelineItem::Kind::taskPill) {
-        painter.setBrush(withAlpha(color, hovered ? 0.25 : 0.15));
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(flatColor(colors.background, color, hovered ? 0.25 : 0.15));
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
         painter.setBrush(color);
         painter.drawEllipse(QPointF(box.left() + 10, box.center().y()), 3, 3);
+        painter.setRenderHint(QPainter::Antialiasing, false);
     } else {
-        painter.setBrush(withAlpha(color, hovered ? 0.38 : 0.25));
-        painter.drawRoundedRect(box, radius, radius);
-        painter.setBrush(color);
-        painter.drawRect(QRectF(box.left(), box.top(), item.event ? 3.5 : 3, box.height()));
+        fillRoundedBox(painter, box, m.compact ? 3 : 6,
+                       flatColor(colors.background, color, hovered ? 0.38 : 0.25));
+        painter.fillRect(QRectF(box.left(), box.top(), item.event ? 3.5 : 3, box.height()), color);
     }
     const qreal fullHeight = look.fullHeight;
     const qreal left = item.kind == TimelineItem::Kind::taskPill ? 18 : 7;
     const int lines = item.kind == TimelineItem::Kind::taskPill ? 2 : fullHeight > 40 ? 2 : 1;
     const QRectF text = box.adjusted(left, 3, -4, -2);
+    if (text.width() < 1 || text.height() < 1)
+        return;
     painter.setPen(colors.text);
-    painter.save();
     painter.setClipRect(text);
     const QTextLayout &layout = titleLayout(item, text.width(), lines);
     layout.draw(&painter, text.topLeft() + QPointF(0, item.kind == TimelineItem::Kind::taskPill ? 4 : 0));
-    painter.restore();
+    painter.setClipping(false);
     const bool showTime = item.event ? (!m.compact && fullHeight > 30)
                                      : (item.kind == TimelineItem::Kind::taskBlock && fullHeight > 40);
     if (showTime && !look.range.isEmpty()) {
-        QFont small = font();
-        small.setPixelSize(10);
-        painter.setFont(small);
+        if (look.elidedWidth != text.width()) {
+            look.elidedRange = fonts.rangeMetrics.elidedText(look.range, Qt::ElideRight, int(text.width()));
+            look.elidedWidth = text.width();
+        }
+        painter.setFont(fonts.range);
         painter.setPen(colors.textMuted);
         const qreal y = text.top() + layout.boundingRect().height() + 1;
-        painter.drawText(QRectF(text.left(), y, text.width(), 14), Qt::AlignLeft | Qt::AlignTop,
-                         painter.fontMetrics().elidedText(look.range, Qt::ElideRight, int(text.width())));
+        painter.drawText(QRectF(text.left(), y, text.width(), 14), Qt::AlignLeft | Qt::AlignTop, look.elidedRange);
     }
 }
 
 void TimeGridHours::paintEvent(QPaintEvent *event)
 {
     QPainter painter(viewport());
-    painter.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
     const TimeGridMetrics &m = m_grid->m_metrics;
     const int scroll = verticalScrollBar()->value();
     const QRect exposed = event->rect();
+    // Opaque, whole-pixel fills for the background and the lines (see flat_fills.h).
     painter.fillRect(exposed, colors.background);
     // Hour lines and labels for the exposed hours only.
     const int firstHour = std::max(0, (exposed.top() + scroll) / m.hourHeight);
     const int lastHour = std::min(23, (exposed.bottom() + scroll) / m.hourHeight);
-    QFont label = font();
-    label.setPixelSize(10);
-    painter.setFont(label);
+    const PaintFonts fonts = paintFonts();
+    painter.setFont(fonts.label);
+    painter.setPen(colors.textMuted);
+    const QColor hourLine = flatColor(colors.background, colors.border, 0.6);
     const bool hours24 = services::use24HourClock();
     for (int hour = firstHour; hour <= lastHour; ++hour) {
-        const qreal y = hour * m.hourHeight - scroll;
-        painter.setPen(QPen(withAlpha(colors.border, 0.5), 0.5));
-        painter.drawLine(QPointF(TimeGridMetrics::kGutter, y), QPointF(m.width, y));
-        if (hour > 0) {
-            painter.setPen(colors.textMuted);
+        const int y = hour * m.hourHeight - scroll;
+        painter.fillRect(QRect(TimeGridMetrics::kGutter, y, m.width - TimeGridMetrics::kGutter, 1), hourLine);
+        if (hour > 0)
             painter.drawText(QRectF(0, y - 7, TimeGridMetrics::kGutter - 6, 14), Qt::AlignRight | Qt::AlignVCenter,
                              hourLabel(hour, hours24));
-        }
     }
-    painter.setPen(QPen(colors.border, 0.5));
+    const QColor dayLine = flatColor(colors.background, colors.border, 1.0);
     for (int i = 0; i < m.days; ++i)
-        painter.drawLine(QPointF(m.columnLeft(i), exposed.top()), QPointF(m.columnLeft(i), exposed.bottom() + 1));
+        painter.fillRect(QRect(int(m.columnLeft(i)), exposed.top(), 1, exposed.height()), dayLine);
     // The hovered half hour.
     if (m_hovered.startsWith(QLatin1String("slot:"))) {
         const QStringList parts = m_hovered.split(QLatin1Char(':'));
@@ -502,18 +555,69 @@ void TimeGridHours::paintEvent(QPaintEvent *event)
                          withAlpha(colors.text, 0.03));
     }
     // Events, then task blocks, then pills: the items are in that order already.
+    painter.setFont(fonts.title);
     for (int column = 0; column < int(m_items.size()); ++column)
         for (int i = 0; i < int(m_items[column].size()); ++i)
             if (itemRect(column, m_items[column][i]).intersects(exposed))
-                paintItem(painter, colors, column, i);
+                paintItem(painter, fonts, colors, column, i);
     if (const int today = todayColumn(); today >= 0 && m_nowMinutes >= 0) {
         const qreal y = m_nowMinutes / 60.0 * m.hourHeight - scroll;
         const QColor now(kNowLine);
+        painter.setRenderHint(QPainter::Antialiasing, true);
         painter.setPen(Qt::NoPen);
         painter.setBrush(now);
         painter.drawEllipse(QPointF(m.columnLeft(today) - 4 + 5, y), 5, 5);
+        painter.setRenderHint(QPainter::Antialiasing, false);
         painter.fillRect(QRectF(m.columnLeft(today) - 4, y - 1, m.columnWidth() + 4, 2), now);
     }
+}
+
+TimeGridHours::PaintFonts TimeGridHours::paintFonts() const
+{
+    PaintFonts fonts{font(), font(), font(), QFontMetricsF(font())};
+    fonts.label.setPixelSize(10);
+    fonts.title.setPixelSize(m_grid->m_metrics.compact ? 10 : 12);
+    fonts.range.setPixelSize(10);
+    fonts.rangeMetrics = QFontMetricsF(fonts.range);
+    return fonts;
+}
+
+QList<std::pair<int, int>> TimeGridHours::itemsInTimeOrder() const
+{
+    QList<std::pair<int, int>> order;
+    for (int column = 0; column < int(m_items.size()); ++column) {
+        const qsizetype first = order.size();
+        for (int i = 0; i < int(m_items[column].size()); ++i)
+            order.append({column, i});
+        std::stable_sort(order.begin() + first, order.end(), [&](const auto &a, const auto &b) {
+            return m_items[column][a.second].segment.startMinute < m_items[column][b.second].segment.startMinute;
+        });
+    }
+    return order;
+}
+
+QString TimeGridHours::itemLabel(int column, int index) const
+{
+    const TimelineItem &item = m_items[column][index];
+    const QString &range = m_looks[column][index].range;
+    if (item.event)
+        return models::eventDisplayTitle(*item.event) + (range.isEmpty() ? QString() : QStringLiteral(", ") + range);
+    QString label = services::mentionPlainText(item.task->title);
+    if (item.kind == TimelineItem::Kind::taskBlock && !range.isEmpty())
+        label += QStringLiteral(", ") + range;
+    if (item.task->completedAt)
+        label += QStringLiteral(", completed");
+    return label;
+}
+
+void TimeGridHours::activateItem(int column, int index)
+{
+    const TimelineItem &item = m_items[column][index];
+    const TimeGridActions &actions = m_grid->m_actions;
+    if (item.event && actions.eventMenu)
+        actions.eventMenu(*item.event, viewport()->mapToGlobal(itemRect(column, item).center().toPoint()));
+    else if (item.task && actions.openTask)
+        actions.openTask(*item.task);
 }
 
 const TimelineItem *TimeGridHours::itemAt(const QPoint &point) const

@@ -10,6 +10,7 @@
 #include "toolkit/time/clock.h"
 
 #include <QAbstractScrollArea>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QTextLayout>
 #include <QWidget>
@@ -61,6 +62,8 @@ public:
     [[nodiscard]] TimeGridHeader *header() const { return m_header; }
     [[nodiscard]] TimeGridHours *hours() const { return m_hours; }
     [[nodiscard]] bool allDayRowShown() const;
+    // A row under the day header (the sync banner).
+    void setBanner(QWidget *banner);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -87,6 +90,12 @@ public:
     [[nodiscard]] QSize sizeHint() const override;
     void rebuild();
     [[nodiscard]] int allDayHeight() const;
+    // What a screen reader reads of the day cells: the date in the locale's "MMMMEEEEd" form,
+    // then ", today" for today; pressing one opens its day.
+    [[nodiscard]] QString dayCellLabel(int column) const;
+    [[nodiscard]] QRect dayCellRect(int column) const;
+    [[nodiscard]] int dayCount() const;
+    void openDay(int column);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -116,6 +125,14 @@ public:
     [[nodiscard]] std::optional<toolkit::time::LocalDateTime> slotAt(const QPoint &viewportPoint) const;
     [[nodiscard]] QRectF itemRect(int column, const TimelineItem &item) const;
     [[nodiscard]] const QList<QList<TimelineItem>> &columns() const { return m_items; }
+    // The items as a screen reader walks them: day by day, each day by start time. Each is a
+    // column and its index in the column.
+    [[nodiscard]] QList<std::pair<int, int>> itemsInTimeOrder() const;
+    // "Title, 09:00 - 10:30" for events and task blocks, the title for pills; ", completed" after
+    // a completed task.
+    [[nodiscard]] QString itemLabel(int column, int index) const;
+    // What a click on the item does: an event's menu, or the task.
+    void activateItem(int column, int index);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -129,8 +146,17 @@ private:
         QColor color;
         qreal fullHeight = 0; // the item's whole length, not its part of this day
         QString range;
+        QString elidedRange; // the range cut to elidedWidth
+        qreal elidedWidth = -1;
     };
-    void paintItem(QPainter &painter, const theme::AppColors &colors, int column, int index);
+    struct PaintFonts {
+        QFont label;
+        QFont title;
+        QFont range;
+        QFontMetricsF rangeMetrics;
+    };
+    [[nodiscard]] PaintFonts paintFonts() const;
+    void paintItem(QPainter &painter, const PaintFonts &fonts, const theme::AppColors &colors, int column, int index);
     [[nodiscard]] ItemLook lookOf(const TimelineItem &item, const theme::AppColors &colors) const;
     void armNowTimer();
     [[nodiscard]] int todayColumn() const;

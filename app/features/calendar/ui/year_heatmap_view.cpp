@@ -3,8 +3,10 @@
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/interaction/ui/targets.h"
+#include "app/features/calendar/ui/flat_fills.h"
 #include "toolkit/time/today.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -44,12 +46,29 @@ YearHeatmapView::YearHeatmapView(std::function<void(const LocalDate &)> showDay,
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     policy.setHeightForWidth(true);
     setSizePolicy(policy);
+    static const char *const kLetters[] = {"M", "T", "W", "T", "F", "S", "S"};
+    for (int c = 0; c < 7; ++c) {
+        m_letters[c].setText(QString::fromLatin1(kLetters[c]));
+        m_letters[c].setTextFormat(Qt::PlainText);
+    }
 }
 
 void YearHeatmapView::setData(int year, YearHeatmapData data)
 {
     m_year = year;
     m_data = std::move(data);
+    for (int month = 1; month <= 12; ++month) {
+        QList<DayCell> &cells = m_cells[month - 1];
+        cells.clear();
+        const QList<std::optional<LocalDate>> grid = monthGridCells(m_year, month);
+        for (int i = 0; i < grid.size(); ++i) {
+            if (!grid[i])
+                continue;
+            const QString key = grid[i]->toKey();
+            cells.append({i, *grid[i], completedHeatLevel(m_data.completionCounts.value(key), m_data.rate),
+                          scheduledHeatLevel(m_data.scheduledCounts.value(key))});
+        }
+    }
     updateGeometry();
     update();
 }
@@ -124,7 +143,6 @@ std::optional<LocalDate> YearHeatmapView::dayAt(const QPointF &point) const
 void YearHeatmapView::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
     const LocalDate today = toolkit::time::cachedToday();
 
@@ -147,61 +165,76 @@ void YearHeatmapView::paintEvent(QPaintEvent *)
     label.setPixelSize(10);
     const qreal figureWidth = std::min<qreal>(120, width() / 4.0);
     const qreal figuresLeft = (width() - 4 * figureWidth) / 2;
+    painter.setFont(value);
     for (int i = 0; i < 4; ++i) {
         const QRectF box(figuresLeft + i * figureWidth, 6, figureWidth, 48);
-        painter.setFont(value);
         painter.setPen(figures[i].color);
         painter.drawText(QRectF(box.left(), box.top(), box.width(), 28), Qt::AlignCenter, figures[i].value);
-        painter.setFont(label);
-        painter.setPen(colors.textMuted);
+    }
+    painter.setFont(label);
+    painter.setPen(colors.textMuted);
+    for (int i = 0; i < 4; ++i) {
+        const QRectF box(figuresLeft + i * figureWidth, 6, figureWidth, 48);
         painter.drawText(QRectF(box.left(), box.top() + 28, box.width(), 16), Qt::AlignCenter,
                          QString::fromLatin1(figures[i].label));
         if (i > 0)
             painter.fillRect(QRectF(box.left(), box.top() + 10, 1, 28), colors.border);
     }
 
-    const QList<QColor> completed = completedHeatColors(colors);
-    const QList<QColor> scheduled = scheduledHeatColors(colors);
+    // Opaque fills over the tile's surface (see flat_fills.h).
+    QList<QColor> completed = completedHeatColors(colors);
+    QList<QColor> scheduled = scheduledHeatColors(colors);
+    for (QColor &color : completed)
+        color = flatColor(colors.surface, color);
+    for (QColor &color : scheduled)
+        color = flatColor(colors.surface, color);
+    const QColor edge = flatColor(colors.background, colors.border);
+    const QColor currentEdge = flatColor(colors.background, colors.borderStrong);
+    const QColor letterColor = faded(colors.textMuted, 0.7);
     QFont title = font();
     title.setPixelSize(11);
     title.setBold(true);
     QFont letters = font();
     letters.setPixelSize(8);
+    const QFontMetricsF letterMetrics(letters);
+    const qreal side = cellSide();
     for (int month = 1; month <= 12; ++month) {
-        const QRectF tile = tileRect(month);
+        const QRectF tile = tileRect(month).toRect();
         const bool current = m_year == today.year() && month == today.month();
-        painter.setPen(current ? QPen(colors.borderStrong, 1.5) : QPen(colors.border, 1));
-        painter.setBrush(colors.surface);
-        painter.drawRoundedRect(tile.adjusted(0.75, 0.75, -0.75, -0.75), 8, 8);
+        fillRoundedBox(painter, tile, 8, current ? currentEdge : edge);
+        const qreal inset = current ? 1.5 : 1;
+        fillRoundedBox(painter, tile.adjusted(inset, inset, -inset, -inset), 8 - inset, colors.surface);
         painter.setFont(title);
         painter.setPen(current ? colors.text : colors.textMuted);
         painter.drawText(QRectF(tile.left() + 8, tile.top() + 6, tile.width() - 16, kTitleHeight),
                          Qt::AlignLeft | Qt::AlignVCenter, dates::monthLabel(month));
         painter.setFont(letters);
-        painter.setPen(faded(colors.textMuted, 0.7));
-        static const char *const kLetters[] = {"M", "T", "W", "T", "F", "S", "S"};
+        painter.setPen(letterColor);
         for (int c = 0; c < 7; ++c) {
             const QRectF cell = dayCellRect(month, c);
-            painter.drawText(QRectF(cell.left(), cell.top() - kLettersHeight, cell.width(), kLettersHeight),
-                             Qt::AlignCenter, QString::fromLatin1(kLetters[c]));
+            const QSizeF size = m_letters[c].size();
+            painter.drawStaticText(QPointF(cell.center().x() - size.width() / 2,
+                                           cell.top() - kLettersHeight + (kLettersHeight - letterMetrics.height()) / 2),
+                                   m_letters[c]);
         }
-        const QList<std::optional<LocalDate>> cells = monthGridCells(m_year, month);
-        for (int i = 0; i < cells.size(); ++i) {
-            if (!cells[i])
-                continue;
-            const LocalDate day = *cells[i];
-            const QString key = day.toKey();
-            const QColor fill = day <= today
-                                    ? completed[completedHeatLevel(m_data.completionCounts.value(key), m_data.rate)]
-                                    : scheduled[scheduledHeatLevel(m_data.scheduledCounts.value(key))];
-            const QRectF cell = dayCellRect(month, i);
-            painter.setPen(day == today ? QPen(colors.accent, 1.5) : QPen(Qt::NoPen));
-            painter.setBrush(fill);
-            painter.drawRoundedRect(cell, 2, 2);
+        const QRectF first = dayCellRect(month, 0);
+        for (const DayCell &cell : m_cells[month - 1]) {
+            const QColor &fill = cell.day <= today ? completed[cell.completedLevel] : scheduled[cell.scheduledLevel];
+            const QRectF box(first.left() + (cell.index % 7) * (side + 1.5), first.top() + (cell.index / 7) * (side + 1.5),
+                             side, side);
+            fillRoundedBox(painter, box, 2, fill);
+            if (cell.day == today) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(QPen(colors.accent, 1.5));
+                painter.setBrush(Qt::NoBrush);
+                painter.drawRoundedRect(box, 2, 2);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+            }
         }
     }
 
     // Legends.
+    painter.setRenderHint(QPainter::Antialiasing, true);
     const qreal legendTop = tileRect(12).bottom() + 16;
     painter.setFont(label);
     const auto legendWidth = [&](const QString &text, int squares) {
@@ -224,8 +257,8 @@ void YearHeatmapView::paintEvent(QPaintEvent *)
         }
         x += 16;
     };
-    drawLegend(done, completed);
-    drawLegend(due, scheduled.mid(1));
+    drawLegend(done, completedHeatColors(colors));
+    drawLegend(due, scheduledHeatColors(colors).mid(1));
 }
 
 void YearHeatmapView::mouseMoveEvent(QMouseEvent *event)

@@ -5,8 +5,10 @@
 
 #include "app/features/calendar/state/year_heatmap.h"
 
+#include <QStaticText>
 #include <QWidget>
 
+#include <array>
 #include <functional>
 
 namespace calendar {
@@ -40,10 +42,20 @@ private:
     [[nodiscard]] std::optional<LocalDate> dayAt(const QPointF &point) const;
     [[nodiscard]] QRectF dayCellRect(int month, int cellIndex) const;
 
+    // A day cell of a tile, with both of its heat levels read once per data.
+    struct DayCell {
+        int index = 0; // in the tile's grid
+        LocalDate day;
+        int completedLevel = 0;
+        int scheduledLevel = 0;
+    };
+
     std::function<void(const LocalDate &)> m_showDay;
     std::function<void(const LocalDate &)> m_showMonth;
     int m_year = 0;
     YearHeatmapData m_data;
+    std::array<QList<DayCell>, 12> m_cells;
+    std::array<QStaticText, 7> m_letters;
 };
 
 } // namespace calendar

@@ -67,6 +67,49 @@ QString goalStatusName(const QString &status)
     return status;
 }
 
+QString goalTargetUnitLabel(const QString &type)
+{
+    if (type == QLatin1String("binary"))
+        return QStringLiteral("Y/N");
+    if (type == QLatin1String("currency"))
+        return QStringLiteral("Amount");
+    if (type == QLatin1String("numeric"))
+        return QStringLiteral("Count");
+    if (type == QLatin1String("percentage"))
+        return QStringLiteral("Percent");
+    if (type == QLatin1String("deadline"))
+        return QStringLiteral("Date");
+    return type;
+}
+
+QColor goalStatusColor(const theme::AppColors &colors, const QString &status, bool completed)
+{
+    if (completed || status == QLatin1String("completed"))
+        return colors.green;
+    if (status == QLatin1String("not_started") || status == QLatin1String("abandoned"))
+        return colors.textFaint;
+    if (status == QLatin1String("active"))
+        return colors.slate;
+    if (status == QLatin1String("on_hold"))
+        return colors.amber;
+    return colors.textMuted;
+}
+
+QColor goalStatusPickerColor(const theme::AppColors &colors, const QString &status)
+{
+    return status == QLatin1String("not_started") ? colors.textMuted : goalStatusColor(colors, status);
+}
+
+QString subgoalCountText(qsizetype count)
+{
+    return count == 1 ? QStringLiteral("1 sub-goal") : QString::number(count) + QStringLiteral(" sub-goals");
+}
+
+bool goalShowsProgress(const models::Goal &goal)
+{
+    return goal.goalType != QLatin1String("binary") && !goal.completedAt;
+}
+
 double goalProgressFraction(const models::Goal &goal, const Timestamp &now)
 {
     if (goal.completedAt)

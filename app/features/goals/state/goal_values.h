@@ -33,6 +33,16 @@ struct GoalType {
 [[nodiscard]] char32_t goalTypeIcon(const QString &type);
 // "not_started" -> "Not started" ...; the value itself for an unknown one.
 [[nodiscard]] QString goalStatusName(const QString &status);
+// The type chip's caption: "Y/N", "Amount", "Count", "Percent", "Date"; the value itself otherwise.
+[[nodiscard]] QString goalTargetUnitLabel(const QString &type);
+// The colour of a status on chips and dots (the completion colour once completed); the picker
+// shows "not_started" muted rather than faint.
+[[nodiscard]] QColor goalStatusColor(const theme::AppColors &colors, const QString &status, bool completed = false);
+[[nodiscard]] QColor goalStatusPickerColor(const theme::AppColors &colors, const QString &status);
+// "1 sub-goal", "3 sub-goals".
+[[nodiscard]] QString subgoalCountText(qsizetype count);
+// Neither binary nor completed: the goal has a progress bar.
+[[nodiscard]] bool goalShowsProgress(const models::Goal &goal);
 
 // 0..1: 1 once completed; by value for counts, money and percentages; by time for deadlines.
 [[nodiscard]] double goalProgressFraction(const models::Goal &goal, const Timestamp &now);

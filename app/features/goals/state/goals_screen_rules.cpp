@@ -33,6 +33,12 @@ QList<GoalListRow> goalListRows(const GoalListInputs &in)
         header.kind = GoalListRow::Kind::completedHeader;
         header.completedCount = in.completed.size();
         rows.append(header);
+        if (const std::optional<CompletedGoalsSummary> summary = completedGoalsSummary(in.completed, in.now)) {
+            GoalListRow card;
+            card.kind = GoalListRow::Kind::completedSummary;
+            card.summary = *summary;
+            rows.append(card);
+        }
         for (const models::Goal &goal : in.completed) {
             GoalListRow row;
             row.goal = goal;
@@ -52,6 +58,15 @@ std::optional<QStringList> droppedGoalOrder(const QStringList &ids, qsizetype fr
     QStringList moved = ids;
     moved.move(from, target);
     return moved;
+}
+
+std::optional<QStringList> droppedCardOrder(const QStringList &ids, qsizetype from, qsizetype to)
+{
+    if (from < 0 || from >= ids.size() || to < 0 || to > ids.size())
+        return std::nullopt;
+    if (std::optional<QStringList> moved = droppedGoalOrder(ids, from, to))
+        return moved;
+    return ids;
 }
 
 } // namespace goals

@@ -29,6 +29,9 @@
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
 #include "app/features/goals/ui/goal_progress_views.h"
+#include "app/features/goals/ui/goal_subgoals_section.h"
+#include "app/features/goals/ui/goal_tasks_section.h"
+#include "app/features/goals/ui/goal_type_status_chips.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -53,7 +56,6 @@ namespace {
 constexpr char32_t kPageMore = 0xE402;
 constexpr char32_t kPageLink = 0xF85A;
 constexpr char32_t kPageCalendar = 0xEF11;
-constexpr char32_t kPageAdd = 0xE047;
 
 bool pageLogsProgress(const QString &type)
 {
@@ -80,28 +82,6 @@ QCoro::Task<> sendGoalUpdate(ts::Container *container, toolkit::async::Lifetime:
         if (shown && alive)
             feedback::showOperationError(*container, std::current_exception());
     }
-}
-
-QWidget *pageSectionRow(QWidget *left, QWidget *right)
-{
-    auto *row = new QWidget;
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(left, 1);
-    if (right)
-        layout->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
-    return row;
-}
-
-QWidget *pageCardAround(QWidget *content)
-{
-    auto *card = new QWidget;
-    card->setObjectName(QStringLiteral("goalSectionCard"));
-    card->setAttribute(Qt::WA_StyledBackground, false);
-    auto *layout = new QVBoxLayout(card);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(content);
-    return card;
 }
 
 } // namespace
@@ -196,22 +176,10 @@ void GoalDetailScreen::build()
     connect(m_title, &QLineEdit::textEdited, this, [this] { m_titleText.begin(); });
     sections->addWidget(m_title);
 
-    auto *chips = new QWidget;
-    auto *chipRow = new QHBoxLayout(chips);
-    chipRow->setContentsMargins(0, 0, 0, 0);
-    chipRow->setSpacing(8);
-    m_statusChip = new GoalChip;
-    m_statusChip->setObjectName(QStringLiteral("goalStatusChip"));
-    connect(m_statusChip, &QAbstractButton::clicked, this,
-            [this] { toolkit::async::runDetached(pickStatus(), QStringLiteral("[GoalDetail] status")); });
-    m_typeChip = new GoalChip;
-    m_typeChip->setObjectName(QStringLiteral("goalTypeChip"));
-    connect(m_typeChip, &QAbstractButton::clicked, this,
-            [this] { toolkit::async::runDetached(pickType(), QStringLiteral("[GoalDetail] type")); });
-    chipRow->addWidget(m_statusChip);
-    chipRow->addWidget(m_typeChip);
-    chipRow->addStretch(1);
-    sections->addWidget(chips);
+    m_chips = new GoalTypeStatusChips(
+        [this](const QString &status) { toolkit::async::runDetached(changeStatus(status), QStringLiteral("[GoalDetail] status")); },
+        [this](const QString &type) { toolkit::async::runDetached(changeType(type), QStringLiteral("[GoalDetail] type")); });
+    sections->addWidget(m_chips);
 
     m_parent = new GoalTapRow(kPageLink, [this] {
         if (m_goal.parentGoalId)
@@ -239,42 +207,13 @@ void GoalDetailScreen::build()
                                              [this] { toolkit::async::runDetached(saveDescription(), QStringLiteral("[GoalDetail] description")); });
     sections->addWidget(m_description);
 
-    // Sub-goals.
-    auto *add = new QPushButton(QStringLiteral("Add"));
-    add->setObjectName(QStringLiteral("goalAddSubgoal"));
-    add->setAccessibleName(QStringLiteral("Add subgoal"));
-    add->setIcon(icons::icon(kPageAdd, 16, theme::appColorsOf(this).textMuted));
-    add->setCursor(Qt::PointingHandCursor);
-    theme::setButtonVariant(add, theme::ButtonVariant::text);
-    connect(add, &QPushButton::clicked, this, [this] { toolkit::async::runDetached(addSubgoal(), QStringLiteral("[GoalDetail] add")); });
-    sections->addWidget(pageSectionRow(goalSectionTitle(QStringLiteral("SUB-GOALS")), add));
-    m_subgoalSummary = new GoalCountBar(QStringLiteral(" completed"));
-    m_subgoalSummary->setObjectName(QStringLiteral("goalSubgoalSummary"));
-    sections->addWidget(m_subgoalSummary);
-    m_subgoalRows = new GoalItemRows(QStringLiteral("goalSubgoalRows"), [this](const QString &subgoal) {
-        open(QStringLiteral("/goals/") + subgoal);
-    });
-    m_subgoalCard = pageCardAround(m_subgoalRows);
-    sections->addWidget(m_subgoalCard);
-
-    // Linked tasks.
-    m_tasks = new QWidget;
-    m_tasks->setObjectName(QStringLiteral("goalTasksSection"));
-    auto *tasks = new QVBoxLayout(m_tasks);
-    tasks->setContentsMargins(0, 0, 0, 0);
-    tasks->setSpacing(8);
-    tasks->addWidget(goalSectionTitle(QStringLiteral("TASKS")));
-    auto *empty = new theme::TextLabel(QStringLiteral("Link tasks to this goal from a task's details"), theme::TextStyle{13, 400});
-    m_tasksEmpty = empty;
-    m_tasksEmpty->setObjectName(QStringLiteral("goalTasksEmpty"));
-    tasks->addWidget(m_tasksEmpty);
-    m_taskSummary = new GoalCountBar(QString());
-    tasks->addWidget(m_taskSummary);
-    m_taskRows = new GoalItemRows(QStringLiteral("goalTaskRows"), [this](const QString &task) {
-        open(QStringLiteral("/tasks/") + task);
-    });
-    m_taskCard = pageCardAround(m_taskRows);
-    tasks->addWidget(m_taskCard);
+    m_subgoals = new GoalSubgoalsSection(
+        [this] { toolkit::async::runDetached(addSubgoal(), QStringLiteral("[GoalDetail] add")); },
+        [this](const QString &subgoal) { open(QStringLiteral("/goals/") + subgoal); });
+    sections->addWidget(m_subgoals);
+    ts::Container *owner = &m_container;
+    m_tasks = new GoalTasksSection([this](const QString &task) { open(QStringLiteral("/tasks/") + task); },
+                                   [owner, id = m_goal.id] { owner->invalidate(goalTasksProvider(id)); });
     sections->addWidget(m_tasks);
 
     m_dates = new GoalDatesSection;
@@ -320,18 +259,7 @@ void GoalDetailScreen::fill()
     m_cover->setVisible(goal.coverImageUrl.has_value());
     fetchCover();
 
-    const bool completed = goal.completedAt.has_value();
-    QColor statusColor = colors.textMuted;
-    if (completed)
-        statusColor = colors.green;
-    else if (goal.status == QLatin1String("not_started") || goal.status == QLatin1String("abandoned"))
-        statusColor = colors.textFaint;
-    else if (goal.status == QLatin1String("active"))
-        statusColor = colors.slate;
-    else if (goal.status == QLatin1String("on_hold"))
-        statusColor = colors.amber;
-    m_statusChip->setChip(0, completed ? QStringLiteral("Completed") : goalStatusName(goal.status), statusColor, false);
-    m_typeChip->setChip(goalTypeIcon(type), goalTypeLabel(type), colors.textMuted, true);
+    m_chips->setGoal(goal);
 
     fillParent();
     m_progress->setVisible(type != QLatin1String("binary"));
@@ -352,7 +280,7 @@ void GoalDetailScreen::fill()
         m_targetDate->setRow(QStringLiteral("Set a target date"), true, QStringLiteral("Set a target date"));
     }
     m_dates->setGoal(goal);
-    m_completion->setCompleted(completed);
+    m_completion->setCompleted(goal.completedAt.has_value());
 }
 
 void GoalDetailScreen::fillParent()
@@ -369,57 +297,12 @@ void GoalDetailScreen::fillParent()
 
 void GoalDetailScreen::fillSubgoals(const QList<Goal> &subgoals)
 {
-    const toolkit::time::Timestamp now = toolkit::time::clock().now();
-    QList<GoalItemRow> rows;
-    rows.reserve(subgoals.size());
-    qint64 done = 0;
-    for (const Goal &subgoal : subgoals) {
-        done += subgoal.completedAt ? 1 : 0;
-        rows.append({subgoal.id, subgoal.title, goalStatusLabel(subgoal, now), subgoal.completedAt.has_value()});
-    }
-    m_subgoalRows->setRows(std::move(rows));
-    m_subgoalSummary->setCounts(done, subgoals.size());
-    m_subgoalSummary->setVisible(!subgoals.isEmpty());
-    m_subgoalCard->setVisible(!subgoals.isEmpty());
+    m_subgoals->setSubgoals(subgoals);
 }
 
 void GoalDetailScreen::fillTasks()
 {
-    const ts::AsyncValue<models::GoalTasksResponse> value = m_container.read(goalTasksProvider(m_goal.id));
-    const models::GoalTasksResponse *reply = value.valueOrNull();
-    if (value.hasError() && !value.isRefreshing()) {
-        m_tasks->show();
-        if (!m_tasksError) {
-            ts::Container *container = &m_container;
-            const QString id = m_goal.id;
-            m_tasksError = new feedback::ErrorView(value.error()->exception,
-                                                   [container, id] { container->invalidate(goalTasksProvider(id)); }, true);
-            m_tasksError->setObjectName(QStringLiteral("goalTasksError"));
-            static_cast<QVBoxLayout *>(m_tasks->layout())->insertWidget(1, m_tasksError);
-        }
-        m_tasksError->show();
-        m_tasksEmpty->hide();
-        m_taskSummary->hide();
-        m_taskCard->hide();
-        return;
-    }
-    if (m_tasksError)
-        m_tasksError->hide();
-    m_tasks->setVisible(reply != nullptr);
-    if (!reply)
-        return;
-    const bool none = reply->progress.total == 0;
-    m_tasksEmpty->setVisible(none);
-    m_taskSummary->setVisible(!none);
-    m_taskCard->setVisible(!none);
-    if (none)
-        return;
-    m_taskSummary->setCounts(reply->progress.completed, reply->progress.total);
-    QList<GoalItemRow> rows;
-    rows.reserve(reply->tasks.size());
-    for (const models::Task &task : reply->tasks)
-        rows.append({task.id, task.title, QString(), task.completedAt.has_value()});
-    m_taskRows->setRows(std::move(rows));
+    m_tasks->setState(m_container.read(goalTasksProvider(m_goal.id)));
 }
 
 void GoalDetailScreen::fillLog()
@@ -757,40 +640,34 @@ QCoro::Task<> GoalDetailScreen::runMenuAction(QString id)
         co_await deleteGoal();
 }
 
-QCoro::Task<> GoalDetailScreen::pickType()
+GoalItemRows *GoalDetailScreen::subgoalRows() const
 {
-    const auto guard = m_lifetime.guard();
-    QList<overlay::MenuOption> options;
-    for (const GoalType &type : goalTypes())
-        options.append({type.value, QChar(char16_t(type.icon)), type.label});
-    QCoro::Task<std::optional<QString>> showing =
-        overlay::showAnchoredMenu(anchorOf(m_typeChip), this, options, m_goal.goalType, QStringLiteral("Goal type"));
-    const std::optional<QString> picked = co_await std::move(showing);
-    if (guard && picked)
-        co_await changeType(*picked);
+    return m_subgoals->rows();
 }
 
-QCoro::Task<> GoalDetailScreen::pickStatus()
+GoalCountBar *GoalDetailScreen::subgoalSummary() const
 {
-    const auto guard = m_lifetime.guard();
-    const theme::AppColors colors = theme::appColorsOf(this);
-    constexpr char32_t kCircle = 0xE504;
-    const QList<std::tuple<QString, QString, QColor>> statuses{
-        {QStringLiteral("not_started"), QStringLiteral("Not started"), colors.textMuted},
-        {QStringLiteral("active"), QStringLiteral("Active"), colors.slate},
-        {QStringLiteral("on_hold"), QStringLiteral("On hold"), colors.amber},
-        {QStringLiteral("completed"), QStringLiteral("Completed"), colors.green},
-        {QStringLiteral("abandoned"), QStringLiteral("Abandoned"), colors.textFaint},
-    };
-    QList<overlay::MenuOption> options;
-    for (const auto &[value, label, color] : statuses)
-        options.append({value, QChar(char16_t(kCircle)), label, false, color});
-    const QString selected = m_goal.completedAt ? QStringLiteral("completed") : m_goal.status;
-    QCoro::Task<std::optional<QString>> showing =
-        overlay::showAnchoredMenu(anchorOf(m_statusChip), this, options, selected, QStringLiteral("Status"));
-    const std::optional<QString> picked = co_await std::move(showing);
-    if (guard && picked)
-        co_await changeStatus(*picked);
+    return m_subgoals->summary();
+}
+
+QWidget *GoalDetailScreen::tasksSection() const
+{
+    return m_tasks;
+}
+
+GoalItemRows *GoalDetailScreen::taskRows() const
+{
+    return m_tasks->rows();
+}
+
+GoalPropertyChip *GoalDetailScreen::statusChip() const
+{
+    return m_chips->statusChip();
+}
+
+GoalPropertyChip *GoalDetailScreen::typeChip() const
+{
+    return m_chips->typeChip();
 }
 
 void GoalDetailScreen::open(const QString &location)

@@ -28,13 +28,16 @@ class DetailPageLayout;
 
 namespace goals {
 
-class GoalChip;
+class GoalPropertyChip;
+class GoalTypeStatusChips;
 class GoalCompletionBar;
 class GoalCountBar;
 class GoalCoverBanner;
 class GoalDatesSection;
 class GoalDescriptionField;
 class GoalItemRows;
+class GoalSubgoalsSection;
+class GoalTasksSection;
 class GoalProgressCard;
 class GoalProgressLog;
 class GoalTapRow;
@@ -63,8 +66,6 @@ public:
     QCoro::Task<> recordProgress();
     QCoro::Task<> addSubgoal();
     QCoro::Task<> openMenu();
-    QCoro::Task<> pickType();
-    QCoro::Task<> pickStatus();
     // Runs the menu's choice.
     QCoro::Task<> runMenuAction(QString id);
     // Back: saves a changed description first.
@@ -74,16 +75,16 @@ public:
     [[nodiscard]] controls::InlineRenameField *titleField() const { return m_title; }
     [[nodiscard]] GoalDescriptionField *descriptionField() const { return m_description; }
     [[nodiscard]] GoalCoverBanner *cover() const { return m_cover; }
-    [[nodiscard]] GoalChip *statusChip() const { return m_statusChip; }
-    [[nodiscard]] GoalChip *typeChip() const { return m_typeChip; }
+    [[nodiscard]] GoalPropertyChip *statusChip() const;
+    [[nodiscard]] GoalPropertyChip *typeChip() const;
     [[nodiscard]] GoalTapRow *parentRow() const { return m_parent; }
     [[nodiscard]] GoalProgressCard *progressCard() const { return m_progress; }
     [[nodiscard]] GoalProgressLog *progressLog() const { return m_log; }
     [[nodiscard]] GoalTapRow *targetDateRow() const { return m_targetDate; }
-    [[nodiscard]] GoalItemRows *subgoalRows() const { return m_subgoalRows; }
-    [[nodiscard]] GoalCountBar *subgoalSummary() const { return m_subgoalSummary; }
-    [[nodiscard]] QWidget *tasksSection() const { return m_tasks; }
-    [[nodiscard]] GoalItemRows *taskRows() const { return m_taskRows; }
+    [[nodiscard]] GoalItemRows *subgoalRows() const;
+    [[nodiscard]] GoalCountBar *subgoalSummary() const;
+    [[nodiscard]] QWidget *tasksSection() const;
+    [[nodiscard]] GoalItemRows *taskRows() const;
     [[nodiscard]] GoalDatesSection *dates() const { return m_dates; }
     [[nodiscard]] GoalCompletionBar *completionBar() const { return m_completion; }
     [[nodiscard]] interaction::Pressable *menuButton() const { return m_menu; }
@@ -122,23 +123,15 @@ private:
     interaction::Pressable *m_menu = nullptr;
     GoalCoverBanner *m_cover = nullptr;
     controls::InlineRenameField *m_title = nullptr;
-    GoalChip *m_statusChip = nullptr;
-    GoalChip *m_typeChip = nullptr;
+    GoalTypeStatusChips *m_chips = nullptr;
     GoalTapRow *m_parent = nullptr;
     GoalProgressCard *m_progress = nullptr;
     GoalProgressLog *m_log = nullptr;
     GoalTapRow *m_targetDate = nullptr;
     QWidget *m_tags = nullptr;
     GoalDescriptionField *m_description = nullptr;
-    GoalCountBar *m_subgoalSummary = nullptr;
-    QWidget *m_subgoalCard = nullptr;
-    GoalItemRows *m_subgoalRows = nullptr;
-    QWidget *m_tasks = nullptr;
-    QWidget *m_tasksEmpty = nullptr;
-    QWidget *m_tasksError = nullptr;
-    GoalCountBar *m_taskSummary = nullptr;
-    QWidget *m_taskCard = nullptr;
-    GoalItemRows *m_taskRows = nullptr;
+    GoalSubgoalsSection *m_subgoals = nullptr;
+    GoalTasksSection *m_tasks = nullptr;
     GoalDatesSection *m_dates = nullptr;
     GoalCompletionBar *m_completion = nullptr;
     toolkit::async::Lifetime m_coverFetch;

@@ -24,7 +24,6 @@ namespace goals {
 namespace {
 
 constexpr char32_t kPartBrokenImage = 0xF120;
-constexpr char32_t kPartDropDown = 0xE353;
 constexpr char32_t kPartChevronRight = 0xE15F;
 constexpr char32_t kPartClose = 0xE16A;
 constexpr char32_t kPartCircle = 0xE504;
@@ -36,6 +35,8 @@ bool partActivates(const QKeyEvent *event)
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space;
 }
 
+} // namespace
+
 void paintPartFocusRing(QPainter &painter, const QWidget *widget, const QRectF &rect, qreal radius)
 {
     if (!widget->hasFocus() || widget->focusPolicy() == Qt::NoFocus)
@@ -46,7 +47,29 @@ void paintPartFocusRing(QPainter &painter, const QWidget *widget, const QRectF &
     painter.drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
 }
 
-} // namespace
+// ---- layout pieces ---------------------------------------------------------------------------
+
+QWidget *pageSectionRow(QWidget *left, QWidget *right)
+{
+    auto *row = new QWidget;
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(left, 1);
+    if (right)
+        layout->addWidget(right, 0, Qt::AlignRight | Qt::AlignVCenter);
+    return row;
+}
+
+QWidget *pageCardAround(QWidget *content)
+{
+    auto *card = new QWidget;
+    card->setObjectName(QStringLiteral("goalSectionCard"));
+    card->setAttribute(Qt::WA_StyledBackground, false);
+    auto *layout = new QVBoxLayout(card);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(content);
+    return card;
+}
 
 // ---- cover -----------------------------------------------------------------------------------
 
@@ -127,58 +150,6 @@ void GoalCoverBanner::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
-}
-
-// ---- chip ------------------------------------------------------------------------------------
-
-GoalChip::GoalChip(QWidget *parent) : QAbstractButton(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    setFocusPolicy(Qt::TabFocus);
-}
-
-void GoalChip::setChip(char32_t icon, const QString &label, const QColor &color, bool neutral)
-{
-    m_icon = icon;
-    m_color = color;
-    m_neutral = neutral;
-    setText(label);
-    setAccessibleName(label);
-    updateGeometry();
-    update();
-}
-
-QSize GoalChip::sizeHint() const
-{
-    const int textWidth = QFontMetrics(theme::TextStyle{13, 600}.font()).horizontalAdvance(text());
-    return {12 + (m_icon ? 20 : 0) + textWidth + 4 + 18 + 8, 30};
-}
-
-void GoalChip::paintEvent(QPaintEvent *)
-{
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const theme::AppColors colors = theme::appColorsOf(this);
-    const qreal dpr = devicePixelRatioF();
-    const QRectF area = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    const QColor ink = m_neutral ? colors.textMuted : m_color;
-    QColor fill = m_color;
-    fill.setAlphaF(0.12f);
-    painter.setPen(QPen(m_neutral ? colors.border : m_color, 1));
-    painter.setBrush(m_neutral ? QBrush(Qt::NoBrush) : QBrush(fill));
-    painter.drawRoundedRect(area, 15, 15);
-    int x = 12;
-    if (m_icon) {
-        painter.drawPixmap(QPointF(x, 7), icons::pixmap(m_icon, 16, ink, dpr));
-        x += 20;
-    }
-    const QFont font = theme::TextStyle{13, 600}.font();
-    painter.setFont(font);
-    painter.setPen(ink);
-    const int textWidth = QFontMetrics(font).horizontalAdvance(text());
-    painter.drawText(QRect(x, 0, textWidth + 2, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
-    painter.drawPixmap(QPointF(x + textWidth + 4, 6), icons::pixmap(kPartDropDown, 18, m_neutral ? colors.textFaint : ink, dpr));
-    paintPartFocusRing(painter, this, area, 15);
 }
 
 // ---- tap row ---------------------------------------------------------------------------------

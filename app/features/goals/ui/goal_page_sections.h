@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QPainter;
 class QToolButton;
 
 namespace goals {
@@ -45,22 +46,13 @@ private:
 
 inline constexpr int kCoverDecodeWidth = 1200;
 
-// A chip with an optional glyph, a bold label and a drop-down arrow: tinted in `color`, or
-// neutral (a border, muted text).
-class GoalChip final : public QAbstractButton {
-public:
-    explicit GoalChip(QWidget *parent = nullptr);
-    void setChip(char32_t icon, const QString &label, const QColor &color, bool neutral);
-    [[nodiscard]] QSize sizeHint() const override;
+// A row with `left` taking the room and `right` (if any) at its end.
+[[nodiscard]] QWidget *pageSectionRow(QWidget *left, QWidget *right);
+// A card around the content (its look comes from the page's style).
+[[nodiscard]] QWidget *pageCardAround(QWidget *content);
 
-protected:
-    void paintEvent(QPaintEvent *event) override;
-
-private:
-    char32_t m_icon = 0;
-    QColor m_color;
-    bool m_neutral = true;
-};
+// The focus outline of the page's own controls, drawn only while one has the focus.
+void paintPartFocusRing(QPainter &painter, const QWidget *widget, const QRectF &rect, qreal radius);
 
 // A tappable one-line row: a glyph, the text and at the end a chevron, or a clear button when a
 // clear action is given.

@@ -44,11 +44,26 @@ QColor logToneColor(const theme::AppColors &colors, ValueTone tone)
     return colors.text;
 }
 
-void paintLogCard(QPainter &painter, const QRectF &rect, const theme::AppColors &colors)
+// Only the exposed stretch of a long card: outlining the whole of a 2,000-row card cost most of
+// a repaint. The stretch runs past the exposed area so its own ends stay out of sight.
+void paintLogCard(QPainter &painter, const QRectF &rect, const QRect &exposed, const theme::AppColors &colors)
 {
+    constexpr qreal kRadius = 12;
+    const qreal top = std::max(rect.top(), exposed.top() - 2 * kRadius);
+    const qreal bottom = std::min(rect.bottom() + 1, exposed.bottom() + 1 + 2 * kRadius);
+    if (bottom <= top)
+        return;
+    const QRectF stretch(rect.left(), top, rect.width(), bottom - top);
+    painter.save();
+    painter.setClipRect(stretch);
     painter.setPen(QPen(colors.border, 1));
     painter.setBrush(colors.surface);
-    painter.drawRoundedRect(rect.adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    painter.drawRoundedRect(QRectF(stretch.left(), top > rect.top() ? top - 2 * kRadius : top, stretch.width(),
+                                   bottom - top + (top > rect.top() ? 2 * kRadius : 0)
+                                       + (bottom < rect.bottom() + 1 ? 2 * kRadius : 0))
+                                .adjusted(0.5, 0.5, -0.5, -0.5),
+                            kRadius, kRadius);
+    painter.restore();
 }
 
 class LogSectionTitle final : public QWidget {
@@ -181,7 +196,7 @@ void GoalProgressCard::paintEvent(QPaintEvent *)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
-    paintLogCard(painter, rect(), colors);
+    paintLogCard(painter, rect(), rect(), colors);
     const toolkit::time::Timestamp now = toolkit::time::clock().now();
     const ProgressValueTexts texts = progressValueTexts(m_goal, m_fraction >= 1, now);
     const QRect inner = rect().adjusted(kLogCardPadding, kLogCardPadding, -kLogCardPadding, -kLogCardPadding);
@@ -292,7 +307,7 @@ void GoalProgressLog::paintEvent(QPaintEvent *event)
     painter.drawText(QRect(0, 0, width(), kLogTitleHeight - 6), Qt::AlignLeft | Qt::AlignBottom,
                      QStringLiteral("PROGRESS LOG"));
     const QRect card(0, kLogTitleHeight, width(), height() - kLogTitleHeight);
-    paintLogCard(painter, card, colors);
+    paintLogCard(painter, card, event->rect(), colors);
     if (m_sorted.isEmpty()) {
         painter.setFont(theme::TextStyle{13, 400}.font());
         painter.drawText(card.adjusted(kLogCardPadding, 0, -kLogCardPadding, 0), Qt::AlignLeft | Qt::AlignVCenter,

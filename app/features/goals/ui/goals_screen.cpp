@@ -1,6 +1,11 @@
 #include "app/features/goals/ui/goals_screen.h"
 
+#include "app/components/controls/ui/view_mode_toggle.h"
+#include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/dragdrop/ui/drop_indicator_line.h"
+#include "app/components/dragdrop/ui/drop_receiver.h"
 #include "app/components/entities/state/entity_navigator.h"
+#include "app/components/interaction/state/haptics.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -15,8 +20,13 @@
 #include "app/features/goals/state/global_refresh.h"
 #include "app/features/goals/state/goal_completion.h"
 #include "app/features/goals/state/goal_lists.h"
+#include "app/features/goals/state/goal_mutations.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/features/goals/state/goal_values.h"
+#include "app/features/goals/ui/goal_card_grid.h"
+#include "app/features/goals/ui/goal_glyphs.h"
+#include "app/features/goals/ui/goal_list_accessible.h"
+#include "app/features/goals/ui/goal_type_status_chips.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
@@ -45,21 +55,14 @@ constexpr int kProgressLine = 22;
 constexpr int kMetaLine = 22;
 constexpr int kHeaderHeight = 44;
 constexpr int kGap = 6;
+constexpr int kSecondTitleLine = 20;
 constexpr int kNestIndent = 32;
-constexpr char32_t kCircle = 0xE504;       // radio_button_unchecked
-constexpr char32_t kCheckCircle = 0xE159;  // check_circle
-constexpr char32_t kReplay = 0xE523;       // replay
-constexpr char32_t kHandle = 0xE207;       // drag_indicator
 constexpr char32_t kSubgoals = 0xEE36;     // account_tree
 constexpr char32_t kChevron = 0xE246;      // expand_more
 constexpr char32_t kCalendar = 0xEF11;     // calendar_today
 constexpr char32_t kFlag = 0xF768;
 const QString kShowCompletedKey = QStringLiteral("goals_show_completed");
-
-bool showsProgress(const Goal &goal)
-{
-    return goal.goalType != QStringLiteral("binary") && !goal.completedAt;
-}
+const QString kViewModeKey = QStringLiteral("goals_view_mode");
 
 bool showsDeadline(const Goal &goal)
 {
@@ -71,20 +74,11 @@ bool showsMeta(const Goal &goal)
     return !goal.completedAt && (showsDeadline(goal) || goal.status != QStringLiteral("active"));
 }
 
-QString subgoalChipText(qsizetype count)
+QFont titleFontOf(const Goal &goal)
 {
-    return count == 1 ? QStringLiteral("1 sub-goal") : QString::number(count) + QStringLiteral(" sub-goals");
-}
-
-// "Y/N", "Amount", "Count", "Percent", "Date"; the raw value otherwise.
-QString targetUnitLabel(const QString &type)
-{
-    static const QHash<QString, QString> labels{
-        {QStringLiteral("binary"), QStringLiteral("Y/N")},   {QStringLiteral("currency"), QStringLiteral("Amount")},
-        {QStringLiteral("numeric"), QStringLiteral("Count")}, {QStringLiteral("percentage"), QStringLiteral("Percent")},
-        {QStringLiteral("deadline"), QStringLiteral("Date")},
-    };
-    return labels.value(type, type);
+    QFont font = theme::TextStyle{15, 500}.font();
+    font.setStrikeOut(goal.completedAt.has_value());
+    return font;
 }
 
 QFont chipFont()
@@ -143,6 +137,14 @@ QVariant GoalRowsModel::data(const QModelIndex &index, int role) const
     if (role == RowRole)
         return QVariant::fromValue(static_cast<const void *>(row));
     const bool header = row->kind == GoalListRow::Kind::completedHeader;
+    if (row->kind == GoalListRow::Kind::completedSummary) {
+        if (role != Qt::DisplayRole && role != Qt::AccessibleTextRole)
+            return {};
+        const CompletedGoalsSummary &summary = row->summary;
+        return QString::number(summary.thisMonth) + QStringLiteral(" this month, ") + QString::number(summary.averageDays)
+               + QLatin1Char(' ') + averageDaysCaption(summary.averageDays) + QStringLiteral(", ")
+               + QString::number(summary.fastestDays) + QLatin1Char(' ') + fastestDaysCaption(summary.fastestDays);
+    }
     if (role == Qt::DisplayRole)
         return header ? QStringLiteral("COMPLETED") : row->goal.title;
     if (role == Qt::AccessibleTextRole) {
@@ -151,10 +153,10 @@ QVariant GoalRowsModel::data(const QModelIndex &index, int role) const
         QString text = row->goal.title;
         if (row->goal.completedAt)
             text += QStringLiteral(", completed");
-        if (showsProgress(row->goal))
+        if (goalShowsProgress(row->goal))
             text += QStringLiteral(", ") + goalStatusLabel(row->goal, toolkit::time::clock().now());
         if (row->subgoalCount)
-            text += QStringLiteral(", ") + subgoalChipText(row->subgoalCount);
+            text += QStringLiteral(", ") + subgoalCountText(row->subgoalCount);
         return text;
     }
     return {};
@@ -167,31 +169,56 @@ GoalRowDelegate::GoalRowDelegate(std::function<void(int, GoalRowPart)> onPart, Q
 {
 }
 
-int GoalRowDelegate::rowHeight(const GoalListRow &row)
+// The card of a row: the row's rect less the gap below it and, for a sub-goal, the indent.
+static QRect cardOf(const GoalListRow &row, const QRect &rect)
+{
+    return rect.adjusted(row.nested ? kNestIndent : 0, 0, 0, -kGap);
+}
+
+int GoalRowDelegate::rowHeight(const GoalListRow &row, int width)
 {
     if (row.kind == GoalListRow::Kind::completedHeader)
         return kHeaderHeight;
+    if (row.kind == GoalListRow::Kind::completedSummary)
+        return CompletedGoalsSummaryCard::kHeight;
     const Goal &goal = row.goal;
     int height = kTopLine;
     if (goal.description && !goal.description->trimmed().isEmpty())
         height += kDescriptionLine;
-    if (showsProgress(goal))
+    if (goalShowsProgress(goal))
         height += kProgressLine;
     if (showsMeta(goal))
         height += kMetaLine;
+    if (width > 0 && titleWraps(row, QRect(0, 0, width, height)))
+        height += kSecondTitleLine;
     return height + kGap;
+}
+
+int GoalRowDelegate::titleWidth(const GoalListRow &row, const QRect &rect)
+{
+    const QRect card = cardOf(row, rect);
+    const int left = partRect(row, rect, GoalRowPart::completion).right() + 10;
+    int right = card.right() - 12 - chipWidth(goalTargetUnitLabel(row.goal.goalType), true) - 8;
+    if (row.subgoalCount)
+        right = partRect(row, rect, GoalRowPart::subgoals).left() - 8;
+    if (row.goal.completedAt)
+        right = partRect(row, rect, GoalRowPart::replay).left() - 8;
+    return std::max(0, right - left);
+}
+
+bool GoalRowDelegate::titleWraps(const GoalListRow &row, const QRect &rect)
+{
+    return row.kind == GoalListRow::Kind::goal
+           && QFontMetrics(titleFontOf(row.goal)).horizontalAdvance(row.goal.title) > titleWidth(row, rect);
 }
 
 QSize GoalRowDelegate::sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     const auto *row = static_cast<const GoalListRow *>(index.data(GoalRowsModel::RowRole).value<const void *>());
-    return {option.rect.width(), row ? rowHeight(*row) : kTopLine};
-}
-
-// The card of a row: the row's rect less the gap below it and, for a sub-goal, the indent.
-static QRect cardOf(const GoalListRow &row, const QRect &rect)
-{
-    return rect.adjusted(row.nested ? kNestIndent : 0, 0, 0, -kGap);
+    // The view's width, so that a long title can take its second line.
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    const int width = view ? view->viewport()->width() : option.rect.width();
+    return {width, row ? rowHeight(*row, width) : kTopLine};
 }
 
 QRect GoalRowDelegate::partRect(const GoalListRow &row, const QRect &rect, GoalRowPart part)
@@ -209,9 +236,9 @@ QRect GoalRowDelegate::partRect(const GoalListRow &row, const QRect &rect, GoalR
         break;
     }
     // Right to left: the type chip, the sub-goal chip, the replay button.
-    int right = card.right() - 12 - chipWidth(targetUnitLabel(row.goal.goalType), true) - 8;
+    int right = card.right() - 12 - chipWidth(goalTargetUnitLabel(row.goal.goalType), true) - 8;
     if (row.subgoalCount) {
-        const int width = chipWidth(subgoalChipText(row.subgoalCount), true) + 14;
+        const int width = chipWidth(subgoalCountText(row.subgoalCount), true) + 14;
         if (part == GoalRowPart::subgoals)
             return QRect(right - width, midTop - 12, width, 24);
         right -= width + 8;
@@ -240,23 +267,12 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     painter->save();
     painter->setRenderHint(QPainter::Antialiasing);
     if (row->kind == GoalListRow::Kind::completedHeader) {
-        const QFont font = theme::TextStyle{12, 600, 0.6}.font();
-        painter->setFont(font);
-        painter->setPen(colors.textMuted);
-        const QRect text = option.rect.adjusted(4, 14, 0, 0);
-        const QString label = QStringLiteral("COMPLETED");
-        painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter, label);
-        const QString count = QString::number(row->completedCount);
-        const QFont badgeFont = theme::TextStyle{11, 600}.font();
-        const int x = text.left() + QFontMetrics(font).horizontalAdvance(label) + 8;
-        const int width = QFontMetrics(badgeFont).horizontalAdvance(count) + 12;
-        const QRectF badge(x, text.center().y() - 9, width, 18);
-        painter->setPen(Qt::NoPen);
-        painter->setBrush(colors.slateTint);
-        painter->drawRoundedRect(badge, 9, 9);
-        painter->setFont(badgeFont);
-        painter->setPen(colors.textSecondary);
-        painter->drawText(badge, Qt::AlignCenter, count);
+        paintCompletedHeader(*painter, option.rect, row->completedCount, colors);
+        painter->restore();
+        return;
+    }
+    if (row->kind == GoalListRow::Kind::completedSummary) {
+        CompletedGoalsSummaryCard::paint(*painter, option.rect, row->summary, colors);
         painter->restore();
         return;
     }
@@ -278,16 +294,16 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
 
     if (row->handle && hovered)
         painter->drawPixmap(lifted(partRect(*row, option.rect, GoalRowPart::handle)).topLeft() + QPoint(0, 2),
-                            icons::pixmap(kHandle, 20, colors.textSubtle, dpr));
+                            icons::pixmap(glyphs::dragHandle, 20, colors.textSubtle, dpr));
     const QRect circle = lifted(partRect(*row, option.rect, GoalRowPart::completion));
     painter->drawPixmap(circle.topLeft() + QPoint(2, 2),
-                        goal.completedAt ? icons::pixmap(kCheckCircle, 24, colors.green, dpr)
-                                         : icons::pixmap(kCircle, 24, colors.textMuted, dpr));
+                        goal.completedAt ? icons::pixmap(glyphs::checkCircle, 24, colors.green, dpr)
+                                         : icons::pixmap(glyphs::circle, 24, colors.textMuted, dpr));
 
     // Right side, right to left.
     int right = card.right() - 12;
     const int midTop = card.top() + kTopLine / 2 + lift;
-    const QString typeText = targetUnitLabel(goal.goalType);
+    const QString typeText = goalTargetUnitLabel(goal.goalType);
     const int typeWidth = chipWidth(typeText, true);
     const QRectF typeChip(right - typeWidth, midTop - 11, typeWidth, 22);
     painter->setPen(Qt::NoPen);
@@ -305,7 +321,7 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         painter->drawRoundedRect(QRectF(chip).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
         painter->drawPixmap(chip.topLeft() + QPoint(7, 5), icons::pixmap(kSubgoals, 14, colors.textMuted, dpr));
         painter->setPen(colors.textSecondary);
-        painter->drawText(chip.adjusted(25, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter, subgoalChipText(row->subgoalCount));
+        painter->drawText(chip.adjusted(25, 0, -20, 0), Qt::AlignLeft | Qt::AlignVCenter, subgoalCountText(row->subgoalCount));
         // The chevron turns half a turn while folded out.
         QPixmap chevron = icons::pixmap(kChevron, 16, colors.textMuted, dpr);
         if (row->expanded)
@@ -316,31 +332,41 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
     if (goal.completedAt) {
         const QRect replay = lifted(partRect(*row, option.rect, GoalRowPart::replay));
-        painter->drawPixmap(replay.topLeft() + QPoint(4, 4), icons::pixmap(kReplay, 20, colors.textMuted, dpr));
+        painter->drawPixmap(replay.topLeft() + QPoint(4, 4), icons::pixmap(glyphs::replay, 20, colors.textMuted, dpr));
         right = replay.left() - 8;
     }
 
+    if (focused && m_focusedPart != GoalRowPart::none) {
+        const QRect part = lifted(partRect(*row, option.rect, m_focusedPart));
+        painter->setPen(QPen(colors.accent, 2));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawRoundedRect(QRectF(part).adjusted(1, 1, -1, -1), part.height() / 2.0, part.height() / 2.0);
+    }
     const int textLeft = circle.right() + 10;
     const int textWidth = std::max(0, right - textLeft);
-    QFont titleFont = theme::TextStyle{15, 500}.font();
-    titleFont.setStrikeOut(goal.completedAt.has_value());
+    const QFont titleFont = titleFontOf(goal);
     painter->setFont(titleFont);
     painter->setPen(goal.completedAt ? colors.textSubtle : colors.text);
     const bool described = goal.description && !goal.description->trimmed().isEmpty();
-    const int titleTop = card.top() + lift + (described ? 10 : 0);
-    painter->drawText(QRect(textLeft, titleTop, textWidth, described ? 22 : kTopLine), Qt::AlignLeft | Qt::AlignVCenter,
-                      QFontMetrics(titleFont).elidedText(goal.title, Qt::ElideRight, textWidth));
-    int y = card.top() + kTopLine + lift;
+    const bool wraps = titleWraps(*row, option.rect);
+    const int extra = wraps ? kSecondTitleLine : 0;
+    const int titleTop = card.top() + lift + (described || wraps ? 10 : 0);
+    if (wraps)
+        drawTwoLineTitle(*painter, QRectF(textLeft, titleTop, textWidth, 22 + extra), goal.title, titleFont);
+    else
+        painter->drawText(QRect(textLeft, titleTop, textWidth, described ? 22 : kTopLine), Qt::AlignLeft | Qt::AlignVCenter,
+                          QFontMetrics(titleFont).elidedText(goal.title, Qt::ElideRight, textWidth));
+    int y = card.top() + kTopLine + lift + extra;
     if (described) {
         const QFont font = theme::TextStyle{13}.font();
         painter->setFont(font);
         painter->setPen(colors.textMuted);
-        painter->drawText(QRect(textLeft, titleTop + 22, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+        painter->drawText(QRect(textLeft, titleTop + 22 + extra, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                           QFontMetrics(font).elidedText(goal.description->simplified(), Qt::ElideRight, textWidth));
         y += kDescriptionLine;
     }
     const int lineRight = card.right() - 16;
-    if (showsProgress(goal)) {
+    if (goalShowsProgress(goal)) {
         const double fraction = goalProgressFraction(goal, now);
         const QString label = goalStatusLabel(goal, now);
         const QFont font = theme::TextStyle{12, 500}.font();
@@ -370,11 +396,7 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
         }
         if (goal.status != QStringLiteral("active")) {
             const bool faint = goal.status == QStringLiteral("not_started");
-            painter->setPen(Qt::NoPen);
-            painter->setBrush(goal.status == QStringLiteral("on_hold") ? colors.amber
-                              : goal.status == QStringLiteral("abandoned") ? colors.priorityHigh
-                                                                           : colors.textFaint);
-            painter->drawEllipse(QRectF(x, y + 4, 8, 8));
+            GoalStatusDot::paint(*painter, QPointF(x, y + 4), goal.status, colors);
             painter->setPen(faint ? colors.textFaint : colors.textMuted);
             painter->drawText(QRect(x + 14, y - 2, 200, 20), Qt::AlignLeft | Qt::AlignVCenter, goalStatusName(goal.status));
         }
@@ -399,6 +421,42 @@ bool GoalRowDelegate::editorEvent(QEvent *event, QAbstractItemModel *model, cons
     return QStyledItemDelegate::editorEvent(event, model, option, index);
 }
 
+// ---- drops ---------------------------------------------------------------------------------
+
+class GoalsScreen::Receiver final : public dragdrop::DropReceiver {
+public:
+    Receiver(GoalsScreen &screen, QWidget *area, bool grid) : dragdrop::DropReceiver(area), m_screen(screen), m_grid(grid) {}
+
+    std::optional<dragdrop::DropHit> resolveAt(const dragdrop::Payload &payload, QPoint areaPos) override
+    {
+        const auto *drag = std::any_cast<GoalDrag>(&payload);
+        if (!drag || drag->grid != m_grid)
+            return std::nullopt;
+        const int slot = m_grid ? m_screen.m_grid->dropSlotAt(areaPos) : m_screen.listDropSlotAt(areaPos);
+        return dragdrop::DropHit{slot, dragdrop::Change(slot)};
+    }
+    void hoverChanged(const std::optional<dragdrop::DropHit> &hit) override
+    {
+        const std::optional<int> slot = hit ? std::optional<int>(int(hit->slot)) : std::nullopt;
+        if (m_grid)
+            m_screen.m_grid->setDropSlot(slot);
+        else
+            m_screen.setListDropSlot(slot);
+    }
+    void dropped(const dragdrop::Payload &payload, const dragdrop::DropHit &hit) override
+    {
+        hoverChanged(std::nullopt);
+        const auto *drag = std::any_cast<GoalDrag>(&payload);
+        // The list may have changed under the drag: only a goal still where it started moves.
+        if (drag && drag->from < m_screen.m_topLevel.size() && m_screen.m_topLevel.at(drag->from).id == drag->id)
+            m_screen.dropGoal(drag->from, int(hit.slot), m_grid);
+    }
+
+private:
+    GoalsScreen &m_screen;
+    bool m_grid;
+};
+
 // ---- screen --------------------------------------------------------------------------------
 
 GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
@@ -413,6 +471,9 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     auto *actionRow = new QHBoxLayout(actions);
     actionRow->setContentsMargins(0, 0, 0, 0);
     actionRow->setSpacing(4);
+    m_viewMode = controls::ViewModeToggle::listGrid(false, [this](bool grid) { setGridMode(grid); }, actions);
+    m_viewMode->setObjectName(QStringLiteral("goalsViewMode"));
+    actionRow->addWidget(m_viewMode);
     m_sort = menus::makeGoalSortMenu(m_sortOption,
                                      [this](models::GoalSortOption option) {
                                          toolkit::async::runDetached(setGoalSort(m_container, option),
@@ -470,6 +531,7 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     m_emptyPage->setObjectName(QStringLiteral("goalsEmpty"));
     m_stack->addWidget(m_emptyPage);
 
+    installGoalListAccessibility();
     m_model = new GoalRowsModel(this);
     m_list = new QListView(m_stack);
     m_list->setObjectName(QStringLiteral("goalsList"));
@@ -480,11 +542,21 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     m_list->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     m_list->setMouseTracking(true);
     m_list->setUniformItemSizes(false);
+    m_list->setResizeMode(QListView::Adjust); // a narrower list can wrap a title onto a second line
     m_list->viewport()->setAutoFillBackground(false);
     m_list->setAutoFillBackground(false);
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setFocusedPart(GoalRowPart::none); });
+    m_listDropLine = new dragdrop::DropIndicatorLine(Qt::Horizontal, 0, m_list->viewport());
     m_listPage = m_list;
     m_stack->addWidget(m_list);
+    m_grid = new GoalCardGrid(container, m_stack);
+    m_grid->onPart = [this](int row, GoalRowPart part) { pressPart(row, part); };
+    m_grid->onHandlePressed = [this](int row, QPoint at) { beginDrag(row, at, true); };
+    m_stack->addWidget(m_grid);
+    m_listReceiver = std::make_unique<Receiver>(*this, m_list->viewport(), false);
+    m_gridReceiver = std::make_unique<Receiver>(*this, m_grid->viewport(), true);
     columnLayout->addWidget(m_stack, 1);
     outer->addWidget(structure::centredPage(column), 1);
 
@@ -510,6 +582,10 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
         const auto found = prefs.find(kShowCompletedKey);
         const bool *on = found == prefs.end() ? nullptr : std::get_if<bool>(&found->second);
         m_showCompleted = on && *on;
+        const auto mode = prefs.find(kViewModeKey);
+        const QString *grid = mode == prefs.end() ? nullptr : std::get_if<QString>(&mode->second);
+        m_gridMode = grid && *grid == QLatin1String("grid");
+        m_viewMode->setValue(m_gridMode);
         refresh();
     });
 }
@@ -525,7 +601,7 @@ void GoalsScreen::refresh()
     const QString tip = m_showCompleted ? QStringLiteral("Hide completed goals") : QStringLiteral("Show completed goals");
     m_completedToggle->setToolTip(tip);
     m_completedToggle->setAccessibleName(tip);
-    m_completedToggle->setIcon(icons::icon(m_showCompleted ? kCheckCircle : icons::glyphs::checkCircleOutlined, 20,
+    m_completedToggle->setIcon(icons::icon(m_showCompleted ? glyphs::checkCircle : icons::glyphs::checkCircleOutlined, 20,
                                            colors.textSecondary));
     if (!m_state.isData() && !m_state.hasValue()) {
         if (m_state.hasError()) {
@@ -552,14 +628,111 @@ void GoalsScreen::refresh()
     in.showCompleted = m_showCompleted;
     in.manual = m_sortOption == models::GoalSortOption::manual;
     in.expanded = m_expanded;
-    m_model->setRows(goalListRows(in));
+    in.now = toolkit::time::clock().now();
+    QList<GoalListRow> rows = goalListRows(in);
+    m_grid->setRows(rows);
+    m_model->setRows(std::move(rows));
     if (m_topLevel.isEmpty() && !m_showCompleted) {
         m_shown = Shown::empty;
         m_stack->setCurrentWidget(m_emptyPage);
         return;
     }
-    m_shown = Shown::list;
-    m_stack->setCurrentWidget(m_listPage);
+    m_shown = m_gridMode ? Shown::grid : Shown::list;
+    m_stack->setCurrentWidget(m_gridMode ? static_cast<QWidget *>(m_grid) : m_listPage);
+}
+
+void GoalsScreen::setGridMode(bool grid)
+{
+    toolkit::async::runDetached(m_container.notifier(task_views::listPreferencesProvider)
+                                    .set(kViewModeKey, grid ? QStringLiteral("grid") : QStringLiteral("list")),
+                                QStringLiteral("[GoalsScreen] view mode"));
+}
+
+const GoalListRow *GoalsScreen::rowOf(int row, bool grid) const
+{
+    if (!grid)
+        return m_model->rowAt(row);
+    return row >= 0 && row < m_grid->rows().size() ? &m_grid->rows().at(row) : nullptr;
+}
+
+void GoalsScreen::dropGoal(int from, int to, bool grid)
+{
+    QStringList ids;
+    for (const Goal &goal : m_topLevel)
+        ids << goal.id;
+    const std::optional<QStringList> order = grid ? droppedCardOrder(ids, from, to) : droppedGoalOrder(ids, from, to);
+    if (!order)
+        return;
+    interaction::haptics::tap();
+    toolkit::async::runDetached(saveGoalOrder(m_container, *order, m_sortOption == models::GoalSortOption::manual),
+                                QStringLiteral("[GoalsScreen] reorder"));
+}
+
+void GoalsScreen::beginDrag(int row, QPoint globalPos, bool grid)
+{
+    const GoalListRow *dragged = rowOf(row, grid);
+    if (!dragged || !dragged->handle)
+        return;
+    const auto found = std::find_if(m_topLevel.cbegin(), m_topLevel.cend(),
+                                    [&](const Goal &goal) { return goal.id == dragged->goal.id; });
+    if (found == m_topLevel.cend())
+        return;
+    dragdrop::DragPicture picture;
+    QWidget *area = grid ? m_grid->viewport() : m_list->viewport();
+    const QRect rect = grid ? m_grid->rowRect(row) : m_list->visualRect(m_model->index(row));
+    picture.pixmap = grid ? m_grid->cardPicture(row) : area->grab(rect);
+    picture.hotSpot = area->mapFromGlobal(globalPos) - rect.topLeft();
+    picture.cornerRadius = grid ? 14 : 10;
+    if (dragdrop::DragLayer *layer = dragdrop::DragLayer::of(this))
+        layer->begin(m_container, dragdrop::Payload(GoalDrag{dragged->goal.id, int(found - m_topLevel.cbegin()), grid}),
+                     globalPos, picture);
+}
+
+int GoalsScreen::listDropSlotAt(QPoint viewportPos) const
+{
+    int active = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const GoalListRow &item = m_model->rows().at(row);
+        if (item.kind != GoalListRow::Kind::goal) // the completed section
+            break;
+        if (item.nested)
+            continue;
+        if (viewportPos.y() < m_list->visualRect(m_model->index(row)).center().y())
+            return active;
+        ++active;
+    }
+    return active;
+}
+
+void GoalsScreen::setListDropSlot(std::optional<int> slot)
+{
+    if (!slot) {
+        m_listDropLine->setShown(false);
+        return;
+    }
+    // Above the slot's row, or below the last active one.
+    int active = 0;
+    int y = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row) {
+        const GoalListRow &item = m_model->rows().at(row);
+        if (item.kind != GoalListRow::Kind::goal) // the completed section
+            break;
+        const QRect rect = m_list->visualRect(m_model->index(row));
+        if (item.nested) {
+            y = rect.bottom();
+            continue;
+        }
+        if (active == *slot) {
+            y = rect.top() - kGap / 2;
+            break;
+        }
+        y = rect.bottom() - kGap / 2;
+        ++active;
+    }
+    const int thickness = dragdrop::DropIndicatorLine::kThickness;
+    m_listDropLine->setGeometry(0, y - thickness / 2, m_list->viewport()->width(), thickness);
+    m_listDropLine->raise();
+    m_listDropLine->setShown(true);
 }
 
 void GoalsScreen::setShowCompleted(bool on)
@@ -570,7 +743,7 @@ void GoalsScreen::setShowCompleted(bool on)
 
 void GoalsScreen::pressPart(int index, GoalRowPart part)
 {
-    const GoalListRow *row = m_model->rowAt(index);
+    const GoalListRow *row = rowOf(index, m_shown == Shown::grid);
     if (!row || row->kind != GoalListRow::Kind::goal)
         return;
     const Goal goal = row->goal;
@@ -594,9 +767,49 @@ void GoalsScreen::pressPart(int index, GoalRowPart part)
     openRow(index);
 }
 
+GoalRowPart GoalsScreen::focusedPart() const
+{
+    return static_cast<const GoalRowDelegate *>(m_list->itemDelegate())->focusedPart();
+}
+
+void GoalsScreen::setFocusedPart(GoalRowPart part)
+{
+    auto *delegate = static_cast<GoalRowDelegate *>(m_list->itemDelegate());
+    if (delegate->focusedPart() == part)
+        return;
+    delegate->setFocusedPart(part);
+    m_list->viewport()->update();
+}
+
+bool GoalsScreen::stepFocusedPart(bool forward)
+{
+    const GoalListRow *row = m_model->rowAt(m_list->currentIndex().row());
+    QList<GoalRowPart> parts;
+    if (row && row->kind == GoalListRow::Kind::goal) {
+        parts << GoalRowPart::completion;
+        if (row->goal.completedAt)
+            parts << GoalRowPart::replay;
+        if (row->subgoalCount)
+            parts << GoalRowPart::subgoals;
+    }
+    const qsizetype at = parts.indexOf(focusedPart()); // -1 while on the row itself
+    if (forward) {
+        if (at + 1 >= parts.size()) {
+            setFocusedPart(GoalRowPart::none);
+            return false; // on to the next control
+        }
+        setFocusedPart(parts.at(at + 1));
+        return true;
+    }
+    if (at < 0)
+        return false;
+    setFocusedPart(at > 0 ? parts.at(at - 1) : GoalRowPart::none);
+    return true;
+}
+
 void GoalsScreen::openRow(int index)
 {
-    const GoalListRow *row = m_model->rowAt(index);
+    const GoalListRow *row = rowOf(index, m_shown == Shown::grid);
     if (!row || row->kind != GoalListRow::Kind::goal)
         return;
     const auto navigator = m_container.read(entities::entityNavigatorProvider);
@@ -616,16 +829,36 @@ void GoalsScreen::keyPressEvent(QKeyEvent *event)
 
 bool GoalsScreen::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonPress) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+        const GoalListRow *row = m_model->rowAt(index.row());
+        if (mouse->button() == Qt::LeftButton && row && row->kind == GoalListRow::Kind::goal
+            && GoalRowDelegate::partAt(*row, m_list->visualRect(index), mouse->position().toPoint()) == GoalRowPart::handle) {
+            beginDrag(index.row(), mouse->globalPosition().toPoint(), false);
+            return true;
+        }
+    }
+    if (watched == m_list && event->type() == QEvent::FocusOut)
+        setFocusedPart(GoalRowPart::none);
     if (watched == m_list && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const int row = m_list->currentIndex().row();
+        const GoalRowPart focused = focusedPart();
         switch (key->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            // Tab walks the current row's buttons before it leaves the list.
+            return stepFocusedPart(key->key() == Qt::Key_Tab && !(key->modifiers() & Qt::ShiftModifier));
         case Qt::Key_Space:
-            pressPart(row, GoalRowPart::completion);
+            pressPart(row, focused == GoalRowPart::none ? GoalRowPart::completion : focused);
             return true;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            openRow(row);
+            if (focused != GoalRowPart::none)
+                pressPart(row, focused);
+            else
+                openRow(row);
             return true;
         case Qt::Key_F5:
             keyPressEvent(const_cast<QKeyEvent *>(key));

@@ -13,10 +13,29 @@
 #include <QStyledItemDelegate>
 #include <QWidget>
 
+#include <memory>
+
 class QStackedWidget;
 class QToolButton;
 
+namespace controls {
+class ViewModeToggle;
+}
+namespace dragdrop {
+class DropIndicatorLine;
+}
+
 namespace goals {
+
+class GoalCardGrid;
+
+// What the drag layer carries while a goal row or card is dragged: the goal and where it started
+// among the active goals.
+struct GoalDrag {
+    QString id;
+    int from = 0;
+    bool grid = false;
+};
 
 class GoalRowsModel final : public QAbstractListModel {
 public:
@@ -46,12 +65,21 @@ public:
     bool editorEvent(QEvent *event, QAbstractItemModel *model, const QStyleOptionViewItem &option,
                      const QModelIndex &index) override;
 
-    [[nodiscard]] static int rowHeight(const GoalListRow &row);
+    // With a width, a title too long for one line takes a second.
+    [[nodiscard]] static int rowHeight(const GoalListRow &row, int width = 0);
+    [[nodiscard]] static bool titleWraps(const GoalListRow &row, const QRect &rect);
     [[nodiscard]] static QRect partRect(const GoalListRow &row, const QRect &rect, GoalRowPart part);
     [[nodiscard]] static GoalRowPart partAt(const GoalListRow &row, const QRect &rect, QPoint at);
 
+    // The part of the current row Tab has reached; drawn with a focus outline.
+    void setFocusedPart(GoalRowPart part) { m_focusedPart = part; }
+    [[nodiscard]] GoalRowPart focusedPart() const { return m_focusedPart; }
+
 private:
+    [[nodiscard]] static int titleWidth(const GoalListRow &row, const QRect &rect);
+
     std::function<void(int, GoalRowPart)> m_onPart;
+    GoalRowPart m_focusedPart = GoalRowPart::none;
 };
 
 class GoalsScreen final : public QWidget {
@@ -59,23 +87,40 @@ public:
     explicit GoalsScreen(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~GoalsScreen() override;
 
-    enum class Shown { loading, error, empty, list };
+    enum class Shown { loading, error, empty, list, grid };
     [[nodiscard]] Shown shown() const { return m_shown; }
     [[nodiscard]] QListView *list() const { return m_list; }
     [[nodiscard]] GoalRowsModel *model() const { return m_model; }
     [[nodiscard]] QToolButton *completedToggle() const { return m_completedToggle; }
     [[nodiscard]] QWidget *sortMenu() const { return m_sort; }
+    [[nodiscard]] GoalCardGrid *grid() const { return m_grid; }
+    [[nodiscard]] controls::ViewModeToggle *viewModeToggle() const { return m_viewMode; }
 
+    // Row indexes of the list's model (in the grid: of its rows, which are the same but the
+    // nested ones).
     void pressPart(int row, GoalRowPart part);
     void openRow(int row);
+    // A goal dragged from active position `from` dropped in the gap before active position `to`
+    // (the list ignores a drop on its start; the grid sends its order even then).
+    void dropGoal(int from, int to, bool grid);
+    // The button of the current row Tab has reached (none: the row itself).
+    [[nodiscard]] GoalRowPart focusedPart() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    class Receiver;
     void refresh();
     void setShowCompleted(bool on);
+    void setGridMode(bool grid);
+    void beginDrag(int row, QPoint globalPos, bool grid);
+    [[nodiscard]] int listDropSlotAt(QPoint viewportPos) const;
+    void setListDropSlot(std::optional<int> slot);
+    [[nodiscard]] const GoalListRow *rowOf(int row, bool grid) const;
+    void setFocusedPart(GoalRowPart part);
+    [[nodiscard]] bool stepFocusedPart(bool forward);
 
     toolkit::state::Container &m_container;
     QStackedWidget *m_stack;
@@ -85,6 +130,11 @@ private:
     QWidget *m_listPage;
     QListView *m_list;
     GoalRowsModel *m_model;
+    GoalCardGrid *m_grid;
+    controls::ViewModeToggle *m_viewMode;
+    dragdrop::DropIndicatorLine *m_listDropLine;
+    std::unique_ptr<Receiver> m_listReceiver;
+    std::unique_ptr<Receiver> m_gridReceiver;
     QToolButton *m_completedToggle;
     QWidget *m_sort;
     toolkit::state::AsyncValue<QList<models::Goal>> m_state;
@@ -92,6 +142,7 @@ private:
     QList<models::Goal> m_completed;
     models::GoalSortOption m_sortOption = models::GoalSortOption::manual;
     bool m_showCompleted = false;
+    bool m_gridMode = false;
     QSet<QString> m_expanded;
     Shown m_shown = Shown::loading;
     toolkit::async::Lifetime m_lifetime;

@@ -5,7 +5,6 @@
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/motion/ui/completion_burst.h"
 #include "app/components/structure/ui/centred_page.h"
-#include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/components/value_entry/ui/value_entry_dialog.h"
@@ -13,6 +12,7 @@
 #include "app/features/habits/state/habit_progress.h"
 #include "app/features/habits/state/habit_rules.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/habits/ui/habit_detail_page.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "toolkit/async/detached.h"
 
@@ -170,26 +170,19 @@ HabitRoutePage::~HabitRoutePage()
     m_lifetime.end();
 }
 
+HabitCheckinPanel *HabitRoutePage::panel() const
+{
+    return m_habitPage ? m_habitPage->panel() : nullptr;
+}
+
 void HabitRoutePage::showHabit(const Habit &habit)
 {
-    if (m_habitPage && m_panel) {
-        m_panel->setHabit(habit);
-        m_stack->setCurrentWidget(m_habitPage);
-        m_shown = Shown::habit;
-        return;
+    if (m_habitPage) {
+        m_habitPage->setHabit(habit);
+    } else {
+        m_habitPage = new HabitDetailPage(m_container, habit, m_stack);
+        m_stack->addWidget(m_habitPage);
     }
-    m_habitPage = new QWidget(m_stack);
-    auto *column = new QVBoxLayout(m_habitPage);
-    column->setContentsMargins(16, 0, 16, 16);
-    structure::PageHeader::Inputs header;
-    header.title = habit.title;
-    header.subtitle = habitScheduleText(habit);
-    header.back = structure::PageHeader::BackConfig{QStringLiteral("/habits"), false};
-    column->addWidget(new structure::PageHeader(m_container, header, m_habitPage));
-    m_panel = new HabitCheckinPanel(m_container, habit, m_habitPage);
-    column->addWidget(m_panel);
-    column->addStretch(1);
-    m_stack->addWidget(m_habitPage);
     m_stack->setCurrentWidget(m_habitPage);
     m_shown = Shown::habit;
 }

@@ -1,8 +1,8 @@
 #pragma once
 // "/habits/<id>": the habit from the list, else the server's; an empty page while its delete is
-// in flight, the loading placeholder, the error view with its retry, or "Habit not found". The
-// page shows the habit's header and its check-in panel: the 112 px ring, the summary, "Add" or
-// "Log", "Log amount…", "Skip today" and "Undo skip".
+// in flight, the loading placeholder, the error view with its retry, or "Habit not found"; the
+// habit itself on its HabitDetailPage. The check-in panel at its top: the 112 px ring, the
+// summary, "Add" or "Log", "Log amount…", "Skip today" and "Undo skip".
 
 #include "app/features/habits/ui/habit_check_in_ring.h"
 #include "toolkit/async/lifetime.h"
@@ -45,6 +45,8 @@ private:
     QVBoxLayout *m_actionsLayout;
 };
 
+class HabitDetailPage;
+
 class HabitRoutePage final : public QWidget {
 public:
     enum class Shown { loading, error, missing, pendingDelete, habit };
@@ -52,7 +54,8 @@ public:
     ~HabitRoutePage() override;
 
     [[nodiscard]] Shown shown() const { return m_shown; }
-    [[nodiscard]] HabitCheckinPanel *panel() const { return m_panel; }
+    [[nodiscard]] HabitCheckinPanel *panel() const;
+    [[nodiscard]] HabitDetailPage *detailPage() const { return m_habitPage; }
 
 private:
     void refresh();
@@ -61,9 +64,8 @@ private:
     toolkit::state::Container &m_container;
     QString m_id;
     QStackedWidget *m_stack;
-    QWidget *m_habitPage = nullptr;
+    HabitDetailPage *m_habitPage = nullptr;
     QWidget *m_other = nullptr;
-    HabitCheckinPanel *m_panel = nullptr;
     Shown m_shown = Shown::loading;
     toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last

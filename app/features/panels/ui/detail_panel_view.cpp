@@ -2,6 +2,7 @@
 
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/interaction/ui/pressable.h"
+#include "app/components/lifecycle/ui/leaving_picture.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -38,32 +39,6 @@ interaction::Pressable *iconButton(char32_t code, const QString &label, QWidget 
     button->setMinimumTarget(28);
     return button;
 }
-
-// The replaced view's picture, fading out from the top.
-class LeavingPicture final : public QWidget {
-public:
-    LeavingPicture(QPixmap picture, QWidget *parent) : QWidget(parent), m_picture(std::move(picture))
-    {
-        setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    void setOpacity(qreal opacity)
-    {
-        m_opacity = opacity;
-        update();
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setOpacity(m_opacity);
-        p.drawPixmap(0, 0, m_picture);
-    }
-
-private:
-    QPixmap m_picture;
-    qreal m_opacity = 1;
-};
 
 // Lays every child over its whole area, the views stacked from the top.
 class FillBox final : public QWidget {
@@ -141,7 +116,7 @@ DetailPanelView::DetailPanelView(toolkit::state::Container &container, QWidget *
 
     connect(m_fade, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
         const qreal t = value.toReal();
-        if (auto *leaving = static_cast<LeavingPicture *>(m_leaving))
+        if (auto *leaving = static_cast<lifecycle::LeavingPicture *>(m_leaving))
             leaving->setOpacity(1 - t);
         if (m_view)
             if (auto *effect = qobject_cast<QGraphicsOpacityEffect *>(m_view->graphicsEffect()))
@@ -192,7 +167,7 @@ void DetailPanelView::showContent(const DetailPanelContent &content)
         // Nothing typed may be lost with the view: it saves first, then goes.
         old->flushPendingEdits();
         if (fade)
-            m_leaving = new LeavingPicture(old->grab(), m_body);
+            m_leaving = new lifecycle::LeavingPicture(old->grab(), m_body);
         delete old;
     }
     m_view = buildDetailContent(m_container, content);

@@ -113,7 +113,7 @@ QList<TaskViewMode> offeredLayouts(const QString &listKey)
 {
     if (listKey == QStringLiteral("today") || listKey == QStringLiteral("tomorrow")
         || listKey == QStringLiteral("next7days"))
-        return {TaskViewMode::list, TaskViewMode::board};
+        return {TaskViewMode::list, TaskViewMode::board, TaskViewMode::calendar};
     return {};
 }
 

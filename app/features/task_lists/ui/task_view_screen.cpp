@@ -37,6 +37,7 @@
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/today_slots.h"
+#include "app/features/calendar/calendar_module.h"
 #include "app/features/calendar/state/calendar_units.h"
 #include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/calendar/state/meeting_notes.h"
@@ -315,6 +316,7 @@ void TaskViewScreen::watchUnits()
         m_watch.on(calendar::googleCalendarConnectedProvider, again);
         m_watch.on(calendar::upcomingEventsProvider, again);
         m_watch.on(calendar::dismissedEventsProvider, again);
+        m_watch.on(calendar::eventNoteMapProvider, again);
         break;
     case TaskViewKind::someday:
         m_watch.on(task_views::somedayTasksProvider, again);
@@ -461,12 +463,30 @@ void TaskViewScreen::rebuild()
     if (mode == TaskViewMode::board && m_board) {
         m_board->setColumns(boardColumnsFor(m_kind, m_container, c), boardFitOf(m_kind));
         rebuildBody(QStringLiteral("board"));
+    } else if (mode == TaskViewMode::calendar) {
+        placeTimeline(anchor);
+        rebuildBody(QStringLiteral("calendar"));
     } else {
         m_list->setItems(m_content.items);
         rebuildBody(QStringLiteral("list"));
     }
     updateHeader();
     syncSelectionBar(c.selectionMode);
+}
+
+void TaskViewScreen::placeTimeline(LocalDate anchor)
+{
+    // Today's grid starts on the anchor day, Tomorrow's and the week's the day after it.
+    const std::pair<LocalDate, int> range{m_kind == TaskViewKind::today ? anchor : anchor.addDays(1),
+                                          m_kind == TaskViewKind::next7days ? 7 : 1};
+    if (m_timeline && range == m_timelineRange)
+        return;
+    delete m_timeline;
+    m_timelineRange = range;
+    m_timeline = calendar::makeTaskTimeline(m_container, range.first, range.second);
+    m_stack->addWidget(m_timeline);
+    if (m_bodyState == QStringLiteral("calendar"))
+        m_stack->setCurrentWidget(m_timeline);
 }
 
 void TaskViewScreen::placeSlots()
@@ -519,9 +539,11 @@ void TaskViewScreen::placeSlots()
                 events::CompactEventList::Inputs in;
                 in.events = events;
                 in.dismissed = dismissed;
-                in.actions.dismiss = [container](const QString &id) {
-                    container->notifier(calendar::dismissedEventsProvider).dismiss(id);
-                };
+                in.noteByEvent = m_container.read(calendar::eventNoteMapProvider);
+                const events::MeetingNoteActions day = dayEventActions(m_container);
+                in.actions.dismiss = day.dismiss;
+                in.actions.meetingNote = day.createNote;
+                in.actions.open = day.open;
                 list->setInputs(std::move(in));
                 return list;
             });
@@ -568,6 +590,8 @@ void TaskViewScreen::rebuildBody(QString state)
         m_stack->setCurrentWidget(m_error);
     } else if (state == QStringLiteral("board")) {
         m_stack->setCurrentWidget(m_board);
+    } else if (state == QStringLiteral("calendar")) {
+        m_stack->setCurrentWidget(m_timeline);
     } else {
         m_stack->setCurrentWidget(m_listPage);
     }

@@ -58,11 +58,13 @@ public:
     [[nodiscard]] ListPageHeader *header() const { return m_header; }
     [[nodiscard]] TaskListView *list() const { return m_list; }
     [[nodiscard]] DayBoard *board() const { return m_board; }
+    // The Calendar layout's time grid; null until that layout first shows.
+    [[nodiscard]] QWidget *timeline() const { return m_timeline; }
     [[nodiscard]] ViewOptionsButton *viewOptions() const { return m_viewOptions; }
     // The bar standing in for the header while the list selects; null before the first time.
     [[nodiscard]] task_actions::SelectionActionBar *selectionBar() const { return m_bar; }
     [[nodiscard]] const ViewContent &content() const { return m_content; }
-    // Which body shows: "loading", "error", "list" or "board".
+    // Which body shows: "loading", "error", "list", "board" or "calendar".
     [[nodiscard]] QString bodyState() const { return m_bodyState; }
     // Runs a pending rebuild now (a rebuild waits for the end of the turn that changed a unit).
     void flushRebuild();
@@ -84,6 +86,7 @@ private:
     void rebuildBody(QString state);
     void placeNotice(const ContentNotice &notice);
     void placeSlots();
+    void placeTimeline(LocalDate anchor);
     void wireHooks();
     [[nodiscard]] ListChoices choices() const;
     [[nodiscard]] QList<models::Task> tasksOfList(const RowList &list) const;
@@ -103,6 +106,8 @@ private:
     QWidget *m_listPage = nullptr;
     TaskListView *m_list = nullptr;
     DayBoard *m_board = nullptr;
+    QWidget *m_timeline = nullptr;
+    std::pair<LocalDate, int> m_timelineRange; // its start day and day count
     ViewContent m_content;
     std::shared_ptr<DecorIndex> m_decor;
     ContentNotice m_shownNotice;

@@ -12,10 +12,9 @@
 #include "app/features/auth/ui/sessions_screen.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/theme/ui/text_label.h"
+#include "tests/support/picture_host.h"
 
 #include <QBuffer>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include "app/core/api/api_client_units.h"
 #include <QLineEdit>
 #include <QListView>
@@ -391,35 +390,7 @@ TEST_F(AccountScreenTest, CodeRequestForAnAccountWithAPasswordSwitchesToThePassw
 
 namespace {
 
-// An outside photo host: answers every GET with the body it was given, then closes.
-class PhotoHost final : public QObject {
-public:
-    explicit PhotoHost(QByteArray body) : m_body(std::move(body))
-    {
-        m_server.listen(QHostAddress::LocalHost);
-        connect(&m_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = m_server.nextPendingConnection()) {
-                connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    if (!socket->readAll().contains("\r\n\r\n"))
-                        return;
-                    socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
-                                  + QByteArray::number(m_body.size()) + "\r\nConnection: close\r\n\r\n");
-                    socket->write(m_body);
-                    socket->disconnectFromHost();
-                });
-                connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
-            }
-        });
-    }
-    [[nodiscard]] QString url() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1/me.png").arg(m_server.serverPort());
-    }
-
-private:
-    QTcpServer m_server;
-    QByteArray m_body;
-};
+using PhotoHost = testing_support::PictureHost;
 
 QByteArray pngOf(int side)
 {

@@ -147,6 +147,41 @@ TEST_F(InParis, EventsWithoutAStartSortLast)
     EXPECT_EQ(ids.join(QLatin1Char(',')), QStringLiteral("day,early,late,none"));
 }
 
+// The next occurrences of a series: its instances and the series event itself, not those of
+// another series; one that began a minute ago is gone, one a minute ahead stays; without a start
+// last; six at most, by start.
+TEST_F(InParis, NextOccurrencesAreTheSeriesNextSix)
+{
+    const Timestamp now = Timestamp::utc(2026, 3, 5, 12);
+    QList<GoogleCalendarEvent> events;
+    const auto instance = [&](const char *id, std::optional<GoogleEventDateTime> start, const char *series) {
+        GoogleCalendarEvent e = event(id, std::move(start));
+        if (series)
+            e.recurringEventId = QString::fromLatin1(series);
+        events.append(e);
+    };
+    instance("past", at("2026-03-05T11:59:00Z"), "weekly");
+    instance("soon", at("2026-03-05T12:01:00Z"), "weekly");
+    instance("nostart", std::nullopt, "weekly");
+    for (int day = 12; day <= 17; ++day)
+        instance(qPrintable(QStringLiteral("d%1").arg(day)),
+                 at(qPrintable(QStringLiteral("2026-03-%1T09:00:00Z").arg(day))), "weekly");
+    instance("other", at("2026-03-06T09:00:00Z"), "monthly");
+    instance("weekly", at("2026-03-06T09:00:00Z"), nullptr);
+    QStringList ids;
+    for (const GoogleCalendarEvent &e : calendar::nextOccurrences(events, QStringLiteral("weekly"), now))
+        ids << e.id;
+    EXPECT_EQ(ids.join(QLatin1Char(',')), QStringLiteral("soon,weekly,d12,d13,d14,d15"));
+}
+
+TEST_F(InParis, AnOccurrenceReadsItsDateAndTime)
+{
+    EXPECT_EQ(calendar::occurrenceText(event("none", std::nullopt)), QStringLiteral("(unknown time)"));
+    EXPECT_EQ(calendar::occurrenceText(event("day", on("2026-03-05"))), QStringLiteral("Mar 5, 2026"));
+    EXPECT_EQ(calendar::occurrenceText(event("late", at("2026-03-05T22:30:00Z"))), QStringLiteral("Mar 5, 2026 · 23:30"))
+        << "the user's zone (Paris) decides the day and the time";
+}
+
 api::ApiRequestError failure(bool network, std::optional<int> status)
 {
     api::ApiRequestError::Fields fields;

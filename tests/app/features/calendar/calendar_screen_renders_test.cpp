@@ -1,10 +1,14 @@
 // The calendar screen rendered light and dark under build/screens/calendar/ against the stand-in
 // provider's seeded week: the month with its agenda, the time grid of 1, 3, 7 and 14 days with
-// overlaps, pills, the all-day row and the now line, the year, 560 px wide, and a date's page.
+// overlaps, pills, the all-day row and the now line, the year, 560 px wide, a date's page, the
+// offline banner and the next occurrences of a recurring event.
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/year_heatmap.h"
 #include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/date_page.h"
+#include "app/features/calendar/ui/google_sync_banner.h"
+#include "app/features/calendar/ui/next_occurrences.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
@@ -51,7 +55,9 @@ protected:
             QTest::qWait(20);
     }
 
-    void render(const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set)
+    // `ready`, when given, is waited for with the clock moving before the picture is taken.
+    void render(const QString &name, QSize size, const std::function<void(calendar::CalendarNotifier &)> &set,
+                const std::function<bool(calendar::CalendarScreen *)> &ready = {})
     {
         toolkit::motion::ReducedMotionScope still(true);
         set(window().notifier(calendar::calendarProvider));
@@ -68,6 +74,8 @@ protected:
                     const auto connected = window().read(calendar::googleCalendarConnectedProvider);
                     return connected.isData();
                 }));
+                if (ready)
+                    ASSERT_TRUE(waitMoving([&] { return ready(screen); }));
                 settleFor(600);
             });
     }
@@ -91,6 +99,59 @@ TEST_F(CalendarScreenRenders, MonthDaysYearAndNarrow)
     render(QStringLiteral("year"), QSize(1000, 900), [](calendar::CalendarNotifier &ops) {
         ops.setView(models::CalendarViewMode::year);
     });
+}
+
+// The event load found no server: the banner under the day row and under the agenda's title
+// says so and offers "Try again".
+TEST_F(CalendarScreenRenders, OfflineBanner)
+{
+    // The task list and the accounts loaded, then the server goes away.
+    hold(tasks::tasksProvider);
+    hold(calendar::googleSyncStatusProvider);
+    ASSERT_TRUE(waitUntil([&] {
+        return window().read(tasks::tasksProvider).hasValue() && window().read(calendar::googleSyncStatusProvider).isData();
+    }));
+    server().stop();
+    // Days the seeded week's cached events do not reach, so nothing stands in for the load.
+    const LocalDate later = LocalDate::of(m_time.now().toLocal()).addDays(70);
+    const auto offline = [](calendar::GoogleSyncBanner *banner) {
+        return banner && banner->state() == GoogleSyncState::offline;
+    };
+    render(QStringLiteral("offline_day"), QSize(1000, 600), [&](calendar::CalendarNotifier &ops) { ops.showDay(later); },
+           [&](calendar::CalendarScreen *s) { return s->timeline() && offline(s->timeline()->banner()); });
+    render(
+        QStringLiteral("offline_month"), QSize(1000, 760),
+        [&](calendar::CalendarNotifier &ops) {
+            ops.showDay(later);
+            ops.setView(models::CalendarViewMode::month);
+        },
+        [&](calendar::CalendarScreen *s) { return offline(s->agendaBanner()); });
+}
+
+// The next occurrences of the seeded weekday standup: six lines, the first still to come.
+TEST_F(CalendarScreenRenders, NextOccurrences)
+{
+    const auto week = calendar::googleCalendarEventsProvider(seededWeek());
+    hold(week);
+    ASSERT_TRUE(waitUntil([&] { return window().read(week).isData() && !window().read(week).value().isEmpty(); }));
+    std::optional<GoogleCalendarEvent> recurring;
+    for (const GoogleCalendarEvent &event : window().read(week).value())
+        if (calendar::isRecurringEvent(event) && !recurring)
+            recurring = event;
+    ASSERT_TRUE(recurring);
+    calendar::NextOccurrencesList *list = nullptr;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("calendar/next_occurrences"), QSize(360, 300),
+        [&](QWidget *w) {
+            list = new calendar::NextOccurrencesList(window(), *recurring, w);
+            w->layout()->setContentsMargins(16, 16, 16, 16);
+            w->layout()->addWidget(list);
+        },
+        [&] {
+            ASSERT_TRUE(waitUntil([&] { return !list->isLoading(); }));
+            EXPECT_EQ(list->shownLines().size(), 6) << list->shownLines().join(QLatin1Char('|')).toStdString();
+            settleFor(200);
+        });
 }
 
 TEST_F(CalendarScreenRenders, DatePage)

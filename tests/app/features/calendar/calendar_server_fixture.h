@@ -118,6 +118,15 @@ protected:
         return ready();
     }
     void state(tasks_test::Json body) { (void)send("POST", QStringLiteral("/_test/calendar/state"), std::move(body)); }
+    // Every calendar of the seeded account answers the event fetch with `status`; none: they
+    // answer again.
+    void failEveryCalendar(std::optional<int> status)
+    {
+        for (const std::string id : {std::string("team"), std::string("holidays"), kEmail.toStdString()})
+            state(tasks_test::Json{{"email", kEmail.toStdString()},
+                                   {"calendar_id", id},
+                                   {"fail_status", status ? tasks_test::Json(*status) : tasks_test::Json(nullptr)}});
+    }
 
     QTemporaryDir m_folder;
     std::shared_ptr<calendar::CalendarEventCache> m_cache;

@@ -2,14 +2,17 @@
 // hits and initial scroll; the month grid's select-then-open taps and its 42 days; the agenda's
 // empty text; and the keys of the shortcut scope.
 #include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/state/date_skeletons.h"
 #include "app/features/calendar/ui/calendar_shortcut_scope.h"
 #include "app/features/calendar/ui/day_agenda.h"
 #include "app/features/calendar/ui/month_view.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/state/state.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
@@ -107,6 +110,80 @@ TEST_F(Views, ItemsSplitOverMidnightAndOverlapsShareTheWidth)
     ASSERT_EQ(columns[1].size(), 1);
     EXPECT_EQ(columns[1][0].segment, (calendar::DaySegment{0, 30}));
     EXPECT_FALSE(grid.allDayRowShown());
+}
+
+// A screen reader walks the painted grid: the day cells by their dates (today marked), then the
+// blocks and pills day by day in time order, whatever order the columns hold them in; pressing
+// one does what a click does.
+TEST_F(Views, AScreenReaderWalksTheGridsDaysAndItemsInTimeOrder)
+{
+    QList<models::GoogleCalendarEvent> events;
+    models::GoogleCalendarEvent standup;
+    standup.id = QStringLiteral("standup");
+    standup.summary = QStringLiteral("Standup");
+    standup.start = models::GoogleEventDateTime{std::nullopt, QStringLiteral("2026-03-17T09:00:00+01:00"), std::nullopt};
+    standup.end = models::GoogleEventDateTime{std::nullopt, QStringLiteral("2026-03-17T09:30:00+01:00"), std::nullopt};
+    events.append(standup);
+    calendar::TasksByDayMap tasks;
+    models::Task report = timedTask("report", Timestamp::utc(2026, 3, 16, 13), 60);
+    report.title = QStringLiteral("Report");
+    report.completedAt = Timestamp::utc(2026, 3, 16, 15);
+    models::Task call = timedTask("call", Timestamp::utc(2026, 3, 16, 7));
+    call.title = QStringLiteral("Call");
+    tasks[{2026, 3, 16}] = {report, call};
+    tasks[{2026, 3, 17}] = {timedTask("late", Timestamp::utc(2026, 3, 17, 20))};
+    std::optional<LocalDate> shown;
+    QStringList opened;
+    calendar::TimeGridActions actions;
+    actions.showDay = [&](const LocalDate &day) { shown = day; };
+    actions.openTask = [&](const models::Task &task) { opened << task.id; };
+    TimeGridView grid({2026, 3, 16}, 2, actions);
+    grid.resize(48 + 400, 600);
+    grid.setData(tasks, events);
+    grid.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&grid));
+
+    QAccessibleInterface *header = QAccessible::queryAccessibleInterface(grid.header());
+    ASSERT_TRUE(header);
+    ASSERT_EQ(header->childCount(), 2);
+    EXPECT_EQ(header->child(0)->text(QAccessible::Name), calendar::longWeekdayMonthDay({2026, 3, 16}) + QStringLiteral(", today"));
+    EXPECT_EQ(header->child(1)->text(QAccessible::Name), calendar::longWeekdayMonthDay({2026, 3, 17}));
+    header->child(1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(shown, LocalDate(2026, 3, 17));
+
+    QAccessibleInterface *hours = QAccessible::queryAccessibleInterface(grid.hours());
+    ASSERT_TRUE(hours);
+    QStringList names;
+    for (int i = 0; i < hours->childCount(); ++i)
+        names << hours->child(i)->text(QAccessible::Name);
+    ASSERT_EQ(names.size(), 4);
+    EXPECT_EQ(names[0], QStringLiteral("Call")) << "08:00 before 14:00 on the first day";
+    EXPECT_TRUE(names[1].startsWith(QStringLiteral("Report, "))) << names[1].toStdString();
+    EXPECT_TRUE(names[1].endsWith(QStringLiteral(", completed"))) << names[1].toStdString();
+    EXPECT_TRUE(names[2].startsWith(QStringLiteral("Standup, "))) << names[2].toStdString();
+    EXPECT_EQ(names[3], QStringLiteral("late"));
+    hours->child(0)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(opened, QStringList{QStringLiteral("call")});
+}
+
+// "See next occurrences" only for an event of a series: one with rules or an instance of one.
+TEST(GridEventMenu, OccurrencesOnlyForARecurringEvent)
+{
+    models::GoogleCalendarEvent once;
+    once.id = QStringLiteral("once");
+    models::GoogleCalendarEvent rules = once;
+    rules.recurrence = QList<QString>{QStringLiteral("RRULE:FREQ=WEEKLY")};
+    models::GoogleCalendarEvent instance = once;
+    instance.recurringEventId = QStringLiteral("series");
+    const auto labels = [](const models::GoogleCalendarEvent &event, bool hasNote) {
+        QStringList out;
+        for (const overlay::PopupMenuItem &item : calendar::gridEventMenuItems(event, hasNote, false))
+            out << item.label;
+        return out.join(QLatin1Char('|'));
+    };
+    EXPECT_EQ(labels(once, false), QStringLiteral("Create meeting note|Open in Google Calendar"));
+    EXPECT_EQ(labels(rules, true), QStringLiteral("Open meeting note|See next occurrences|Open in Google Calendar"));
+    EXPECT_EQ(labels(instance, false), QStringLiteral("Create meeting note|See next occurrences|Open in Google Calendar"));
 }
 
 TEST(MonthViewTaps, SecondTapOnTheDayTappedLastOpensIt)

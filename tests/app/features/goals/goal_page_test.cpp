@@ -15,6 +15,7 @@
 #include "app/features/goals/ui/archived_goals_screen.h"
 #include "app/features/goals/ui/goal_detail_page.h"
 #include "app/features/goals/ui/goal_detail_screen.h"
+#include "app/features/goals/ui/goal_type_status_chips.h"
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
 #include "app/features/goals/ui/goal_progress_views.h"

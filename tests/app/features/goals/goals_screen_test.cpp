@@ -1,13 +1,23 @@
 // The goals screen over a real server: what shows with no preferences, the completed section
-// only when switched on and not empty, a row's parts (completion, sub-goals folding out),
-// Space completing the current row, and the screen rendered light and dark.
+// only when switched on and not empty with its summary, a row's parts (completion, sub-goals
+// folding out), Space completing the current row, the grid of cards with its columns and covers,
+// drops saving the order, and the screen rendered light and dark.
 
+#include "app/components/controls/ui/view_mode_toggle.h"
+#include "app/components/feedback/state/toast_notifier.h"
+#include "app/components/image_viewer/state/image_cache.h"
+#include "app/features/goals/state/completed_goals_summary.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
+#include "app/features/goals/state/goal_lists.h"
+#include "app/features/goals/ui/goal_card_grid.h"
 #include "app/features/goals/ui/goals_screen.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "tests/app/features/goals/goal_test_support.h"
+#include "tests/support/picture_fixtures.h"
+#include "tests/support/picture_host.h"
 #include "tests/support/screen_shots.h"
 
+#include <QAccessible>
 #include <QLayout>
 #include <QTest>
 #include <QToolButton>
@@ -68,7 +78,12 @@ TEST_F(GoalsScreenOnServer, TheCompletedSectionShowsOnlyWhenSwitchedOnAndNotEmpt
     EXPECT_EQ(screen.shown(), Shown::empty) << "completed goals alone: the empty state";
     screen.completedToggle()->click();
     ASSERT_TRUE(waitUntil([&] { return screen.shown() == Shown::list; }));
-    EXPECT_EQ(rowTexts(screen), (QStringList{"COMPLETED", "Done"}));
+    ASSERT_EQ(screen.model()->rowCount(), 3);
+    EXPECT_EQ(screen.model()->index(0).data().toString(), "COMPLETED");
+    EXPECT_EQ(screen.model()->rows()[1].kind, GoalListRow::Kind::completedSummary);
+    EXPECT_TRUE(screen.model()->index(1).data().toString().endsWith("this month, 0 avg days, 0 fastest (days)"))
+        << "done the day it was made";
+    EXPECT_EQ(screen.model()->index(2).data().toString(), "Done");
     EXPECT_EQ(screen.model()->rows()[0].completedCount, 1);
     EXPECT_EQ(screen.completedToggle()->toolTip(), "Hide completed goals");
 }
@@ -123,12 +138,46 @@ TEST_F(GoalsScreenOnServer, TheCompletionCircleAndSpaceCompleteTheGoal)
               goals::GoalRowPart::completion);
     screen.list()->setFocus();
     screen.list()->setCurrentIndex(first);
+    QTest::keyClick(screen.list(), Qt::Key_Tab);
+    EXPECT_EQ(screen.focusedPart(), goals::GoalRowPart::completion) << "Tab reaches the circle";
+    EXPECT_TRUE(screen.list()->hasFocus());
     QTest::keyClick(screen.list(), Qt::Key_Space);
     ASSERT_TRUE(waitUntil([&] { return send("GET", "/goals/" + run.id)["completed_at"].is_string(); }));
     const auto celebration = window().notifier(goals::pendingGoalCelebrationProvider).state();
     ASSERT_TRUE(celebration);
     EXPECT_EQ(celebration->goalId, run.id);
     EXPECT_EQ(screen.shown(), Shown::empty) << "the only active goal is done";
+}
+
+TEST_F(GoalsScreenOnServer, EachRowsButtonsAreItsAccessibleChildrenAndPressable)
+{
+    const Goal parent = serverGoal("Parent");
+    (void)serverGoal("Step one", Json{{"parent_goal_id", text(parent.id)}});
+    (void)serverGoal("Done", Json{{"status", "completed"}});
+    setListPreference("goals_show_completed", true);
+    goals::GoalsScreen screen(window());
+    screen.resize(900, 700);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 3));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen.list());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->childCount(), 2) << "the goal rows; the header and the summary are not rows";
+    const auto names = [](QAccessibleInterface *row) {
+        QStringList texts;
+        for (int i = 0; i < row->childCount(); ++i) {
+            texts << row->child(i)->text(QAccessible::Name);
+            EXPECT_TRUE(row->rect().contains(row->child(i)->rect())) << texts.last().toStdString();
+        }
+        return texts;
+    };
+    QAccessibleInterface *active = list->child(0);
+    EXPECT_EQ(active->text(QAccessible::Name), "Parent, 0 / 10, 1 sub-goal");
+    EXPECT_EQ(names(active), (QStringList{"Reorder goal", "Mark goal complete", "1 sub-goal, Show sub-goals"}));
+    EXPECT_EQ(names(list->child(1)), (QStringList{"Mark goal incomplete", "Replay celebration"}));
+    QAccessibleInterface *chip = active->child(2);
+    chip->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(rowTexts(screen).mid(0, 2), (QStringList{"Parent", "  Step one"})) << "pressed, it folds out";
+    EXPECT_EQ(list->child(0)->child(2)->text(QAccessible::Name), "1 sub-goal, Hide sub-goals");
 }
 
 TEST(GoalListRows, ABinaryRowShowsNoProgressAndADropLandsAboveItsTarget)
@@ -150,14 +199,196 @@ TEST(GoalListRows, ABinaryRowShowsNoProgressAndADropLandsAboveItsTarget)
     overdueDone.goal.completedAt = toolkit::time::Timestamp::utc(2020, 2, 1);
     EXPECT_EQ(goals::GoalRowDelegate::rowHeight(overdueDone), goals::GoalRowDelegate::rowHeight(binary))
         << "completed: neither bar nor meta line";
+    GoalListRow long_ = binary;
+    long_.goal.title = QStringLiteral("Walk the whole coast path from the estuary to the lighthouse and back");
+    EXPECT_EQ(goals::GoalRowDelegate::rowHeight(long_, 2000), goals::GoalRowDelegate::rowHeight(binary, 2000));
+    EXPECT_GT(goals::GoalRowDelegate::rowHeight(long_, 420), goals::GoalRowDelegate::rowHeight(binary, 420))
+        << "a title too long for one line takes a second";
+}
+
+TEST(CompletedGoalsSummary, CountsThisMonthAndTheDaysEachGoalTook)
+{
+    using toolkit::time::Timestamp;
+    const Timestamp now = Timestamp::utc(2026, 5, 20, 12).toLocal();
+    const auto goal = [](Timestamp created, std::optional<Timestamp> start, std::optional<Timestamp> done) {
+        Goal g;
+        g.createdAt = created;
+        g.startDate = start;
+        g.completedAt = done;
+        return g;
+    };
+    const auto day = [](int month, int d, int hour = 12) { return Timestamp::utc(2026, month, d, hour).toLocal(); };
+    struct Case {
+        const char *name;
+        QList<Goal> goals;
+        std::optional<goals::CompletedGoalsSummary> expected;
+    };
+    const Case cases[] = {
+        {"none", {}, std::nullopt},
+        {"abandoned only: nothing completed", {goal(day(5, 1), std::nullopt, std::nullopt)}, std::nullopt},
+        {"one goal of a day, late at night to early morning",
+         {goal(day(5, 10, 23), std::nullopt, day(5, 11, 1))}, goals::CompletedGoalsSummary{1, 1, 1}},
+        {"the start date rather than the creation",
+         {goal(day(1, 1), day(4, 28), day(5, 2)), goal(day(4, 1), std::nullopt, day(4, 8))},
+         goals::CompletedGoalsSummary{1, 6, 4}},
+        {"a start after the completion counts 0", {goal(day(5, 1), day(5, 9), day(5, 3))}, goals::CompletedGoalsSummary{1, 0, 0}},
+        {"the average rounds to the nearest day",
+         {goal(day(3, 1), std::nullopt, day(3, 2)), goal(day(3, 1), std::nullopt, day(3, 3))},
+         goals::CompletedGoalsSummary{0, 2, 1}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(goals::completedGoalsSummary(c.goals, now), c.expected);
+    }
+    EXPECT_EQ(goals::averageDaysCaption(1), "avg day");
+    EXPECT_EQ(goals::fastestDaysCaption(1), "fastest (day)");
+    EXPECT_EQ(goals::fastestDaysCaption(0), "fastest (days)");
+}
+
+TEST_F(GoalsScreenOnServer, TheViewModeToggleSwitchesToTheGridAndTheChoiceStays)
+{
+    (void)serverGoal("Run");
+    {
+        goals::GoalsScreen screen(window());
+        screen.resize(1000, 700);
+        screen.show();
+        ASSERT_TRUE(settled(screen, 1));
+        EXPECT_EQ(screen.shown(), Shown::list);
+        QWidget *gridView = nullptr;
+        for (QWidget *segment : screen.viewModeToggle()->findChildren<QWidget *>())
+            if (segment->accessibleName() == "Grid view")
+                gridView = segment;
+        ASSERT_NE(gridView, nullptr);
+        QTest::mouseClick(gridView, Qt::LeftButton, {}, gridView->rect().center());
+        ASSERT_TRUE(waitUntil([&] { return screen.shown() == Shown::grid; }));
+        EXPECT_EQ(screen.grid()->rows().size(), 1);
+    }
+    const auto prefs = window().read(task_views::listPreferencesProvider);
+    ASSERT_TRUE(prefs.contains("goals_view_mode"));
+    EXPECT_EQ(std::get<QString>(prefs.at("goals_view_mode")), "grid");
+    goals::GoalsScreen again(window());
+    ASSERT_TRUE(settled(again, 1));
+    EXPECT_EQ(again.shown(), Shown::grid) << "the next visit opens on the grid";
+}
+
+TEST_F(GoalsScreenOnServer, TheGridFitsCellsOfAtMost340AtARatioOf085)
+{
+    (void)serverGoal("Run");
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    goals::GoalsScreen screen(window());
+    screen.show();
+    ASSERT_TRUE(settled(screen, 1));
+    ASSERT_EQ(screen.shown(), Shown::grid);
+    for (const auto &[width, columns] : {std::pair{300, 1}, std::pair{340, 1}, std::pair{341, 2}, std::pair{696, 2},
+                                         std::pair{697, 3}, std::pair{1200, 4}}) {
+        SCOPED_TRACE(width);
+        screen.grid()->viewport()->resize(width, 600);
+        screen.grid()->resize(width, 600);
+        QCoreApplication::processEvents();
+        if (screen.grid()->viewport()->width() != width)
+            continue; // the column of the page is narrower than asked
+        EXPECT_EQ(screen.grid()->columns(), columns);
+        EXPECT_LE(screen.grid()->cellSize().width(), goals::kGoalCardMaxWidth);
+        EXPECT_NEAR(screen.grid()->cellSize().width() / double(screen.grid()->cellSize().height()), 0.85, 0.01);
+    }
+}
+
+TEST(GoalCards, ABinaryCardSaysInProgressWhereItsRowSaysNothing)
+{
+    Goal binary;
+    binary.goalType = QStringLiteral("binary");
+    binary.status = QStringLiteral("active");
+    const auto now = toolkit::time::clock().now();
+    EXPECT_EQ(goals::GoalCardGrid::statusText(binary, now), "In progress");
+    binary.completedAt = now;
+    EXPECT_EQ(goals::GoalCardGrid::statusText(binary, now), "Completed");
+}
+
+TEST_F(GoalsScreenOnServer, CoversComeOnlyFromTheWebAndAFailureShowsTheBrokenPicture)
+{
+    testing_support::PictureHost host(testing_support::encodedPicture(QSize(1600, 900), "PNG"));
+    const QString refused = QStringLiteral("http://127.0.0.1:1/gone.png");
+    (void)serverGoal("Web", Json{{"cover_image_url", text(host.url())}});
+    (void)serverGoal("File", Json{{"cover_image_url", "file:///etc/hostname"}});
+    (void)serverGoal("Gone", Json{{"cover_image_url", text(refused)}});
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    goals::GoalsScreen screen(window());
+    screen.resize(1000, 800);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 3));
+    using Cover = goals::GoalCardGrid::CoverState;
+    goals::GoalCardGrid *grid = screen.grid();
+    EXPECT_EQ(grid->coverState("file:///etc/hostname"), Cover::failed) << "never fetched";
+    ASSERT_TRUE(waitUntil([&] { return grid->coverState(host.url()) == Cover::shown; }));
+    ASSERT_TRUE(waitUntil([&] { return grid->coverState(refused) == Cover::failed; }));
+    const std::optional<QImage> held = window().read(image_viewer::imageCacheProvider)->cached(host.url(), goals::kGoalCoverMaxWidth);
+    ASSERT_TRUE(held);
+    EXPECT_EQ(held->width(), 600) << "decoded at most 600 px wide";
+}
+
+TEST_F(GoalsScreenOnServer, DropsSaveTheOrderAndOutsideTheManualSortTurnItManual)
+{
+    const Goal a = serverGoal("A");
+    const Goal b = serverGoal("B");
+    const Goal c = serverGoal("C");
+    goals::GoalsScreen screen(window());
+    ASSERT_TRUE(settled(screen, 3));
+    const auto order = [&] {
+        QStringList titles;
+        for (const Goal &goal : window().read(goals::topLevelActiveGoalsProvider))
+            titles << goal.title;
+        return titles;
+    };
+    ASSERT_EQ(order(), (QStringList{"A", "B", "C"}));
+    screen.dropGoal(2, 0, false); // C before A
+    ASSERT_TRUE(waitUntil([&] { return order() == QStringList{"C", "A", "B"}; }));
+    const auto toast = [&] { return window().notifier(feedback::currentToastProvider).current(); };
+    EXPECT_FALSE(toast()) << "manual already: nothing to say";
+
+    runTask(goals::setGoalSort(window(), models::GoalSortOption::alphabetical));
+    ASSERT_TRUE(waitUntil([&] { return order() == QStringList{"A", "B", "C"}; }));
+    screen.dropGoal(2, 0, false); // C before A once more, as the list now shows it
+    ASSERT_TRUE(waitUntil([&] { return toast().has_value(); }));
+    EXPECT_EQ(toast()->message(), "Sorted manually now, drag to reorder");
+    EXPECT_EQ(window().read(goals::goalSortProvider(QStringLiteral("goals_list"))), models::GoalSortOption::manual);
+    window().notifier(feedback::currentToastProvider).dismiss(toast()->identity());
+
+    screen.dropGoal(1, 2, false); // just below itself: its start
+    QTest::qWait(200);
+    EXPECT_FALSE(toast()) << "a second drop says nothing";
+    EXPECT_EQ(order(), (QStringList{"C", "A", "B"}));
+    (void)a;
+    (void)b;
+    (void)c;
+}
+
+TEST_F(GoalsScreenOnServer, TheGridSendsItsOrderEvenForADropOnItsStartWhereTheListSendsNothing)
+{
+    (void)serverGoal("A");
+    (void)serverGoal("B");
+    goals::GoalsScreen screen(window());
+    ASSERT_TRUE(settled(screen, 2));
+    const auto toast = [&] { return window().notifier(feedback::currentToastProvider).current(); };
+    refuseNext("POST", "/goals/reorder"); // the next order sent fails, and says so
+    screen.dropGoal(0, 0, false);
+    screen.dropGoal(0, 1, false);
+    QTest::qWait(200);
+    EXPECT_FALSE(toast()) << "the list sends nothing for a drop on its start";
+    screen.dropGoal(0, 1, true);
+    ASSERT_TRUE(waitUntil([&] { return toast().has_value(); }));
+    EXPECT_EQ(toast()->message(), "Couldn't save the new order");
+    EXPECT_FALSE(goals::droppedCardOrder({"a", "b"}, 0, 3)) << "outside the list: nothing";
 }
 
 TEST_F(GoalsScreenOnServer, Renders)
 {
+    testing_support::PictureHost host(testing_support::encodedPicture(QSize(1200, 800), "PNG"));
     const Goal trip = serverGoal("Trip to Lisbon", Json{{"goal_type", "currency"}, {"unit", "EUR"},
                                                         {"target_value", 2000}, {"current_value", 850},
-                                                        {"description", "Flights, two nights and the tram"}});
-    (void)serverGoal("Read 20 books", Json{{"current_value", 7}, {"target_value", 20}});
+                                                        {"description", "Flights, two nights and the tram"},
+                                                        {"cover_image_url", text(host.url())}});
+    (void)serverGoal("Read 20 books", Json{{"current_value", 7}, {"target_value", 20},
+                                           {"cover_image_url", "http://127.0.0.1:1/missing.png"}});
     (void)serverGoal("Learn to swim", Json{{"goal_type", "binary"}, {"status", "not_started"}});
     (void)serverGoal("Launch the site", Json{{"goal_type", "deadline"}, {"target_date", "2026-09-01"}, {"start_date", "2025-06-01"},
                                              {"status", "on_hold"}});
@@ -173,7 +404,23 @@ TEST_F(GoalsScreenOnServer, Renders)
             screen->pressPart(0, goals::GoalRowPart::subgoals);
         },
         settle);
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    goals::GoalsScreen *shown = nullptr;
+    const auto grid = [&](QWidget *w) {
+        shown = new goals::GoalsScreen(window(), w);
+        w->layout()->addWidget(shown);
+    };
+    // Until the missing cover has failed (its address is tried again after a pause).
+    const auto coversSettled = [&] {
+        settle();
+        (void)waitUntil([&] {
+            return shown->grid()->coverState("http://127.0.0.1:1/missing.png") == goals::GoalCardGrid::CoverState::failed;
+        });
+    };
+    screen_shots::renderInBothThemes("goals/goals_grid", QSize(1000, 800), grid, coversSettled);
     setListPreference("goals_show_completed", true);
+    screen_shots::renderInBothThemes("goals/goals_grid_completed", QSize(1000, 1100), grid, coversSettled);
+    setListPreference("goals_view_mode", QStringLiteral("list"));
     screen_shots::renderInBothThemes(
         "goals/goals_completed", QSize(560, 900),
         [&](QWidget *w) { w->layout()->addWidget(new goals::GoalsScreen(window(), w)); }, settle);

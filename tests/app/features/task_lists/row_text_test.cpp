@@ -213,9 +213,9 @@ TEST(ViewOptions, TheDotMarksAListOutOfItsDefaults)
     };
     for (const auto &c : cases)
         EXPECT_EQ(task_lists::viewOptionsActive(c.state), c.lit) << c.why;
-    // A stored calendar shows the list until the calendar layout exists; Inbox offers no layout.
+    // The day views offer the calendar layout; Inbox offers no layout.
     EXPECT_EQ(task_lists::shownMode(TaskViewMode::calendar, task_lists::offeredLayouts(QStringLiteral("today"))),
-              TaskViewMode::list);
+              TaskViewMode::calendar);
     EXPECT_EQ(task_lists::shownMode(TaskViewMode::board, task_lists::offeredLayouts(QStringLiteral("inbox"))),
               TaskViewMode::list);
     EXPECT_EQ(task_lists::sortOptionLabel(TaskSortOption::dueDate), QStringLiteral("Due Date · Earliest first"));

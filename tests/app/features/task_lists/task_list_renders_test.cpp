@@ -311,6 +311,16 @@ TEST_F(TaskListRenders, Boards)
     render(QStringLiteral("next7days_board"), TaskViewKind::next7days, {}, {1400, 820});
 }
 
+// Layout -> Calendar: Today's one day and the week's seven in the time grid.
+TEST_F(TaskListRenders, CalendarLayouts)
+{
+    give(aWeek());
+    prefer(QStringLiteral("task_view_today"), QStringLiteral("calendar"));
+    prefer(QStringLiteral("task_view_next7days"), QStringLiteral("calendar"));
+    render(QStringLiteral("today_calendar"), TaskViewKind::today, {}, {1200, 820});
+    render(QStringLiteral("next7days_calendar"), TaskViewKind::next7days, {}, {1400, 820});
+}
+
 TEST_F(TaskListRenders, AHoveredRowAndTheViewMenu)
 {
     give(aWeek());

@@ -21,7 +21,12 @@
 #include "app/components/menus/ui/sort_menu_button.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/dismissed_events.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/components/events/ui/compact_event_list.h"
+#include "app/components/interaction/ui/focusable_list_row.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
@@ -328,7 +333,69 @@ TEST_F(ScreenTest, TheDotAndTheMenuFollowTheListsPreferences)
     ASSERT_TRUE(screen->board());
     EXPECT_EQ(screen->board()->columns().size(), 1) << "no overdue task, no overdue column";
     setPreference(QStringLiteral("task_view_today"), QStringLiteral("calendar"));
-    EXPECT_EQ(screen->bodyState(), QStringLiteral("list")) << "a stored calendar shows the list here";
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("calendar"));
+}
+
+// Layout -> Calendar shows the time grid of the view's own days: Today from the anchor day,
+// Tomorrow the day after, Next 7 Days the seven after it; a new anchor day moves the grid.
+TEST_F(ScreenTest, TheCalendarLayoutShowsTheViewsDays)
+{
+    give({dueOn(task(QStringLiteral("a")), LocalDate(2026, 1, 16))});
+    struct Case {
+        TaskViewKind kind;
+        const char *key;
+        LocalDate start;
+        int days;
+    };
+    for (const Case &k : {Case{TaskViewKind::today, "task_view_today", {2026, 1, 15}, 1},
+                          Case{TaskViewKind::tomorrow, "task_view_tomorrow", {2026, 1, 16}, 1},
+                          Case{TaskViewKind::next7days, "task_view_next7days", {2026, 1, 16}, 7}}) {
+        SCOPED_TRACE(k.key);
+        setPreference(QString::fromLatin1(k.key), QStringLiteral("calendar"));
+        open(k.kind);
+        EXPECT_EQ(screen->bodyState(), QStringLiteral("calendar"));
+        auto *timeline = dynamic_cast<calendar::TaskTimelineAdapter *>(screen->timeline());
+        ASSERT_TRUE(timeline);
+        EXPECT_TRUE(timeline->isVisible());
+        EXPECT_EQ(timeline->grid()->start(), k.start);
+        EXPECT_EQ(timeline->grid()->metrics().days, k.days);
+    }
+    // Past midnight the week starts a day later; the list layout brings the list back.
+    time.advance(std::chrono::hours(12) + std::chrono::seconds(1));
+    settle();
+    auto *timeline = dynamic_cast<calendar::TaskTimelineAdapter *>(screen->timeline());
+    ASSERT_TRUE(timeline);
+    EXPECT_EQ(timeline->grid()->start(), LocalDate(2026, 1, 17));
+    setPreference(QStringLiteral("task_view_next7days"), QStringLiteral("list"));
+    EXPECT_EQ(screen->bodyState(), QStringLiteral("list"));
+}
+
+// A Next 7 Days event tile opens the calendar on the event's day, as Today's cards do.
+TEST_F(ScreenTest, ANextSevenDaysEventTileOpensItsDayInTheCalendar)
+{
+    models::GoogleCalendarEvent review;
+    review.id = QStringLiteral("review");
+    review.summary = QStringLiteral("Review");
+    review.start = models::GoogleEventDateTime{std::nullopt, QStringLiteral("2026-01-18T14:00:00Z"), std::nullopt};
+    c.overrideValue(calendar::googleCalendarConnectedProvider, toolkit::state::AsyncValue<bool>::data(true));
+    c.overrideValue(calendar::upcomingEventsProvider,
+                    toolkit::state::AsyncValue<calendar::EventsByDay>::data(
+                        calendar::EventsByDay{{LocalDate(2026, 1, 18), QList{review}}}));
+    QStringList pushed;
+    entities::EntityNavigator navigator;
+    navigator.push = [&](const QString &route) { pushed << route; };
+    c.notifier(entities::entityNavigatorProvider).set(std::move(navigator));
+    give({});
+    open(TaskViewKind::next7days);
+    auto *list = dynamic_cast<events::CompactEventList *>(
+        screen->list()->slotWidget(task_lists::kEventsSlot + QStringLiteral(":2026-01-18")));
+    ASSERT_TRUE(list);
+    ASSERT_EQ(list->tiles().size(), 1);
+    ASSERT_TRUE(list->tiles().first()->row()->activateRow());
+    EXPECT_EQ(pushed, QStringList{QStringLiteral("/calendar")});
+    const calendar::CalendarViewState state = c.read(calendar::calendarProvider);
+    EXPECT_EQ(state.selectedDate, LocalDate(2026, 1, 18));
+    EXPECT_EQ(calendar::shownDayCount(state), 1);
 }
 
 // The day boards size their columns by the rule every board shares, so a Next 7 Days column is

@@ -1,0 +1,282 @@
+#include "app/features/goals/ui/goal_list_accessible.h"
+
+#include "app/components/interaction/ui/painted_element_accessible.h"
+#include "app/features/goals/state/goal_values.h"
+#include "app/features/goals/ui/goals_screen.h"
+
+#include <QAccessibleWidget>
+#include <QHash>
+
+namespace goals {
+
+namespace {
+
+GoalsScreen *screenOf(const QListView *list)
+{
+    for (QWidget *up = list ? list->parentWidget() : nullptr; up; up = up->parentWidget())
+        if (auto *screen = dynamic_cast<GoalsScreen *>(up))
+            return screen;
+    return nullptr;
+}
+
+int rowOfKey(const QListView *list, const QString &key)
+{
+    const auto *model = static_cast<const GoalRowsModel *>(list->model());
+    for (int row = 0; row < model->rowCount(); ++row) {
+        const GoalListRow &item = model->rows().at(row);
+        if (item.kind == GoalListRow::Kind::goal && item.goal.id == key)
+            return row;
+    }
+    return -1;
+}
+
+QString partName(const GoalListRow &row, GoalRowPart part)
+{
+    switch (part) {
+    case GoalRowPart::completion:
+        return row.goal.completedAt ? QStringLiteral("Mark goal incomplete") : QStringLiteral("Mark goal complete");
+    case GoalRowPart::replay:
+        return QStringLiteral("Replay celebration");
+    case GoalRowPart::subgoals:
+        return subgoalCountText(row.subgoalCount) + (row.expanded ? QStringLiteral(", Hide sub-goals")
+                                                                  : QStringLiteral(", Show sub-goals"));
+    case GoalRowPart::handle:
+        return QStringLiteral("Reorder goal");
+    case GoalRowPart::none:
+        break;
+    }
+    return {};
+}
+
+class PartAccessible final : public interaction::PaintedElementAccessible<QListView> {
+public:
+    PartAccessible(QListView *list, QString key, GoalRowPart part)
+        : PaintedElementAccessible(list), m_key(std::move(key)), m_part(part)
+    {
+    }
+
+    bool isValid() const override { return row() != nullptr; }
+    QAccessibleInterface *parent() const override;
+    QString text(QAccessible::Text t) const override
+    {
+        const GoalListRow *item = row();
+        return t == QAccessible::Name && item ? partName(*item, m_part) : QString();
+    }
+    QRect rect() const override
+    {
+        const GoalListRow *item = row();
+        if (!item)
+            return {};
+        const QRect rowRect = m_owner->visualRect(m_owner->model()->index(rowOfKey(m_owner, m_key), 0));
+        return onScreen(m_owner->viewport(), GoalRowDelegate::partRect(*item, rowRect, m_part));
+    }
+    QAccessible::Role role() const override { return QAccessible::Button; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        const GoalListRow *item = row();
+        if (item && m_part == GoalRowPart::subgoals) {
+            s.expandable = true;
+            s.expanded = item->expanded;
+            s.collapsed = !item->expanded;
+        }
+        return s;
+    }
+
+private:
+    void press() override
+    {
+        if (GoalsScreen *screen = screenOf(m_owner))
+            screen->pressPart(rowOfKey(m_owner, m_key), m_part);
+    }
+    const GoalListRow *row() const
+    {
+        if (!m_owner)
+            return nullptr;
+        const int at = rowOfKey(m_owner, m_key);
+        return at >= 0 ? &static_cast<const GoalRowsModel *>(m_owner->model())->rows().at(at) : nullptr;
+    }
+
+    QString m_key;
+    GoalRowPart m_part;
+};
+
+// A goal row with its pressable parts as children.
+class RowAccessible final : public interaction::PaintedElementAccessible<QListView> {
+public:
+    RowAccessible(QListView *list, QString key) : PaintedElementAccessible(list), m_key(std::move(key)) {}
+
+    bool isValid() const override { return index() >= 0; }
+    QAccessibleInterface *child(int i) const override
+    {
+        const QList<GoalRowPart> parts = childParts();
+        if (i < 0 || i >= parts.size())
+            return nullptr;
+        auto it = m_parts.find(int(parts[i]));
+        if (it == m_parts.end())
+            it = m_parts.insert(int(parts[i]),
+                                QAccessible::registerAccessibleInterface(new PartAccessible(m_owner, m_key, parts[i])));
+        return QAccessible::accessibleInterface(*it);
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface *c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    int childCount() const override { return int(childParts().size()); }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        const int i = index();
+        return t == QAccessible::Name && i >= 0 ? m_owner->model()->index(i, 0).data(Qt::AccessibleTextRole).toString()
+                                                : QString();
+    }
+    QRect rect() const override
+    {
+        const int i = index();
+        return i >= 0 ? onScreen(m_owner->viewport(), m_owner->visualRect(m_owner->model()->index(i, 0))) : QRect();
+    }
+    QAccessible::Role role() const override { return QAccessible::ListItem; }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s;
+        const int i = index();
+        if (i < 0)
+            return s;
+        s.focusable = true;
+        s.focused = m_owner->hasFocus() && m_owner->currentIndex().row() == i;
+        return s;
+    }
+    ~RowAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_parts))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+    [[nodiscard]] const QString &key() const { return m_key; }
+
+private:
+    void press() override
+    {
+        if (GoalsScreen *screen = screenOf(m_owner))
+            screen->openRow(index());
+    }
+    int index() const { return m_owner ? rowOfKey(m_owner, m_key) : -1; }
+    QList<GoalRowPart> childParts() const
+    {
+        const int i = index();
+        if (i < 0)
+            return {};
+        const GoalListRow &row = static_cast<const GoalRowsModel *>(m_owner->model())->rows().at(i);
+        QList<GoalRowPart> parts;
+        if (row.handle)
+            parts << GoalRowPart::handle;
+        parts << GoalRowPart::completion;
+        if (row.goal.completedAt)
+            parts << GoalRowPart::replay;
+        if (row.subgoalCount)
+            parts << GoalRowPart::subgoals;
+        return parts;
+    }
+
+    QString m_key;
+    mutable QHash<int, QAccessible::Id> m_parts;
+};
+
+QAccessibleInterface *PartAccessible::parent() const
+{
+    if (!m_owner)
+        return nullptr;
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(m_owner.data());
+    for (int i = 0; list && i < list->childCount(); ++i)
+        if (auto *row = dynamic_cast<RowAccessible *>(list->child(i)); row && row->key() == m_key)
+            return row;
+    return nullptr;
+}
+
+// The goal rows, each a list item; the "COMPLETED" header and the summary are not rows.
+class ListAccessible final : public QAccessibleWidget {
+public:
+    explicit ListAccessible(QListView *list) : QAccessibleWidget(list, QAccessible::List) {}
+    ~ListAccessible() override
+    {
+        for (const QAccessible::Id id : std::as_const(m_rows))
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    int childCount() const override { return int(rowKeys().size()); }
+    QAccessibleInterface *child(int index) const override
+    {
+        const QStringList keys = rowKeys();
+        if (index < 0 || index >= keys.size())
+            return nullptr;
+        auto it = m_rows.find(keys[index]);
+        if (it == m_rows.end())
+            it = m_rows.insert(keys[index],
+                               QAccessible::registerAccessibleInterface(new RowAccessible(list(), keys[index])));
+        return QAccessible::accessibleInterface(*it);
+    }
+    int indexOfChild(const QAccessibleInterface *child) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface *childAt(int x, int y) const override
+    {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface *c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return QAccessibleWidget::childAt(x, y);
+    }
+    QAccessibleInterface *focusChild() const override
+    {
+        const auto *model = static_cast<const GoalRowsModel *>(list()->model());
+        const GoalListRow *row = model->rowAt(list()->currentIndex().row());
+        if (!row || row->kind != GoalListRow::Kind::goal)
+            return nullptr;
+        const int at = int(rowKeys().indexOf(row->goal.id));
+        return at >= 0 ? child(at) : nullptr;
+    }
+
+private:
+    QListView *list() const { return static_cast<QListView *>(widget()); }
+    QStringList rowKeys() const
+    {
+        QStringList keys;
+        for (const GoalListRow &row : static_cast<const GoalRowsModel *>(list()->model())->rows())
+            if (row.kind == GoalListRow::Kind::goal)
+                keys << row.goal.id;
+        return keys;
+    }
+
+    mutable QHash<QString, QAccessible::Id> m_rows;
+};
+
+QAccessibleInterface *factory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("QListView") && object && object->objectName() == QLatin1String("goalsList"))
+        return new ListAccessible(static_cast<QListView *>(object));
+    return nullptr;
+}
+
+} // namespace
+
+void installGoalListAccessibility()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(factory);
+        return true;
+    }();
+    (void)installed;
+}
+
+} // namespace goals
