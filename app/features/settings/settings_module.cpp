@@ -1,13 +1,12 @@
 #include "app/features/settings/settings_module.h"
 
 #include "app/features/settings/ui/appearance_settings_section.h"
-#include "app/features/settings/ui/daily_note_settings_section.h"
 #include "app/features/settings/ui/feature_settings_section.h"
 #include "app/features/settings/ui/quick_capture_settings_section.h"
 #include "app/features/settings/ui/settings_screen.h"
 #include "app/features/settings/ui/settings_sections.h"
 #include "app/features/settings/ui/title_reading_settings_section.h"
-#include "app/features/settings/ui/update_settings_section.h"
+#include "app/features/settings/ui/settings_switch_section.h"
 #include "toolkit/router/route_registry.h"
 
 namespace settings {
@@ -26,7 +25,7 @@ void registerModule()
                         }});
     addSettingsSection({QStringLiteral("daily_note"), 14, QStringLiteral("Daily note"), {},
                         [](toolkit::state::Container &container) -> QWidget * {
-                            return new DailyNoteSettingsSection(container);
+                            return makeDailyNoteSection(container);
                         }});
     addSettingsSection({QStringLiteral("regional"), 24, QStringLiteral("Regional"), {},
                         [](toolkit::state::Container &container) -> QWidget * {
@@ -38,7 +37,7 @@ void registerModule()
                         }});
     addSettingsSection({QStringLiteral("updates"), 90, QStringLiteral("Updates"), {},
                         [](toolkit::state::Container &container) -> QWidget * {
-                            return new UpdateSettingsSection(container);
+                            return makeUpdateSection(container);
                         }});
     addSettingsSection({QStringLiteral("quick_capture"), 25, QStringLiteral("Quick capture"), {},
                         [](toolkit::state::Container &container) -> QWidget * {

@@ -15,12 +15,11 @@
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/settings/ui/appearance_settings_section.h"
-#include "app/features/settings/ui/daily_note_settings_section.h"
 #include "app/features/settings/ui/feature_settings_section.h"
 #include "app/features/settings/ui/quick_capture_settings_section.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "app/features/settings/ui/title_reading_settings_section.h"
-#include "app/features/settings/ui/update_settings_section.h"
+#include "app/features/settings/ui/settings_switch_section.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "tests/support/screen_shots.h"
 
@@ -237,7 +236,7 @@ TEST_F(SettingsPagesTest, APrivacySwitchSavesItsKeyAndARefusalPutsItBack)
 TEST_F(SettingsPagesTest, TheDailyNoteSwitchSavesAndMakesTheJournal)
 {
     setSignedIn(true);
-    host([&](QWidget *w) { return new settings::DailyNoteSettingsSection(window(), w); });
+    host([&](QWidget *w) { return settings::makeDailyNoteSection(window(), w); });
     ASSERT_TRUE(switchOf(QStringLiteral("dailyNoteRow"))->isChecked());
     tap(switchOf(QStringLiteral("dailyNoteRow")));
     EXPECT_TRUE(waitUntil([&] { return serverPreferences()["daily_note_enabled"] == false; }));
@@ -296,7 +295,7 @@ TEST_F(SettingsPagesTest, DayFirstSubtitleFollowsTheSwitchAtOnce)
 TEST_F(SettingsPagesTest, AutomaticUpdatesOffStaysOnThisDeviceOnly)
 {
     setSignedIn(true);
-    host([&](QWidget *w) { return new settings::UpdateSettingsSection(window(), w); });
+    host([&](QWidget *w) { return settings::makeUpdateSection(window(), w); });
     ASSERT_TRUE(switchOf(QStringLiteral("autoUpdateRow"))->isChecked());
     tap(switchOf(QStringLiteral("autoUpdateRow")));
     pass(std::chrono::milliseconds(100));
@@ -315,10 +314,10 @@ TEST_F(SettingsPagesTest, SectionsRenderLightAndDark)
         std::function<QWidget *(QWidget *)> make;
     } sections[] = {
         {"appearance", 140, [&](QWidget *w) { return new settings::AppearanceSettingsSection(window(), w); }},
-        {"daily_note", 120, [&](QWidget *w) { return new settings::DailyNoteSettingsSection(window(), w); }},
+        {"daily_note", 120, [&](QWidget *w) { return settings::makeDailyNoteSection(window(), w); }},
         {"regional", 720, [&](QWidget *w) { return new settings::TitleReadingSettingsSection(window(), w); }},
         {"features", 760, [&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); }},
-        {"updates", 120, [&](QWidget *w) { return new settings::UpdateSettingsSection(window(), w); }},
+        {"updates", 120, [&](QWidget *w) { return settings::makeUpdateSection(window(), w); }},
         {"quick_capture_shortcuts", 460,
          [&](QWidget *w) { return new settings::QuickCaptureSettingsSection(window(), w); }},
     };
