@@ -19,6 +19,7 @@
 #include "app/features/settings/ui/quick_capture_settings_section.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "app/features/settings/ui/title_reading_settings_section.h"
+#include "app/features/task_views/state/list_preferences.h"
 #include "app/features/settings/ui/settings_switch_section.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "tests/support/screen_shots.h"
@@ -71,6 +72,13 @@ protected:
         toast->action().callback();
     }
     Json serverPrivacy() { return send("GET", QStringLiteral("/users/me/privacy-settings")); }
+    // A signed-in user whose scope stays put, so that the title-reading units are not read again
+    // while a test runs.
+    void settledUser()
+    {
+        window().overrideValue(task_views::preferenceScopeProvider,
+                               task_views::PreferenceScope{QStringLiteral("u1"), models::AuthStatus::authenticated});
+    }
     // The device's zone as the time-zone service detects it.
     void deviceZone(const QString &zone)
     {
@@ -254,6 +262,7 @@ TEST_F(SettingsPagesTest, TheDailyNoteSwitchSavesAndMakesTheJournal)
 TEST_F(SettingsPagesTest, TitleReadingOffHidesItsRowsAndTheRowsFollowTheirUnits)
 {
     services::setUse24HourClock(false);
+    settledUser();
     deviceZone(QStringLiteral("Asia/Ho_Chi_Minh"));
     window().notifier(quick_add::dayFirstDatesProvider).set(true);
     auto &shown = host([&](QWidget *w) { return new settings::TitleReadingSettingsSection(window(), w); });
@@ -284,6 +293,7 @@ TEST_F(SettingsPagesTest, TitleReadingOffHidesItsRowsAndTheRowsFollowTheirUnits)
 
 TEST_F(SettingsPagesTest, DayFirstSubtitleFollowsTheSwitchAtOnce)
 {
+    settledUser();
     window().notifier(quick_add::dayFirstDatesProvider).set(true);
     host([&](QWidget *w) { return new settings::TitleReadingSettingsSection(window(), w); });
     tap(switchOf(QStringLiteral("dayFirstRow")));
