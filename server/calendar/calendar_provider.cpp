@@ -130,7 +130,8 @@ void StandInCalendarProvider::seed(Database &database, const std::string &email,
     putEvents(database, email, "holidays", holidays);
 
     // More calendars from files, one per ".ics".
-    if (m_dataDir.empty())
+    // The address names a folder: one with a separator would lead out of calendar-stand-in.
+    if (m_dataDir.empty() || email.find_first_of("/\\") != std::string::npos)
         return;
     const QDir folder(QString::fromStdString(m_dataDir) + QStringLiteral("/calendar-stand-in/") + QString::fromStdString(email));
     for (const QFileInfo &file : folder.entryInfoList({QStringLiteral("*.ics")}, QDir::Files, QDir::Name)) {

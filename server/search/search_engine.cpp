@@ -113,10 +113,16 @@ std::vector<std::string> queryWords(std::string_view query)
     return words;
 }
 
-void probe(Database &database, const std::string &match, std::vector<std::int64_t> &out)
+// The table of every field, or the one of names and aliases only: its lists are a fraction of
+// the size for words that bodies hold too.
+enum class Fields { all, names };
+
+void probe(Database &database, Fields fields, const std::string &match, std::vector<std::int64_t> &out)
 {
     // The newest rows have the lowest numbers: FTS5 reads ascending lists lazily.
-    Statement rows(database, "SELECT rowid FROM search_words WHERE search_words MATCH ? "
+    static const std::string table[] = {"search_words", "search_names"};
+    const std::string &name = table[fields == Fields::all ? 0 : 1];
+    Statement rows(database, "SELECT rowid FROM " + name + " WHERE " + name + " MATCH ? "
                              "ORDER BY rowid LIMIT ?");
     rows.bind(1, match).bind(2, kProbeSize);
     while (rows.step())
@@ -298,16 +304,16 @@ RankedList keywordSearch(Database &database, const SearchScope &scope, std::stri
     std::string first = filter + " AND " + initialTermFor(database, words.front());
     for (std::size_t i = 1; i < all.size(); ++i)
         first += " AND name : " + all[i];
-    probe(database, first, found);
+    probe(database, Fields::names, first, found);
     addCandidates(found, SearchTier::namePrefix, seen, candidates);
     if (!enough()) {
         found.clear();
-        probe(database, filter + " AND {name aliases} : " + every, found);
+        probe(database, Fields::names, filter + " AND {name aliases} : " + every, found);
         addCandidates(found, SearchTier::nameOrAlias, seen, candidates);
     }
     if (!enough()) {
         found.clear();
-        probe(database, filter + " AND {name aliases body} : " + every, found);
+        probe(database, Fields::all, filter + " AND {name aliases body} : " + every, found);
         addCandidates(found, SearchTier::anywhere, seen, candidates);
     }
     const std::string folded = foldedWords(query);
@@ -365,7 +371,7 @@ RankedList meaningSearch(Database &database, const SearchScope &scope, std::stri
     std::vector<Candidate> candidates;
     std::set<std::int64_t> seen;
     std::vector<std::int64_t> found;
-    probe(database, filter + " AND {name aliases body} : " + every, found);
+    probe(database, Fields::all, filter + " AND {name aliases body} : " + every, found);
     addCandidates(found, SearchTier::anywhere, seen, candidates);
     // Ranked as the keyword list is, by the stems: the words themselves may not be in it.
     std::vector<std::string> stems;

@@ -290,6 +290,7 @@ std::int64_t SearchIndexer::rebuild(Database &database)
         for (std::size_t i = 0; i < rows.size(); ++i)
             insertRow(database, rows[i].first->kind, rows[i].second, -std::int64_t(i + 1));
         database.execute("INSERT INTO search_words(search_words) VALUES ('rebuild')");
+        database.execute("INSERT INTO search_names(search_names) VALUES ('rebuild')");
         database.execute("INSERT INTO search_trigrams(search_trigrams) VALUES ('rebuild')");
         for (const std::string &trigger : triggers)
             database.execute(trigger);

@@ -54,7 +54,7 @@ struct SearchTerms final {
 class SearchIndexer final {
 public:
     // Bumped whenever what a row holds or how text is read changes: start-up then rebuilds.
-    static constexpr int kVersion = 1;
+    static constexpr int kVersion = 2;
 
     void add(SearchKind kind);
     [[nodiscard]] const SearchKind *kindNamed(std::string_view kind) const;

@@ -650,6 +650,39 @@ ALTER TABLE users ADD COLUMN privacy_settings TEXT NOT NULL DEFAULT '{}';
 ALTER TABLE task_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
 ALTER TABLE note_versions ADD COLUMN merge_closed INTEGER NOT NULL DEFAULT 0;
 )sql"},
+    // The search index's names and aliases again, in an FTS5 table of their own: a probe of the
+    // names reads only the lists of rows whose name or alias holds the word, never those of
+    // every body that does. No table keeps column sizes, which no query reads and every write
+    // paid for. The index's next version fills them all.
+    Migration{23, R"sql(
+DROP TRIGGER search_items_added;
+DROP TRIGGER search_items_dropped;
+DROP TABLE search_vocabulary;
+DROP TABLE search_words;
+DROP TABLE search_trigrams;
+CREATE VIRTUAL TABLE search_words USING fts5(name, aliases, body, flags, content='search_items',
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3', columnsize=0);
+CREATE VIRTUAL TABLE search_names USING fts5(name, aliases, flags, content='search_items',
+    content_rowid='item', tokenize='varnoset', prefix='1 2 3', columnsize=0);
+CREATE VIRTUAL TABLE search_trigrams USING fts5(folded_name, content='search_items',
+    content_rowid='item', tokenize='trigram', columnsize=0);
+CREATE VIRTUAL TABLE search_vocabulary USING fts5vocab(search_words, row);
+CREATE TRIGGER search_items_added AFTER INSERT ON search_items BEGIN
+    INSERT INTO search_words(rowid, name, aliases, body, flags)
+        VALUES (new.item, new.name, new.aliases, new.body, new.flags);
+    INSERT INTO search_names(rowid, name, aliases, flags)
+        VALUES (new.item, new.name, new.aliases, new.flags);
+    INSERT INTO search_trigrams(rowid, folded_name) VALUES (new.item, new.folded_name);
+END;
+CREATE TRIGGER search_items_dropped AFTER DELETE ON search_items BEGIN
+    INSERT INTO search_words(search_words, rowid, name, aliases, body, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.body, old.flags);
+    INSERT INTO search_names(search_names, rowid, name, aliases, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.flags);
+    INSERT INTO search_trigrams(search_trigrams, rowid, folded_name)
+        VALUES ('delete', old.item, old.folded_name);
+END;
+)sql"},
 };
 
 } // namespace

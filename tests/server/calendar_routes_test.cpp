@@ -6,6 +6,9 @@
 #include "tests/server/account_client.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTimeZone>
 #include <QUrl>
@@ -13,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <map>
 #include <set>
 #include <string>
 #include <thread>
@@ -187,6 +191,47 @@ TEST_F(CalendarRoutesTest, CalendarsCarryTheirAccount)
     EXPECT_EQ(calendars[2]["access_role"], "reader");
     EXPECT_EQ(call("GET", "/calendar/google/accounts").body[0]["read_only"], true);
     EXPECT_EQ(call("GET", "/calendar/google/calendars", nullptr, &m_bob).body, Json::array());
+}
+
+// Each ".ics" in the data folder's "calendar-stand-in/<email>/" is one more calendar of that
+// account, named by its X-WR-CALNAME or its file; an address never leads out of that folder.
+TEST_F(CalendarRoutesTest, CalendarFilesOfTheDataFolderAreSeeded)
+{
+    const auto write = [&](const QString &relative, const std::string &text) {
+        const QString path = server().dataDir() + QLatin1Char('/') + relative;
+        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(text.data(), qint64(text.size()));
+    };
+    const auto calendarText = [](const std::string &head, const std::string &uid, const std::string &summary) {
+        return "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + head + "BEGIN:VEVENT\r\nUID:" + uid + "\r\nSUMMARY:" + summary
+               + "\r\nDTSTART;TZID=Europe/Berlin:20260304T190000\r\nDTEND;TZID=Europe/Berlin:20260304T203000\r\n"
+                 "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    };
+    write("calendar-stand-in/ann.work@example.com/book club.ics",
+          calendarText("X-WR-CALNAME:Reading\r\n", "book-club", "Book club"));
+    write("calendar-stand-in/ann.work@example.com/Choir.ics", calendarText("", "choir", "Choir"));
+    write("calendar-stand-in/ann.work@example.com/notes.txt", calendarText("", "not-a-calendar", "Notes"));
+    write("elsewhere@example.com/private.ics", calendarText("", "private", "Private"));
+
+    const std::string id = connect();
+    std::map<std::string, std::string> names;
+    for (const Json &calendar : call("GET", "/calendar/google/calendars").body)
+        names[calendar["id"].get<std::string>()] = calendar["summary"].get<std::string>();
+    EXPECT_EQ(names["book-club"], "Reading") << Json(names);
+    EXPECT_EQ(names["Choir"], "Choir") << Json(names);
+    EXPECT_EQ(names.size(), 5U) << "the three seeded ones and the two files: " << Json(names);
+
+    const Json club = twoWeeks(id, "book-club");
+    ASSERT_EQ(club.size(), 1U) << club;
+    EXPECT_EQ(club[0]["summary"], "Book club");
+    EXPECT_EQ(berlinStart(club[0]), "2026-03-04 19:00");
+
+    // "../elsewhere@example.com" is a well-formed address whose folder would be outside.
+    connect("../elsewhere@example.com");
+    for (const Json &calendar : call("GET", "/calendar/google/calendars").body)
+        EXPECT_NE(calendar["id"], "private") << calendar;
 }
 
 TEST_F(CalendarRoutesTest, SeededWeekExpandsInTheUsersZone)

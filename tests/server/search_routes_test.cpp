@@ -107,6 +107,108 @@ TEST_F(SearchRoutesTest, RanksByTierFieldAndState)
     EXPECT_EQ(debug["results"][0]["debug"]["tier"], 4);
 }
 
+// Which probe finds an item, and how the scorer orders what they find, over one mixed set of
+// items: changes to how the index is laid out or read must leave every list as it is.
+TEST_F(SearchRoutesTest, KeepsTheRankingOfEachQuery)
+{
+    make("/tasks", {{"title", "Budget 2025"}});
+    make("/tasks", {{"title", "Q3 budget review"}});
+    make("/tasks", {{"title", "Review budget draft"}, {"description", "numbers for the quarterly budget"}});
+    makeDone("Buy bread");
+    make("/tasks", {{"title", "会議室の予約"}});
+    make("/tasks", {{"title", "予約の会議"}});
+    make("/tasks", {{"title", "Встреча с командой"}, {"description", "бюджет"}});
+    make("/tasks", {{"title", "Planning budget review"}});
+    make("/tasks", {{"title", "Budgeting workshop"}});
+    make("/notes", {{"title", "Weekly notes"}, {"content", "the budget is due on Friday, review it"}});
+    make("/notes", {{"title", "Review notes"}, {"content", "budget planning"}});
+    make("/notes", {{"title", "Bread recipe"}, {"content", "buy flour"}});
+    const std::string area = make("/areas", {{"name", "Reviews"}});
+    make("/projects", {{"name", "Budget plan"}, {"area_id", area}});
+
+    struct Case {
+        const char *route;
+        const char *query;
+        const char *options;
+        std::vector<std::string> names;
+    };
+    const Case cases[] = {
+        {"/search", "b", "&status=all", {
+            "task:Buy bread", "project:Budget plan", "task:Budget 2025", "note:Bread recipe",
+            "task:Budgeting workshop", "task:Q3 budget review", "task:Review budget draft",
+            "task:Planning budget review", "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "bu", "&status=all", {
+            "task:Buy bread", "project:Budget plan", "task:Budget 2025", "task:Budgeting workshop",
+            "task:Q3 budget review", "task:Review budget draft", "task:Planning budget review",
+            "note:Bread recipe", "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "bud", "&status=all", {
+            "project:Budget plan", "task:Budget 2025", "task:Budgeting workshop",
+            "task:Q3 budget review", "task:Review budget draft", "task:Planning budget review",
+            "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "budg", "&status=all", {
+            "project:Budget plan", "task:Budget 2025", "task:Budgeting workshop",
+            "task:Q3 budget review", "task:Review budget draft", "task:Planning budget review",
+            "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "budget", "&status=all", {
+            "project:Budget plan", "task:Budget 2025", "task:Budgeting workshop",
+            "task:Q3 budget review", "task:Review budget draft", "task:Planning budget review",
+            "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "budget rev", "&status=all", {
+            "task:Q3 budget review", "task:Review budget draft", "task:Planning budget review",
+            "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "rev bud", "&status=all", {
+            "task:Review budget draft", "task:Q3 budget review", "task:Planning budget review",
+            "note:Review notes", "note:Weekly notes"
+          }},
+        {"/search", "review", "&status=all", {
+            "note:Review notes", "task:Review budget draft", "area:Reviews", "task:Q3 budget review",
+            "task:Planning budget review", "note:Weekly notes"
+          }},
+        {"/search", "re", "&status=active", {
+            "area:Reviews", "note:Review notes", "task:Review budget draft", "note:Bread recipe",
+            "task:Q3 budget review", "task:Planning budget review", "note:Weekly notes"
+          }},
+        {"/search", "udge", "&status=all", {
+            "project:Budget plan", "task:Budgeting workshop", "task:Planning budget review",
+            "task:Review budget draft", "task:Q3 budget review", "task:Budget 2025"
+          }},
+        {"/search", "予約", "&status=all", {"task:予約の会議", "task:会議室の予約"}},
+        {"/search", "会", "&status=all", {"task:会議室の予約", "task:予約の会議"}},
+        {"/search", "議室", "&status=all", {"task:会議室の予約"}},
+        {"/search", "встр", "&status=all", {"task:Встреча с командой"}},
+        {"/search", "bread", "&status=all", {"note:Bread recipe", "task:Buy bread"}},
+        {"/search", "friday", "&status=all", {"note:Weekly notes"}},
+        {"/search", "plan", "&status=all", {
+            "task:Planning budget review", "project:Budget plan", "note:Review notes"
+          }},
+        {"/search", "bud", "&status=all&limit=3", {
+            "project:Budget plan", "task:Budget 2025", "task:Budgeting workshop"
+          }},
+        {"/search", "rev", "&status=active&limit=2", {"area:Reviews", "note:Review notes"}},
+        {"/search/mentions", "", "", {
+            "project:Budget plan", "area:Reviews", "note:Bread recipe", "note:Review notes",
+            "note:Weekly notes", "task:Budgeting workshop", "task:Planning budget review",
+            "task:Встреча с командой"
+          }},
+        {"/search/mentions", "bud", "&limit=4", {
+            "project:Budget plan", "task:Budget 2025", "task:Budgeting workshop",
+            "task:Q3 budget review"
+          }},
+        {"/search/mentions", "re", "", {
+            "area:Reviews", "note:Review notes", "task:Review budget draft", "note:Bread recipe",
+            "task:Q3 budget review", "task:Planning budget review", "note:Weekly notes"
+          }},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(namesOf(find(c.route, c.query, c.options)), c.names) << c.route << " " << c.query << c.options;
+}
+
 TEST_F(SearchRoutesTest, ShowsOnlyTheCallersRowsInTheirStates)
 {
     makeDone("Garden fence");

@@ -1,8 +1,10 @@
 #pragma once
 // The calendar feature's one entry: the "calendar_events" change key that reloads every event
 // range, the user-data units and the cache clear at sign-in and out, the Google Calendar and
-// meeting-note settings sections, and the completion of a connection the browser hands back.
+// meeting-note settings sections, and the completion of a connection the browser hands back;
+// the agenda's task rows registered by the task lists (setAgendaTaskRowFactory).
 
+#include "app/features/calendar/ui/agenda_task_rows.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/time/local_date.h"
 

@@ -1,5 +1,6 @@
 #include "app/features/task_lists/task_lists_module.h"
 
+#include "app/features/task_lists/ui/calendar_agenda_rows.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
@@ -30,6 +31,7 @@ void registerModule()
     for (const TaskViewKind kind : {TaskViewKind::today, TaskViewKind::inbox, TaskViewKind::tomorrow,
                                     TaskViewKind::next7days, TaskViewKind::someday, TaskViewKind::completed})
         toolkit::router::addRoute(viewRoute(kind));
+    calendar::setAgendaTaskRowFactory(&makeCalendarAgendaRows);
 }
 
 } // namespace task_lists

@@ -4,6 +4,9 @@
 #include "app/core/services/timezone_service.h"
 #include "toolkit/time/local_date_time.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace calendar {
 
 namespace {
@@ -84,7 +87,15 @@ QString eventTimeRangeText(const Timestamp &start, const std::optional<Timestamp
     return dates::formatTimeRange(start, end);
 }
 
-QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
+namespace {
+
+// The days an event covers: its first and how many follow on from it (none without a start).
+struct DaySpan {
+    LocalDate first;
+    int count = 0;
+};
+
+DaySpan daySpanOf(const GoogleCalendarEvent &event)
 {
     if (!event.start)
         return {};
@@ -94,21 +105,48 @@ QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
     const LocalDate first = start->date;
     const std::optional<LocalDateTime> end = event.end ? wallOf(*event.end) : std::nullopt;
     if (!end)
-        return {first};
+        return {first, 1};
+    // Every day before the end's, and the end's own when the event runs past its midnight.
+    const std::int64_t days = first.daysUntil(end->date) + (LocalDateTime(end->date) < *end ? 1 : 0);
+    return {first, int(std::clamp<std::int64_t>(days, 1, kLongestEventDays))};
+}
+
+} // namespace
+
+QList<LocalDate> eventDaysOf(const GoogleCalendarEvent &event)
+{
+    const DaySpan span = daySpanOf(event);
     QList<LocalDate> days;
-    for (LocalDate day = first; LocalDateTime(day) < *end && days.size() < kLongestEventDays; day = day.addDays(1))
-        days.append(day);
-    if (days.isEmpty())
-        days.append(first);
+    days.reserve(span.count);
+    for (int i = 0; i < span.count; ++i)
+        days.append(span.first.addDays(i));
     return days;
 }
 
 EventsByDay eventsByDay(const QList<GoogleCalendarEvent> &events)
 {
+    // Each day's list sized first: growing a list of events copies every event already in it.
+    std::vector<DaySpan> spans;
+    spans.reserve(std::size_t(events.size()));
+    std::map<std::int64_t, qsizetype> counts; // by days since the epoch
+    for (const GoogleCalendarEvent &event : events) {
+        const DaySpan &span = spans.emplace_back(daySpanOf(event));
+        const std::int64_t first = span.first.daysSinceEpoch();
+        for (int i = 0; i < span.count; ++i)
+            ++counts[first + i];
+    }
     EventsByDay byDay;
-    for (const GoogleCalendarEvent &event : events)
-        for (const LocalDate &day : eventDaysOf(event))
-            byDay[day].append(event);
+    for (const auto &[day, count] : counts)
+        byDay.emplace_hint(byDay.end(), LocalDate::fromDaysSinceEpoch(day), QList<GoogleCalendarEvent>())
+            ->second.reserve(count);
+    for (qsizetype e = 0; e < events.size(); ++e) {
+        const DaySpan &span = spans[std::size_t(e)];
+        if (span.count == 0)
+            continue;
+        auto at = byDay.find(span.first);
+        for (int i = 0; i < span.count; ++i, ++at)
+            at->second.append(events[e]);
+    }
     return byDay;
 }
 

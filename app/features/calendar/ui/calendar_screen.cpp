@@ -269,6 +269,9 @@ void CalendarScreen::rebuildBody(const CalendarViewState &state)
                                  },
                                  column);
         m_agenda->setDay(state.selectedDate);
+        m_agenda->setEventMenu(appTimeGridActions(m_container, m_agenda).eventMenu);
+        if (std::optional<AgendaTaskRows> rows = makeAgendaTaskRows(m_container, m_agenda))
+            m_agenda->setTaskRows(std::move(*rows));
         m_agendaBanner = new GoogleSyncBanner(m_container, m_agenda);
         m_agendaBanner->setOnShownChanged([this](bool shown) { m_agenda->setBannerShown(shown); });
         m_agenda->setBanner(m_agendaBanner);

@@ -3,9 +3,15 @@
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/loading/ui/list_loading_placeholder.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/services/timezone_service.h"
+#include "app/features/task_actions/ui/list_selection_keys.h"
+#include "app/features/task_actions/ui/selection_action_bar.h"
+#include "app/features/task_actions/ui/selection_scope.h"
+#include "app/features/task_actions/ui/task_bulk_actions.h"
+#include "app/features/tasks/state/list_selection.h"
 #include "toolkit/router/router.h"
 #include "toolkit/time/local_date.h"
 
@@ -15,6 +21,8 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <utility>
 
 namespace calendar {
 
@@ -26,7 +34,7 @@ DatePage::DatePage(ts::Container &container, QString date, QWidget *parent)
     setObjectName(QStringLiteral("datePage"));
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
+    auto *scroll = m_scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     outer->addWidget(scroll);
@@ -82,29 +90,68 @@ DatePage::DatePage(ts::Container &container, QString date, QWidget *parent)
                 return;
             }
             if (m_shown != Shown::list) {
-                m_list = new DateEntitiesView(
-                    [this](const DateEntity &entity) {
-                        const std::optional<QString> route = dateEntityRoute(entity);
-                        toolkit::router::Router *router = toolkit::router::routerOf(this);
-                        if (route && router)
-                            router->push(*route);
-                    },
-                    this);
+                m_list = makeList();
                 setBody(Shown::list, m_list);
             }
             m_list->setEntities(response->entities);
+            syncSelection();
         } else if (value.hasError()) {
             const QString date = m_date;
             setBody(Shown::error, new feedback::ErrorView(value.error()->exception, [this, date] {
                         m_container.invalidate(dateEntitiesProvider(date));
                     }));
+            syncSelection();
         } else if (m_shown == Shown::nothing) {
-            auto *loading = new QLabel(QStringLiteral("Loading this day"), this);
-            loading->setAlignment(Qt::AlignCenter);
-            loading->setMinimumHeight(160);
-            setBody(Shown::loading, loading);
+            setBody(Shown::loading, new loading::ListLoadingPlaceholder({std::nullopt, std::nullopt, QStringLiteral("this day")}, this));
         }
     });
+    m_watch.on(tasks::listSelectionProvider, [this](const tasks::ListSelections &) { syncSelection(); });
+}
+
+DateEntitiesView *DatePage::makeList()
+{
+    auto *list = new DateEntitiesView(
+        [this](const DateEntity &entity) {
+            const std::optional<QString> route = dateEntityRoute(entity);
+            toolkit::router::Router *router = toolkit::router::routerOf(this);
+            if (route && router)
+                router->push(*route);
+        },
+        this);
+    const QString key = listKey();
+    list->setSelect([this, list, key](const QString &taskId) {
+        tasks::selectionClick(m_container.notifier(tasks::listSelectionProvider), key, QStringLiteral("task"), taskId,
+                              false, task_actions::selectionScopeOf(list));
+    });
+    task_actions::setSelectionScope(list, [list, key] { return tasks::SelectionScope{key, list->taskIds()}; });
+    // The page's scroll area takes the keys (a click on the rows focuses it), the rows the clicks.
+    delete m_keys;
+    m_keys = new task_actions::ListSelectionKeys(
+        m_scroll, m_container,
+        {key, QStringLiteral("task"),
+         [list, scroll = m_scroll](QPoint at) { return list->taskIdAt(list->mapFrom(scroll, at)); },
+         [list] { return list->taskIds(); }, {}, list});
+    return list;
+}
+
+void DatePage::syncSelection()
+{
+    const tasks::ListSelections &all = m_container.read(tasks::listSelectionProvider);
+    const auto entry = all.find(listKey());
+    const bool selecting = entry != all.end();
+    if (m_list)
+        m_list->setSelection(selecting, selecting ? entry->second.ids : QSet<QString>());
+    if (selecting && !m_bar) {
+        m_bar = new task_actions::SelectionActionBar(m_container, listKey(),
+                                                     task_actions::taskBulkActions(listKey(), this, m_container),
+                                                     m_title->parentWidget());
+        // Under the page's title, above the body.
+        m_column->insertWidget(m_column->indexOf(m_subtitle) + 1, m_bar);
+    }
+    if (m_bar) {
+        m_bar->setAllIds(m_list ? m_list->taskIds() : QStringList());
+        m_bar->setVisible(selecting);
+    }
 }
 
 DatePage::~DatePage() = default;
@@ -135,6 +182,31 @@ DateEntitiesView::DateEntitiesView(std::function<void(const DateEntity &)> open,
 {
     setMouseTracking(true);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+}
+
+void DateEntitiesView::setSelection(bool selecting, QSet<QString> selected)
+{
+    if (selecting == m_selecting && selected == m_selected)
+        return;
+    m_selecting = selecting;
+    m_selected = std::move(selected);
+    update();
+}
+
+QStringList DateEntitiesView::taskIds() const
+{
+    QStringList ids;
+    for (const DateEntityGroup &group : m_groups)
+        if (group.kind == QLatin1String("task"))
+            for (const DateEntity &entity : group.entities)
+                ids.append(entity.entityId);
+    return ids;
+}
+
+QString DateEntitiesView::taskIdAt(const QPoint &point) const
+{
+    const DateEntity *entity = entityAt(point);
+    return entity && entity->entityType == QLatin1String("task") ? entity->entityId : QString();
 }
 
 void DateEntitiesView::setEntities(const QList<DateEntity> &entities)
@@ -181,8 +253,18 @@ const DateEntity *DateEntitiesView::entityAt(const QPointF &point) const
 void DateEntitiesView::openRow(int row)
 {
     if (const std::optional<QRectF> box = rowRect(row))
-        if (const DateEntity *entity = entityAt(box->center()); entity && m_open)
-            m_open(*entity);
+        if (const DateEntity *entity = entityAt(box->center()))
+            activate(*entity);
+}
+
+void DateEntitiesView::activate(const DateEntity &entity)
+{
+    if (m_selecting && entity.entityType == QLatin1String("task")) {
+        if (m_select)
+            m_select(entity.entityId);
+    } else if (m_open) {
+        m_open(entity);
+    }
 }
 
 void DateEntitiesView::paintEvent(QPaintEvent *)
@@ -197,11 +279,11 @@ void DateEntitiesView::paintEvent(QPaintEvent *)
     body.setPixelSize(14);
     QFont small = font();
     small.setPixelSize(12);
+    const qreal ratio = devicePixelRatioF();
     qreal y = 0;
     for (const DateEntityGroup &group : m_groups) {
         painter.setFont(section);
         painter.setPen(colors.textMuted);
-        const qreal ratio = devicePixelRatioF();
         painter.drawPixmap(QPointF(4, y + (kSectionHeight - 16) / 2.0),
                            icons::pixmap(dateSectionIcon(group.kind), 16, colors.textMuted, ratio));
         painter.drawText(QRectF(26, y, width() - 30, kSectionHeight), Qt::AlignLeft | Qt::AlignVCenter,
@@ -220,9 +302,22 @@ void DateEntitiesView::paintEvent(QPaintEvent *)
             painter.setPen(colors.textMuted);
             painter.drawText(QRectF(width() - timeWidth - 4, row.top(), timeWidth, row.height()),
                              Qt::AlignRight | Qt::AlignVCenter, time);
+            qreal left = 8;
+            if (m_selecting && entity.entityType == QLatin1String("task")) {
+                const bool selected = m_selected.contains(entity.entityId);
+                // As the task rows draw theirs: a rounded square, filled and checked while selected.
+                const QRectF box(8, row.center().y() - 9, 18, 18);
+                painter.setPen(selected ? QPen(Qt::NoPen) : QPen(colors.textFaint, 1.5));
+                painter.setBrush(selected ? colors.accent : QColor(Qt::transparent));
+                painter.drawRoundedRect(box, 4, 4);
+                if (selected)
+                    painter.drawPixmap(box.center() - QPointF(8, 8),
+                                       icons::pixmap(icons::glyphs::check, 16, Qt::white, ratio));
+                left = 36;
+            }
             painter.setFont(body);
             painter.setPen(colors.text);
-            const QRectF text(8, row.top(), width() - timeWidth - 20, row.height());
+            const QRectF text(left, row.top(), width() - timeWidth - left - 12, row.height());
             painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                              painter.fontMetrics().elidedText(entity.title, Qt::ElideRight, int(text.width())));
             y += kRowHeight;
@@ -233,15 +328,35 @@ void DateEntitiesView::paintEvent(QPaintEvent *)
 
 void DateEntitiesView::mouseMoveEvent(QMouseEvent *event)
 {
+    // A hold that moves is a scroll, not a long press.
+    if (m_hold.isActive() && (event->position().toPoint() - m_pressAt).manhattanLength() > 8)
+        m_hold.cancel();
     setCursor(entityAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void DateEntitiesView::mousePressEvent(QMouseEvent *event)
+{
+    m_longPressed = false;
+    m_hold.cancel();
+    if (event->button() != Qt::LeftButton)
+        return;
+    m_pressAt = event->position().toPoint();
+    const QString taskId = taskIdAt(m_pressAt);
+    if (taskId.isEmpty() || !m_select)
+        return;
+    m_hold.start(kLongPress, [this, taskId] {
+        m_longPressed = true;
+        m_select(taskId);
+    });
 }
 
 void DateEntitiesView::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() != Qt::LeftButton)
+    m_hold.cancel();
+    if (std::exchange(m_longPressed, false) || event->button() != Qt::LeftButton)
         return;
-    if (const DateEntity *entity = entityAt(event->position()); entity && m_open)
-        m_open(*entity);
+    if (const DateEntity *entity = entityAt(event->position()))
+        activate(*entity);
 }
 
 } // namespace calendar

@@ -6,6 +6,7 @@
 #include "app/features/calendar/state/calendar_events.h"
 #include "app/features/calendar/state/date_skeletons.h"
 
+#include <QContextMenuEvent>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -22,12 +23,52 @@ DayAgenda::DayAgenda(std::function<void(const models::Task &)> openTask,
 void DayAgenda::setDay(const toolkit::time::LocalDate &day)
 {
     m_day = day;
+    showTaskRows();
     update();
+}
+
+void DayAgenda::setTaskRows(AgendaTaskRows rows)
+{
+    m_rows = std::move(rows);
+    if (!m_rows.widget)
+        return;
+    m_rows.widget->setParent(this);
+    m_rows.widget->installEventFilter(this);
+    showTaskRows();
+}
+
+void DayAgenda::showTaskRows()
+{
+    if (!m_rows.widget)
+        return;
+    m_rows.widget->setVisible(!m_tasks.isEmpty());
+    if (m_rows.show)
+        m_rows.show(m_day, m_tasks);
+    placeTaskRows();
+    updateGeometry();
+}
+
+void DayAgenda::placeTaskRows()
+{
+    if (m_rows.widget)
+        m_rows.widget->setGeometry(0, rowsTop() + int(m_events.size()) * kRowHeight + 1, width(),
+                                   m_rows.widget->height());
+}
+
+bool DayAgenda::eventFilter(QObject *watched, QEvent *event)
+{
+    // The rows grow and shrink with their tasks; the agenda follows.
+    if (watched == m_rows.widget && event->type() == QEvent::Resize) {
+        updateGeometry();
+        update();
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DayAgenda::setEvents(QList<models::GoogleCalendarEvent> events)
 {
     m_events = events::orderEventsForAgenda(std::move(events));
+    placeTaskRows();
     updateGeometry();
     update();
 }
@@ -35,6 +76,7 @@ void DayAgenda::setEvents(QList<models::GoogleCalendarEvent> events)
 void DayAgenda::setTasks(QList<models::Task> tasks)
 {
     m_tasks = std::move(tasks);
+    showTaskRows();
     updateGeometry();
     update();
 }
@@ -43,6 +85,7 @@ void DayAgenda::setBannerShown(bool shown)
 {
     m_banner = shown;
     placeBanner();
+    placeTaskRows();
     updateGeometry();
     update();
 }
@@ -73,6 +116,7 @@ void DayAgenda::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     placeBanner();
+    placeTaskRows();
 }
 
 bool DayAgenda::showsNothingScheduled() const
@@ -82,7 +126,8 @@ bool DayAgenda::showsNothingScheduled() const
 
 QSize DayAgenda::sizeHint() const
 {
-    return {320, rowsTop() + std::max(showsNothingScheduled() ? 1 : 0, rowCount()) * kRowHeight + 8};
+    const int rows = m_rows.widget && !m_tasks.isEmpty() ? m_rows.widget->height() + 1 : 0;
+    return {320, rowsTop() + std::max(showsNothingScheduled() ? 1 : 0, paintedRowCount()) * kRowHeight + rows + 8};
 }
 
 int DayAgenda::rowAt(const QPointF &point) const
@@ -90,7 +135,7 @@ int DayAgenda::rowAt(const QPointF &point) const
     if (point.y() < rowsTop())
         return -1;
     const int row = int((point.y() - rowsTop()) / kRowHeight);
-    return row < rowCount() ? row : -1;
+    return row < paintedRowCount() ? row : -1;
 }
 
 QRectF DayAgenda::openLinkRect(int row) const
@@ -121,7 +166,13 @@ void DayAgenda::paintEvent(QPaintEvent *)
                          QStringLiteral("Nothing scheduled"));
         return;
     }
-    for (int row = 0; row < rowCount(); ++row) {
+    if (m_rows.widget && !m_events.isEmpty() && !m_tasks.isEmpty()) {
+        // The divider between the last event and the shared task rows.
+        const qreal y = rowsTop() + m_events.size() * qreal(kRowHeight) + 0.5;
+        painter.setPen(QPen(colors.border, 1));
+        painter.drawLine(QPointF(8, y), QPointF(width() - 8, y));
+    }
+    for (int row = 0; row < paintedRowCount(); ++row) {
         const QRectF box(0, rowsTop() + row * qreal(kRowHeight), width(), kRowHeight);
         if (row == m_hover) {
             QColor hover = colors.text;
@@ -170,9 +221,7 @@ void DayAgenda::paintEvent(QPaintEvent *)
 void DayAgenda::mouseMoveEvent(QMouseEvent *event)
 {
     const int row = rowAt(event->position());
-    setCursor(row >= m_events.size() && row >= 0 ? Qt::PointingHandCursor
-              : row >= 0 && openLinkRect(row).contains(event->position()) ? Qt::PointingHandCursor
-                                                                          : Qt::ArrowCursor);
+    setCursor(row >= 0 ? Qt::PointingHandCursor : Qt::ArrowCursor);
     if (row != m_hover) {
         m_hover = row;
         update();
@@ -192,12 +241,27 @@ void DayAgenda::mouseReleaseEvent(QMouseEvent *event)
     if (row < 0 || event->button() != Qt::LeftButton)
         return;
     if (row < m_events.size()) {
-        if (m_events[row].htmlLink && openLinkRect(row).contains(event->position()) && m_openEvent)
-            m_openEvent(m_events[row]);
+        // The link takes clicks only while it shows, that is while the row is hovered.
+        if (m_events[row].htmlLink && row == m_hover && openLinkRect(row).contains(event->position())) {
+            if (m_openEvent)
+                m_openEvent(m_events[row]);
+        } else if (m_eventMenu) {
+            const QRectF box(0, rowsTop() + row * qreal(kRowHeight), width(), kRowHeight);
+            m_eventMenu(m_events[row], mapToGlobal(box.center().toPoint()));
+        }
         return;
     }
     if (m_openTask)
         m_openTask(m_tasks[row - m_events.size()]);
+}
+
+void DayAgenda::contextMenuEvent(QContextMenuEvent *event)
+{
+    const int row = rowAt(event->pos());
+    if (row < 0 || row >= m_events.size() || !m_eventMenu)
+        return;
+    event->accept();
+    m_eventMenu(m_events[row], event->globalPos());
 }
 
 } // namespace calendar

@@ -56,6 +56,11 @@ public:
     QAccessible::State state() const override
     {
         QAccessible::State s;
+        s.focusable = true;
+        if (isValid() && m_owner->hasFocus()) {
+            const int at = m_owner->focusedItem();
+            s.focused = at >= 0 && m_owner->itemsInTimeOrder()[at] == std::pair(m_column, m_index);
+        }
         s.invisible = !isValid() || !m_owner->viewport()->rect().intersects(
                                         m_owner->itemRect(m_column, m_owner->columns()[m_column][m_index]).toRect());
         return s;

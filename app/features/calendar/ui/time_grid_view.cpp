@@ -4,6 +4,7 @@
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/calendar/state/calendar_events.h"
@@ -12,7 +13,10 @@
 #include "app/features/calendar/ui/time_grid_accessible.h"
 #include "toolkit/time/today.h"
 
+#include <QAccessible>
+#include <QFocusEvent>
 #include <QFontMetricsF>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -560,6 +564,22 @@ void TimeGridHours::paintEvent(QPaintEvent *event)
         for (int i = 0; i < int(m_items[column].size()); ++i)
             if (itemRect(column, m_items[column][i]).intersects(exposed))
                 paintItem(painter, fonts, colors, column, i);
+    // The keyboard's item, outlined only after keyboard navigation.
+    if (hasFocus() && !m_focused.isEmpty() && theme::isFocusVisible(this)) {
+        const int column = m_focused.section(QLatin1Char(':'), 0, 0).toInt();
+        const QString id = m_focused.section(QLatin1Char(':'), 1);
+        for (const TimelineItem &item : m_items.value(column))
+            if (item.id == id) {
+                painter.setRenderHint(QPainter::Antialiasing, true);
+                painter.setPen(QPen(colors.accent, 2));
+                painter.setBrush(Qt::NoBrush);
+                const QRectF box = QRectF(itemRect(column, item).toRect()).adjusted(-1, -1, 1, 1);
+                const qreal radius = item.kind == TimelineItem::Kind::taskPill ? box.height() / 2 : m.compact ? 4 : 7;
+                painter.drawRoundedRect(box, radius, radius);
+                painter.setRenderHint(QPainter::Antialiasing, false);
+                break;
+            }
+    }
     if (const int today = todayColumn(); today >= 0 && m_nowMinutes >= 0) {
         const qreal y = m_nowMinutes / 60.0 * m.hourHeight - scroll;
         const QColor now(kNowLine);
@@ -608,6 +628,88 @@ QString TimeGridHours::itemLabel(int column, int index) const
     if (item.task->completedAt)
         label += QStringLiteral(", completed");
     return label;
+}
+
+int TimeGridHours::focusedItem() const
+{
+    if (m_focused.isEmpty())
+        return -1;
+    const QList<std::pair<int, int>> order = itemsInTimeOrder();
+    for (int i = 0; i < order.size(); ++i)
+        if (QString::number(order[i].first) + QLatin1Char(':') + m_items[order[i].first][order[i].second].id == m_focused)
+            return i;
+    return -1;
+}
+
+void TimeGridHours::focusItem(int position)
+{
+    const QList<std::pair<int, int>> order = itemsInTimeOrder();
+    if (position < 0 || position >= order.size()) {
+        m_focused.clear();
+        viewport()->update();
+        return;
+    }
+    const auto [column, index] = order[position];
+    m_focused = QString::number(column) + QLatin1Char(':') + m_items[column][index].id;
+    // The item comes into view with a little room around it.
+    const QRectF box = itemRect(column, m_items[column][index]);
+    QScrollBar *bar = verticalScrollBar();
+    if (box.top() < 0)
+        bar->setValue(bar->value() + int(box.top()) - 8);
+    else if (box.bottom() > viewport()->height())
+        bar->setValue(bar->value() + std::min(int(box.bottom()) - viewport()->height() + 8, int(box.top()) - 8));
+    viewport()->update();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(position);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+bool TimeGridHours::focusNextPrevChild(bool next)
+{
+    // Tab walks the items before it leaves the grid.
+    if (hasFocus()) {
+        const int at = focusedItem();
+        const int count = int(itemsInTimeOrder().size());
+        // Focused by a click, with no item yet: Tab starts at the first item, Shift+Tab the last.
+        const int to = at < 0 ? (next ? 0 : count - 1) : at + (next ? 1 : -1);
+        if (to >= 0 && to < count) {
+            focusItem(to);
+            return true;
+        }
+    }
+    focusItem(-1);
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void TimeGridHours::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    if (event->reason() == Qt::TabFocusReason)
+        focusItem(0);
+    else if (event->reason() == Qt::BacktabFocusReason)
+        focusItem(int(itemsInTimeOrder().size()) - 1);
+    viewport()->update();
+}
+
+void TimeGridHours::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    viewport()->update();
+}
+
+void TimeGridHours::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) && !event->modifiers()) {
+        const QList<std::pair<int, int>> order = itemsInTimeOrder();
+        if (const int at = focusedItem(); at >= 0) {
+            activateItem(order[at].first, order[at].second);
+            return;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
 }
 
 void TimeGridHours::activateItem(int column, int index)
@@ -663,6 +765,11 @@ bool TimeGridHours::viewportEvent(QEvent *event)
         }
         return true;
     }
+    case QEvent::MouseButtonPress:
+        // A pointer press hides the keyboard's outline, which the viewport draws.
+        if (!m_focused.isEmpty())
+            viewport()->update();
+        return QAbstractScrollArea::viewportEvent(event);
     case QEvent::Leave:
         if (!m_hovered.isEmpty()) {
             m_hovered.clear();

@@ -133,9 +133,16 @@ public:
     [[nodiscard]] QString itemLabel(int column, int index) const;
     // What a click on the item does: an event's menu, or the task.
     void activateItem(int column, int index);
+    // The item the keyboard is on (Tab walks them in time order; Enter or Space presses it), as
+    // a place in itemsInTimeOrder(); -1 for none.
+    [[nodiscard]] int focusedItem() const;
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    bool focusNextPrevChild(bool next) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool viewportEvent(QEvent *event) override;
@@ -161,12 +168,15 @@ private:
     void armNowTimer();
     [[nodiscard]] int todayColumn() const;
     [[nodiscard]] const QTextLayout &titleLayout(const TimelineItem &item, qreal width, int lines);
+    // Puts the keyboard on the item at `position` of the time order (none when out of range).
+    void focusItem(int position);
 
     TimeGridView *m_grid;
     QList<QList<TimelineItem>> m_items;
     QList<QList<ItemLook>> m_looks;
     std::map<LocalDate, QList<models::GoogleCalendarEvent>> m_dayEvents; // the items point into it
     QString m_hovered; // item id, or "slot:<column>:<half hour>"
+    QString m_focused; // "<column>:<item id>": an id stands in several columns when it crosses midnight
     struct CachedLayout {
         qreal width = 0;
         bool compact = false;

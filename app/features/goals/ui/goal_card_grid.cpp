@@ -5,6 +5,7 @@
 #include "app/components/image_viewer/state/image_cache.h"
 #include "app/components/image_viewer/state/image_fetch.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/goals/state/goal_values.h"
 #include "app/features/goals/ui/goal_glyphs.h"
@@ -13,6 +14,8 @@
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
+#include <QAccessible>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -158,7 +161,155 @@ void GoalCardGrid::setRows(QList<GoalListRow> rows)
     m_faces.clear();
     m_hovered = -1;
     m_pressed = -1;
+    m_current = -1;
+    for (int row = 0; row < m_rows.size(); ++row)
+        if (isCard(row) && m_rows.at(row).goal.id == m_currentId)
+            m_current = row;
+    if (m_current < 0)
+        m_focusedPart = GoalRowPart::none;
     relayout();
+}
+
+bool GoalCardGrid::isCard(int row) const
+{
+    return row >= 0 && row < m_rows.size() && m_rows.at(row).kind == GoalListRow::Kind::goal;
+}
+
+void GoalCardGrid::setCurrentRow(int row)
+{
+    if (!isCard(row) || row == m_current)
+        return;
+    m_current = row;
+    m_currentId = m_rows.at(row).goal.id;
+    m_focusedPart = GoalRowPart::none;
+    const QRect rect = rowRect(row);
+    QScrollBar *bar = verticalScrollBar();
+    if (rect.top() < 0)
+        bar->setValue(bar->value() + rect.top());
+    else if (rect.bottom() >= viewport()->height())
+        bar->setValue(bar->value() + rect.bottom() + 1 - viewport()->height());
+    viewport()->update();
+    if (hasFocus() && QAccessible::isActive()) {
+        int child = 0; // the cards are the accessible children
+        for (int before = 0; before < row; ++before)
+            child += isCard(before) ? 1 : 0;
+        QAccessibleEvent focus(this, QAccessible::Focus);
+        focus.setChild(child);
+        QAccessible::updateAccessibility(&focus);
+    }
+}
+
+void GoalCardGrid::setFocusedPart(GoalRowPart part)
+{
+    if (part == m_focusedPart)
+        return;
+    m_focusedPart = part;
+    viewport()->update();
+}
+
+int GoalCardGrid::cardTowards(int key) const
+{
+    int step = 0;
+    switch (key) {
+    case Qt::Key_Left:
+        step = -1;
+        break;
+    case Qt::Key_Right:
+        step = 1;
+        break;
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        for (int row = 0; row < m_rows.size(); ++row) {
+            const int at = key == Qt::Key_Home ? row : int(m_rows.size()) - 1 - row;
+            if (isCard(at))
+                return at;
+        }
+        return -1;
+    case Qt::Key_Up:
+    case Qt::Key_Down: {
+        if (!isCard(m_current))
+            return -1;
+        // The nearest line above or below (over the "COMPLETED" band), the card nearest in x.
+        const QRect from = m_placed.at(m_current);
+        const bool down = key == Qt::Key_Down;
+        int best = -1;
+        int bestLine = 0;
+        int bestDx = 0;
+        for (int row = 0; row < m_rows.size(); ++row) {
+            if (!isCard(row))
+                continue;
+            const QRect to = m_placed.at(row);
+            if (down ? to.top() <= from.top() : to.top() >= from.top())
+                continue;
+            const int line = std::abs(to.top() - from.top());
+            const int dx = std::abs(to.center().x() - from.center().x());
+            if (best < 0 || line < bestLine || (line == bestLine && dx < bestDx)) {
+                best = row;
+                bestLine = line;
+                bestDx = dx;
+            }
+        }
+        return best;
+    }
+    default:
+        return -1;
+    }
+    if (!isCard(m_current))
+        return -1;
+    for (int row = m_current + step; row >= 0 && row < m_rows.size(); row += step)
+        if (isCard(row))
+            return row;
+    return -1;
+}
+
+void GoalCardGrid::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+        if (const int to = cardTowards(event->key()); to >= 0)
+            setCurrentRow(to);
+        event->accept();
+        return;
+    default:
+        QAbstractScrollArea::keyPressEvent(event);
+    }
+}
+
+void GoalCardGrid::focusInEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusInEvent(event);
+    for (int row = 0; row < m_rows.size() && !isCard(m_current); ++row)
+        setCurrentRow(row); // the first card, when none is current
+    viewport()->update();
+}
+
+void GoalCardGrid::focusOutEvent(QFocusEvent *event)
+{
+    QAbstractScrollArea::focusOutEvent(event);
+    m_focusedPart = GoalRowPart::none;
+    viewport()->update();
+}
+
+void GoalCardGrid::paintFocus(QPainter &painter, const theme::AppColors &colors) const
+{
+    if (!hasFocus() || !isCard(m_current) || !theme::isFocusVisible(this))
+        return;
+    const QRect card = rowRect(m_current).translated(0, m_current == m_hovered ? -1 : 0);
+    const QRect part = m_focusedPart == GoalRowPart::none ? QRect() : partRect(m_rows.at(m_current), card, m_focusedPart);
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(colors.accent, 2));
+    painter.setBrush(Qt::NoBrush);
+    if (part.isEmpty())
+        painter.drawRoundedRect(QRectF(card).adjusted(1, 1, -1, -1), kGridRadius - 1, kGridRadius - 1);
+    else
+        painter.drawRoundedRect(QRectF(part).adjusted(1, 1, -1, -1), part.height() / 2.0, part.height() / 2.0);
+    painter.restore();
 }
 
 int GoalCardGrid::activeCount() const
@@ -234,6 +385,11 @@ QRect GoalCardGrid::partRect(const GoalListRow &row, const QRect &card, GoalRowP
     case GoalRowPart::replay:
         return row.goal.completedAt ? QRect(body.right() - 10 - 28, body.top() + 14, 28, 28) : QRect();
     case GoalRowPart::subgoals:
+        if (row.subgoalCount <= 0)
+            return {};
+        return QRect(card.left() + 10, card.top() + 10,
+                     QFontMetrics(theme::TextStyle{12, 600}.font()).horizontalAdvance(QString::number(row.subgoalCount)) + 34,
+                     24);
     case GoalRowPart::none:
         break;
     }
@@ -242,7 +398,7 @@ QRect GoalCardGrid::partRect(const GoalListRow &row, const QRect &card, GoalRowP
 
 GoalRowPart GoalCardGrid::partAt(const GoalListRow &row, const QRect &card, QPoint at)
 {
-    for (GoalRowPart part : {GoalRowPart::handle, GoalRowPart::completion, GoalRowPart::replay})
+    for (GoalRowPart part : {GoalRowPart::handle, GoalRowPart::completion, GoalRowPart::replay, GoalRowPart::subgoals})
         if (partRect(row, card, part).contains(at))
             return part;
     return GoalRowPart::none;
@@ -331,6 +487,9 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
     clip.arcTo(QRectF(top.right() - 2 * kGridRadius, top.top(), 2 * kGridRadius, 2 * kGridRadius), 90, -90);
     clip.lineTo(top.bottomRight());
     clip.closeSubpath();
+    // Asked for first: a cover held in the cache is shown at once, and must be clipped too.
+    if (goal.coverImageUrl && !goal.coverImageUrl->isEmpty() && coverState(*goal.coverImageUrl) == CoverState::none)
+        const_cast<GoalCardGrid *>(this)->requestCover(*goal.coverImageUrl);
     painter.save();
     painter.fillPath(clip, colors.backgroundSunken);
     if (goal.coverImageUrl && coverState(*goal.coverImageUrl) == CoverState::shown)
@@ -339,8 +498,6 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
     bool drewCover = false;
     if (goal.coverImageUrl && !goal.coverImageUrl->isEmpty()) {
         const QString &url = *goal.coverImageUrl;
-        if (coverState(url) == CoverState::none)
-            const_cast<GoalCardGrid *>(this)->requestCover(url);
         const Cover &cover = m_covers[url];
         if (cover.state == CoverState::shown) {
             // Fitted to cover: the image's middle at the upper part's shape.
@@ -370,7 +527,7 @@ void GoalCardGrid::paintCard(QPainter &painter, const QRect &cell, const GoalLis
     if (row.subgoalCount > 0) {
         const QFont font = theme::TextStyle{12, 600}.font();
         const QString count = QString::number(row.subgoalCount);
-        const QRectF chip(card.left() + 10, card.top() + 10, QFontMetrics(font).horizontalAdvance(count) + 34, 24);
+        const QRectF chip(partRect(row, card, GoalRowPart::subgoals));
         QColor patch = colors.surface;
         patch.setAlphaF(0.88f);
         painter.setPen(Qt::NoPen);
@@ -458,6 +615,34 @@ void GoalCardGrid::paintEvent(QPaintEvent *)
             break;
         }
     }
+    paintFocus(painter, colors);
+    prepareAhead(colors);
+}
+
+void GoalCardGrid::prepareAhead(const theme::AppColors &colors) const
+{
+    // One card of the line just past an edge gets its face each frame, the side scrolled towards
+    // first, so that a line coming into view is copied rather than painted fresh; faces far off
+    // are let go.
+    const QRect visible(0, verticalScrollBar()->value(), viewport()->width(), viewport()->height());
+    const int line = m_cell.height() + kGridGap;
+    const QRect ahead = visible.adjusted(0, -line, 0, line);
+    const QRect kept = visible.adjusted(0, -2 * visible.height(), 0, 2 * visible.height());
+    for (auto it = m_faces.begin(); it != m_faces.end();)
+        it = it.key() < m_placed.size() && m_placed.at(it.key()).intersects(kept) ? std::next(it) : m_faces.erase(it);
+    const int count = int(m_rows.size());
+    for (const bool below : {!m_scrolledUp, m_scrolledUp}) {
+        // Nearest the view first on each side.
+        for (int i = 0; i < count; ++i) {
+            const int row = below ? i : count - 1 - i;
+            const QRect rect = isCard(row) ? m_placed.at(row) : QRect();
+            const bool onSide = below ? rect.top() > visible.bottom() : rect.bottom() < visible.top();
+            if (onSide && rect.intersects(ahead) && !m_faces.contains(row)) {
+                (void)faceOf(row, colors);
+                return;
+            }
+        }
+    }
 }
 
 const QPixmap &GoalCardGrid::faceOf(int row, const theme::AppColors &colors) const
@@ -535,8 +720,10 @@ void GoalCardGrid::resizeEvent(QResizeEvent *event)
     relayout();
 }
 
-void GoalCardGrid::scrollContentsBy(int, int)
+void GoalCardGrid::scrollContentsBy(int, int dy)
 {
+    if (dy != 0)
+        m_scrolledUp = dy > 0;
     viewport()->update();
 }
 
@@ -563,6 +750,7 @@ void GoalCardGrid::mousePressEvent(QMouseEvent *event)
         onHandlePressed(row, event->globalPosition().toPoint());
         return;
     }
+    setCurrentRow(row);
     m_pressed = row;
 }
 

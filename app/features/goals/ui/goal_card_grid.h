@@ -65,6 +65,12 @@ public:
     std::function<void(int row, GoalRowPart part)> onPart;
     std::function<void(int row, QPoint globalPos)> onHandlePressed;
 
+    // The card the keyboard is on, and the button of it Tab has reached (none: the card itself).
+    [[nodiscard]] int currentRow() const { return m_current; }
+    void setCurrentRow(int row);
+    [[nodiscard]] GoalRowPart focusedPart() const { return m_focusedPart; }
+    void setFocusedPart(GoalRowPart part);
+
     [[nodiscard]] int columns() const { return m_columns; }
     [[nodiscard]] QSize cellSize() const { return m_cell; }
     // The row's card or band in viewport coordinates; empty for a row not placed.
@@ -88,6 +94,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void focusInEvent(QFocusEvent *event) override;
+    void focusOutEvent(QFocusEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mouseMoveEvent(QMouseEvent *event) override;
@@ -101,6 +110,11 @@ private:
     void requestCover(const QString &url);
     [[nodiscard]] const QPixmap &faceOf(int row, const theme::AppColors &colors) const;
     [[nodiscard]] int activeCount() const;
+    [[nodiscard]] bool isCard(int row) const;
+    // The card an arrow key leads to from the current one; -1 where there is none.
+    [[nodiscard]] int cardTowards(int key) const;
+    void paintFocus(QPainter &painter, const theme::AppColors &colors) const;
+    void prepareAhead(const theme::AppColors &colors) const;
 
     struct Cover {
         CoverState state = CoverState::none;
@@ -115,10 +129,14 @@ private:
     QSize m_cell;
     int m_hovered = -1;
     int m_pressed = -1;
+    int m_current = -1;
+    QString m_currentId; // keeps the current card over new rows
+    GoalRowPart m_focusedPart{};
     std::optional<int> m_dropSlot;
     dragdrop::DropIndicatorLine *m_dropLine = nullptr;
     mutable QHash<QString, Cover> m_covers;
-    mutable QHash<int, QPixmap> m_faces; // the cards at rest, by row
+    mutable QHash<int, QPixmap> m_faces; // the cards at rest near the view, by row
+    bool m_scrolledUp = false;
     mutable QColor m_facesSurface;
     mutable QColor m_facesText;
     toolkit::async::Lifetime m_lifetime; // last

@@ -2,6 +2,7 @@
 
 #include "app/components/interaction/ui/painted_element_accessible.h"
 #include "app/features/goals/state/goal_values.h"
+#include "app/features/goals/ui/goal_card_grid.h"
 #include "app/features/goals/ui/goals_screen.h"
 
 #include <QAccessibleWidget>
@@ -11,19 +12,55 @@ namespace goals {
 
 namespace {
 
-GoalsScreen *screenOf(const QListView *list)
+using Owner = QAbstractScrollArea;
+
+// The list and the grid seen alike: their goal rows, where each shows and where its parts are.
+const GoalCardGrid *gridOf(const Owner *owner)
 {
-    for (QWidget *up = list ? list->parentWidget() : nullptr; up; up = up->parentWidget())
+    return owner && owner->objectName() == QLatin1String("goalsGrid") ? static_cast<const GoalCardGrid *>(owner)
+                                                                       : nullptr;
+}
+
+const QList<GoalListRow> &rowsOf(const Owner *owner)
+{
+    if (const GoalCardGrid *grid = gridOf(owner))
+        return grid->rows();
+    return static_cast<const GoalRowsModel *>(static_cast<const QListView *>(owner)->model())->rows();
+}
+
+QRect rowRectOf(const Owner *owner, int row)
+{
+    if (const GoalCardGrid *grid = gridOf(owner))
+        return grid->rowRect(row);
+    const auto *list = static_cast<const QListView *>(owner);
+    return list->visualRect(list->model()->index(row, 0));
+}
+
+QRect partRectOf(const Owner *owner, const GoalListRow &row, const QRect &rect, GoalRowPart part)
+{
+    return gridOf(owner) ? GoalCardGrid::partRect(row, rect, part) : GoalRowDelegate::partRect(row, rect, part);
+}
+
+int currentRowOf(const Owner *owner)
+{
+    if (const GoalCardGrid *grid = gridOf(owner))
+        return grid->currentRow();
+    return static_cast<const QListView *>(owner)->currentIndex().row();
+}
+
+GoalsScreen *screenOf(const Owner *owner)
+{
+    for (QWidget *up = owner ? owner->parentWidget() : nullptr; up; up = up->parentWidget())
         if (auto *screen = dynamic_cast<GoalsScreen *>(up))
             return screen;
     return nullptr;
 }
 
-int rowOfKey(const QListView *list, const QString &key)
+int rowOfKey(const Owner *owner, const QString &key)
 {
-    const auto *model = static_cast<const GoalRowsModel *>(list->model());
-    for (int row = 0; row < model->rowCount(); ++row) {
-        const GoalListRow &item = model->rows().at(row);
+    const QList<GoalListRow> &rows = rowsOf(owner);
+    for (int row = 0; row < rows.size(); ++row) {
+        const GoalListRow &item = rows.at(row);
         if (item.kind == GoalListRow::Kind::goal && item.goal.id == key)
             return row;
     }
@@ -48,9 +85,9 @@ QString partName(const GoalListRow &row, GoalRowPart part)
     return {};
 }
 
-class PartAccessible final : public interaction::PaintedElementAccessible<QListView> {
+class PartAccessible final : public interaction::PaintedElementAccessible<Owner> {
 public:
-    PartAccessible(QListView *list, QString key, GoalRowPart part)
+    PartAccessible(Owner *list, QString key, GoalRowPart part)
         : PaintedElementAccessible(list), m_key(std::move(key)), m_part(part)
     {
     }
@@ -67,8 +104,8 @@ public:
         const GoalListRow *item = row();
         if (!item)
             return {};
-        const QRect rowRect = m_owner->visualRect(m_owner->model()->index(rowOfKey(m_owner, m_key), 0));
-        return onScreen(m_owner->viewport(), GoalRowDelegate::partRect(*item, rowRect, m_part));
+        const QRect rowRect = rowRectOf(m_owner, rowOfKey(m_owner, m_key));
+        return onScreen(m_owner->viewport(), partRectOf(m_owner, *item, rowRect, m_part));
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override
@@ -94,7 +131,7 @@ private:
         if (!m_owner)
             return nullptr;
         const int at = rowOfKey(m_owner, m_key);
-        return at >= 0 ? &static_cast<const GoalRowsModel *>(m_owner->model())->rows().at(at) : nullptr;
+        return at >= 0 ? &rowsOf(m_owner).at(at) : nullptr;
     }
 
     QString m_key;
@@ -102,9 +139,9 @@ private:
 };
 
 // A goal row with its pressable parts as children.
-class RowAccessible final : public interaction::PaintedElementAccessible<QListView> {
+class RowAccessible final : public interaction::PaintedElementAccessible<Owner> {
 public:
-    RowAccessible(QListView *list, QString key) : PaintedElementAccessible(list), m_key(std::move(key)) {}
+    RowAccessible(Owner *list, QString key) : PaintedElementAccessible(list), m_key(std::move(key)) {}
 
     bool isValid() const override { return index() >= 0; }
     QAccessibleInterface *child(int i) const override
@@ -136,13 +173,12 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const int i = index();
-        return t == QAccessible::Name && i >= 0 ? m_owner->model()->index(i, 0).data(Qt::AccessibleTextRole).toString()
-                                                : QString();
+        return t == QAccessible::Name && i >= 0 ? goalRowAccessibleName(rowsOf(m_owner).at(i)) : QString();
     }
     QRect rect() const override
     {
         const int i = index();
-        return i >= 0 ? onScreen(m_owner->viewport(), m_owner->visualRect(m_owner->model()->index(i, 0))) : QRect();
+        return i >= 0 ? onScreen(m_owner->viewport(), rowRectOf(m_owner, i)) : QRect();
     }
     QAccessible::Role role() const override { return QAccessible::ListItem; }
     QAccessible::State state() const override
@@ -152,7 +188,7 @@ public:
         if (i < 0)
             return s;
         s.focusable = true;
-        s.focused = m_owner->hasFocus() && m_owner->currentIndex().row() == i;
+        s.focused = m_owner->hasFocus() && currentRowOf(m_owner) == i;
         return s;
     }
     ~RowAccessible() override
@@ -174,16 +210,11 @@ private:
         const int i = index();
         if (i < 0)
             return {};
-        const GoalListRow &row = static_cast<const GoalRowsModel *>(m_owner->model())->rows().at(i);
+        const GoalListRow &row = rowsOf(m_owner).at(i);
         QList<GoalRowPart> parts;
         if (row.handle)
             parts << GoalRowPart::handle;
-        parts << GoalRowPart::completion;
-        if (row.goal.completedAt)
-            parts << GoalRowPart::replay;
-        if (row.subgoalCount)
-            parts << GoalRowPart::subgoals;
-        return parts;
+        return parts + goalRowButtons(row);
     }
 
     QString m_key;
@@ -204,7 +235,7 @@ QAccessibleInterface *PartAccessible::parent() const
 // The goal rows, each a list item; the "COMPLETED" header and the summary are not rows.
 class ListAccessible final : public QAccessibleWidget {
 public:
-    explicit ListAccessible(QListView *list) : QAccessibleWidget(list, QAccessible::List) {}
+    explicit ListAccessible(Owner *view) : QAccessibleWidget(view, QAccessible::List) {}
     ~ListAccessible() override
     {
         for (const QAccessible::Id id : std::as_const(m_rows))
@@ -239,20 +270,20 @@ public:
     }
     QAccessibleInterface *focusChild() const override
     {
-        const auto *model = static_cast<const GoalRowsModel *>(list()->model());
-        const GoalListRow *row = model->rowAt(list()->currentIndex().row());
-        if (!row || row->kind != GoalListRow::Kind::goal)
+        const QList<GoalListRow> &rows = rowsOf(list());
+        const int current = currentRowOf(list());
+        if (current < 0 || current >= rows.size() || rows.at(current).kind != GoalListRow::Kind::goal)
             return nullptr;
-        const int at = int(rowKeys().indexOf(row->goal.id));
+        const int at = int(rowKeys().indexOf(rows.at(current).goal.id));
         return at >= 0 ? child(at) : nullptr;
     }
 
 private:
-    QListView *list() const { return static_cast<QListView *>(widget()); }
+    Owner *list() const { return static_cast<Owner *>(widget()); }
     QStringList rowKeys() const
     {
         QStringList keys;
-        for (const GoalListRow &row : static_cast<const GoalRowsModel *>(list()->model())->rows())
+        for (const GoalListRow &row : rowsOf(list()))
             if (row.kind == GoalListRow::Kind::goal)
                 keys << row.goal.id;
         return keys;
@@ -265,6 +296,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (className == QLatin1String("QListView") && object && object->objectName() == QLatin1String("goalsList"))
         return new ListAccessible(static_cast<QListView *>(object));
+    if (className == QLatin1String("QAbstractScrollArea") && object && object->objectName() == QLatin1String("goalsGrid"))
+        return new ListAccessible(static_cast<QAbstractScrollArea *>(object));
     return nullptr;
 }
 

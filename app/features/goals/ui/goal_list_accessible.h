@@ -1,6 +1,6 @@
 #pragma once
-// What assistive technology (and the tests) see of the painted goals list: the list, one list
-// item per row named as the model names it, and under each goal row its completion circle,
+// What assistive technology (and the tests) see of the painted goals list and grid of cards: the
+// list, one list item per goal row or card named alike, and under each its completion circle,
 // "Replay celebration", the sub-goal chip and the handle as buttons.
 
 namespace goals {

@@ -15,7 +15,9 @@
 #include "app/components/pickers/ui/add_goal_row.h"
 #include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/page_header.h"
+#include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/goals/state/global_refresh.h"
 #include "app/features/goals/state/goal_completion.h"
@@ -147,18 +149,8 @@ QVariant GoalRowsModel::data(const QModelIndex &index, int role) const
     }
     if (role == Qt::DisplayRole)
         return header ? QStringLiteral("COMPLETED") : row->goal.title;
-    if (role == Qt::AccessibleTextRole) {
-        if (header)
-            return QStringLiteral("Completed, ") + QString::number(row->completedCount);
-        QString text = row->goal.title;
-        if (row->goal.completedAt)
-            text += QStringLiteral(", completed");
-        if (goalShowsProgress(row->goal))
-            text += QStringLiteral(", ") + goalStatusLabel(row->goal, toolkit::time::clock().now());
-        if (row->subgoalCount)
-            text += QStringLiteral(", ") + subgoalCountText(row->subgoalCount);
-        return text;
-    }
+    if (role == Qt::AccessibleTextRole)
+        return header ? QStringLiteral("Completed, ") + QString::number(row->completedCount) : goalRowAccessibleName(*row);
     return {};
 }
 
@@ -278,7 +270,8 @@ void GoalRowDelegate::paint(QPainter *painter, const QStyleOptionViewItem &optio
     }
     const Goal &goal = row->goal;
     const bool hovered = option.state & QStyle::State_MouseOver;
-    const bool focused = option.state & QStyle::State_HasFocus;
+    // Marked only while the keyboard moves the focus, not after a click.
+    const bool focused = (option.state & QStyle::State_HasFocus) && theme::isFocusVisible(option.widget);
     const QRect card = cardOf(*row, option.rect);
     const QRectF cardF = QRectF(card).adjusted(0.5, 0.5 - (hovered ? 1 : 0), -0.5, -0.5 - (hovered ? 1 : 0));
     if (hovered) {
@@ -549,12 +542,16 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     m_list->viewport()->installEventFilter(this);
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setFocusedPart(GoalRowPart::none); });
     m_listDropLine = new dragdrop::DropIndicatorLine(Qt::Horizontal, 0, m_list->viewport());
-    m_listPage = m_list;
-    m_stack->addWidget(m_list);
+    // A pull past the top refreshes everything, as F5 does.
+    const auto pullRefresh = [this]() -> QCoro::Task<> { return m_container.notifier(globalRefreshProvider).refresh(); };
+    m_listPage = new structure::PullToRefresh(pullRefresh, m_list, m_stack);
+    m_stack->addWidget(m_listPage);
     m_grid = new GoalCardGrid(container, m_stack);
     m_grid->onPart = [this](int row, GoalRowPart part) { pressPart(row, part); };
     m_grid->onHandlePressed = [this](int row, QPoint at) { beginDrag(row, at, true); };
-    m_stack->addWidget(m_grid);
+    m_grid->installEventFilter(this);
+    m_gridPage = new structure::PullToRefresh(pullRefresh, m_grid, m_stack);
+    m_stack->addWidget(m_gridPage);
     m_listReceiver = std::make_unique<Receiver>(*this, m_list->viewport(), false);
     m_gridReceiver = std::make_unique<Receiver>(*this, m_grid->viewport(), true);
     columnLayout->addWidget(m_stack, 1);
@@ -638,7 +635,7 @@ void GoalsScreen::refresh()
         return;
     }
     m_shown = m_gridMode ? Shown::grid : Shown::list;
-    m_stack->setCurrentWidget(m_gridMode ? static_cast<QWidget *>(m_grid) : m_listPage);
+    m_stack->setCurrentWidget(m_gridMode ? m_gridPage : m_listPage);
 }
 
 void GoalsScreen::setGridMode(bool grid)
@@ -755,6 +752,8 @@ void GoalsScreen::pressPart(int index, GoalRowPart part)
         replayGoalCelebration(m_container, goal);
         return;
     case GoalRowPart::subgoals:
+        if (m_shown == Shown::grid)
+            break; // a card folds nothing out: its page shows the sub-goals
         if (!m_expanded.remove(goal.id))
             m_expanded.insert(goal.id);
         refresh();
@@ -769,11 +768,22 @@ void GoalsScreen::pressPart(int index, GoalRowPart part)
 
 GoalRowPart GoalsScreen::focusedPart() const
 {
+    if (m_shown == Shown::grid)
+        return m_grid->focusedPart();
     return static_cast<const GoalRowDelegate *>(m_list->itemDelegate())->focusedPart();
+}
+
+int GoalsScreen::currentRow() const
+{
+    return m_shown == Shown::grid ? m_grid->currentRow() : m_list->currentIndex().row();
 }
 
 void GoalsScreen::setFocusedPart(GoalRowPart part)
 {
+    if (m_shown == Shown::grid) {
+        m_grid->setFocusedPart(part);
+        return;
+    }
     auto *delegate = static_cast<GoalRowDelegate *>(m_list->itemDelegate());
     if (delegate->focusedPart() == part)
         return;
@@ -781,17 +791,34 @@ void GoalsScreen::setFocusedPart(GoalRowPart part)
     m_list->viewport()->update();
 }
 
+QString goalRowAccessibleName(const GoalListRow &row)
+{
+    QString text = row.goal.title;
+    if (row.goal.completedAt)
+        text += QStringLiteral(", completed");
+    if (goalShowsProgress(row.goal))
+        text += QStringLiteral(", ") + goalStatusLabel(row.goal, toolkit::time::clock().now());
+    if (row.subgoalCount)
+        text += QStringLiteral(", ") + subgoalCountText(row.subgoalCount);
+    return text;
+}
+
+QList<GoalRowPart> goalRowButtons(const GoalListRow &row)
+{
+    if (row.kind != GoalListRow::Kind::goal)
+        return {};
+    QList<GoalRowPart> parts{GoalRowPart::completion};
+    if (row.goal.completedAt)
+        parts << GoalRowPart::replay;
+    if (row.subgoalCount)
+        parts << GoalRowPart::subgoals;
+    return parts;
+}
+
 bool GoalsScreen::stepFocusedPart(bool forward)
 {
-    const GoalListRow *row = m_model->rowAt(m_list->currentIndex().row());
-    QList<GoalRowPart> parts;
-    if (row && row->kind == GoalListRow::Kind::goal) {
-        parts << GoalRowPart::completion;
-        if (row->goal.completedAt)
-            parts << GoalRowPart::replay;
-        if (row->subgoalCount)
-            parts << GoalRowPart::subgoals;
-    }
+    const GoalListRow *row = rowOf(currentRow(), m_shown == Shown::grid);
+    const QList<GoalRowPart> parts = row ? goalRowButtons(*row) : QList<GoalRowPart>();
     const qsizetype at = parts.indexOf(focusedPart()); // -1 while on the row itself
     if (forward) {
         if (at + 1 >= parts.size()) {
@@ -841,9 +868,9 @@ bool GoalsScreen::eventFilter(QObject *watched, QEvent *event)
     }
     if (watched == m_list && event->type() == QEvent::FocusOut)
         setFocusedPart(GoalRowPart::none);
-    if (watched == m_list && event->type() == QEvent::KeyPress) {
+    if ((watched == m_list || watched == m_grid) && event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
-        const int row = m_list->currentIndex().row();
+        const int row = currentRow();
         const GoalRowPart focused = focusedPart();
         switch (key->key()) {
         case Qt::Key_Tab:

@@ -56,6 +56,10 @@ private:
 // The parts of a row a press can land on.
 enum class GoalRowPart { none, completion, replay, subgoals, handle };
 
+// How a goal row or card reads to a screen reader, and the buttons Tab walks on it, in order.
+[[nodiscard]] QString goalRowAccessibleName(const GoalListRow &row);
+[[nodiscard]] QList<GoalRowPart> goalRowButtons(const GoalListRow &row);
+
 class GoalRowDelegate final : public QStyledItemDelegate {
 public:
     explicit GoalRowDelegate(std::function<void(int row, GoalRowPart part)> onPart, QObject *parent = nullptr);
@@ -95,6 +99,9 @@ public:
     [[nodiscard]] QWidget *sortMenu() const { return m_sort; }
     [[nodiscard]] GoalCardGrid *grid() const { return m_grid; }
     [[nodiscard]] controls::ViewModeToggle *viewModeToggle() const { return m_viewMode; }
+    // The pull-to-refresh frames round the list and the grid.
+    [[nodiscard]] QWidget *listPage() const { return m_listPage; }
+    [[nodiscard]] QWidget *gridPage() const { return m_gridPage; }
 
     // Row indexes of the list's model (in the grid: of its rows, which are the same but the
     // nested ones).
@@ -121,6 +128,8 @@ private:
     [[nodiscard]] const GoalListRow *rowOf(int row, bool grid) const;
     void setFocusedPart(GoalRowPart part);
     [[nodiscard]] bool stepFocusedPart(bool forward);
+    // The current row of the list or card of the grid, whichever shows.
+    [[nodiscard]] int currentRow() const;
 
     toolkit::state::Container &m_container;
     QStackedWidget *m_stack;
@@ -128,6 +137,7 @@ private:
     QWidget *m_errorSlot;
     QWidget *m_emptyPage;
     QWidget *m_listPage;
+    QWidget *m_gridPage;
     QListView *m_list;
     GoalRowsModel *m_model;
     GoalCardGrid *m_grid;

@@ -15,6 +15,7 @@
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/structure/ui/back_button.h"
+#include "app/components/structure/ui/item_connections_footer.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/api/api_error.h"
@@ -350,6 +351,8 @@ void NoteDetailScreen::buildBody(const Note &note)
 
     column->addWidget(bar);
     column->addWidget(view, 1);
+    // The note's connections below the editor; an empty slot until the graph's panel lands.
+    column->addWidget(new structure::ItemConnectionsFooter(QStringLiteral("note"), note.id));
     setCurrent(page, QStringLiteral("note"));
     m_editor = view;
     m_title = title;

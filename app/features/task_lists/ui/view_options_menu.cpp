@@ -1,5 +1,6 @@
 #include "app/features/task_lists/ui/view_options_menu.h"
 
+#include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/feedback/ui/glyph_view.h"
@@ -23,21 +24,17 @@
 
 #include <QHBoxLayout>
 #include <QPainter>
-#include <QVariantAnimation>
 
 namespace task_lists {
 
 namespace {
 
 constexpr char32_t kViewOptionsGlyph = 0xE404;
-constexpr char32_t kChevron = 0xE355;
 constexpr char32_t kShownGlyph = 0xE159;
 constexpr char32_t kHiddenGlyph = 0xE15A;
 constexpr char32_t kAddSectionGlyph = 0xE047; // add
 const QColor kOlive(0x7A, 0x85, 0x60);
 
-const theme::TextStyle kRowTitle{14, 500, 0, 1.3, {}};
-const theme::TextStyle kRowValue{13, 400, 0, 1.3, {}};
 const theme::TextStyle kChoiceLabel{13, 500, 0, 1.2, {}};
 
 QString name(auto value)
@@ -51,69 +48,6 @@ void store(toolkit::state::Container &container, QString key, task_views::Prefer
     toolkit::async::runDetached(container.notifier(task_views::listPreferencesProvider).set(key, value),
                                 QStringLiteral("[ViewMenu] preference write"));
 }
-
-// A row whose tap opens what lies under it: the title, the current value at the end and a
-// chevron that turns a quarter turn while open.
-class ExpandableRow final : public interaction::Pressable {
-public:
-    ExpandableRow(const QString &title, const QString &value, bool expanded, std::function<void()> onTap)
-    {
-        auto *content = new QWidget;
-        auto *row = new QHBoxLayout(content);
-        row->setContentsMargins(12, 8, 12, 8);
-        row->setSpacing(8);
-        auto *titleLabel = new theme::TextLabel(title, kRowTitle);
-        row->addWidget(titleLabel);
-        row->addStretch(1);
-        m_value = new theme::TextLabel(value, kRowValue.withColor(theme::appColorsOf(this).textMuted));
-        m_value->setMaxLines(2);
-        m_value->setWordWrap(true);
-        m_value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        row->addWidget(m_value, 0);
-        m_chevron = new ChevronView(expanded);
-        row->addWidget(m_chevron);
-        setChild(content);
-        setCornerRadius(8);
-        setMinimumTarget(36);
-        setLabel(title);
-        setOnTap(std::move(onTap));
-    }
-    [[nodiscard]] QString value() const { return m_value->text(); }
-
-private:
-    class ChevronView final : public QWidget {
-    public:
-        explicit ChevronView(bool expanded) : m_turn(expanded ? 0.25 : 0)
-        {
-            setFixedSize(16, 16);
-            m_motion = new QVariantAnimation(this);
-            m_motion->setDuration(160);
-            m_motion->setStartValue(m_turn);
-            m_motion->setEndValue(expanded ? 0.25 : 0.0);
-            connect(m_motion, &QVariantAnimation::valueChanged, this, [this](const QVariant &v) {
-                m_turn = v.toReal();
-                update();
-            });
-        }
-
-    protected:
-        void paintEvent(QPaintEvent *) override
-        {
-            QPainter p(this);
-            p.translate(8, 8);
-            p.rotate(m_turn * 360);
-            p.drawPixmap(QPointF(-8, -8), icons::pixmap(kChevron, 16, theme::appColorsOf(this).textMuted,
-                                                       devicePixelRatioF()));
-        }
-
-    private:
-        qreal m_turn;
-        QVariantAnimation *m_motion;
-    };
-
-    theme::TextLabel *m_value;
-    ChevronView *m_chevron;
-};
 
 // One layout choice: its glyph and label, marked while current.
 class LayoutChoice final : public interaction::Pressable {
@@ -292,16 +226,25 @@ TaskViewMenu::TaskViewMenu(toolkit::state::Container &container, HeaderActionsSe
 
 TaskViewMenu::~TaskViewMenu() = default;
 
+// The section opens in place, so its size animation plays; nothing else is rebuilt.
 void TaskViewMenu::toggleSort()
 {
     m_sortExpanded = !m_sortExpanded;
-    rebuild();
+    if (m_sortSection) {
+        display::CollapsibleOptionSection::Inputs inputs = m_sortSection->inputs();
+        inputs.expanded = m_sortExpanded;
+        m_sortSection->setInputs(std::move(inputs));
+    }
 }
 
 void TaskViewMenu::toggleFilter()
 {
     m_filterExpanded = !m_filterExpanded;
-    rebuild();
+    if (m_filterSection) {
+        display::CollapsibleOptionSection::Inputs inputs = m_filterSection->inputs();
+        inputs.expanded = m_filterExpanded;
+        m_filterSection->setInputs(std::move(inputs));
+    }
 }
 
 QString TaskViewMenu::sortValueText() const
@@ -341,50 +284,57 @@ void TaskViewMenu::rebuild()
         if (m_info.layouts.size() >= 2)
             m_layout->addWidget(new menus::MenuDivider);
         if (m_info.showSort) {
-            m_layout->addWidget(new ExpandableRow(QStringLiteral("Sort"), sortOptionLabel(m_state.sort),
-                                                  m_sortExpanded, [this] { toggleSort(); }));
-            if (m_sortExpanded) {
-                m_layout->addWidget(menus::makeMenuSectionLabel(QStringLiteral("Sorting")));
-                menus::LabeledDropdownRow<TaskSortOption>::Inputs inputs;
-                inputs.label = QString();
-                inputs.current = m_state.sort;
-                inputs.options = sortOptions();
-                inputs.optionLabel = [](TaskSortOption o) { return sortOptionLabel(o); };
-                inputs.optionLeading = [](TaskSortOption o) -> QWidget * {
-                    return new feedback::GlyphView(sortOptionGlyph(o), 16, [](const QWidget *w) {
-                        return theme::appColorsOf(w).textMuted;
-                    });
-                };
-                inputs.onChange = [container, listKey](TaskSortOption o) {
-                    interaction::haptics::tap();
-                    setTaskSort(*container, listKey, o);
-                };
-                m_layout->addWidget(new menus::LabeledDropdownRow<TaskSortOption>(inputs));
-            }
-        }
-        m_layout->addWidget(new ExpandableRow(QStringLiteral("Filter"), priorityFilterLabel(m_state.filter),
-                                              m_filterExpanded, [this] { toggleFilter(); }));
-        if (m_filterExpanded) {
-            m_layout->addWidget(menus::makeMenuSectionLabel(QStringLiteral("Priority")));
-            menus::LabeledDropdownRow<TaskPriorityFilter>::Inputs inputs;
-            inputs.current = m_state.filter;
-            inputs.options = priorityFilters();
-            inputs.optionLabel = [](TaskPriorityFilter f) { return priorityFilterLabel(f); };
-            const theme::AppColors colors = theme::appColorsOf(this);
-            inputs.optionLeading = [colors](TaskPriorityFilter f) -> QWidget * {
-                const std::optional<QColor> color =
-                    f == TaskPriorityFilter::high     ? colors.priorityColor(models::TaskPriority::high)
-                    : f == TaskPriorityFilter::medium ? colors.priorityColor(models::TaskPriority::medium)
-                    : f == TaskPriorityFilter::low    ? colors.priorityColor(models::TaskPriority::low)
-                                                      : std::nullopt;
-                return color ? new menus::ColorDot(*color) : nullptr;
+            auto *body = new QWidget;
+            auto *rows = new QVBoxLayout(body);
+            rows->setContentsMargins(0, 0, 0, 0);
+            rows->setSpacing(2);
+            rows->addWidget(menus::makeMenuSectionLabel(QStringLiteral("Sorting")));
+            menus::LabeledDropdownRow<TaskSortOption>::Inputs inputs;
+            inputs.label = QString();
+            inputs.current = m_state.sort;
+            inputs.options = sortOptions();
+            inputs.optionLabel = [](TaskSortOption o) { return sortOptionLabel(o); };
+            inputs.optionLeading = [](TaskSortOption o) -> QWidget * {
+                return new feedback::GlyphView(sortOptionGlyph(o), 16, [](const QWidget *w) {
+                    return theme::appColorsOf(w).textMuted;
+                });
             };
-            inputs.onChange = [container, listKey](TaskPriorityFilter f) {
+            inputs.onChange = [container, listKey](TaskSortOption o) {
                 interaction::haptics::tap();
-                setTaskPriorityFilter(*container, listKey, f);
+                setTaskSort(*container, listKey, o);
             };
-            m_layout->addWidget(new menus::LabeledDropdownRow<TaskPriorityFilter>(inputs));
+            rows->addWidget(new menus::LabeledDropdownRow<TaskSortOption>(inputs));
+            m_sortSection = new display::CollapsibleOptionSection(
+                {QStringLiteral("Sort"), sortOptionLabel(m_state.sort), m_sortExpanded, [this] { toggleSort(); }}, body);
+            m_layout->addWidget(m_sortSection);
         }
+        auto *body = new QWidget;
+        auto *rows = new QVBoxLayout(body);
+        rows->setContentsMargins(0, 0, 0, 0);
+        rows->setSpacing(2);
+        rows->addWidget(menus::makeMenuSectionLabel(QStringLiteral("Priority")));
+        menus::LabeledDropdownRow<TaskPriorityFilter>::Inputs inputs;
+        inputs.current = m_state.filter;
+        inputs.options = priorityFilters();
+        inputs.optionLabel = [](TaskPriorityFilter f) { return priorityFilterLabel(f); };
+        const theme::AppColors colors = theme::appColorsOf(this);
+        inputs.optionLeading = [colors](TaskPriorityFilter f) -> QWidget * {
+            const std::optional<QColor> color =
+                f == TaskPriorityFilter::high     ? colors.priorityColor(models::TaskPriority::high)
+                : f == TaskPriorityFilter::medium ? colors.priorityColor(models::TaskPriority::medium)
+                : f == TaskPriorityFilter::low    ? colors.priorityColor(models::TaskPriority::low)
+                                                  : std::nullopt;
+            return color ? new menus::ColorDot(*color) : nullptr;
+        };
+        inputs.onChange = [container, listKey](TaskPriorityFilter f) {
+            interaction::haptics::tap();
+            setTaskPriorityFilter(*container, listKey, f);
+        };
+        rows->addWidget(new menus::LabeledDropdownRow<TaskPriorityFilter>(inputs));
+        m_filterSection = new display::CollapsibleOptionSection(
+            {QStringLiteral("Filter"), priorityFilterLabel(m_state.filter), m_filterExpanded, [this] { toggleFilter(); }},
+            body);
+        m_layout->addWidget(m_filterSection);
         m_layout->addWidget(new menus::MenuDivider);
         menus::ShowCompletedRow::Inputs completed;
         completed.current = m_state.showCompleted;

@@ -11,12 +11,17 @@
 #include "toolkit/state/watch.h"
 
 #include <QDate>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
 #include <optional>
 
 class QVBoxLayout;
+
+namespace display {
+class CollapsibleOptionSection;
+}
 
 namespace frame {
 class IconWithDot;
@@ -103,6 +108,8 @@ private:
     QVBoxLayout *m_layout;
     bool m_sortExpanded = false;
     bool m_filterExpanded = false;
+    QPointer<display::CollapsibleOptionSection> m_sortSection;
+    QPointer<display::CollapsibleOptionSection> m_filterSection;
     std::function<void()> m_close;
     QPointer<QWidget> m_anchor;
     ViewState m_state;

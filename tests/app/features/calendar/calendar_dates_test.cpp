@@ -5,9 +5,14 @@
 #include "app/features/calendar/state/date_entities.h"
 #include "app/features/calendar/state/year_heatmap.h"
 #include "app/features/calendar/ui/date_page.h"
+#include "app/features/task_actions/ui/selection_action_bar.h"
+#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/state/task_list_units.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 
 #include <QLocale>
+#include <QScrollArea>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace calendar_dates_test {
@@ -110,6 +115,65 @@ TEST_F(DatesOnServer, APageOfNoDateShowsItsTextAndLoadsNothing)
     calendar::DatePage dated(window(), QStringLiteral("2026-03-05"));
     EXPECT_EQ(dated.title(), QStringLiteral("March 5, 2026"));
     EXPECT_EQ(dated.subtitle(), QStringLiteral("Thursday"));
+}
+
+// The tasks created that day form the page's selection list "date_<date>": a long press starts
+// it, a tap then selects instead of opening, other kinds stay out, Escape ends it, and the bar's
+// bulk actions act on the selected tasks on the server.
+TEST_F(DatesOnServer, TheDaysCreatedTasksAreSelectedForBulkActions)
+{
+    InZone zone("UTC");
+    (void)send("POST", QStringLiteral("/_test/clock"), tasks_test::Json{{"now_ms", m_time.now().millisecondsSinceEpoch()}});
+    const models::Task first = makeServerTask(QStringLiteral("First"));
+    const models::Task second = makeServerTask(QStringLiteral("Second"));
+    const models::Task done = makeServerTask(QStringLiteral("Done"),
+                                             tasks_test::Json{{"completed_at", m_time.now().toIso8601().toStdString()}});
+    const QString today = toolkit::time::LocalDate::of(m_time.now()).toKey();
+    const toolkit::state::Subscription tasksHeld = window().listen(tasks::tasksProvider, [](const auto *, const auto &) {});
+    QWidget host;
+    auto *page = new calendar::DatePage(window(), today, &host);
+    host.resize(800, 600);
+    page->resize(800, 600);
+    host.show();
+    ASSERT_TRUE(tasks_test::waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
+    calendar::DateEntitiesView *list = page->list();
+    EXPECT_EQ(page->listKey(), QStringLiteral("date_") + today);
+    EXPECT_EQ(list->taskIds(), (QStringList{first.id, second.id, done.id}));
+    EXPECT_EQ(page->selectionBar(), nullptr);
+
+    // Rows 0-2 are the tasks created, row 3 the completed one.
+    const QPoint firstRow = list->rowRect(0)->center().toPoint();
+    QTest::mousePress(list, Qt::LeftButton, {}, firstRow);
+    m_time.advance(calendar::DateEntitiesView::kLongPress);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, firstRow);
+    const auto selected = [&] { return window().read(tasks::selectedIdsProvider(page->listKey())); };
+    EXPECT_EQ(selected(), QSet<QString>{first.id});
+    ASSERT_TRUE(tasks_test::waitUntil([&] { return list->isSelecting() && page->selectionBar(); }));
+    EXPECT_TRUE(page->selectionBar()->isVisibleTo(&host));
+
+    list->openRow(1);
+    list->openRow(3); // a completed task's row is no item of the list
+    EXPECT_EQ(selected(), (QSet<QString>{first.id, second.id}));
+
+    window().flush();
+    // The page's scroll area holds the keyboard for the rows.
+    QTest::keyClick(page->findChild<QScrollArea *>(), Qt::Key_Escape);
+    EXPECT_FALSE(window().read(tasks::isSelectionActiveProvider(page->listKey())));
+    ASSERT_TRUE(tasks_test::waitUntil([&] { return !list->isSelecting(); }));
+    EXPECT_FALSE(page->selectionBar()->isVisibleTo(&host));
+
+    QTest::mousePress(list, Qt::LeftButton, {}, firstRow);
+    m_time.advance(calendar::DateEntitiesView::kLongPress);
+    QTest::mouseRelease(list, Qt::LeftButton, {}, firstRow);
+    list->openRow(1);
+    ASSERT_EQ(selected(), (QSet<QString>{first.id, second.id}));
+    ASSERT_TRUE(tasks_test::waitUntil([&] { return window().read(tasks::tasksProvider).hasValue(); }));
+    tasks_test::runTask(page->selectionBar()->runAction(0)); // "Complete"
+    for (const models::Task &task : {first, second})
+        ASSERT_TRUE(tasks_test::waitUntil([&] {
+            const std::optional<tasks_test::Json> stored = serverTask(task.id);
+            return stored && !(*stored)["completed_at"].is_null();
+        })) << task.title.toStdString();
 }
 
 } // namespace calendar_dates_test

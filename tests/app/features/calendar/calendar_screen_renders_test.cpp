@@ -1,6 +1,7 @@
 // The calendar screen rendered light and dark under build/screens/calendar/ against the stand-in
 // provider's seeded week: the month with its agenda, the time grid of 1, 3, 7 and 14 days with
-// overlaps, pills, the all-day row and the now line, the year, 560 px wide, a date's page, the
+// overlaps, pills, the all-day row and the now line, the year, 560 px wide, a date's page (and
+// with its tasks selected), the
 // offline banner and the next occurrences of a recurring event.
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/year_heatmap.h"
@@ -11,6 +12,8 @@
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/task_lists/ui/calendar_agenda_rows.h"
+#include "app/features/tasks/state/list_selection.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 #include "tests/support/screen_shots.h"
 #include "toolkit/router/motion.h"
@@ -32,6 +35,8 @@ protected:
         CalendarOnServer::SetUp();
         if (HasFatalFailure())
             return;
+        // The agenda's task rows as the app has them.
+        calendar::setAgendaTaskRowFactory(&task_lists::makeCalendarAgendaRows);
         connect();
         const toolkit::time::Timestamp noon = LocalDate::of(m_time.now()).toUtcMidnight().addSeconds(12 * 3600);
         const auto at = [&](int hour, int minute) { return noon.addSeconds((hour - 12) * 3600 + minute * 60).toIso8601().toStdString(); };
@@ -47,6 +52,12 @@ protected:
                              tasks_test::Json{{"due_date", LocalDate::of(m_time.now()).toUtcMidnight().toIso8601().toStdString()}});
         (void)makeServerTask(QStringLiteral("Late pill"),
                              tasks_test::Json{{"due_date", at(23, 55)}, {"has_due_time", true}});
+    }
+
+    void TearDown() override
+    {
+        calendar::setAgendaTaskRowFactory({});
+        CalendarOnServer::TearDown();
     }
 
     void settleFor(int ms)
@@ -157,17 +168,28 @@ TEST_F(CalendarScreenRenders, NextOccurrences)
 TEST_F(CalendarScreenRenders, DatePage)
 {
     const QString today = LocalDate::of(m_time.now()).toKey();
-    calendar::DatePage *page = nullptr;
-    screen_shots::renderInBothThemes(
-        QStringLiteral("calendar/date_page"), QSize(1000, 640),
-        [&](QWidget *w) {
-            page = new calendar::DatePage(window(), today, w);
-            w->layout()->addWidget(page);
-        },
-        [&] {
-            ASSERT_TRUE(waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
-            settleFor(200);
-        });
+    // At rest, then with two of the tasks created that day selected.
+    for (const bool selecting : {false, true}) {
+        calendar::DatePage *page = nullptr;
+        screen_shots::renderInBothThemes(
+            QStringLiteral("calendar/date_page") + (selecting ? QStringLiteral("_selecting") : QString()), QSize(1000, 640),
+            [&](QWidget *w) {
+                page = new calendar::DatePage(window(), today, w);
+                w->layout()->addWidget(page);
+            },
+            [&] {
+                ASSERT_TRUE(waitUntil([&] { return page->shown() == calendar::DatePage::Shown::list; }));
+                if (selecting) {
+                    const QStringList ids = page->list()->taskIds();
+                    ASSERT_GE(ids.size(), 2);
+                    auto &selection = window().notifier(tasks::listSelectionProvider);
+                    selection.startSelection(page->listKey(), QStringLiteral("task"), ids[0]);
+                    selection.toggleSelected(page->listKey(), ids[1]);
+                }
+                settleFor(200);
+            });
+        window().notifier(tasks::listSelectionProvider).clearSelection(QStringLiteral("date_") + today);
+    }
 }
 
 } // namespace calendar_screen_renders_test

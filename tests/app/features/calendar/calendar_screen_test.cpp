@@ -1,6 +1,7 @@
 // The calendar screen against the server: the sync banner under the agenda's title and the
 // grid's day row (why events are missing, and "Try again" loading them again), the fade between
-// views (none for another date, none with animations off), the day-count stepper's limits and
+// views (none for another date, none with animations off), the day-count stepper's limits,
+// the agenda's tasks as the shared task rows and
 // the year's own placeholder and failure.
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -10,6 +11,9 @@
 #include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/year_heatmap_view.h"
+#include "app/features/task_lists/ui/calendar_agenda_rows.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_views/state/derived_task_units.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 #include "toolkit/router/motion.h"
 
@@ -81,6 +85,44 @@ TEST_F(CalendarScreenOnServer, TheBannerSaysWhyEventsAreMissingAndTryAgainLoadsT
     EXPECT_EQ(gridBanner->message(),
               QStringLiteral("Google stopped syncing ") + kEmail + QStringLiteral(". Reconnect to see those events again."));
     EXPECT_EQ(gridBanner->actionButton()->text(), QStringLiteral("Reconnect"));
+}
+
+// The agenda's tasks are the task lists' shared rows, told the agenda's day, under the painted
+// event rows; the agenda grows with them and leaves their clicks to them.
+TEST_F(CalendarScreenOnServer, TheAgendaShowsTheDaysTasksAsTheSharedRowsUnderItsEvents)
+{
+    toolkit::motion::ReducedMotionScope still(true);
+    calendar::setAgendaTaskRowFactory(&task_lists::makeCalendarAgendaRows);
+    const LocalDate today = LocalDate::of(m_time.now().toLocal());
+    const std::string noon = today.toUtcMidnight().addSeconds(12 * 3600).toIso8601().toStdString();
+    const models::Task first =
+        makeServerTask(QStringLiteral("Water the plants"), tasks_test::Json{{"due_date", noon}, {"has_due_time", true}});
+    const models::Task second = makeServerTask(QStringLiteral("Pay the rent"),
+                                               tasks_test::Json{{"due_date", today.toUtcMidnight().toIso8601().toStdString()}});
+    calendar::CalendarScreen *screen = open();
+    ops().setView(models::CalendarViewMode::month);
+    ops().selectDate(today);
+    ASSERT_TRUE(waitUntil([&] { return screen->agenda() && screen->agenda()->taskRows(); }));
+    calendar::DayAgenda *agenda = screen->agenda();
+    auto *rows = dynamic_cast<task_lists::TaskListView *>(agenda->taskRows());
+    ASSERT_TRUE(rows);
+    ASSERT_TRUE(waitUntil([&] { return task_lists::taskIdsOf(rows->items()).size() == 2; }));
+    QStringList dayOrder;
+    for (const models::Task &task : window().read(task_views::tasksForDateProvider(today)))
+        dayOrder << task.id;
+    EXPECT_EQ(task_lists::taskIdsOf(rows->items()), dayOrder);
+    EXPECT_TRUE(dayOrder.contains(first.id) && dayOrder.contains(second.id));
+    for (const task_lists::ListItem &item : rows->items())
+        if (item.task)
+            EXPECT_EQ(item.row.context->day, today);
+    EXPECT_TRUE(rows->isVisibleTo(agenda));
+    EXPECT_GT(rows->height(), 0);
+    EXPECT_EQ(agenda->paintedRowCount(), 0) << "no events: the agenda paints no row of its own";
+    // Not connected: the banner stands between the title and the rows.
+    ASSERT_TRUE(screen->agendaBanner()->isVisible());
+    EXPECT_EQ(rows->y(), screen->agendaBanner()->geometry().bottom() + 2);
+    EXPECT_GE(agenda->sizeHint().height(), rows->y() + rows->height());
+    calendar::setAgendaTaskRowFactory({});
 }
 
 TEST_F(CalendarScreenOnServer, AnotherViewFadesInAnotherDateDoesNot)

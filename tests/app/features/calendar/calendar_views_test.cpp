@@ -8,12 +8,14 @@
 #include "app/features/calendar/ui/month_view.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "tests/app/features/task_views/task_views_test_support.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/state/state.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -166,6 +168,74 @@ TEST_F(Views, AScreenReaderWalksTheGridsDaysAndItemsInTimeOrder)
     EXPECT_EQ(opened, QStringList{QStringLiteral("call")});
 }
 
+// Tab walks the grid's items in time order before it leaves the grid, Shift+Tab comes back to the
+// last; Enter and Space press the item; its outline shows only while the keyboard navigates.
+TEST_F(Views, TabWalksTheGridsItemsInTimeOrderAndEnterOrSpacePressesThem)
+{
+    calendar::TasksByDayMap tasks;
+    tasks[{2026, 3, 16}] = {timedTask("afternoon", Timestamp::utc(2026, 3, 16, 13), 60),
+                            timedTask("morning", Timestamp::utc(2026, 3, 16, 7), 60)};
+    tasks[{2026, 3, 17}] = {timedTask("next", Timestamp::utc(2026, 3, 17, 8), 60)};
+    QStringList opened;
+    calendar::TimeGridActions actions;
+    actions.openTask = [&](const models::Task &task) { opened << task.id; };
+    QWidget window;
+    auto *layout = new QVBoxLayout(&window);
+    auto *before = new QPushButton(QStringLiteral("Before"));
+    auto *grid = new TimeGridView({2026, 3, 16}, 2, actions);
+    auto *after = new QPushButton(QStringLiteral("After"));
+    layout->addWidget(before);
+    layout->addWidget(grid, 1);
+    layout->addWidget(after);
+    window.resize(48 + 400, 700);
+    grid->setData(tasks, {});
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    calendar::TimeGridHours *hours = grid->hours();
+    const QList<std::pair<int, int>> order = hours->itemsInTimeOrder();
+    ASSERT_EQ(order.size(), 3);
+    const auto idAt = [&](int position) {
+        return position < 0 ? QString() : hours->columns()[order[position].first][order[position].second].id;
+    };
+
+    before->setFocus(Qt::OtherFocusReason);
+    QStringList walked;
+    for (int i = 0; i < 3; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_EQ(QApplication::focusWidget(), hours) << i;
+        walked << idAt(hours->focusedItem());
+    }
+    EXPECT_EQ(walked, (QStringList{QStringLiteral("morning"), QStringLiteral("afternoon"), QStringLiteral("next")}));
+    QTest::keyClick(hours, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{QStringLiteral("next")});
+    QTest::keyClick(hours, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), after);
+    EXPECT_EQ(hours->focusedItem(), -1);
+
+    QTest::keyClick(after, Qt::Key_Backtab);
+    ASSERT_EQ(QApplication::focusWidget(), hours);
+    EXPECT_EQ(idAt(hours->focusedItem()), QStringLiteral("next"));
+    QTest::keyClick(hours, Qt::Key_Backtab);
+    QTest::keyClick(hours, Qt::Key_Space);
+    EXPECT_EQ(opened, (QStringList{QStringLiteral("next"), QStringLiteral("afternoon")}));
+
+    // The outline: the accent just outside the item's left edge, there only after navigation keys.
+    const theme::AppColors colors = theme::appColorsOf(hours);
+    const auto outlined = [&] {
+        const QRectF box = hours->itemRect(order[1].first, hours->columns()[order[1].first][order[1].second]);
+        const QImage shot = hours->viewport()->grab().toImage();
+        const qreal ratio = shot.devicePixelRatio();
+        return shot.pixelColor(QPoint(int((box.left() - 1) * ratio), int(box.center().y() * ratio))) == colors.accent;
+    };
+    EXPECT_TRUE(outlined());
+    QTest::mousePress(after, Qt::LeftButton);
+    QTest::mouseRelease(after, Qt::LeftButton);
+    hours->setFocus(Qt::OtherFocusReason);
+    EXPECT_EQ(idAt(hours->focusedItem()), QStringLiteral("afternoon"));
+    EXPECT_FALSE(outlined()) << "a pointer press hides the keyboard's outline";
+}
+
 // "See next occurrences" only for an event of a series: one with rules or an instance of one.
 TEST(GridEventMenu, OccurrencesOnlyForARecurringEvent)
 {
@@ -213,6 +283,46 @@ TEST(DayAgendaText, NothingScheduledOnlyWithoutABanner)
     agenda.setBannerShown(false);
     agenda.setTasks({timedTask("a", Timestamp::utc(2026, 3, 16, 9))});
     EXPECT_FALSE(agenda.showsNothingScheduled());
+}
+
+// A click on an event row opens its menu at the row's centre, a secondary click where the
+// pointer is; the hovered link opens the event at Google instead; a task row keeps its own open.
+TEST(DayAgendaMenu, AnEventRowsClickOpensItsMenuAndTheHoveredLinkOpensTheEvent)
+{
+    QList<QString> linked;
+    QList<QString> opened;
+    QList<std::pair<QString, QPoint>> menus;
+    calendar::DayAgenda agenda([&](const models::Task &task) { opened << task.id; },
+                               [&](const models::GoogleCalendarEvent &event) { linked << event.id; });
+    agenda.setEventMenu([&](const models::GoogleCalendarEvent &event, const QPoint &at) { menus.append({event.id, at}); });
+    models::GoogleCalendarEvent event;
+    event.id = QStringLiteral("standup");
+    event.htmlLink = QStringLiteral("https://calendar.example/standup");
+    agenda.setEvents({event});
+    agenda.setTasks({timedTask("t1", Timestamp::utc(2026, 3, 16, 9))});
+    agenda.resize(400, agenda.sizeHint().height());
+    agenda.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&agenda));
+    const int eventY = calendar::DayAgenda::kHeaderHeight + calendar::DayAgenda::kRowHeight / 2;
+
+    QTest::mouseClick(&agenda, Qt::LeftButton, {}, QPoint(40, eventY));
+    ASSERT_EQ(menus.size(), 1);
+    EXPECT_EQ(menus[0].first, QStringLiteral("standup"));
+    EXPECT_EQ(menus[0].second, agenda.mapToGlobal(QPoint(200, eventY)));
+
+    QContextMenuEvent secondary(QContextMenuEvent::Mouse, QPoint(60, eventY), agenda.mapToGlobal(QPoint(60, eventY)));
+    QApplication::sendEvent(&agenda, &secondary);
+    ASSERT_EQ(menus.size(), 2);
+    EXPECT_EQ(menus[1].second, agenda.mapToGlobal(QPoint(60, eventY)));
+
+    QTest::mouseMove(&agenda, QPoint(380, eventY));
+    QTest::mouseClick(&agenda, Qt::LeftButton, {}, QPoint(380, eventY));
+    EXPECT_EQ(linked, QList<QString>{QStringLiteral("standup")});
+    EXPECT_EQ(menus.size(), 2);
+
+    QTest::mouseClick(&agenda, Qt::LeftButton, {}, QPoint(40, eventY + calendar::DayAgenda::kRowHeight));
+    EXPECT_EQ(opened, QList<QString>{QStringLiteral("t1")});
+    EXPECT_EQ(menus.size(), 2);
 }
 
 TEST_F(Views, ShortcutKeysFollowFocusTextFieldsAndModifiers)

@@ -310,12 +310,7 @@ TEST_F(GoalWrites, TheRefreshOfEverythingRunsOnlyWhileSignedIn)
     runTask(window().notifier(goals::globalRefreshProvider).refresh());
     EXPECT_TRUE(list().current().isEmpty()) << "signed out: nothing";
 
-    auth::AuthEnvironment env;
-    env.secureStore = std::make_shared<auth_testing::MemorySecureStore>();
-    env.baseUrl = [base = server().baseUrlText()] { return base; };
-    window().notifier(auth::authEnvironmentProvider).set(std::move(env));
-    runTask(window().notifier(auth::authStateProvider).setSession(m_token, QStringLiteral("unused"),
-                                                                    signedInState().user.value()));
+    signInWindow();
     runTask(window().notifier(goals::globalRefreshProvider).refresh());
     ASSERT_EQ(list().current().size(), 1);
     EXPECT_EQ(list().current()[0].title, "Elsewhere");

@@ -6,6 +6,8 @@
 #include "app/features/goals/state/goal_mutations.h"
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
+#include "app/features/auth/state/auth_state.h"
+#include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/projects/projects_test_support.h"
 
 namespace goals_test {
@@ -52,6 +54,16 @@ protected:
         Json body = models::toJson(goalNamed(title));
         body.update(extra);
         return models::fromJson<Goal>(send("POST", "/goals", body));
+    }
+    // The window's session signed in as the test's user, as the refresh of everything asks.
+    void signInWindow()
+    {
+        auth::AuthEnvironment env;
+        env.secureStore = std::make_shared<auth_testing::MemorySecureStore>();
+        env.baseUrl = [base = server().baseUrlText()] { return base; };
+        window().notifier(auth::authEnvironmentProvider).set(std::move(env));
+        runTask(window().notifier(auth::authStateProvider).setSession(m_token, QStringLiteral("unused"),
+                                                                        signedInState().user.value()));
     }
     std::optional<Json> cachedGoal(const QString &id)
     {

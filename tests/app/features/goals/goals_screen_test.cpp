@@ -1,9 +1,13 @@
 // The goals screen over a real server: what shows with no preferences, the completed section
 // only when switched on and not empty with its summary, a row's parts (completion, sub-goals
 // folding out), Space completing the current row, the grid of cards with its columns and covers,
-// drops saving the order, and the screen rendered light and dark.
+// its cards read and walked like the rows, drops saving the order, a pull refreshing, and the
+// screen rendered light and dark.
 
 #include "app/components/controls/ui/view_mode_toggle.h"
+#include "app/components/entities/state/entity_navigator.h"
+#include "app/components/theme/ui/app_colors.h"
+#include "app/features/goals/goals_module.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/image_viewer/state/image_cache.h"
 #include "app/features/goals/state/completed_goals_summary.h"
@@ -17,7 +21,9 @@
 #include "tests/support/picture_host.h"
 #include "tests/support/screen_shots.h"
 
+#include <QAbstractScrollArea>
 #include <QAccessible>
+#include <QPointingDevice>
 #include <QLayout>
 #include <QTest>
 #include <QToolButton>
@@ -326,6 +332,36 @@ TEST_F(GoalsScreenOnServer, CoversComeOnlyFromTheWebAndAFailureShowsTheBrokenPic
     EXPECT_EQ(held->width(), 600) << "decoded at most 600 px wide";
 }
 
+// A cover the image cache already holds shows at the first paint; it is clipped to the card's
+// rounded corners all the same.
+TEST_F(GoalsScreenOnServer, ACoverHeldInTheCacheIsClippedToTheCardsCorners)
+{
+    testing_support::PictureHost host(testing_support::encodedPicture(QSize(1200, 800), "PNG"));
+    (void)serverGoal("Trip", Json{{"cover_image_url", text(host.url())}});
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    const auto cornerOf = [&](goals::GoalsScreen &screen) {
+        QCoreApplication::processEvents();
+        const QImage shot = screen.grid()->viewport()->grab().toImage();
+        const QRect card = screen.grid()->rowRect(0);
+        return QColor(shot.pixel(card.left() + 1, card.top() + 1));
+    };
+    QColor background;
+    {
+        goals::GoalsScreen first(window());
+        first.resize(1000, 800);
+        first.show();
+        ASSERT_TRUE(settled(first, 1));
+        ASSERT_TRUE(waitUntil([&] { return first.grid()->coverState(host.url()) == goals::GoalCardGrid::CoverState::shown; }));
+        background = cornerOf(first);
+    }
+    goals::GoalsScreen again(window());
+    again.resize(1000, 800);
+    again.show();
+    ASSERT_TRUE(settled(again, 1));
+    ASSERT_EQ(again.grid()->coverState(host.url()), goals::GoalCardGrid::CoverState::shown) << "from the cache";
+    EXPECT_EQ(cornerOf(again), background) << "the corner outside the rounding shows no cover";
+}
+
 TEST_F(GoalsScreenOnServer, DropsSaveTheOrderAndOutsideTheManualSortTurnItManual)
 {
     const Goal a = serverGoal("A");
@@ -380,6 +416,171 @@ TEST_F(GoalsScreenOnServer, TheGridSendsItsOrderEvenForADropOnItsStartWhereTheLi
     EXPECT_FALSE(goals::droppedCardOrder({"a", "b"}, 0, 3)) << "outside the list: nothing";
 }
 
+TEST_F(GoalsScreenOnServer, EachCardIsAnAccessibleItemWithTheButtonsOfItsRow)
+{
+    const Goal parent = serverGoal("Parent");
+    (void)serverGoal("Step one", Json{{"parent_goal_id", text(parent.id)}});
+    (void)serverGoal("Done", Json{{"status", "completed"}});
+    setListPreference("goals_show_completed", true);
+    goals::GoalsScreen screen(window());
+    screen.resize(900, 900);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 3));
+    QAccessibleInterface *list = QAccessible::queryAccessibleInterface(screen.list());
+    const auto read = [](QAccessibleInterface *item) {
+        QStringList texts{item->text(QAccessible::Name)};
+        for (int i = 0; i < item->childCount(); ++i)
+            texts << item->child(i)->text(QAccessible::Name);
+        return texts;
+    };
+    const QStringList rowParent = read(list->child(0));
+    const QStringList rowDone = read(list->child(1));
+
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    ASSERT_TRUE(waitUntil([&] { return screen.shown() == Shown::grid; }));
+    QCoreApplication::processEvents();
+    QAccessibleInterface *grid = QAccessible::queryAccessibleInterface(screen.grid());
+    ASSERT_NE(grid, nullptr);
+    EXPECT_EQ(grid->role(), QAccessible::List);
+    ASSERT_EQ(grid->childCount(), 2) << "the cards; the header and the summary are none";
+    EXPECT_EQ(read(grid->child(0)), rowParent) << "a card reads as its row";
+    EXPECT_EQ(read(grid->child(1)), rowDone);
+    for (int card = 0; card < 2; ++card) {
+        QAccessibleInterface *item = grid->child(card);
+        EXPECT_EQ(item->parent(), grid);
+        for (int i = 0; i < item->childCount(); ++i) {
+            SCOPED_TRACE(item->child(i)->text(QAccessible::Name).toStdString());
+            EXPECT_EQ(item->child(i)->role(), QAccessible::Button);
+            EXPECT_EQ(item->child(i)->parent(), item);
+            EXPECT_FALSE(item->child(i)->rect().isEmpty());
+            EXPECT_TRUE(item->rect().contains(item->child(i)->rect()));
+        }
+    }
+
+    // The completion circle's press completes the goal on the server.
+    QAccessibleInterface *circle = grid->child(0)->child(1);
+    ASSERT_EQ(circle->text(QAccessible::Name), "Mark goal complete");
+    circle->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    ASSERT_TRUE(waitUntil([&] { return send("GET", "/goals/" + parent.id)["completed_at"].is_string(); }));
+}
+
+// Cards 0 1 2 on the first line, 3 4 on the second (three columns at 900 px).
+TEST_F(GoalsScreenOnServer, ArrowsWalkTheCardsTabTheirButtonsAndSpaceOrEnterPress)
+{
+    QList<Goal> made;
+    for (const char *title : {"One", "Two", "Three", "Four", "Five"})
+        made << serverGoal(QString::fromUtf8(title), Json{{"goal_type", "binary"}});
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    goals::GoalsScreen screen(window());
+    screen.resize(940, 900);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 5));
+    goals::GoalCardGrid *grid = screen.grid();
+    ASSERT_EQ(grid->columns(), 3);
+    grid->setFocus();
+    ASSERT_TRUE(waitUntil([&] { return grid->hasFocus(); }));
+    EXPECT_EQ(grid->currentRow(), 0) << "focus lands on the first card";
+
+    struct Step {
+        Qt::Key key;
+        int card;
+    };
+    for (const Step step : {Step{Qt::Key_Right, 1}, Step{Qt::Key_Down, 4}, Step{Qt::Key_Right, 4}, Step{Qt::Key_Left, 3},
+                            Step{Qt::Key_Left, 2}, Step{Qt::Key_Up, 2}, Step{Qt::Key_Home, 0}, Step{Qt::Key_Left, 0},
+                            Step{Qt::Key_Down, 3}, Step{Qt::Key_Down, 3}, Step{Qt::Key_End, 4}, Step{Qt::Key_Up, 1}}) {
+        QTest::keyClick(grid, step.key);
+        EXPECT_EQ(grid->currentRow(), step.card) << "after key " << step.key;
+    }
+    QAccessibleInterface *cards = QAccessible::queryAccessibleInterface(grid);
+    ASSERT_NE(cards->focusChild(), nullptr);
+    EXPECT_EQ(cards->focusChild()->text(QAccessible::Name), "Two") << "a screen reader follows the card";
+    EXPECT_TRUE(cards->focusChild()->state().focused);
+
+    QTest::keyClick(grid, Qt::Key_Tab);
+    EXPECT_EQ(screen.focusedPart(), goals::GoalRowPart::completion) << "Tab reaches the card's circle";
+    EXPECT_TRUE(grid->hasFocus());
+    QTest::keyClick(grid, Qt::Key_Backtab);
+    EXPECT_EQ(screen.focusedPart(), goals::GoalRowPart::none) << "back on the card itself";
+    QTest::keyClick(grid, Qt::Key_Tab);
+    QTest::keyClick(grid, Qt::Key_Space);
+    ASSERT_TRUE(waitUntil([&] { return send("GET", "/goals/" + made[1].id)["completed_at"].is_string(); }));
+    ASSERT_TRUE(waitUntil([&] { return grid->rows().size() == 4; }));
+    EXPECT_EQ(grid->currentRow(), -1) << "the completed card has left the grid";
+
+    QStringList opened;
+    entities::EntityNavigator navigator;
+    navigator.push = [&](const QString &location) { opened << location; };
+    window().notifier(entities::entityNavigatorProvider).set(std::move(navigator));
+    grid->setCurrentRow(2);
+    QTest::keyClick(grid, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{"/goals/" + made[3].id}) << "Enter on a card opens its goal";
+}
+
+// The outline marks the current card only after the keyboard moved; a click leaves none.
+TEST_F(GoalsScreenOnServer, TheGridsFocusOutlineShowsOnlyAfterTheKeyboardMoves)
+{
+    (void)serverGoal("One", Json{{"goal_type", "binary"}});
+    (void)serverGoal("Two", Json{{"goal_type", "binary"}});
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    goals::GoalsScreen screen(window());
+    screen.resize(940, 700);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 2));
+    goals::GoalCardGrid *grid = screen.grid();
+    const QColor accent = theme::appColorsOf(grid).accent;
+    const auto outlined = [&](int card) {
+        QCoreApplication::processEvents();
+        const QImage shot = grid->viewport()->grab().toImage();
+        const QRect rect = grid->rowRect(card);
+        int marked = 0;
+        for (int y = rect.top(); y <= rect.bottom(); ++y)
+            for (int x = rect.left(); x <= rect.right(); ++x)
+                marked += QColor(shot.pixel(x, y)) == accent ? 1 : 0;
+        return marked > rect.width();
+    };
+    const QRect second = grid->rowRect(1);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, QPoint(second.center().x(), second.top() + 20));
+    ASSERT_TRUE(grid->hasFocus());
+    EXPECT_EQ(grid->currentRow(), 1);
+    EXPECT_FALSE(outlined(1)) << "a click marks nothing";
+    QTest::keyClick(grid, Qt::Key_Left);
+    EXPECT_TRUE(outlined(0));
+    EXPECT_FALSE(outlined(1));
+}
+
+TEST_F(GoalsScreenOnServer, APullPastTheTopRefreshesTheListAndTheGrid)
+{
+    goals::registerModule();
+    signInWindow();
+    (void)serverGoal("Run");
+    goals::GoalsScreen screen(window());
+    screen.resize(900, 700);
+    screen.show();
+    ASSERT_TRUE(settled(screen, 1));
+    static QPointingDevice *finger = QTest::createTouchDevice();
+    const auto pullDown = [&](QAbstractScrollArea *area) {
+        QWidget *viewport = area->viewport();
+        const QPoint from(viewport->width() / 2, 30);
+        QTest::touchEvent(viewport, finger).press(0, from, viewport);
+        QTest::qWait(20);
+        for (int i = 1; i <= 12; ++i) {
+            QTest::touchEvent(viewport, finger).move(0, from + QPoint(0, 300 * i / 12), viewport);
+            QTest::qWait(16);
+        }
+        QTest::touchEvent(viewport, finger).release(0, from + QPoint(0, 300), viewport);
+        QTest::qWait(50);
+    };
+    (void)serverGoal("Swim");
+    pullDown(screen.list());
+    EXPECT_TRUE(waitUntil([&] { return screen.model()->rows().size() == 2; })) << "the list pulled";
+
+    setListPreference("goals_view_mode", QStringLiteral("grid"));
+    ASSERT_TRUE(waitUntil([&] { return screen.shown() == Shown::grid; }));
+    (void)serverGoal("Climb");
+    pullDown(screen.grid());
+    EXPECT_TRUE(waitUntil([&] { return screen.grid()->rows().size() == 3; })) << "the grid pulled";
+}
+
 TEST_F(GoalsScreenOnServer, Renders)
 {
     testing_support::PictureHost host(testing_support::encodedPicture(QSize(1200, 800), "PNG"));
@@ -418,6 +619,16 @@ TEST_F(GoalsScreenOnServer, Renders)
         });
     };
     screen_shots::renderInBothThemes("goals/goals_grid", QSize(1000, 800), grid, coversSettled);
+    // The keyboard on the second card's completion circle.
+    screen_shots::renderInBothThemes("goals/goals_grid_keyboard", QSize(1000, 800), grid, [&] {
+        coversSettled();
+        shown->window()->activateWindow();
+        shown->grid()->setFocus();
+        (void)waitUntil([&] { return shown->grid()->hasFocus(); });
+        QTest::keyClick(shown->grid(), Qt::Key_Right);
+        QTest::keyClick(shown->grid(), Qt::Key_Tab);
+        QTest::qWait(50);
+    });
     setListPreference("goals_show_completed", true);
     screen_shots::renderInBothThemes("goals/goals_grid_completed", QSize(1000, 1100), grid, coversSettled);
     setListPreference("goals_view_mode", QStringLiteral("list"));

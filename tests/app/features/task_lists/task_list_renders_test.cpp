@@ -340,7 +340,7 @@ TEST_F(TaskListRenders, AHoveredRowAndTheViewMenu)
         auto *menu = qobject_cast<task_lists::TaskViewMenu *>(screen.viewOptions()->menuContent());
         ASSERT_TRUE(menu);
         menu->toggleSort();
-        QTest::qWait(50);
+        QTest::qWait(400); // past the section's opening
     });
     render(QStringLiteral("today_view_menu_filter"), TaskViewKind::today, [](TaskViewScreen &screen) {
         screen.viewOptions()->openMenu();
@@ -348,7 +348,7 @@ TEST_F(TaskListRenders, AHoveredRowAndTheViewMenu)
         auto *menu = qobject_cast<task_lists::TaskViewMenu *>(screen.viewOptions()->menuContent());
         ASSERT_TRUE(menu);
         menu->toggleFilter();
-        QTest::qWait(50);
+        QTest::qWait(400); // past the section's opening
     });
 }
 

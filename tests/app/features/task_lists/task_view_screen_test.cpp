@@ -1,6 +1,7 @@
 // The routed task views given their lists: the header and its progress, sections following the
 // day across midnight, the empty state, the view-options dot and menu, the board, selection
 // ranges by modifier clicks, drops on a day header and the fly-back of a drag dropped nowhere.
+#include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
 #include "app/components/paging/state/column_width.h"
 #include "app/components/logo/ui/empty_state_view.h"
@@ -334,6 +335,46 @@ TEST_F(ScreenTest, TheDotAndTheMenuFollowTheListsPreferences)
     EXPECT_EQ(screen->board()->columns().size(), 1) << "no overdue task, no overdue column";
     setPreference(QStringLiteral("task_view_today"), QStringLiteral("calendar"));
     EXPECT_EQ(screen->bodyState(), QStringLiteral("calendar"));
+}
+
+// Sort and Filter open in place under their headers, so their size animation plays and the
+// menu keeps its rows.
+TEST_F(ScreenTest, TheMenusSortAndFilterSectionsOpenInPlace)
+{
+    give({dueOn(task(QStringLiteral("a")), LocalDate(2026, 1, 15))});
+    open(TaskViewKind::today);
+    task_lists::ViewOptionsButton *button = screen->viewOptions();
+    ASSERT_TRUE(button);
+    button->openMenu();
+    settle();
+    auto *menu = qobject_cast<task_lists::TaskViewMenu *>(button->menuContent());
+    ASSERT_TRUE(menu);
+    // The menu's rows as its layout holds them now (earlier builds' rows wait for deletion).
+    const auto shownSections = [menu] {
+        QList<display::CollapsibleOptionSection *> out;
+        for (int i = 0; i < menu->layout()->count(); ++i)
+            if (auto *section = dynamic_cast<display::CollapsibleOptionSection *>(menu->layout()->itemAt(i)->widget()))
+                out << section;
+        return out;
+    };
+    const QList<display::CollapsibleOptionSection *> sections = shownSections();
+    ASSERT_EQ(sections.size(), 2);
+    EXPECT_EQ(sections[0]->inputs().title, QStringLiteral("Sort"));
+    EXPECT_EQ(sections[1]->inputs().title, QStringLiteral("Filter"));
+    for (display::CollapsibleOptionSection *section : sections)
+        EXPECT_FALSE(section->inputs().expanded);
+    const int collapsed = sections[0]->height();
+
+    sections[0]->inputs().onToggle(); // as the header's tap
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections[0]->progress() == 1.0; }, 3000));
+    EXPECT_TRUE(menu->sortExpanded());
+    EXPECT_FALSE(sections[1]->inputs().expanded);
+    EXPECT_EQ(shownSections(), sections) << "opened in place, not rebuilt";
+    // The surface grows to the menu once the layouts have run.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return sections[0]->height() > collapsed; }, 2000));
+    sections[0]->inputs().onToggle();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sections[0]->progress() == 0.0; }, 3000));
+    EXPECT_FALSE(menu->sortExpanded());
 }
 
 // Layout -> Calendar shows the time grid of the view's own days: Today from the anchor day,

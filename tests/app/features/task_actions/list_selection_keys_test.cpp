@@ -2,7 +2,7 @@
 // selection; Escape clears it and then passes on.
 
 #include "app/features/tasks/state/list_selection.h"
-#include "app/features/projects/ui/list_selection_keys.h"
+#include "app/features/task_actions/ui/list_selection_keys.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ struct SelectingList {
     {
         list->setGeometry(0, 0, 300, 100);
         list->setFocusPolicy(Qt::StrongFocus);
-        new projects::ListSelectionKeys(
+        new task_actions::ListSelectionKeys(
             list, container,
             {QStringLiteral("inbox"), QStringLiteral("task"),
              [](QPoint p) { return p.y() / 20 < kRowIds.size() ? kRowIds[p.y() / 20] : QString(); },

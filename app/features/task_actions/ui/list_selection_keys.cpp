@@ -1,8 +1,8 @@
-#include "app/features/projects/ui/list_selection_keys.h"
+#include "app/features/task_actions/ui/list_selection_keys.h"
 
 #include "app/features/tasks/state/list_selection.h"
 
-namespace projects {
+namespace task_actions {
 
 using tasks::listSelectionProvider;
 
@@ -32,4 +32,4 @@ void ListSelectionKeys::click(QPoint pos, Qt::KeyboardModifiers held)
                           tasks::SelectionScope{m_setup.listKey, ordered});
 }
 
-} // namespace projects
+} // namespace task_actions

@@ -11,7 +11,7 @@
 
 #include <functional>
 
-namespace projects {
+namespace task_actions {
 
 class ListSelectionKeys final : public QObject {
 public:
@@ -36,4 +36,4 @@ private:
     toolkit::state::Watch m_watch;
 };
 
-} // namespace projects
+} // namespace task_actions
