@@ -16,6 +16,7 @@
 #include "app/features/auth/state/auth_environment.h"
 #include "app/features/auth/state/session_wiring.h"
 #include "toolkit/async/detached.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/desktop/state/hotkey_preset.h"
@@ -216,6 +217,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
 
     if (!engineAlive)
         co_return;
+    desktop::publishHotkeyRegistration(container, *runtime->hotkeys);
     co_await startDesktopServices(engine, runtime.get(), std::move(createTask),
                                   std::move(scratchPad), startHidden, trayEnabled);
     appLog(QStringLiteral("[BOOT] desktopServices done"));

@@ -1,9 +1,12 @@
-// The notification settings in the real main window: the values another device saved show after
-// the sign-in, and the switches and chips of "/settings" save what a person chooses.
+// The settings in the real main window: the values another device saved show after the sign-in,
+// and the switches, segments, chips and presets of "/settings" save what a person chooses.
 
 #include "tests/flows/flow_test.h"
 
+#include "app/components/controls/ui/segmented_control.h"
+
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QWidget>
 
 namespace flows {
@@ -52,6 +55,45 @@ TEST_P(SettingsFlow, ChoicesFromAnotherDeviceShowAndChangesAreSaved)
     EXPECT_TRUE(waitUntil([&] {
         return stored(QStringLiteral("/users/me/preferences"))["deadline_reminder_days_before"] == Json::array({0, 1, 7});
     }));
+}
+
+TEST_P(SettingsFlow, EachPageSavesARowOfIt)
+{
+    createAccount();
+    signInThroughApi();
+    go(QStringLiteral("/settings"));
+    ASSERT_NE(waitFor(QStringLiteral("Appearance")), nullptr);
+
+    QWidget *theme = waitFor(QStringLiteral("themeModeSwitch"));
+    ASSERT_NE(theme, nullptr);
+    click(static_cast<controls::SegmentedControl *>(theme)->segment(2));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/users/me/preferences"))["theme_mode"] == "dark"; }));
+
+    click(switchIn(QStringLiteral("dailyNoteRow")));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/users/me/preferences"))["daily_note_enabled"] == false; }));
+
+    click(switchIn(QStringLiteral("lookingBackRow")));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/users/me/preferences"))["memory_enabled"] == false; }));
+
+    // The privacy group comes with the assistant.
+    click(switchIn(QStringLiteral("aiAssistantRow")));
+    click(switchIn(QStringLiteral("aiInclude_include_tasks")));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/users/me/privacy-settings"))["include_tasks"] == false; }));
+
+    QAbstractButton *reading = switchIn(QStringLiteral("titleParsingRow"));
+    ASSERT_TRUE(reading->isChecked());
+    click(reading);
+    EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("timeOfDay_morning")) == nullptr; }));
+
+    QAbstractButton *updates = switchIn(QStringLiteral("autoUpdateRow"));
+    click(updates);
+    EXPECT_FALSE(updates->isChecked());
+
+    // No global shortcut is held in the test window.
+    EXPECT_TRUE(showsText(QStringLiteral("Not active, another app may be using this shortcut.")));
+    auto *presets = qobject_cast<QComboBox *>(waitFor(QStringLiteral("createTaskPresets")));
+    ASSERT_NE(presets, nullptr);
+    EXPECT_EQ(presets->currentText(), QStringLiteral("Ctrl+Shift+A"));
 }
 
 VARNOSET_FLOW_WIDTHS(SettingsFlow);

@@ -139,6 +139,19 @@ void followCompletionSounds(toolkit::state::Watch &watch)
         true);
 }
 
+void publishHotkeyRegistration(toolkit::state::Container &container, HotkeyService &hotkeys)
+{
+    container.notifier(hotkeyRegistrationProvider).set(hotkeys.registrationState());
+    (void)hotkeys.addListener([&container](const HotkeyRegistrationState &state) {
+        container.notifier(hotkeyRegistrationProvider).set(state);
+    });
+}
+
+void onHotkeyRegistration(toolkit::state::Watch &watch, std::function<void(const HotkeyRegistrationState &)> shown)
+{
+    watch.on(hotkeyRegistrationProvider, std::move(shown));
+}
+
 void onSystemTrayChange(toolkit::state::Watch &watch,
                         std::function<void(const bool *previous, const bool &next)> changed)
 {

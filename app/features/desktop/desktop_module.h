@@ -23,6 +23,8 @@ namespace desktop {
 
 class BadgeService;
 class DeepLinkService;
+class HotkeyService;
+struct HotkeyRegistrationState;
 class QuickCaptureService;
 class TrayService;
 
@@ -67,6 +69,10 @@ void applyTray(QuickCaptureService &capture, bool enabled, std::function<void()>
 
 // The audio service follows the completion-sounds switch while `watch` lasts.
 void followCompletionSounds(toolkit::state::Watch &watch);
+// The unit follows what the hotkey service publishes, from now on (the container outlives it).
+void publishHotkeyRegistration(toolkit::state::Container &container, HotkeyService &hotkeys);
+// Which shortcuts the system holds for us, now and on every change, while `watch` lasts.
+void onHotkeyRegistration(toolkit::state::Watch &watch, std::function<void(const HotkeyRegistrationState &)> shown);
 void onSystemTrayChange(toolkit::state::Watch &watch,
                         std::function<void(const bool *previous, const bool &next)> changed);
 void onQuickAddRequest(toolkit::state::Watch &watch,

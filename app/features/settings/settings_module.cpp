@@ -1,8 +1,12 @@
 #include "app/features/settings/settings_module.h"
 
+#include "app/features/settings/ui/appearance_settings_section.h"
+#include "app/features/settings/ui/feature_settings_section.h"
 #include "app/features/settings/ui/quick_capture_settings_section.h"
 #include "app/features/settings/ui/settings_screen.h"
 #include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/ui/title_reading_settings_section.h"
+#include "app/features/settings/ui/settings_switch_section.h"
 #include "toolkit/router/route_registry.h"
 
 namespace settings {
@@ -15,6 +19,26 @@ void registerModule()
                              toolkit::state::Container *container = pageContainer();
                              return container ? new SettingsScreen(*container) : nullptr;
                          }));
+    addSettingsSection({QStringLiteral("appearance"), 12, QStringLiteral("Appearance"), {},
+                        [](toolkit::state::Container &container) -> QWidget * {
+                            return new AppearanceSettingsSection(container);
+                        }});
+    addSettingsSection({QStringLiteral("daily_note"), 14, QStringLiteral("Daily note"), {},
+                        [](toolkit::state::Container &container) -> QWidget * {
+                            return makeDailyNoteSection(container);
+                        }});
+    addSettingsSection({QStringLiteral("regional"), 24, QStringLiteral("Regional"), {},
+                        [](toolkit::state::Container &container) -> QWidget * {
+                            return new TitleReadingSettingsSection(container);
+                        }});
+    addSettingsSection({QStringLiteral("features"), 35, QStringLiteral("Features"), {},
+                        [](toolkit::state::Container &container) -> QWidget * {
+                            return new FeatureSettingsSection(container);
+                        }});
+    addSettingsSection({QStringLiteral("updates"), 90, QStringLiteral("Updates"), {},
+                        [](toolkit::state::Container &container) -> QWidget * {
+                            return makeUpdateSection(container);
+                        }});
     addSettingsSection({QStringLiteral("quick_capture"), 25, QStringLiteral("Quick capture"), {},
                         [](toolkit::state::Container &container) -> QWidget * {
                             return new QuickCaptureSettingsSection(container);

@@ -75,13 +75,6 @@ private:
 // The goal-achieved feedback: a short haptic when asked for, then the goal sound.
 void playGoalCompleteFeedback(bool haptic = true);
 
-// Which global hotkeys the system accepted, for the settings page.
-struct HotkeyRegistrationState {
-    bool createTaskRegistered = false;
-    bool scratchPadRegistered = false;
-    friend bool operator==(const HotkeyRegistrationState &, const HotkeyRegistrationState &) = default;
-};
-
 // The two system-wide hotkeys. Every registration gets a new identifier; presses arrive from the
 // plug-in on its event channel as "onHotkey" with it and the press's time. A combination the system refuses is logged
 // and left out; nothing here throws.

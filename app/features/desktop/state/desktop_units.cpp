@@ -57,6 +57,8 @@ const ts::NotifierUnit<RequestCounter> scratchPadFocusRequestProvider(
     QStringLiteral("scratchPadFocusRequestProvider"), ts::Life::Kept);
 const ts::NotifierUnit<FlagNotifier> scratchPadVisibilityProvider(
     QStringLiteral("scratchPadVisibilityProvider"), ts::Life::Kept);
+const ts::NotifierUnit<HotkeyRegistrationNotifier> hotkeyRegistrationProvider(
+    QStringLiteral("hotkeyRegistrationProvider"), ts::Life::Kept);
 const ts::NotifierUnit<ScratchPadBindingNotifier> scratchPadBindingProvider(
     QStringLiteral("scratchPadBindingProvider"), ts::Life::Kept);
 const ts::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider(

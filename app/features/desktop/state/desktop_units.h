@@ -42,6 +42,15 @@ protected:
     HotkeyPreset build() override;
 };
 
+// What the hotkey service last published; both false until its first registration finished.
+class HotkeyRegistrationNotifier final : public toolkit::state::Notifier<HotkeyRegistrationState> {
+public:
+    void set(HotkeyRegistrationState state) { setState(state); }
+
+protected:
+    HotkeyRegistrationState build() override { return {}; }
+};
+
 inline constexpr char kScratchPadHotkeyPresetKey[] = "scratch_pad_hotkey_preset";
 inline constexpr char kCreateTaskHotkeyPresetKey[] = "create_task_hotkey_preset";
 inline constexpr char kSystemTrayEnabledKey[] = "system_tray_enabled";
@@ -119,6 +128,7 @@ extern const toolkit::state::NotifierUnit<RequestCounter> scratchPadFocusRequest
 extern const toolkit::state::NotifierUnit<FlagNotifier> scratchPadVisibilityProvider;
 extern const toolkit::state::NotifierUnit<ScratchPadBindingNotifier> scratchPadBindingProvider;
 extern const toolkit::state::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider;
+extern const toolkit::state::NotifierUnit<HotkeyRegistrationNotifier> hotkeyRegistrationProvider;
 extern const toolkit::state::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider;
 // The window's autostart entry (the start-up's, not owned); unset, the entry cannot be read.
 extern const toolkit::state::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>>

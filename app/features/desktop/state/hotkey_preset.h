@@ -14,6 +14,13 @@ namespace desktop {
 using HotkeyPreset = models::HotkeyPreset;
 using HotkeyModifier = models::HotkeyModifier;
 
+// Which global hotkeys the system accepted, for the settings page.
+struct HotkeyRegistrationState {
+    bool createTaskRegistered = false;
+    bool scratchPadRegistered = false;
+    friend bool operator==(const HotkeyRegistrationState &, const HotkeyRegistrationState &) = default;
+};
+
 // Ctrl+Shift+Space, Ctrl+Alt+Space, Ctrl+Shift+".".
 [[nodiscard]] const QList<HotkeyPreset> &scratchPadHotkeyPresets();
 // Ctrl+Shift+A, Ctrl+Alt+A, Ctrl+Shift+T.

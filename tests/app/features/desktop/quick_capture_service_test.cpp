@@ -2,6 +2,7 @@
 // combinations a test names, and a stand-in tray: presses reach the root's actions, refusals are
 // logged and published, and the tray still comes up.
 
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/desktop_units.h"
 
@@ -297,5 +298,22 @@ TEST_F(QuickCaptureTest, ChoosingAPresetStoresItsIndexAndRegistersItOnceQuickCap
     EXPECT_EQ(store->getInt(QStringLiteral("scratch_pad_hotkey_preset")), 2);
 }
 
-} // namespace
+// What the settings' shortcut rows show: the unit follows every registration the service makes.
+TEST_F(QuickCaptureTest, TheRegistrationUnitFollowsTheServiceFromStartToAnotherPreset)
+{
+    m_refused << QStringLiteral("create-task 4 control shift");
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    toolkit::state::Container c;
+    c.notifier(core::sync::sharedPreferencesProvider)
+        .set(std::make_shared<toolkit::prefs::PreferenceStore>(dir.filePath(QStringLiteral("p.json"))));
+    publishHotkeyRegistration(c, m_hotkeys);
+    EXPECT_EQ(c.read(hotkeyRegistrationProvider), HotkeyRegistrationState{});
+    m_capture.makeCurrent();
+    initialize();
+    EXPECT_EQ(c.read(hotkeyRegistrationProvider), (HotkeyRegistrationState{false, true}));
+    runTask(c.notifier(createTaskBindingProvider).set(createTaskHotkeyPresets().at(1)));
+    EXPECT_EQ(c.read(hotkeyRegistrationProvider), (HotkeyRegistrationState{true, true}));
+}
 
+} // namespace

@@ -85,17 +85,6 @@ protected:
         return section().findChild<QWidget *>(row)->findChild<controls::ChoiceChip *>(
             QStringLiteral("option_") + QString::number(value));
     }
-    void tap(QWidget *widget)
-    {
-        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        QTest::qWait(20);
-    }
-    std::optional<QString> notice()
-    {
-        const auto &toast = window().read(feedback::currentToastProvider);
-        return toast ? std::optional<QString>(toast->message()) : std::nullopt;
-    }
-    Json serverPreferences() { return send("GET", QStringLiteral("/users/me/preferences")); }
 
     std::unique_ptr<QWidget> m_host;
     reminders::NotificationSettingsSection *m_section = nullptr;

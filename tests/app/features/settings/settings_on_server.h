@@ -2,10 +2,14 @@
 // A window against a real server (with its test routes) whose preference store is a fresh file,
 // signed in or out as a test says.
 
+#include "app/components/feedback/state/toast_notices.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "toolkit/prefs/preference_store.h"
 
+#include <QTest>
+
 #include <memory>
+#include <optional>
 
 namespace settings_test {
 
@@ -31,6 +35,18 @@ protected:
         wiring.watchSignedIn = [signedIn](const toolkit::state::Ref &) { return signedIn; };
         window().notifier(core::sync::syncWiringProvider).set(std::move(wiring));
     }
+    void tap(QWidget *widget)
+    {
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        QTest::qWait(20);
+    }
+    // The notice on screen, if any.
+    std::optional<QString> notice()
+    {
+        const auto &toast = window().read(feedback::currentToastProvider);
+        return toast ? std::optional<QString>(toast->message()) : std::nullopt;
+    }
+    tasks_test::Json serverPreferences() { return send("GET", QStringLiteral("/users/me/preferences")); }
 
     std::shared_ptr<toolkit::prefs::PreferenceStore> m_store;
 };
