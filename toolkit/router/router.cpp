@@ -511,4 +511,15 @@ bool canGoBack(const QWidget *context)
     return router && router->canPop();
 }
 
+void popOrGo(const QWidget *context, const QString &fallback)
+{
+    Router *router = routerOf(context);
+    if (!router)
+        return;
+    if (router->canPop())
+        router->pop();
+    else
+        router->go(fallback);
+}
+
 } // namespace toolkit::router

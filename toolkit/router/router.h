@@ -133,5 +133,7 @@ void setBackHandler(QWidget *page, BackHandler handler);
 [[nodiscard]] Router *routerOf(const QWidget *context);
 // True when the router of `context` has a page below the current one to go back to.
 [[nodiscard]] bool canGoBack(const QWidget *context);
+// Leaves the page of `context`: back to the page below it, or to `fallback` when it is the first.
+void popOrGo(const QWidget *context, const QString &fallback);
 
 } // namespace toolkit::router

@@ -685,13 +685,7 @@ void GoalDetailScreen::leave()
 
 void GoalDetailScreen::close()
 {
-    toolkit::router::Router *router = toolkit::router::routerOf(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/goals"));
+    toolkit::router::popOrGo(this, QStringLiteral("/goals"));
 }
 
 } // namespace goals

@@ -220,13 +220,7 @@ void HabitDetailPage::fillHeader()
 
 void HabitDetailPage::close()
 {
-    toolkit::router::Router *router = toolkit::router::routerOf(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/habits"));
+    toolkit::router::popOrGo(this, QStringLiteral("/habits"));
 }
 
 } // namespace habits

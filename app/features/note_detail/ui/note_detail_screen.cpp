@@ -444,13 +444,7 @@ QCoro::Task<bool> NoteDetailScreen::flushNoteEditor()
 
 void NoteDetailScreen::leave()
 {
-    toolkit::router::Router *router = toolkit::router::routerOf(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/notes"));
+    toolkit::router::popOrGo(this, QStringLiteral("/notes"));
 }
 
 void NoteDetailScreen::requestLeave()

@@ -84,15 +84,7 @@ WelcomeReplayPage::WelcomeReplayPage(toolkit::state::Container &container, QWidg
     layout->addWidget(new structure::PageHeader(container, header, this));
     WelcomeContent content;
     content.buttonLabel = QStringLiteral("Done");
-    content.action = [this] {
-        toolkit::router::Router *router = toolkit::router::routerOf(this);
-        if (!router)
-            return;
-        if (router->canPop())
-            router->pop();
-        else
-            router->go(QStringLiteral("/settings"));
-    };
+    content.action = [this] { toolkit::router::popOrGo(this, QStringLiteral("/settings")); };
     m_content = new WelcomeView(std::move(content));
     layout->addWidget(scrolling(m_content, this), 1);
 }

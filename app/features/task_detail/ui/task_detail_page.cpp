@@ -158,13 +158,7 @@ DetailScreen TaskDetailPage::screen()
 
 void TaskDetailPage::leave()
 {
-    toolkit::router::Router *router = toolkit::router::routerOf(this);
-    if (!router)
-        return;
-    if (router->canPop())
-        router->pop();
-    else
-        router->go(QStringLiteral("/tasks/today"));
+    toolkit::router::popOrGo(this, QStringLiteral("/tasks/today"));
 }
 
 void TaskDetailPage::onValue(const AsyncValue<std::optional<Task>> &value)
