@@ -57,6 +57,10 @@ OverlayStack::~OverlayStack()
             surface->m_stack = nullptr;
     for (Surface *surface : findChildren<Surface *>(Qt::FindDirectChildrenOnly))
         surface->m_stack = nullptr;
+    // Floating panels die with it too; their goodbye must not reach a stack half gone.
+    for (const QPointer<QWidget> &panel : std::as_const(m_floating))
+        if (panel)
+            disconnect(panel, nullptr, this, nullptr);
 }
 
 OverlayStack *OverlayStack::existing(const QWidget *context)

@@ -132,21 +132,22 @@ private:
     [[nodiscard]] int currentRow() const;
 
     toolkit::state::Container &m_container;
-    QStackedWidget *m_stack;
-    QWidget *m_loadingPage;
-    QWidget *m_errorSlot;
-    QWidget *m_emptyPage;
-    QWidget *m_listPage;
-    QWidget *m_gridPage;
-    QListView *m_list;
-    GoalRowsModel *m_model;
-    GoalCardGrid *m_grid;
-    controls::ViewModeToggle *m_viewMode;
-    dragdrop::DropIndicatorLine *m_listDropLine;
+    // Null until made: the event filter sees the children's events while the constructor runs.
+    QStackedWidget *m_stack = nullptr;
+    QWidget *m_loadingPage = nullptr;
+    QWidget *m_errorSlot = nullptr;
+    QWidget *m_emptyPage = nullptr;
+    QWidget *m_listPage = nullptr;
+    QWidget *m_gridPage = nullptr;
+    QListView *m_list = nullptr;
+    GoalRowsModel *m_model = nullptr;
+    GoalCardGrid *m_grid = nullptr;
+    controls::ViewModeToggle *m_viewMode = nullptr;
+    dragdrop::DropIndicatorLine *m_listDropLine = nullptr;
     std::unique_ptr<Receiver> m_listReceiver;
     std::unique_ptr<Receiver> m_gridReceiver;
-    QToolButton *m_completedToggle;
-    QWidget *m_sort;
+    QToolButton *m_completedToggle = nullptr;
+    QWidget *m_sort = nullptr;
     toolkit::state::AsyncValue<QList<models::Goal>> m_state;
     QList<models::Goal> m_topLevel;
     QList<models::Goal> m_completed;

@@ -32,13 +32,16 @@ template<typename Write>
 QCoro::Task<bool> withFailureToast(ts::Container &container, QString message, Write write,
                                    std::function<void()> again)
 {
+    // The write may end after its window and container went: the toast only while they live.
+    const toolkit::async::Lifetime::Guard alive = mutationsOf(container).lifetime();
     try {
         co_await write();
         co_return true;
     } catch (...) {
         appLog(QStringLiteral("[HabitActions] ") + message + QStringLiteral(" (continuing)"));
     }
-    feedback::showErrorToast(container, message, std::move(again));
+    if (alive)
+        feedback::showErrorToast(container, message, std::move(again));
     co_return false;
 }
 

@@ -146,7 +146,8 @@ TEST_F(CalendarScreenRenders, NextOccurrences)
     hold(week);
     ASSERT_TRUE(waitUntil([&] { return window().read(week).isData() && !window().read(week).value().isEmpty(); }));
     std::optional<GoogleCalendarEvent> recurring;
-    for (const GoogleCalendarEvent &event : window().read(week).value())
+    const QList<GoogleCalendarEvent> events = window().read(week).value(); // a copy: the read is a temporary
+    for (const GoogleCalendarEvent &event : events)
         if (calendar::isRecurringEvent(event) && !recurring)
             recurring = event;
     ASSERT_TRUE(recurring);

@@ -335,11 +335,13 @@ TEST_F(HabitPageOnServer, ArchivingClosesThePageUnarchivingKeepsItAndADeleteWait
 
     bool deleted = false;
     bool done = false;
+    // Arguments, not captures: the lambda is gone before the coroutine ends.
     toolkit::async::runDetached(
-        [&]() -> QCoro::Task<> {
-            deleted = co_await habits::confirmDeleteHabit(window(), host.get(), *listed(read.id), closePage);
-            done = true;
-        }(),
+        [](toolkit::state::Container &container, QPointer<QWidget> anchor, models::Habit habit,
+           std::function<void()> close, bool &deletedOut, bool &doneOut) -> QCoro::Task<> {
+            deletedOut = co_await habits::confirmDeleteHabit(container, anchor, std::move(habit), std::move(close));
+            doneOut = true;
+        }(window(), host.get(), *listed(read.id), closePage, deleted, done),
         QStringLiteral("[test] delete"));
     overlay::Surface *question = nullptr;
     ASSERT_TRUE(waitUntil([&] {
