@@ -94,4 +94,17 @@ TEST(CachedToday, ServesTheHeldDayForHalfASecond)
     EXPECT_EQ(cachedToday(), LocalDate(2026, 3, 10));
 }
 
+// A test's next clock often lives where the last one did, with the same stopwatch reading.
+TEST(CachedToday, SeesTheWallClockSetOrANewClockInTheOldOnesPlace)
+{
+    ZoneGuard zone("UTC");
+    std::optional<FakeTime> time(std::in_place, Timestamp::utc(2024, 3, 31, 10));
+    EXPECT_EQ(cachedToday(), LocalDate(2024, 3, 31));
+    time->setNow(Timestamp::utc(2025, 6, 1, 10));
+    EXPECT_EQ(cachedToday(), LocalDate(2025, 6, 1));
+    time.reset();
+    time.emplace(Timestamp::utc(2026, 1, 15, 12));
+    EXPECT_EQ(cachedToday(), LocalDate(2026, 1, 15));
+}
+
 } // namespace
