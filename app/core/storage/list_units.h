@@ -14,6 +14,7 @@
 
 #include <QList>
 
+#include <cstdint>
 #include <memory>
 
 namespace storage {
@@ -120,7 +121,13 @@ public:
         this->setData(kept ? *kept : QList<T>());
     }
     // Sets a list at once (an optimistic write's local step).
-    void setList(QList<T> list) { this->setData(std::move(list)); }
+    void setList(QList<T> list)
+    {
+        ++m_localWrites;
+        this->setData(std::move(list));
+    }
+    // Counts setList calls, so that a fetch can tell a local write landed while it was away.
+    [[nodiscard]] std::uint64_t localWrites() const { return m_localWrites; }
     // The list it holds, also while reloading or after a failed reload; empty when it has none.
     [[nodiscard]] QList<T> current() const
     {
@@ -163,6 +170,9 @@ protected:
                 self->replaceIfChanged(std::move(list));
         });
     }
+
+private:
+    std::uint64_t m_localWrites = 0;
 };
 
 class SectionsNotifier final : public ListNotifier<models::Section> {

@@ -277,12 +277,6 @@ protected:
         }));
         return found;
     }
-    void hold(const char *key, const char *method, const QString &path)
-    {
-        (void)send("POST", "/_test/hold", Json{{"key", key}, {"method", method}, {"path", text(path)}});
-    }
-    bool caught(const char *key) { return send("GET", QStringLiteral("/_test/hold?key=") + key)["caught"] == Json(true); }
-    void release(const char *key) { (void)send("POST", "/_test/release", Json{{"key", key}}); }
     // Another client's edit; the sync's refresh of the list brings it.
     void editElsewhere(const Goal &goal, Json changes)
     {

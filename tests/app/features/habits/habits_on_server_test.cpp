@@ -13,6 +13,7 @@
 #include "app/components/feedback/state/toast_notifier.h"
 #include "tests/app/features/habits/habit_test_support.h"
 #include "tests/toolkit/time/zone_guard.h"
+#include "toolkit/async/detached.h"
 
 namespace {
 
@@ -396,6 +397,27 @@ TEST_F(HabitRemindersOnServer, AddedTimesAreSortedKeptOnceAndMirroredInTheHabit)
     EXPECT_EQ(timesOf(habit.id), (QStringList{"08:00:00", "21:00:00"}));
     EXPECT_EQ(listedTimes(habit.id), timesOf(habit.id));
     EXPECT_EQ(send("GET", "/habits/" + habit.id + "/reminders").size(), 2u);
+}
+
+// A refresh on its way while a time is added must not bring back the list without it.
+TEST_F(HabitRemindersOnServer, ARefreshOlderThanAnAddedTimeDoesNotDropIt)
+{
+    const Habit habit = made(QStringLiteral("Vitamins"));
+    (void)send("POST", "/habits/" + habit.id + "/reminders", Json{{"remind_at", "08:00:00"}});
+    (void)loadedHabits();
+    loadReminders(habit.id);
+    hold("older", "GET", QStringLiteral("/habits"));
+    bool refreshed = false;
+    toolkit::async::runDetached(
+        [](habits::HabitsNotifier *list, bool *done) -> QCoro::Task<> {
+            *done = co_await list->refreshSilently();
+        }(&habitList(), &refreshed),
+        QStringLiteral("[Test] refresh"));
+    ASSERT_TRUE(waitUntil([&] { return caught("older"); }));
+    runTask(reminders(habit.id).add(QStringLiteral("07:30:00")));
+    release("older");
+    ASSERT_TRUE(waitUntil([&] { return refreshed; }));
+    EXPECT_EQ(listedTimes(habit.id), (QStringList{"07:30:00", "08:00:00"}));
 }
 
 TEST_F(HabitRemindersOnServer, WithTheListNotLoadedTheRemindersAloneChange)

@@ -103,6 +103,13 @@ protected:
             m_setup->makeRequest(QString::fromLatin1(method), path, std::move(body), options);
         return runTask(m_setup->send(std::move(request))).body();
     }
+    // The server's next reply to method and path waits, its route already run, until released.
+    void hold(const char *key, const char *method, const QString &path)
+    {
+        (void)send("POST", "/_test/hold", Json{{"key", key}, {"method", method}, {"path", text(path)}});
+    }
+    bool caught(const char *key) { return send("GET", QStringLiteral("/_test/hold?key=") + key)["caught"] == Json(true); }
+    void release(const char *key) { (void)send("POST", "/_test/release", Json{{"key", key}}); }
     std::optional<Json> serverTask(const QString &id)
     {
         try {
