@@ -79,6 +79,8 @@ protected:
         body->show();
         QApplication::setActiveWindow(body.get());
         EXPECT_TRUE(waitUntil([&] { return body->controller() != nullptr; }));
+        // Once open, the pad puts the caret on a fresh last line; that runs before any typing.
+        QCoreApplication::processEvents();
         return body;
     }
     void typeAtEnd(ScratchPadBody &body, const QString &text)
