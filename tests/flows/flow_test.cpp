@@ -316,7 +316,15 @@ QList<AccessibleItem> childrenOf(QAccessibleInterface *face, QPoint origin, int 
 QList<AccessibleItem> FlowTest::accessibleItems(QWidget *list)
 {
     QAccessibleInterface *face = list ? QAccessible::queryAccessibleInterface(list) : nullptr;
-    return face ? childrenOf(face, list->mapToGlobal(QPoint(0, 0)), 1) : QList<AccessibleItem>();
+    if (!face)
+        return {};
+    // Offscreen no screen reader runs, so item views never tell their accessible cells of a model
+    // reset and keep cells of rows that are gone: read them as after one.
+    if (QAccessibleTableInterface *table = face->tableInterface()) {
+        QAccessibleTableModelChangeEvent reset(list, QAccessibleTableModelChangeEvent::ModelReset);
+        table->modelChange(&reset);
+    }
+    return childrenOf(face, list->mapToGlobal(QPoint(0, 0)), 1);
 }
 
 std::optional<AccessibleItem> FlowTest::waitForItem(QWidget *list, const QString &prefix,
@@ -346,7 +354,13 @@ std::optional<AccessibleItem> FlowTest::waitForItem(QWidget *list, const QString
         if (found && found->rect == was)
             break;
     }
-    EXPECT_TRUE(found) << "no row \"" << prefix.toStdString() << "\" in the list";
+    if (!found) {
+        QStringList seen;
+        for (const AccessibleItem &item : accessibleItems(list))
+            seen << item.name;
+        ADD_FAILURE() << "no row \"" << prefix.toStdString() << "\" in the list; it shows: "
+                      << seen.join(QStringLiteral(" | ")).toStdString();
+    }
     return found;
 }
 
