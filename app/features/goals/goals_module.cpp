@@ -4,6 +4,7 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/components/overlay/state/draft_units.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
+#include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/components/pickers/ui/add_goal_row.h"
@@ -12,6 +13,7 @@
 #include "app/features/goals/ui/goal_detail_page.h"
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goals_screen.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/router/route_registry.h"
 
 namespace goals {
@@ -49,6 +51,10 @@ void registerModule()
             const std::optional<models::Goal> created = co_await std::move(editing);
             co_return created ? std::optional<QString>(created->id) : std::nullopt;
         });
+    tasks::setGoalTasksTouched([](toolkit::state::Container &container, const QString &goal) {
+        if (container.exists(goalTasksProvider(goal)))
+            container.invalidate(goalTasksProvider(goal));
+    });
     auth::registerUserDataUnit(43, goalsProvider);
     auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
     auth::registerUserDataUnit(43, overlay::goalEditorDraftsProvider);

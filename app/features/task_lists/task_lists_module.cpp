@@ -1,6 +1,6 @@
 #include "app/features/task_lists/task_lists_module.h"
 
-#include "app/features/task_lists/ui/calendar_agenda_rows.h"
+#include "app/features/task_lists/ui/embedded_task_rows.h"
 #include "app/features/task_lists/ui/task_view_screen.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"

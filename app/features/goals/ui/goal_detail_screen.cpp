@@ -212,7 +212,7 @@ void GoalDetailScreen::build()
         [this](const QString &subgoal) { open(QStringLiteral("/goals/") + subgoal); });
     sections->addWidget(m_subgoals);
     ts::Container *owner = &m_container;
-    m_tasks = new GoalTasksSection([this](const QString &task) { open(QStringLiteral("/tasks/") + task); },
+    m_tasks = new GoalTasksSection(m_container, m_goal.id,
                                    [owner, id = m_goal.id] { owner->invalidate(goalTasksProvider(id)); });
     sections->addWidget(m_tasks);
 
@@ -653,11 +653,6 @@ GoalCountBar *GoalDetailScreen::subgoalSummary() const
 QWidget *GoalDetailScreen::tasksSection() const
 {
     return m_tasks;
-}
-
-GoalItemRows *GoalDetailScreen::taskRows() const
-{
-    return m_tasks->rows();
 }
 
 GoalPropertyChip *GoalDetailScreen::statusChip() const

@@ -84,7 +84,6 @@ public:
     [[nodiscard]] GoalItemRows *subgoalRows() const;
     [[nodiscard]] GoalCountBar *subgoalSummary() const;
     [[nodiscard]] QWidget *tasksSection() const;
-    [[nodiscard]] GoalItemRows *taskRows() const;
     [[nodiscard]] GoalDatesSection *dates() const { return m_dates; }
     [[nodiscard]] GoalCompletionBar *completionBar() const { return m_completion; }
     [[nodiscard]] interaction::Pressable *menuButton() const { return m_menu; }

@@ -9,9 +9,9 @@
 
 namespace goals {
 
-GoalTasksSection::GoalTasksSection(std::function<void(const QString &)> onOpen, std::function<void()> onRetry,
-                                   QWidget *parent)
-    : QWidget(parent), m_onRetry(std::move(onRetry))
+GoalTasksSection::GoalTasksSection(toolkit::state::Container &container, QString goalId,
+                                   std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent), m_goalId(std::move(goalId)), m_onRetry(std::move(onRetry))
 {
     setObjectName(QStringLiteral("goalTasksSection"));
     auto *layout = new QVBoxLayout(this);
@@ -23,8 +23,8 @@ GoalTasksSection::GoalTasksSection(std::function<void(const QString &)> onOpen, 
     layout->addWidget(m_empty);
     m_summary = new GoalCountBar(QString());
     layout->addWidget(m_summary);
-    m_rows = new GoalItemRows(QStringLiteral("goalTaskRows"), std::move(onOpen));
-    m_card = pageCardAround(m_rows);
+    m_rows = task_lists::makeTaskRows(container, this, QStringLiteral("goalTaskRows"));
+    m_card = m_rows.widget;
     layout->addWidget(m_card);
 }
 
@@ -59,11 +59,7 @@ void GoalTasksSection::setState(const toolkit::state::AsyncValue<models::GoalTas
     if (none)
         return;
     m_summary->setCounts(reply->progress.completed, reply->progress.total);
-    QList<GoalItemRow> rows;
-    rows.reserve(reply->tasks.size());
-    for (const models::Task &task : reply->tasks)
-        rows.append({task.id, task.title, QString(), task.completedAt.has_value()});
-    m_rows->setRows(std::move(rows));
+    m_rows.show(QStringLiteral("goal_tasks_") + m_goalId, reply->tasks);
 }
 
 } // namespace goals

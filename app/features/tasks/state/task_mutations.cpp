@@ -1,5 +1,7 @@
 #include "app/features/tasks/state/task_mutations.h"
 
+#include "app/features/tasks/tasks_module.h"
+
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
@@ -22,7 +24,18 @@ Timestamp now()
     return toolkit::time::clock().now();
 }
 
+GoalTasksTouched &goalTasksTouched()
+{
+    static GoalTasksTouched touched;
+    return touched;
+}
+
 } // namespace
+
+void setGoalTasksTouched(GoalTasksTouched touched)
+{
+    goalTasksTouched() = std::move(touched);
+}
 
 TasksNotifier &TaskMutations::active() const
 {
@@ -594,6 +607,14 @@ void TaskMutations::refreshCounts(const std::optional<Task> &before, const std::
             projects.insert(*(*task)->projectId);
     if (!projects.isEmpty())
         refreshProjectCounts(container, projects);
+    if (const GoalTasksTouched &touched = goalTasksTouched()) {
+        QSet<QString> goals;
+        for (const std::optional<Task> *task : {&before, &after})
+            if (*task && (*task)->goalId)
+                goals.insert(*(*task)->goalId);
+        for (const QString &goal : goals)
+            touched(container, goal);
+    }
 }
 
 // ---- reminders -----------------------------------------------------------------------------

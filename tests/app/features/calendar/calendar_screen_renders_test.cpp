@@ -12,7 +12,7 @@
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/time_grid_view.h"
 #include "app/features/tasks/state/task_list_units.h"
-#include "app/features/task_lists/ui/calendar_agenda_rows.h"
+#include "app/features/task_lists/ui/embedded_task_rows.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"
 #include "tests/support/screen_shots.h"

@@ -11,7 +11,7 @@
 #include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
 #include "app/features/calendar/ui/year_heatmap_view.h"
-#include "app/features/task_lists/ui/calendar_agenda_rows.h"
+#include "app/features/task_lists/ui/embedded_task_rows.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "tests/app/features/calendar/calendar_server_fixture.h"

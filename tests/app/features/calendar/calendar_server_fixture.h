@@ -107,11 +107,13 @@ protected:
     {
         return api_test::runAdvancing(m_time, std::move(task));
     }
-    // As waitUntil, with the clock moving.
+    // As waitUntil, with the clock moving. Each step first gives answers on their way a little
+    // real time: on a loaded machine the server is slower than the virtual clock, whose time-outs
+    // would otherwise fire before its replies come.
     bool waitMoving(const std::function<bool()> &ready)
     {
         for (int i = 0; i < 600; ++i) {
-            if (ready())
+            if (waitUntil(ready, std::chrono::milliseconds(20)))
                 return true;
             pass(std::chrono::milliseconds(100));
         }

@@ -10,6 +10,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "toolkit/async/detached.h"
 #include "app/components/value_entry/ui/value_entry_dialog.h"
+#include "app/features/goals/goals_module.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_page_rules.h"
 #include "app/features/goals/ui/archived_goals_screen.h"
@@ -19,6 +20,8 @@
 #include "app/features/goals/ui/goal_page_dialogs.h"
 #include "app/features/goals/ui/goal_page_sections.h"
 #include "app/features/goals/ui/goal_progress_views.h"
+#include "app/features/goals/ui/goal_tasks_section.h"
+#include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "tests/app/features/goals/goal_test_support.h"
 #include "tests/support/screen_shots.h"
@@ -565,6 +568,38 @@ TEST_F(GoalPageOnServer, DeletingWhenTheLinkedTasksCannotBeReadAsksWithTheTitle)
     ASSERT_TRUE(title);
     EXPECT_EQ(title->text(), "Delete \u201CRun\u201D?");
     button("confirmCancel")->click();
+}
+
+// The linked tasks are the shared task rows: a completed one shows as done, and a checkbox
+// completes its task on the server and counts it on the bar.
+TEST_F(GoalPageOnServer, LinkedTasksAreTaskRowsWhoseCheckboxCompletesAndCounts)
+{
+    goals::registerModule(); // a task change that touches a goal loads its tasks again
+    const Goal run = serverGoal("Run");
+    const Task shoes = makeServerTask("Buy shoes", Json{{"goal_id", text(run.id)}});
+    const Task route = makeServerTask("Plan a route", Json{{"goal_id", text(run.id)}});
+    (void)goalList();
+    goals::GoalDetailScreen *screen = openScreen(run.id);
+    auto *section = static_cast<goals::GoalTasksSection *>(screen->tasksSection());
+    ASSERT_TRUE(waitUntil([&] { return section->shownTaskIds().size() == 2; }));
+    EXPECT_EQ(section->summary()->text(), "0 of 2");
+    auto *rows = qobject_cast<task_lists::TaskListView *>(section->rows());
+    ASSERT_NE(rows, nullptr);
+    ASSERT_TRUE(waitUntil([&] { return rows->isVisible() && rows->height() > 0; }));
+    const int first = 0;
+    const QString firstId = rows->items().at(first).task->id;
+    QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->partRect(first, task_lists::RowPart::checkbox).center());
+    pass(std::chrono::milliseconds(1000)); // the check's pause before the task leaves its list
+    ASSERT_TRUE(waitUntil([&] { return !(*serverTask(firstId))["completed_at"].is_null(); }));
+    ASSERT_TRUE(waitUntil([&] { return section->summary()->text() == "1 of 2"; }))
+        << section->summary()->text().toStdString();
+    EXPECT_TRUE(waitUntil([&] {
+        for (const task_lists::ListItem &item : rows->items())
+            if (item.task && item.task->id == firstId)
+                return item.row.completedRow;
+        return false;
+    })) << "the completed task stays, drawn done";
+    EXPECT_TRUE(QStringList({shoes.id, route.id}).contains(firstId));
 }
 
 TEST_F(GoalPageOnServer, ArchivingOffersUndoAndUnarchivingSaysRestored)

@@ -6,6 +6,7 @@
 #include "app/features/goals/ui/goal_subgoals_section.h"
 #include "app/features/goals/ui/goal_tasks_section.h"
 #include "tests/support/screen_shots.h"
+#include "toolkit/state/container.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -49,7 +50,8 @@ TEST_F(GoalSections, SubgoalsShowHowManyAreDoneAndNothingButTheHeaderWithoutAny)
 
 TEST_F(GoalSections, TasksShowNothingWhileLoadingThenTheErrorTheEmptyTextOrTheRows)
 {
-    goals::GoalTasksSection section({}, {});
+    toolkit::state::Container container;
+    goals::GoalTasksSection section(container, QStringLiteral("g1"), {});
     section.show();
     using Value = toolkit::state::AsyncValue<models::GoalTasksResponse>;
     section.setState(Value::loading());
@@ -75,8 +77,7 @@ TEST_F(GoalSections, TasksShowNothingWhileLoadingThenTheErrorTheEmptyTextOrTheRo
     some.progress = {0, 1};
     section.setState(Value::data(some));
     EXPECT_TRUE(section.rows()->isVisible());
-    ASSERT_EQ(section.rows()->rows().size(), 1);
-    EXPECT_EQ(section.rows()->rows()[0].title, "Renew the passport");
+    EXPECT_EQ(section.shownTaskIds(), QStringList{"t1"});
 }
 
 } // namespace
