@@ -165,10 +165,32 @@ protected:
     }
     QCoro::Task<QList<T>> loadCacheFirst(std::shared_ptr<CacheFirstResource<T>> source)
     {
-        return loadCacheFirst(std::move(source), [](ListNotifier *self, QList<T> list, bool taken) {
-            if (!taken)
+        const std::uint64_t writes = m_localWrites;
+        return loadCacheFirst(source, [source, writes](ListNotifier *self, QList<T> list, bool taken) {
+            if (taken)
+                return;
+            // A local write landed while the fresh list was on its way: it may be newer than it.
+            if (self->m_localWrites != writes)
+                toolkit::async::runDetached(self->refetch(source), QStringLiteral("[cacheFirst] Refetch"));
+            else
                 self->replaceIfChanged(std::move(list));
         });
+    }
+    // Publishes the source's list, asked again while local writes keep landing during the fetch.
+    QCoro::Task<> refetch(std::shared_ptr<CacheFirstResource<T>> source)
+    {
+        const auto guard = this->lifetime();
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::uint64_t writes = m_localWrites;
+            QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
+            std::optional<QList<T>> fetched = co_await std::move(fetching);
+            if (!guard || !fetched)
+                co_return;
+            if (m_localWrites == writes) {
+                replaceIfChanged(std::move(*fetched));
+                co_return;
+            }
+        }
     }
 
 private:

@@ -406,6 +406,8 @@ TEST_F(HabitRemindersOnServer, ARefreshOlderThanAnAddedTimeDoesNotDropIt)
     (void)send("POST", "/habits/" + habit.id + "/reminders", Json{{"remind_at", "08:00:00"}});
     (void)loadedHabits();
     loadReminders(habit.id);
+    // A refresh the start-up passes began would make ours give way without asking.
+    ASSERT_TRUE(waitUntil([&] { return runTask(habitList().refreshSilently()); }));
     hold("older", "GET", QStringLiteral("/habits"));
     bool refreshed = false;
     toolkit::async::runDetached(
