@@ -1,6 +1,7 @@
 #include "app/features/editor/ui/block_tools.h"
 
 #include "app/components/editor_overlays/ui/code_block_frame.h"
+#include "app/core/services/system_clipboard.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -15,8 +16,6 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
-#include <QClipboard>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QScrollBar>
 
@@ -329,7 +328,7 @@ void BlockTools::copyCode(std::uint64_t blockId)
     const Node *node = path ? m_view.controller()->state().document().nodeAt(*path) : nullptr;
     if (!node)
         return;
-    QGuiApplication::clipboard()->setText(node->delta ? node->delta->plainText() : QString());
+    (void)services::copyPlainText(node->delta ? node->delta->plainText() : QString());
     // Two seconds from the last copy.
     toolkit::time::Timer &reset = m_copied[blockId];
     QPointer<BlockTools> self(this);

@@ -99,20 +99,21 @@ AliasesSection::AliasesSection(ts::Container &container, QString entityType, QSt
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new theme::TextLabel(QStringLiteral("Also known as"), textStyle(14, 500, colors.text), this));
+    m_title = new theme::TextLabel(QStringLiteral("Also known as"), textStyle(14, 500, colors.text), this);
+    column->addWidget(m_title);
     column->addSpacing(2);
-    auto *explanation = new theme::TextLabel(
+    m_explanation = new theme::TextLabel(
         QStringLiteral("Nicknames and alternate names used to automatically link this in your notes and tasks."),
         textStyle(12, 400, colors.textMuted), this);
-    explanation->setWordWrap(true);
-    column->addWidget(explanation);
+    m_explanation->setWordWrap(true);
+    column->addWidget(m_explanation);
     column->addSpacing(8);
 
     m_stack = new QStackedWidget(this);
     m_stack->addWidget(loading::skeletonLinesView(QStringLiteral("nicknames"), {72, 96}, QMarginsF(0, 8, 0, 8)));
-    auto *failed = new theme::TextLabel(QStringLiteral("Could not load aliases"), textStyle(12, 400, colors.textMuted), m_stack);
-    failed->setObjectName(QStringLiteral("aliasesFailed"));
-    m_stack->addWidget(failed);
+    m_failed = new theme::TextLabel(QStringLiteral("Could not load aliases"), textStyle(12, 400, colors.textMuted), m_stack);
+    m_failed->setObjectName(QStringLiteral("aliasesFailed"));
+    m_stack->addWidget(m_failed);
     m_chips = new QWidget(m_stack);
     m_chips->setObjectName(QStringLiteral("aliasChips"));
     m_flow = new structure::FlowLayout(m_chips, 8, 8);
@@ -135,6 +136,30 @@ AliasesSection::AliasesSection(ts::Container &container, QString entityType, QSt
 AliasesSection::~AliasesSection()
 {
     m_lifetime.end();
+}
+
+void AliasesSection::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange)
+        restyle();
+}
+
+void AliasesSection::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    restyle();
+}
+
+void AliasesSection::restyle()
+{
+    const theme::AppColors colors = theme::appColorsOf(this);
+    if (m_title->style().color == colors.text && m_explanation->style().color == colors.textMuted)
+        return;
+    m_title->setStyle(textStyle(14, 500, colors.text));
+    m_explanation->setStyle(textStyle(12, 400, colors.textMuted));
+    m_failed->setStyle(textStyle(12, 400, colors.textMuted));
+    showAliases(); // the chips take their colours when they are made
 }
 
 QStringList AliasesSection::chipTexts() const

@@ -11,6 +11,10 @@
 class QLabel;
 class QStackedWidget;
 
+namespace theme {
+class TextLabel;
+}
+
 namespace add_buttons {
 class InlineAddRow;
 }
@@ -34,13 +38,22 @@ public:
     void submit();
     void removeAlias(const EntityAlias &alias);
 
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
 private:
     void showAliases();
+    // Colours follow the theme of wherever the section stands, also when it is placed after it was made.
+    void restyle();
 
     toolkit::state::Container &m_container;
     QString m_type;
     QString m_id;
     bool m_busy = false;
+    theme::TextLabel *m_title = nullptr;
+    theme::TextLabel *m_explanation = nullptr;
+    theme::TextLabel *m_failed = nullptr;
     QStackedWidget *m_stack = nullptr;
     QWidget *m_chips = nullptr;
     structure::FlowLayout *m_flow = nullptr;
