@@ -58,7 +58,7 @@ QString blockEditorSampleNote()
         textBlock("quote", "Rome was not built in a day."),
         Json{{"type", "divider"}},
         Json{{"type", "table"}, {"data", Json{{"rowsLen", 3}, {"colsLen", 2}}}, {"children", cells}},
-        Json{{"type", "callout"}, {"data", Json{{"icon", "💡"}}}},
+        textBlock("callout", "Museums close on Mondays.", Json{{"icon", "💡"}}),
         textBlock("heading", "Level six, drawn as four", Json{{"level", 6}}),
     });
     return QString::fromStdString(
