@@ -40,18 +40,6 @@ bool isTaskPayload(const QString &payload)
 
 } // namespace
 
-int notificationIdOf(const QString &text)
-{
-    // FNV-1a, kept to 31 bits: notification ids are positive ints on every platform.
-    const QByteArray bytes = text.toUtf8();
-    quint32 hash = 2166136261u;
-    for (const char c : bytes) {
-        hash ^= quint8(c);
-        hash *= 16777619u;
-    }
-    return int(hash & 0x7fffffffu);
-}
-
 QString reminderKey(const QString &kind, const QString &id, const Timestamp &time)
 {
     return kind + QLatin1Char(':') + id + QLatin1Char('|') + time.toUtc().toIso8601();

@@ -31,8 +31,7 @@ struct PendingNotification {
 
 enum class NotificationPermissionStatus { granted, denied, unavailable };
 
-// The stable id of a key text (the same FNV-1a as the task reminders' ids).
-[[nodiscard]] int notificationIdOf(const QString &text);
+using tasks::notificationIdOf;
 // "task:" + id + "|" + the instant in UTC with milliseconds.
 [[nodiscard]] QString reminderKey(const QString &kind, const QString &id, const toolkit::time::Timestamp &time);
 

@@ -13,16 +13,21 @@
 
 namespace tasks {
 
-int reminderNotificationId(const QString &taskId, qint64 offsetMinutes)
+int notificationIdOf(const QString &text)
 {
     // FNV-1a, kept to 31 bits: notification ids are positive ints on every platform.
-    const QByteArray text = (taskId + QLatin1Char('_') + QString::number(offsetMinutes)).toUtf8();
+    const QByteArray bytes = text.toUtf8();
     quint32 hash = 2166136261u;
-    for (const char c : text) {
+    for (const char c : bytes) {
         hash ^= quint8(c);
         hash *= 16777619u;
     }
     return int(hash & 0x7fffffffu);
+}
+
+int reminderNotificationId(const QString &taskId, qint64 offsetMinutes)
+{
+    return notificationIdOf(taskId + QLatin1Char('_') + QString::number(offsetMinutes));
 }
 
 QString reminderOffsetLabel(qint64 offsetMinutes)

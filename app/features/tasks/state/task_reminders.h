@@ -35,7 +35,9 @@ public:
     virtual QCoro::Task<bool> requestPermission() = 0;
 };
 
-// The same id for scheduling and cancelling: a stable hash of task id, "_" and the offset.
+// The stable notification id of a key text: the one hash every reminder's id comes from.
+[[nodiscard]] int notificationIdOf(const QString &text);
+// The same id for scheduling and cancelling: the id of task id, "_" and the offset.
 [[nodiscard]] int reminderNotificationId(const QString &taskId, qint64 offsetMinutes);
 // "Due now", "Due tomorrow", "Due in 1 hour 30 minutes".
 [[nodiscard]] QString reminderOffsetLabel(qint64 offsetMinutes);
