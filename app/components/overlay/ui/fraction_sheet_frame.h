@@ -17,6 +17,8 @@ public:
     [[nodiscard]] double fraction() const { return m_fraction; }
     void setFraction(double fraction);
     QSize sizeHint() const override;
+    // Its height is the share of the window, whatever its content would wrap to.
+    bool hasHeightForWidth() const override { return false; }
 
 protected:
     void mousePressEvent(QMouseEvent *event) override;

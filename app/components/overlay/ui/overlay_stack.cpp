@@ -1,6 +1,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 
 #include "app/components/lifecycle/ui/motion_rules.h"
+#include "app/components/overlay/ui/fraction_sheet_frame.h"
 #include "app/components/overlay/ui/surface_card.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
@@ -509,7 +510,9 @@ void Surface::relayout()
             break;
         }
         case SurfacePresentation::sheet: {
-            const int maxH = int(H * kSheetMaxHeightFactor);
+            // A sheet the user drags has its own bounds, within the window.
+            const bool dragged = dynamic_cast<const FractionSheetFrame *>(m_content) != nullptr;
+            const int maxH = dragged ? H : int(H * kSheetMaxHeightFactor);
             const int h = std::clamp(m_card->hasHeightForWidth() ? m_card->heightForWidth(W)
                                                                  : m_card->sizeHint().height(),
                                      0, maxH);

@@ -2,6 +2,7 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/overlay/ui/fraction_sheet_frame.h"
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -14,9 +15,9 @@
 
 namespace attachments {
 
-QWidget *noteAttachmentsSheet(toolkit::state::Container &container, const QString &noteId)
+QWidget *noteAttachmentsSheet(toolkit::state::Container &container, const QString &noteId, QWidget *parent)
 {
-    auto *sheet = new QWidget;
+    auto *sheet = new QWidget(parent);
     sheet->setObjectName(QStringLiteral("noteAttachmentsSheet"));
     const theme::AppColors colors = theme::appColorsOf(sheet);
     auto *column = new QVBoxLayout(sheet);
@@ -46,15 +47,15 @@ QWidget *noteAttachmentsSheet(toolkit::state::Container &container, const QStrin
 
 QCoro::Task<> showNoteAttachments(QWidget *context, toolkit::state::Container &container, QString noteId)
 {
-    overlay::SurfaceOptions options;
-    const QWidget *window = context ? context->window() : nullptr;
-    // Half the window's height to start with.
-    options.height = window ? std::max(240.0, window->height() * 0.5) : 420;
-    options.width = 420;
     toolkit::state::Container *held = &container;
     QCoro::Task<overlay::SurfaceResult> showing = overlay::showAdaptiveSurface(
-        context, [held, noteId](overlay::Surface &) -> QWidget * { return noteAttachmentsSheet(*held, noteId); },
-        overlay::SurfaceIntent::read, options);
+        context,
+        [held, noteId](overlay::Surface &surface) -> QWidget * {
+            auto *frame = new overlay::FractionSheetFrame(nullptr, 0.50, 0.30, 0.90, &surface);
+            frame->setContent(noteAttachmentsSheet(*held, noteId, frame));
+            return frame;
+        },
+        overlay::SurfaceIntent::read);
     co_await std::move(showing);
 }
 

@@ -10,6 +10,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/editor_images.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "app/features/editor/ui/save_status_label.h"
 #include "app/features/notes/state/daily_note.h"
@@ -147,6 +148,7 @@ void DailyNoteView::bind(const Note &note)
     view->setObjectName(QStringLiteral("dailyNoteFrame"));
     m_editor = view->editor();
     m_editor->setObjectName(QStringLiteral("dailyNoteEditor"));
+    editor::acceptImageDrops(m_container, m_editor, QStringLiteral("note"), note.id);
     m_editor->installEventFilter(this);
     layout()->addWidget(view);
     m_status = new editor::SaveStatusLabel;

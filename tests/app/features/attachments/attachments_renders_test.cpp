@@ -1,16 +1,19 @@
 // The attachments section as it looks, light and dark, in build/screens/attachments/: empty,
-// loading, failed, uploading, pictures and files, the row menu, the delete dialog, and the
-// editor's uploads pill; and what a read-only section leaves out.
+// loading, failed, uploading, pictures and files, the row menu, the delete dialog, the note's
+// sheet and the editor's uploads pill; what a read-only section leaves out, and how far the
+// note's sheet is dragged.
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/image_viewer/state/image_cache.h"
 #include "toolkit/async/detached.h"
+#include "app/components/overlay/ui/fraction_sheet_frame.h"
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/attachments/state/attachment_files.h"
 #include "app/features/attachments/ui/attachment_list.h"
 #include "app/features/attachments/ui/attachment_tile.h"
 #include "app/features/attachments/ui/attachments_section.h"
+#include "app/features/attachments/ui/attachments_sheet.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/editor_images.h"
@@ -20,7 +23,9 @@
 #include "tests/support/screen_shots.h"
 
 #include <QAccessible>
+#include <QApplication>
 #include <QLayout>
+#include <QMouseEvent>
 #include <QTest>
 
 #include <map>
@@ -248,6 +253,66 @@ TEST_F(AttachmentRenders, EveryRowHoldsTheLinesItsNameIsDrawnIn)
         ASSERT_FALSE(heightOfLines.empty());
         if (heightOfLines.size() == 2)
             EXPECT_LT(heightOfLines.at(1), heightOfLines.at(2)) << width;
+    }
+}
+
+// The note's sheet opens at half the window's height; its handle drags it between 30 % and
+// 90 %, past the share an ordinary sheet is held to, and a press below the handle drags nothing.
+TEST_F(AttachmentRenders, TheNotesSheetIsDraggedByItsHandleBetween30And90Percent)
+{
+    std::unique_ptr<Container> container = containerWith([] { return listed(sampleList()); });
+    QWidget *shownOver = nullptr;
+    screen_shots::renderInBothThemes(
+        "attachments/note_sheet", QSize(420, 800), [&](QWidget *w) { shownOver = w; },
+        [&] {
+            toolkit::async::runDetached(attachments::showNoteAttachments(shownOver, *container, kNote), "sheet");
+            QTest::qWait(400);
+        });
+
+    QWidget window;
+    window.resize(420, 800);
+    window.show();
+    toolkit::async::runDetached(attachments::showNoteAttachments(&window, *container, kNote), "sheet");
+    overlay::FractionSheetFrame *frame = nullptr;
+    ASSERT_TRUE(testing_support::waitUntil([&] {
+        return (frame = dynamic_cast<overlay::FractionSheetFrame *>(
+                    window.findChild<QWidget *>(QStringLiteral("fractionSheetFrame"))));
+    }));
+    QTest::qWait(300); // the sheet has risen
+    EXPECT_DOUBLE_EQ(frame->fraction(), 0.5);
+    EXPECT_EQ(frame->height(), 400);
+
+    // Pressed at `y` in the frame and moved up by `by` pixels (down when negative).
+    const auto drag = [&](int y, int by) {
+        const QPointF local(frame->width() / 2.0, y);
+        const QPointF global = frame->mapToGlobal(local);
+        const QPointF moved = global - QPointF(0, by);
+        QMouseEvent press(QEvent::MouseButtonPress, local, global, Qt::LeftButton, Qt::LeftButton, {});
+        QApplication::sendEvent(frame, &press);
+        QMouseEvent move(QEvent::MouseMove, frame->mapFromGlobal(moved), moved, Qt::NoButton, Qt::LeftButton, {});
+        QApplication::sendEvent(frame, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, frame->mapFromGlobal(moved), moved, Qt::LeftButton,
+                            Qt::NoButton, {});
+        QApplication::sendEvent(frame, &release);
+        QCoreApplication::processEvents();
+    };
+    struct Drag {
+        const char *name;
+        int y;
+        int by;
+        double fraction;
+    };
+    const Drag drags[] = {
+        {"up by a fifth of the window", 6, 160, 0.7},
+        {"far up, held at 90 %", 6, 400, 0.9},
+        {"below the handle: the list's, not the sheet's", 40, -300, 0.9},
+        {"down by a fifth", 6, -160, 0.7},
+        {"far down, held at 30 %", 6, -600, 0.3},
+    };
+    for (const Drag &d : drags) {
+        drag(d.y, d.by);
+        EXPECT_DOUBLE_EQ(frame->fraction(), d.fraction) << d.name;
+        EXPECT_EQ(frame->height(), qRound(800 * d.fraction)) << d.name << ": the sheet follows its fraction";
     }
 }
 

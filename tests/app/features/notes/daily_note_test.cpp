@@ -1,6 +1,7 @@
 // Today's daily note on a real server and the fake clock: the day change at midnight (put off by
 // a recent edit), a machine asleep for days landing on today, a converted note's new version in
-// the notes list, daily notes switched off; and the journal's entries and days.
+// the notes list, daily notes switched off, a picture dropped into the panel's view; and the
+// journal's entries and days.
 
 #include "app/features/editor/ui/mention_trigger.h"
 #include "app/core/sync/sync_service_units.h"
@@ -28,10 +29,13 @@
 #include "app/components/theme/ui/theme_style.h"
 #include "tests/app/features/notes/note_screen_checks.h"
 #include "tests/app/features/notes/notes_test_support.h"
+#include "tests/support/picture_fixtures.h"
 #include "toolkit/router/motion.h"
 #include "toolkit/time/today.h"
 
 #include <QApplication>
+#include <QFile>
+#include <QMimeData>
 #include <QPointer>
 #include <QLineEdit>
 #include <QVariantAnimation>
@@ -573,6 +577,48 @@ TEST_F(DailyNoteOnServer, ThePanelViewFindsAndReplacesLikeEveryFullNoteEditor)
     bar->replaceAll();
     EXPECT_EQ(view.editor()->controller()->state().document().page().children.front()->delta->plainText(),
               QStringLiteral("coffee then coffee"));
+}
+
+TEST_F(DailyNoteOnServer, APictureDroppedIntoThePanelViewIsUploadedToTheNoteAndSavedInItsText)
+{
+    const std::optional<Note> note = loadDaily();
+    ASSERT_TRUE(note);
+    (void)window().notifier(notes::notesProvider);
+    ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
+    notes::DailyNoteView view(window());
+    ASSERT_TRUE(showForTyping(view));
+    QTemporaryDir files;
+    QFile picture(files.filePath(QStringLiteral("whiteboard.png")));
+    ASSERT_TRUE(picture.open(QIODevice::WriteOnly));
+    picture.write(testing_support::encodedPicture({320, 240}, "PNG"));
+    picture.close();
+
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(picture.fileName())});
+    QWidget *viewport = view.editor()->viewport();
+    const QPoint at = viewport->rect().center();
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &enter);
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QApplication::sendEvent(viewport, &drop);
+    const auto imageUrl = [&]() -> std::string {
+        for (const auto &block : view.editor()->controller()->state().document().page().children)
+            if (block->type == "image")
+                return block->data.value("url", std::string());
+        return {};
+    };
+    ASSERT_TRUE(waitUntil([&] { return !imageUrl().empty(); }, std::chrono::seconds(15))) << "the picture is in the text";
+    const Json stored = send("GET", "/attachments/entity/note/" + note->id);
+    ASSERT_EQ(stored.size(), 1u) << "uploaded as the note's attachment";
+    EXPECT_EQ(stored[0]["original_filename"], "whiteboard.png");
+    EXPECT_EQ(imageUrl(), stored[0]["download_url"].get<std::string>());
+
+    view.flushPendingEdits();
+    EXPECT_TRUE(waitUntil([&] {
+        const Json saved = send("GET", "/notes/" + note->id);
+        return saved["content_delta"].is_string()
+               && saved["content_delta"].get<std::string>().find(imageUrl()) != std::string::npos;
+    })) << "the note is saved with the picture";
 }
 
 TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)

@@ -1,11 +1,13 @@
 // The scratch pad on a real server: its saves with the expected version (typing during one, a
-// conflict, offline), the re-sync when a window gains the focus, Escape with a save pending,
+// conflict, four in a row, offline), the re-sync when a window gains the focus, Escape with a save pending,
 // "Save as note" offline and its Retry, and the footer's messages.
 
 #include "app/components/interaction/ui/pressable.h"
+#include "app/features/editor/state/editor_draft_store.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/note_editor_view.h"
+#include "app/features/editor/ui/save_status_label.h"
 #include "app/features/notes/state/scratch_pad.h"
 #include "app/features/secondary_windows/ui/scratch_pad_body.h"
 #include "tests/app/features/notes/notes_test_support.h"
@@ -120,6 +122,38 @@ TEST_F(ScratchPadOnServer, AConflictTakesTheServersVersionAndTheLastWriterWins)
     pad().updateLocal(QStringLiteral("from the panel"), storedOf(QStringLiteral("from the panel")));
     EXPECT_TRUE(runTask(pad().save()));
     EXPECT_EQ(padText(serverPad()), "from the panel");
+}
+
+TEST_F(ScratchPadOnServer, AFourthConflictInARowWaitsForTheTimedRetryInsteadOfAdopting)
+{
+    std::unique_ptr<ScratchPadBody> body = openBody(window());
+    const Json before = serverPad();
+    const QString id = QString::fromStdString(before["id"].get<std::string>());
+    send("PUT", "/notes/" + id,
+         Json{{"title", before["title"]}, {"content_delta", storedOf(QStringLiteral("from the window")).toStdString()}});
+    for (int i = 0; i < 4; ++i)
+        (void)send("POST", "/_test/refuse", Json{{"method", "PUT"}, {"path", "/notes/"}, {"status", 409}});
+    typeAtEnd(*body, QStringLiteral("from the panel"));
+    pass(std::chrono::milliseconds(1600));
+    ASSERT_TRUE(waitUntil([&] { return !pad().isSaving() && pad().retryPending(); }));
+    EXPECT_EQ(pad().conflictCount(), 3) << "three server versions adopted";
+    EXPECT_EQ(pad().retryCount(), 1) << "the fourth conflict schedules a retry";
+    EXPECT_TRUE(pad().isDirty());
+    EXPECT_EQ(padText(serverPad()), "from the window") << "nothing sent again until the retry is due";
+    // The text stays in the pad and in its draft, and the footer claims no save.
+    EXPECT_EQ(body->controller()->plainText(), QStringLiteral("from the panel"));
+    const auto draft = runTask(window().read(editor::editorDraftStoreProvider)->readDraft(QStringLiteral("note"), id));
+    ASSERT_TRUE(draft);
+    EXPECT_TRUE(draft->content.contains(QStringLiteral("from the panel")));
+    const auto *status = body->findChild<editor::SaveStatusLabel *>(QStringLiteral("scratchPadSaveStatus"));
+    ASSERT_NE(status, nullptr);
+    EXPECT_EQ(status->text(), QString());
+
+    pass(std::chrono::milliseconds(5100));
+    ASSERT_TRUE(waitUntil([&] { return !pad().isSaving() && !pad().isDirty(); }));
+    EXPECT_EQ(padText(serverPad()), "from the panel") << "the retry goes over the last adopted version";
+    EXPECT_EQ(pad().conflictCount(), 0);
+    EXPECT_FALSE(pad().retryPending());
 }
 
 TEST_F(ScratchPadOnServer, PadSavesNeverWaitInTheOfflineQueue)
