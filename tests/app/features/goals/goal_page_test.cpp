@@ -1,7 +1,7 @@
 // A goal's own page: its menu, value texts, dialogs' checks and date range as rules; then on a
 // real server the route page's states, the sections per type, every edit the page makes (a goal
 // the list lacks included), stale fields meeting a conflict, the description saved on leaving,
-// deletion with its question and Undo, archiving, and recording progress.
+// deletion with its question and Undo, archiving, linked tasks, and recording progress.
 
 #include "app/components/controls/ui/inline_rename_field.h"
 #include "app/components/feedback/state/toast_notifier.h"
@@ -602,6 +602,37 @@ TEST_F(GoalPageOnServer, LinkedTasksAreTaskRowsWhoseCheckboxCompletesAndCounts)
     EXPECT_TRUE(QStringList({shoes.id, route.id}).contains(firstId));
 }
 
+// Linked tasks that cannot be read say so in the section; Retry keeps that on screen while it asks
+// again, then shows the rows.
+TEST_F(GoalPageOnServer, LinkedTasksThatCannotBeReadOfferRetry)
+{
+    const Goal run = serverGoal("Run");
+    const Task shoes = makeServerTask("Buy shoes", Json{{"goal_id", text(run.id)}});
+    (void)goalList();
+    refuseNext("GET", "/goals/" + run.id + "/tasks");
+    goals::GoalDetailScreen *screen = openScreen(run.id);
+    auto *section = static_cast<goals::GoalTasksSection *>(screen->tasksSection());
+    ASSERT_TRUE(waitUntil([&] { return section->errorView()->isVisibleTo(screen); }));
+    auto *message = section->findChild<theme::TextLabel *>("goalTasksErrorText");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isVisibleTo(screen));
+    EXPECT_EQ(message->text(), "Couldn't load tasks");
+    auto *retry = section->findChild<QPushButton *>("goalTasksRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->text(), "Retry");
+    EXPECT_EQ(retry->accessibleName(), "Retry loading tasks");
+    EXPECT_FALSE(section->rows()->isVisibleTo(screen));
+
+    hold("tasks", "GET", "/goals/" + run.id + "/tasks");
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return caught("tasks"); }));
+    EXPECT_TRUE(section->errorView()->isVisibleTo(screen)) << "the failure stays while Retry asks";
+    release("tasks");
+    ASSERT_TRUE(waitUntil([&] { return section->shownTaskIds() == QStringList{shoes.id}; }));
+    EXPECT_FALSE(section->errorView()->isVisibleTo(screen));
+    EXPECT_TRUE(section->rows()->isVisibleTo(screen));
+}
+
 TEST_F(GoalPageOnServer, ArchivingOffersUndoAndUnarchivingSaysRestored)
 {
     const Goal run = serverGoal("Run");
@@ -777,6 +808,13 @@ TEST_F(GoalPageOnServer, Renders)
     screen_shots::renderInBothThemes("goal_page/archived_goals", QSize(1000, 600), [&](QWidget *w) {
         w->layout()->addWidget(new goals::ArchivedGoalsScreen(window(), w));
     }, [] { QTest::qWait(800); });
+    const Goal walk = serverGoal("Walk to work", Json{{"goal_type", "binary"}});
+    (void)goalList();
+    refuseNext("GET", "/goals/" + walk.id + "/tasks"); // light
+    refuseNext("GET", "/goals/" + walk.id + "/tasks"); // dark, if it asks again
+    screen_shots::renderInBothThemes("goal_page/tasks_error", QSize(1000, 800), build(walk.id), settled([&](goals::GoalDetailScreen &) {
+        ASSERT_TRUE(waitUntil([&] { return window().read(goals::goalTasksProvider(walk.id)).hasError(); }));
+    }));
     screen_shots::renderInBothThemes(
         "goal_page/not_found", QSize(1000, 700), build(newId()),
         [&] { ASSERT_TRUE(waitUntil([&] { return page->shown() == GoalPageShown::missing; })); QTest::qWait(600); });
