@@ -1,5 +1,6 @@
 // The settings in the real main window: the values another device saved show after the sign-in,
-// and the switches, segments, chips and presets of "/settings" save what a person chooses.
+// and the switches, segments, chips and presets of "/settings" save what a person chooses; its
+// "Archived" rows open the archive pages.
 
 #include "tests/flows/flow_test.h"
 
@@ -94,6 +95,36 @@ TEST_P(SettingsFlow, EachPageSavesARowOfIt)
     auto *presets = qobject_cast<QComboBox *>(waitFor(QStringLiteral("createTaskPresets")));
     ASSERT_NE(presets, nullptr);
     EXPECT_EQ(presets->currentText(), QStringLiteral("Ctrl+Shift+A"));
+}
+
+// The "Archived" group leads to each archive page there is; Back returns to the settings.
+TEST_P(SettingsFlow, TheArchivedRowsOpenTheirPages)
+{
+    createAccount();
+    signInThroughApi();
+    struct Case {
+        const char *row;
+        const char *location;
+        const char *page;
+    };
+    const Case cases[] = {{"Goals", "/settings/archived-goals", "archivedGoalsScreen"},
+                          {"Habits", "/settings/archived-habits", "habitArchivePage"}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.row);
+        go(QStringLiteral("/settings"));
+        QWidget *settings = waitFor(QStringLiteral("settingsScreen"));
+        ASSERT_NE(settings, nullptr);
+        QWidget *row = findWhere([&](QWidget *w) {
+            auto *button = qobject_cast<QAbstractButton *>(w);
+            return button && button->objectName() == QStringLiteral("settingsRow") && button->text() == QLatin1String(c.row);
+        }, settings);
+        ASSERT_NE(row, nullptr);
+        click(row);
+        EXPECT_TRUE(waitUntil([&] { return location() == QLatin1String(c.location); })) << location().toStdString();
+        EXPECT_NE(waitFor(QString::fromLatin1(c.page)), nullptr);
+        click(QStringLiteral("Back"));
+        EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/settings"); })) << location().toStdString();
+    }
 }
 
 VARNOSET_FLOW_WIDTHS(SettingsFlow);

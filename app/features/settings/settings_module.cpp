@@ -35,6 +35,11 @@ void registerModule()
                         [](toolkit::state::Container &container) -> QWidget * {
                             return new FeatureSettingsSection(container);
                         }});
+    // The archive pages that exist; each belongs to its feature.
+    addSettingsSection({QStringLiteral("archived"), 80, QStringLiteral("Archived"),
+                        {{QStringLiteral("Goals"), QStringLiteral("/settings/archived-goals")},
+                         {QStringLiteral("Habits"), QStringLiteral("/settings/archived-habits")}},
+                        {}});
     addSettingsSection({QStringLiteral("updates"), 90, QStringLiteral("Updates"), {},
                         [](toolkit::state::Container &container) -> QWidget * {
                             return makeUpdateSection(container);

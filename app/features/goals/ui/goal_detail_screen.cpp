@@ -32,6 +32,7 @@
 #include "app/features/goals/ui/goal_subgoals_section.h"
 #include "app/features/goals/ui/goal_tasks_section.h"
 #include "app/features/goals/ui/goal_type_status_chips.h"
+#include "app/features/tags/tags_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -197,10 +198,8 @@ void GoalDetailScreen::build()
     m_targetDate->setObjectName(QStringLiteral("goalTargetDateRow"));
     sections->addWidget(m_targetDate);
 
-    // The tags row of the goal goes here.
-    m_tags = new QWidget;
-    m_tags->setObjectName(QStringLiteral("goalTagsSlot"));
-    m_tags->hide();
+    // Its glyph and text line up with the rows above.
+    m_tags = tags::makeItemTagsRow(m_container, models::TaggableEntityType::goal, m_goal.id, QMargins(4, 10, 4, 10));
     sections->addWidget(m_tags);
 
     m_description = new GoalDescriptionField([this] { m_descriptionText.begin(); },

@@ -81,6 +81,7 @@ public:
     [[nodiscard]] GoalProgressCard *progressCard() const { return m_progress; }
     [[nodiscard]] GoalProgressLog *progressLog() const { return m_log; }
     [[nodiscard]] GoalTapRow *targetDateRow() const { return m_targetDate; }
+    [[nodiscard]] QWidget *tagsRow() const { return m_tags; }
     [[nodiscard]] GoalItemRows *subgoalRows() const;
     [[nodiscard]] GoalCountBar *subgoalSummary() const;
     [[nodiscard]] QWidget *tasksSection() const;

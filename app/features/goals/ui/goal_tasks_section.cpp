@@ -1,10 +1,11 @@
 #include "app/features/goals/ui/goal_tasks_section.h"
 
-#include "app/components/feedback/ui/error_view.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/features/goals/ui/goal_page_sections.h"
 #include "app/features/goals/ui/goal_progress_views.h"
 
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace goals {
@@ -18,7 +19,23 @@ GoalTasksSection::GoalTasksSection(toolkit::state::Container &container, QString
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(goalSectionTitle(QStringLiteral("TASKS")));
-    m_empty = new theme::TextLabel(QStringLiteral("Link tasks to this goal from a task's details"), theme::TextStyle{13, 400});
+    const theme::TextStyle note{13, 400};
+    auto *failed = new theme::TextLabel(QStringLiteral("Couldn't load tasks"), note);
+    failed->setObjectName(QStringLiteral("goalTasksErrorText"));
+    auto *retry = new QPushButton(QStringLiteral("Retry"));
+    retry->setObjectName(QStringLiteral("goalTasksRetry"));
+    retry->setAccessibleName(QStringLiteral("Retry loading tasks"));
+    retry->setCursor(Qt::PointingHandCursor);
+    theme::setButtonVariant(retry, theme::ButtonVariant::text);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_onRetry)
+            m_onRetry();
+    });
+    m_error = pageSectionRow(failed, retry);
+    m_error->setObjectName(QStringLiteral("goalTasksError"));
+    m_error->hide();
+    layout->addWidget(m_error);
+    m_empty = new theme::TextLabel(QStringLiteral("Link tasks to this goal from a task's details"), note);
     m_empty->setObjectName(QStringLiteral("goalTasksEmpty"));
     layout->addWidget(m_empty);
     m_summary = new GoalCountBar(QString());
@@ -31,24 +48,18 @@ GoalTasksSection::GoalTasksSection(toolkit::state::Container &container, QString
 void GoalTasksSection::setState(const toolkit::state::AsyncValue<models::GoalTasksResponse> &value)
 {
     const models::GoalTasksResponse *reply = value.valueOrNull();
+    // A retry keeps the failure on screen until it is answered.
+    if (value.isLoading() && !reply && !m_error->isHidden())
+        return;
     if (value.hasError() && !value.isRefreshing()) {
         show();
-        if (!m_error) {
-            m_error = new feedback::ErrorView(value.error()->exception, [this] {
-                if (m_onRetry)
-                    m_onRetry();
-            }, true);
-            m_error->setObjectName(QStringLiteral("goalTasksError"));
-            static_cast<QVBoxLayout *>(layout())->insertWidget(1, m_error);
-        }
         m_error->show();
         m_empty->hide();
         m_summary->hide();
         m_card->hide();
         return;
     }
-    if (m_error)
-        m_error->hide();
+    m_error->hide();
     setVisible(reply != nullptr);
     if (!reply)
         return;

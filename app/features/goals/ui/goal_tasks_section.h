@@ -1,7 +1,7 @@
 #pragma once
-// A goal page's "TASKS": nothing while the linked tasks load; the error view with its retry when
-// they cannot be read ("Couldn't load tasks"); the empty text when none count; else how many are
-// done on a bar and the shared task rows in the reply's order. A reload keeps what shows.
+// A goal page's "TASKS": nothing while the linked tasks load; "Couldn't load tasks" with Retry
+// when they cannot be read; the empty text when none count; else how many are done on a bar and
+// the shared task rows in the reply's order. A reload keeps what shows.
 
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/models/goal_tasks.h"
@@ -30,7 +30,7 @@ private:
     QString m_goalId;
     std::function<void()> m_onRetry;
     QWidget *m_empty;
-    QWidget *m_error = nullptr;
+    QWidget *m_error;
     GoalCountBar *m_summary;
     task_lists::EmbeddedTaskRows m_rows;
     QWidget *m_card;

@@ -3,6 +3,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/features/tags/tags_module.h"
 #include "app/features/tags/ui/show_tags_popover.h"
 #include "app/features/tags/ui/tag_chips.h"
 #include "toolkit/async/detached.h"
@@ -30,19 +31,38 @@ ItemTagsRow::ItemTagsRow(toolkit::state::Container &container, TaggedItem item, 
     auto *row = new QHBoxLayout(m_body);
     row->setContentsMargins(outerSpacing);
     row->setSpacing(12);
-    const theme::AppColors colors = theme::appColorsOf(this);
-    auto *glyph = new QLabel(m_body);
-    QPixmap pixmap = icons::pixmap(kItemRowGlyph, kItemRowGlyphSize, colors.textMuted, devicePixelRatioF());
-    if (layoutDirection() == Qt::RightToLeft)
-        pixmap = pixmap.transformed(QTransform::fromScale(-1, 1));
-    glyph->setPixmap(pixmap);
-    glyph->setFixedSize(kItemRowGlyphSize, kItemRowGlyphSize);
-    row->addWidget(glyph, 0, Qt::AlignTop);
+    m_glyph = new QLabel(m_body);
+    m_glyph->setFixedSize(kItemRowGlyphSize, kItemRowGlyphSize);
+    restyleGlyph();
+    row->addWidget(m_glyph, 0, Qt::AlignTop);
     m_add = new theme::TextLabel(QStringLiteral("Add tags"), theme::TextStyle{14, 500, 0, 1.3}, m_body);
     row->addWidget(m_add, 1);
     setChild(m_body);
     setOnTap([this] { openPopover(); });
     m_watch.on(entityTagsFromCacheProvider(m_item), [this](const QList<models::Tag> &tags) { show(tags); });
+}
+
+void ItemTagsRow::restyleGlyph()
+{
+    QPixmap pixmap = icons::pixmap(kItemRowGlyph, kItemRowGlyphSize, theme::appColorsOf(this).textMuted, devicePixelRatioF());
+    if (layoutDirection() == Qt::RightToLeft)
+        pixmap = pixmap.transformed(QTransform::fromScale(-1, 1));
+    m_glyph->setPixmap(pixmap);
+}
+
+void ItemTagsRow::showEvent(QShowEvent *event)
+{
+    // Made before it found its place: the theme is read again once it is shown.
+    restyleGlyph();
+    interaction::Pressable::showEvent(event);
+}
+
+void ItemTagsRow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::StyleChange || event->type() == QEvent::PaletteChange
+        || event->type() == QEvent::LayoutDirectionChange)
+        restyleGlyph();
+    interaction::Pressable::changeEvent(event);
 }
 
 void ItemTagsRow::show(QList<models::Tag> tags)
@@ -75,6 +95,12 @@ void ItemTagsRow::openPopover()
     toolkit::async::runDetached(showTagsPopover(this, m_container, m_item.id, m_item.kind,
                                                 m_container.read(cachedEntityTagIdsProvider(m_item)), anchor()),
                                 QStringLiteral("[ItemTagsRow] tags"));
+}
+
+QWidget *makeItemTagsRow(toolkit::state::Container &container, models::TaggableEntityType kind,
+                         const QString &itemId, QMargins outerSpacing, QWidget *parent)
+{
+    return new ItemTagsRow(container, TaggedItem{kind, itemId}, outerSpacing, parent);
 }
 
 } // namespace tags

@@ -7,6 +7,8 @@
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "toolkit/state/state.h"
 
+class QLabel;
+
 namespace theme {
 class TextLabel;
 }
@@ -30,13 +32,19 @@ public:
     // The popover's place: the row's rectangle in its window.
     [[nodiscard]] QRectF anchor() const;
 
+protected:
+    void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
 private:
+    void restyleGlyph();
     void show(QList<models::Tag> tags);
     void openPopover();
 
     toolkit::state::Container &m_container;
     TaggedItem m_item;
     QWidget *m_body;
+    QLabel *m_glyph;
     theme::TextLabel *m_add;
     TagChipList *m_chips = nullptr;
     QList<models::Tag> m_tags;

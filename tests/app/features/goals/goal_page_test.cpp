@@ -1,7 +1,7 @@
 // A goal's own page: its menu, value texts, dialogs' checks and date range as rules; then on a
 // real server the route page's states, the sections per type, every edit the page makes (a goal
 // the list lacks included), stale fields meeting a conflict, the description saved on leaving,
-// deletion with its question and Undo, archiving, and recording progress.
+// deletion with its question and Undo, archiving, linked tasks and tags, and recording progress.
 
 #include "app/components/controls/ui/inline_rename_field.h"
 #include "app/components/feedback/state/toast_notifier.h"
@@ -21,6 +21,10 @@
 #include "app/features/goals/ui/goal_page_sections.h"
 #include "app/features/goals/ui/goal_progress_views.h"
 #include "app/features/goals/ui/goal_tasks_section.h"
+#include "app/features/tags/ui/item_tags_row.h"
+#include "app/features/tags/ui/tag_chips.h"
+#include "app/features/tags/ui/tag_picker.h"
+#include "app/components/pickers/ui/picker_row_list.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/tasks/state/subtask_counts.h"
 #include "tests/app/features/goals/goal_test_support.h"
@@ -602,6 +606,67 @@ TEST_F(GoalPageOnServer, LinkedTasksAreTaskRowsWhoseCheckboxCompletesAndCounts)
     EXPECT_TRUE(QStringList({shoes.id, route.id}).contains(firstId));
 }
 
+// Linked tasks that cannot be read say so in the section; Retry keeps that on screen while it asks
+// again, then shows the rows.
+TEST_F(GoalPageOnServer, LinkedTasksThatCannotBeReadOfferRetry)
+{
+    const Goal run = serverGoal("Run");
+    const Task shoes = makeServerTask("Buy shoes", Json{{"goal_id", text(run.id)}});
+    (void)goalList();
+    refuseNext("GET", "/goals/" + run.id + "/tasks");
+    goals::GoalDetailScreen *screen = openScreen(run.id);
+    auto *section = static_cast<goals::GoalTasksSection *>(screen->tasksSection());
+    ASSERT_TRUE(waitUntil([&] { return section->errorView()->isVisibleTo(screen); }));
+    auto *message = section->findChild<theme::TextLabel *>("goalTasksErrorText");
+    ASSERT_TRUE(message);
+    EXPECT_TRUE(message->isVisibleTo(screen));
+    EXPECT_EQ(message->text(), "Couldn't load tasks");
+    auto *retry = section->findChild<QPushButton *>("goalTasksRetry");
+    ASSERT_TRUE(retry);
+    EXPECT_EQ(retry->text(), "Retry");
+    EXPECT_EQ(retry->accessibleName(), "Retry loading tasks");
+    EXPECT_FALSE(section->rows()->isVisibleTo(screen));
+
+    hold("tasks", "GET", "/goals/" + run.id + "/tasks");
+    QTest::mouseClick(retry, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return caught("tasks"); }));
+    EXPECT_TRUE(section->errorView()->isVisibleTo(screen)) << "the failure stays while Retry asks";
+    release("tasks");
+    ASSERT_TRUE(waitUntil([&] { return section->shownTaskIds() == QStringList{shoes.id}; }));
+    EXPECT_FALSE(section->errorView()->isVisibleTo(screen));
+    EXPECT_TRUE(section->rows()->isVisibleTo(screen));
+}
+
+// The tags row: a tag picked on the page is stored on the server for the goal and shown.
+TEST_F(GoalPageOnServer, ATagPickedOnThePageIsStoredAndShown)
+{
+    const Goal run = serverGoal("Run");
+    const QString outdoors = QString::fromStdString(send("POST", "/tags", Json{{"name", "Outdoors"}})["id"].get<std::string>());
+    (void)goalList();
+    goals::GoalDetailScreen *screen = openScreen(run.id);
+    auto *row = dynamic_cast<tags::ItemTagsRow *>(screen->tagsRow());
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(row->isVisibleTo(screen));
+    EXPECT_EQ(row->accessibleName(), "Add tags");
+    QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    auto *picker = dialog<tags::TagPicker>();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(waitUntil([&] { return picker->rows().size() == 1 && picker->list()->isVisible(); }));
+    QTest::mouseClick(picker->list()->viewport(), Qt::LeftButton, {}, picker->list()->rowRect(0).center());
+    EXPECT_TRUE(waitUntil([&] {
+        const Json reply = send("GET", "/tags/associations");
+        for (const Json &association : reply["associations"])
+            if (association["entity_type"] == "goal" && association["entity_id"] == text(run.id)
+                && association["tag_id"] == text(outdoors))
+                return true;
+        return false;
+    })) << "stored for the goal";
+    EXPECT_TRUE(waitUntil([&] { return row->accessibleName() == "Tags: Outdoors"; }))
+        << row->accessibleName().toStdString();
+    ASSERT_TRUE(row->chips());
+    EXPECT_EQ(row->chips()->tags().size(), 1);
+}
+
 TEST_F(GoalPageOnServer, ArchivingOffersUndoAndUnarchivingSaysRestored)
 {
     const Goal run = serverGoal("Run");
@@ -712,6 +777,10 @@ TEST_F(GoalPageOnServer, Renders)
                                                         {"description", "Flights, two nights and the tram up to the castle."}});
     for (const auto &[value, note] : {std::pair{250, "First paycheck"}, {600, ""}, {850, "Sold the old bike"}, {1240, ""}})
         (void)send("POST", "/goals/" + trip.id + "/progress", Json{{"value", value}, {"note", note}});
+    Json tagIds = Json::array();
+    for (const auto &[name, color] : {std::pair{"Travel", "#2F6F8F"}, {"Savings", "#AE5F4D"}})
+        tagIds.push_back(send("POST", "/tags", Json{{"name", name}, {"color", color}})["id"]);
+    (void)send("PUT", "/tags/goal/" + trip.id, Json{{"tag_ids", tagIds}});
     const Goal launch = serverGoal("Launch the site", Json{{"goal_type", "deadline"}, {"target_date", "2026-01-10"},
                                                            {"start_date", "2025-06-01"}});
     const Goal swim = serverGoal("Learn to swim", Json{{"goal_type", "binary"}});
@@ -777,6 +846,13 @@ TEST_F(GoalPageOnServer, Renders)
     screen_shots::renderInBothThemes("goal_page/archived_goals", QSize(1000, 600), [&](QWidget *w) {
         w->layout()->addWidget(new goals::ArchivedGoalsScreen(window(), w));
     }, [] { QTest::qWait(800); });
+    const Goal walk = serverGoal("Walk to work", Json{{"goal_type", "binary"}});
+    (void)goalList();
+    refuseNext("GET", "/goals/" + walk.id + "/tasks"); // light
+    refuseNext("GET", "/goals/" + walk.id + "/tasks"); // dark, if it asks again
+    screen_shots::renderInBothThemes("goal_page/tasks_error", QSize(1000, 800), build(walk.id), settled([&](goals::GoalDetailScreen &) {
+        ASSERT_TRUE(waitUntil([&] { return window().read(goals::goalTasksProvider(walk.id)).hasError(); }));
+    }));
     screen_shots::renderInBothThemes(
         "goal_page/not_found", QSize(1000, 700), build(newId()),
         [&] { ASSERT_TRUE(waitUntil([&] { return page->shown() == GoalPageShown::missing; })); QTest::qWait(600); });

@@ -70,7 +70,10 @@ TEST(HabitReminderPlan, EligibilityDecidesTheFirstEntry)
         Timestamp now;
         Timestamp first;
         qsizetype count;
+        QTimeZone zone = kUtc;
     };
+    const auto at0230 = [](models::Habit &h) { h.reminders->front().remindAt = QStringLiteral("02:30"); };
+    const QTimeZone berlin("Europe/Berlin");
     const Case cases[] = {
         {"not done, past the time: tomorrow once", [](models::Habit &) {}, Timestamp::utc(2026, 1, 15, 9), Timestamp::utc(2026, 1, 16, 8), 1},
         {"not done, before the time: today", [](models::Habit &) {}, Timestamp::utc(2026, 1, 15, 7), Timestamp::utc(2026, 1, 15, 8), 1},
@@ -88,11 +91,16 @@ TEST(HabitReminderPlan, EligibilityDecidesTheFirstEntry)
              h.periodComplete = true;
          },
          Timestamp::utc(2026, 1, 17, 7), Timestamp::utc(2026, 1, 18, 8), 7},
+        // Berlin's 27 October 2024 reads 02:30 twice, at 00:30 UTC (CEST) and 01:30 UTC (CET).
+        {"02:30 twice: the first one", at0230, Timestamp::utc(2024, 10, 26, 22), Timestamp::utc(2024, 10, 27, 0, 30), 1, berlin},
+        {"02:30 twice: once rung, not again at the second",
+         at0230, Timestamp::utc(2024, 10, 27, 0, 30), Timestamp::utc(2024, 10, 28, 1, 30), 1, berlin},
+        {"02:30 twice: between the two, the next day's", at0230, Timestamp::utc(2024, 10, 27, 1), Timestamp::utc(2024, 10, 28, 1, 30), 1, berlin},
     };
     for (const Case &c : cases) {
         models::Habit habit = dailyHabit(QStringLiteral("h"), QStringLiteral("08:00"));
         c.shape(habit);
-        const auto entries = reminders::habitReminderPlan({habit}, c.now, kUtc);
+        const auto entries = reminders::habitReminderPlan({habit}, c.now, c.zone);
         ASSERT_EQ(entries.size(), c.count) << c.name;
         EXPECT_EQ(entries.front().time.millisecondsSinceEpoch(), c.first.millisecondsSinceEpoch()) << c.name;
     }

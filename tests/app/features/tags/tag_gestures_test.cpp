@@ -2,7 +2,7 @@
 // painted candidates (nothing chosen at rest, a click picks, Enter on the picked row merges), the
 // tags list with no row marked at rest, a row dragged by its handle on the window's drag layer,
 // a long press that opens a row's menu, the tag page's chip ahead of its title, and an item's
-// tags row.
+// tags row with its glyph in its window's theme.
 
 #include "tests/app/components/dragdrop/dragdrop_support.h"
 #include "tests/app/features/tags/tags_test_support.h"
@@ -13,7 +13,10 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/pickers/ui/picker_row_list.h"
 #include "app/components/structure/ui/page_header.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/features/tags/ui/item_tags_row.h"
 #include "app/features/tags/ui/tag_chips.h"
 #include "app/features/tags/ui/tag_contents_page.h"
@@ -274,6 +277,37 @@ TEST_F(TagGesturesOnServer, AnItemsTagsRowSaysAddTagsOrNamesTheTagsAndOpensThePi
     QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
     EXPECT_TRUE(waitUntil([&] { return !host->findChildren<overlay::Surface *>().isEmpty(); }))
         << "the tags popover opens";
+}
+
+// A page makes its rows before it joins its window: the row's glyph takes the window's theme once
+// shown, not the one it was made under.
+TEST_F(TagGesturesOnServer, AnItemsTagsRowsGlyphTakesTheThemeOfItsWindow)
+{
+    auto *row = new tags::ItemTagsRow(window(), tags::TaggedItem{models::TaggableEntityType::goal, newId()});
+    m_shown = std::make_unique<QWidget>();
+    theme::applyTheme(m_shown.get(), std::make_shared<const theme::Theme>(theme::buildDarkTheme()));
+    auto *layout = new QVBoxLayout(m_shown.get());
+    layout->addWidget(row);
+    m_shown->resize(480, 120);
+    m_shown->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_shown.get()));
+    const QImage shot = m_shown->grab().toImage();
+    const QPoint origin = row->mapTo(m_shown.get(), QPoint(0, 0));
+    const auto at = [&](int x, int y) { return shot.pixelColor((QPointF(origin + QPoint(x, y)) * shot.devicePixelRatio()).toPoint()); };
+    const QColor background = at(1, 1);
+    const auto distance = [](const QColor &a, const QColor &b) {
+        return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+    };
+    // The glyph's strongest ink, in its 18 px square at the row's start.
+    QColor ink = background;
+    for (int y = 0; y < row->height(); ++y)
+        for (int x = 0; x < 24; ++x) {
+            const QColor c = at(x, y);
+            if (distance(c, background) > distance(ink, background))
+                ink = c;
+        }
+    const QColor muted = theme::appColorsOf(row).textMuted;
+    EXPECT_LT(distance(ink, muted), 40) << ink.name().toStdString() << " vs " << muted.name().toStdString();
 }
 
 } // namespace
