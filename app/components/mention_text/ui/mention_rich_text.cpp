@@ -18,7 +18,6 @@
 
 #include <chrono>
 #include <cmath>
-#include <cstring>
 
 namespace mention_text {
 
@@ -37,16 +36,28 @@ QColor withAlpha(QColor color, qreal alpha)
     return color;
 }
 
-// A pill's rounded ground, drawn once per size, colour and pixel ratio and then only copied: a
-// list frame draws dozens of them.
-void drawPillGround(QPainter &p, const QRectF &box, const QColor &color)
+struct GroundKey {
+    int width = 0;
+    int height = 0;
+    QRgb color = 0;
+    qreal ratio = 1;
+    bool operator==(const GroundKey &) const = default;
+};
+
+size_t qHash(const GroundKey &key, size_t seed = 0)
 {
-    static QHash<QString, QPixmap> grounds;
-    const qreal dpr = p.device() ? p.device()->devicePixelRatioF() : 1.0;
+    return qHashMulti(seed, key.width, key.height, key.color, key.ratio);
+}
+
+// A pill's rounded ground, drawn once per size, colour and pixel ratio and then only copied: a
+// list frame draws dozens of them. Null for an empty box.
+QPixmap pillGround(const QSizeF &box, const QColor &color, qreal dpr)
+{
+    static QHash<GroundKey, QPixmap> grounds;
     const QSize size(int(std::ceil(box.width())), int(std::ceil(box.height())));
     if (size.isEmpty())
-        return;
-    const QString key = QStringLiteral("%1x%2|%3|%4").arg(size.width()).arg(size.height()).arg(color.rgba()).arg(dpr);
+        return {};
+    const GroundKey key{size.width(), size.height(), color.rgba(), dpr};
     auto it = grounds.find(key);
     if (it == grounds.end()) {
         if (grounds.size() > 4000)
@@ -58,11 +69,16 @@ void drawPillGround(QPainter &p, const QRectF &box, const QColor &color)
         paint.setRenderHint(QPainter::Antialiasing);
         paint.setPen(Qt::NoPen);
         paint.setBrush(color);
-        paint.drawRoundedRect(QRectF(QPointF(0, 0), box.size()), 4, 4);
+        paint.drawRoundedRect(QRectF(QPointF(0, 0), box), 4, 4);
         paint.end();
         it = grounds.insert(key, ground);
     }
-    p.drawPixmap(box.topLeft(), *it);
+    return *it;
+}
+
+qreal pixelRatioOf(const QPainter &p)
+{
+    return p.device() ? p.device()->devicePixelRatioF() : 1.0;
 }
 
 QFont pillFont(const theme::TextStyle &style, bool matched)
@@ -670,6 +686,7 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
         return paintGlyphs(p, origin, hoveredPill);
     p.save();
     const QColor ink = m_style.color.isValid() ? m_style.color : p.pen().color();
+    const qreal dpr = pixelRatioOf(p);
     p.setPen(ink);
     m_layout->draw(&p, origin);
     p.setRenderHint(QPainter::Antialiasing);
@@ -682,8 +699,8 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
         if (pill.box.isEmpty())
             continue;
         const QRectF box = pill.box.translated(origin);
-        const QColor kind = entities::entityKindColor(pill.span.entityType);
-        drawPillGround(p, box, withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
+        if (const QPixmap &ground = pillGroundFor(i, i == hoveredPill, dpr); !ground.isNull())
+            p.drawPixmap(box.topLeft(), ground);
         // A static text is placed by its top; the label's top lies an ascent above the baseline.
         const QPointF start(box.left() + kPillPadding, box.top() + 1 + ascent - labelAscent);
         p.setPen(ink);
@@ -695,20 +712,37 @@ void MentionRichLayout::paint(QPainter &p, QPointF origin, int hoveredPill) cons
     p.restore();
 }
 
+const QPixmap &MentionRichLayout::pillGroundFor(int pill, bool hovered, qreal dpr) const
+{
+    const auto groundOf = [&](int i, qreal alpha) {
+        const QColor kind = entities::entityKindColor(m_pills[i].span.entityType);
+        return pillGround(m_pills[i].box.size(), withAlpha(kind, alpha), dpr);
+    };
+    if (hovered) {
+        m_hoveredGround = groundOf(pill, 0.3);
+        return m_hoveredGround;
+    }
+    if (m_groundsRatio != dpr || m_grounds.size() != m_pills.size()) {
+        m_grounds.clear();
+        for (int i = 0; i < m_pills.size(); ++i)
+            m_grounds.append(groundOf(i, 0.18));
+        m_groundsRatio = dpr;
+    }
+    return m_grounds[pill];
+}
+
 void MentionRichLayout::paintGlyphs(QPainter &p, QPointF origin, int hoveredPill) const
 {
     const QPen pen = p.pen();
-    const QBrush brush = p.brush();
     const QColor ink = m_style.color.isValid() ? m_style.color : pen.color();
     p.setPen(ink);
     for (const WordGlyphLines::Run &run : m_glyphs->text)
         p.drawGlyphRun(origin, run.run);
     if (!m_pills.isEmpty()) {
-        for (int i = 0; i < m_pills.size(); ++i) {
-            const QColor kind = entities::entityKindColor(m_pills[i].span.entityType);
-            drawPillGround(p, m_pills[i].box.translated(origin), withAlpha(kind, i == hoveredPill ? 0.3 : 0.18));
-        }
-        p.setPen(ink);
+        const qreal dpr = pixelRatioOf(p);
+        for (int i = 0; i < m_pills.size(); ++i)
+            if (const QPixmap &ground = pillGroundFor(i, i == hoveredPill, dpr); !ground.isNull())
+                p.drawPixmap(m_pills[i].box.translated(origin).topLeft(), ground);
         for (const WordGlyphLines::Run &run : m_glyphs->labels)
             p.drawGlyphRun(origin, run.run);
     }
@@ -718,33 +752,44 @@ void MentionRichLayout::paintGlyphs(QPainter &p, QPointF origin, int hoveredPill
             p.drawLine(line.translated(origin));
     }
     p.setPen(pen);
-    p.setBrush(brush);
 }
 
 namespace {
+
+// Everything that shapes a layout; the strings are shared, not copied, so a frame's look-ups make
+// no key text.
+struct LayoutKey {
+    QString text;
+    QString query;
+    qreal width = 0;
+    int maxLines = 1;
+    qreal size = 0;
+    int weight = 0;
+    qreal letterSpacing = 0;
+    bool italic = false;
+    QRgb color = 0;
+    qreal lineHeight = 0;
+    bool strikeOut = false;
+    bool operator==(const LayoutKey &) const = default;
+};
+
+size_t qHash(const LayoutKey &key, size_t seed = 0)
+{
+    return qHashMulti(seed, key.text, key.query, key.width, key.maxLines, key.size, key.weight, key.letterSpacing,
+                      key.italic, key.color, key.lineHeight, key.strikeOut);
+}
 
 // The layouts of the texts painted last, by everything that shapes them.
 const MentionRichLayout &cachedLayout(const QString &text, const theme::TextStyle &style, const QString &query,
                                       qreal width, int maxLines)
 {
-    static QCache<QString, MentionRichLayout> cache(2048);
-    QString key;
-    key.reserve(text.size() + query.size() + 48);
-    key += text;
-    key += QChar(0);
-    key += query;
-    // The numbers as their bits: a frame asks for every row, so the key is made without formatting.
-    for (const double number : {width, double(maxLines), style.size, double(style.weight), style.letterSpacing,
-                                double(style.italic), double(style.color.rgba()), style.lineHeight,
-                                double(style.strikeOut)}) {
-        char16_t units[4];
-        std::memcpy(units, &number, sizeof units);
-        key.append(reinterpret_cast<const QChar *>(units), 4);
-    }
+    static QCache<LayoutKey, MentionRichLayout> cache(2048);
+    LayoutKey key{text, query, width, maxLines, style.size, style.weight, style.letterSpacing, style.italic,
+                  style.color.rgba(), style.lineHeight, style.strikeOut};
     if (const MentionRichLayout *held = cache.object(key))
         return *held;
     auto *made = new MentionRichLayout(text, style, query, width, maxLines);
-    cache.insert(key, made);
+    cache.insert(std::move(key), made);
     return *made;
 }
 

@@ -10,6 +10,7 @@
 #include "app/components/theme/state/text_style.h"
 #include "toolkit/time/clock.h"
 
+#include <QPixmap>
 #include <QPointer>
 #include <QStaticText>
 #include <QRectF>
@@ -76,6 +77,7 @@ public:
 
 private:
     void paintGlyphs(QPainter &painter, QPointF origin, int hoveredPill) const;
+    [[nodiscard]] const QPixmap &pillGroundFor(int pill, bool hovered, qreal dpr) const;
 
     theme::TextStyle m_style;
     QString m_display;
@@ -85,6 +87,10 @@ private:
     std::unique_ptr<WordGlyphLines> m_glyphs;   // plain text: placed from word shapes
     qreal m_height = 0;
     bool m_elided = false;
+    // Each pill's ground at the pixel ratio painted last: a frame neither looks them up nor makes keys.
+    mutable QList<QPixmap> m_grounds;
+    mutable QPixmap m_hoveredGround;
+    mutable qreal m_groundsRatio = 0;
 };
 
 // The one painter of mention-aware text, for delegates: the text in `rect` from its top-left.
