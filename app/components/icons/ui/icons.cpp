@@ -52,6 +52,10 @@ LoadedFonts &loaded()
             appLog(QStringLiteral("[Icons] Material Icons font not found (continuing)"));
             return;
         }
+        // The system's fonts first: a family registered later wins, so the icons come from this
+        // file and not from a packaged copy of the same family (WOFF2 is inflated at each load).
+        // Any text of the first frame would read the system's fonts anyway.
+        (void)QFontDatabase::families();
         const int id = QFontDatabase::addApplicationFont(path);
         const QStringList families = QFontDatabase::applicationFontFamilies(id);
         if (id < 0 || families.isEmpty()) {

@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QDialog>
 #include <QFont>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPainterPath>
@@ -508,6 +509,15 @@ void installThemeStyle()
     // The brand family is not packaged; Inter has the same metrics class and weights.
     QFont::insertSubstitutions(kFontFamily, {QStringLiteral("Inter"), QStringLiteral("Sans Serif")});
     QApplication::setStyle(new ThemeStyle);
+    // Each weight is a font file of its own, read at its first use. The first frame of the start
+    // page draws all of these, so they are read here once instead of inside some screen's first
+    // frame.
+    for (const int weight : {400, 500, 600, 700, 900}) {
+        QFont font(kFontFamily);
+        font.setPixelSize(14);
+        font.setWeight(QFont::Weight(weight));
+        (void)QFontMetricsF(font).height();
+    }
 }
 
 QPalette paletteFor(const Theme &theme)

@@ -15,6 +15,23 @@ namespace calendar {
 
 namespace {
 
+// The pattern generator of the locale: loading one reads much of the locale's data, so the
+// skeletons of one locale share it.
+icu::DateTimePatternGenerator *generatorFor(const icu::Locale &locale)
+{
+    static std::unique_ptr<icu::DateTimePatternGenerator> generator;
+    static icu::Locale of;
+    if (!generator || of != locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        std::unique_ptr<icu::DateTimePatternGenerator> made(icu::DateTimePatternGenerator::createInstance(locale, status));
+        if (U_FAILURE(status))
+            return nullptr;
+        generator = std::move(made);
+        of = locale;
+    }
+    return generator.get();
+}
+
 // A formatter in UTC for the locale's best pattern of the skeleton; null when ICU refuses.
 std::unique_ptr<icu::SimpleDateFormat> formatterFor(const char *skeleton)
 {
@@ -23,9 +40,8 @@ std::unique_ptr<icu::SimpleDateFormat> formatterFor(const char *skeleton)
     const icu::Locale locale = icu::Locale::forLanguageTag(QLocale().bcp47Name().toStdString(), status);
     if (U_FAILURE(status))
         return nullptr;
-    std::unique_ptr<icu::DateTimePatternGenerator> generator(
-        icu::DateTimePatternGenerator::createInstance(locale, status));
-    if (U_FAILURE(status))
+    icu::DateTimePatternGenerator *generator = generatorFor(locale);
+    if (!generator)
         return nullptr;
     const icu::UnicodeString pattern = generator->getBestPattern(icu::UnicodeString(skeleton), status);
     if (U_FAILURE(status))
@@ -67,9 +83,13 @@ QString hourLabel(int hour, bool twentyFourHour)
 {
     if (hour < 0 || hour > 23)
         return {};
-    static const std::unique_ptr<icu::SimpleDateFormat> hours24 = formatterFor("H");
+    // Each made only once asked for: a grid shows one of the two.
+    if (twentyFourHour) {
+        static const std::unique_ptr<icu::SimpleDateFormat> hours24 = formatterFor("H");
+        return formatted(hours24.get(), 2024, 1, 1, hour);
+    }
     static const std::unique_ptr<icu::SimpleDateFormat> hoursLocal = formatterFor("j");
-    return formatted(twentyFourHour ? hours24.get() : hoursLocal.get(), 2024, 1, 1, hour);
+    return formatted(hoursLocal.get(), 2024, 1, 1, hour);
 }
 
 } // namespace calendar

@@ -1,7 +1,7 @@
 #pragma once
 // Dates and hours written by the locale's own pattern for a skeleton ("MMMMEEEEd", "H", "j"),
-// which Qt cannot do: ICU's pattern generator, one per skeleton, made at first use for the
-// default locale of that moment.
+// which Qt cannot do: ICU's pattern generator, one formatter per skeleton, made at its first use
+// for the default locale of that moment.
 
 #include "toolkit/time/local_date.h"
 

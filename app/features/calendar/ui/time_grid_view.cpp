@@ -65,6 +65,19 @@ toolkit::time::LocalDate todayDate()
     return toolkit::time::cachedToday();
 }
 
+// QFont::key writes out every property; a grid's titles use a few fonts, so each is written once.
+const QString &fontKey(const QFont &font)
+{
+    static QList<std::pair<QFont, QString>> keys;
+    for (const auto &[known, key] : keys)
+        if (known == font)
+            return key;
+    if (keys.size() >= 16)
+        keys.clear();
+    keys.append({font, font.key()});
+    return keys.last().second;
+}
+
 } // namespace
 
 int TimeGridMetrics::columnAt(qreal x) const
@@ -419,7 +432,7 @@ const QTextLayout &TimeGridHours::titleLayout(const TimelineItem &item, qreal wi
         // Shared by every grid: another period or mode shows mostly the same titles at the same
         // widths, and shaping them is the costly part of a first frame.
         static QHash<QString, std::shared_ptr<QTextLayout>> shaped;
-        const QString key = text + QChar(0x1F) + title.key() + QChar(0x1F) + QString::number(width) + QChar(0x1F) +
+        const QString key = text + QChar(0x1F) + fontKey(title) + QChar(0x1F) + QString::number(width) + QChar(0x1F) +
                             QString::number(lines);
         std::shared_ptr<QTextLayout> &layout = shaped[key];
         if (!layout) {
