@@ -4,6 +4,8 @@
 // of the painted month grid with its counts (< 5 ms), and the year's numbers over 10,000 open
 // tasks (< 3 ms) with the year view's paint (< 5 ms).
 #include "bench/timings.h"
+#include "app/components/icons/ui/icons.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/timeline_layout.h"
 #include "app/features/calendar/state/year_heatmap.h"
@@ -78,6 +80,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // The application's start-up: its fonts and style, so the grid draws in its own type.
+    icons::ensureFontsLoaded();
+    theme::installThemeStyle();
     const QList<GoogleCalendarEvent> events = weekEvents(500);
     const calendar::TasksByDayMap tasks = weekTasks(100);
 
