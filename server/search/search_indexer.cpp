@@ -70,6 +70,31 @@ void insertRow(Database &database, const std::string &kind, const RowValues &row
         .run();
 }
 
+// The indexed row rewritten in place under a number below every other; false when the item has
+// none yet.
+bool moveRow(Database &database, const std::string &kind, const RowValues &row)
+{
+    Statement update(database,
+                     "UPDATE search_items SET item = (SELECT MIN(item) - 1 FROM search_items), "
+                     "name = ?, aliases = ?, subtitle = ?, body = ?, state = ?, updated_at = ?, "
+                     "details = ?, flags = ?, folded_name = ? "
+                     "WHERE user_id = ? AND kind = ? AND entity_id = ?");
+    update.bind(1, row.name)
+        .bind(2, row.aliases)
+        .bind(3, row.subtitle)
+        .bind(4, row.body)
+        .bind(5, row.state)
+        .bind(6, row.updatedAt)
+        .bind(7, row.details)
+        .bind(8, flagsOf(row.userId, kind, row.state))
+        .bind(9, foldedWords(row.name))
+        .bind(10, row.userId)
+        .bind(11, kind)
+        .bind(12, row.entityId)
+        .run();
+    return database.changes() > 0;
+}
+
 } // namespace
 
 std::string kindToken(std::string_view kind)
@@ -149,17 +174,20 @@ void SearchIndexer::removed(Database &database, const std::string &userId,
 void SearchIndexer::index(Database &database, const SearchKind &kind, const std::string &userId,
                           const std::string &entityId)
 {
-    // Delete and insert even when the row is the same: the new row number marks it the newest.
-    Statement remove(database,
-                     "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
-    remove.bind(1, userId).bind(2, kind.kind).bind(3, entityId).run();
     Statement row(database, kind.select + " AND " + kind.ownerColumn + " = ? AND " + kind.idColumn
                                 + " = ?");
     row.bind(1, userId).bind(2, entityId);
-    if (!row.step())
-        return; // gone, or no longer findable (a deleted note)
+    if (!row.step()) {
+        // Gone, or no longer findable (a deleted note).
+        Statement remove(database,
+                         "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
+        remove.bind(1, userId).bind(2, kind.kind).bind(3, entityId).run();
+        return;
+    }
     const RowValues values = rowValues(kind, row);
-    insertRow(database, kind.kind, values);
+    // A new row number even when nothing else changed: it marks the row the newest.
+    if (!moveRow(database, kind.kind, values))
+        insertRow(database, kind.kind, values);
     noteTerms(database, userId, values.name, values.aliases);
     noteWords(database, {&values.name, &values.aliases, &values.body});
     if (kind.shownBy)
