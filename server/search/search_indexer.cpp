@@ -317,9 +317,12 @@ std::int64_t SearchIndexer::rebuild(Database &database)
         });
         for (std::size_t i = 0; i < rows.size(); ++i)
             insertRow(database, rows[i].first->kind, rows[i].second, -std::int64_t(i + 1));
-        database.execute("INSERT INTO search_words(search_words) VALUES ('rebuild')");
-        database.execute("INSERT INTO search_names(search_names) VALUES ('rebuild')");
-        database.execute("INSERT INTO search_trigrams(search_trigrams) VALUES ('rebuild')");
+        // Each index as one segment: a rebuild leaves several, which the next writes would merge
+        // in pieces of hundreds of pages each.
+        for (const char *index : {"search_words", "search_names", "search_trigrams"})
+            for (const char *command : {"rebuild", "optimize"})
+                database.execute(std::string("INSERT INTO ") + index + "(" + index + ") VALUES ('"
+                                 + command + "')");
         for (const std::string &trigger : triggers)
             database.execute(trigger);
         database.execute("DELETE FROM search_index_state");
