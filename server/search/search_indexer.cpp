@@ -330,6 +330,9 @@ std::int64_t SearchIndexer::rebuild(Database &database)
         version.bind(1, kVersion).run();
         return std::int64_t(rows.size());
     });
+    // Every page of the indexes went into the log: copied into the file now, while nothing
+    // waits, instead of by the background checkpoint beside the first requests.
+    database.execute("PRAGMA wal_checkpoint(PASSIVE)");
     const std::lock_guard lock(m_termsMutex);
     std::erase_if(m_terms, [&](const auto &entry) { return entry.first.first == &database; });
     m_vocabulary.erase(&database);
