@@ -70,6 +70,31 @@ void insertRow(Database &database, const std::string &kind, const RowValues &row
         .run();
 }
 
+// The indexed row rewritten in place under a number below every other; false when the item has
+// none yet.
+bool moveRow(Database &database, const std::string &kind, const RowValues &row)
+{
+    Statement update(database,
+                     "UPDATE search_items SET item = (SELECT MIN(item) - 1 FROM search_items), "
+                     "name = ?, aliases = ?, subtitle = ?, body = ?, state = ?, updated_at = ?, "
+                     "details = ?, flags = ?, folded_name = ? "
+                     "WHERE user_id = ? AND kind = ? AND entity_id = ?");
+    update.bind(1, row.name)
+        .bind(2, row.aliases)
+        .bind(3, row.subtitle)
+        .bind(4, row.body)
+        .bind(5, row.state)
+        .bind(6, row.updatedAt)
+        .bind(7, row.details)
+        .bind(8, flagsOf(row.userId, kind, row.state))
+        .bind(9, foldedWords(row.name))
+        .bind(10, row.userId)
+        .bind(11, kind)
+        .bind(12, row.entityId)
+        .run();
+    return database.changes() > 0;
+}
+
 } // namespace
 
 std::string kindToken(std::string_view kind)
@@ -149,17 +174,20 @@ void SearchIndexer::removed(Database &database, const std::string &userId,
 void SearchIndexer::index(Database &database, const SearchKind &kind, const std::string &userId,
                           const std::string &entityId)
 {
-    // Delete and insert even when the row is the same: the new row number marks it the newest.
-    Statement remove(database,
-                     "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
-    remove.bind(1, userId).bind(2, kind.kind).bind(3, entityId).run();
     Statement row(database, kind.select + " AND " + kind.ownerColumn + " = ? AND " + kind.idColumn
                                 + " = ?");
     row.bind(1, userId).bind(2, entityId);
-    if (!row.step())
-        return; // gone, or no longer findable (a deleted note)
+    if (!row.step()) {
+        // Gone, or no longer findable (a deleted note).
+        Statement remove(database,
+                         "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
+        remove.bind(1, userId).bind(2, kind.kind).bind(3, entityId).run();
+        return;
+    }
     const RowValues values = rowValues(kind, row);
-    insertRow(database, kind.kind, values);
+    // A new row number even when nothing else changed: it marks the row the newest.
+    if (!moveRow(database, kind.kind, values))
+        insertRow(database, kind.kind, values);
     noteTerms(database, userId, values.name, values.aliases);
     noteWords(database, {&values.name, &values.aliases, &values.body});
     if (kind.shownBy)
@@ -289,9 +317,12 @@ std::int64_t SearchIndexer::rebuild(Database &database)
         });
         for (std::size_t i = 0; i < rows.size(); ++i)
             insertRow(database, rows[i].first->kind, rows[i].second, -std::int64_t(i + 1));
-        database.execute("INSERT INTO search_words(search_words) VALUES ('rebuild')");
-        database.execute("INSERT INTO search_names(search_names) VALUES ('rebuild')");
-        database.execute("INSERT INTO search_trigrams(search_trigrams) VALUES ('rebuild')");
+        // Each index as one segment: a rebuild leaves several, which the next writes would merge
+        // in pieces of hundreds of pages each.
+        for (const char *index : {"search_words", "search_names", "search_trigrams"})
+            for (const char *command : {"rebuild", "optimize"})
+                database.execute(std::string("INSERT INTO ") + index + "(" + index + ") VALUES ('"
+                                 + command + "')");
         for (const std::string &trigger : triggers)
             database.execute(trigger);
         database.execute("DELETE FROM search_index_state");
@@ -299,6 +330,9 @@ std::int64_t SearchIndexer::rebuild(Database &database)
         version.bind(1, kVersion).run();
         return std::int64_t(rows.size());
     });
+    // Every page of the indexes went into the log: copied into the file now, while nothing
+    // waits, instead of by the background checkpoint beside the first requests.
+    database.execute("PRAGMA wal_checkpoint(PASSIVE)");
     const std::lock_guard lock(m_termsMutex);
     std::erase_if(m_terms, [&](const auto &entry) { return entry.first.first == &database; });
     m_vocabulary.erase(&database);

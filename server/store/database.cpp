@@ -199,6 +199,9 @@ void Database::startCheckpoints(const QByteArray &file)
     } catch (const DatabaseError &) {
         // A checkpoint reads no index; the tokenizer is there only so the schema is whole.
     }
+    // A connection takes up the log only when it first reads; until then its checkpoints copy
+    // nothing and the log grows for as long as the server runs.
+    sqlite3_exec(m_checkpointDb, "SELECT 1 FROM sqlite_master LIMIT 1", nullptr, nullptr, nullptr);
     execute("PRAGMA wal_autocheckpoint=0");
     m_checkpointer = std::thread([this] {
         std::unique_lock lock(m_checkpointMutex);

@@ -683,6 +683,26 @@ CREATE TRIGGER search_items_dropped AFTER DELETE ON search_items BEGIN
         VALUES ('delete', old.item, old.folded_name);
 END;
 )sql"},
+    // A reindex as one UPDATE, the new row (whose number is lower) before the old one's removal:
+    // FTS5 writes its pending terms out as a segment at the end of every statement that touches
+    // it and whenever a row number lower than the last one comes, so a delete and then an insert
+    // made two segments of each index per write, and twice the merging.
+    Migration{24, R"sql(
+CREATE TRIGGER search_items_changed AFTER UPDATE OF item, name, aliases, body, flags, folded_name
+    ON search_items BEGIN
+    INSERT INTO search_words(rowid, name, aliases, body, flags)
+        VALUES (new.item, new.name, new.aliases, new.body, new.flags);
+    INSERT INTO search_words(search_words, rowid, name, aliases, body, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.body, old.flags);
+    INSERT INTO search_names(rowid, name, aliases, flags)
+        VALUES (new.item, new.name, new.aliases, new.flags);
+    INSERT INTO search_names(search_names, rowid, name, aliases, flags)
+        VALUES ('delete', old.item, old.name, old.aliases, old.flags);
+    INSERT INTO search_trigrams(rowid, folded_name) VALUES (new.item, new.folded_name);
+    INSERT INTO search_trigrams(search_trigrams, rowid, folded_name)
+        VALUES ('delete', old.item, old.folded_name);
+END;
+)sql"},
 };
 
 } // namespace

@@ -1,7 +1,10 @@
 // The server's store on its own: migrations, transactions and constraints.
 #include "server/store/database.h"
 
+#include <QDeadlineTimer>
+#include <QFileInfo>
 #include <QTemporaryDir>
+#include <QThread>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -45,6 +48,28 @@ TEST(Database, MigrationsRunOnceAndAreRecorded)
         return query.text(0);
     });
     EXPECT_EQ(mode, "wal");
+}
+
+TEST(Database, CopiesTheLogIntoTheFileWhileOpen)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("varnoset.db");
+    Database database(path);
+    const qint64 before = QFileInfo(path).size();
+    database.transaction([&] {
+        Statement insert(database, "INSERT INTO users (id, email, display_name, created_at, "
+                                   "updated_at) VALUES (?, ?, ?, 0, 0)");
+        for (int i = 0; i < 500; ++i) {
+            const std::string id = "u" + std::to_string(i);
+            insert.bind(1, id).bind(2, id + "@example.com").bind(3, std::string(500, 'n')).run();
+            insert.reset();
+        }
+    });
+    // Nothing but the store's own checkpoints, every half second, writes the file.
+    QDeadlineTimer deadline(5000);
+    while (QFileInfo(path).size() <= before && !deadline.hasExpired())
+        QThread::msleep(20);
+    EXPECT_GT(QFileInfo(path).size(), before);
 }
 
 TEST(Database, TransactionRollsBackWhenItsBodyThrows)

@@ -342,8 +342,13 @@ TEST_F(SearchRoutesTest, KeepsUpWithWritesAndRestarts)
     again.dataDir = server().dataDir();
     server().stop();
     {
-        // An index built by another version is rebuilt at start-up.
         server::Database database(again.dataDir + QStringLiteral("/varnoset.db"));
+        // Each reindex took the old terms out: what every index holds is what its rows say.
+        for (const std::string table : {"search_words", "search_names", "search_trigrams"})
+            EXPECT_NO_THROW(database.execute("INSERT INTO " + table + "(" + table
+                                             + ", rank) VALUES ('integrity-check', 1)"))
+                << table;
+        // An index built by another version is rebuilt at start-up.
         database.transaction([&] { database.execute("UPDATE search_index_state SET version = 0"); });
     }
     ASSERT_TRUE(server().start(again)) << server().errorText().toStdString();
