@@ -112,10 +112,12 @@ protected:
     // would otherwise fire before its replies come.
     bool waitMoving(const std::function<bool()> &ready)
     {
+        // The clock moves about as fast as real time: faster, a reply slowed by a loaded machine
+        // would run out its (fake) time-out and read as offline.
         for (int i = 0; i < 600; ++i) {
             if (waitUntil(ready, std::chrono::milliseconds(20)))
                 return true;
-            pass(std::chrono::milliseconds(100));
+            pass(std::chrono::milliseconds(30));
         }
         return ready();
     }
