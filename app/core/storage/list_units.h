@@ -126,8 +126,30 @@ public:
         ++m_localWrites;
         this->setData(std::move(list));
     }
-    // Counts setList calls, so that a fetch can tell a local write landed while it was away.
-    [[nodiscard]] std::uint64_t localWrites() const { return m_localWrites; }
+    // The source's list, asked again (three times at most) while local writes land during its
+    // fetch, since a list sent before a write may lack it; none when the source did not ask the
+    // server. `overtaken`: a write landed during the last fetch too.
+    struct FreshList {
+        std::optional<QList<T>> list;
+        bool overtaken = false;
+    };
+    template<typename Source>
+    QCoro::Task<FreshList> fetchAfterLocalWrites(Source source)
+    {
+        const auto guard = this->lifetime();
+        FreshList fresh;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const std::uint64_t writes = m_localWrites;
+            auto fetching = source->fetchAndStore();
+            fresh.list = co_await std::move(fetching);
+            if (!guard || !fresh.list)
+                co_return fresh;
+            fresh.overtaken = m_localWrites != writes;
+            if (!fresh.overtaken)
+                break;
+        }
+        co_return fresh;
+    }
     // The list it holds, also while reloading or after a failed reload; empty when it has none.
     [[nodiscard]] QList<T> current() const
     {
@@ -176,24 +198,18 @@ protected:
                 self->replaceIfChanged(std::move(list));
         });
     }
-    // Publishes the source's list, asked again while local writes keep landing during the fetch.
+    // Publishes the source's list unless local writes kept landing while it was asked for.
     QCoro::Task<> refetch(std::shared_ptr<CacheFirstResource<T>> source)
     {
         const auto guard = this->lifetime();
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::uint64_t writes = m_localWrites;
-            QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
-            std::optional<QList<T>> fetched = co_await std::move(fetching);
-            if (!guard || !fetched)
-                co_return;
-            if (m_localWrites == writes) {
-                replaceIfChanged(std::move(*fetched));
-                co_return;
-            }
-        }
+        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(std::move(source));
+        FreshList fresh = co_await std::move(fetching);
+        if (guard && fresh.list && !fresh.overtaken)
+            replaceIfChanged(std::move(*fresh.list));
     }
 
 private:
+    // setList calls, so that a fetch can tell a local write landed while it was away.
     std::uint64_t m_localWrites = 0;
 };
 

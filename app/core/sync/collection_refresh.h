@@ -118,24 +118,17 @@ QCoro::Task<bool> refreshListFromSource(ContainerAccess access, const ListUnit &
         toolkit::state::Container *container = access ? access() : nullptr;
         if (!container)
             co_return false;
-        // A local write that landed while the list was on its way may be newer than it: ask again.
-        for (int attempt = 0;; ++attempt) {
-            const auto writes = container->notifier(listUnit).localWrites(); // alive before its source is asked
-            auto source = sourceOf(*container);
-            auto fetching = source->fetchAndStore();
-            auto fetched = co_await std::move(fetching);
-            if (!fetched) {
-                appLog(tag + QStringLiteral(" Silent refresh skipped: not online"));
-                co_return false;
-            }
-            container = access();
-            if (!container || !container->exists(listUnit))
-                co_return true;
-            if (container->notifier(listUnit).localWrites() != writes && attempt < 2)
-                continue;
-            container->notifier(listUnit).replaceIfChanged(std::move(*fetched));
-            co_return true;
+        auto &list = container->notifier(listUnit); // alive before its source is asked
+        auto fetching = list.fetchAfterLocalWrites(sourceOf(*container));
+        auto fresh = co_await std::move(fetching);
+        if (!fresh.list) {
+            appLog(tag + QStringLiteral(" Silent refresh skipped: not online"));
+            co_return false;
         }
+        container = access();
+        if (container && container->exists(listUnit))
+            container->notifier(listUnit).replaceIfChanged(std::move(*fresh.list));
+        co_return true;
     } catch (...) {
         appLog(tag + QStringLiteral(" Silent refresh failed: ")
                + toolkit::async::describeException(std::current_exception()));

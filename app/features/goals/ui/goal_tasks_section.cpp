@@ -41,8 +41,7 @@ GoalTasksSection::GoalTasksSection(toolkit::state::Container &container, QString
     m_summary = new GoalCountBar(QString());
     layout->addWidget(m_summary);
     m_rows = task_lists::makeTaskRows(container, this, QStringLiteral("goalTaskRows"));
-    m_card = m_rows.widget;
-    layout->addWidget(m_card);
+    layout->addWidget(m_rows.widget);
 }
 
 void GoalTasksSection::setState(const toolkit::state::AsyncValue<models::GoalTasksResponse> &value)
@@ -56,7 +55,7 @@ void GoalTasksSection::setState(const toolkit::state::AsyncValue<models::GoalTas
         m_error->show();
         m_empty->hide();
         m_summary->hide();
-        m_card->hide();
+        m_rows.widget->hide();
         return;
     }
     m_error->hide();
@@ -66,7 +65,7 @@ void GoalTasksSection::setState(const toolkit::state::AsyncValue<models::GoalTas
     const bool none = reply->progress.total == 0;
     m_empty->setVisible(none);
     m_summary->setVisible(!none);
-    m_card->setVisible(!none);
+    m_rows.widget->setVisible(!none);
     if (none)
         return;
     m_summary->setCounts(reply->progress.completed, reply->progress.total);

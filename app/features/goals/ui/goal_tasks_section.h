@@ -33,7 +33,6 @@ private:
     QWidget *m_error;
     GoalCountBar *m_summary;
     task_lists::EmbeddedTaskRows m_rows;
-    QWidget *m_card;
 };
 
 } // namespace goals

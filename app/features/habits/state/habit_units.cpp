@@ -63,18 +63,10 @@ QCoro::Task<bool> HabitsNotifier::refreshSilently()
     const auto guard = lifetime();
     bool refreshed = false;
     try {
-        std::optional<QList<Habit>> habits;
-        // A write that landed while the list was on its way may be newer than it: ask again.
-        for (int attempt = 0; attempt < 3 && guard; ++attempt) {
-            const std::uint64_t writes = localWrites();
-            QCoro::Task<std::optional<QList<Habit>>> fetching =
-                ref().read(habitRepositoryProvider)->habits()->fetchAndStore();
-            habits = co_await std::move(fetching);
-            if (!guard || !habits || localWrites() == writes)
-                break;
-        }
-        if (guard && habits) {
-            replaceIfChanged(std::move(*habits));
+        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(ref().read(habitRepositoryProvider)->habits());
+        FreshList habits = co_await std::move(fetching);
+        if (guard && habits.list) {
+            replaceIfChanged(std::move(*habits.list));
             m_lastRefresh = toolkit::time::clock().now();
             refreshed = true;
         }
