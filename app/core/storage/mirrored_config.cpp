@@ -1,5 +1,8 @@
 #include "app/core/storage/mirrored_config.h"
 
+#include "app/core/storage/completion.h"
+
+#include <utility>
 #include <vector>
 
 namespace storage {
@@ -108,8 +111,27 @@ QCoro::Task<bool> MirroredConfig::pushTracked(toolkit::async::Lifetime::Guard ow
 {
     for (const auto &[key, value] : changes.items())
         ++m_sending[key];
-    QCoro::Task<bool> pushing = m_hooks.push(changes);
-    const bool kept = co_await std::move(pushing);
+    // Two sends of an entry in flight at once may reach the server in either order.
+    const auto mine = std::make_shared<Completion>();
+    std::vector<std::shared_ptr<Completion>> earlier;
+    for (const auto &[key, value] : changes.items()) {
+        std::shared_ptr<Completion> &last = m_lastSendOf[key];
+        if (last && !last->isDone())
+            earlier.push_back(last);
+        last = mine;
+    }
+    for (const std::shared_ptr<Completion> &send : earlier)
+        co_await *send;
+    bool kept = false;
+    if (owner) {
+        QCoro::Task<bool> pushing = m_hooks.push(changes);
+        kept = co_await std::move(pushing);
+    }
+    if (owner)
+        for (const auto &[key, value] : changes.items())
+            if (const auto at = m_lastSendOf.find(key); at != m_lastSendOf.end() && at->second == mine)
+                m_lastSendOf.erase(at);
+    mine->complete();
     if (!owner)
         co_return kept;
     for (const auto &[key, value] : changes.items())

@@ -1,7 +1,8 @@
 #pragma once
 // A per-user configuration held three ways: shown by a unit, mirrored on this device, and kept on
 // the server as a map of entries, each change sending only its own. A change is shown and
-// mirrored at once; a refusal takes back only those of its entries that still hold its values,
+// mirrored at once; the sends of one entry go out one at a time in the order of its changes, so
+// the server ends with the last one; a refusal takes back only those of its entries that still hold its values,
 // so a later change stays. A server read keeps the entries changed here since it began. A change
 // made while the sign-in is being restored waits and goes out once that sign-in proves the same
 // user; any other outcome drops it, so it never lands over what the server took meanwhile.
@@ -17,6 +18,7 @@
 
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -31,6 +33,8 @@ struct MirrorScope {
     // False while the sign-in that named the user is still being restored.
     bool proven = false;
 };
+
+class Completion;
 
 class MirroredConfig final {
 public:
@@ -79,6 +83,8 @@ private:
     std::map<std::string, quint64> m_changedAt;
     // Entries whose sending has not been answered yet: a read begun meanwhile may predate them.
     std::map<std::string, int> m_sending;
+    // Per entry, ends when the last send of it has been answered: the next one waits for it.
+    std::map<std::string, std::shared_ptr<Completion>> m_lastSendOf;
     Json m_waiting = Json::object();
     // What each waiting entry showed before it first waited, for a refusal.
     Json m_waitingBefore = Json::object();

@@ -413,12 +413,14 @@ TEST_F(BottomBarServerTest, ARefusalThatComesLateKeepsTheLaterChange)
 {
     auto c = started();
     m_probe->holdNextWrite = true;
-    // The first change waits for its refusal; the second one reaches the server meanwhile.
+    // The first change waits for its refusal; the second goes out once it has come.
     QCoro::Task<bool> first = bar(*c).setSlots({D::inbox, D::today});
     ASSERT_TRUE(m_probe->held);
-    EXPECT_TRUE(testing_support::runTask(bar(*c).setSlots({D::calendar, D::today})));
+    QCoro::Task<bool> second = bar(*c).setSlots({D::calendar, D::today});
+    EXPECT_EQ(order(*c), (Order{D::calendar, D::today}));
     m_probe->release();
     EXPECT_FALSE(testing_support::runTask(std::move(first)));
+    EXPECT_TRUE(testing_support::runTask(std::move(second)));
     EXPECT_EQ(order(*c), (Order{D::calendar, D::today}));
     EXPECT_EQ(stored(m_account.user.id), QStringLiteral(R"(["calendar","today"])"));
     EXPECT_EQ(serverConfig(m_account)["bottombar_order"], Json::parse(R"(["calendar","today"])"));

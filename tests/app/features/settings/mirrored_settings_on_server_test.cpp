@@ -310,9 +310,30 @@ TEST_F(MirroredSettingsOnServer, AnEarlierRefusalNeverUndoesALaterAcceptedChange
     QCoro::Task<> later = row.change(window(), row.defaultValue);
     runTask(std::move(refused));
     runTask(std::move(later));
-    // Whichever reached the server first was refused; the state is what the other one set.
-    EXPECT_EQ(row.state(window()), serverValue(row));
-    EXPECT_EQ(mirror(row), serverValue(row));
+    EXPECT_EQ(serverValue(row), row.defaultValue);
+    EXPECT_EQ(row.state(window()), row.defaultValue);
+    EXPECT_EQ(mirror(row), row.defaultValue);
+}
+
+// Two quick changes: the second goes out once the first is answered, so the server ends with
+// the last choice whatever order its workers would have taken them in.
+TEST_F(MirroredSettingsOnServer, AChangeWaitsForTheEarlierOnesAnswerSoTheServerKeepsTheLast)
+{
+    setSignedIn(true);
+    SettingCase row = allSettings().front();
+    runTask(row.reload(window()));
+    hold("first", "PUT", row.path);
+    QCoro::Task<> first = row.change(window(), row.other);
+    ASSERT_TRUE(waitUntil([&] { return caught("first"); }));
+    QCoro::Task<> second = row.change(window(), row.defaultValue);
+    QTest::qWait(150);
+    EXPECT_EQ(serverValue(row), row.other) << "the second change went out before the first was answered";
+    EXPECT_EQ(row.state(window()), row.defaultValue) << "shown at once all the same";
+    release("first");
+    runTask(std::move(first));
+    runTask(std::move(second));
+    EXPECT_EQ(serverValue(row), row.defaultValue);
+    EXPECT_EQ(row.state(window()), row.defaultValue);
 }
 
 } // namespace mirrored_settings_test
