@@ -47,6 +47,21 @@ RowValues rowValues(const SearchKind &kind, const Statement &row)
                      kind.details ? toolkit::json::dump(kind.details(row)) : std::string("{}")};
 }
 
+// The row's indexed content from `first` on, in the order name, aliases, subtitle, body, state,
+// updated_at, details, flags, folded_name.
+Statement &bindContent(Statement &statement, int first, const std::string &kind, const RowValues &row)
+{
+    return statement.bind(first, row.name)
+        .bind(first + 1, row.aliases)
+        .bind(first + 2, row.subtitle)
+        .bind(first + 3, row.body)
+        .bind(first + 4, row.state)
+        .bind(first + 5, row.updatedAt)
+        .bind(first + 6, row.details)
+        .bind(first + 7, flagsOf(row.userId, kind, row.state))
+        .bind(first + 8, foldedWords(row.name));
+}
+
 // Under `item`, or below every row when none is given: the newest row has the lowest number.
 void insertRow(Database &database, const std::string &kind, const RowValues &row,
                std::optional<std::int64_t> item = std::nullopt)
@@ -54,20 +69,8 @@ void insertRow(Database &database, const std::string &kind, const RowValues &row
     Statement insert(database, std::string("INSERT INTO search_items (item, ") + kRowColumns
                                    + ") VALUES (COALESCE(?, (SELECT COALESCE(MIN(item), 0) - 1 FROM "
                                      "search_items)), ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    insert.bind(1, item)
-        .bind(2, row.userId)
-        .bind(3, kind)
-        .bind(4, row.entityId)
-        .bind(5, row.name)
-        .bind(6, row.aliases)
-        .bind(7, row.subtitle)
-        .bind(8, row.body)
-        .bind(9, row.state)
-        .bind(10, row.updatedAt)
-        .bind(11, row.details)
-        .bind(12, flagsOf(row.userId, kind, row.state))
-        .bind(13, foldedWords(row.name))
-        .run();
+    insert.bind(1, item).bind(2, row.userId).bind(3, kind).bind(4, row.entityId);
+    bindContent(insert, 5, kind, row).run();
 }
 
 // The indexed row rewritten in place under a number below every other; false when the item has
@@ -79,19 +82,7 @@ bool moveRow(Database &database, const std::string &kind, const RowValues &row)
                      "name = ?, aliases = ?, subtitle = ?, body = ?, state = ?, updated_at = ?, "
                      "details = ?, flags = ?, folded_name = ? "
                      "WHERE user_id = ? AND kind = ? AND entity_id = ?");
-    update.bind(1, row.name)
-        .bind(2, row.aliases)
-        .bind(3, row.subtitle)
-        .bind(4, row.body)
-        .bind(5, row.state)
-        .bind(6, row.updatedAt)
-        .bind(7, row.details)
-        .bind(8, flagsOf(row.userId, kind, row.state))
-        .bind(9, foldedWords(row.name))
-        .bind(10, row.userId)
-        .bind(11, kind)
-        .bind(12, row.entityId)
-        .run();
+    bindContent(update, 1, kind, row).bind(10, row.userId).bind(11, kind).bind(12, row.entityId).run();
     return database.changes() > 0;
 }
 

@@ -109,14 +109,12 @@ QCoro::Task<> MirroredConfig::sendWaiting(toolkit::async::Lifetime::Guard owner)
 
 QCoro::Task<bool> MirroredConfig::pushTracked(toolkit::async::Lifetime::Guard owner, Json changes)
 {
-    for (const auto &[key, value] : changes.items())
-        ++m_sending[key];
     // Two sends of an entry in flight at once may reach the server in either order.
     const auto mine = std::make_shared<Completion>();
     std::vector<std::shared_ptr<Completion>> earlier;
     for (const auto &[key, value] : changes.items()) {
         std::shared_ptr<Completion> &last = m_lastSendOf[key];
-        if (last && !last->isDone())
+        if (last)
             earlier.push_back(last);
         last = mine;
     }
@@ -132,11 +130,6 @@ QCoro::Task<bool> MirroredConfig::pushTracked(toolkit::async::Lifetime::Guard ow
             if (const auto at = m_lastSendOf.find(key); at != m_lastSendOf.end() && at->second == mine)
                 m_lastSendOf.erase(at);
     mine->complete();
-    if (!owner)
-        co_return kept;
-    for (const auto &[key, value] : changes.items())
-        if (--m_sending[key] <= 0)
-            m_sending.erase(key);
     co_return kept;
 }
 
@@ -157,7 +150,7 @@ QCoro::Task<std::optional<Json>> MirroredConfig::read(toolkit::async::Lifetime::
     const quint64 since = m_changes;
     // What was being sent as the read began may have reached the server after it answered.
     std::vector<std::string> sendingAtStart;
-    for (const auto &[key, count] : m_sending)
+    for (const auto &[key, send] : m_lastSendOf)
         sendingAtStart.push_back(key);
     std::optional<Json> remote = co_await std::move(fetching);
     if (!build || !remote || !remote->is_object())

@@ -2,8 +2,8 @@
 // A per-user configuration held three ways: shown by a unit, mirrored on this device, and kept on
 // the server as a map of entries, each change sending only its own. A change is shown and
 // mirrored at once; the sends of one entry go out one at a time in the order of its changes, so
-// the server ends with the last one; a refusal takes back only those of its entries that still hold its values,
-// so a later change stays. A server read keeps the entries changed here since it began. A change
+// the server ends with the last one. A refusal takes back only those of its entries that still
+// hold its values, so a later change stays. A server read keeps the entries changed here since it began. A change
 // made while the sign-in is being restored waits and goes out once that sign-in proves the same
 // user; any other outcome drops it, so it never lands over what the server took meanwhile.
 //
@@ -81,9 +81,8 @@ private:
     // it began.
     quint64 m_changes = 0;
     std::map<std::string, quint64> m_changedAt;
-    // Entries whose sending has not been answered yet: a read begun meanwhile may predate them.
-    std::map<std::string, int> m_sending;
-    // Per entry, ends when the last send of it has been answered: the next one waits for it.
+    // The entries whose sending has not been answered yet (a read begun meanwhile may predate
+    // them), each with the end of its last send, which the next one waits for.
     std::map<std::string, std::shared_ptr<Completion>> m_lastSendOf;
     Json m_waiting = Json::object();
     // What each waiting entry showed before it first waited, for a refusal.
