@@ -1,7 +1,10 @@
 #include "server/people/people_records.h"
 
 #include "server/store/database.h"
+#include "server/store/record_rows.h"
 #include "server/store/record_values.h"
+
+#include <span>
 
 namespace server {
 
@@ -11,21 +14,20 @@ constexpr const char *organizationSelect =
     "SELECT id, name, domain, logo_url, color, icon, notes, parent_organization_id, created_at, "
     "updated_at, archived_at, version FROM organizations ";
 
-Json organizationOf(const Statement &row)
-{
-    return Json{{"id", row.text(0)},
-                {"name", row.text(1)},
-                {"domain", textOrNull(row.optionalText(2))},
-                {"logo_url", textOrNull(row.optionalText(3))},
-                {"color", textOrNull(row.optionalText(4))},
-                {"icon", textOrNull(row.optionalText(5))},
-                {"notes", textOrNull(row.optionalText(6))},
-                {"parent_organization_id", textOrNull(row.optionalText(7))},
-                {"created_at", isoTimestamp(row.int64(8))},
-                {"updated_at", isoTimestamp(row.int64(9))},
-                {"archived_at", isoTimestampOrNull(row.optionalInt64(10))},
-                {"version", row.int64(11)}};
-}
+constexpr RecordColumn organizationColumns[] = {
+    {"id", RecordColumn::RequiredText, 0},
+    {"name", RecordColumn::RequiredText, 1},
+    {"domain", RecordColumn::Text, 2},
+    {"logo_url", RecordColumn::Text, 3},
+    {"color", RecordColumn::Text, 4},
+    {"icon", RecordColumn::Text, 5},
+    {"notes", RecordColumn::Text, 6},
+    {"parent_organization_id", RecordColumn::Text, 7},
+    {"created_at", RecordColumn::Time, 8},
+    {"updated_at", RecordColumn::Time, 9},
+    {"archived_at", RecordColumn::Time, 10},
+    {"version", RecordColumn::Integer, 11},
+};
 
 // The organization's name is joined only while it is not deleted: a person of a deleted
 // organization reads as belonging to none until it comes back.
@@ -35,24 +37,36 @@ constexpr const char *personSelect =
     "LEFT JOIN organizations o ON o.user_id = p.user_id AND o.id = p.organization_id "
     "AND o.deleted_at IS NULL ";
 
-Json personOf(const Statement &row, bool withOrganizationName)
-{
-    Json person{{"id", row.text(0)},
-                {"name", row.text(1)},
-                {"email", textOrNull(row.optionalText(2))},
-                {"phone", textOrNull(row.optionalText(3))},
-                {"avatar_url", textOrNull(row.optionalText(4))},
-                {"organization_id", textOrNull(row.optionalText(5))}};
-    if (withOrganizationName)
-        person["organization_name"] = textOrNull(row.optionalText(6));
-    person["role"] = textOrNull(row.optionalText(7));
-    person["notes"] = textOrNull(row.optionalText(8));
-    person["created_at"] = isoTimestamp(row.int64(9));
-    person["updated_at"] = isoTimestamp(row.int64(10));
-    person["archived_at"] = isoTimestampOrNull(row.optionalInt64(11));
-    person["version"] = row.int64(12);
-    return person;
-}
+// A person as the lists and its own read give it, and as a write answers it: without the name.
+constexpr RecordColumn listedPersonColumns[] = {
+    {"id", RecordColumn::RequiredText, 0},
+    {"name", RecordColumn::RequiredText, 1},
+    {"email", RecordColumn::Text, 2},
+    {"phone", RecordColumn::Text, 3},
+    {"avatar_url", RecordColumn::Text, 4},
+    {"organization_id", RecordColumn::Text, 5},
+    {"organization_name", RecordColumn::Text, 6},
+    {"role", RecordColumn::Text, 7},
+    {"notes", RecordColumn::Text, 8},
+    {"created_at", RecordColumn::Time, 9},
+    {"updated_at", RecordColumn::Time, 10},
+    {"archived_at", RecordColumn::Time, 11},
+    {"version", RecordColumn::Integer, 12},
+};
+constexpr RecordColumn writtenPersonColumns[] = {
+    {"id", RecordColumn::RequiredText, 0},
+    {"name", RecordColumn::RequiredText, 1},
+    {"email", RecordColumn::Text, 2},
+    {"phone", RecordColumn::Text, 3},
+    {"avatar_url", RecordColumn::Text, 4},
+    {"organization_id", RecordColumn::Text, 5},
+    {"role", RecordColumn::Text, 7},
+    {"notes", RecordColumn::Text, 8},
+    {"created_at", RecordColumn::Time, 9},
+    {"updated_at", RecordColumn::Time, 10},
+    {"archived_at", RecordColumn::Time, 11},
+    {"version", RecordColumn::Integer, 12},
+};
 
 } // namespace
 
@@ -68,7 +82,7 @@ std::optional<Json> findOrganizationJson(Database &database, const std::string &
     query.bind(1, userId).bind(2, id);
     if (!query.step())
         return std::nullopt;
-    return organizationOf(query);
+    return recordJson(query, organizationColumns);
 }
 
 std::optional<Json> findPersonJson(Database &database, const std::string &userId, const std::string &id,
@@ -79,31 +93,26 @@ std::optional<Json> findPersonJson(Database &database, const std::string &userId
     query.bind(1, userId).bind(2, id);
     if (!query.step())
         return std::nullopt;
-    return personOf(query, withOrganizationName);
+    return recordJson(query, withOrganizationName ? std::span<const RecordColumn>(listedPersonColumns)
+                                                  : std::span<const RecordColumn>(writtenPersonColumns));
 }
 
-Json listOrganizationsJson(Database &database, const std::string &userId, bool includeArchived)
+std::string listOrganizationsText(Database &database, const std::string &userId, bool includeArchived)
 {
     Statement query(database, std::string(organizationSelect) + "WHERE user_id = ? AND deleted_at IS NULL"
                                   + (includeArchived ? "" : " AND archived_at IS NULL")
                                   + " ORDER BY created_at DESC, id DESC");
     query.bind(1, userId);
-    Json list = Json::array();
-    while (query.step())
-        list.push_back(organizationOf(query));
-    return list;
+    return listText("organizations", query, organizationColumns);
 }
 
-Json listPeopleJson(Database &database, const std::string &userId, bool includeArchived)
+std::string listPeopleText(Database &database, const std::string &userId, bool includeArchived)
 {
     Statement query(database, std::string(personSelect) + "WHERE p.user_id = ? AND p.deleted_at IS NULL"
                                   + (includeArchived ? "" : " AND p.archived_at IS NULL")
                                   + " ORDER BY p.created_at DESC, p.id DESC");
     query.bind(1, userId);
-    Json list = Json::array();
-    while (query.step())
-        list.push_back(personOf(query, true));
-    return list;
+    return listText("people", query, listedPersonColumns);
 }
 
 bool hasDeleted(Database &database, PeopleTable table, const std::string &userId, const std::string &id)

@@ -28,10 +28,11 @@ enum class PeopleTable { organizations, people };
 [[nodiscard]] std::optional<Json> findPersonJson(Database &database, const std::string &userId,
                                                  const std::string &id, bool withOrganizationName);
 
-// The user's rows not deleted, newest first; archived ones only when asked for.
-[[nodiscard]] Json listOrganizationsJson(Database &database, const std::string &userId,
-                                         bool includeArchived);
-[[nodiscard]] Json listPeopleJson(Database &database, const std::string &userId, bool includeArchived);
+// {"organizations": [...]} and {"people": [...]} as text: the user's rows not deleted, newest
+// first, archived ones only when asked for.
+[[nodiscard]] std::string listOrganizationsText(Database &database, const std::string &userId,
+                                                bool includeArchived);
+[[nodiscard]] std::string listPeopleText(Database &database, const std::string &userId, bool includeArchived);
 
 // A row of the user's that was deleted, kept for its revival.
 [[nodiscard]] bool hasDeleted(Database &database, PeopleTable table, const std::string &userId,

@@ -27,13 +27,13 @@ struct TextColumn final {
     enum Kind { Name, Text, Color, Icon, Organization } kind;
 };
 
-constexpr TextColumn organizationColumns[] = {
+constexpr TextColumn organizationBody[] = {
     {"name", TextColumn::Name},        {"domain", TextColumn::Text}, {"logo_url", TextColumn::Text},
     {"color", TextColumn::Color},      {"icon", TextColumn::Icon},   {"notes", TextColumn::Text},
     {"parent_organization_id", TextColumn::Organization},
 };
 
-constexpr TextColumn personColumns[] = {
+constexpr TextColumn personBody[] = {
     {"name", TextColumn::Name},  {"email", TextColumn::Text},
     {"phone", TextColumn::Text}, {"avatar_url", TextColumn::Text},
     {"organization_id", TextColumn::Organization}, {"role", TextColumn::Text},
@@ -50,9 +50,9 @@ struct PeopleKind final {
 };
 
 constexpr PeopleKind organizationKind{PeopleTable::organizations, "organization", "organizations",
-                                      organizationColumns,
+                                      organizationBody,
                                       "This organization was changed elsewhere. Reload it and try again."};
-constexpr PeopleKind personKind{PeopleTable::people, "person", "people", personColumns,
+constexpr PeopleKind personKind{PeopleTable::people, "person", "people", personBody,
                                 "This person was changed elsewhere. Reload them and try again."};
 
 bool isOrganization(const PeopleKind &kind)
@@ -226,20 +226,18 @@ bool includeArchived(const Call &call)
            && call.request.get_param_value("include_archived") == "true";
 }
 
+// Thousands of people: written as text, never as a tree.
 void listOrganizations(const Call &call)
 {
     const bool archived = includeArchived(call);
-    call.replyRead([&](Database &database, const std::string &userId) {
-        return Json{{"organizations", listOrganizationsJson(database, userId, archived)}};
-    });
+    call.replyText(call.transaction(
+        [&](Database &database) { return listOrganizationsText(database, call.userId, archived); }));
 }
 
 void listPeople(const Call &call)
 {
     const bool archived = includeArchived(call);
-    call.replyRead([&](Database &database, const std::string &userId) {
-        return Json{{"people", listPeopleJson(database, userId, archived)}};
-    });
+    call.replyText(call.transaction([&](Database &database) { return listPeopleText(database, call.userId, archived); }));
 }
 
 Handler getRoute(const PeopleKind &kind)

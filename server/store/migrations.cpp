@@ -37,6 +37,7 @@ CREATE TABLE organizations (
     PRIMARY KEY (user_id, id)
 );
 CREATE INDEX organizations_user_parent ON organizations(user_id, parent_organization_id);
+CREATE INDEX organizations_user_created ON organizations(user_id, created_at, id);
 CREATE TABLE people (
     user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
     id TEXT NOT NULL,
@@ -55,6 +56,7 @@ CREATE TABLE people (
     PRIMARY KEY (user_id, id)
 );
 CREATE INDEX people_user_organization ON people(user_id, organization_id);
+CREATE INDEX people_user_created ON people(user_id, created_at, id);
 )sql";
 
 // Kept apart so that another step numbered alongside it merges as one line.
