@@ -242,6 +242,7 @@ void EntityCardView::setCard(EntityCard card)
 
 void EntityCardView::relayout()
 {
+    m_layouts.clear();
     m_face->updateGeometry();
     m_lift->updateGeometry();
     updateGeometry();
@@ -249,6 +250,18 @@ void EntityCardView::relayout()
 }
 
 EntityCardView::Layout EntityCardView::layoutFor(int width) const
+{
+    for (const CachedLayout &cached : m_layouts)
+        if (cached.width == width && cached.detailsProgress == m_detailsProgress)
+            return *cached.layout;
+    auto layout = std::make_shared<const Layout>(computeLayout(width));
+    m_layouts.prepend({width, m_detailsProgress, layout});
+    if (m_layouts.size() > 4)
+        m_layouts.removeLast();
+    return *layout;
+}
+
+EntityCardView::Layout EntityCardView::computeLayout(int width) const
 {
     Layout l;
     const theme::AppColors colors = theme::appColorsOf(this);
@@ -452,7 +465,9 @@ void EntityCardView::tapAt(QPointF facePosition)
 void EntityCardView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::FontChange) {
+        m_layouts.clear();
         buildFromSource();
         m_face->update();
     }
