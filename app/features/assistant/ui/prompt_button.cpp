@@ -59,6 +59,8 @@ void PromptButton::paintEvent(QPaintEvent *)
     QColor foreground = m_inputs.foreground.value_or(m_inputs.look == Look::filled ? QColor(Qt::white)
                                                      : m_inputs.look == Look::text ? colors.textMuted
                                                                                    : colors.text);
+    if (m_inputs.accentForeground)
+        foreground = colors.accent;
     if (!isEnabled())
         foreground = colors.textFaint;
     const theme::TextBlock text(m_inputs.label, m_inputs.labelStyle.withColor(foreground), width(), 1, false);

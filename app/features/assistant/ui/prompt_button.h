@@ -26,6 +26,7 @@ public:
         QString iconName; // empty: none
         int iconSize = 14;
         std::optional<QColor> foreground; // the look's own when none
+        bool accentForeground = false;    // the accent of the palette in force, over `foreground`
         std::optional<QColor> border;     // outlined: the strong border colour when none
     };
     explicit PromptButton(Inputs inputs, QWidget *parent = nullptr);

@@ -629,7 +629,6 @@ void ChatResultCardView::rebuildFailure()
     auto *column = static_cast<QVBoxLayout *>(m_failure->content()->layout());
     const bool wantsRetry = static_cast<bool>(m_retry);
     if (wantsRetry && !m_retryButton) {
-        const theme::AppColors colors = theme::appColorsOf(this);
         PromptButton::Inputs inputs;
         inputs.label = QStringLiteral("Ask AI to retry");
         inputs.look = PromptButton::Look::outlined;
@@ -637,7 +636,7 @@ void ChatResultCardView::rebuildFailure()
         inputs.labelStyle = theme::TextStyle{11, 500, 0, 1.2, {}};
         inputs.iconName = QStringLiteral("refresh");
         inputs.iconSize = 14;
-        inputs.foreground = colors.accent;
+        inputs.accentForeground = true;
         inputs.border = withAlpha(QColor::fromRgb(kTerracotta), 0.30);
         m_retryButton = new PromptButton(inputs, m_failure->content());
         m_retryButton->setObjectName(QStringLiteral("toolRetry"));

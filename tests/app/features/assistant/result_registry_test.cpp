@@ -41,8 +41,8 @@ TEST(ResultRegistry, HoldsEachTypeOnceWithItsShapeAndRefreshes)
     EXPECT_EQ(chatResultSpecFor(parsed(R"({"result_type": 3})")), nullptr);
 
     QStringList refreshed;
-    for (const core::sync::RefreshCollection &collection :
-         assistant::resultRefreshes(spec("task_completed")).items())
+    const core::sync::CollectionSet refreshes = assistant::resultRefreshes(spec("task_completed"));
+    for (const core::sync::RefreshCollection &collection : refreshes.items())
         refreshed.append(collection.name());
     EXPECT_EQ(refreshed, (QStringList{"tasks", "completedTasks", "goals", "gamification"}));
     EXPECT_TRUE(assistant::resultRefreshes(spec("task_list")).isEmpty());
