@@ -1,5 +1,6 @@
 #include "app/features/assistant/state/result_registry.h"
 
+#include "app/components/cards/state/card_builders.h"
 #include "app/components/overlay/state/count_phrase.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/models/record.h"
@@ -195,6 +196,11 @@ std::optional<qint64> integerOf(const Json *value)
 }
 
 } // namespace
+
+QString humanizeKey(const QString &key)
+{
+    return cards::humanizeKey(key);
+}
 
 const Json *resultMember(const Json &object, std::string_view key)
 {

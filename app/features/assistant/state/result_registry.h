@@ -4,7 +4,6 @@
 // result changes), and the readers of figures, versions and counts the result views use. Results
 // are ordered JSON throughout: their keys keep the order the server gave them.
 
-#include "app/components/cards/state/card_builders.h"
 #include "app/models/entity_version.h"
 #include "app/models/enums/chat_entity_kind.h"
 #include "app/models/enums/chat_result_shape.h"
@@ -90,7 +89,8 @@ struct FiguresRecord {
 // The noun for a count: the singular for 1, else the plural ("result" without a noun).
 [[nodiscard]] QString resultItemNoun(const ChatResultSpec &spec, qint64 count);
 
-using cards::humanizeKey;
+// A key as words ("is_overdue" reads "Overdue"), as the reference rows' chips read it too.
+[[nodiscard]] QString humanizeKey(const QString &key);
 
 // Whether the result has something worth showing when its card is expanded.
 [[nodiscard]] bool resultHasDetails(const Json &result);

@@ -1,6 +1,7 @@
 // The result registry and its readers: which results show what, the count and noun texts, the
 // figures of an object in its own order, the versions that read, and the reference rows.
 #include "app/core/sync/collection_refresh.h"
+#include "app/components/cards/state/card_builders.h"
 #include "app/features/assistant/state/result_registry.h"
 
 #include <gtest/gtest.h>
