@@ -57,7 +57,7 @@ void DragSource::press(PointerKind kind, QPointF local, QPoint global)
     m_lastGlobal = global;
     m_recognizer.press(kind, local, toolkit::time::monotonicMicros());
     if (m_recognizer.isDelayed())
-        m_hold.start(DragRecognizer::kTouchHold, [this] {
+        m_hold.start(m_recognizer.holdDuration(), [this] {
             if (m_recognizer.holdElapsed(toolkit::time::monotonicMicros()))
                 start(m_lastGlobal);
         });
