@@ -24,6 +24,8 @@ struct DragStart {
     // Where the pointer holds the picture; needed for a picture that is not the source or one of
     // its parents (a chip made for the drag).
     std::optional<QPoint> hotSpot;
+    // A picture made for the drag (a painted row as it rests), shown instead of a grab.
+    std::optional<QPixmap> pixmap;
 };
 
 class DragSource final : public QObject {
