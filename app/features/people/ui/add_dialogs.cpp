@@ -65,14 +65,44 @@ QLineEdit *borderlessField(const QString &placeholder, const QString &name, them
 }
 
 // A small grey mark naming the kind of item being made; it does nothing.
+class KindBadge final : public QWidget {
+public:
+    KindBadge(char32_t glyph, QString text, QWidget *parent) : QWidget(parent), m_glyph(glyph), m_text(std::move(text))
+    {
+        setAccessibleName(m_text);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    }
+    QSize sizeHint() const override
+    {
+        return {6 + 14 + 4 + QFontMetrics(kBadgeStyle.font()).horizontalAdvance(m_text) + 8, 24};
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        const theme::AppColors colors = theme::appColorsOf(this);
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor fill = colors.text;
+        fill.setAlphaF(0.06f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(rect()), 6, 6);
+        overlay::drawGlyph(painter, QRectF(6, 0, 14, height()), m_glyph, 14, colors.textMuted);
+        painter.setFont(kBadgeStyle.font());
+        painter.setPen(colors.textMuted);
+        painter.drawText(QRectF(24, 0, width() - 28, height()), Qt::AlignVCenter | Qt::AlignLeft, m_text);
+    }
+
+private:
+    static inline const theme::TextStyle kBadgeStyle{12, 500};
+    char32_t m_glyph;
+    QString m_text;
+};
+
 QWidget *kindBadge(char32_t glyph, const QString &text, QWidget *parent)
 {
-    const theme::AppColors colors = theme::appColorsOf(parent);
-    auto *badge = new QPushButton(icons::icon(glyph, 14, colors.textMuted), text, parent);
-    badge->setEnabled(false);
-    badge->setFocusPolicy(Qt::NoFocus);
-    theme::setButtonVariant(badge, theme::ButtonVariant::text);
-    return badge;
+    return new KindBadge(glyph, text, parent);
 }
 
 // The confirm button's look: the accent with a white label for a name that is not blank, greyed
@@ -184,10 +214,11 @@ QCoro::Task<ColorChoice> chooseOrganizationColor(QWidget *context, std::optional
             for (const pickers::NamedColour &colour : pickers::swatchPalette())
                 add(colour.hex, current && QColor(colour.hex) == *current, colour.name);
             column->addWidget(grid);
-            content->setFixedWidth(320);
+            // Seven to a row: the no-colour swatch and six, then six.
+            content->setFixedWidth(40 + 7 * kChooserSwatch + 6 * 10);
             return content;
         },
-        360);
+        400);
     const overlay::SurfaceResult result = co_await std::move(showing);
     if (!result)
         co_return std::nullopt;
@@ -223,7 +254,8 @@ QCoro::Task<std::optional<char32_t>> chooseOrganizationIcon(QWidget *context, st
                 flow->addWidget(swatch);
             }
             column->addWidget(grid);
-            content->setFixedWidth(360);
+            // Five rows of five.
+            content->setFixedWidth(40 + 5 * pickers::kIconChoiceSwatch + 4 * 8);
             return content;
         },
         400);
@@ -330,6 +362,12 @@ AddOrganizationDialog::AddOrganizationDialog(ts::Container &container, overlay::
 AddOrganizationDialog::~AddOrganizationDialog()
 {
     m_lifetime.end();
+}
+
+// As wide as the card allows: the surface keeps it inside the window.
+QSize AddOrganizationDialog::sizeHint() const
+{
+    return {kAddOrganizationWidth, QWidget::sizeHint().height()};
 }
 
 // Narrow: the chips on a row of their own, the buttons below at the end; wide: one row with the
@@ -543,6 +581,11 @@ AddPersonDialog::AddPersonDialog(ts::Container &container, std::optional<QString
 AddPersonDialog::~AddPersonDialog()
 {
     m_lifetime.end();
+}
+
+QSize AddPersonDialog::sizeHint() const
+{
+    return {kAddPersonWidth, QWidget::sizeHint().height()};
 }
 
 void AddPersonDialog::showEvent(QShowEvent *event)

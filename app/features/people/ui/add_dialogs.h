@@ -82,6 +82,8 @@ public:
     AddOrganizationDialog(toolkit::state::Container &container, overlay::Surface &surface, QWidget *parent = nullptr);
     ~AddOrganizationDialog() override;
 
+    QSize sizeHint() const override;
+
     [[nodiscard]] QLineEdit *nameField() const { return m_name; }
     [[nodiscard]] QLineEdit *websiteField() const { return m_website; }
     [[nodiscard]] AppearanceOptionChip *colorChip() const { return m_colorChip; }
@@ -160,6 +162,8 @@ public:
     AddPersonDialog(toolkit::state::Container &container, std::optional<QString> organizationId,
                     overlay::Surface &surface, QWidget *parent = nullptr);
     ~AddPersonDialog() override;
+
+    QSize sizeHint() const override;
 
     [[nodiscard]] QLineEdit *nameField() const { return m_name; }
     [[nodiscard]] QLineEdit *emailField() const { return m_email; }

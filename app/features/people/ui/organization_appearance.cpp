@@ -1,5 +1,6 @@
 #include "app/features/people/ui/organization_appearance.h"
 
+#include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
@@ -238,9 +239,9 @@ OrganizationNotFoundView::OrganizationNotFoundView(QWidget *parent) : QWidget(pa
     const theme::AppColors colors = theme::appColorsOf(parent ? parent : this);
     auto *column = new QVBoxLayout(this);
     column->addStretch(1);
-    auto *icon = new QLabel(this);
-    icon->setPixmap(icons::pixmap(kBuilding, 64, colors.textFaint, devicePixelRatioF()));
-    column->addWidget(icon, 0, Qt::AlignHCenter);
+    column->addWidget(
+        new feedback::GlyphView(kBuilding, 64, [](const QWidget *w) { return theme::appColorsOf(w).textFaint; }, this), 0,
+        Qt::AlignHCenter);
     column->addSpacing(12);
     auto *title = new theme::TextLabel(QStringLiteral("Organization not found"), theme::TextStyle{18, 600, 0, 1.3, colors.text},
                                        this);

@@ -3,6 +3,7 @@
 #include "app/components/add_buttons/ui/add_row.h"
 #include "app/components/controls/ui/square_icon_toggle.h"
 #include "app/components/feedback/ui/error_view.h"
+#include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
@@ -66,7 +67,8 @@ PeopleListPage::PeopleListPage(ts::Container &container, Texts texts, loading::S
     header.subtitle = m_texts.emptyLine;
     header.trailing = m_actions;
     header.sidebarRoom = true;
-    header.horizontalPadding = 4;
+    // In line with the rows' avatars.
+    header.horizontalPadding = 12;
     m_header = new structure::PageHeader(container, header, column);
     layout->addWidget(m_header);
 
@@ -78,13 +80,22 @@ PeopleListPage::PeopleListPage(ts::Container &container, Texts texts, loading::S
     m_search->hide();
     layout->addWidget(m_search);
 
+    // Its "+" circle in line with the avatars below.
+    auto *addRowBox = new QHBoxLayout;
+    addRowBox->setContentsMargins(4, 0, 0, 0);
     m_addRow->setParent(column);
-    layout->addWidget(m_addRow);
+    addRowBox->addWidget(m_addRow);
+    layout->addLayout(addRowBox);
 
     m_stack = new QStackedWidget(column);
     layout->addWidget(m_stack, 1);
 
-    m_loading = loading::skeletonListView(m_texts.loadingLabel, skeletonRow, 5);
+    // The placeholder rows stand where the rows will, from the top.
+    m_loading = new QWidget(m_stack);
+    auto *loadingColumn = new QVBoxLayout(m_loading);
+    loadingColumn->setContentsMargins(0, 0, 0, 0);
+    loadingColumn->addWidget(loading::skeletonListView(m_texts.loadingLabel, skeletonRow, 5));
+    loadingColumn->addStretch(1);
     m_stack->addWidget(m_loading);
 
     m_errorPage = new QWidget(m_stack);
@@ -116,9 +127,9 @@ PeopleListPage::PeopleListPage(ts::Container &container, Texts texts, loading::S
     m_noMatch = new QWidget(m_stack);
     auto *noMatch = new QVBoxLayout(m_noMatch);
     noMatch->addStretch(1);
-    auto *icon = new QLabel(m_noMatch);
-    icon->setPixmap(icons::pixmap(kSearchOffGlyph, 48, theme::appColorsOf(this).textFaint, devicePixelRatioF()));
-    noMatch->addWidget(icon, 0, Qt::AlignHCenter);
+    noMatch->addWidget(new feedback::GlyphView(kSearchOffGlyph, 48,
+                                               [](const QWidget *w) { return theme::appColorsOf(w).textFaint; }, m_noMatch),
+                       0, Qt::AlignHCenter);
     noMatch->addSpacing(12);
     theme::TextStyle muted;
     muted.size = 14;

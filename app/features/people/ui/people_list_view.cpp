@@ -169,7 +169,9 @@ PeopleListView::PeopleListView(ts::Container &container, QWidget *parent)
         });
     m_dragSource->setHold(std::chrono::milliseconds(500));
     // The dragged row shows faded while it is lifted.
-    m_watch.on(dragdrop::dragSessionProvider, [this](const std::optional<dragdrop::DragSession> &) {
+    m_watch.on(dragdrop::dragSessionProvider, [this](const std::optional<dragdrop::DragSession> &session) {
+        if (session)
+            setHovered(-1);
         viewport()->update();
     });
 }
@@ -696,7 +698,8 @@ bool PeopleListView::viewportEvent(QEvent *event)
 
 void PeopleListView::mouseMoveEvent(QMouseEvent *event)
 {
-    setHovered(rowAt(event->position().toPoint()));
+    // While something is dragged the rows show where it would land, not the pointer's hover.
+    setHovered(draggedId() ? -1 : rowAt(event->position().toPoint()));
     QAbstractScrollArea::mouseMoveEvent(event);
 }
 
