@@ -703,6 +703,10 @@ CREATE TRIGGER search_items_changed AFTER UPDATE OF item, name, aliases, body, f
         VALUES ('delete', old.item, old.folded_name);
 END;
 )sql"},
+    // What following a link in the graph adds to its relevance, 0.02 a click and 0.2 at most.
+    Migration{25, R"sql(
+ALTER TABLE links ADD COLUMN click_boost REAL NOT NULL DEFAULT 0;
+)sql"},
 };
 
 } // namespace
