@@ -152,7 +152,7 @@ double nodeIconScale(QStringView kind)
     return nodeIconScale(entityKindShape(kind));
 }
 
-double graphNodeRadius(int degree, qsizetype nodeCount, std::optional<double> groupWeight)
+double graphNodeRadius(int degree, int nodeCount, std::optional<double> groupWeight)
 {
     if (groupWeight)
         return 12 + 52 * std::sqrt(std::clamp(*groupWeight, 0.0, 1.0));

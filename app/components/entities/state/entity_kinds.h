@@ -47,7 +47,7 @@ inline constexpr char32_t kCompletedItemIcon = 0xF635;
 
 // A node's radius in scene units. A group node (groupWeight set) grows with its share of the
 // largest group; an item node with its degree, smaller in crowded graphs.
-[[nodiscard]] double graphNodeRadius(int degree, qsizetype nodeCount,
+[[nodiscard]] double graphNodeRadius(int degree, int nodeCount,
                                      std::optional<double> groupWeight = std::nullopt);
 
 // #241F1B or white, whichever contrasts more with the colour (#241F1B on a tie).

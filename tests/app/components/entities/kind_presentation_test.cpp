@@ -77,7 +77,7 @@ TEST(KindPresentation, NodeRadiusFollowsDegreeCrowdingAndGroupShare)
 {
     struct Case {
         int degree;
-        qsizetype nodes;
+        int nodes;
         std::optional<double> groupWeight;
         double radius;
     };
