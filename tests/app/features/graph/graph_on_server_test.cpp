@@ -3,6 +3,7 @@
 // context id, the click logger on the fake clock (delay, the 50th click, back-off, refusals,
 // an unreachable server, a change of user), and a sign-out in the middle of a walk.
 #include "app/core/api/api_client_units.h"
+#include "app/core/sync/sync_service_units.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/graph/graph_module.h"
@@ -238,6 +239,19 @@ TEST_F(GraphOnServer, AnUnreachableServerKeepsTheLastTwoHundredClicks)
     for (std::size_t i = 1; i < ids.size(); ++i)
         clicks->logClick(ids[i]);
     EXPECT_EQ(clicks->queuedLinkIds(), QStringList(ids.begin() + 50, ids.end()));
+}
+
+TEST_F(GraphOnServer, PausingTheApplicationSendsTheWaitingClicks)
+{
+    toolkit::log::Capture log;
+    core::sync::LifecycleHooks hooks;
+    hooks.isSignedIn = [] { return true; };
+    const std::unique_ptr<core::sync::AppLifecycle> lifecycle = core::sync::makeAppLifecycle(window(), hooks);
+    for (const QString &id : someLinks(3))
+        logger()->logClick(id);
+    lifecycle->onStateChanged(core::sync::LifecycleState::paused);
+    EXPECT_TRUE(waitUntil([&] { return count(log, QStringLiteral("[interactions] Flushed 3 interaction(s)")) == 1; }))
+        << "the module's registration, before the 5 s are up";
 }
 
 TEST_F(GraphOnServer, AChangeOfUserSendsNothingOfTheOldQueue)
