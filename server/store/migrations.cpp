@@ -715,7 +715,7 @@ CREATE TABLE action_permissions (
 );
 )sql"},
     // What following a link in the graph adds to its relevance, 0.02 a click and 0.2 at most.
-    Migration{27, R"sql(
+    Migration{26, R"sql(
 ALTER TABLE links ADD COLUMN click_boost REAL NOT NULL DEFAULT 0;
 )sql"},
 };
