@@ -202,7 +202,7 @@ struct WorkspaceGraphNode {
             field("type", &Self::type, kRequired | kShared),
             field("id", &Self::id, kRequired | kShared),
             field("canonicalId", &Self::canonicalId, kRequired | kShared),
-            field("stackedIds", &Self::stackedIds, kRequired),
+            field("stackedIds", &Self::stackedIds, kRequired | kShared),
             field("stackCount", &Self::stackCount, kRequired),
             field("title", &Self::title, kRequired),
             field("subtitle", &Self::subtitle),

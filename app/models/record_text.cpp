@@ -183,6 +183,20 @@ void readSharedText(od::value &v, QString &member, bool required)
     member = sharedTexts().take(take<std::string_view>(v.get_string()));
 }
 
+void readSharedTexts(od::value &v, QList<QString> &member, bool required)
+{
+    if (take<bool>(v.is_null())) {
+        if (required)
+            decline();
+        return;
+    }
+    member.clear();
+    for (auto element : take<od::array>(v.get_array())) {
+        od::value text = take<od::value>(std::move(element));
+        member.push_back(sharedTexts().take(take<std::string_view>(text.get_string())));
+    }
+}
+
 void Read<qint64>::read(od::value &v, qint64 &out)
 {
     // Not get_number: simdjson 3.0 gives its real of some long numbers as 0 (its issue 2099),

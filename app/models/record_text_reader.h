@@ -210,15 +210,20 @@ template<typename M>
     }
 }
 
-// A kShared text: the same text read again on this thread gives the copy read before.
+// A kShared text, or list of texts: a text read again in the same document gives the copy read
+// before.
 void readSharedText(od::value &v, QString &member, bool required);
+void readSharedTexts(od::value &v, QList<QString> &member, bool required);
 
 template<typename R, std::size_t I>
 void readFieldAt(void *target, od::value &v)
 {
     constexpr auto f = fieldAt<I>(kFields<R>);
-    if constexpr (f.has(kShared) && std::is_same_v<typename std::decay_t<decltype(f)>::Member, QString>)
+    using Member = typename std::decay_t<decltype(f)>::Member;
+    if constexpr (f.has(kShared) && std::is_same_v<Member, QString>)
         readSharedText(v, static_cast<R *>(target)->*f.member, f.has(kRequired));
+    else if constexpr (f.has(kShared) && std::is_same_v<Member, QList<QString>>)
+        readSharedTexts(v, static_cast<R *>(target)->*f.member, f.has(kRequired));
     else
         readMember(v, static_cast<R *>(target)->*f.member, f.has(kRequired), f.fallback);
 }
