@@ -17,7 +17,8 @@ namespace {
 
 // The filing columns a table may have, and the relationship each makes. Their names are
 // constants here, never taken from a request.
-constexpr std::string_view kFilingColumns[] = {"project_id", "area_id", "parent_project_id", "parent_goal_id",
+constexpr std::string_view kFilingColumns[] = {"project_id",      "area_id",         "parent_project_id",
+                                               "parent_goal_id",  "organization_id", "parent_organization_id",
                                                "recurring_parent_id", "created_at"};
 
 struct Item final {
@@ -29,6 +30,8 @@ struct Item final {
     std::optional<std::string> areaId;
     std::optional<std::string> parentProjectId;
     std::optional<std::string> parentGoalId;
+    std::optional<std::string> organizationId;
+    std::optional<std::string> parentOrganizationId;
     std::optional<std::string> recurringParentId;
     std::int64_t createdAt = 0;
 };
@@ -125,8 +128,10 @@ private:
             item.areaId = query.optionalText(4);
             item.parentProjectId = query.optionalText(5);
             item.parentGoalId = query.optionalText(6);
-            item.recurringParentId = query.optionalText(7);
-            item.createdAt = query.optionalInt64(8).value_or(0);
+            item.organizationId = query.optionalText(7);
+            item.parentOrganizationId = query.optionalText(8);
+            item.recurringParentId = query.optionalText(9);
+            item.createdAt = query.optionalInt64(10).value_or(0);
             m_items.push_back(std::move(item));
         }
     }
@@ -219,6 +224,8 @@ private:
                 addStructural(i, "area", item.areaId, "in_area", "weak", 0.4, "Filed in ");
             addStructural(i, "project", item.parentProjectId, "subproject_of", "secondary", 0.6, "Part of ");
             addStructural(i, "goal", item.parentGoalId, "subgoal_of", "secondary", 0.6, "Part of ");
+            addStructural(i, "organization", item.organizationId, "works_at", "secondary", 0.7, "Works at ");
+            addStructural(i, "organization", item.parentOrganizationId, "suborg_of", "secondary", 0.6, "Part of ");
         }
     }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The caller's items and their relationships as one graph: a node per item (a recurring task's
-// occurrences as one node), the filing of items in projects, areas and parents as structural
-// edges, and the stored links (manual, mentions, suggestions) ranked by relevance.
+// occurrences as one node), the filing of items in projects, areas, organizations and parents as
+// structural edges, and the stored links (manual, mentions, suggestions) ranked by relevance.
 
 #include <cstddef>
 #include <optional>

@@ -209,6 +209,27 @@ TEST_F(GraphRoutesTest, FilingIsStructureAndStoredLinksAreRankedByTheirKind)
     EXPECT_TRUE(suggested["feedback_verdict"].is_null());
 }
 
+TEST_F(GraphRoutesTest, PeopleAndOrganizationsAreNodesWithWhereTheyWork)
+{
+    const std::string company = make("/organizations", Json{{"name", "Acme"}});
+    const std::string team = make("/organizations", Json{{"name", "Design"}, {"parent_organization_id", company}});
+    const std::string ann = make("/people", Json{{"name", "Ann Lee"}, {"organization_id", team}});
+    const Json g = graph();
+    EXPECT_EQ(nodeWith(g, ann)["type"], "person");
+    EXPECT_EQ(nodeWith(g, ann)["title"], "Ann Lee");
+    EXPECT_EQ(nodeWith(g, company)["type"], "organization");
+    const Json works = edgeBetween(g, ann, team);
+    ASSERT_TRUE(works.is_object());
+    EXPECT_EQ(works["relation_type"], "works_at");
+    EXPECT_EQ(works["explanation"], "Works at Design");
+    EXPECT_EQ(works["source_kind"], "structural");
+    const Json part = edgeBetween(g, team, company);
+    ASSERT_TRUE(part.is_object());
+    EXPECT_EQ(part["relation_type"], "suborg_of");
+    EXPECT_EQ(part["explanation"], "Part of Acme");
+    EXPECT_EQ(call("GET", "/graph/edges?context_type=person&context_id=" + ann).status, 200);
+}
+
 TEST_F(GraphRoutesTest, TitlesOfAnyTextReachTheReplyIntact)
 {
     const std::string quoted = make("/tasks", Json{{"title", "Say \"hi\" \\ back \u00e9t\u00e9 \U0001F331 \x01"}});
