@@ -6,7 +6,7 @@
 #include "app/features/knowledge/state/knowledge_state.h"
 #include "app/features/knowledge/ui/count_pill.h"
 #include "app/features/knowledge/ui/knowledge_page.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/route_registry.h"
 

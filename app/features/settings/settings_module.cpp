@@ -4,7 +4,7 @@
 #include "app/features/settings/ui/feature_settings_section.h"
 #include "app/features/settings/ui/quick_capture_settings_section.h"
 #include "app/features/settings/ui/settings_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/settings/ui/title_reading_settings_section.h"
 #include "app/features/settings/ui/settings_switch_section.h"
 #include "toolkit/router/route_registry.h"

@@ -5,7 +5,7 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/project_actions.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/ui/compact_drawer.h"

@@ -12,7 +12,7 @@
 #include "app/features/calendar/state/event_cache.h"
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/organize/state/move_destinations.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 

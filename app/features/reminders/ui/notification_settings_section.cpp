@@ -13,7 +13,7 @@
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/reminders/ui/notification_permission_banner.h"
 #include "app/features/settings/ui/settings_rows.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/tasks/state/task_reminders.h"
 #include "toolkit/async/detached.h"
 

@@ -3,7 +3,7 @@
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/settings/ui/settings_version_footer.h"
 #include "toolkit/router/router.h"
 

@@ -4,7 +4,7 @@
 
 #include "app/features/settings/state/version_footer.h"
 #include "app/features/settings/ui/settings_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/settings/ui/settings_version_footer.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/screen_shots.h"

@@ -3,7 +3,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/navigation/ui/route_table.h"
 #include "app/features/navigation/ui/upcoming_page.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/sidebar/sidebar_module.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_settings_rows.h"

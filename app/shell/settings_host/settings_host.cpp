@@ -1,4 +1,4 @@
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 
 #include <algorithm>
 
