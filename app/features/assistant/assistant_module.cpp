@@ -2,7 +2,9 @@
 
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
+#include "app/features/assistant/ui/ai_data_access_rows.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {
@@ -15,6 +17,8 @@ void registerModule()
     auth::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
     auth::registerUserDataUnit(47, aiIncludePeopleProvider);
     auth::registerUserDataUnit(47, aiIncludeCalendarProvider);
+    settings::addSettingsBlock({settings::SettingsSlot::features, 20, aiAssistantRows});
+    settings::addSettingsBlock({settings::SettingsSlot::aiPrivacy, 0, aiDataAccessRows});
 }
 
 bool assistantAvailable(toolkit::state::Container &container)

@@ -46,10 +46,10 @@ void registerModule()
     toolkit::router::addRoute(screenRoute<ProfileScreen>(QStringLiteral("/profile"), PageKind::standard));
     toolkit::router::addRoute(
         screenRoute<SessionsScreen>(QStringLiteral("/profile/sessions"), PageKind::standard));
-    settings::addSettingsSection({QStringLiteral("account"), 10, QStringLiteral("Account"), {},
-                                  [](toolkit::state::Container &container) -> QWidget * {
-                                      return new AccountSettingsSection(container);
-                                  }});
+    settings::addSettingsBlock({settings::SettingsSlot::account, 0,
+                                [](toolkit::state::Container &container) -> QList<QWidget *> {
+                                    return {new AccountSettingsSection(container)};
+                                }});
 }
 
 models::AuthState authState(toolkit::state::Container &container)

@@ -6,30 +6,52 @@ namespace settings {
 
 namespace {
 
-QList<SettingsSection> &sections()
+QList<SettingsBlock> &blocks()
 {
-    static QList<SettingsSection> list;
+    static QList<SettingsBlock> list;
     return list;
 }
 
 } // namespace
 
-void addSettingsSection(SettingsSection section)
+const QList<SettingsSlot> &settingsSlots()
 {
-    for (SettingsSection &existing : sections())
-        if (existing.id == section.id) {
-            existing = std::move(section);
-            return;
-        }
-    sections().append(std::move(section));
+    using S = SettingsSlot;
+    static const QList<SettingsSlot> all{
+        S::account,  S::appearance,   S::dailyNote,   S::meetingNotes,  S::weather,  S::regional,
+        S::quickCapture, S::notifications, S::features, S::aiPrivacy, S::integrations, S::mcpAccess,
+        S::yourData, S::importFromApp, S::archived,   S::helpSupport,   S::updates,  S::legal};
+    return all;
 }
 
-QList<SettingsSection> settingsSections()
+void addSettingsBlock(SettingsBlock block)
 {
-    QList<SettingsSection> ordered = sections();
+    for (SettingsBlock &existing : blocks())
+        if (existing.slot == block.slot && existing.order == block.order) {
+            existing = std::move(block);
+            return;
+        }
+    blocks().append(std::move(block));
+}
+
+QList<SettingsBlock> settingsBlocks(SettingsSlot slot)
+{
+    QList<SettingsBlock> ordered;
+    for (const SettingsBlock &block : blocks())
+        if (block.slot == slot)
+            ordered.append(block);
     std::stable_sort(ordered.begin(), ordered.end(),
-                     [](const SettingsSection &a, const SettingsSection &b) { return a.order < b.order; });
+                     [](const SettingsBlock &a, const SettingsBlock &b) { return a.order < b.order; });
     return ordered;
+}
+
+QList<QWidget *> settingsRows(SettingsSlot slot, toolkit::state::Container &container)
+{
+    QList<QWidget *> rows;
+    for (const SettingsBlock &block : settingsBlocks(slot))
+        if (block.rows)
+            rows.append(block.rows(container));
+    return rows;
 }
 
 } // namespace settings

@@ -1,12 +1,14 @@
 #pragma once
-// The sections of "/settings", contributed by the features that own them (the account section,
-// the welcome replay, ...), shown in the order of their `order`.
+// Where the features put their parts of the settings page. The page is made of groups, one per
+// slot, in the slots' order; a feature adds a block of rows to a slot from its module, and the
+// group's card draws the dividers between the rows that are shown. The page names no feature and
+// reads no feature's units: what a row shows and does is its feature's.
 
 #include <QList>
-#include <QString>
-#include <QWidget>
 
 #include <functional>
+
+class QWidget;
 
 namespace toolkit::state {
 class Container;
@@ -14,23 +16,47 @@ class Container;
 
 namespace settings {
 
-struct SettingsRow {
-    QString title;
-    QString location; // pushed on the router
-    // Optional badge after the title (a count the owner keeps up to date).
-    std::function<QWidget *(toolkit::state::Container &)> badge;
+// The groups of the settings page, in the page's order.
+enum class SettingsSlot {
+    account,
+    appearance,
+    dailyNote,
+    meetingNotes,
+    weather,
+    regional,
+    quickCapture,
+    notifications,
+    features,
+    aiPrivacy,
+    integrations,
+    mcpAccess,
+    yourData,
+    importFromApp,
+    archived,
+    helpSupport,
+    updates,
+    legal,
 };
 
-struct SettingsSection {
-    QString id; // a section added again with the same id replaces it
+// Every slot, in the page's order.
+[[nodiscard]] const QList<SettingsSlot> &settingsSlots();
+
+// Makes a block's rows, each a widget of its own with no parent yet; a row that hides itself
+// (a row shown only while a feature is available) takes its dividers with it.
+using SettingsRows = std::function<QList<QWidget *>(toolkit::state::Container &)>;
+
+struct SettingsBlock {
+    SettingsSlot slot = SettingsSlot::account;
+    // Blocks of one slot stand in this order; a block added again at the same slot and order
+    // replaces the earlier one.
     int order = 0;
-    QString title;
-    QList<SettingsRow> rows;
-    // Optional content of the section's own, under its rows.
-    std::function<QWidget *(toolkit::state::Container &)> build;
+    SettingsRows rows;
 };
 
-void addSettingsSection(SettingsSection section);
-[[nodiscard]] QList<SettingsSection> settingsSections();
+void addSettingsBlock(SettingsBlock block);
+// The blocks of one slot, in their order.
+[[nodiscard]] QList<SettingsBlock> settingsBlocks(SettingsSlot slot);
+// The rows of every block of the slot, in order; none when no feature filled it.
+[[nodiscard]] QList<QWidget *> settingsRows(SettingsSlot slot, toolkit::state::Container &container);
 
 } // namespace settings
