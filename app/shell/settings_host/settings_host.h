@@ -48,7 +48,15 @@ using SettingsRows = std::function<QList<QWidget *>(toolkit::state::Container &)
 struct SettingsBlock {
     SettingsSlot slot = SettingsSlot::account;
     // Blocks of one slot stand in this order; a block added again at the same slot and order
-    // replaces the earlier one.
+    // replaces the earlier one. The rows of the page's groups, in the page's order:
+    //   appearance: theme 0, keyboard shortcuts 10, sidebar 20, bottom bar 30, quick add 40;
+    //   regional: time zone 0, reading the title 10;
+    //   features: Rise 0, habit tracking 10, AI assistant 20, manage knowledge 30, action
+    //     permissions 35, Looking Back 40, past moments 50, hidden dates 60, statistics 70;
+    //   yourData: export 0, import 10, delete account 20;
+    //   archived: projects 0, people 10, organizations 20, goals 30, habits 40, notes 50;
+    //   helpSupport: help center 0, replay welcome 10, contact support 20;
+    //   legal: privacy 0, terms 10, security 20, service providers 30.
     int order = 0;
     SettingsRows rows;
 };

@@ -3,6 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/menus/ui/dropdown_box.h"
+#include "app/components/settings/state/settings_links.h"
 #include "app/components/settings/ui/settings_rows.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
@@ -10,7 +11,6 @@
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme_style.h"
-#include "app/core/services/external_link.h"
 #include "app/features/calendar/state/event_cache.h"
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/organize/state/move_destinations.h"
@@ -460,11 +460,8 @@ QCoro::Task<bool> GoogleCalendarSettingsSection::connectGoogleCalendar(bool read
         const QString url = co_await std::move(starting);
         if (!alive)
             co_return false;
-        services::ErrorToast toast = [container](const QString &text, std::chrono::milliseconds duration) {
-            feedback::showErrorToast(*container, text, {}, duration);
-        };
-        auto opening = services::openExternalLink(std::move(toast), QUrl(url),
-                                                  QStringLiteral("Could not open the browser to connect Google Calendar."));
+        auto opening = settings::launchLink(*container, QUrl(url),
+                                            QStringLiteral("Could not open the browser to connect Google Calendar."));
         const bool opened = co_await std::move(opening);
         if (!opened || !alive)
             co_return opened;
