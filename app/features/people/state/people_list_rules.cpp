@@ -19,9 +19,37 @@ constexpr int kStaggeredRows = 10;
 // The eight colours a person's avatar is drawn in.
 constexpr quint32 kAvatarColors[8] = {0x9B8369, 0x54784A, 0x046F84, 0xCD6F03, 0x8B5FAC, 0x179698, 0x9A5D00, 0x5E87D2};
 
+char16_t asciiLower(char16_t c)
+{
+    return c >= u'A' && c <= u'Z' ? char16_t(c + (u'a' - u'A')) : c;
+}
+
+// As lowerCased(text).contains(loweredQuery), without lower-casing a copy of plain ASCII: a
+// search keystroke runs it over every field of every person.
 bool containsLowered(const std::optional<QString> &text, const QString &loweredQuery)
 {
-    return text && !text->isEmpty() && lowerCased(*text).contains(loweredQuery);
+    if (!text || text->isEmpty())
+        return false;
+    const QChar *hay = text->constData();
+    const qsizetype size = text->size();
+    const QChar *needle = loweredQuery.constData();
+    const qsizetype length = loweredQuery.size();
+    for (qsizetype i = 0; i < size; ++i)
+        if (hay[i].unicode() >= 0x80)
+            return lowerCased(*text).contains(loweredQuery);
+    if (length == 0)
+        return true;
+    const char16_t first = needle[0].unicode();
+    for (qsizetype at = 0; at + length <= size; ++at) {
+        if (asciiLower(hay[at].unicode()) != first)
+            continue;
+        qsizetype k = 1;
+        while (k < length && asciiLower(hay[at + k].unicode()) == needle[k].unicode())
+            ++k;
+        if (k == length)
+            return true;
+    }
+    return false;
 }
 
 // Sorted by a key computed once per item, not at every comparison.
@@ -229,11 +257,20 @@ QList<PersonWithOrg> peopleMatching(const QList<PersonWithOrg> &people, const QS
     const QString needle = lowerCased(text);
     if (needle.isEmpty())
         return people;
-    QList<PersonWithOrg> out;
-    for (const PersonWithOrg &person : people)
-        if (containsLowered(person.name, needle) || containsLowered(person.organizationName, needle)
-            || containsLowered(person.email, needle))
-            out.append(person);
+    const auto matches = [&needle](const PersonWithOrg &person) {
+        return containsLowered(person.name, needle) || containsLowered(person.organizationName, needle)
+               || containsLowered(person.email, needle);
+    };
+    // A short query often keeps everyone: then the list itself, shared rather than copied.
+    qsizetype kept = 0;
+    while (kept < people.size() && matches(people.at(kept)))
+        ++kept;
+    if (kept == people.size())
+        return people;
+    QList<PersonWithOrg> out = people.first(kept);
+    for (qsizetype i = kept + 1; i < people.size(); ++i)
+        if (matches(people.at(i)))
+            out.append(people.at(i));
     return out;
 }
 
@@ -259,17 +296,26 @@ QString noPeopleMatching(const QString &text)
     return QStringLiteral("No people matching \"") + text + QLatin1Char('"');
 }
 
-QList<PeopleGroup> groupPeopleByOrganization(const QList<PersonWithOrg> &people)
+namespace {
+
+// A group's people by their place in the list, so the rows copy each person once.
+struct GroupPlaces {
+    std::optional<QString> organizationName;
+    std::vector<qsizetype> places;
+};
+
+std::vector<GroupPlaces> groupPlaces(const QList<PersonWithOrg> &people)
 {
-    QHash<QString, qsizetype> named;
-    QList<PeopleGroup> groups;
-    std::optional<qsizetype> none;
-    for (const PersonWithOrg &person : people) {
-        qsizetype at = -1;
+    QHash<QString, std::size_t> named;
+    std::vector<GroupPlaces> groups;
+    std::optional<std::size_t> none;
+    for (qsizetype i = 0; i < people.size(); ++i) {
+        const PersonWithOrg &person = people.at(i);
+        std::size_t at = 0;
         if (!person.organizationName) {
             if (!none) {
                 none = groups.size();
-                groups.append(PeopleGroup{});
+                groups.push_back(GroupPlaces{});
             }
             at = *none;
         } else {
@@ -277,19 +323,34 @@ QList<PeopleGroup> groupPeopleByOrganization(const QList<PersonWithOrg> &people)
             if (found == named.cend()) {
                 at = groups.size();
                 named.insert(*person.organizationName, at);
-                groups.append(PeopleGroup{person.organizationName, {}});
+                groups.push_back(GroupPlaces{person.organizationName, {}});
             } else {
                 at = *found;
             }
         }
-        groups[at].people.append(person);
+        groups[at].places.push_back(i);
     }
     // Code unit by code unit, so upper case before lower case; none last.
-    std::stable_sort(groups.begin(), groups.end(), [](const PeopleGroup &a, const PeopleGroup &b) {
+    std::stable_sort(groups.begin(), groups.end(), [](const GroupPlaces &a, const GroupPlaces &b) {
         if (!a.organizationName || !b.organizationName)
             return a.organizationName.has_value() && !b.organizationName.has_value();
         return *a.organizationName < *b.organizationName;
     });
+    return groups;
+}
+
+} // namespace
+
+QList<PeopleGroup> groupPeopleByOrganization(const QList<PersonWithOrg> &people)
+{
+    QList<PeopleGroup> groups;
+    for (const GroupPlaces &group : groupPlaces(people)) {
+        PeopleGroup out{group.organizationName, {}};
+        out.people.reserve(qsizetype(group.places.size()));
+        for (const qsizetype place : group.places)
+            out.people.append(people.at(place));
+        groups.append(std::move(out));
+    }
     return groups;
 }
 
@@ -400,33 +461,33 @@ QList<PeopleListRow> organizationRows(const QList<Organization> &shown, Organiza
 QList<PeopleListRow> peopleRows(const QList<PersonWithOrg> &shown, models::PeopleSortOption sort)
 {
     QList<PeopleListRow> rows;
-    const auto personRow = [](const PersonWithOrg &person, bool showOrganization, int position) {
-        PeopleListRow row;
+    // Made in place: a row is large, and there may be thousands.
+    const auto addPersonRow = [&rows](PersonWithOrg person, bool showOrganization, int position) {
+        PeopleListRow &row = rows.emplaceBack();
         row.kind = PeopleListRow::Kind::person;
-        row.person = person;
+        row.person = std::move(person);
         row.showOrganization = showOrganization;
         row.entranceDelay = cappedEntranceDelay(position);
-        return row;
     };
     if (sort != models::PeopleSortOption::byOrganization) {
-        const QList<PersonWithOrg> sorted = sortedPeople(shown, sort);
+        QList<PersonWithOrg> sorted = sortedPeople(shown, sort);
         rows.reserve(sorted.size());
-        for (const PersonWithOrg &person : sorted)
-            rows.append(personRow(person, true, int(rows.size())));
+        for (PersonWithOrg &person : sorted)
+            addPersonRow(std::move(person), true, int(rows.size()));
         return rows;
     }
-    const QList<PeopleGroup> groups = groupPeopleByOrganization(shown);
-    rows.reserve(shown.size() + groups.size());
-    for (const PeopleGroup &group : groups) {
+    const std::vector<GroupPlaces> groups = groupPlaces(shown);
+    rows.reserve(shown.size() + qsizetype(groups.size()));
+    for (const GroupPlaces &group : groups) {
         PeopleListRow header;
         header.kind = PeopleListRow::Kind::groupHeader;
         header.organizationGroup = group.organizationName.has_value();
         header.title = group.organizationName.value_or(QStringLiteral("No organization"));
-        header.count = group.people.size();
+        header.count = qint64(group.places.size());
         rows.append(std::move(header));
         int position = 0;
-        for (const PersonWithOrg &person : group.people)
-            rows.append(personRow(person, false, position++));
+        for (const qsizetype place : group.places)
+            addPersonRow(shown.at(place), false, position++);
     }
     return rows;
 }

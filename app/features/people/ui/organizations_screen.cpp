@@ -108,15 +108,15 @@ OrganizationsScreen::OrganizationsScreen(ts::Container &container, QWidget *pare
 
     m_watch.on(storage::organizationsProvider, [this](const ts::AsyncValue<QList<Organization>> &value) {
         m_state = value;
-        refresh();
+        scheduleRefresh();
     });
     m_watch.on(activeOrganizationsProvider, [this](const QList<Organization> &active) {
         m_active = active;
-        refresh();
+        scheduleRefresh();
     });
     m_watch.on(peopleCountByOrganizationProvider, [this](const models::CountsByKey &counts) {
         m_counts = counts;
-        refresh();
+        scheduleRefresh();
     });
     m_watch.on(task_views::orgSortProvider, [this](const OrgSortOption &sort) {
         m_sort = sort;
@@ -124,8 +124,10 @@ OrganizationsScreen::OrganizationsScreen(ts::Container &container, QWidget *pare
         OrgSortMenu::Inputs inputs = menu->inputs();
         inputs.current = sort;
         menu->setInputs(std::move(inputs));
-        refresh();
+        scheduleRefresh();
     });
+    // Each watch asked as it began listening: that one refresh runs now.
+    flushRefresh();
 }
 
 OrganizationsScreen::~OrganizationsScreen() = default;

@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QScrollArea>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace people {
@@ -181,6 +182,23 @@ void PeopleListPage::setQuery(const QString &text)
     if (text == m_query)
         return;
     m_query = text;
+    m_refreshPending = false;
+    refresh();
+}
+
+void PeopleListPage::scheduleRefresh()
+{
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    QTimer::singleShot(0, this, [this] { flushRefresh(); });
+}
+
+void PeopleListPage::flushRefresh()
+{
+    if (!m_refreshPending)
+        return;
+    m_refreshPending = false;
     refresh();
 }
 
@@ -237,6 +255,13 @@ void PeopleListPage::showList(const QString &countLine, QList<PeopleListRow> row
     setChrome(true, countLine);
     m_list->setDraggable(draggable);
     m_list->setRows(std::move(rows));
+    m_stack->setCurrentWidget(m_listPage);
+}
+
+void PeopleListPage::keepList(const QString &countLine)
+{
+    m_shown = Shown::list;
+    setChrome(true, countLine);
     m_stack->setCurrentWidget(m_listPage);
 }
 

@@ -78,6 +78,8 @@ public:
     void toggleSearch();
     // As typing it in the field does.
     void setQuery(const QString &text);
+    // The refresh the watches asked for, run now rather than when the event loop turns.
+    void flushRefresh();
 
 protected:
     PeopleListPage(toolkit::state::Container &container, Texts texts, loading::SkeletonRow skeletonRow,
@@ -86,12 +88,17 @@ protected:
 
     // Rebuilt on every change of what the screen shows.
     virtual void refresh() = 0;
+    // What a watched unit's change asks for: one change reaches the list, its derived lists and
+    // counts, so one refresh runs for all of them once the event loop turns.
+    void scheduleRefresh();
 
     void showLoading();
     void showError(const std::exception_ptr &error, std::function<void()> retry);
     void showEmpty();
     void showNoMatch(const QString &countLine, const QString &text);
     void showList(const QString &countLine, QList<PeopleListRow> rows, bool draggable);
+    // The list as it shows, its rows kept (they stand for the same records in the same order).
+    void keepList(const QString &countLine);
 
     toolkit::state::Container &m_container;
     toolkit::async::Lifetime m_lifetime;
@@ -119,6 +126,7 @@ private:
     PeopleListView *m_list = nullptr;
     Shown m_shown = Shown::loading;
     bool m_searchShown = false;
+    bool m_refreshPending = false;
     QString m_query;
     toolkit::time::Timer m_focusLater;
 };

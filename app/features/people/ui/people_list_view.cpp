@@ -26,6 +26,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <cmath>
 
 namespace people {
 
@@ -143,8 +144,10 @@ PeopleListView::PeopleListView(ts::Container &container, QWidget *parent)
     verticalScrollBar()->setSingleStep(24);
     m_ticker.setInterval(16);
     connect(&m_ticker, &QTimer::timeout, this, [this] {
-        viewport()->update();
-        if (!anythingMoving(now()))
+        const qint64 at = now();
+        viewport()->update(movingRegion(m_lastFrame, at));
+        m_lastFrame = at;
+        if (!anythingMoving(at))
             m_ticker.stop();
     });
     m_headerStamp = new structure::SectionHeaderRow(this);
@@ -205,7 +208,6 @@ void PeopleListView::setRows(QList<PeopleListRow> rows)
         m_entranceStart.insert(key, at + micros(*row.entranceDelay));
     }
     m_current = m_currentKey.isEmpty() ? -1 : rowOfKey(m_currentKey);
-    m_headerPictures.clear();
     relayout();
     if (!m_entranceStart.isEmpty())
         startTicking();
@@ -343,6 +345,31 @@ bool PeopleListView::anythingMoving(qint64 at) const
     return false;
 }
 
+QRegion PeopleListView::movingRegion(qint64 since, qint64 at) const
+{
+    const auto ran = [&](const QHash<QString, Fade> &fades, const QString &key, qint64 duration) {
+        const auto found = fades.constFind(key);
+        return found != fades.cend() && found->from != found->to && found->start + duration >= since
+               && found->start <= at;
+    };
+    QRegion region;
+    const int top = std::max(0, verticalScrollBar()->value() - zoneHeight());
+    const auto from = std::upper_bound(m_tops.cbegin(), m_tops.cend(), top);
+    for (int row = std::max(0, int(from - m_tops.cbegin()) - 1); row < m_rows.size(); ++row) {
+        const QRect rect = rowRect(row);
+        if (rect.top() >= viewport()->height())
+            break;
+        const QString key = m_rows.at(row).key();
+        // An entering row is drawn up to its rise away from its place (the spring overshoots).
+        const int rise = int(std::ceil(motion::kStaggerRise)) + 1;
+        if (m_entranceStart.contains(key))
+            region += rect.adjusted(0, -rise, 0, rise);
+        else if (ran(m_reveals, key, micros(kRevealDuration)) || ran(m_tints, key, micros(kTintDuration)))
+            region += rect;
+    }
+    return region;
+}
+
 void PeopleListView::startTicking()
 {
     if (!m_ticker.isActive())
@@ -416,9 +443,12 @@ void PeopleListView::hoverDrop(std::optional<int> target)
         fadeTo(m_dropKey, 1);
         startTicking();
     }
+    // Only the row left and the row reached change, unless the zone opens or closes.
+    for (const std::optional<int> &row : {m_dropTarget, target})
+        if (row)
+            viewport()->update(*row == -1 ? zoneRect() : rowRect(*row));
     m_dropTarget = target;
     setZoneOpen(target && *target == -1);
-    viewport()->update();
 }
 
 void PeopleListView::drop(const OrganizationDrag &drag, int target)
@@ -478,6 +508,8 @@ QPixmap PeopleListView::headerPicture(const PeopleListRow &row, int width) const
     picture.setDevicePixelRatio(devicePixelRatioF());
     picture.fill(Qt::transparent);
     m_headerStamp->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
+    if (m_headerPictures.size() >= kKeptPictures)
+        m_headerPictures.clear();
     m_headerPictures.insert(key, picture);
     return picture;
 }
@@ -535,19 +567,64 @@ void PeopleListView::paintRow(QPainter &painter, const QRect &rect, int rowIndex
             painter.drawRoundedRect(fill, kRowRadius, kRowRadius);
         }
     }
-    const QRectF avatar(body.left() + kSide, body.center().y() - kAvatar / 2.0 + 0.5, kAvatar, kAvatar);
-    QString title;
-    QString subtitle;
-    if (row.kind == Kind::organization) {
-        const QImage *logo = m_pictures.picture(row.organization.logoUrl, kAvatar);
-        paintOrganizationAvatar(painter, avatar, organizationLook(row.organization), AvatarForm::row, colors, logo);
-        title = row.organization.name;
-        subtitle = organizationSubtitle(row);
-    } else {
-        paintPersonAvatar(painter, avatar, row.person, colors, m_pictures.picture(row.person.avatarUrl, kAvatar));
-        title = row.person.name;
-        subtitle = personLine(row);
+    painter.drawPixmap(body.topLeft(), contentPicture(row, body.size(), colors));
+    if (!resting) {
+        if (const qreal reveal = moreReveal(rowIndex); reveal > 0) {
+            painter.setOpacity(painter.opacity() * reveal);
+            const QRect more = moreButtonRect(rowIndex).translated(0, rect.top() - rowRect(rowIndex).top());
+            painter.drawPixmap(QPointF(more.center().x() - 10 + 0.5, more.center().y() - 10 + 0.5),
+                               glyph(kMoreGlyph, 20, colors.textMuted));
+        }
     }
+    painter.restore();
+    if (!resting && rowIndex == m_current && hasFocus())
+        if (const auto outline = interaction::focusOutlineDecoration(this, true, kRowRadius))
+            interaction::paintOutline(painter, fill, *outline);
+}
+
+// Shaping the texts is most of a row's cost: the avatar, texts and count are drawn once for what
+// they show and kept while the row shows the same.
+const QPixmap &PeopleListView::contentPicture(const PeopleListRow &row, QSize size,
+                                              const theme::AppColors &colors) const
+{
+    const bool isOrganization = row.kind == Kind::organization;
+    const QImage *picture = isOrganization ? m_pictures.picture(row.organization.logoUrl, kAvatar)
+                                           : m_pictures.picture(row.person.avatarUrl, kAvatar);
+    const QString title = isOrganization ? row.organization.name : row.person.name;
+    const QString subtitle = isOrganization ? organizationSubtitle(row) : personLine(row);
+    QString look;
+    if (isOrganization) {
+        const OrganizationLook tile = organizationLook(row.organization);
+        look = QString::number(tile.color.rgba()) + QLatin1Char(',') + QString::number(tile.glyph.value_or(0))
+               + QLatin1Char(',') + tile.initials + QLatin1Char(',') + QString::number(row.peopleCount);
+    } else {
+        look = row.person.id;
+    }
+    const QChar gap(0x1F);
+    const QString drawn = title + gap + subtitle + gap + look + gap
+                          + QString::number(picture ? picture->cacheKey() : 0) + gap + QString::number(size.width())
+                          + QLatin1Char('x') + QString::number(size.height()) + gap
+                          + QString::number(devicePixelRatioF()) + gap + QString::number(colors.text.rgba()) + gap
+                          + QString::number(colors.textMuted.rgba());
+    const QString key = row.key();
+    const auto found = m_contentPictures.constFind(key);
+    if (found != m_contentPictures.cend() && found->drawn == drawn)
+        return found->picture;
+    if (found == m_contentPictures.cend() && m_contentPictures.size() >= kKeptPictures)
+        m_contentPictures.clear();
+    ContentPicture &kept = m_contentPictures[key];
+    kept.drawn = drawn;
+    kept.picture = QPixmap(size * devicePixelRatioF());
+    kept.picture.setDevicePixelRatio(devicePixelRatioF());
+    kept.picture.fill(Qt::transparent);
+    QPainter painter(&kept.picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRect body(QPoint(0, 0), size);
+    const QRectF avatar(body.left() + kSide, body.center().y() - kAvatar / 2.0 + 0.5, kAvatar, kAvatar);
+    if (isOrganization)
+        paintOrganizationAvatar(painter, avatar, organizationLook(row.organization), AvatarForm::row, colors, picture);
+    else
+        paintPersonAvatar(painter, avatar, row.person, colors, picture);
     // The trailing part: the count, then the room of "More options".
     qreal right = body.right() + 1 - kSide - kMoreSide - 4;
     if (row.kind == Kind::organization && row.peopleCount > 0) {
@@ -578,18 +655,7 @@ void PeopleListView::paintRow(QPainter &painter, const QRect &rect, int rowIndex
         painter.drawText(QRectF(textLeft, y, textWidth + 1, kSubtitleStyle.linePixels()),
                          Qt::AlignVCenter | Qt::AlignLeft, subtitleMetrics.elidedText(subtitle, Qt::ElideRight, textWidth));
     }
-    if (!resting) {
-        if (const qreal reveal = moreReveal(rowIndex); reveal > 0) {
-            painter.setOpacity(painter.opacity() * reveal);
-            const QRect more = moreButtonRect(rowIndex).translated(0, rect.top() - rowRect(rowIndex).top());
-            painter.drawPixmap(QPointF(more.center().x() - 10 + 0.5, more.center().y() - 10 + 0.5),
-                               glyph(kMoreGlyph, 20, colors.textMuted));
-        }
-    }
-    painter.restore();
-    if (!resting && rowIndex == m_current && hasFocus())
-        if (const auto outline = interaction::focusOutlineDecoration(this, true, kRowRadius))
-            interaction::paintOutline(painter, fill, *outline);
+    return kept.picture;
 }
 
 QPixmap PeopleListView::rowPicture(int row) const
@@ -670,6 +736,7 @@ void PeopleListView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
     m_headerPictures.clear();
+    m_contentPictures.clear();
     relayout();
 }
 
@@ -682,6 +749,7 @@ void PeopleListView::changeEvent(QEvent *event)
 {
     if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
         m_headerPictures.clear();
+        m_contentPictures.clear();
         m_glyphs.clear();
     }
     QAbstractScrollArea::changeEvent(event);

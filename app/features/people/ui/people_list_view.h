@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 #include <QHash>
 #include <QPixmap>
+#include <QRegion>
 #include <QSet>
 #include <QTimer>
 
@@ -28,6 +29,10 @@ class DragSource;
 
 namespace structure {
 class SectionHeaderRow;
+}
+
+namespace theme {
+struct AppColors;
 }
 
 namespace people {
@@ -56,6 +61,8 @@ public:
     static constexpr int kZoneBand = 16;
     static constexpr int kMaxLiftedWidth = 360;
     static constexpr int kMoreSide = 32;
+    // Row pictures kept at most: a few screens' worth.
+    static constexpr int kKeptPictures = 256;
 
     explicit PeopleListView(toolkit::state::Container &container, QWidget *parent = nullptr);
     ~PeopleListView() override;
@@ -143,9 +150,14 @@ private:
     void setZoneOpen(bool open);
     void startTicking();
     [[nodiscard]] bool anythingMoving(qint64 now) const;
+    // The visible rows a frame of motion at `at` changes: those entering, and those whose fade ran
+    // since the frame before.
+    [[nodiscard]] QRegion movingRegion(qint64 since, qint64 at) const;
     void paintRow(QPainter &painter, const QRect &rect, int row, bool resting) const;
     void paintZone(QPainter &painter, const QRect &rect) const;
     [[nodiscard]] QPixmap headerPicture(const PeopleListRow &row, int width) const;
+    [[nodiscard]] const QPixmap &contentPicture(const PeopleListRow &row, QSize size,
+                                                const theme::AppColors &colors) const;
     [[nodiscard]] const QPixmap &glyph(char32_t code, int size, const QColor &color) const;
     [[nodiscard]] qint64 now() const;
 
@@ -169,11 +181,18 @@ private:
     QHash<QString, Fade> m_tints;
     bool m_zoneOpen = false;
     QTimer m_ticker;
+    qint64 m_lastFrame = 0;
     mutable AvatarPictures m_pictures;
     std::unique_ptr<Receiver> m_receiver;
     dragdrop::DragSource *m_dragSource = nullptr;
     structure::SectionHeaderRow *m_headerStamp = nullptr;
     mutable QHash<QString, QPixmap> m_headerPictures;
+    // A row's avatar, texts and count as last drawn, with what they showed.
+    struct ContentPicture {
+        QString drawn;
+        QPixmap picture;
+    };
+    mutable QHash<QString, ContentPicture> m_contentPictures;
     mutable QHash<QString, QPixmap> m_glyphs;
     toolkit::state::Watch m_watch; // last
 };

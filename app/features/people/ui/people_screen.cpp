@@ -120,17 +120,19 @@ PeopleListScreen::PeopleListScreen(ts::Container &container, QWidget *parent)
 
     m_watch.on(storage::peopleProvider, [this](const ts::AsyncValue<QList<PersonWithOrg>> &value) {
         m_state = value;
-        refresh();
+        scheduleRefresh();
     });
     m_watch.on(activePeopleProvider, [this](const QList<PersonWithOrg> &active) {
         m_active = active;
-        refresh();
+        scheduleRefresh();
     });
     m_watch.on(task_views::peopleSortProvider, [this](const PeopleSortOption &sort) {
         m_sort = sort;
         static_cast<PeopleSortMenu *>(sortButton())->setInputs(sortInputs(m_container, sort));
-        refresh();
+        scheduleRefresh();
     });
+    // Each watch asked as it began listening: that one refresh runs now.
+    flushRefresh();
 }
 
 PeopleListScreen::~PeopleListScreen() = default;
@@ -158,6 +160,14 @@ void PeopleListScreen::refresh()
         showNoMatch(countLine, noPeopleMatching(query()));
         return;
     }
+    // A query that keeps everyone hands back the list itself: the rows already show it.
+    if (this->shown() == Shown::list && m_sort == m_listedSort && shown.size() == m_listed.size()
+        && shown.constData() == m_listed.constData()) {
+        keepList(countLine);
+        return;
+    }
+    m_listed = shown;
+    m_listedSort = m_sort;
     showList(countLine, peopleRows(shown, m_sort), false);
 }
 

@@ -22,6 +22,9 @@ private:
         toolkit::state::AsyncValue<QList<PersonWithOrg>>::loading();
     QList<PersonWithOrg> m_active;
     models::PeopleSortOption m_sort = models::PeopleSortOption::byOrganization;
+    // The people and order the rows were last made of.
+    QList<PersonWithOrg> m_listed;
+    models::PeopleSortOption m_listedSort = models::PeopleSortOption::byOrganization;
     toolkit::state::Watch m_watch; // last
 };
 

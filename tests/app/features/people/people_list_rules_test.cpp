@@ -170,7 +170,8 @@ TEST(PeopleList, CountLineWithThousands)
 TEST(PeopleList, TheSearchIsNotTrimmedAndLooksAtNameOrganizationAndEmail)
 {
     const QList<PersonWithOrg> all{personRecord("1", "Tom", "Acme"), personRecord("2", "Ann", std::nullopt, "jack@place.org"),
-                                   personRecord("3", "Mary Jane"), personRecord("4", "Zed", "Other")};
+                                   personRecord("3", "Mary Jane"), personRecord("4", "Zed", "Other"),
+                                   personRecord("5", "Zoë", "Ärzte Berlin")};
     struct Case {
         const char *text;
         QStringList expected;
@@ -178,9 +179,15 @@ TEST(PeopleList, TheSearchIsNotTrimmedAndLooksAtNameOrganizationAndEmail)
     const Case cases[] = {
         {"ac", {"Tom", "Ann"}},
         {"AC", {"Tom", "Ann"}},
-        {" ", {"Mary Jane"}}, // only those with a space somewhere
-        {"", {"Tom", "Ann", "Mary Jane", "Zed"}},
+        {" ", {"Mary Jane", "Zoë"}}, // only those with a space somewhere
+        {"", {"Tom", "Ann", "Mary Jane", "Zed", "Zoë"}},
         {"nobody", {}},
+        {"ne", {"Mary Jane"}},        // at the very end of the text
+        {"jane ", {}},                // one character past it
+        {"ZOË", {"Zoë"}},             // beyond ASCII, through the full table
+        {"ärzte b", {"Zoë"}},
+        {"zo", {"Zoë"}},
+        {"ë", {"Zoë"}},
     };
     for (const Case &c : cases)
         EXPECT_EQ(namesOf(peopleMatching(all, c.text)), c.expected) << '"' << c.text << '"';

@@ -35,6 +35,8 @@
 #include <QVBoxLayout>
 #include <QWheelEvent>
 
+#include <functional>
+
 namespace {
 
 using namespace people_test;
@@ -317,6 +319,43 @@ TEST_F(PeopleListsOnServer, OrganizationRowsOpenDeleteAndReadTheirNames)
     overlay::OverlayStack *stack = overlay::OverlayStack::existing(list);
     ASSERT_TRUE(stack && stack->top()) << "Shift+F10 opens the row's menu";
     stack->top()->dismiss();
+}
+
+// Rows keep their drawn texts and avatars between frames: a change the list gets is painted, and
+// the same look comes back as it was.
+TEST_F(PeopleListsOnServer, ARowPaintsWhatItShowsNowNotWhatItShowedBefore)
+{
+    Organization acme = serverOrganization("Acme", Json{{"domain", "acme.com"}});
+    (void)serverOrganization("Globex");
+    (void)reloadedOrganizations();
+    auto &screen = open<people::OrganizationsScreen>();
+    people::PeopleListView *list = screen.list();
+    const auto rowImage = [&] {
+        QApplication::processEvents();
+        return list->viewport()->grab(list->rowRect(0)).toImage();
+    };
+    const QImage before = rowImage();
+    struct Change {
+        const char *what;
+        std::function<void(Organization &)> apply;
+    };
+    const Change changes[] = {
+        {"name", [](Organization &o) { o.name = QStringLiteral("Acne"); }},
+        {"website", [](Organization &o) { o.domain = QStringLiteral("acme.org"); }},
+        {"colour", [](Organization &o) { o.color = QStringLiteral("#8E6B8E"); }},
+        {"icon", [](Organization &o) { o.icon = QStringLiteral("61813"); }},
+    };
+    for (const Change &change : changes) {
+        Organization changed = acme;
+        change.apply(changed);
+        organizations().replaceLocal(changed);
+        settle();
+        ASSERT_EQ(list->rows().at(0).organization.id, acme.id);
+        EXPECT_NE(rowImage(), before) << change.what << " not painted";
+        organizations().replaceLocal(acme);
+        settle();
+        EXPECT_EQ(rowImage(), before) << change.what << " changed back";
+    }
 }
 
 TEST_F(PeopleListsOnServer, TheWheelOverTheMarginScrollsTheListOnce)
