@@ -167,35 +167,94 @@ void ForceQuadTree::visit(QPointF point,
     });
 }
 
-void ForceQuadTree::arrangeForWalks()
+namespace {
+
+// The plain mean of the points so far, one more point: as insertion takes it.
+inline void addToMean(double &count, double &meanX, double &meanY, double x, double y)
 {
-    if (m_walk.empty())
-        return;
-    m_walkScratch.resize(m_walk.size());
-    m_cellScratch.resize(m_cells.size());
-    struct Move {
-        std::int32_t from;
-        std::int32_t to;
-    };
-    Move stack[kQuadTreeStackSize];
-    int top = 0;
-    stack[top++] = {0, 0};
-    std::int32_t next = 1;
-    while (top > 0) {
-        const Move move = stack[--top];
-        WalkCell w = m_walk[std::size_t(move.from)];
-        m_cellScratch[std::size_t(move.to)] = m_cells[std::size_t(move.from)];
-        if (w.firstChild >= 0) {
-            const std::int32_t from = w.firstChild;
-            w.firstChild = next;
-            next += 4;
-            for (int k = 3; k >= 0; --k)
-                stack[top++] = {from + k, w.firstChild + k};
-        }
-        m_walkScratch[std::size_t(move.to)] = w;
+    count += 1;
+    if (count == 1) {
+        meanX = x;
+        meanY = y;
+    } else {
+        meanX = (meanX * (count - 1) + x) / count;
+        meanY = (meanY * (count - 1) + y) / count;
     }
-    m_walk.swap(m_walkScratch);
-    m_cells.swap(m_cellScratch);
+}
+
+} // namespace
+
+void ForceQuadTree::build(const Rect &bounds, int count, const double *x, const double *y)
+{
+    reset(bounds, count);
+    m_order.clear();
+    WalkCell &root = m_walk[0];
+    for (int i = 0; i < count; ++i) {
+        if (inside(bounds, x[i], y[i])) {
+            m_order.push_back(i);
+            m_itemX[std::size_t(i)] = x[i];
+            m_itemY[std::size_t(i)] = y[i];
+            addToMean(root.count, root.centreX, root.centreY, x[i], y[i]);
+        }
+    }
+    m_scratch.resize(m_order.size());
+    m_quadrants.resize(m_order.size());
+    // Each cell holds a run of m_order, in insertion order, and knows its count and mean by the
+    // time it is taken; dividing it splits the run into its children's four runs, each still in
+    // insertion order, and takes their means on the way (four means at once keep the divisions
+    // from waiting on each other).
+    struct Run {
+        std::int32_t cell;
+        std::int32_t begin;
+        std::int32_t end;
+    };
+    Run stack[kQuadTreeStackSize];
+    int top = 0;
+    stack[top++] = {0, 0, std::int32_t(m_order.size())};
+    while (top > 0) {
+        const Run run = stack[--top];
+        std::int32_t *items = m_order.data() + run.begin;
+        const int n = run.end - run.begin;
+        const Cell cell = m_cells[std::size_t(run.cell)];
+        if (n <= kLeafCapacity || cell.depth >= kMaxDepth) {
+            for (int k = 0; k < n; ++k)
+                m_nextEntry[std::size_t(items[k])] = k + 1 < n ? items[k + 1] : -1;
+            m_walk[std::size_t(run.cell)].firstEntry = n > 0 ? items[0] : -1;
+            Cell &leaf = m_cells[std::size_t(run.cell)];
+            leaf.lastEntry = n > 0 ? items[n - 1] : -1;
+            leaf.entries = n;
+            continue;
+        }
+        const std::int32_t first = std::int32_t(m_walk.size());
+        m_walk[std::size_t(run.cell)].firstChild = first;
+        const Rect &b = cell.bounds;
+        addCell({b.left, b.top, cell.midX, cell.midY}, cell.depth + 1);
+        addCell({cell.midX, b.top, b.right, cell.midY}, cell.depth + 1);
+        addCell({b.left, cell.midY, cell.midX, b.bottom}, cell.depth + 1);
+        addCell({cell.midX, cell.midY, b.right, b.bottom}, cell.depth + 1);
+        WalkCell *children = m_walk.data() + first;
+        std::int32_t *copy = m_scratch.data() + run.begin;
+        std::uint8_t *quadrants = m_quadrants.data() + run.begin;
+        for (int k = 0; k < n; ++k) {
+            const std::size_t item = std::size_t(items[k]);
+            const double px = m_itemX[item];
+            const double py = m_itemY[item];
+            const int q = (px >= cell.midX ? 1 : 0) + (py >= cell.midY ? 2 : 0);
+            copy[k] = items[k];
+            quadrants[k] = std::uint8_t(q);
+            addToMean(children[q].count, children[q].centreX, children[q].centreY, px, py);
+        }
+        // A stable split into the four quadrants.
+        int starts[4];
+        starts[0] = 0;
+        for (int q = 1; q < 4; ++q)
+            starts[q] = starts[q - 1] + int(children[q - 1].count);
+        int places[4] = {starts[0], starts[1], starts[2], starts[3]};
+        for (int k = 0; k < n; ++k)
+            items[places[quadrants[k]]++] = copy[k];
+        for (int q = 3; q >= 0; --q)
+            stack[top++] = {first + q, run.begin + starts[q], run.begin + starts[q] + int(children[q].count)};
+    }
 }
 
 void ForceQuadTree::treeOrder(std::vector<int> &items) const

@@ -62,15 +62,10 @@ public:
     // Room for this many cells, so that rebuilds up to that size allocate nothing.
     void reserve(int cells)
     {
-        for (auto *pool : {&m_walk, &m_walkScratch})
-            pool->reserve(std::size_t(cells));
-        for (auto *pool : {&m_cells, &m_cellScratch})
-            pool->reserve(std::size_t(cells));
+        m_walk.reserve(std::size_t(cells));
+        m_cells.reserve(std::size_t(cells));
     }
-    [[nodiscard]] int capacity() const
-    {
-        return int(std::min({m_walk.capacity(), m_walkScratch.capacity(), m_cells.capacity(), m_cellScratch.capacity()}));
-    }
+    [[nodiscard]] int capacity() const { return int(std::min(m_walk.capacity(), m_cells.capacity())); }
 
     // Adds item `item` at (x, y); a point outside the bounds is ignored.
     void insert(int item, double x, double y);
@@ -91,9 +86,12 @@ public:
     template<typename F>
     void visitBodies(double x, double y, F &&report) const;
 
-    // Lays the cells out again so that each cell's four children follow the children of the cells
-    // a walk takes before it: walks then read the pool mostly forwards. Changes no walk's result.
-    void arrangeForWalks();
+    // The tree of items 0 … count − 1 at (x[i], y[i]) inserted in that order, built in one pass:
+    // the cells, counts, means and entries come out as those inserts make them (a cell is
+    // divided exactly when five or more points reach it above depth 32, and each mean is taken
+    // in insertion order), but each cell's four children are placed after the children of the
+    // cells a walk takes before it, so that walks read the pool mostly forwards.
+    void build(const Rect &bounds, int count, const double *x, const double *y);
 
     // Every item in tree order: leaves in walk order, entries in insertion order.
     void treeOrder(std::vector<int> &items) const;
@@ -131,8 +129,10 @@ private:
 
     std::vector<WalkCell> m_walk;
     std::vector<Cell> m_cells;
-    std::vector<WalkCell> m_walkScratch;
-    std::vector<Cell> m_cellScratch;
+    // build()'s items, in tree order once it is done.
+    std::vector<std::int32_t> m_order;
+    std::vector<std::int32_t> m_scratch;
+    std::vector<std::uint8_t> m_quadrants;
     std::vector<double> m_itemX;
     std::vector<double> m_itemY;
     std::vector<std::int32_t> m_nextEntry;

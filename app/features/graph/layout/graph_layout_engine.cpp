@@ -178,14 +178,11 @@ void GraphLayoutEngine::buildQuadTree()
         top = std::min(top, m_y[i]);
         bottom = std::max(bottom, m_y[i]);
     }
-    m_tree.reset({left - kQuadTreeMargin, top - kQuadTreeMargin, right + kQuadTreeMargin,
-                  bottom + kQuadTreeMargin},
-                 int(n));
     std::copy(m_x.begin(), m_x.end(), m_startX.begin());
     std::copy(m_y.begin(), m_y.end(), m_startY.begin());
-    for (std::size_t i = 0; i < n; ++i)
-        m_tree.insert(int(i), m_x[i], m_y[i]);
-    m_tree.arrangeForWalks();
+    // Every node inserted in node order.
+    m_tree.build({left - kQuadTreeMargin, top - kQuadTreeMargin, right + kQuadTreeMargin, bottom + kQuadTreeMargin},
+                 int(n), m_startX.data(), m_startY.data());
     m_tree.treeOrder(m_treeOrder);
     // Headroom, so that the trees of later steps fit the pool as it is.
     if (m_tree.capacity() < m_tree.cellCount() + m_tree.cellCount() / 4)

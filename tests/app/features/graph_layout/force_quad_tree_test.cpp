@@ -81,6 +81,45 @@ TEST(ForceQuadTree, QueriesNearestAndWalksMatchThePlainTree)
     }
 }
 
+TEST(ForceQuadTree, BuildingInOnePassGivesTheTreeOfInsertingOneByOne)
+{
+    for (const int n : {1, 4, 5, 60, 700}) {
+        SCOPED_TRACE(n);
+        const std::vector<Point> points = scattered(n, std::uint64_t(n) + 1);
+        std::vector<double> xs, ys;
+        gl::ForceQuadTree inserted(Rect{-200, -200, 1200, 800});
+        for (int i = 0; i < n; ++i) {
+            xs.push_back(points[std::size_t(i)].at.x());
+            ys.push_back(points[std::size_t(i)].at.y());
+            inserted.insert(points[std::size_t(i)].key, points[std::size_t(i)].at);
+        }
+        xs.push_back(5000); // outside: left out by both
+        ys.push_back(0);
+        inserted.insert(QStringLiteral("outside"), {5000, 0});
+        gl::ForceQuadTree built;
+        built.build(Rect{-200, -200, 1200, 800}, n + 1, xs.data(), ys.data());
+
+        EXPECT_EQ(built.cellCount(), inserted.cellCount());
+        std::vector<int> builtOrder, insertedOrder;
+        built.treeOrder(builtOrder);
+        inserted.treeOrder(insertedOrder);
+        EXPECT_EQ(builtOrder, insertedOrder);
+        layout_fixtures::FixtureRandom random(5);
+        for (int probe = 0; probe < 40; ++probe) {
+            const double x = random.unit() * 1000, y = random.unit() * 600, h = random.unit() * 200;
+            std::vector<std::tuple<double, double, double>> a, b;
+            built.visitBodies(x, y, [&](const auto &w, double, double, double) { a.emplace_back(w.centreX, w.centreY, w.count); });
+            inserted.visitBodies(x, y, [&](const auto &w, double, double, double) { b.emplace_back(w.centreX, w.centreY, w.count); });
+            ASSERT_EQ(a, b);
+            std::vector<int> qa, qb;
+            built.queryItems({x - h, y - h, x + h, y + h}, [&](int item) { qa.push_back(item); });
+            inserted.queryItems({x - h, y - h, x + h, y + h}, [&](int item) { qb.push_back(item); });
+            ASSERT_EQ(qa, qb);
+            EXPECT_EQ(built.nearestItem(x, y, h), inserted.nearestItem(x, y, h));
+        }
+    }
+}
+
 TEST(ForceQuadTree, AFifthEntryDividesALeafIntoItsFourQuadrantsInOrder)
 {
     gl::ForceQuadTree tree(Rect{0, 0, 100, 100});
