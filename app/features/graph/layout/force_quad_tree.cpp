@@ -4,6 +4,23 @@
 
 namespace graph::layout {
 
+namespace {
+
+// The plain mean of the points so far, one more point: as insertion takes it.
+inline void addToMean(double &count, double &meanX, double &meanY, double x, double y)
+{
+    count += 1;
+    if (count == 1) {
+        meanX = x;
+        meanY = y;
+    } else {
+        meanX = (meanX * (count - 1) + x) / count;
+        meanY = (meanY * (count - 1) + y) / count;
+    }
+}
+
+} // namespace
+
 void ForceQuadTree::reset(const Rect &bounds, int items)
 {
     m_walk.clear();
@@ -35,14 +52,7 @@ void ForceQuadTree::insert(const QString &key, QPointF point)
 void ForceQuadTree::addToLeaf(int cell, int item, double x, double y)
 {
     WalkCell &w = m_walk[std::size_t(cell)];
-    w.count += 1;
-    if (w.count == 1) {
-        w.centreX = x;
-        w.centreY = y;
-    } else {
-        w.centreX = (w.centreX * (w.count - 1) + x) / w.count;
-        w.centreY = (w.centreY * (w.count - 1) + y) / w.count;
-    }
+    addToMean(w.count, w.centreX, w.centreY, x, y);
     Cell &c = m_cells[std::size_t(cell)];
     m_nextEntry[std::size_t(item)] = -1;
     if (c.lastEntry < 0)
@@ -71,14 +81,7 @@ void ForceQuadTree::insert(int item, double x, double y)
             subdivide(cell);
         }
         WalkCell &through = m_walk[std::size_t(cell)];
-        through.count += 1;
-        if (through.count == 1) {
-            through.centreX = x;
-            through.centreY = y;
-        } else {
-            through.centreX = (through.centreX * (through.count - 1) + x) / through.count;
-            through.centreY = (through.centreY * (through.count - 1) + y) / through.count;
-        }
+        addToMean(through.count, through.centreX, through.centreY, x, y);
         cell = childFor(cell, x, y);
     }
 }
@@ -166,23 +169,6 @@ void ForceQuadTree::visit(QPointF point,
         report(QPointF(w.centreX, w.centreY), w.count, d);
     });
 }
-
-namespace {
-
-// The plain mean of the points so far, one more point: as insertion takes it.
-inline void addToMean(double &count, double &meanX, double &meanY, double x, double y)
-{
-    count += 1;
-    if (count == 1) {
-        meanX = x;
-        meanY = y;
-    } else {
-        meanX = (meanX * (count - 1) + x) / count;
-        meanY = (meanY * (count - 1) + y) / count;
-    }
-}
-
-} // namespace
 
 void ForceQuadTree::build(const Rect &bounds, int count, const double *x, const double *y)
 {
