@@ -35,15 +35,15 @@ QStringList keysOf(const LayoutGraph &graph)
 // object goes once the thread has finished.
 void stopWorkerThread(QThread *thread, LayoutWorkerLink *link, bool portKnown)
 {
+    if (link && portKnown)
+        emit link->sendStop(LayoutStopMessage{});
+    if (thread)
+        thread->quit();
     if (link) {
-        if (portKnown)
-            emit link->sendStop(LayoutStopMessage{});
         link->onPort = nullptr;
         link->onSnapshot = nullptr;
         link->deleteLater();
     }
-    if (thread)
-        thread->quit();
 }
 
 } // namespace
