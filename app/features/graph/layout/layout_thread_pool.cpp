@@ -29,13 +29,22 @@ int LayoutThreadPool::defaultThreadCount()
     return std::clamp(int(cores), 1, 4);
 }
 
-void LayoutThreadPool::work()
+void LayoutThreadPool::work(const Pass &pass)
 {
     for (;;) {
-        const int begin = m_next.fetch_add(m_grain, std::memory_order_relaxed);
-        if (begin >= m_count)
+        std::uint64_t cursor = m_cursor.load();
+        if (std::uint32_t(cursor >> 32) != pass.number)
             return;
-        m_body(m_context, begin, std::min(begin + m_grain, m_count));
+        const int begin = int(cursor & 0xFFFFFFFFu);
+        if (begin >= pass.count)
+            return;
+        if (!m_cursor.compare_exchange_weak(cursor, cursor + std::uint64_t(pass.grain)))
+            continue;
+        pass.body(pass.context, begin, std::min(begin + pass.grain, pass.count));
+        if (m_done.fetch_add(1) + 1 == pass.chunks) {
+            std::lock_guard lock(m_mutex);
+            m_finished.notify_all();
+        }
     }
 }
 
@@ -46,41 +55,34 @@ void LayoutThreadPool::run(int count, int grain, Body body, void *context)
         body(context, 0, count);
         return;
     }
+    Pass pass;
     {
         std::lock_guard lock(m_mutex);
-        m_body = body;
-        m_context = context;
-        m_count = count;
-        m_grain = grain;
-        m_next.store(0, std::memory_order_relaxed);
-        m_busy = int(m_helpers.size());
-        ++m_pass;
+        pass = {m_pass.number + 1, body, context, count, grain, (count + grain - 1) / grain};
+        m_pass = pass;
+        m_done.store(0);
+        m_cursor.store(std::uint64_t(pass.number) << 32);
     }
     m_wake.notify_all();
-    work();
+    work(pass);
     std::unique_lock lock(m_mutex);
-    m_done.wait(lock, [this] { return m_busy == 0; });
+    m_finished.wait(lock, [&] { return m_done.load() == pass.chunks; });
 }
 
 void LayoutThreadPool::helperLoop()
 {
-    std::uint64_t seen = 0;
+    std::uint32_t seen = 0;
     for (;;) {
+        Pass pass;
         {
             std::unique_lock lock(m_mutex);
-            m_wake.wait(lock, [&] { return m_stopping || m_pass != seen; });
+            m_wake.wait(lock, [&] { return m_stopping || m_pass.number != seen; });
             if (m_stopping)
                 return;
-            seen = m_pass;
+            pass = m_pass;
+            seen = pass.number;
         }
-        work();
-        bool last = false;
-        {
-            std::lock_guard lock(m_mutex);
-            last = --m_busy == 0;
-        }
-        if (last)
-            m_done.notify_one();
+        work(pass);
     }
 }
 

@@ -1,7 +1,9 @@
 #pragma once
-// A fixed set of threads that share one pass of the layout (the repulsion) with the thread that
-// asks. Made once per layout run and kept for all its steps: a pass hands out chunks of the
-// index range through one counter and allocates nothing.
+// A fixed set of threads that share one pass of the layout (the repulsion, the quadtree's
+// quadrants) with the thread that asks. Made once per layout run and kept for all its steps: a
+// pass hands out chunks of the index range through one counter and allocates nothing. The asking
+// thread takes chunks too and waits only for chunks that others have taken, never for a helper
+// that has not woken yet: on a busy machine that wait could last a whole time slice.
 
 #include <atomic>
 #include <condition_variable>
@@ -36,22 +38,29 @@ public:
 
 private:
     using Body = void (*)(void *context, int begin, int end);
+    struct Pass {
+        std::uint32_t number = 0;
+        Body body = nullptr;
+        void *context = nullptr;
+        int count = 0;
+        int grain = 1;
+        int chunks = 0;
+    };
     void run(int count, int grain, Body body, void *context);
-    void work();
+    // Takes chunks of the pass while it is the current one.
+    void work(const Pass &pass);
     void helperLoop();
 
     std::vector<std::thread> m_helpers;
     std::mutex m_mutex;
     std::condition_variable m_wake;
-    std::condition_variable m_done;
-    std::uint64_t m_pass = 0;
-    int m_busy = 0;
+    std::condition_variable m_finished;
+    Pass m_pass;
     bool m_stopping = false;
-    Body m_body = nullptr;
-    void *m_context = nullptr;
-    int m_count = 0;
-    int m_grain = 1;
-    std::atomic<int> m_next{0};
+    // The current pass's number in the high half, its next index in the low half: a helper that
+    // wakes after its pass has ended finds another number and takes nothing.
+    std::atomic<std::uint64_t> m_cursor{0};
+    std::atomic<int> m_done{0};
 };
 
 } // namespace graph::layout
