@@ -18,6 +18,7 @@
 #include "server/links/alias_routes.h"
 #include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
+#include "server/people/people_routes.h"
 #include "server/search/search_routes.h"
 #include "server/placeholders/empty_collections.h"
 #include "server/server_options.h"
@@ -51,6 +52,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerSearchRoutes(routes);
     registerGoalRoutes(routes);
     registerHabitRoutes(routes);
+    registerPeopleRoutes(routes);
     registerFavoriteRoutes(routes);
     registerAttachmentRoutes(routes);
     registerFilterRoutes(routes);
