@@ -8,6 +8,7 @@
 // step under 0.3 ms (on the worker, where such a graph runs; one thread's figure beside it), no
 // allocation after the first step.
 
+#include "app/components/entities/state/entity_kinds.h"
 #include "app/features/graph/layout/graph_layout_engine.h"
 #include "app/features/graph/layout/layout_positions.h"
 #include "app/features/graph/layout/layout_random.h"
@@ -16,7 +17,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -50,19 +50,11 @@ namespace {
 namespace gl = graph::layout;
 using Clock = std::chrono::steady_clock;
 
-double nodeRadius(int degree, int nodeCount, std::optional<double> groupWeight)
-{
-    if (groupWeight)
-        return 12 + 52 * std::sqrt(std::clamp(*groupWeight, 0.0, 1.0));
-    const double base = degree <= 2 ? 14 : degree <= 5 ? 20 : degree <= 10 ? 28 : 36;
-    return base * (nodeCount <= 200 ? 1.0 : nodeCount <= 500 ? 0.75 : 0.6);
-}
-
 gl::LayoutGraph benchGraph(int nodes, int edges)
 {
     static const char *const kinds[] = {"task", "note", "person", "project", "area", "goal", "habit", "organization"};
     gl::LayoutGraph graph;
-    graph.radius = &nodeRadius;
+    graph.radius = &entities::graphNodeRadius;
     gl::LayoutRandom random(2026);
     auto below = [&](int bound) { return int(random.nextBits() % std::uint64_t(bound)); };
     for (int i = 0; i < nodes; ++i)
