@@ -146,8 +146,9 @@ void printSteps(const char *what, const StepFigures &f, double targetMs, bool po
     else
         std::printf("%s: median %.2f ms processor time per step (wall clock %.2f ms, worst %.2f ms) (target <= %g ms): %s\n",
                     what, f.medianCpuMs, f.medianMs, f.worstMs, targetMs, verdict(f.medianCpuMs <= targetMs));
-    std::printf("  tree %.2f ms, repulsion %.2f ms, springs+centring+integration %.2f ms, collisions %.2f ms\n",
-                f.phases.treeMs / n, f.phases.repulsionMs / n, f.phases.motionMs / n, f.phases.collisionsMs / n);
+    std::printf("  tree %.2f ms, repulsion %.2f ms, springs+centring+integration %.2f ms, collisions %.2f ms%s\n",
+                f.phases.treeMs / n, f.phases.repulsionMs / n, f.phases.motionMs / n, f.phases.collisionsMs / n,
+                pool ? " (the tree and the springs with centring side by side)" : "");
     std::printf("  allocations in %d steps after the first: %ld (target 0): %s\n", f.phases.steps, f.allocations,
                 verdict(f.allocations == 0));
 }

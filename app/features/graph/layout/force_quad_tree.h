@@ -99,6 +99,7 @@ public:
     [[nodiscard]] bool isEmpty() const { return m_walk.empty() || m_walk[0].count == 0; }
     [[nodiscard]] int cellCount() const { return int(m_walk.size()); }
     [[nodiscard]] const WalkCell &cell(int i) const { return m_walk[std::size_t(i)]; }
+    [[nodiscard]] const WalkCell *walkCells() const { return m_walk.data(); }
     [[nodiscard]] const Rect &bounds(int i) const { return m_cells[std::size_t(i)].bounds; }
     [[nodiscard]] int depth(int i) const { return m_cells[std::size_t(i)].depth; }
     [[nodiscard]] int nextEntry(int item) const { return m_nextEntry[std::size_t(item)]; }

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace graph::layout {
 
@@ -27,6 +28,12 @@ public:
             ++m_times->steps;
             m_last = std::chrono::steady_clock::now();
         }
+    }
+    // Starts the next lap here, leaving out the time since the last one.
+    void restart()
+    {
+        if (m_times)
+            m_last = std::chrono::steady_clock::now();
     }
     void lap(double LayoutPhaseTimes::*phase)
     {
@@ -151,12 +158,37 @@ LayoutStep GraphLayoutEngine::step()
         return {true, 0};
     ++m_iteration;
     PhaseClock clock(m_times);
-    buildQuadTree();
-    clock.lap(&LayoutPhaseTimes::treeMs);
+    // The tree and the springs with the centring read only the step's start positions, so on the
+    // pool they run side by side. The springs and the centring come first into the forces in
+    // either case, so that the split changes no position.
+    auto startPhase = [this](int part) {
+        PhaseClock own(m_times ? &m_partTimes[part] : nullptr);
+        if (part == 0) {
+            buildQuadTree();
+            own.lap(&LayoutPhaseTimes::treeMs);
+        } else {
+            applySprings();
+            applyCentering();
+            own.lap(&LayoutPhaseTimes::motionMs);
+        }
+    };
+    if (m_pool) {
+        auto body = [&](int begin, int end) {
+            for (int part = begin; part < end; ++part)
+                startPhase(part);
+        };
+        m_pool->forChunks(2, 1, body);
+    } else {
+        startPhase(1);
+        startPhase(0);
+    }
+    clock.restart();
+    if (m_times) {
+        m_times->treeMs += std::exchange(m_partTimes[0].treeMs, 0);
+        m_times->motionMs += std::exchange(m_partTimes[1].motionMs, 0);
+    }
     applyRepulsion();
     clock.lap(&LayoutPhaseTimes::repulsionMs);
-    applySprings();
-    applyCentering();
     // The start positions were kept when the tree was built.
     const double cooling = std::max(0.0, 1 - m_iteration / kCoolingHorizon);
     integrate(cooling);
@@ -192,21 +224,50 @@ void GraphLayoutEngine::buildQuadTree()
 
 void GraphLayoutEngine::repelRange(int begin, int end)
 {
+    using Cell = ForceQuadTree::WalkCell;
+    constexpr double kOpening2 = ForceQuadTree::kOpeningRatio * ForceQuadTree::kOpeningRatio;
+    constexpr double kShortest2 = kShortestRepulsion * kShortestRepulsion;
+    const Cell *cells = m_tree.walkCells();
     for (int k = begin; k < end; ++k) {
         const std::size_t i = std::size_t(m_treeOrder[std::size_t(k)]);
         if (m_pinned[i])
             continue;
+        const double x = m_x[i];
+        const double y = m_y[i];
         const double scale = m_repulsionScale[i];
         double ax = 0;
         double ay = 0;
-        m_tree.visitBodies(m_x[i], m_y[i], [&](const ForceQuadTree::WalkCell &body, double dx, double dy, double d) {
-            if (d < kShortestRepulsion)
+        // The bodies of visitBodies()'s walk, each cell's four children judged together when it
+        // is opened. Bodies closer than 1 push nothing, which also leaves out the node itself
+        // (the walk's 0.01). Only the order of the sums differs from the one-cell walk.
+        auto judge = [&](const Cell &w, std::int32_t *&top) {
+            if (w.count == 0)
                 return;
-            const double inverse = 1 / d;
-            const double g = scale * body.count * inverse * inverse;
-            ax += dx * inverse * g;
-            ay += dy * inverse * g;
-        });
+            const double dx = x - w.centreX;
+            const double dy = y - w.centreY;
+            const double d2 = dx * dx + dy * dy;
+            if (w.firstChild < 0 || (d2 > 0 && w.width * w.width < kOpening2 * d2)) {
+                if (d2 >= kShortest2) {
+                    const double inverse = 1 / std::sqrt(d2);
+                    const double g = scale * w.count * inverse * inverse;
+                    ax += dx * inverse * g;
+                    ay += dy * inverse * g;
+                }
+                return;
+            }
+            *top++ = w.firstChild;
+        };
+        std::int32_t stack[kQuadTreeStackSize];
+        std::int32_t *top = stack;
+        judge(cells[0], top);
+        while (top != stack) {
+            const Cell *children = cells + *--top;
+            // Last to first, so that the first child to open is walked first.
+            judge(children[3], top);
+            judge(children[2], top);
+            judge(children[1], top);
+            judge(children[0], top);
+        }
         m_fx[i] += ax;
         m_fy[i] += ay;
     }

@@ -137,6 +137,8 @@ private:
 
     LayoutThreadPool *m_pool;
     LayoutPhaseTimes *m_times = nullptr;
+    // The phases that may run side by side each time themselves here.
+    LayoutPhaseTimes m_partTimes[2];
     std::shared_ptr<const LayoutKeyIndex> m_keys;
     std::vector<double> m_x, m_y, m_vx, m_vy, m_fx, m_fy;
     std::vector<double> m_startX, m_startY;
