@@ -187,10 +187,10 @@ LayoutStep GraphLayoutEngine::step()
         m_times->treeMs += std::exchange(m_partTimes[0].treeMs, 0);
         m_times->motionMs += std::exchange(m_partTimes[1].motionMs, 0);
     }
-    applyRepulsion();
+    const double cooling = std::max(0.0, 1 - m_iteration / kCoolingHorizon);
+    applyRepulsion(cooling > 0);
     clock.lap(&LayoutPhaseTimes::repulsionMs);
     // The start positions were kept when the tree was built.
-    const double cooling = std::max(0.0, 1 - m_iteration / kCoolingHorizon);
     integrate(cooling);
     clock.lap(&LayoutPhaseTimes::motionMs);
     resolveCollisions(cooling);
@@ -273,12 +273,26 @@ void GraphLayoutEngine::repelRange(int begin, int end)
     }
 }
 
-void GraphLayoutEngine::applyRepulsion()
+void GraphLayoutEngine::applyRepulsion(bool collisionsFollow)
 {
+    constexpr int kGrain = 64;
     const int count = int(m_treeOrder.size());
+    m_gridBuilt = false;
     if (m_pool) {
-        auto body = [this](int begin, int end) { repelRange(begin, end); };
-        m_pool->forChunks(count, 64, body);
+        // The collision grid reads only the tree and the start positions: on the pool it is the
+        // pass's first chunk.
+        const int grid = collisionsFollow ? kGrain : 0;
+        auto body = [this, grid](int begin, int end) {
+            // A pool without helpers runs the whole range at once.
+            if (begin < grid) {
+                buildCollisionGrid();
+                m_gridBuilt = true;
+                begin = grid;
+            }
+            if (begin < end)
+                repelRange(begin - grid, end - grid);
+        };
+        m_pool->forChunks(count + grid, kGrain, body);
     } else {
         repelRange(0, count);
     }
@@ -451,7 +465,8 @@ void GraphLayoutEngine::resolveCollisions(double cooling)
 {
     if (cooling <= 0 || !m_treeBuilt)
         return;
-    buildCollisionGrid();
+    if (!m_gridBuilt)
+        buildCollisionGrid();
     const std::size_t n = m_x.size();
     std::vector<int> &found = m_candidates;
     for (std::size_t i = 0; i < n; ++i) {

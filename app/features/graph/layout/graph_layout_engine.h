@@ -126,7 +126,7 @@ public:
 
 private:
     void buildQuadTree();
-    void applyRepulsion();
+    void applyRepulsion(bool collisionsFollow);
     void repelRange(int begin, int end);
     void applySprings();
     void applyCentering();
@@ -157,6 +157,7 @@ private:
     double m_gridCell = 1;
     int m_gridColumns = 0;
     int m_gridRows = 0;
+    bool m_gridBuilt = false;
     ForceQuadTree m_tree;
     bool m_treeBuilt = false;
     int m_iteration = 0;
