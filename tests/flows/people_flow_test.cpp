@@ -1,7 +1,8 @@
 // The organizations and people lists in the real main window: both opened from the sidebar (or
 // the narrow window's drawer); an organization added from its list, whose page opens; a person
 // added from theirs; a search that narrows the list; an order picked from the sort menu and
-// stored on the server; and a sub-organization dragged onto the zone that takes its parent away.
+// stored on the server; a sub-organization dragged onto the zone that takes its parent away; and a
+// person's page opened from their row, whose edited e-mail Back saves before it leaves.
 
 #include "tests/flows/flow_test.h"
 
@@ -157,6 +158,28 @@ TEST_P(PeopleFlow, ASubOrganizationDraggedOntoTheZoneLosesItsParent)
         return record["parent_organization_id"].is_null();
     })) << "the parent was not taken away";
     EXPECT_TRUE(waitUntil([&] { return accessibleItems(list).size() == 2; }));
+}
+
+TEST_P(PeopleFlow, APersonsEmailEditedOnTheirPageIsSavedOnTheWayBack)
+{
+    createAccount();
+    const QString ada = create(QStringLiteral("/people"), Json{{"name", "Ada Lovelace"}});
+    showBothInTheSidebar();
+    signInThroughApi();
+    openFromNavigation(QStringLiteral("People"), QStringLiteral("/people"));
+    QAbstractScrollArea *people = listNamed(QStringLiteral("peopleList"));
+    ASSERT_NE(people, nullptr);
+    const std::optional<AccessibleItem> row = waitForItem(people, QStringLiteral("Person: Ada Lovelace"));
+    ASSERT_TRUE(row);
+    click(people, row->rect.center());
+    ASSERT_TRUE(waitUntil([&] { return location() == QStringLiteral("/people/") + ada; })) << location().toStdString();
+    QWidget *email = waitFor(QStringLiteral("Email"));
+    ASSERT_NE(email, nullptr);
+    type(email, QStringLiteral("ada@example.com"));
+    click(QStringLiteral("Back"));
+    EXPECT_TRUE(waitUntil([&] { return stored(QStringLiteral("/people/") + ada).value("email", "") == "ada@example.com"; }))
+        << "the e-mail was not saved";
+    EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/people"); })) << "Back leaves once saved";
 }
 
 VARNOSET_FLOW_WIDTHS(PeopleFlow);

@@ -11,6 +11,7 @@
 #include "app/components/pickers/ui/colour_swatch_row.h"
 #include "app/components/pickers/ui/icon_choice_row.h"
 #include "app/components/structure/ui/flow_layout.h"
+#include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -42,17 +43,6 @@ constexpr int kChipIcon = 18;
 constexpr int kChipHeight = 32;
 constexpr qreal kChipTint = 0.15;
 constexpr int kChooserSwatch = 36;
-
-QFrame *divider(QWidget *parent)
-{
-    auto *line = new QFrame(parent);
-    line->setFrameShape(QFrame::HLine);
-    line->setFixedHeight(1);
-    QPalette palette = line->palette();
-    palette.setColor(QPalette::WindowText, theme::appColorsOf(parent).border);
-    line->setPalette(palette);
-    return line;
-}
 
 QLineEdit *borderlessField(const QString &placeholder, const QString &name, theme::TextStyle style, QWidget *parent)
 {
@@ -283,7 +273,7 @@ AddOrganizationDialog::AddOrganizationDialog(ts::Container &container, overlay::
     m_website->setObjectName(QStringLiteral("organizationWebsiteField"));
     column->addWidget(m_website);
     column->addSpacing(6);
-    column->addWidget(divider(this));
+    column->addWidget(new structure::HairlineDivider(this));
     column->addSpacing(6);
 
     m_chips = new QWidget(this);
@@ -535,7 +525,7 @@ AddPersonDialog::AddPersonDialog(ts::Container &container, std::optional<QString
     m_email->setObjectName(QStringLiteral("personEmailField"));
     column->addWidget(m_email);
     column->addSpacing(6);
-    column->addWidget(divider(this));
+    column->addWidget(new structure::HairlineDivider(this));
     column->addSpacing(6);
 
     auto *bar = new QHBoxLayout;

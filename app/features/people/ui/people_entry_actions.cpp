@@ -2,7 +2,10 @@
 
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
+#include "app/components/feedback/state/toast_notices.h"
+#include "app/features/people/state/people_mutations.h"
 #include "app/features/people/ui/add_dialogs.h"
+#include "app/features/people/ui/organization_picker.h"
 #include "app/features/people/ui/people_actions.h"
 
 #include <QPointer>
@@ -46,6 +49,34 @@ QCoro::Task<std::optional<models::Person>> openNewPersonDialog(QWidget *context,
         kAddPersonWidth);
     (void)co_await std::move(showing);
     co_return *made;
+}
+
+QCoro::Task<> changePersonOrganization(ts::Container &container, QPointer<QWidget> shownOn, QString personId,
+                                       QString organizationId)
+{
+    models::UpdatePersonRequest request;
+    if (organizationId.isEmpty())
+        request.organizationId = models::cleared;
+    else
+        request.organizationId = organizationId;
+    try {
+        QCoro::Task<std::optional<models::Person>> updating =
+            container.notifier(personMutationsProvider).update(personId, request);
+        (void)co_await std::move(updating);
+    } catch (...) {
+        if (shownOn)
+            feedback::showOperationError(container, std::current_exception());
+    }
+}
+
+QCoro::Task<> pickPersonOrganization(QWidget *context, ts::Container &container, models::PersonWithOrg person)
+{
+    const QPointer<QWidget> held(context);
+    QCoro::Task<std::optional<QString>> picking = showOrganizationPicker(context, container, person.organizationId);
+    const std::optional<QString> picked = co_await std::move(picking);
+    if (!picked || *picked == person.organizationId.value_or(QString()))
+        co_return;
+    co_await changePersonOrganization(container, held, person.id, *picked);
 }
 
 } // namespace people

@@ -36,6 +36,12 @@ const theme::TextStyle kFieldChipStyle{14, 500, 0, 1.3, {}};
 
 } // namespace
 
+void makeSeeThrough(QLineEdit *field)
+{
+    field->setProperty("bareField", true);
+    field->setAutoFillBackground(false);
+}
+
 void copyPersonField(ts::Container &container, const QString &value, const QString &label)
 {
     // Telling of a copy that did not happen would be a failure shown as success.
@@ -61,8 +67,7 @@ ContactFieldRow::ContactFieldRow(Settings settings, QWidget *parent) : QWidget(p
     m_field->setInputMethodHints(m_settings.keyboard);
     m_field->setFont(kFieldTextStyle.font());
     m_field->setAttribute(Qt::WA_MacShowFocusRect, false);
-    // The row paints the tint beneath a see-through field.
-    m_field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; }"));
+    makeSeeThrough(m_field);
     m_field->installEventFilter(this);
     row->addWidget(m_field, 1);
     // Only the user's own edits count; a fill from the record is no edit.

@@ -15,6 +15,9 @@ class QLineEdit;
 
 namespace people {
 
+// A borderless field over what lies beneath it (a row's tint, the page).
+void makeSeeThrough(QLineEdit *field);
+
 // Puts the stored value (not what the field shows) on the clipboard; "<label> copied".
 void copyPersonField(toolkit::state::Container &container, const QString &value, const QString &label);
 
