@@ -5,8 +5,8 @@
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_rules.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/features/projects/state/list_edits.h"
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
@@ -32,7 +32,7 @@ QCoro::Task<std::optional<R>> unlessUnreadable(QCoro::Task<R> call)
     try {
         answer.emplace(co_await std::move(call));
     } catch (...) {
-        const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(std::current_exception());
+        const std::optional<api::ApiRequestError> record = edits::apiRequestErrorOf(std::current_exception());
         if (!record || !record->isUnreadable())
             throw;
     }
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit loc
     const auto guard = lifetime();
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     std::optional<R> answered;
-    tasks::OptimisticEdit<std::optional<R>> edit;
+    edits::OptimisticEdit<std::optional<R>> edit;
     edit.apply = [habits, local] { habits->replaceHabit(local); };
     edit.call = [call] { return unlessUnreadable(call()); };
     edit.commit = [habits, &answered](std::optional<R> reply) -> QCoro::Task<> {
@@ -137,7 +137,7 @@ QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit loc
     edit.undo = [this, before] { rollback(before); };
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<std::optional<R>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+        QCoro::Task<std::optional<std::optional<R>>> running = edits::runOptimisticEdit(guard, std::move(edit));
         (void)co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
@@ -158,7 +158,7 @@ QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::func
     const auto guard = lifetime();
     ts::Container *container = &ref().container();
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    tasks::OptimisticEdit<R> edit;
+    edits::OptimisticEdit<R> edit;
     edit.apply = std::move(apply);
     edit.call = std::move(call);
     edit.commit = [this, habits, id](R reply) -> QCoro::Task<> {
@@ -174,7 +174,7 @@ QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::func
     std::optional<R> answered;
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<R>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+        QCoro::Task<std::optional<R>> running = edits::runOptimisticEdit(guard, std::move(edit));
         answered = co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
@@ -403,7 +403,7 @@ QCoro::Task<Habit> HabitMutations::create(models::CreateHabitRequest request)
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     std::optional<Habit> answered;
-    tasks::OptimisticEdit<std::optional<Habit>> edit;
+    edits::OptimisticEdit<std::optional<Habit>> edit;
     edit.apply = [habits, local] { habits->appendHabit(local); };
     // The same id every time: a queued create and its replay, or a create whose reply was
     // lost, make one habit.
@@ -417,7 +417,7 @@ QCoro::Task<Habit> HabitMutations::create(models::CreateHabitRequest request)
         co_return;
     };
     edit.undo = [habits, clientId] { habits->removeHabit(clientId); };
-    QCoro::Task<std::optional<std::optional<Habit>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<std::optional<Habit>>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
     if (!answered)
         co_return local;
@@ -450,7 +450,7 @@ QCoro::Task<std::optional<Habit>> HabitMutations::update(QString id, models::Upd
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     std::optional<Habit> answered;
-    tasks::OptimisticEdit<std::optional<Habit>> edit;
+    edits::OptimisticEdit<std::optional<Habit>> edit;
     edit.apply = [habits, local] { habits->replaceHabit(local); };
     edit.call = [repo, id, request] { return unlessUnreadable(repo->updateHabit(id, request)); };
     edit.commit = [habits, &answered](std::optional<Habit> reply) -> QCoro::Task<> {
@@ -469,7 +469,7 @@ QCoro::Task<std::optional<Habit>> HabitMutations::update(QString id, models::Upd
             habits->replaceHabit(*current);
     };
     edit.undo = [this, before] { rollback(*before); };
-    QCoro::Task<std::optional<std::optional<Habit>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<std::optional<Habit>>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
     co_return answered ? answered : std::optional<Habit>(local);
 }
@@ -484,7 +484,7 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     local.archivedAt = archived ? std::optional(toolkit::time::clock().now()) : std::nullopt;
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [habits, local] { habits->replaceHabit(local); };
     edit.call = [repo, id, archived]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> writing = archived ? repo->archiveHabit(id) : repo->unarchiveHabit(id);
@@ -494,7 +494,7 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     // The reply is not read: the local habit stands until the next list load.
     edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
     edit.undo = [this, before] { rollback(*before); };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -504,7 +504,7 @@ QCoro::Task<> HabitMutations::remove(QString id)
     const std::optional<Habit> before = habitOf(id, std::nullopt);
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [habits, id] { habits->removeHabit(id); };
     edit.call = [repo, id]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> deleting = repo->deleteHabit(id);
@@ -518,7 +518,7 @@ QCoro::Task<> HabitMutations::remove(QString id)
         habits->appendHabit(*before);
         habits->refreshInBackground();
     };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -528,7 +528,7 @@ QCoro::Task<> HabitMutations::reorder(QStringList ids)
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     const QList<Habit> kept = habits->current();
     auto repo = ref().read(habitRepositoryProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [habits, ids] {
         for (qsizetype i = 0; i < ids.size(); ++i)
             if (std::optional<Habit> habit = habits->find(ids[i])) {
@@ -547,7 +547,7 @@ QCoro::Task<> HabitMutations::reorder(QStringList ids)
             habits->setList(kept);
         habits->refreshInBackground();
     };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/core/repositories/repository_units.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -14,8 +14,8 @@ namespace notes {
 
 using models::CreateNoteRequest;
 using models::UpdateNoteRequest;
-using tasks::OptimisticEdit;
-using tasks::WriteLanes;
+using edits::OptimisticEdit;
+using edits::WriteLanes;
 using toolkit::state::Nothing;
 
 namespace {
@@ -122,7 +122,7 @@ QCoro::Task<Note> NoteMutations::createUnder(QString id, CreateNoteRequest reque
         co_return;
     };
     edit.undo = [this, id] { list().removeNote(id); };
-    QCoro::Task<std::optional<Note>> running = tasks::runOptimisticEdit<Note>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(lifetime(), std::move(edit));
     const std::optional<Note> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -196,7 +196,7 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateUnlisted(QString id, Updat
             syncDailyNoteContent(id, request.contentDelta, std::nullopt);
         co_return std::nullopt;
     }
-    const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(failure);
+    const std::optional<api::ApiRequestError> record = edits::apiRequestErrorOf(failure);
     if (record && record->statusCode() == 409) {
         try {
             // The whole copy's cache entry takes the server's version for the next write.
@@ -265,7 +265,7 @@ QCoro::Task<std::optional<Note>> NoteMutations::applyNoteUpdate(Note before, Not
         else
             logSkippedUndo(local.id);
     };
-    QCoro::Task<std::optional<Note>> running = tasks::runOptimisticEdit<Note>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(lifetime(), std::move(edit));
     co_return co_await std::move(running);
 }
 
@@ -339,7 +339,7 @@ QCoro::Task<> NoteMutations::deleteNote(QString id)
             list().addNote(*before);
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
+        edits::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -369,7 +369,7 @@ QCoro::Task<> NoteMutations::writeFlag(QString id, std::optional<Note> local,
         else
             logSkippedUndo(local->id);
     };
-    QCoro::Task<std::optional<Note>> running = tasks::runOptimisticEdit<Note>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -451,7 +451,7 @@ QCoro::Task<> NoteMutations::reorderNotes(QList<Note> ordered)
                 list().replaceNote(ordered[i]);
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
+        edits::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/api/api_error.h"
 #include "app/core/sync/connectivity_service.h"
 #include "toolkit/async/detached.h"
@@ -124,7 +124,7 @@ QCoro::Task<std::optional<Tag>> TagMutations::createTag(models::CreateTagRequest
         request.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Tag local = localTagOf(request, list().current(), toolkit::time::clock().now());
     auto repo = repository();
-    tasks::OptimisticEdit<Tag> edit;
+    edits::OptimisticEdit<Tag> edit;
     edit.apply = [] {};
     edit.call = [repo, request] { return repo->createTag(request); };
     edit.commit = [this](Tag server) { return commitCreate(std::move(server)); };
@@ -134,7 +134,7 @@ QCoro::Task<std::optional<Tag>> TagMutations::createTag(models::CreateTagRequest
                                     QStringLiteral("[TagMutations] Offline cache write"));
     };
     edit.undo = [] {};
-    QCoro::Task<std::optional<Tag>> running = tasks::runOptimisticEdit<Tag>(guard, std::move(edit));
+    QCoro::Task<std::optional<Tag>> running = edits::runOptimisticEdit<Tag>(guard, std::move(edit));
     std::optional<Tag> created = co_await std::move(running);
     if (created || !guard)
         co_return created;
@@ -192,7 +192,7 @@ QCoro::Task<Tag> TagMutations::updateTag(QString tagId, models::UpdateTagRequest
         co_return co_await std::move(sending);
     }
     const Tag edited = editedTag(*before, request);
-    tasks::OptimisticEdit<Tag> edit;
+    edits::OptimisticEdit<Tag> edit;
     edit.apply = [this, edited] { list().replaceTag(edited); };
     edit.call = [repo, tagId, request] { return repo->updateTag(tagId, request); };
     edit.commit = [this](Tag server) -> QCoro::Task<> {
@@ -200,7 +200,7 @@ QCoro::Task<Tag> TagMutations::updateTag(QString tagId, models::UpdateTagRequest
         co_return;
     };
     edit.undo = [this, before] { list().replaceTag(*before); };
-    QCoro::Task<std::optional<Tag>> running = tasks::runOptimisticEdit<Tag>(guard, std::move(edit));
+    QCoro::Task<std::optional<Tag>> running = edits::runOptimisticEdit<Tag>(guard, std::move(edit));
     const std::optional<Tag> saved = co_await std::move(running);
     co_return saved.value_or(edited);
 }

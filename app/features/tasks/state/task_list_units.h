@@ -4,7 +4,7 @@
 // bodies this client wrote. Every change publishes a new list; published lists are never edited.
 
 #include "app/core/repositories/task_repository.h"
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
 #include "toolkit/async/lifetime.h"
@@ -165,7 +165,7 @@ public:
     TaskListBatch &operator=(const TaskListBatch &) = delete;
 
 private:
-    CallHold m_calls; // released last, after the lists published
+    edits::CallHold m_calls; // released last, after the lists published
     TasksNotifier *m_active = nullptr;
     CompletedTasksNotifier *m_completed = nullptr;
     RecentlyCompletedIds *m_recent = nullptr;

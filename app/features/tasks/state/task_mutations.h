@@ -5,11 +5,11 @@
 // replay); a conflict shows the server's current copy; any other failure undoes the change and
 // is rethrown. Once the unit is gone (the window closed) a write in flight touches nothing.
 
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/state/task_requests.h"
-#include "app/features/tasks/state/task_write_lanes.h"
+#include "app/core/edits/write_lanes.h"
 
 #include <QCoroTask>
 
@@ -90,7 +90,7 @@ private:
 
     // Writes that carry or bump a task's version (edits, complete, reopen) wait for the one
     // before them on the same task.
-    WriteLanes m_lanes;
+    edits::WriteLanes m_lanes;
 };
 
 extern const toolkit::state::NotifierUnit<TaskMutations> taskMutationsProvider;

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace projects {
+namespace edits {
 
 template<typename T>
 [[nodiscard]] std::optional<T> findById(const QList<T> &list, const QString &id)
@@ -60,4 +60,4 @@ template<typename T>
     return list;
 }
 
-} // namespace projects
+} // namespace edits
