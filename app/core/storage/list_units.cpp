@@ -68,7 +68,7 @@ QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call)
 
 QCoro::Task<QList<models::Section>> SectionsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(sectionRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(sectionRepositoryProvider)->source());
 }
 
 QCoro::Task<bool> SectionsNotifier::refreshSilently()
@@ -98,24 +98,24 @@ QCoro::Task<bool> SectionsNotifier::refreshSilently()
 
 QCoro::Task<QList<models::AreaWithProjects>> AreasNotifier::build()
 {
-    return loadCacheFirst(ref().watch(areaRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(areaRepositoryProvider)->source());
 }
 
 QCoro::Task<QList<models::Organization>> OrganizationsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(organizationRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(organizationRepositoryProvider)->source());
 }
 
 QCoro::Task<QList<models::PersonWithOrg>> PeopleNotifier::build()
 {
-    return loadCacheFirst(ref().watch(personRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(personRepositoryProvider)->source());
 }
 
 QCoro::Task<QList<models::PinnedFilter>> PinnedFiltersNotifier::build()
 {
     auto source = ref().watch(filterRepositoryProvider)->source();
     // An empty list still asks for the defaults, even when it is the one the build took.
-    return loadCacheFirst(std::move(source),
+    return loadCacheFirst(*this, std::move(source),
                           [](ListNotifier *self, QList<models::PinnedFilter> list, bool taken) {
                               if (!taken || list.isEmpty())
                                   static_cast<PinnedFiltersNotifier *>(self)->onFreshList(

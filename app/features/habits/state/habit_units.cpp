@@ -49,7 +49,7 @@ const ts::NotifierUnit<HabitTrackingNotifier> habitTrackingProvider(QStringLiter
 
 QCoro::Task<QList<Habit>> HabitsNotifier::build()
 {
-    QCoro::Task<QList<Habit>> loading = loadCacheFirst(ref().watch(habitRepositoryProvider)->habits());
+    QCoro::Task<QList<Habit>> loading = storage::loadCacheFirst(*this, ref().watch(habitRepositoryProvider)->habits());
     QList<Habit> loaded = co_await std::move(loading);
     m_lastRefresh = toolkit::time::clock().now();
     co_return loaded;

@@ -35,7 +35,7 @@ QList<Note> activeNotesWhere(const Ref &ref, Filed filed)
 
 QCoro::Task<QList<Note>> NotesNotifier::build()
 {
-    return loadCacheFirst(ref().watch(repositories::noteRepositoryProvider)->notes());
+    return storage::loadCacheFirst(*this, ref().watch(repositories::noteRepositoryProvider)->notes());
 }
 
 void NotesNotifier::replaceNote(const Note &note)

@@ -15,7 +15,7 @@ namespace notes {
 
 using models::Note;
 
-class NotesNotifier final : public storage::ListNotifier<Note> {
+class NotesNotifier final : public edits::ListNotifier<Note> {
 public:
     // Never twice at once; false while another runs, when not online or when it failed
     // (logged, not thrown).

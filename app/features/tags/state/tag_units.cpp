@@ -83,7 +83,7 @@ QCoro::Task<bool> TagsNotifier::refreshSilently()
 
 QCoro::Task<QList<models::Tag>> TagsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(tagRepositoryProvider)->tags());
+    return storage::loadCacheFirst(*this, ref().watch(tagRepositoryProvider)->tags());
 }
 
 const toolkit::state::AsyncNotifierUnit<TagsNotifier> tagsProvider{QStringLiteral("tagsProvider"),

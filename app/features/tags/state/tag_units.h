@@ -9,7 +9,7 @@
 namespace tags {
 
 // Not final: a stand-in (the component gallery's fixed list) may take its place.
-class TagsNotifier : public storage::ListNotifier<models::Tag> {
+class TagsNotifier : public edits::ListNotifier<models::Tag> {
 public:
     void addTag(const models::Tag &tag);
     void removeTag(const QString &tagId);
