@@ -2,19 +2,19 @@
 
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {
 
 void registerModule()
 {
-    auth::registerUserDataUnit(47, aiEnabledProvider);
-    auth::registerUserDataUnit(47, aiIncludeTasksProvider);
-    auth::registerUserDataUnit(47, aiIncludeNotesProvider);
-    auth::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
-    auth::registerUserDataUnit(47, aiIncludePeopleProvider);
-    auth::registerUserDataUnit(47, aiIncludeCalendarProvider);
+    session::registerUserDataUnit(47, aiEnabledProvider);
+    session::registerUserDataUnit(47, aiIncludeTasksProvider);
+    session::registerUserDataUnit(47, aiIncludeNotesProvider);
+    session::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
+    session::registerUserDataUnit(47, aiIncludePeopleProvider);
+    session::registerUserDataUnit(47, aiIncludeCalendarProvider);
 }
 
 bool assistantAvailable(toolkit::state::Container &container)

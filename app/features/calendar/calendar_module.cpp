@@ -62,10 +62,10 @@ void registerModule()
              &calendarPreferencesProvider, &googleCalendarAccountsProvider, &googleAccountsStateProvider,
              &googleSyncStatusProvider, &dismissedEventsProvider, &calendarEventCacheProvider,
              &googleCalendarSettingsAccountsProvider, &googleCalendarsListProvider})
-        auth::registerUserDataUnit(18, *unit);
+        session::registerUserDataUnit(18, *unit);
     auth::setStoredCalendarEventsClear(
         [](ts::Container &container) { container.read(calendarEventCacheProvider)->clear(); });
-    auth::registerUserDataUnit(18, calendarProvider);
+    session::registerUserDataUnit(18, calendarProvider);
     toolkit::router::addRoute(toolkit::router::Route::page(
         toolkit::router::RoutePattern(QStringLiteral("/calendar")), toolkit::router::PageKind::instant,
         [](const toolkit::router::RouteState &) -> QWidget * {

@@ -2,7 +2,7 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/notes/state/daily_note.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/scratch_pad.h"
 #include "app/features/notes/ui/daily_note_view.h"
@@ -40,11 +40,11 @@ void registerModule()
     registerDailyNoteView();
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
-    auth::registerUserDataUnit(3, notesProvider);
-    auth::registerUserDataUnit(3, scratchPadProvider);
+    session::registerUserDataUnit(3, notesProvider);
+    session::registerUserDataUnit(3, scratchPadProvider);
     // The switch is the settings feature's; this one sits above auth, the settings one below.
-    auth::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
-    auth::registerUserDataUnit(47, settings::riseEnabledProvider);
+    session::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
+    session::registerUserDataUnit(47, settings::riseEnabledProvider);
 }
 
 } // namespace notes

@@ -1,7 +1,7 @@
 #include "app/features/quick_add/quick_add_module.h"
 
 #include "app/components/add_buttons/ui/show_composer.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/capture_bar.h"
@@ -10,9 +10,9 @@ namespace quick_add {
 
 void registerModule()
 {
-    auth::registerUserDataUnit(40, composerDraftStore);
-    auth::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
-    auth::registerUserDataUnit(42, titleParsingEnabledProvider);
+    session::registerUserDataUnit(40, composerDraftStore);
+    session::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
+    session::registerUserDataUnit(42, titleParsingEnabledProvider);
 }
 
 void publishCaptureBar(toolkit::state::Container &container)

@@ -2,7 +2,7 @@
 
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/project_actions.h"
 #include "app/features/settings/ui/settings_sections.h"
@@ -70,7 +70,7 @@ void registerModule()
                  QStringLiteral("[PinnedFiltersNotifier]"));
          }},
         QStringLiteral("filters.list"));
-    auth::registerUserDataUnit(30, sidebarConfigProvider);
+    session::registerUserDataUnit(30, sidebarConfigProvider);
     toolkit::router::addRoute(settingsRoute());
     settings::addSettingsSection({QStringLiteral("sidebar"), 30, QStringLiteral("Sidebar"),
                                   {{QStringLiteral("Customize sidebar"), QStringLiteral("/settings/sidebar")}},

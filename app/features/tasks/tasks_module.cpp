@@ -1,7 +1,7 @@
 #include "app/features/tasks/tasks_module.h"
 
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/state/watch.h"
@@ -46,11 +46,11 @@ void registerModule()
         QStringLiteral("tasks.completed"));
 
     // Reset at every sign-in and sign-out; what only this client holds goes with the lists.
-    auth::registerUserDataUnit(1, tasksProvider);
-    auth::registerUserDataUnit(2, completedTasksProvider);
-    auth::registerUserDataUnit(2, writtenTaskBodiesProvider);
-    auth::registerUserDataUnit(2, recentlyCompletedIdsProvider);
-    auth::registerUserDataUnit(2, xpCelebrationProvider);
+    session::registerUserDataUnit(1, tasksProvider);
+    session::registerUserDataUnit(2, completedTasksProvider);
+    session::registerUserDataUnit(2, writtenTaskBodiesProvider);
+    session::registerUserDataUnit(2, recentlyCompletedIdsProvider);
+    session::registerUserDataUnit(2, xpCelebrationProvider);
 }
 
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed)

@@ -3,7 +3,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -26,7 +26,7 @@ using core::sync::RefreshCollection;
 
 int positionOf(const toolkit::state::UnitBase &unit)
 {
-    for (const auth::UserDataUnit &entry : auth::userDataUnits())
+    for (const session::UserDataUnit &entry : session::userDataUnits())
         if (entry.unit == &unit)
             return entry.position;
     return -1;
@@ -54,7 +54,7 @@ TEST(FeatureModules, RegisterTheirUnitsInTheUserDataReset)
     for (const Case &c : cases)
         EXPECT_EQ(positionOf(c.unit), c.position) << c.name;
     int tasksEntries = 0;
-    for (const auth::UserDataUnit &entry : auth::userDataUnits())
+    for (const session::UserDataUnit &entry : session::userDataUnits())
         tasksEntries += entry.unit == &tasks::tasksProvider ? 1 : 0;
     EXPECT_EQ(tasksEntries, 1);
 }

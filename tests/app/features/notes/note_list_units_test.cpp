@@ -179,8 +179,8 @@ TEST_F(NoteListOnServer, ACreateSendsTheClientIdCachesTheReplyAndQueuesOffline)
 
 TEST_F(NoteListOnServer, TheListIsPartOfTheUserDataReset)
 {
-    const auto units = auth::userDataUnits();
-    const auto entry = std::find_if(units.begin(), units.end(), [](const auth::UserDataUnit &u) {
+    const auto units = session::userDataUnits();
+    const auto entry = std::find_if(units.begin(), units.end(), [](const session::UserDataUnit &u) {
         return u.unit == &notes::notesProvider;
     });
     ASSERT_NE(entry, units.end());
