@@ -19,7 +19,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme_style.h"
-#include "app/features/goals/state/global_refresh.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/goals/state/goal_completion.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_mutations.h"
@@ -543,7 +543,9 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setFocusedPart(GoalRowPart::none); });
     m_listDropLine = new dragdrop::DropIndicatorLine(Qt::Horizontal, 0, m_list->viewport());
     // A pull past the top refreshes everything, as F5 does.
-    const auto pullRefresh = [this]() -> QCoro::Task<> { return m_container.notifier(globalRefreshProvider).refresh(); };
+    const auto pullRefresh = [this]() -> QCoro::Task<> {
+        return m_container.notifier(core::sync::refreshAllProvider).refresh();
+    };
     m_listPage = new structure::PullToRefresh(pullRefresh, m_list, m_stack);
     m_stack->addWidget(m_listPage);
     m_grid = new GoalCardGrid(container, m_stack);
@@ -847,7 +849,7 @@ void GoalsScreen::openRow(int index)
 void GoalsScreen::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5) {
-        toolkit::async::runDetached(m_container.notifier(globalRefreshProvider).refresh(),
+        toolkit::async::runDetached(m_container.notifier(core::sync::refreshAllProvider).refresh(),
                                     QStringLiteral("[GoalsScreen] refresh"));
         return;
     }

@@ -57,11 +57,4 @@ const ts::ComputedUnit<SidebarInputs> sidebarInputsProvider(
         return in;
     });
 
-QCoro::Task<> refreshAllLists(core::sync::ContainerAccess access)
-{
-    const core::sync::CollectionSet collections = core::sync::collectionsForKeys(core::sync::knownChangeKeys());
-    QCoro::Task<bool> all = core::sync::allSucceeded(core::sync::refreshCollections(access, collections));
-    (void)co_await std::move(all);
-}
-
 } // namespace sidebar

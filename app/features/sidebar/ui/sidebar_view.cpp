@@ -12,6 +12,7 @@
 #include "app/components/title_bar/ui/collapse_sidebar_button.h"
 #include "app/components/title_bar/ui/sidebar_brand.h"
 #include "app/core/storage/list_units.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/favorites/state/favorites_store.h"
 #include "app/features/organize/ui/note_drop.h"
 #include "app/features/organize/ui/target_drop_zone.h"
@@ -122,11 +123,7 @@ SidebarView::SidebarView(ts::Container &container, Navigate navigate, std::funct
     // The first piece of the list: scrolls it while something is dragged near its edges.
     new dragdrop::DragAutoScrollStrip(container, m_list->viewport());
     auto *pull = new structure::PullToRefresh(
-        [this]() -> QCoro::Task<> {
-            ts::Container *state = &m_container;
-            return refreshAllLists(
-                [guard = m_lifetime.guard(), state]() -> ts::Container * { return guard ? state : nullptr; });
-        },
+        [this]() -> QCoro::Task<> { return m_container.notifier(core::sync::refreshAllProvider).refresh(); },
         m_list, this);
     column->addWidget(pull, 1);
     column->addWidget(new structure::HairlineDivider(this));

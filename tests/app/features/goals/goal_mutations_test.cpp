@@ -7,7 +7,7 @@
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/goals/goals_module.h"
-#include "app/features/goals/state/global_refresh.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/goals/goal_test_support.h"
@@ -307,11 +307,11 @@ TEST_F(GoalWrites, TheRefreshOfEverythingRunsOnlyWhileSignedIn)
     goals::registerModule();
     (void)goalList();
     (void)serverGoal("Elsewhere");
-    runTask(window().notifier(goals::globalRefreshProvider).refresh());
+    runTask(window().notifier(core::sync::refreshAllProvider).refresh());
     EXPECT_TRUE(list().current().isEmpty()) << "signed out: nothing";
 
     signInWindow();
-    runTask(window().notifier(goals::globalRefreshProvider).refresh());
+    runTask(window().notifier(core::sync::refreshAllProvider).refresh());
     ASSERT_EQ(list().current().size(), 1);
     EXPECT_EQ(list().current()[0].title, "Elsewhere");
 }
