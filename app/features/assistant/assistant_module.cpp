@@ -1,8 +1,8 @@
 #include "app/features/assistant/assistant_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
-#include "app/core/session/user_data_units.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {

@@ -1,7 +1,7 @@
 #include "app/features/desktop/desktop_module.h"
 
-#include "app/core/sync/app_lifecycle.h"
 #include "app/core/session/user_data_units.h"
+#include "app/core/sync/app_lifecycle.h"
 #include "app/features/desktop/state/badge_service.h"
 #include "app/features/desktop/state/deep_link_service.h"
 #include "app/features/desktop/state/desktop_services.h"

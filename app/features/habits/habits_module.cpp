@@ -1,7 +1,8 @@
 #include "app/features/habits/habits_module.h"
 
-#include "app/core/sync/collection_refresh.h"
+#include "app/components/overlay/state/draft_units.h"
 #include "app/core/session/user_data_units.h"
+#include "app/core/sync/collection_refresh.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
@@ -10,7 +11,6 @@
 #include "app/features/habits/ui/habit_route_page.h"
 #include "app/features/habits/ui/habits_screen.h"
 #include "app/features/habits/ui/streak_milestone_notice.h"
-#include "app/components/overlay/state/draft_units.h"
 #include "toolkit/router/route_registry.h"
 
 namespace habits {

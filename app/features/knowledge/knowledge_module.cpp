@@ -1,8 +1,8 @@
 #include "app/features/knowledge/knowledge_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/profile_actions.h"
-#include "app/core/session/user_data_units.h"
 #include "app/features/knowledge/state/knowledge_state.h"
 #include "app/features/knowledge/ui/count_pill.h"
 #include "app/features/knowledge/ui/knowledge_page.h"

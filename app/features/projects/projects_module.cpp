@@ -1,8 +1,8 @@
 #include "app/features/projects/projects_module.h"
 
 #include "app/core/repositories/repository_units.h"
-#include "app/core/sync/collection_refresh.h"
 #include "app/core/session/user_data_units.h"
+#include "app/core/sync/collection_refresh.h"
 #include "app/features/projects/ui/area_screen.h"
 #include "app/features/projects/ui/project_board_body.h"
 #include "app/features/projects/ui/project_screen.h"

@@ -1,8 +1,8 @@
 #include "app/features/reminders/reminders_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/sync_service.h"
 #include "app/core/sync/sync_service_units.h"
-#include "app/core/session/user_data_units.h"
 #include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/reminders/ui/notification_settings_section.h"

@@ -1,8 +1,8 @@
 #include "app/features/sidebar/sidebar_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/core/session/user_data_units.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/project_actions.h"
 #include "app/features/settings/ui/settings_sections.h"

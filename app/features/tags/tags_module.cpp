@@ -1,7 +1,7 @@
 #include "app/features/tags/tags_module.h"
 
-#include "app/core/sync/collection_refresh.h"
 #include "app/core/session/user_data_units.h"
+#include "app/core/sync/collection_refresh.h"
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "app/features/tags/state/tag_units.h"

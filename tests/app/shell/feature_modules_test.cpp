@@ -1,9 +1,9 @@
 // What the feature modules put into the open registries: the shell lists the modules, the
 // registries do the rest.
 #include "app/core/repositories/repository_units.h"
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
-#include "app/core/session/user_data_units.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"

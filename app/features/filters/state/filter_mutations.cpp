@@ -1,9 +1,9 @@
 #include "app/features/filters/state/filter_mutations.h"
 
 #include "app/core/api/api_client_units.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
-#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 

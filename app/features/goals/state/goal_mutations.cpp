@@ -1,9 +1,9 @@
 #include "app/features/goals/state/goal_mutations.h"
 
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_units.h"
-#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 

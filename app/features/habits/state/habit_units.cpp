@@ -2,11 +2,11 @@
 
 #include "app/core/api/api_error.h"
 #include "app/core/api/not_found.h"
+#include "app/core/edits/list_edits.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_rules.h"
-#include "app/core/edits/list_edits.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"

@@ -3,8 +3,8 @@
 // edits the habit writes make before the server answers, what is derived from it, one habit's
 // check-in records, day history and reminders, and the small units the writes share.
 
-#include "app/core/storage/list_units.h"
 #include "app/components/preferences/state/mirrored_setting.h"
+#include "app/core/storage/list_units.h"
 #include "app/models/habit.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/local_date.h"

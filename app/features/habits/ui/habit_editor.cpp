@@ -13,10 +13,10 @@
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_progress.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 

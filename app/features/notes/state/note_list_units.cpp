@@ -1,9 +1,9 @@
 #include "app/features/notes/state/note_list_units.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/api/not_found.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
-#include "app/core/api/not_found.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 

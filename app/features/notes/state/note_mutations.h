@@ -5,8 +5,8 @@
 // the list still shows it) and is rethrown. Writes that carry or bump a note's version wait for
 // the one before them on the same note.
 
-#include "app/features/notes/state/note_list_units.h"
 #include "app/core/edits/write_lanes.h"
+#include "app/features/notes/state/note_list_units.h"
 
 #include <QCoroTask>
 #include <QStringList>

@@ -1,14 +1,13 @@
 #include "app/features/projects/state/area_mutations.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
+#include "app/core/sync/local_changes.h"
 #include "app/features/projects/state/apply_reorder.h"
-#include "app/core/edits/list_edits.h"
 #include "app/features/projects/state/list_reloads.h"
-#include "app/core/edits/optimistic_edit.h"
-#include "app/features/tasks/state/task_list_units.h"
 
 namespace projects {
 
@@ -158,8 +157,8 @@ QCoro::Task<std::optional<Area>> AreaMutations::setAreaDefaultTab(QString id, QS
     return updateArea(std::move(id), std::move(request));
 }
 
-// As the server does: the projects, open tasks and notes lose the area; completed tasks keep
-// it until their list is next fetched. A list that has not loaded is left alone.
+// As the server does: the projects lose the area, and so do the open tasks and notes through
+// their features' hooks. A list that has not loaded is left alone.
 void AreaMutations::detachAreaItems(const QString &areaId)
 {
     toolkit::state::Container &container = ref().container();
@@ -173,30 +172,7 @@ void AreaMutations::detachAreaItems(const QString &areaId)
             projects.setList(std::move(list));
         }
     }
-    if (container.exists(tasks::tasksProvider)) {
-        auto &active = ref().notifier(tasks::tasksProvider);
-        if (active.state().hasValue()) {
-            QList<models::Task> list = active.current();
-            bool changed = false;
-            for (models::Task &task : list)
-                if (task.areaId == areaId) {
-                    task.areaId.reset();
-                    changed = true;
-                }
-            if (changed)
-                active.replaceAll(std::move(list));
-        }
-    }
-    if (container.exists(notes::notesProvider)) {
-        auto &held = ref().notifier(notes::notesProvider);
-        if (held.state().hasValue()) {
-            QList<models::Note> list = held.current();
-            for (models::Note &note : list)
-                if (note.areaId == areaId)
-                    note.areaId.reset();
-            held.setList(std::move(list));
-        }
-    }
+    core::sync::announceLocalChange(container, {core::sync::LocalChange::Kind::areaRemoved, {areaId}});
 }
 
 const toolkit::state::NotifierUnit<AreaMutations> areaMutationsProvider(

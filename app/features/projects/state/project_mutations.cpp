@@ -1,12 +1,11 @@
 #include "app/features/projects/state/project_mutations.h"
 
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/core/edits/list_edits.h"
+#include "app/core/sync/local_changes.h"
 #include "app/features/projects/state/list_reloads.h"
-#include "app/core/edits/optimistic_edit.h"
-#include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/time/clock.h"
 
 #include <QHash>
@@ -254,35 +253,10 @@ QCoro::Task<Project> ProjectMutations::setProjectDefaultTab(QString id, QString 
 }
 
 // As the server does: the open tasks of the deleted projects lose project and section, their
-// notes the project. A list that has not loaded is left alone.
+// notes the project, through the tasks' and notes' hooks.
 void ProjectMutations::detachProjectItems(const QSet<QString> &projectIds)
 {
-    toolkit::state::Container &container = ref().container();
-    if (container.exists(tasks::tasksProvider)) {
-        auto &active = ref().notifier(tasks::tasksProvider);
-        if (active.state().hasValue()) {
-            QList<models::Task> list = active.current();
-            bool changed = false;
-            for (models::Task &task : list)
-                if (task.projectId && projectIds.contains(*task.projectId)) {
-                    task.projectId.reset();
-                    task.sectionId.reset();
-                    changed = true;
-                }
-            if (changed)
-                active.replaceAll(std::move(list));
-        }
-    }
-    if (container.exists(notes::notesProvider)) {
-        auto &held = ref().notifier(notes::notesProvider);
-        if (held.state().hasValue()) {
-            QList<models::Note> list = held.current();
-            for (models::Note &note : list)
-                if (note.projectId && projectIds.contains(*note.projectId))
-                    note.projectId.reset();
-            held.setList(std::move(list));
-        }
-    }
+    core::sync::announceLocalChange(ref().container(), {core::sync::LocalChange::Kind::projectsRemoved, projectIds});
 }
 
 const toolkit::state::NotifierUnit<ProjectMutations> projectMutationsProvider(

@@ -1,10 +1,10 @@
 #include "app/features/projects/state/section_mutations.h"
 
 #include "app/core/api/api_error.h"
-#include "app/core/storage/list_units.h"
 #include "app/core/edits/list_edits.h"
-#include "app/features/projects/state/list_reloads.h"
 #include "app/core/edits/optimistic_edit.h"
+#include "app/core/storage/list_units.h"
+#include "app/features/projects/state/list_reloads.h"
 #include "toolkit/time/clock.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "app/features/tags/state/tag_mutations.h"
 
+#include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
+#include "app/core/sync/connectivity_service.h"
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
-#include "app/core/edits/optimistic_edit.h"
-#include "app/core/api/api_error.h"
-#include "app/core/sync/connectivity_service.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"

@@ -3,8 +3,8 @@
 // paging, one task by id, the detail with its body, subtasks, recent completions, and the
 // bodies this client wrote. Every change publishes a new list; published lists are never edited.
 
-#include "app/core/repositories/task_repository.h"
 #include "app/core/edits/optimistic_edit.h"
+#include "app/core/repositories/task_repository.h"
 #include "app/models/gamification.h"
 #include "app/models/task.h"
 #include "toolkit/async/lifetime.h"

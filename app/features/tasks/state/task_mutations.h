@@ -6,10 +6,10 @@
 // is rethrown. Once the unit is gone (the window closed) a write in flight touches nothing.
 
 #include "app/core/edits/optimistic_edit.h"
+#include "app/core/edits/write_lanes.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/state/task_requests.h"
-#include "app/core/edits/write_lanes.h"
 
 #include <QCoroTask>
 

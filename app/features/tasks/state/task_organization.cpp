@@ -1,7 +1,7 @@
 #include "app/features/tasks/state/task_organization.h"
 
-#include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/dates/state/day_labels.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/tasks/state/project_counts.h"

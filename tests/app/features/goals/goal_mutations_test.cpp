@@ -6,8 +6,8 @@
 
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/goals/goals_module.h"
 #include "app/core/sync/refresh_all.h"
+#include "app/features/goals/goals_module.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/goals/goal_test_support.h"
