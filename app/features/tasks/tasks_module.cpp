@@ -83,7 +83,6 @@ void registerModule()
     session::registerUserDataUnit(2, completedTasksProvider);
     session::registerUserDataUnit(2, writtenTaskBodiesProvider);
     session::registerUserDataUnit(2, recentlyCompletedIdsProvider);
-    session::registerUserDataUnit(2, xpCelebrationProvider);
 }
 
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed)

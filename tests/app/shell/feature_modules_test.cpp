@@ -8,6 +8,7 @@
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/xp/xp_module.h"
 #include "app/shell/feature_modules.h"
 
 #include "tests/app/core/sync/recording_reminders.h"
@@ -46,7 +47,7 @@ TEST(FeatureModules, RegisterTheirUnitsInTheUserDataReset)
         {"completed", tasks::completedTasksProvider, 2},
         {"written bodies", tasks::writtenTaskBodiesProvider, 2},
         {"recently completed", tasks::recentlyCompletedIdsProvider, 2},
-        {"celebration", tasks::xpCelebrationProvider, 2},
+        {"celebration", xp::xpCelebrationProvider, 2},
         {"notes", notes::notesProvider, 3},
         {"projects", repositories::projectsProvider, 7},
         {"list preferences", task_views::listPreferencesProvider, 33},

@@ -7,7 +7,7 @@
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_rules.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/xp/xp_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -91,7 +91,7 @@ void HabitMutations::invalidateChecks(const QString &id, bool history)
 void HabitMutations::publishAward(const std::optional<models::XpAwardResult> &award)
 {
     if (award && (award->leveledUp || !award->newAchievements.isEmpty()))
-        ref().notifier(tasks::xpCelebrationProvider).set(award);
+        ref().notifier(xp::xpCelebrationProvider).set(award);
 }
 
 void HabitMutations::publishStreakMilestone(const Habit &before, const Habit &after)

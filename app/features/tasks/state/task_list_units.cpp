@@ -593,7 +593,5 @@ const toolkit::state::NotifierUnit<RecentlyCompletedIds> recentlyCompletedIdsPro
     QStringLiteral("recentlyCompletedIdsProvider"), Life::Kept};
 const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider{
     QStringLiteral("writtenTaskBodiesProvider"), Life::Kept};
-const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider{
-    QStringLiteral("xpCelebrationProvider"), Life::Kept};
 
 } // namespace tasks

@@ -5,7 +5,6 @@
 
 #include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/task_repository.h"
-#include "app/models/gamification.h"
 #include "app/models/task.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
@@ -187,15 +186,6 @@ protected:
     QHash<QString, WrittenTaskBody> build() override { return {}; }
 };
 
-// The award to celebrate, announced and cleared by the award notice.
-class XpCelebration final : public toolkit::state::Notifier<std::optional<models::XpAwardResult>> {
-public:
-    void set(std::optional<models::XpAwardResult> award) { setState(std::move(award)); }
-
-protected:
-    std::optional<models::XpAwardResult> build() override { return std::nullopt; }
-};
-
 extern const toolkit::state::AsyncNotifierUnit<TasksNotifier> tasksProvider;
 extern const toolkit::state::AsyncNotifierUnit<CompletedTasksNotifier> completedTasksProvider;
 extern const toolkit::state::ComputedFamily<std::optional<Task>, QString> taskByIdProvider;
@@ -203,7 +193,6 @@ extern const toolkit::state::AsyncFamily<std::optional<Task>, QString> taskDetai
 extern const toolkit::state::ComputedFamily<bool, QString> hasSubtasksProvider;
 extern const toolkit::state::NotifierUnit<RecentlyCompletedIds> recentlyCompletedIdsProvider;
 extern const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider;
-extern const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider;
 
 // The list a unit holds now; empty while it has no value.
 [[nodiscard]] QList<Task> tasksOf(const toolkit::state::AsyncValue<QList<Task>> &value);

@@ -8,6 +8,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/xp/xp_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QUuid>
@@ -322,7 +323,7 @@ QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTa
     refreshCounts(std::nullopt, result.completedInstance.value_or(result.task));
     if (const auto &award = result.award;
         award && (award->leveledUp || !award->newAchievements.isEmpty()))
-        ref().notifier(xpCelebrationProvider).set(award);
+        ref().notifier(xp::xpCelebrationProvider).set(award);
 }
 
 QCoro::Task<> TaskMutations::uncompleteTask(QString id)
