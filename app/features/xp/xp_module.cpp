@@ -7,6 +7,7 @@ namespace xp {
 void registerModule()
 {
     session::registerUserDataUnit(2, xpCelebrationProvider);
+    session::registerUserDataUnit(47, riseEnabledProvider);
 }
 
 } // namespace xp

@@ -1,7 +1,7 @@
 #include "app/features/navigation/state/destination_units.h"
 
 #include "app/features/assistant/state/assistant_units.h"
-#include "app/features/settings/state/settings_units.h"
+#include "app/features/notes/state/daily_note_switch.h"
 
 namespace navigation {
 
@@ -9,7 +9,7 @@ namespace ts = toolkit::state;
 
 const ts::ComputedUnit<QSet<NavDestinationId>> unavailableDestinationsProvider(
     QStringLiteral("unavailableDestinationsProvider"), ts::Life::Dropped, [](ts::Ref ref) {
-        return unavailableDestinations(ref.watch(settings::dailyNoteEnabledProvider),
+        return unavailableDestinations(ref.watch(notes::dailyNoteEnabledProvider),
                                        ref.watch(assistant::aiAssistantAvailableProvider));
     });
 

@@ -12,9 +12,9 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/notes/state/daily_note.h"
+#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/panels/state/panel_units.h"
-#include "app/features/settings/state/settings_units.h"
 #include "app/features/task_lists/ui/row_actions.h"
 #include "app/features/task_lists/ui/today_slots.h"
 #include "toolkit/time/clock.h"
@@ -124,7 +124,7 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
     auto again = [this](const auto &) { rebuild(); };
     m_watch.on(dailyNoteProvider, again);
     m_watch.on(dailyNoteCollapsedProvider, again);
-    m_watch.on(settings::dailyNoteEnabledProvider, again);
+    m_watch.on(notes::dailyNoteEnabledProvider, again);
     rebuild();
 }
 
@@ -140,7 +140,7 @@ QString DailyNoteCard::lastEditedText() const
 
 void DailyNoteCard::rebuild()
 {
-    const bool enabled = m_container.read(settings::dailyNoteEnabledProvider);
+    const bool enabled = m_container.read(notes::dailyNoteEnabledProvider);
     const auto value = m_container.read(dailyNoteProvider);
     const std::optional<Note> *note = value.valueOrNull();
     // Nothing while off, failed or without a note; while loading the card stands without text.
@@ -223,14 +223,14 @@ DailyNoteEntry::DailyNoteEntry(toolkit::state::Container &container, QWidget *pa
     });
     auto again = [this](const auto &) { rebuild(); };
     m_watch.on(dailyNoteProvider, again);
-    m_watch.on(settings::dailyNoteEnabledProvider, again);
+    m_watch.on(notes::dailyNoteEnabledProvider, again);
     m_watch.on(panels::panelLayoutCoordinatorProvider, again);
     rebuild();
 }
 
 void DailyNoteEntry::rebuild()
 {
-    const bool enabled = m_container.read(settings::dailyNoteEnabledProvider);
+    const bool enabled = m_container.read(notes::dailyNoteEnabledProvider);
     setVisible(enabled);
     if (!enabled)
         return;

@@ -9,14 +9,14 @@
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/filters/filters_module.h"
-#include "app/features/notes/state/note_filter.h"
-#include "app/features/notes/state/note_list_units.h"
 #include "app/features/note_screens/ui/daily_note_views.h"
 #include "app/features/note_screens/ui/note_list_body.h"
-#include "app/features/notes/ui/notes_empty_state.h"
 #include "app/features/note_screens/ui/notes_filter_bar.h"
+#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/notes/state/note_filter.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/ui/notes_empty_state.h"
 #include "app/features/panels/ui/open_note.h"
-#include "app/features/settings/state/settings_units.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/state/row_text.h"
 #include "app/features/task_lists/ui/list_page_header.h"
@@ -174,7 +174,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     m_watch.on(tasks::listSelectionProvider, again);
     m_watch.on(task_lists::knownAreasProvider, again);
     m_watch.on(task_lists::knownNoteTagsProvider, again);
-    m_watch.on(settings::dailyNoteEnabledProvider, again);
+    m_watch.on(notes::dailyNoteEnabledProvider, again);
     // Each watch asked for a build as it began listening: that one build runs now.
     m_body->flushRebuild();
 }
@@ -251,7 +251,7 @@ void NotesScreen::rebuild()
     const NotesFilter filter = m_container.read(noteFilterProvider);
     const models::NoteSortOption sort = m_container.read(task_views::noteSortForViewProvider(kNotesViewKey));
     NotesScreenInputs in;
-    in.dailyEntry = m_container.read(settings::dailyNoteEnabledProvider);
+    in.dailyEntry = m_container.read(notes::dailyNoteEnabledProvider);
     in.pinned = task_views::sortNotesBy(m_container.read(filteredPinnedNotesProvider), sort);
     in.unpinned = task_views::sortNotesBy(m_container.read(filteredUnpinnedNotesProvider), sort);
     const std::optional<QSet<QString>> selected = m_body->selectedIds();

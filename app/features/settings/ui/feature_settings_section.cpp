@@ -8,6 +8,7 @@
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/settings/ui/ai_data_access_rows.h"
 #include "app/features/settings/ui/settings_rows.h"
+#include "app/features/xp/xp_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QVBoxLayout>
@@ -24,7 +25,7 @@ FeatureSettingsSection::FeatureSettingsSection(toolkit::state::Container &contai
     const auto divider = [&] { column->addWidget(new structure::HairlineDivider(this)); };
     m_rise = new SettingsSwitchRow(QStringLiteral("riseRow"), QStringLiteral("Rise"),
                                    QStringLiteral("Earn XP and level up as you complete tasks."), [this](bool on) {
-                                       toolkit::async::runDetached(m_container.notifier(riseEnabledProvider).set(on),
+                                       toolkit::async::runDetached(m_container.notifier(xp::riseEnabledProvider).set(on),
                                                                    QStringLiteral("[Rise] set"));
                                    }, this);
     column->addWidget(m_rise);
@@ -71,7 +72,7 @@ FeatureSettingsSection::FeatureSettingsSection(toolkit::state::Container &contai
 
     column->addStretch(1);
 
-    m_watch.on(riseEnabledProvider, [this](const bool &on) { m_rise->show(on); });
+    m_watch.on(xp::riseEnabledProvider, [this](const bool &on) { m_rise->show(on); });
     m_watch.on(habits::habitTrackingProvider, [this](const bool &on) { m_habits->show(on); });
     m_watch.on(assistant::aiEnabledProvider, [this](const bool &on) { m_assistant->show(on); });
     m_watch.on(memoryEnabledProvider, [this](const bool &on) { m_lookingBack->show(on); });

@@ -1,7 +1,7 @@
 #include "app/features/settings/ui/settings_switch_section.h"
 
 #include "app/features/desktop/state/desktop_units.h"
-#include "app/features/settings/state/settings_units.h"
+#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "toolkit/async/detached.h"
 
@@ -44,7 +44,7 @@ SettingsSwitchSection::SettingsSwitchSection(toolkit::state::Container &containe
 
 SettingsSwitchSection *makeDailyNoteSection(toolkit::state::Container &container, QWidget *parent)
 {
-    return switchSection(container, dailyNoteEnabledProvider, QStringLiteral("dailyNoteRow"),
+    return switchSection(container, notes::dailyNoteEnabledProvider, QStringLiteral("dailyNoteRow"),
                          QStringLiteral("Show daily note"),
                          QStringLiteral("A note for each day, shown on Today and the day screens. All of them live in "
                                         "the Journal."),

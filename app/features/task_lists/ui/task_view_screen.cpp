@@ -43,7 +43,7 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/task_views/state/today_sources.h"
 #include "app/features/panels/state/panel_units.h"
-#include "app/features/settings/state/settings_units.h"
+#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/task_lists/ui/view_options_menu.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
@@ -131,7 +131,7 @@ TodayGates todayGates(toolkit::state::Container &container)
     gates.habits = container.read(habits::showHabitsInTodayProvider);
     gates.lookingBack = task_views::lookingBackShown(container.read(task_views::todayMemoryProvider));
     gates.dailyNote = !container.read(panels::panelLayoutCoordinatorProvider).detailFits
-                   && container.read(settings::dailyNoteEnabledProvider);
+                   && container.read(notes::dailyNoteEnabledProvider);
     return gates;
 }
 
@@ -286,7 +286,7 @@ void TaskViewScreen::watchUnits()
         m_watch.on(habits::habitsDueTodayProvider, again);
         m_watch.on(task_views::todayMemoryProvider, again);
         m_watch.on(panels::panelLayoutCoordinatorProvider, again);
-        m_watch.on(settings::dailyNoteEnabledProvider, again);
+        m_watch.on(notes::dailyNoteEnabledProvider, again);
         // A new day brings a new list of habits due, fetched without a loading state.
         m_watch.onChange(services::todayAnchorProvider, [this](const auto &previous, const LocalDate &next) {
             if (previous && !(*previous == next) && m_container.read(habits::habitTrackingProvider))

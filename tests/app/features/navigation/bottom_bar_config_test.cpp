@@ -3,7 +3,6 @@
 #include "app/core/api/interceptor.h"
 #include "app/features/navigation/state/bottom_bar_config.h"
 #include "app/features/navigation/state/destination_units.h"
-#include "app/features/settings/state/settings_units.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/settings/daily_note_switch.h"
 #include "tests/app/features/tasks/task_test_support.h"

@@ -3,30 +3,30 @@
 // the notes list, daily notes switched off, a picture dropped into the panel's view; and the
 // journal's entries and days.
 
-#include "app/features/editor/ui/mention_trigger.h"
+#include "app/components/controls/ui/glyph_button.h"
+#include "app/components/feedback/ui/glyph_view.h"
+#include "app/components/menus/ui/color_dot.h"
+#include "app/components/motion/ui/fade_rise_in.h"
+#include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
+#include "app/components/theme/ui/theme_style.h"
 #include "app/core/sync/sync_service_units.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/mention_trigger.h"
+#include "app/features/editor/ui/note_editor_view.h"
+#include "app/features/editor/ui/note_find_bar.h"
+#include "app/features/note_screens/ui/daily_note_views.h"
+#include "app/features/note_screens/ui/journal_screen.h"
 #include "app/features/notes/state/daily_note.h"
+#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/notes/state/journal.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
 #include "app/features/notes/ui/daily_note_view.h"
-#include "app/features/note_screens/ui/daily_note_views.h"
-#include "app/components/motion/ui/fade_rise_in.h"
-#include "app/features/task_lists/ui/today_slots.h"
-#include "app/features/editor/ui/block_editor_view.h"
-#include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/note_editor_view.h"
-#include "app/features/editor/ui/note_find_bar.h"
-#include "app/features/note_screens/ui/journal_screen.h"
-#include "app/components/controls/ui/glyph_button.h"
-#include "app/features/settings/state/settings_units.h"
 #include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/task_list_view.h"
-#include "app/components/feedback/ui/glyph_view.h"
-#include "app/components/menus/ui/color_dot.h"
-#include "app/components/theme/ui/text_label.h"
-#include "app/components/theme/ui/theme.h"
-#include "app/components/theme/ui/theme_style.h"
+#include "app/features/task_lists/ui/today_slots.h"
 #include "tests/app/features/notes/note_screen_checks.h"
 #include "tests/app/features/notes/notes_test_support.h"
 #include "tests/support/picture_fixtures.h"
@@ -172,10 +172,10 @@ TEST_F(DailyNoteOnServer, AfterDaysAsleepTheDayChangeLandsOnToday)
 
 TEST_F(DailyNoteOnServer, SwitchedOffOrSignedOutItHoldsNothing)
 {
-    window().notifier(settings::dailyNoteEnabledProvider).set(false);
+    window().notifier(notes::dailyNoteEnabledProvider).set(false);
     EXPECT_FALSE(loadDaily());
     EXPECT_FALSE(window().notifier(notes::dailyNoteProvider).isWaitingForEditPause());
-    window().notifier(settings::dailyNoteEnabledProvider).set(true);
+    window().notifier(notes::dailyNoteEnabledProvider).set(true);
     EXPECT_TRUE(waitUntil([&] { return held().has_value(); }));
 }
 
@@ -623,7 +623,7 @@ TEST_F(DailyNoteOnServer, APictureDroppedIntoThePanelViewIsUploadedToTheNoteAndS
 
 TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)
 {
-    window().notifier(settings::dailyNoteEnabledProvider).set(false);
+    window().notifier(notes::dailyNoteEnabledProvider).set(false);
     (void)loadDaily();
     notes::DailyNoteView view(window());
     EXPECT_EQ(view.shownState(), QStringLiteral("none"));

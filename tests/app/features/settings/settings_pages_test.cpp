@@ -18,9 +18,9 @@
 #include "app/features/settings/ui/feature_settings_section.h"
 #include "app/features/settings/ui/quick_capture_settings_section.h"
 #include "app/features/settings/ui/settings_rows.h"
+#include "app/features/settings/ui/settings_switch_section.h"
 #include "app/features/settings/ui/title_reading_settings_section.h"
 #include "app/features/task_views/state/list_preferences.h"
-#include "app/features/settings/ui/settings_switch_section.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "tests/support/screen_shots.h"
 
