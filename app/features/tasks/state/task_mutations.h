@@ -1,5 +1,5 @@
 #pragma once
-// Every write on a single task, each one optimistic edit (optimistic_update.h): the task lists
+// Every write on a single task, each one optimistic edit (edits::runOptimisticEdit): the task lists
 // change at once, then the server's record replaces the local copy; a write queued offline
 // keeps the local change (and the entity cache holds it, so it survives a restart before the
 // replay); a conflict shows the server's current copy; any other failure undoes the change and
