@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <type_traits>
 
 namespace edits {
 
@@ -72,22 +73,28 @@ public:
         ++m_localWrites;
         this->setData(std::move(list));
     }
-    // The source's list, asked again (three times at most) while local writes land during its
-    // fetch, since a list sent before a write may lack it; none when the source did not ask the
-    // server. `overtaken`: a write landed during the last fetch too.
+    // The source's list, asked again (`attempts` times at most) while local writes land during
+    // its fetch, since a list sent before a write may lack it; none when the source did not ask
+    // the server. `overtaken`: a write landed during the last fetch too. The source is a list
+    // source (its fetchAndStore()) or a call that answers the list.
     struct FreshList {
         std::optional<QList<T>> list;
         bool overtaken = false;
     };
     template<typename Source>
-    QCoro::Task<FreshList> fetchAfterLocalWrites(Source source)
+    QCoro::Task<FreshList> fetchAfterLocalWrites(Source source, int attempts = 3)
     {
         const auto guard = this->lifetime();
         FreshList fresh;
-        for (int attempt = 0; attempt < 3; ++attempt) {
+        for (int attempt = 0; attempt < attempts; ++attempt) {
             const std::uint64_t writes = m_localWrites;
-            auto fetching = source->fetchAndStore();
-            fresh.list = co_await std::move(fetching);
+            if constexpr (std::is_invocable_v<Source &>) {
+                QCoro::Task<std::optional<QList<T>>> fetching = source();
+                fresh.list = co_await std::move(fetching);
+            } else {
+                auto fetching = source->fetchAndStore();
+                fresh.list = co_await std::move(fetching);
+            }
             if (!guard || !fresh.list)
                 co_return fresh;
             fresh.overtaken = m_localWrites != writes;
@@ -115,6 +122,10 @@ public:
     }
     // How many local writes it took, so that a fetch can tell one landed while it was away.
     [[nodiscard]] std::uint64_t localWrites() const { return m_localWrites; }
+
+protected:
+    // A local write published another way than setList (a batch that publishes later).
+    void countLocalWrite() { ++m_localWrites; }
 
 private:
     std::uint64_t m_localWrites = 0;

@@ -79,15 +79,16 @@ QCoro::Task<bool> SectionsNotifier::refreshSilently()
     try {
         const std::shared_ptr<CacheFirstResource<models::Section>> source =
             ref().read(sectionRepositoryProvider)->source();
-        QCoro::Task<std::optional<QList<models::Section>>> fetching = source->fetchAndStore();
-        std::optional<QList<models::Section>> fetched = co_await std::move(fetching);
+        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(source);
+        FreshList fresh = co_await std::move(fetching);
         if (!guard)
             co_return false;
-        if (!fetched) {
+        if (!fresh.list) {
             appLog(QStringLiteral("[SectionsNotifier] Silent refresh skipped: not online"));
             co_return false;
         }
-        replaceIfChanged(std::move(*fetched));
+        if (!fresh.overtaken)
+            replaceIfChanged(std::move(*fresh.list));
         co_return true;
     } catch (...) {
         appLog(QStringLiteral("[SectionsNotifier] Silent refresh failed: ")

@@ -81,27 +81,14 @@ const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favorite
 QCoro::Task<QList<Favorite>> FavoritesNotifier::build()
 {
     const auto guard = lifetime();
-    const int changesAt = m_changes;
+    const std::uint64_t writesAt = localWrites();
     const std::shared_ptr<FavoriteRepository> repository = ref().watch(favoriteRepositoryProvider);
     QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
     QList<Favorite> list = co_await std::move(loading);
     // A write shown meanwhile (a toggle before this load) knows better than this older list.
-    if (guard && m_changes != changesAt)
+    if (guard && localWrites() != writesAt)
         co_return current();
     co_return list;
-}
-
-void FavoritesNotifier::show(QList<Favorite> list)
-{
-    ++m_changes;
-    setData(std::move(list));
-}
-
-QList<Favorite> FavoritesNotifier::current() const
-{
-    const toolkit::state::AsyncValue<QList<Favorite>> value = state();
-    const QList<Favorite> *list = value.valueOrNull();
-    return list ? *list : QList<Favorite>();
 }
 
 QCoro::Task<> FavoritesNotifier::reload()
@@ -126,13 +113,16 @@ QCoro::Task<bool> FavoritesNotifier::refreshSilently()
     const auto guard = lifetime();
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     try {
-        QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
-        QList<Favorite> list = co_await std::move(loading);
+        QCoro::Task<FreshList> fetching =
+            fetchAfterLocalWrites([repository]() -> QCoro::Task<std::optional<QList<Favorite>>> {
+                QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
+                co_return co_await std::move(loading);
+            });
+        FreshList fresh = co_await std::move(fetching);
         if (!guard)
             co_return false;
-        const toolkit::state::AsyncValue<QList<Favorite>> now = state();
-        if (!now.isData() || !(now.value() == list))
-            setData(std::move(list));
+        if (!fresh.overtaken)
+            replaceIfChanged(std::move(*fresh.list));
         co_return true;
     } catch (...) {
         appLog(QStringLiteral("[FavoritesNotifier] Silent refresh failed: ")
@@ -160,7 +150,7 @@ QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
         if (!guard)
             co_return;
         if (!state().hasValue())
-            show(std::move(loaded));
+            setList(std::move(loaded));
     }
     const QList<Favorite> list = current();
     const bool present = std::any_of(list.begin(), list.end(),
@@ -184,7 +174,7 @@ QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
     local.sortOrder = list.isEmpty() ? 1000 : highest + 1000;
     local.createdAt = toolkit::time::clock().now().toLocal();
     list.append(local);
-    show(list);
+    setList(list);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     std::exception_ptr error;
     try {
@@ -197,7 +187,7 @@ QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
         for (Favorite &f : now)
             if (sameItem(f, entityId, type))
                 f = saved;
-        show(now);
+        setList(now);
         co_return;
     } catch (...) {
         error = std::current_exception();
@@ -216,7 +206,7 @@ QCoro::Task<> FavoritesNotifier::remove(QString entityId, FavoriteType type)
     const auto guard = lifetime();
     QList<Favorite> list = current();
     list.removeIf([&](const Favorite &f) { return sameItem(f, entityId, type); });
-    show(list);
+    setList(list);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     std::exception_ptr error;
     try {
@@ -240,14 +230,14 @@ QCoro::Task<> FavoritesNotifier::reorder(QList<Favorite> ordered)
     const auto guard = lifetime();
     for (qsizetype i = 0; i < ordered.size(); ++i)
         ordered[i].sortOrder = i * 1000;
-    show(ordered);
+    setList(ordered);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     std::exception_ptr error;
     try {
         QCoro::Task<QList<Favorite>> sending = repository->reorderFavorites(ordered);
         QList<Favorite> saved = co_await std::move(sending);
         if (guard)
-            show(std::move(saved));
+            setList(std::move(saved));
         co_return;
     } catch (...) {
         error = std::current_exception();

@@ -23,16 +23,8 @@ public:
     // failure.
     QCoro::Task<bool> refreshSilently();
 
-    // Counts the local changes above.
-    [[nodiscard]] int changeCount() const { return m_changes; }
-
 protected:
     QCoro::Task<QList<models::Tag>> build() override;
-
-private:
-    void change(QList<models::Tag> list);
-
-    int m_changes = 0;
 };
 
 extern const toolkit::state::AsyncNotifierUnit<TagsNotifier> tagsProvider;

@@ -3,6 +3,7 @@
 // paging, one task by id, the detail with its body, subtasks, recent completions, and the
 // bodies this client wrote. Every change publishes a new list; published lists are never edited.
 
+#include "app/core/edits/list_notifier.h"
 #include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/task_repository.h"
 #include "app/models/task.h"
@@ -32,7 +33,7 @@ inline constexpr std::chrono::milliseconds kRecentlyCompletedFor{1500};
 inline constexpr int kMaxPagesPerLoad = 20;
 
 // The active (not completed) tasks, in no fixed order; views sort them.
-class TasksNotifier final : public toolkit::state::AsyncNotifier<QList<Task>> {
+class TasksNotifier final : public edits::ListNotifier<Task> {
 public:
     // Publishes the list when it differs record by record; always stamps the refresh time.
     void replaceIfChanged(QList<Task> list);
@@ -69,8 +70,6 @@ private:
     bool m_refreshing = false;
     int m_batchDepth = 0;
     std::optional<QList<Task>> m_batch;
-    // Counts the local changes, so that a list asked for before one is not put over it.
-    std::uint64_t m_localChanges = 0;
 };
 
 // Completed tasks, newest completion first, loaded page by page.

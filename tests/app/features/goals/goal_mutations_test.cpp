@@ -60,6 +60,25 @@ TEST_F(GoalWrites, ACreateShowsAtOnceAndTheServersGoalTakesItsPlace)
     EXPECT_EQ(serverCopy(made.id)["title"], "Run");
 }
 
+TEST_F(GoalWrites, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    goals::registerModule();
+    (void)serverGoal("Older");
+    (void)goalList();
+    const core::sync::ContainerAccess access = [this] { return &window(); };
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/goals"),
+        [access] {
+            return core::sync::allSucceeded(
+                core::sync::refreshCollections(access, core::sync::collectionsForKeys({QStringLiteral("goals")})));
+        },
+        [this] { (void)runTask(goalMutations().createGoal(goalNamed("Written here"))); },
+        [this] {
+            const QList<Goal> now = list().current();
+            return std::any_of(now.begin(), now.end(), [](const Goal &g) { return g.title == "Written here"; });
+        });
+}
+
 TEST_F(GoalWrites, AnOfflineCreateKeepsItsLocalGoalAndTheReplayMakesOne)
 {
     (void)goalList();
