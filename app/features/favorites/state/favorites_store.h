@@ -13,6 +13,7 @@
 #include <QList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -56,6 +57,11 @@ protected:
 
 private:
     QCoro::Task<> failed(QString what, std::exception_ptr error);
+    // One optimistic write (edits::runOptimisticEdit): `apply` at once, `commit` with the
+    // server's answer; refused, `failed` with what it was.
+    template<typename R>
+    QCoro::Task<> write(QString what, std::function<void()> apply, std::function<QCoro::Task<R>()> call,
+                        std::function<void(R)> commit);
 };
 
 extern const toolkit::state::AsyncNotifierUnit<FavoritesNotifier> favoritesProvider;

@@ -275,21 +275,31 @@ QCoro::Task<std::optional<Habit>> HabitMutations::undoSkip(QString id, QString s
     local.todaySkipped = false;
     local.isExpectedToday =
         !isQuit(local) && !local.periodComplete.value_or(false) && isScheduledOn(local, today());
-    ref().notifier(habitsProvider).replaceHabit(local);
-    std::exception_ptr failure;
+    // The skip's record goes: the habit shows today open again at once, and as it was if refused.
+    edits::OptimisticEdit<Habit> edit = checkinDelete(id, skipId);
+    edit.apply = [this, local, removing = std::move(edit.apply)] {
+        ref().notifier(habitsProvider).replaceHabit(local);
+        removing();
+    };
+    edit.undo = [this, before = *before, putBack = std::move(edit.undo)] {
+        putBack();
+        rollback(before);
+    };
     std::optional<Habit> answered;
+    std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<Habit>> deleting = deleteCheckin(id, skipId);
-        answered = co_await std::move(deleting);
+        QCoro::Task<std::optional<Habit>> running = edits::runOptimisticEdit(guard, std::move(edit));
+        answered = co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!guard)
         co_return std::nullopt;
-    if (failure) {
-        rollback(*before);
+    rescheduleReminders();
+    if (failure)
         std::rethrow_exception(failure);
-    }
+    if (answered)
+        showCheckinDeleted(id, *answered);
     co_return answered.value_or(local);
 }
 
@@ -341,35 +351,51 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, LocalDate
     co_return answered;
 }
 
+edits::OptimisticEdit<Habit> HabitMutations::checkinDelete(const QString &id, const QString &checkinId)
+{
+    ts::Container *container = &ref().container();
+    auto repo = ref().read(habitRepositoryProvider);
+    const auto removed = std::make_shared<std::optional<std::pair<qsizetype, models::HabitCheckin>>>();
+    edits::OptimisticEdit<Habit> edit;
+    edit.apply = [container, id, checkinId, removed] {
+        if (container->exists(habitCheckinsProvider(id)))
+            *removed = container->notifier(habitCheckinsProvider(id)).removeCheckin(checkinId);
+    };
+    edit.call = [repo, id, checkinId] { return repo->deleteCheckin(id, checkinId); };
+    // What the reply changes is shown once the reminders are rescheduled (showCheckinDeleted).
+    edit.commit = [](Habit) -> QCoro::Task<> { co_return; };
+    edit.undo = [container, id, removed] {
+        if (*removed && container->exists(habitCheckinsProvider(id)))
+            container->notifier(habitCheckinsProvider(id)).insertCheckinAt((*removed)->second, (*removed)->first);
+    };
+    return edit;
+}
+
+void HabitMutations::showCheckinDeleted(const QString &id, const Habit &answered)
+{
+    ref().notifier(habitsProvider).replaceHabit(answered);
+    ref().notifier(habitsKeptTodayProvider).remove(id);
+    invalidateChecks(id, true);
+}
+
 QCoro::Task<std::optional<Habit>> HabitMutations::deleteCheckin(QString id, QString checkinId)
 {
     const auto guard = lifetime();
-    ts::Container &container = ref().container();
-    std::optional<std::pair<qsizetype, models::HabitCheckin>> removed;
-    if (container.exists(habitCheckinsProvider(id)))
-        removed = container.notifier(habitCheckinsProvider(id)).removeCheckin(checkinId);
-    auto repo = ref().read(habitRepositoryProvider);
     std::optional<Habit> answered;
     std::exception_ptr failure;
     try {
-        QCoro::Task<Habit> deleting = repo->deleteCheckin(id, checkinId);
-        answered = co_await std::move(deleting);
+        QCoro::Task<std::optional<Habit>> running = edits::runOptimisticEdit(guard, checkinDelete(id, checkinId));
+        answered = co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }
     if (!guard)
         co_return std::nullopt;
     rescheduleReminders();
-    if (failure) {
-        if (api::isOfflineQueuedError(failure))
-            co_return std::nullopt;
-        if (removed && container.exists(habitCheckinsProvider(id)))
-            container.notifier(habitCheckinsProvider(id)).insertCheckinAt(removed->second, removed->first);
+    if (failure)
         std::rethrow_exception(failure);
-    }
-    ref().notifier(habitsProvider).replaceHabit(*answered);
-    ref().notifier(habitsKeptTodayProvider).remove(id);
-    invalidateChecks(id, true);
+    if (answered)
+        showCheckinDeleted(id, *answered);
     co_return answered;
 }
 

@@ -17,6 +17,11 @@
 
 #include <optional>
 
+namespace edits {
+template<typename R>
+struct OptimisticEdit;
+} // namespace edits
+
 namespace habits {
 
 using models::Habit;
@@ -89,6 +94,11 @@ private:
     template<typename R>
     QCoro::Task<std::optional<R>> writePastDay(QString id, std::function<void()> apply,
                                                std::function<QCoro::Task<R>()> call);
+    // The delete of one check-in: it leaves the habit's check-ins at once and comes back where it
+    // was when refused; the reply is the habit.
+    [[nodiscard]] edits::OptimisticEdit<Habit> checkinDelete(const QString &id, const QString &checkinId);
+    // What the server's habit after a check-in's delete changes: the list, the kept fold, the checks.
+    void showCheckinDeleted(const QString &id, const Habit &answered);
     [[nodiscard]] std::optional<Habit> habitOf(const QString &id, const std::optional<Habit> &shown) const;
     [[nodiscard]] LocalDate today() const;
     void rollback(const Habit &before);

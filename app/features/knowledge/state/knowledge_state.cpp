@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/client_call.h"
 #include "app/core/repositories/write_call.h"
 #include "toolkit/async/detached.h"
@@ -314,20 +315,23 @@ QCoro::Task<> KnowledgeMutations::deleteEntity(QString id)
         co_return;
     const auto repository = ref().read(knowledgeRepositoryProvider);
     KnowledgeEntitiesNotifier &entries = ref().notifier(knowledgeEntitiesProvider);
-    entries.removeEntity(id);
-    std::exception_ptr failure;
-    try {
+    edits::OptimisticEdit<ts::Nothing> edit;
+    edit.apply = [&entries, id] { entries.removeEntity(id); };
+    edit.call = [repository, id]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> deleting = repository->deleteEntity(id);
         co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (guard)
+        co_return ts::Nothing{};
+    };
+    edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
+    // Refused: the server's list comes back, and the failure reaches the caller meanwhile.
+    edit.undo = [] {};
+    edit.afterUndo = [this]() -> QCoro::Task<> {
         toolkit::async::runDetached(ref().notifier(knowledgeEntitiesProvider).refresh(),
                                     QStringLiteral("[KnowledgeMutations] Reload after a refused delete"));
-    std::rethrow_exception(failure);
+        co_return;
+    };
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
+    (void)co_await std::move(running);
 }
 
 QCoro::Task<qint64> KnowledgeMutations::clearAll()

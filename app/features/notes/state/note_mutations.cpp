@@ -179,41 +179,27 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateUnlisted(QString id, Updat
         if (!guard)
             co_return std::nullopt;
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Note> updating = repo->updateNote(id, request);
-        Note server = co_await std::move(updating);
-        if (guard) {
-            show(server);
-            syncDailyNoteContent(id, request.contentDelta, server.version);
-        }
-        co_return server;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (api::isOfflineQueuedError(failure)) {
-        if (guard)
-            syncDailyNoteContent(id, request.contentDelta, std::nullopt);
-        co_return std::nullopt;
-    }
-    const std::optional<api::ApiRequestError> record = edits::apiRequestErrorOf(failure);
-    if (record && record->statusCode() == 409) {
-        try {
-            // The whole copy's cache entry takes the server's version for the next write.
-            QCoro::Task<Note> refetching = repo->getNote(id);
-            Note current = co_await std::move(refetching);
-            if (guard)
-                show(current);
-        } catch (...) {
-            appLog(QStringLiteral("[NoteMutations] Post-conflict refresh failed: ")
-                   + toolkit::async::describeException(std::current_exception()));
-        }
-        if (guard) {
-            QCoro::Task<> refreshing = refreshDailyNoteIfShown(id);
-            co_await std::move(refreshing);
-        }
-    }
-    std::rethrow_exception(failure);
+    // Nothing of it is listed, so there is no local change: the server's copy is shown, or its
+    // current one after a conflict.
+    OptimisticEdit<Note> edit;
+    edit.apply = [] {};
+    edit.call = [repo, id, request] { return repo->updateNote(id, request); };
+    edit.commit = [this, id, delta = request.contentDelta](Note server) -> QCoro::Task<> {
+        show(server);
+        syncDailyNoteContent(id, delta, server.version);
+        co_return;
+    };
+    edit.keepOffline = [this, id, delta = request.contentDelta] { syncDailyNoteContent(id, delta, std::nullopt); };
+    // The whole copy's cache entry takes the server's version for the next write.
+    edit.refetch = [repo, id] { return repo->getNote(id); };
+    edit.showCurrent = [this](Note current) {
+        show(current);
+        toolkit::async::runDetached(refreshDailyNoteIfShown(current.id),
+                                    QStringLiteral("[NoteMutations] daily note refresh"));
+    };
+    edit.undo = [] {};
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(guard, std::move(edit));
+    co_return co_await std::move(running);
 }
 
 void NoteMutations::syncDailyNoteContent(const QString &id, const std::optional<QString> &contentDelta,
