@@ -7,7 +7,6 @@
 #include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/scratch_pad.h"
-#include "app/features/notes/ui/daily_note_view.h"
 
 namespace notes {
 
@@ -57,7 +56,6 @@ void detachRemoved(toolkit::state::Container &container, const core::sync::Local
 
 void registerModule()
 {
-    registerDailyNoteView();
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
     core::sync::addLocalChangeHook(core::sync::LocalChange::Kind::areaRemoved, detachRemoved,

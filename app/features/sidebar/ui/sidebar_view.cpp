@@ -15,7 +15,7 @@
 #include "app/core/sync/refresh_all.h"
 #include "app/features/favorites/state/favorites_store.h"
 #include "app/features/filters/filters_module.h"
-#include "app/features/organize/ui/note_drop.h"
+#include "app/features/notes/ui/note_drop.h"
 #include "app/features/organize/ui/target_drop_zone.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/project_mutations.h"
@@ -287,7 +287,7 @@ void SidebarView::wireList()
         if (task && action)
             organize::applyPlaceDrop(this, *state, *task, *action,
                                      [this, state](const organize::DropAction &moved, const models::Note &note) {
-                                         run(organize::applyNoteDrop(this, *state, moved, note, std::nullopt, {}),
+                                         run(notes::applyNoteDrop(this, *state, moved, note, std::nullopt, {}),
                                              "[Sidebar] note drop");
                                      });
     };

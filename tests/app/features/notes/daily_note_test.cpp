@@ -16,6 +16,7 @@
 #include "app/features/editor/ui/mention_trigger.h"
 #include "app/features/editor/ui/note_editor_view.h"
 #include "app/features/editor/ui/note_find_bar.h"
+#include "app/features/note_detail/ui/daily_note_view.h"
 #include "app/features/note_screens/ui/daily_note_views.h"
 #include "app/features/note_screens/ui/journal_screen.h"
 #include "app/features/notes/state/daily_note.h"
@@ -23,7 +24,6 @@
 #include "app/features/notes/state/journal.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
-#include "app/features/notes/ui/daily_note_view.h"
 #include "app/features/task_lists/ui/list_page_header.h"
 #include "app/features/task_lists/ui/task_list_view.h"
 #include "app/features/task_lists/ui/today_slots.h"
@@ -496,7 +496,7 @@ TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
 namespace {
 
 // Shown with the focus in its editor; false when it shows no note.
-bool showForTyping(notes::DailyNoteView &view)
+bool showForTyping(note_detail::DailyNoteView &view)
 {
     view.resize(400, 500);
     view.show();
@@ -513,7 +513,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
     ASSERT_TRUE(note);
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     view.resize(400, 500);
     view.show();
     ASSERT_EQ(view.shownState(), QStringLiteral("note"));
@@ -544,7 +544,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewsAtSearchesThroughThePublishedMentionSearc
             hit.name = QStringLiteral("Ann Lee");
             co_return QList<models::SearchResult>{hit};
         });
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("Call @an"));
     auto *trigger = view.editor()->findChild<editor::MentionTrigger *>();
@@ -560,7 +560,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewFindsAndReplacesLikeEveryFullNoteEditor)
     (void)loadDaily();
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("tea then tea"));
     QApplication::processEvents();
@@ -585,7 +585,7 @@ TEST_F(DailyNoteOnServer, APictureDroppedIntoThePanelViewIsUploadedToTheNoteAndS
     ASSERT_TRUE(note);
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     ASSERT_TRUE(showForTyping(view));
     QTemporaryDir files;
     QFile picture(files.filePath(QStringLiteral("whiteboard.png")));
@@ -625,7 +625,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)
 {
     window().notifier(notes::dailyNoteEnabledProvider).set(false);
     (void)loadDaily();
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     EXPECT_EQ(view.shownState(), QStringLiteral("none"));
     auto *label = dynamic_cast<theme::TextLabel *>(view.messageWidget());
     ASSERT_TRUE(label);

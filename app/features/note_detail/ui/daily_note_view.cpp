@@ -1,4 +1,4 @@
-#include "app/features/notes/ui/daily_note_view.h"
+#include "app/features/note_detail/ui/daily_note_view.h"
 
 #include "app/features/editor/ui/mention_trigger.h"
 #include "app/components/entities/ui/open_entity.h"
@@ -19,7 +19,12 @@
 #include <QEvent>
 #include <QVBoxLayout>
 
-namespace notes {
+namespace note_detail {
+
+using notes::dailyNoteProvider;
+using models::Note;
+using notes::NoteEditBinding;
+using notes::NoteEditingSession;
 
 DailyNoteView::DailyNoteView(toolkit::state::Container &container, QWidget *parent)
     : DetailContentView(parent), m_container(container), m_watch(container)
@@ -181,4 +186,4 @@ void registerDailyNoteView()
                                     });
 }
 
-} // namespace notes
+} // namespace note_detail

@@ -11,9 +11,9 @@
 
 #include <optional>
 
-namespace organize {
+namespace notes {
 
-QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &container, DropAction action,
+QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &container, organize::DropAction action,
                             models::Note note, std::optional<QString> listKey, QList<models::Note> section);
 
-} // namespace organize
+} // namespace notes
