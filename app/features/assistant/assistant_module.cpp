@@ -6,7 +6,7 @@
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/settings_module.h"
 #include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
 

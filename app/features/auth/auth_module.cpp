@@ -10,7 +10,7 @@
 #include "app/features/auth/ui/register_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
 #include "app/features/auth/ui/sign_in_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/settings_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"

@@ -2,8 +2,7 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/auth_state.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/calendar/state/calendar_units.h"
 #include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/dismissed_events.h"
@@ -13,7 +12,7 @@
 #include "app/features/calendar/ui/calendar_settings_section.h"
 #include "app/features/calendar/ui/date_page.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/settings_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/router/route_registry.h"

@@ -6,7 +6,7 @@
 #include "app/features/filters/state/filter_mutations.h"
 #include "app/features/filters/ui/filter_editor.h"
 #include "app/features/filters/ui/filter_results_screen.h"
-#include "app/features/notes/state/note_filter.h"
+#include "app/features/notes/notes_module.h"
 #include "toolkit/router/route_registry.h"
 
 namespace filters {

@@ -7,3 +7,6 @@ namespace graph {
 void registerModule();
 
 } // namespace graph
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/graph/state/graph_focus.h"

@@ -2,11 +2,11 @@
 
 #include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/profile_actions.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/knowledge/state/knowledge_state.h"
 #include "app/features/knowledge/ui/count_pill.h"
 #include "app/features/knowledge/ui/knowledge_page.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/settings_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/route_registry.h"
 

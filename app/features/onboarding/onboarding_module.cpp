@@ -1,7 +1,7 @@
 #include "app/features/onboarding/onboarding_module.h"
 
 #include "app/features/onboarding/ui/onboarding_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/settings/settings_module.h"
 #include "toolkit/router/route_registry.h"
 
 namespace onboarding {

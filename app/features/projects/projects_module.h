@@ -8,3 +8,13 @@ namespace projects {
 void registerModule();
 
 } // namespace projects
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/projects/state/area_mutations.h"
+#include "app/features/projects/state/project_mutations.h"
+#include "app/features/projects/state/project_units.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/projects/ui/area_actions.h"
+#include "app/features/projects/ui/project_actions.h"
+#endif

@@ -25,3 +25,18 @@ void setGoalTasksTouched(GoalTasksTouched touched);
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed);
 
 } // namespace tasks
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/state/project_counts.h"
+#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/state/task_reminders.h"
+#include "app/features/tasks/state/task_requests.h"
+#include "app/features/tasks/state/task_schedule.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/tasks/ui/task_schedule_picker.h"
+#endif

@@ -11,8 +11,8 @@
 #include "app/core/services/external_link.h"
 #include "app/features/calendar/state/event_cache.h"
 #include "app/features/calendar/state/meeting_notes.h"
-#include "app/features/organize/state/move_destinations.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/settings/settings_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 

@@ -3,7 +3,7 @@
 // editor (`moveDroppedBlock`, the drop coordinator's block-move interface), then the move is
 // confirmed with haptic feedback. Nothing is written to the server.
 
-#include "app/features/organize/state/drop_model.h"
+#include "app/features/organize/organize_module.h"
 
 #include <QCoroTask>
 

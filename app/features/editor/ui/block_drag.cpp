@@ -16,7 +16,7 @@
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/note_editor_view.h"
-#include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/organize_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QGraphicsOpacityEffect>

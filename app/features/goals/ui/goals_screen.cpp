@@ -29,7 +29,7 @@
 #include "app/features/goals/ui/goal_glyphs.h"
 #include "app/features/goals/ui/goal_list_accessible.h"
 #include "app/features/goals/ui/goal_type_status_chips.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 

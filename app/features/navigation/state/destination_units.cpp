@@ -1,7 +1,7 @@
 #include "app/features/navigation/state/destination_units.h"
 
-#include "app/features/assistant/state/assistant_units.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/assistant/assistant_module.h"
+#include "app/features/notes/notes_module.h"
 
 namespace navigation {
 

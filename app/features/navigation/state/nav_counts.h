@@ -9,7 +9,7 @@
 
 #include "app/core/repositories/task_repository.h"
 #include "app/features/navigation/state/nav_destinations.h"
-#include "app/features/tasks/state/project_counts.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/enums/nav_count_kind.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"

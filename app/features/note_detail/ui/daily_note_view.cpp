@@ -1,6 +1,5 @@
 #include "app/features/note_detail/ui/daily_note_view.h"
 
-#include "app/features/editor/ui/mention_trigger.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -8,13 +7,8 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/block_editor_view.h"
-#include "app/features/editor/ui/editor_images.h"
-#include "app/features/editor/ui/note_editor_view.h"
-#include "app/features/editor/ui/save_status_label.h"
-#include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/note_editing_session.h"
+#include "app/features/editor/editor_module.h"
+#include "app/features/notes/notes_module.h"
 
 #include <QEvent>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // block editor through a note editing session (no title, no word count), saved a moment after typing
 // stops and at once when the editor loses the focus, with the save status under it.
 
-#include "app/features/panels/ui/detail_content_view.h"
+#include "app/features/panels/panels_module.h"
 #include "app/models/note.h"
 #include "toolkit/state/watch.h"
 

@@ -4,8 +4,8 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_mutations.h"
-#include "app/features/organize/state/note_order.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
 namespace notes {

@@ -5,7 +5,7 @@
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/desktop_module.h"
 #include "toolkit/state/state.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "app/features/settings/ui/ai_data_access_rows.h"
 
 #include "app/components/structure/ui/hairline_divider.h"
-#include "app/features/assistant/state/privacy_settings.h"
+#include "app/features/assistant/assistant_module.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "toolkit/async/detached.h"
 

@@ -4,7 +4,6 @@
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/features/desktop/desktop_module.h"
-#include "app/features/desktop/state/desktop_units.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "toolkit/async/detached.h"
 

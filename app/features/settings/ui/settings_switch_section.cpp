@@ -1,7 +1,7 @@
 #include "app/features/settings/ui/settings_switch_section.h"
 
-#include "app/features/desktop/state/desktop_units.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/desktop/desktop_module.h"
+#include "app/features/notes/notes_module.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "toolkit/async/detached.h"
 

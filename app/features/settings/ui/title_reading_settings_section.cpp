@@ -8,7 +8,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/quick_add/state/quick_add_settings.h"
+#include "app/features/quick_add/quick_add_module.h"
 #include "app/features/settings/ui/settings_rows.h"
 #include "toolkit/async/detached.h"
 

@@ -8,8 +8,8 @@
 #include "app/components/pickers/ui/row_paint.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
-#include "app/features/navigation/state/nav_counts.h"
-#include "app/features/organize/state/move_destinations.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
 
 #include <QKeyEvent>
