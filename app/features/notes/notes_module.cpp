@@ -4,9 +4,9 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/local_changes.h"
 #include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/scratch_pad.h"
+#include "app/features/settings/settings_module.h"
 
 namespace notes {
 
@@ -64,8 +64,9 @@ void registerModule()
                                    QStringLiteral("notes.projectsRemoved"));
     session::registerUserDataUnit(3, notesProvider);
     session::registerUserDataUnit(3, scratchPadProvider);
-    // Its switch, which the settings page shows.
-    session::registerUserDataUnit(47, dailyNoteEnabledProvider);
+    // The switches are the settings feature's; this one sits above auth, the settings one below.
+    session::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
+    session::registerUserDataUnit(47, settings::riseEnabledProvider);
 }
 
 } // namespace notes

@@ -11,7 +11,6 @@ void registerModule();
 
 // ---- what the features above may use of this one -------------------------------------
 #include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/notes/state/journal.h"
 #include "app/features/notes/state/note_editing_session.h"
 #include "app/features/notes/state/note_filter.h"

@@ -2,6 +2,14 @@
 // The projects feature's one entry: the "projects" change key, the silent refresh of the project
 // list, and that list in the user-data reset.
 
+#include <QString>
+
+#include <functional>
+
+namespace toolkit::state {
+class Container;
+}
+
 namespace projects {
 
 // Called once at start-up, before sync starts; calling it again changes nothing.

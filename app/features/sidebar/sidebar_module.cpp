@@ -1,15 +1,16 @@
 #include "app/features/sidebar/sidebar_module.h"
 
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/core/session/user_data_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/projects/projects_module.h"
-#include "app/features/settings/settings_module.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/sidebar/ui/sidebar_settings_page.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
 
@@ -56,6 +57,10 @@ void putInProjectActions()
 
 } // namespace
 
+namespace {
+constexpr char32_t kSidebarGlyph = 0xF0347; // view_sidebar
+} // namespace
+
 void registerModule()
 {
     putInProjectActions();
@@ -71,9 +76,11 @@ void registerModule()
         QStringLiteral("filters.list"));
     session::registerUserDataUnit(30, sidebarConfigProvider);
     toolkit::router::addRoute(settingsRoute());
-    settings::addSettingsSection({QStringLiteral("sidebar"), 30, QStringLiteral("Sidebar"),
-                                  {{QStringLiteral("Customize sidebar"), QStringLiteral("/settings/sidebar")}},
-                                  {}});
+    settings::addSettingsBlock({settings::SettingsSlot::appearance, 20, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("customizeSidebarRow"), kSidebarGlyph,
+                                                               QStringLiteral("Customize sidebar"),
+                                                               QStringLiteral("/settings/sidebar"))};
+                                }});
 }
 
 SidebarView *makeSidebarView(toolkit::state::Container &container,

@@ -7,7 +7,6 @@ namespace xp {
 void registerModule()
 {
     session::registerUserDataUnit(2, xpCelebrationProvider);
-    session::registerUserDataUnit(47, riseEnabledProvider);
 }
 
 } // namespace xp

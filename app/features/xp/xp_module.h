@@ -1,7 +1,6 @@
 #pragma once
 // The experience points' one entry: the award to celebrate (xpCelebrationProvider), which the
-// task and habit writes set, and the switch of the settings page (riseEnabledProvider), both in
-// the user-data reset.
+// task and habit writes set, in the user-data reset.
 
 #include "app/features/xp/state/xp_units.h"
 

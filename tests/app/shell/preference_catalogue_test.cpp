@@ -7,7 +7,7 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/reminders/state/deadline_reminder_settings.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/settings/state/settings_units.h"
@@ -44,7 +44,7 @@ std::function<bool(Container &)> shows(const Unit &unit, Value value)
 const std::vector<CataloguedKey> &catalogue()
 {
     static const std::vector<CataloguedKey> rows = {
-        {"daily_note_enabled", Kind::boolean, shows(notes::dailyNoteEnabledProvider, true)},
+        {"daily_note_enabled", Kind::boolean, shows(settings::dailyNoteEnabledProvider, true)},
         {"system_tray_enabled", Kind::boolean, shows(desktop::systemTrayEnabledProvider, true)},
         {"launch_at_startup_enabled", Kind::boolean, shows(desktop::launchAtStartupProvider, false)},
         {"scratch_pad_hotkey_preset", Kind::wholeNumber,
@@ -54,7 +54,7 @@ const std::vector<CataloguedKey> &catalogue()
         {"event_note_destination", Kind::text, shows(calendar::eventNoteDestinationProvider, QStringLiteral("inbox"))},
         {"ai_enabled", Kind::boolean, shows(assistant::aiEnabledProvider, false)},
         {"habit_tracking_enabled", Kind::boolean, shows(habits::habitTrackingProvider, false)},
-        {"gamification_enabled", Kind::boolean, shows(xp::riseEnabledProvider, true)},
+        {"gamification_enabled", Kind::boolean, shows(settings::riseEnabledProvider, true)},
         {"memory_enabled", Kind::boolean, shows(settings::memoryEnabledProvider, true)},
         {"notif_task_reminders", Kind::boolean, shows(tasks::taskReminderNotificationsProvider, true)},
         {"notif_overdue_alerts", Kind::boolean, shows(reminders::overdueTaskAlertsProvider, true)},

@@ -16,7 +16,7 @@
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/navigation/ui/app_router.h"
 #include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/onboarding/state/onboarding_controller.h"
 #include "app/features/organize/state/drag_session.h"
@@ -90,7 +90,7 @@ TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
         {desktop::systemTrayEnabledProvider, "systemTrayEnabledProvider", Life::Kept},
         {desktop::launchAtStartupProvider, "launchAtStartupProvider", Life::Kept},
         {desktop::autoUpdateEnabledProvider, "autoUpdateEnabledProvider", Life::Kept},
-        {xp::riseEnabledProvider, "riseEnabledProvider", Life::Kept},
+        {settings::riseEnabledProvider, "riseEnabledProvider", Life::Kept},
         {settings::memoryEnabledProvider, "memoryEnabledProvider", Life::Kept},
         {calendar::eventNoteDestinationProvider, "eventNoteDestinationProvider", Life::Kept},
         {quick_add::titleParsingEnabledProvider, "titleParsingEnabledProvider", Life::Kept},
@@ -99,7 +99,7 @@ TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
         {quick_add::weekEndsOnProvider, "weekEndsOnProvider", Life::Kept},
         {quick_add::naturalLanguageOptionsProvider, "naturalLanguageOptionsProvider", Life::Kept},
         {theme::themeModeProvider, "themeModeProvider", Life::Kept},
-        {notes::dailyNoteEnabledProvider, "dailyNoteEnabledProvider", Life::Kept},
+        {settings::dailyNoteEnabledProvider, "dailyNoteEnabledProvider", Life::Kept},
         {onboarding::onboardingControllerProvider, "onboardingControllerProvider", Life::Kept},
         {navigation::appRouterProvider, "appRouterProvider", Life::Kept},
         {task_views::tagSortProvider, "ListPreferences.tagSort", Life::Dropped},
@@ -123,7 +123,7 @@ TEST(UnitsCatalogue, FirstStatesFromAnEmptyStore)
         EXPECT_FALSE(c.read(desktop::scratchPadVisibilityProvider));
         EXPECT_TRUE(c.read(desktop::systemTrayEnabledProvider));
         EXPECT_FALSE(c.read(desktop::launchAtStartupProvider));
-        EXPECT_TRUE(c.read(notes::dailyNoteEnabledProvider));
+        EXPECT_TRUE(c.read(settings::dailyNoteEnabledProvider));
         EXPECT_EQ(c.read(theme::themeModeProvider), theme::ThemeMode::system);
         EXPECT_EQ(c.read(desktop::scratchPadBindingProvider), desktop::scratchPadHotkeyPresets().front());
         EXPECT_EQ(c.read(desktop::createTaskBindingProvider), desktop::createTaskHotkeyPresets().front());
@@ -145,7 +145,7 @@ TEST(UnitsCatalogue, FirstStatesFromAnEmptyStore)
     EXPECT_EQ(c.read(theme::themeModeProvider), theme::ThemeMode::dark);
     EXPECT_FALSE(c.read(desktop::systemTrayEnabledProvider));
     EXPECT_TRUE(c.read(desktop::launchAtStartupProvider));
-    EXPECT_FALSE(c.read(notes::dailyNoteEnabledProvider));
+    EXPECT_FALSE(c.read(settings::dailyNoteEnabledProvider));
     EXPECT_EQ(c.read(desktop::createTaskBindingProvider), desktop::createTaskHotkeyPresets().at(2));
     EXPECT_EQ(c.read(desktop::scratchPadBindingProvider), desktop::scratchPadHotkeyPresets().front());
     // A switch set later is stored for the next start.
@@ -185,7 +185,7 @@ TEST(UnitsCatalogue, FirstStatesOfTheLandedUnits)
          [](auto &c) { return c.read(desktop::updateControllerProvider) == desktop::UpdatePhase::idle; }},
         {"autoUpdateEnabledProvider", [](auto &c) { return c.read(desktop::autoUpdateEnabledProvider); }},
         {"memoryEnabledProvider", [](auto &c) { return c.read(settings::memoryEnabledProvider); }},
-        {"riseEnabledProvider", [](auto &c) { return c.read(xp::riseEnabledProvider); }},
+        {"riseEnabledProvider", [](auto &c) { return c.read(settings::riseEnabledProvider); }},
         {"eventNoteDestinationProvider",
          [](auto &c) { return c.read(calendar::eventNoteDestinationProvider) == QStringLiteral("inbox"); }},
         {"titleParsingEnabledProvider", [](auto &c) { return c.read(quick_add::titleParsingEnabledProvider); }},

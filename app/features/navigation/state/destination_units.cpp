@@ -2,6 +2,7 @@
 
 #include "app/features/assistant/assistant_module.h"
 #include "app/features/notes/notes_module.h"
+#include "app/features/settings/settings_module.h"
 
 namespace navigation {
 
@@ -9,7 +10,7 @@ namespace ts = toolkit::state;
 
 const ts::ComputedUnit<QSet<NavDestinationId>> unavailableDestinationsProvider(
     QStringLiteral("unavailableDestinationsProvider"), ts::Life::Dropped, [](ts::Ref ref) {
-        return unavailableDestinations(ref.watch(notes::dailyNoteEnabledProvider),
+        return unavailableDestinations(ref.watch(settings::dailyNoteEnabledProvider),
                                        ref.watch(assistant::aiAssistantAvailableProvider));
     });
 

@@ -9,6 +9,7 @@
 
 #include "app/core/repositories/task_repository.h"
 #include "app/features/navigation/state/nav_destinations.h"
+#include "app/features/notes/notes_module.h"
 #include "app/features/tasks/tasks_module.h"
 #include "app/models/enums/nav_count_kind.h"
 #include "app/models/view_state_values.h"
@@ -35,7 +36,6 @@ struct NavBadgeCounts {
 
 // Counts (dropped when unwatched).
 extern const toolkit::state::ComputedUnit<int> overdueCountProvider;
-extern const toolkit::state::ComputedUnit<int> inboxCountProvider;
 extern const toolkit::state::ComputedUnit<int> tomorrowCountProvider;
 extern const toolkit::state::ComputedUnit<int> next7DaysCountProvider;
 extern const toolkit::state::ComputedUnit<int> notesCountProvider;
@@ -45,13 +45,15 @@ extern const toolkit::state::ComputedUnit<int> completedTodayCountProvider;
 // Tallies: ids that do not occur are absent (0).
 extern const toolkit::state::ComputedUnit<CountsByKey> projectNoteCountsProvider;
 extern const toolkit::state::ComputedUnit<CountsByKey> areaNoteCountsProvider;
-extern const toolkit::state::ComputedUnit<CountsByKey> peopleCountByOrganizationProvider;
 // The project tallies and the server's counts of every project belong to the task state, whose
 // writes ask for the counts again.
 using tasks::allProjectCountsProvider;
 using tasks::completedProjectTallyProvider;
 using tasks::projectTaskCountsProvider;
 using tasks::projectTaskProgressProvider;
+// The Inbox's count is the notes' (its tasks and the notes filed nowhere), which the move picker
+// shows too.
+using notes::inboxCountProvider;
 
 // The drawer's progress: the server's counts once they have a value, else the local tallies
 // (which see only the loaded pages of finished tasks).

@@ -13,6 +13,7 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/panels/panels_module.h"
+#include "app/features/settings/settings_module.h"
 #include "app/features/task_lists/task_lists_module.h"
 #include "toolkit/time/clock.h"
 #include "toolkit/time/today.h"
@@ -121,7 +122,7 @@ DailyNoteCard::DailyNoteCard(toolkit::state::Container &container, bool compact,
     auto again = [this](const auto &) { rebuild(); };
     m_watch.on(dailyNoteProvider, again);
     m_watch.on(dailyNoteCollapsedProvider, again);
-    m_watch.on(notes::dailyNoteEnabledProvider, again);
+    m_watch.on(settings::dailyNoteEnabledProvider, again);
     rebuild();
 }
 
@@ -137,7 +138,7 @@ QString DailyNoteCard::lastEditedText() const
 
 void DailyNoteCard::rebuild()
 {
-    const bool enabled = m_container.read(notes::dailyNoteEnabledProvider);
+    const bool enabled = m_container.read(settings::dailyNoteEnabledProvider);
     const auto value = m_container.read(dailyNoteProvider);
     const std::optional<Note> *note = value.valueOrNull();
     // Nothing while off, failed or without a note; while loading the card stands without text.
@@ -220,14 +221,14 @@ DailyNoteEntry::DailyNoteEntry(toolkit::state::Container &container, QWidget *pa
     });
     auto again = [this](const auto &) { rebuild(); };
     m_watch.on(dailyNoteProvider, again);
-    m_watch.on(notes::dailyNoteEnabledProvider, again);
+    m_watch.on(settings::dailyNoteEnabledProvider, again);
     m_watch.on(panels::panelLayoutCoordinatorProvider, again);
     rebuild();
 }
 
 void DailyNoteEntry::rebuild()
 {
-    const bool enabled = m_container.read(notes::dailyNoteEnabledProvider);
+    const bool enabled = m_container.read(settings::dailyNoteEnabledProvider);
     setVisible(enabled);
     if (!enabled)
         return;

@@ -14,6 +14,7 @@
 #include "app/features/note_screens/ui/notes_filter_bar.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/panels/panels_module.h"
+#include "app/features/settings/settings_module.h"
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
@@ -165,7 +166,7 @@ NotesScreen::NotesScreen(toolkit::state::Container &container, QWidget *parent)
     m_watch.on(tasks::listSelectionProvider, again);
     m_watch.on(task_lists::knownAreasProvider, again);
     m_watch.on(task_lists::knownNoteTagsProvider, again);
-    m_watch.on(notes::dailyNoteEnabledProvider, again);
+    m_watch.on(settings::dailyNoteEnabledProvider, again);
     // Each watch asked for a build as it began listening: that one build runs now.
     m_body->flushRebuild();
 }
@@ -242,7 +243,7 @@ void NotesScreen::rebuild()
     const NotesFilter filter = m_container.read(noteFilterProvider);
     const models::NoteSortOption sort = m_container.read(task_views::noteSortForViewProvider(kNotesViewKey));
     NotesScreenInputs in;
-    in.dailyEntry = m_container.read(notes::dailyNoteEnabledProvider);
+    in.dailyEntry = m_container.read(settings::dailyNoteEnabledProvider);
     in.pinned = task_views::sortNotesBy(m_container.read(filteredPinnedNotesProvider), sort);
     in.unpinned = task_views::sortNotesBy(m_container.read(filteredUnpinnedNotesProvider), sort);
     const std::optional<QSet<QString>> selected = m_body->selectedIds();

@@ -6,8 +6,8 @@
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
-#include "app/features/notes/state/daily_note_switch.h"
 #include "app/features/notes/state/note_mutations.h"
+#include "app/features/settings/settings_module.h"
 #include "app/models/note_document_text.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
@@ -51,7 +51,7 @@ QCoro::Task<std::optional<Note>> DailyNoteNotifier::build()
     ref().onDispose([this] { cancelTimers(); });
     // Signed in or out, not a token refresh, builds it again.
     const bool signedIn = ref().watch(core::sync::signedInProvider);
-    const bool enabled = ref().watch(dailyNoteEnabledProvider);
+    const bool enabled = ref().watch(settings::dailyNoteEnabledProvider);
     if (!signedIn || !enabled) {
         cancelTimers();
         co_return std::nullopt;

@@ -145,4 +145,13 @@ const toolkit::state::ComputedFamily<QList<Note>, QString> projectNotesProvider{
         });
     }};
 
+const toolkit::state::ComputedUnit<int> inboxCountProvider(
+    QStringLiteral("inboxCountProvider"), Life::Dropped, [](toolkit::state::Ref ref) {
+        int unfiledNotes = 0;
+        for (const Note &note : ref.watch(activeNotesProvider))
+            if (!note.projectId && !note.areaId)
+                ++unfiledNotes;
+        return ref.watch(task_views::inboxTaskCountProvider) + unfiledNotes;
+    });
+
 } // namespace notes

@@ -74,6 +74,8 @@ extern const toolkit::state::AsyncNotifierFamily<NoteDetailNotifier, QString> no
 // The notes of the list without an archive time (a note archived here stays in the list until
 // the next fetch) and outside archived projects; empty while the list has none.
 extern const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider;
+// What the Inbox holds: its open tasks and the notes filed nowhere (dropped when unwatched).
+extern const toolkit::state::ComputedUnit<int> inboxCountProvider;
 // The active notes filed nowhere, daily notes and the scratch pad left out.
 extern const toolkit::state::ComputedUnit<QList<Note>> inboxNotesProvider;
 // (area id) and (project id): the active notes filed there, most recently updated first.

@@ -2,6 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/list_find_bar.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/icons/ui/icons.h"
@@ -17,7 +18,6 @@
 #include "app/core/storage/list_units.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/organize/organize_module.h"
-#include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
@@ -443,7 +443,7 @@ void AreaScreen::rebuildHeader(const std::optional<models::AreaWithProjects> &ar
                        [state, id](const QString &tab) {
                            AreaMutations &mutations = state->notifier(areaMutationsProvider);
                            // Not awaited by the tab bar; a refusal still shows as a toast.
-                           startWithFailureToast(*state, [&mutations, id, tab]() -> QCoro::Task<> {
+                           feedback::startWithFailureToast(*state, [&mutations, id, tab]() -> QCoro::Task<> {
                                QCoro::Task<std::optional<models::Area>> writing = mutations.setAreaDefaultTab(id, tab);
                                co_await std::move(writing);
                            });

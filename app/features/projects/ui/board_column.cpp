@@ -3,6 +3,7 @@
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/overlay/ui/surface_intent.h"
@@ -10,7 +11,6 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/organize/organize_module.h"
-#include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/section_mutations.h"
 #include "app/features/projects/ui/section_actions.h"
@@ -85,7 +85,7 @@ void applySectionDrop(toolkit::state::Container &container, const QString &proje
         return;
     SectionMutations &sections = container.notifier(sectionMutationsProvider);
     const QStringList ids = order->order;
-    startWithFailureToast(container, [&sections, projectId, ids]() -> QCoro::Task<> {
+    feedback::startWithFailureToast(container, [&sections, projectId, ids]() -> QCoro::Task<> {
         QCoro::Task<> reordering = sections.reorderSections(projectId, ids);
         co_await std::move(reordering);
     });

@@ -2,6 +2,7 @@
 
 #include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/controls/ui/list_find_bar.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/structure/ui/centred_page.h"
@@ -14,7 +15,6 @@
 #include "app/features/favorites/favorites_module.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/organize/organize_module.h"
-#include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
@@ -138,7 +138,7 @@ ProjectContent::ProjectContent(toolkit::state::Container &container, models::Pro
     m_setDefaultTab = [state, projectId](const QString &tab) {
         ProjectMutations &mutations = state->notifier(projectMutationsProvider);
         // Shown at once; a refusal puts the old default back and says so.
-        startWithFailureToast(*state, [&mutations, projectId, tab]() -> QCoro::Task<> {
+        feedback::startWithFailureToast(*state, [&mutations, projectId, tab]() -> QCoro::Task<> {
             QCoro::Task<models::Project> writing = mutations.setProjectDefaultTab(projectId, tab);
             co_await std::move(writing);
         });
@@ -270,7 +270,7 @@ void ProjectContent::rebuildHeader()
         actions.chooseLayout = [state, projectId](models::TaskViewMode mode) {
             const QString name = mode == models::TaskViewMode::board ? QStringLiteral("board") : QStringLiteral("list");
             ProjectMutations &mutations = state->notifier(projectMutationsProvider);
-            startWithFailureToast(*state, [&mutations, projectId, name]() -> QCoro::Task<> {
+            feedback::startWithFailureToast(*state, [&mutations, projectId, name]() -> QCoro::Task<> {
                 QCoro::Task<models::Project> writing = mutations.setProjectViewMode(projectId, name);
                 co_await std::move(writing);
             });

@@ -2,6 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/inline_rename_field.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
@@ -10,7 +11,6 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/organize/organize_module.h"
-#include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/section_mutations.h"
 #include "app/features/projects/ui/section_actions.h"
 #include "toolkit/async/detached.h"

@@ -23,6 +23,7 @@
 #include "app/features/notes/notes_module.h"
 #include "app/features/organize/organize_module.h"
 #include "app/features/panels/panels_module.h"
+#include "app/features/settings/settings_module.h"
 #include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/ui/completed_controls.h"
@@ -118,7 +119,7 @@ TodayGates todayGates(toolkit::state::Container &container)
     gates.habits = container.read(habits::showHabitsInTodayProvider);
     gates.lookingBack = task_views::lookingBackShown(container.read(task_views::todayMemoryProvider));
     gates.dailyNote = !container.read(panels::panelLayoutCoordinatorProvider).detailFits
-                   && container.read(notes::dailyNoteEnabledProvider);
+                   && container.read(settings::dailyNoteEnabledProvider);
     return gates;
 }
 
@@ -273,7 +274,7 @@ void TaskViewScreen::watchUnits()
         m_watch.on(habits::habitsDueTodayProvider, again);
         m_watch.on(task_views::todayMemoryProvider, again);
         m_watch.on(panels::panelLayoutCoordinatorProvider, again);
-        m_watch.on(notes::dailyNoteEnabledProvider, again);
+        m_watch.on(settings::dailyNoteEnabledProvider, again);
         // A new day brings a new list of habits due, fetched without a loading state.
         m_watch.onChange(services::todayAnchorProvider, [this](const auto &previous, const LocalDate &next) {
             if (previous && !(*previous == next) && m_container.read(habits::habitTrackingProvider))

@@ -4,7 +4,5 @@ namespace xp {
 
 const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider{QStringLiteral("xpCelebrationProvider"),
                                                                         toolkit::state::Life::Kept};
-const toolkit::state::NotifierUnit<RiseEnabledNotifier> riseEnabledProvider(QStringLiteral("riseEnabledProvider"),
-                                                                            toolkit::state::Life::Kept);
 
 } // namespace xp

@@ -1,8 +1,6 @@
 #pragma once
-// Experience points: their switch on the settings page, and the award a completion earned, held
-// until the award notice has shown it.
+// Experience points: the award a completion earned, held until the award notice has shown it.
 
-#include "app/components/preferences/state/mirrored_setting.h"
 #include "app/models/gamification.h"
 #include "toolkit/state/state.h"
 
@@ -19,20 +17,6 @@ protected:
     std::optional<models::XpAwardResult> build() override { return std::nullopt; }
 };
 
-// Experience points and levels.
-struct RiseEnabledRow {
-    using Codec = preferences::BoolCodec;
-    static constexpr const char *kLocalKey = "gamification_enabled";
-    static constexpr const char *kServerKey = "gamification_enabled";
-    static constexpr const char *kTag = "Rise";
-    static constexpr auto kBuild = preferences::SettingBuild::common;
-    static constexpr auto kLoad = preferences::SettingLoad::shared;
-    static constexpr auto kSet = preferences::SettingSet::reverting;
-    static bool defaultValue() { return true; }
-};
-using RiseEnabledNotifier = preferences::MirroredSetting<RiseEnabledRow>;
-
 extern const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider;
-extern const toolkit::state::NotifierUnit<RiseEnabledNotifier> riseEnabledProvider;
 
 } // namespace xp

@@ -20,7 +20,7 @@
 #include "app/features/note_screens/ui/daily_note_views.h"
 #include "app/features/note_screens/ui/journal_screen.h"
 #include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/notes/state/journal.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/note_mutations.h"
@@ -172,10 +172,10 @@ TEST_F(DailyNoteOnServer, AfterDaysAsleepTheDayChangeLandsOnToday)
 
 TEST_F(DailyNoteOnServer, SwitchedOffOrSignedOutItHoldsNothing)
 {
-    window().notifier(notes::dailyNoteEnabledProvider).set(false);
+    window().notifier(settings::dailyNoteEnabledProvider).set(false);
     EXPECT_FALSE(loadDaily());
     EXPECT_FALSE(window().notifier(notes::dailyNoteProvider).isWaitingForEditPause());
-    window().notifier(notes::dailyNoteEnabledProvider).set(true);
+    window().notifier(settings::dailyNoteEnabledProvider).set(true);
     EXPECT_TRUE(waitUntil([&] { return held().has_value(); }));
 }
 
@@ -623,7 +623,7 @@ TEST_F(DailyNoteOnServer, APictureDroppedIntoThePanelViewIsUploadedToTheNoteAndS
 
 TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)
 {
-    window().notifier(notes::dailyNoteEnabledProvider).set(false);
+    window().notifier(settings::dailyNoteEnabledProvider).set(false);
     (void)loadDaily();
     note_detail::DailyNoteView view(window());
     EXPECT_EQ(view.shownState(), QStringLiteral("none"));

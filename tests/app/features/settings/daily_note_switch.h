@@ -3,7 +3,7 @@
 // signed out): the device's mirror written and the unit built again from it.
 
 #include "app/core/sync/sync_service_units.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/settings/state/settings_units.h"
 #include "toolkit/prefs/preference_store.h"
 
 #include <QTemporaryDir>
@@ -26,8 +26,8 @@ inline void switchDailyNotesAsLoaded(toolkit::state::Container &container, bool 
             dir.filePath(QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".json")));
         container.notifier(core::sync::sharedPreferencesProvider).set(store);
     }
-    store->setBool(QString::fromLatin1(notes::kDailyNoteEnabledKey), on);
-    container.invalidate(notes::dailyNoteEnabledProvider);
+    store->setBool(QString::fromLatin1(settings::kDailyNoteEnabledKey), on);
+    container.invalidate(settings::dailyNoteEnabledProvider);
 }
 
 } // namespace settings_test

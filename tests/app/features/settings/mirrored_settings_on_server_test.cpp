@@ -9,7 +9,7 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/features/notes/state/daily_note_switch.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/xp/xp_module.h"
@@ -90,7 +90,7 @@ std::vector<SettingCase> allSettings()
         caseOf<tasks::DefaultReminderOffsetsRow>("default offsets", tasks::defaultReminderOffsetsProvider,
                                                  Json::array({0}), Json::array({5, 30})),
         caseOf<reminders::OverdueTaskAlertsRow>("overdue alerts", reminders::overdueTaskAlertsProvider, true, false),
-        caseOf<notes::DailyNoteEnabledRow>("daily note", notes::dailyNoteEnabledProvider, true, false),
+        caseOf<settings::DailyNoteEnabledRow>("daily note", settings::dailyNoteEnabledProvider, true, false),
         caseOf<assistant::AiEnabledRow>("assistant", assistant::aiEnabledProvider, false, true),
         caseOf<habits::HabitTrackingRow>("habit tracking", habits::habitTrackingProvider, false, true),
         caseOf<reminders::EventReminderNotificationsRow>("event reminders",
@@ -107,7 +107,7 @@ std::vector<SettingCase> allSettings()
         caseOf<calendar::EventNoteDestinationSettingRow>("event note destination",
                                                          calendar::eventNoteDestinationProvider, "inbox",
                                                          "area:5b1e"),
-        caseOf<xp::RiseEnabledRow>("rise", xp::riseEnabledProvider, true, false),
+        caseOf<settings::RiseEnabledRow>("rise", settings::riseEnabledProvider, true, false),
         caseOf<settings::MemoryEnabledRow>("looking back", settings::memoryEnabledProvider, true, false),
         caseOf<desktop::AutoUpdateRow>("auto update", desktop::autoUpdateEnabledProvider, true, false),
     };
@@ -347,15 +347,15 @@ namespace mirrored_settings_test {
 // the change stands, and the journal is made once the queue replays.
 TEST_F(MirroredSettingsOnServer, DailyNotesOnWithoutTheServerStandAndMakeTheJournalOnReplay)
 {
-    auto &daily = window().notifier(notes::dailyNoteEnabledProvider);
+    auto &daily = window().notifier(settings::dailyNoteEnabledProvider);
     setSignedIn(true);
     runTask(daily.load());
     runTask(daily.set(false));
-    ASSERT_FALSE(window().read(notes::dailyNoteEnabledProvider));
+    ASSERT_FALSE(window().read(settings::dailyNoteEnabledProvider));
 
     goOffline();
     runTask(daily.set(true));
-    EXPECT_TRUE(window().read(notes::dailyNoteEnabledProvider));
+    EXPECT_TRUE(window().read(settings::dailyNoteEnabledProvider));
     EXPECT_FALSE(notice().has_value());
     QStringList queued;
     for (const auto &operation : m_queue->operations())
@@ -377,7 +377,7 @@ TEST_F(MirroredSettingsOnServer, DailyNotesOnWithoutTheServerStandAndMakeTheJour
     server().stop();
     toolkit::log::Capture log;
     runTask(daily.set(true));
-    EXPECT_TRUE(window().read(notes::dailyNoteEnabledProvider));
+    EXPECT_TRUE(window().read(settings::dailyNoteEnabledProvider));
     EXPECT_EQ(mirror(allSettings()[5]), true);
     EXPECT_FALSE(notice().has_value());
     EXPECT_TRUE(waitUntil([&] {
