@@ -118,6 +118,27 @@ const Habit &habitIn(const Habit &reply)
 } // namespace
 
 template<typename R>
+QCoro::Task<std::optional<R>> HabitMutations::runThenReschedule(edits::OptimisticEdit<R> edit, bool reschedule)
+{
+    const auto guard = lifetime();
+    std::optional<R> answered;
+    std::exception_ptr failure;
+    try {
+        QCoro::Task<std::optional<R>> running = edits::runOptimisticEdit(guard, std::move(edit));
+        answered = co_await std::move(running);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!guard)
+        co_return std::nullopt;
+    if (reschedule)
+        rescheduleReminders();
+    if (failure)
+        std::rethrow_exception(failure);
+    co_return answered;
+}
+
+template<typename R>
 QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit local,
                                                          std::function<QCoro::Task<R>()> call, bool reschedule)
 {
@@ -135,19 +156,10 @@ QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit loc
         co_return;
     };
     edit.undo = [this, before] { rollback(before); };
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<std::optional<R>>> running = edits::runOptimisticEdit(guard, std::move(edit));
-        (void)co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<std::optional<R>>> running = runThenReschedule(std::move(edit), reschedule);
+    (void)co_await std::move(running);
     if (!guard)
         co_return std::nullopt;
-    if (reschedule)
-        rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
     co_return answered;
 }
 
@@ -155,7 +167,6 @@ template<typename R>
 QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::function<void()> apply,
                                                            std::function<QCoro::Task<R>()> call)
 {
-    const auto guard = lifetime();
     ts::Container *container = &ref().container();
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     edits::OptimisticEdit<R> edit;
@@ -171,20 +182,8 @@ QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::func
         if (container->exists(habitHistoryProvider(id)))
             container->invalidate(habitHistoryProvider(id));
     };
-    std::optional<R> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<R>> running = edits::runOptimisticEdit(guard, std::move(edit));
-        answered = co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return answered;
+    QCoro::Task<std::optional<R>> running = runThenReschedule(std::move(edit));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<std::optional<Habit>> HabitMutations::checkIn(QString id, std::optional<LocalDate> day,
@@ -285,19 +284,10 @@ QCoro::Task<std::optional<Habit>> HabitMutations::undoSkip(QString id, QString s
         putBack();
         rollback(before);
     };
-    std::optional<Habit> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<Habit>> running = edits::runOptimisticEdit(guard, std::move(edit));
-        answered = co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<Habit>> running = runThenReschedule(std::move(edit));
+    const std::optional<Habit> answered = co_await std::move(running);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
     if (answered)
         showCheckinDeleted(id, *answered);
     co_return answered.value_or(local);
@@ -381,19 +371,10 @@ void HabitMutations::showCheckinDeleted(const QString &id, const Habit &answered
 QCoro::Task<std::optional<Habit>> HabitMutations::deleteCheckin(QString id, QString checkinId)
 {
     const auto guard = lifetime();
-    std::optional<Habit> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<Habit>> running = edits::runOptimisticEdit(guard, checkinDelete(id, checkinId));
-        answered = co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<Habit>> running = runThenReschedule(checkinDelete(id, checkinId));
+    const std::optional<Habit> answered = co_await std::move(running);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
     if (answered)
         showCheckinDeleted(id, *answered);
     co_return answered;

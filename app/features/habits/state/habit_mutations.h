@@ -88,6 +88,10 @@ private:
     template<typename R>
     QCoro::Task<std::optional<R>> writeHabit(Habit before, Habit local, std::function<QCoro::Task<R>()> call,
                                              bool reschedule);
+    // Runs `edit`, then reschedules the reminders (when asked) whatever came of it, unless the
+    // notifier is gone; its failure is thrown after that.
+    template<typename R>
+    QCoro::Task<std::optional<R>> runThenReschedule(edits::OptimisticEdit<R> edit, bool reschedule = true);
     // A past day's write: `apply` changes its history in place, a refusal reloads the history,
     // the reply's habit replaces the listed one. Queued offline or with an unreadable reply the
     // change stands and there is no reply; any other failure is thrown.
