@@ -1,8 +1,8 @@
 #pragma once
 // The body of a full page: the page background, the content in a column centred at a maximum
 // width with an optional inset at its sides, and the page's one scroll view. That view takes
-// part in the page scroll stack (registered after the page's first frame, removed after the
-// frame that follows its removal), and a wheel turned over the margins, or over any part of the
+// its place in the page scroll stack (registered after the page's first frame, removed after the
+// frame that follows its removal), and a wheel turned over the margins, or over anywhere on the
 // page without a scroll view of its own, scrolls it; over a scroll view the view scrolls itself,
 // once.
 

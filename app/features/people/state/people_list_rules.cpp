@@ -74,12 +74,12 @@ QString byNameKey(const QString &name)
     return lowerCased(name);
 }
 
-// The first character of each of the first two pieces between single spaces.
+// The first character of each of the first two words between single spaces.
 QString initialsOf(const QString &name)
 {
     QString out;
-    for (const QString &piece : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
-        out += piece.at(0);
+    for (const QString &word : name.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        out += word.at(0);
         if (out.size() == 2)
             break;
     }

@@ -14,7 +14,7 @@
 #include "app/components/structure/ui/pull_to_refresh.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/goals/state/global_refresh.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/people/ui/people_list_view.h"
 
 #include <QHBoxLayout>
@@ -105,7 +105,7 @@ PeopleListPage::PeopleListPage(ts::Container &container, Texts texts, loading::S
 
     const auto refreshAll = [this]() -> QCoro::Task<> {
         ts::Container *held = &m_container;
-        QCoro::Task<> refreshing = held->notifier(goals::globalRefreshProvider).refresh();
+        QCoro::Task<> refreshing = held->notifier(core::sync::refreshAllProvider).refresh();
         co_await std::move(refreshing);
     };
 

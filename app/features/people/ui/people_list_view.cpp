@@ -625,7 +625,7 @@ const QPixmap &PeopleListView::contentPicture(const PeopleListRow &row, QSize si
         paintOrganizationAvatar(painter, avatar, organizationLook(row.organization), AvatarForm::row, colors, picture);
     else
         paintPersonAvatar(painter, avatar, row.person, colors, picture);
-    // The trailing part: the count, then the room of "More options".
+    // At the end: the count, then the room of "More options".
     qreal right = body.right() + 1 - kSide - kMoreSide - 4;
     if (row.kind == Kind::organization && row.peopleCount > 0) {
         const QString digits = overlay::formatThousands(row.peopleCount);

@@ -100,7 +100,7 @@ TEST_F(PageBodyFrameTest, TheWheelOverAMarginOrTheHeaderScrollsTheListAsMuchAsOv
     EXPECT_EQ(bar->value(), 2 * overList) << "the margin scrolls the page's list, by one notch";
 
     turnWheel(page.frame.get(), page.header->mapTo(page.frame.get(), QPoint(10, 10)));
-    EXPECT_EQ(bar->value(), 3 * overList) << "so does a part of the page without a scroll view";
+    EXPECT_EQ(bar->value(), 3 * overList) << "so does a place on the page without a scroll view";
 
     turnWheel(page.frame.get(), QPoint(1150, 300), QPoint(-120, 0));
     EXPECT_EQ(bar->value(), 3 * overList) << "sideways turns are left alone";
