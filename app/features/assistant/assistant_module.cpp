@@ -3,6 +3,9 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/assistant/state/action_permissions.h"
 #include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/state/chat_stream.h"
+#include "app/features/assistant/state/chat_units.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/auth/state/user_data_reset.h"
@@ -48,6 +51,12 @@ void registerModule()
                                       QStringLiteral("/settings/action-permissions")};
     permissions.shownWhile = onAssistantAvailable;
     settings::addSettingsRow(QStringLiteral("knowledge"), std::move(permissions));
+    setCurrentUserRefresh([](toolkit::state::Container &container) { auth::refreshCurrentUser(container, 1); });
+    // A running reply is cancelled first, so that nothing of it lands in the next session.
+    auth::registerUserDataUnit(46, chatStreamProvider);
+    auth::registerUserDataUnit(47, chatSessionsProvider);
+    auth::registerUserDataUnit(47, aiPanelSessionIdProvider);
+    auth::registerUserDataUnit(47, chatInputDraftProvider);
     auth::registerUserDataUnit(47, actionPermissionsProvider);
     auth::registerUserDataUnit(47, aiEnabledProvider);
     auth::registerUserDataUnit(47, aiIncludeTasksProvider);
