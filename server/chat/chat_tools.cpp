@@ -57,6 +57,20 @@ Json result(const char *resultType, std::string message)
     return Json{{"success", true}, {"result_type", resultType}, {"message", std::move(message)}};
 }
 
+// A list result: "count" tells every item, the payload at most kListedItems of them.
+Json listResult(const char *resultType, const char *key, const std::string &noun, Json items,
+                std::optional<std::size_t> total = std::nullopt, const std::string &nouns = {})
+{
+    const std::size_t count = total.value_or(items.size());
+    const std::string many = nouns.empty() ? noun + "s" : nouns;
+    Json reply = result(resultType, std::to_string(count) + " " + (count == 1 ? noun : many));
+    reply["count"] = std::int64_t(count);
+    if (items.size() > kListedItems)
+        items.erase(items.begin() + std::ptrdiff_t(kListedItems), items.end());
+    reply[key] = std::move(items);
+    return reply;
+}
+
 std::string inQuotes(const std::string &title)
 {
     return "\u201c" + title + "\u201d";
@@ -171,12 +185,9 @@ Json taskListResult(const std::vector<DueTask> &tasks, const char *filter)
     Json list = Json::array();
     for (std::size_t i = 0; i < tasks.size() && i < kListedItems; ++i)
         list.push_back(taskJson(tasks[i].task));
-    const std::size_t count = tasks.size();
-    Json reply = result("task_list", std::to_string(count) + (count == 1 ? " task" : " tasks"));
-    reply["count"] = std::int64_t(count);
+    Json reply = listResult("task_list", "tasks", "task", std::move(list), tasks.size());
     if (filter)
         reply["filter"] = filter;
-    reply["tasks"] = std::move(list);
     return reply;
 }
 
@@ -254,11 +265,7 @@ Json getTaskVersions(const ToolContext &tools, const Json &arguments)
         Json versions = Json::array();
         for (const TaskVersion &version : page.versions)
             versions.push_back(taskVersionSummaryJson(version));
-        const std::size_t count = versions.size();
-        Json reply = result("task_versions", std::to_string(count) + (count == 1 ? " version" : " versions"));
-        reply["count"] = std::int64_t(count);
-        reply["versions"] = std::move(versions);
-        return reply;
+        return listResult("task_versions", "versions", "version", std::move(versions));
     });
 }
 
@@ -300,11 +307,7 @@ Json noteListResult(const ToolContext &tools, const std::string &where, const st
         for (const std::string &id : ids)
             if (std::optional<Json> note = findNoteJson(database, tools.userId, id))
                 notes.push_back(std::move(*note));
-        const std::size_t count = notes.size();
-        Json reply = result("note_list", std::to_string(count) + (count == 1 ? " note" : " notes"));
-        reply["count"] = std::int64_t(count);
-        reply["notes"] = std::move(notes);
-        return reply;
+        return listResult("note_list", "notes", "note", std::move(notes));
     });
 }
 
@@ -352,11 +355,7 @@ Json searchEntities(const ToolContext &tools, const Json &arguments)
         Json results = Json::array();
         for (const SearchHit &hit : keywordSearch(database, scope, query).hits)
             results.push_back(hit.result);
-        const std::size_t count = results.size();
-        Json reply = result("entity_search", std::to_string(count) + (count == 1 ? " match" : " matches"));
-        reply["count"] = std::int64_t(count);
-        reply["results"] = std::move(results);
-        return reply;
+        return listResult("entity_search", "results", "match", std::move(results), std::nullopt, "matches");
     });
 }
 
@@ -367,12 +366,8 @@ Json linkedResult(const ToolContext &tools, const Json &arguments, bool establis
     return readAs(tools, [&](Database &database) {
         Json items = established ? connectedItems(database, tools.userId, kind, id)
                                  : relatedItems(database, tools.userId, kind, id);
-        const std::size_t count = items.size();
-        Json reply = result(established ? "connections" : "related_entities",
-                            std::to_string(count) + (count == 1 ? " item" : " items"));
-        reply["count"] = std::int64_t(count);
-        reply[established ? "connections" : "related"] = std::move(items);
-        return reply;
+        return listResult(established ? "connections" : "related_entities", established ? "connections" : "related",
+                          "item", std::move(items));
     });
 }
 
@@ -419,11 +414,7 @@ Json listOf(const ToolContext &tools, const char *resultType, const char *key, c
             const std::function<Json(Database &)> &read)
 {
     Json items = readAs(tools, read);
-    const std::size_t count = items.is_array() ? items.size() : 0;
-    Json reply = result(resultType, std::to_string(count) + " " + noun + (count == 1 ? "" : "s"));
-    reply["count"] = std::int64_t(count);
-    reply[key] = std::move(items);
-    return reply;
+    return listResult(resultType, key, noun, items.is_array() ? std::move(items) : Json::array());
 }
 
 Json weather(const ToolContext &, const Json &)

@@ -178,6 +178,16 @@ void ChatStreamNotifier::update(const std::function<void(ChatStreamState &)> &ch
     setState(std::move(next));
 }
 
+void ChatStreamNotifier::settleIdle()
+{
+    update([](ChatStreamState &s) {
+        ChatStreamState idle;
+        idle.pausedAfterRounds = s.pausedAfterRounds;
+        idle.sessionId = s.sessionId;
+        s = std::move(idle);
+    });
+}
+
 void ChatStreamNotifier::queueText(const QString &piece)
 {
     m_pendingText += piece;
@@ -390,13 +400,7 @@ void ChatStreamNotifier::completeReply(const QString &messageId, const QString &
     message.createdAt = localNow();
     ts::Container &container = ref().container();
     container.notifier(chatMessagesProvider(sessionId)).addMessage(std::move(message));
-    update([](ChatStreamState &s) {
-        const std::optional<qint64> paused = s.pausedAfterRounds;
-        const std::optional<QString> session = s.sessionId;
-        s = ChatStreamState{};
-        s.pausedAfterRounds = paused;
-        s.sessionId = session;
-    });
+    settleIdle();
     toolkit::async::runDetached(container.notifier(chatSessionsProvider).refresh(),
                                 QStringLiteral("[ChatStreamNotifier] Session list refresh"));
     if (currentUserRefresh())
@@ -436,13 +440,7 @@ QCoro::Task<> ChatStreamNotifier::stop()
             co_return;
         const QList<ChatMessage> messages = messagesIn(container, unit);
         if (messages.size() > noted && messages.back().role == ChatRole::assistant) {
-            update([](ChatStreamState &s) {
-                const std::optional<qint64> paused = s.pausedAfterRounds;
-                const std::optional<QString> session = s.sessionId;
-                s = ChatStreamState{};
-                s.pausedAfterRounds = paused;
-                s.sessionId = session;
-            });
+            settleIdle();
             co_return;
         }
     }

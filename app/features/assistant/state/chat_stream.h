@@ -95,6 +95,8 @@ protected:
 
 private:
     void update(const std::function<void(ChatStreamState &)> &change);
+    // Idle again: the pause and the reply's session stay.
+    void settleIdle();
     // Deltas wait here for the end of the event-loop turn: one turn's pieces, one state change.
     void queueText(const QString &piece);
     void flushText();

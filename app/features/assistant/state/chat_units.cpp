@@ -4,6 +4,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/result_registry.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -42,15 +43,21 @@ void ChatMessagesNotifier::replaceMessage(const QString &id, ChatMessage message
     setData(std::move(list));
 }
 
+QCoro::Task<QList<ChatMessage>> ChatMessagesNotifier::fetch()
+{
+    const std::shared_ptr<ChatRepository> repository = ref().read(chatRepositoryProvider);
+    QCoro::Task<QList<ChatMessage>> reading = repository->getMessages(argument<QString>());
+    co_return co_await std::move(reading);
+}
+
 QCoro::Task<> ChatMessagesNotifier::refresh()
 {
     const auto guard = lifetime();
     if (!guard)
         co_return;
-    const std::shared_ptr<ChatRepository> repository = ref().read(chatRepositoryProvider);
     setState(ts::AsyncValue<QList<ChatMessage>>::loading().withPrevious(state()));
     try {
-        QCoro::Task<QList<ChatMessage>> reading = repository->getMessages(argument<QString>());
+        QCoro::Task<QList<ChatMessage>> reading = fetch();
         QList<ChatMessage> messages = co_await std::move(reading);
         if (guard)
             setData(std::move(messages));
@@ -65,9 +72,8 @@ QCoro::Task<> ChatMessagesNotifier::silentRefresh()
     const auto guard = lifetime();
     if (!guard)
         co_return;
-    const std::shared_ptr<ChatRepository> repository = ref().read(chatRepositoryProvider);
     try {
-        QCoro::Task<QList<ChatMessage>> reading = repository->getMessages(argument<QString>());
+        QCoro::Task<QList<ChatMessage>> reading = fetch();
         QList<ChatMessage> messages = co_await std::move(reading);
         if (guard)
             setData(std::move(messages));
@@ -169,21 +175,21 @@ QCoro::Task<> ChatMutations::deleteSession(QString id)
 {
     const auto guard = lifetime();
     const std::shared_ptr<ChatRepository> repository = ref().read(chatRepositoryProvider);
-    ref().notifier(chatSessionsProvider).removeSession(id);
-    std::exception_ptr failure;
-    try {
+    tasks::OptimisticEdit<ts::Nothing> edit;
+    edit.apply = [this, id] { ref().notifier(chatSessionsProvider).removeSession(id); };
+    edit.call = [repository, id]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> deleting = repository->deleteSession(id);
         co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    // The server's truth again.
-    if (guard)
+        co_return ts::Nothing{};
+    };
+    edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
+    // The server's truth again, rather than a guess of where the session stood.
+    edit.undo = [this] {
         toolkit::async::runDetached(ref().notifier(chatSessionsProvider).refresh(),
                                     QStringLiteral("[ChatMutations] Session list refresh"));
-    std::rethrow_exception(failure);
+    };
+    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
+    co_await std::move(running);
 }
 
 const ts::NotifierUnit<ChatMutations> chatMutationsProvider{QStringLiteral("chatMutationsProvider"), ts::Life::Kept};

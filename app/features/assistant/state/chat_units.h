@@ -33,6 +33,9 @@ public:
 
 protected:
     QCoro::Task<QList<ChatMessage>> build() override;
+
+private:
+    QCoro::Task<QList<ChatMessage>> fetch();
 };
 
 extern const toolkit::state::AsyncNotifierFamily<ChatMessagesNotifier, QString> chatMessagesProvider;
