@@ -1,6 +1,6 @@
 #pragma once
-// What the assistant's connection tools read of an item: the items linked to it, both ways, as
-// reference rows. Over the links table until the graph's own edges can answer it.
+// What the assistant's connection tools read of an item, from the graph the graph screen shows
+// ("/graph/edges"): the items one step from it, as reference rows.
 
 #include "toolkit/json/json.h"
 
@@ -12,11 +12,11 @@ class Database;
 
 using toolkit::json::Json;
 
-// Every linked item, suggested ones too, strongest first: [{"id", "entity_type", "title",
-// "link_type", "explanation"?}], at most `limit`. Items the caller no longer has are left out.
+// The item's neighbourhood with its suggestions, strongest first: [{"id", "entity_type",
+// "title", "link_type", "explanation"?}], at most `limit`; none for an item the caller lacks.
 [[nodiscard]] Json relatedItems(Database &database, const std::string &userId, const std::string &kind,
                                 const std::string &id, int limit = 20);
-// Only the established links, newest first.
+// Only its established relationships (filing and links), strongest first.
 [[nodiscard]] Json connectedItems(Database &database, const std::string &userId, const std::string &kind,
                                   const std::string &id, int limit = 20);
 

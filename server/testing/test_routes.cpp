@@ -1,6 +1,7 @@
 #include "server/testing/test_routes.h"
 
 #include "server/auth/email_address.h"
+#include "server/graph/graph_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
 
@@ -320,6 +321,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/clock", setClock, Access::Anyone);
     routes.post("/_test/chat/script", scriptChat, Access::SignedIn);
     registerKnowledgeTestRoutes(routes);
+    registerGraphTestRoutes(routes);
 }
 
 } // namespace server

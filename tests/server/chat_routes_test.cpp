@@ -284,6 +284,36 @@ TEST_F(ChatRoutesTest, TheTableThroughTheServerLeavesRealItems)
     EXPECT_EQ(callAs(m_ann, "GET", "/analytics/stats").body["engagement"]["ai_messages_sent"], 12);
 }
 
+TEST_F(ChatRoutesTest, ConnectionsComeFromTheGraphsEdges)
+{
+    const std::string session = newSession();
+    const std::string plan = makeTask("Plan the offsite");
+    const Reply note = callAs(m_ann, "POST", "/notes", Json{{"title", "Venue ideas"}, {"content", "Lisbon or Porto."}});
+    ASSERT_EQ(note.status, 201);
+    ASSERT_EQ(callAs(m_ann, "POST", "/links",
+                     Json{{"source_type", "task"}, {"source_id", plan}, {"target_type", "note"},
+                          {"target_id", note.body["id"]}, {"link_type", "related"}, {"relation_type", nullptr}})
+                  .status,
+              201);
+    const StreamReply connected = say(session, "How is plan the offsite connected?");
+    EXPECT_EQ(startedTools(connected.events), std::vector<std::string>{"explore_connections"});
+    const Json result = ofType(connected.events, "tool_call_result").front()["result"];
+    EXPECT_EQ(result["result_type"], "connections");
+    ASSERT_EQ(result["connections"].size(), 1) << result.dump();
+    EXPECT_EQ(result["connections"][0]["title"], "Venue ideas");
+    EXPECT_EQ(result["connections"][0]["entity_type"], "note");
+    EXPECT_EQ(textOf(connected.events), "\u201cPlan the offsite\u201d is connected to 1 item.");
+
+    const StreamReply related = say(session, "what is related to venue ideas");
+    EXPECT_EQ(startedTools(related.events), std::vector<std::string>{"find_related_entities"});
+    const Json found = ofType(related.events, "tool_call_result").front()["result"];
+    EXPECT_EQ(found["result_type"], "related_entities");
+    ASSERT_GE(found["related"].size(), 1u) << found.dump();
+    EXPECT_EQ(found["related"][0]["title"], "Plan the offsite");
+    EXPECT_EQ(textOf(say(session, "how is write a novel connected").events),
+              "I couldn't find anything called \u201cwrite a novel\u201d.");
+}
+
 TEST_F(ChatRoutesTest, AWriteAsksUnlessAllowedAndARefusalRunsNothing)
 {
     const std::string session = newSession();
