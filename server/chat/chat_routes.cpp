@@ -192,7 +192,11 @@ void streamReply(const Call &call, const std::string &sessionId, std::shared_ptr
                 }
             } catch (const std::exception &error) {
                 std::fprintf(stderr, "varnoset-server: a reply in %s failed: %s\n", sessionId.c_str(), error.what());
-                gone = true;
+                // The client shows this in place of a reply that just stops.
+                const std::string frame = "data: {\"type\":\"error\",\"message\":\"The assistant ran into a problem. "
+                                          "Try again.\"}\n\n";
+                if (!gone && !sink.write(frame.data(), frame.size()))
+                    gone = true;
             }
             claim.reset();
             if (!gone)

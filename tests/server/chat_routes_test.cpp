@@ -1,9 +1,9 @@
 // The assistant's conversations over HTTP: sessions and messages, each user's own; a message
 // stored and answered as an event stream; the table through the server with the effects its
 // tools leave (a created task is a task); the three permission levels, a remembered answer and
-// the approval time-out; a reply that pauses at its round limit and "/continue"; a hang-up that
-// keeps what was sent; the refusals (400, 404, both 409s, 503 with the stand-in off) and the
-// test route that scripts the next reply.
+// the approval time-out; a reply that fails ends with an error event; a reply that pauses at its
+// round limit and "/continue"; a hang-up that keeps what was sent; the refusals (400, 404, both
+// 409s, 503 with the stand-in off) and the test route that scripts the next reply.
 #include "tests/server/chat_stream_client.h"
 
 #include <QByteArray>
@@ -484,6 +484,22 @@ TEST_F(ChatTimingTest, AnApprovalNotGivenInTimeRunsNothing)
     EXPECT_FALSE(activeTaskTitled("Call the bank"));
     const std::string callId = ofType(reply.events, "tool_approval_required").front()["id"].get<std::string>();
     EXPECT_EQ(answer(session, callId, Json{{"approved", true}}).status, 404) << "nothing waits any more";
+}
+
+TEST_F(ChatTimingTest, AReplyThatCannotBeStoredEndsWithAnErrorEvent)
+{
+    // The conversation goes while its reply waits: the reply has nowhere to be stored.
+    const std::string session = newSession();
+    const auto live = sayLive(session, "add task call the bank");
+    ASSERT_TRUE(live->waitFor("tool_approval_required"));
+    ASSERT_EQ(callAs(m_ann, "DELETE", "/chat/sessions/" + session).status, 204);
+    const StreamReply reply = live->finish();
+    const std::vector<Json> errors = ofType(reply.events, "error");
+    ASSERT_EQ(errors.size(), 1) << reply.raw;
+    EXPECT_EQ(errors.front()["message"], "The assistant ran into a problem. Try again.");
+    EXPECT_EQ(reply.events.back(), errors.front()) << "nothing after it";
+    EXPECT_TRUE(ofType(reply.events, "message_complete").empty());
+    EXPECT_FALSE(activeTaskTitled("Call the bank"));
 }
 
 TEST_F(ChatTimingTest, AReplyWhosePeerHungUpKeepsWhatWasSent)
