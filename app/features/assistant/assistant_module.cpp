@@ -9,10 +9,19 @@
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/assistant/ui/ai_data_access_rows.h"
+#include "app/features/assistant/ui/assistant_home_card.h"
+#include "app/features/assistant/ui/assistant_panel_content.h"
+#include "app/features/assistant/ui/chat_message_list.h"
+#include "app/features/assistant/ui/chat_panel_pieces.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/panels/panels_module.h"
+#include "app/features/tasks/tasks_module.h"
+#include "app/models/auth.h"
 #include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
+#include "toolkit/router/router.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {
@@ -36,10 +45,34 @@ QCoro::Task<bool> refreshActionPermissions(ContainerAccess access)
     co_return co_await std::move(refreshing);
 }
 
+panels::AssistantContent panelContent(ts::Container &container, panels::AssistantContentInputs given)
+{
+    AssistantPanelContent::Inputs inputs;
+    inputs.docked = given.docked;
+    inputs.close = std::move(given.close);
+    ts::Container *state = &container;
+    inputs.openRoute = [state](const QString &route) { navigation::appRouter(*state)->push(route); };
+    inputs.routeLocation = [state] { return navigation::appRouter(*state)->location(); };
+    inputs.displayName = [state]() -> std::optional<QString> {
+        const models::AuthState auth = auth::authState(*state);
+        if (!auth.user)
+            return std::nullopt;
+        return auth.user->displayName;
+    };
+    inputs.lookup = [state](const QString &id) { return tasks::loadedTaskTitle(*state, id); };
+    QPointer<AssistantPanelContent> content = new AssistantPanelContent(container, std::move(inputs));
+    return {content, [content] { return content && content->showsHistory(); },
+            [content](bool show) {
+                if (content)
+                    content->setShowHistory(show);
+            }};
+}
+
 } // namespace
 
 void registerModule()
 {
+    panels::setAssistantContentBuilder(panelContent);
     core::sync::addChangeKind(QStringLiteral("action_permissions"), {kActionPermissions});
     core::sync::addCollectionRefresh({kActionPermissions, refreshActionPermissions},
                                      QStringLiteral("assistant.actionPermissions"));

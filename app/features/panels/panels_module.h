@@ -46,7 +46,23 @@ void onPanelLayout(toolkit::state::Watch &watch, std::function<void(const models
 [[nodiscard]] QWidget *widgetOf(AssistantDock *dock);
 [[nodiscard]] QWidget *widgetOf(AssistantToggleButton *toggle);
 
-// The chat's place until the chat is built, as in the side panel; `close` closes the assistant.
+// What the assistant panel's content is given: in the side panel (docked) or in the sheet.
+struct AssistantContentInputs {
+    bool docked = true;
+    std::function<void()> close; // closes the assistant
+};
+// The content made, with its history switch (the history belongs to each presentation).
+struct AssistantContent {
+    QWidget *widget = nullptr;
+    std::function<bool()> showsHistory;
+    std::function<void(bool show)> setShowHistory;
+};
+using AssistantContentBuilder =
+    std::function<AssistantContent(toolkit::state::Container &, AssistantContentInputs)>;
+// The assistant sets its content once at start-up; until then the panel shows a placeholder.
+void setAssistantContentBuilder(AssistantContentBuilder builder);
+
+// The chat of the sheet; `close` closes the assistant.
 [[nodiscard]] QWidget *makeAssistantSheetChat(toolkit::state::Container &container,
                                               std::function<void()> close);
 // Back to the conversation from its history.

@@ -237,6 +237,7 @@ QCoro::Task<> ChatStreamNotifier::consume(QString sessionId, Sender sender, std:
     auto token = std::make_shared<api::CancelToken>();
     m_token = token;
     m_tempMessageId.reset();
+    m_messageSaved = false;
     m_pendingText.clear();
     ChatStreamState started;
     started.isStreaming = true;
@@ -319,6 +320,7 @@ QCoro::Task<> ChatStreamNotifier::handleEvent(const ChatStreamEvent &event, cons
     // Whatever comes after the text comes after it in the state too.
     flushText();
     if (const auto *saved = std::get_if<E::MessageSaved>(&event.event)) {
+        m_messageSaved = true;
         if (const std::optional<QString> tempId = std::exchange(m_tempMessageId, std::nullopt)) {
             ts::Container &container = ref().container();
             const MessagesUnit unit = chatMessagesProvider(sessionId);

@@ -86,6 +86,8 @@ public:
     // Asks for the failed call again, in words the assistant reads.
     QCoro::Task<> retryFailedTool(QString sessionId, QString toolName, std::optional<QString> failure);
     void clearError();
+    // Whether the server stored the user's message of the latest send (its message_saved came).
+    [[nodiscard]] bool lastMessageSaved() const { return m_messageSaved; }
 
     // The message a retry sends.
     [[nodiscard]] static QString retryText(const QString &toolName, const std::optional<QString> &failure);
@@ -110,6 +112,7 @@ private:
     std::shared_ptr<ChatEventStream> m_stream;
     QString m_pendingText;
     bool m_flushQueued = false;
+    bool m_messageSaved = false;
     // Bumped by each reset (sign-in, sign-out): a queued flush of before does nothing.
     quint64 m_resets = 0;
 };
