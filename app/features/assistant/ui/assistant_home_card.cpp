@@ -2,6 +2,7 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/motion/ui/staggered_entrance.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/structure/ui/flow_layout.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
@@ -154,7 +155,6 @@ AssistantHomeCard::AssistantHomeCard(ts::Container &container, Inputs inputs, QW
     auto *column = new QVBoxLayout(body);
     column->setContentsMargins(20, 28, 20, 20);
     column->setSpacing(0);
-    const theme::AppColors colors = theme::appColorsOf(this);
     m_greeting = new theme::TextLabel(greetingLine(homeLocalTime(), m_inputs.displayName),
                                       theme::TextStyle{24, 700, 0, 1.25, {}}, body);
     m_greeting->setObjectName(QStringLiteral("assistantGreeting"));
@@ -162,7 +162,8 @@ AssistantHomeCard::AssistantHomeCard(ts::Container &container, Inputs inputs, QW
     column->addWidget(m_greeting);
     column->addSpacing(8);
     auto *intro = new theme::TextLabel(QStringLiteral("I can read and change your tasks, notes, calendar and people."),
-                                       theme::TextStyle{14, 400, 0, 1.5, colors.textMuted}, body);
+                                       theme::TextStyle{14, 400, 0, 1.5, {}}, body);
+    structure::followAppColor(intro, &theme::AppColors::textMuted);
     intro->setWordWrap(true);
     column->addWidget(intro);
     column->addSpacing(24);
@@ -186,6 +187,7 @@ AssistantHomeCard::AssistantHomeCard(ts::Container &container, Inputs inputs, QW
     column->addLayout(m_suggestionColumn);
     column->addStretch(1);
     setWidget(body);
+    body->setAutoFillBackground(false); // the panel's surface shows through
 
     // Only the count matters: the card changes when it does.
     tasks::onOverdueCount(m_watch, [this](int count) {

@@ -4,8 +4,10 @@
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/message_text/ui/chat_message_view.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/core/api/api_error.h"
 #include "app/core/api/http_types.h"
 #include "app/features/assistant/state/chat_units.h"
 #include "app/features/assistant/ui/chat_panel_pieces.h"
@@ -55,6 +57,8 @@ bool isMissingSession(const ts::AsyncError *error)
         return false;
     try {
         std::rethrow_exception(error->exception);
+    } catch (const api::ApiRequestError &failure) {
+        return failure.statusCode() == 404;
     } catch (const api::HttpError &http) {
         return http.statusCode() == 404;
     } catch (...) {
@@ -158,8 +162,10 @@ void LiveReplyArea::apply(const ChatStreamState &state)
     if (stopped) {
         const QString text = state.content.isEmpty() ? QStringLiteral("Stopped.") : QStringLiteral("Stopped. Saved up to here.");
         if (!m_stopped) {
-            m_stopped = new theme::TextLabel(text, theme::TextStyle{12, 400, 0, 1.4, theme::appColorsOf(this).textMuted}, this);
+            m_stopped = new theme::TextLabel(text, theme::TextStyle{12, 400, 0, 1.4, {}}, this);
+            structure::followAppColor(m_stopped, &theme::AppColors::textMuted);
             m_stopped->setObjectName(QStringLiteral("replyStopped"));
+            m_stopped->setContentsMargins(0, 4, 0, 0);
             m_column->addWidget(m_stopped);
         }
         m_stopped->setText(text);
@@ -444,14 +450,14 @@ ChatMessageList::ChatMessageList(ts::Container &container, Inputs inputs, QWidge
     auto *issue = new QWidget;
     auto *issueColumn = new QVBoxLayout(issue);
     issueColumn->setSpacing(6);
-    const theme::AppColors colors = theme::appColorsOf(this);
     issueColumn->addWidget(new feedback::GlyphView(icons::glyphs::cloudOff, 32,
                                                    [](const QWidget *w) { return theme::appColorsOf(w).textSubtle; }),
                            0, Qt::AlignHCenter);
     issueColumn->addWidget(new theme::TextLabel(QStringLiteral("Connection issue"), theme::TextStyle{15, 600, 0, 1.3, {}}),
                            0, Qt::AlignHCenter);
-    issueColumn->addWidget(new theme::TextLabel(QStringLiteral("Tap to retry"), theme::TextStyle{13, 400, 0, 1.3, colors.textMuted}),
-                           0, Qt::AlignHCenter);
+    auto *tapText = new theme::TextLabel(QStringLiteral("Tap to retry"), theme::TextStyle{13, 400, 0, 1.3, {}});
+    structure::followAppColor(tapText, &theme::AppColors::textMuted);
+    issueColumn->addWidget(tapText, 0, Qt::AlignHCenter);
     auto *retry = new QPushButton(QStringLiteral("Retry"));
     retry->setProperty("variant", QStringLiteral("outlined"));
     retry->setCursor(Qt::PointingHandCursor);

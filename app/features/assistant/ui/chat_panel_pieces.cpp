@@ -6,6 +6,7 @@
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
+#include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
@@ -99,10 +100,11 @@ ReplyProgressIndicator::ReplyProgressIndicator(bool showLabel, QWidget *parent)
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(10);
     row->addWidget(m_dots);
-    if (showLabel)
-        row->addWidget(new theme::TextLabel(QStringLiteral("Thinking"),
-                                            theme::TextStyle{12, 400, 0, 1.3, theme::appColorsOf(this).textMuted},
-                                            this));
+    if (showLabel) {
+        auto *label = new theme::TextLabel(QStringLiteral("Thinking"), theme::TextStyle{12, 400, 0, 1.3, {}}, this);
+        structure::followAppColor(label, &theme::AppColors::textMuted);
+        row->addWidget(label);
+    }
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     m_cycle.setStartValue(0.0);
     m_cycle.setEndValue(1.0);
@@ -165,7 +167,10 @@ SendStopButton::SendStopButton(QWidget *parent) : QWidget(parent)
     m_fill.setEasingCurve(QEasingCurve::OutCubic);
     m_fill.setStartValue(0.0);
     m_fill.setEndValue(0.0);
-    QObject::connect(&m_fill, &QVariantAnimation::valueChanged, this, [this] { update(); });
+    QObject::connect(&m_fill, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_shownActive = value.toReal();
+        update();
+    });
     m_press.setDuration(100);
     m_press.setStartValue(1.0);
     m_press.setEndValue(0.88);
@@ -211,15 +216,16 @@ void SendStopButton::sync()
     setEnabled(bool(action()));
     setAccessibleName(showStop ? QStringLiteral("Stop the reply") : QStringLiteral("Send message"));
     const qreal target = isActive() ? 1.0 : 0.0;
-    const qreal now = m_fill.currentValue().isValid() ? m_fill.currentValue().toReal() : 0.0;
-    if (std::abs(m_fill.endValue().toReal() - target) > 1e-6) {
+    const bool heading = m_fill.state() == QAbstractAnimation::Running && std::abs(m_fill.endValue().toReal() - target) < 1e-6;
+    if (std::abs(m_shownActive - target) > 1e-6 && !heading) {
         m_fill.stop();
-        m_fill.setStartValue(now);
-        m_fill.setEndValue(target);
-        if (toolkit::motion::reducedMotion())
-            m_fill.setCurrentTime(m_fill.duration());
-        else
+        if (toolkit::motion::reducedMotion() || !isVisible()) {
+            m_shownActive = target;
+        } else {
+            m_fill.setStartValue(m_shownActive);
+            m_fill.setEndValue(target);
             m_fill.start();
+        }
     }
     if (look() == Look::spinner && !toolkit::motion::reducedMotion())
         m_spin.start();
@@ -233,11 +239,13 @@ void SendStopButton::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const theme::AppColors colors = theme::appColorsOf(this);
-    const qreal active = m_fill.currentValue().isValid() ? m_fill.currentValue().toReal() : (isActive() ? 1 : 0);
+    const qreal active = m_shownActive;
     const QColor off = colors.border;
-    const QColor fill = QColor::fromRgbF(off.redF() + (colors.brand.redF() - off.redF()) * active,
-                                         off.greenF() + (colors.brand.greenF() - off.greenF()) * active,
-                                         off.blueF() + (colors.brand.blueF() - off.blueF()) * active);
+    const QColor brand = colors.brand;
+    const QColor fill = QColor::fromRgbF(off.redF() + (brand.redF() - off.redF()) * active,
+                                         off.greenF() + (brand.greenF() - off.greenF()) * active,
+                                         off.blueF() + (brand.blueF() - off.blueF()) * active,
+                                         off.alphaF() + (brand.alphaF() - off.alphaF()) * active);
     const qreal scale = m_press.currentValue().isValid() ? m_press.currentValue().toReal() : 1.0;
     p.translate(22, 22);
     p.scale(scale, scale);
@@ -353,6 +361,15 @@ ChatErrorNotice::ChatErrorNotice(ts::Container &container, QWidget *parent)
         }
         setVisible(shown);
     });
+}
+
+void ChatErrorNotice::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The theme in force is known once the notice sits in its window.
+    theme::TextStyle style = m_message->style();
+    style.color = piecesTheme(this).scheme.onErrorContainer;
+    m_message->setStyle(style);
 }
 
 void ChatErrorNotice::paintEvent(QPaintEvent *)

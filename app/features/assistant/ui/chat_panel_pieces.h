@@ -86,6 +86,7 @@ private:
 
     Inputs m_inputs;
     QVariantAnimation m_fill;
+    qreal m_shownActive = 0; // 0 the border colour … 1 the brand colour
     QVariantAnimation m_press;
     QVariantAnimation m_spin;
     bool m_pressed = false;
@@ -100,6 +101,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
     toolkit::state::Container &m_container;
