@@ -335,6 +335,21 @@ AssistantPanelContent::~AssistantPanelContent()
     m_watch.clear();
 }
 
+ChatMessageList *AssistantPanelContent::messageList() const
+{
+    return m_list;
+}
+
+ChatHistoryList *AssistantPanelContent::historyList() const
+{
+    return m_historyList;
+}
+
+AssistantHomeCard *AssistantPanelContent::homeCard() const
+{
+    return m_home;
+}
+
 void AssistantPanelContent::setShowHistory(bool show)
 {
     if (show == m_history)

@@ -104,9 +104,9 @@ public:
     [[nodiscard]] interaction::Pressable *closeButton() const { return m_closeButton; }
     [[nodiscard]] QWidget *banner() const { return m_banner; }
     [[nodiscard]] ChatComposer *composer() const { return m_composer; }
-    [[nodiscard]] ChatMessageList *messageList() const { return m_list; }
-    [[nodiscard]] ChatHistoryList *historyList() const { return m_historyList; }
-    [[nodiscard]] AssistantHomeCard *homeCard() const { return m_home; }
+    [[nodiscard]] ChatMessageList *messageList() const;
+    [[nodiscard]] ChatHistoryList *historyList() const;
+    [[nodiscard]] AssistantHomeCard *homeCard() const;
     [[nodiscard]] ChatScrollController &scroll() { return m_scroll; }
 
     // The panel's send: a new conversation first when there is none. Ignored while one runs.

@@ -7,6 +7,7 @@
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/state/text_style.h"
 #include "app/core/api/api_error.h"
 #include "app/core/api/http_types.h"
 #include "app/features/assistant/state/chat_units.h"
@@ -23,6 +24,8 @@
 #include <QStackedLayout>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <QFontMetrics>
 
 #include <algorithm>
 
@@ -210,9 +213,6 @@ ChatMessageRows::ChatMessageRows(ts::Container &container, QString sessionId, Ti
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setAutoFillBackground(false);
     verticalScrollBar()->setSingleStep(24);
-    auto *measurer = new message_text::ChatMessageView({}, this);
-    measurer->hide();
-    m_measurer = measurer;
 }
 
 ChatMessageRows::~ChatMessageRows() = default;
@@ -250,6 +250,9 @@ QList<QWidget *> ChatMessageRows::rowWidgets() const
 void ChatMessageRows::setRows(QList<ChatMessage> messages, bool live, bool streaming)
 {
     const bool streamingChanged = streaming != m_streaming;
+    // A new conversation opens at its end, as does one the user reads at its end.
+    QScrollBar *bar = verticalScrollBar();
+    const bool toEnd = m_messages.isEmpty() || bar->value() >= bar->maximum() - 2;
     m_messages = std::move(messages);
     m_streaming = streaming;
     m_live = live;
@@ -265,7 +268,10 @@ void ChatMessageRows::setRows(QList<ChatMessage> messages, bool live, bool strea
     } else if (!m_live && m_liveWidget) {
         delete m_liveWidget.data();
     }
-    relayout();
+    computeOffsets();
+    if (toEnd)
+        bar->setValue(bar->maximum()); // placing waits for the end: the rows at the top never get made
+    place();
 }
 
 int ChatMessageRows::measure(int row)
@@ -276,20 +282,38 @@ int ChatMessageRows::measure(int row)
     const ChatMessage &message = m_messages[row];
     if (auto found = m_heights.constFind(message.id); found != m_heights.cend() && found->first == width)
         return found->second;
-    int height = 0;
-    if (!messageHasToolCalls(message)) {
-        auto *measurer = static_cast<message_text::ChatMessageView *>(m_measurer);
-        measurer->setInputs({message, false, true});
-        height = measurer->heightForWidth(width);
-    } else {
-        bool pooled = false;
-        QWidget *widget = makeRow(row, pooled);
-        widget->resize(width, 100);
-        height = rowHeightAt(widget, width);
-        delete widget;
-    }
-    m_heights.insert(message.id, {width, height});
-    return height;
+    return estimate(message, width);
+}
+
+int ChatMessageRows::estimate(const ChatMessage &message, int width) const
+{
+    // Rows far from the viewport take the height their text would wrap to; a row's own widget
+    // measures it exactly once it comes near.
+    // By characters, not by shaping: a thousand texts shaped would cost what a screen of rows does.
+    static const int charWidth = QFontMetrics(theme::TextStyle{14, 400}.font()).averageCharWidth();
+    const bool user = message.role == ChatRole::user;
+    const int perLine = std::max(8, (user ? int(width * 0.82) - 28 : width) / std::max(1, charWidth));
+    int lines = 0;
+    for (const QStringView line : QStringView(message.content).split(u'\n'))
+        lines += std::max<int>(1, int((line.size() + perLine - 1) / perLine));
+    int height = lines * 22 + (user ? 20 : 8);
+    if (messageHasToolCalls(message))
+        height += 28 + (message.content.isEmpty() ? -30 : kMessageRowGap);
+    return std::max(24, height);
+}
+
+bool ChatMessageRows::measureExactly(const Placed &placed)
+{
+    if (placed.row >= m_messages.size() || !placed.widget)
+        return false;
+    const int width = columnWidth();
+    const ChatMessage &message = m_messages[placed.row];
+    if (auto found = m_heights.constFind(message.id); found != m_heights.cend() && found->first == width)
+        return false;
+    const int used = m_offsets[std::size_t(placed.row) + 1] - m_offsets[std::size_t(placed.row)] - kMessageRowGap;
+    const int exact = rowHeightAt(placed.widget, width);
+    m_heights.insert(message.id, {width, exact});
+    return exact != used;
 }
 
 QWidget *ChatMessageRows::makeRow(int row, bool &pooled)
@@ -351,7 +375,7 @@ void ChatMessageRows::release(Placed &placed)
     placed.widget = nullptr;
 }
 
-void ChatMessageRows::relayout()
+void ChatMessageRows::computeOffsets()
 {
     m_offsets.assign(std::size_t(rowCount()) + 1, 0);
     for (int row = 0; row < rowCount(); ++row)
@@ -359,6 +383,11 @@ void ChatMessageRows::relayout()
     const int total = contentHeight() + kSide;
     verticalScrollBar()->setPageStep(viewport()->height());
     verticalScrollBar()->setRange(0, std::max(0, total - viewport()->height()));
+}
+
+void ChatMessageRows::relayout()
+{
+    computeOffsets();
     place();
 }
 
@@ -367,6 +396,28 @@ void ChatMessageRows::place()
     if (m_placing)
         return;
     m_placing = true;
+    // Rows measured exactly as they come near move the rows after them: a few passes settle it.
+    for (int pass = 0; pass < 4; ++pass) {
+        if (!placeOnce())
+            break;
+        QScrollBar *bar = verticalScrollBar();
+        const bool atEnd = bar->value() >= bar->maximum() - 2;
+        const int top = bar->value();
+        // The first row on screen stays where it is.
+        const auto first = std::upper_bound(m_offsets.begin(), m_offsets.end(), top);
+        const int anchorRow = std::max<int>(0, int(first - m_offsets.begin()) - 1);
+        const int anchorOffset = m_offsets.empty() ? 0 : m_offsets[std::size_t(anchorRow)];
+        computeOffsets();
+        if (atEnd)
+            bar->setValue(bar->maximum());
+        else if (std::size_t(anchorRow) < m_offsets.size())
+            bar->setValue(top + m_offsets[std::size_t(anchorRow)] - anchorOffset);
+    }
+    m_placing = false;
+}
+
+bool ChatMessageRows::placeOnce()
+{
     const int top = verticalScrollBar()->value();
     const int screen = viewport()->height();
     // The rows on screen and one screen either side.
@@ -384,28 +435,33 @@ void ChatMessageRows::place()
             release(placed);
     }
     m_placed = std::move(kept);
-    for (int row = 0; row < rowCount(); ++row) {
+    const int firstRow = std::max<int>(
+        0, int(std::upper_bound(m_offsets.begin(), m_offsets.end(), std::max(0, from)) - m_offsets.begin()) - 1);
+    bool moved = false;
+    for (int row = firstRow; row < rowCount(); ++row) {
         const int rowTop = m_offsets[std::size_t(row)];
         const int rowBottom = m_offsets[std::size_t(row) + 1];
-        if (rowBottom < from || rowTop > to)
+        if (rowTop > to)
+            break;
+        if (rowBottom < from)
             continue;
         auto found = std::find_if(m_placed.begin(), m_placed.end(), [row](const Placed &p) { return p.row == row; });
-        QWidget *widget = nullptr;
-        if (found != m_placed.end()) {
-            widget = found->widget;
-        } else {
+        if (found == m_placed.end()) {
             Placed placed;
             placed.row = row;
             placed.widget = row < m_messages.size() ? makeRow(row, placed.pooled) : m_liveWidget.data();
             m_placed.push_back(placed);
-            widget = placed.widget;
+            found = m_placed.end() - 1;
         }
+        QWidget *widget = found->widget;
         if (!widget)
             continue;
+        if (measureExactly(*found))
+            moved = true;
         widget->setGeometry(left, kSide / 2 + rowTop - top, width, rowBottom - rowTop - kMessageRowGap);
         widget->show();
     }
-    m_placing = false;
+    return moved;
 }
 
 void ChatMessageRows::resizeEvent(QResizeEvent *event)

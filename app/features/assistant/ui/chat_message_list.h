@@ -103,6 +103,11 @@ private:
     [[nodiscard]] int columnLeft() const;
     [[nodiscard]] int rowCount() const;
     [[nodiscard]] int measure(int row);
+    [[nodiscard]] int estimate(const models::ChatMessage &message, int width) const;
+    // Measures a placed row by its widget once per message and width; true when it moved.
+    bool measureExactly(const Placed &placed);
+    void computeOffsets();
+    bool placeOnce();
     [[nodiscard]] QWidget *makeRow(int row, bool &pooled);
     void fillRow(QWidget *widget, int row);
     void relayout();
@@ -120,7 +125,6 @@ private:
     QHash<QString, std::pair<int, int>> m_heights; // message id: (width, height)
     std::vector<Placed> m_placed;
     std::vector<message_text::ChatMessageView *> m_pool;
-    QWidget *m_measurer = nullptr;
     int m_made = 0;
     bool m_placing = false;
 };

@@ -22,6 +22,7 @@
 #include <QDateTime>
 #include <QLayout>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 #include <cmath>
@@ -622,6 +623,52 @@ TEST(SendStopButtonLooks, TheFourStates)
     }
     EXPECT_EQ(sent, 1);
     EXPECT_EQ(stopped, 1);
+}
+
+TEST(ChatMessageRowsView, OnlyTheRowsNearTheViewportAreWidgets)
+{
+    screen_shots::prepareApplication();
+    toolkit::motion::ReducedMotionScope still(true);
+    QList<models::ChatMessage> messages;
+    for (int i = 0; i < 1000; ++i) {
+        models::ChatMessage message;
+        message.id = QStringLiteral("m%1").arg(i);
+        message.role = i % 2 == 0 ? models::ChatRole::user : models::ChatRole::assistant;
+        message.content = QStringLiteral("Message %1 about the harbour project and its timber order.").arg(i);
+        if (i == 1)
+            message.toolCalls = models::JsonObject(Json::parse(R"({"c": {"name": "get_tasks", "result": null}})"));
+        messages.push_back(message);
+    }
+    toolkit::state::Container container;
+    QWidget host;
+    host.resize(420, 600);
+    auto *column = new QVBoxLayout(&host);
+    column->setContentsMargins(0, 0, 0, 0);
+    auto *rows = new assistant::ChatMessageRows(container, QStringLiteral("s"), {}, &host);
+    column->addWidget(rows);
+    host.show();
+    rows->setRows(messages, false, false);
+    QScrollBar *bar = rows->verticalScrollBar();
+    EXPECT_EQ(bar->value(), bar->maximum()) << "a conversation opens at its end";
+    const auto rowOf = [](QWidget *widget) {
+        auto *view = dynamic_cast<message_text::ChatMessageView *>(widget);
+        return view ? view->inputs().message.id : QString();
+    };
+    QList<QWidget *> shown = rows->rowWidgets();
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_LT(shown.size(), 40) << "a screen and one more above it, not a thousand";
+    EXPECT_EQ(rowOf(shown.back()), QStringLiteral("m999"));
+    // Each row sits where the one before it ends.
+    for (int i = 1; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i]->y(), shown[i - 1]->geometry().bottom() + 1 + 8) << i;
+
+    // At the top the first rows are made (the steps of the second), the last ones let go.
+    bar->setValue(0);
+    shown = rows->rowWidgets();
+    EXPECT_LT(shown.size(), 40);
+    EXPECT_EQ(rowOf(shown.front()), QStringLiteral("m0"));
+    EXPECT_NE(dynamic_cast<assistant::ToolStepsView *>(shown[1]->findChild<QWidget *>()), nullptr);
+    EXPECT_LT(rows->widgetsMade(), 80) << "bubbles that leave are used again";
 }
 
 } // namespace
