@@ -9,19 +9,16 @@
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/assistant/ui/ai_data_access_rows.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/assistant/ui/assistant_home_card.h"
 #include "app/features/assistant/ui/assistant_panel_content.h"
 #include "app/features/assistant/ui/chat_message_list.h"
 #include "app/features/assistant/ui/chat_panel_pieces.h"
 #include "app/features/auth/auth_module.h"
-#include "app/features/auth/state/user_data_reset.h"
-#include "app/features/navigation/navigation_module.h"
-#include "app/features/panels/panels_module.h"
 #include "app/features/tasks/tasks_module.h"
 #include "app/models/auth.h"
 #include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
-#include "toolkit/router/router.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {
@@ -45,34 +42,10 @@ QCoro::Task<bool> refreshActionPermissions(ContainerAccess access)
     co_return co_await std::move(refreshing);
 }
 
-panels::AssistantContent panelContent(ts::Container &container, panels::AssistantContentInputs given)
-{
-    AssistantPanelContent::Inputs inputs;
-    inputs.docked = given.docked;
-    inputs.close = std::move(given.close);
-    ts::Container *state = &container;
-    inputs.openRoute = [state](const QString &route) { navigation::appRouter(*state)->push(route); };
-    inputs.routeLocation = [state] { return navigation::appRouter(*state)->location(); };
-    inputs.displayName = [state]() -> std::optional<QString> {
-        const models::AuthState auth = auth::authState(*state);
-        if (!auth.user)
-            return std::nullopt;
-        return auth.user->displayName;
-    };
-    inputs.lookup = [state](const QString &id) { return tasks::loadedTaskTitle(*state, id); };
-    QPointer<AssistantPanelContent> content = new AssistantPanelContent(container, std::move(inputs));
-    return {content, [content] { return content && content->showsHistory(); },
-            [content](bool show) {
-                if (content)
-                    content->setShowHistory(show);
-            }};
-}
-
 } // namespace
 
 void registerModule()
 {
-    panels::setAssistantContentBuilder(panelContent);
     core::sync::addChangeKind(QStringLiteral("action_permissions"), {kActionPermissions});
     core::sync::addCollectionRefresh({kActionPermissions, refreshActionPermissions},
                                      QStringLiteral("assistant.actionPermissions"));
@@ -94,17 +67,17 @@ void registerModule()
     settings::addSettingsBlock({settings::SettingsSlot::aiPrivacy, 0, aiDataAccessRows});
     setCurrentUserRefresh([](toolkit::state::Container &container) { auth::refreshCurrentUser(container, 1); });
     // A running reply is cancelled first, so that nothing of it lands in the next session.
-    auth::registerUserDataUnit(46, chatStreamProvider);
-    auth::registerUserDataUnit(47, chatSessionsProvider);
-    auth::registerUserDataUnit(47, aiPanelSessionIdProvider);
-    auth::registerUserDataUnit(47, chatInputDraftProvider);
-    auth::registerUserDataUnit(47, actionPermissionsProvider);
-    auth::registerUserDataUnit(47, aiEnabledProvider);
-    auth::registerUserDataUnit(47, aiIncludeTasksProvider);
-    auth::registerUserDataUnit(47, aiIncludeNotesProvider);
-    auth::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
-    auth::registerUserDataUnit(47, aiIncludePeopleProvider);
-    auth::registerUserDataUnit(47, aiIncludeCalendarProvider);
+    session::registerUserDataUnit(46, chatStreamProvider);
+    session::registerUserDataUnit(47, chatSessionsProvider);
+    session::registerUserDataUnit(47, aiPanelSessionIdProvider);
+    session::registerUserDataUnit(47, chatInputDraftProvider);
+    session::registerUserDataUnit(47, actionPermissionsProvider);
+    session::registerUserDataUnit(47, aiEnabledProvider);
+    session::registerUserDataUnit(47, aiIncludeTasksProvider);
+    session::registerUserDataUnit(47, aiIncludeNotesProvider);
+    session::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
+    session::registerUserDataUnit(47, aiIncludePeopleProvider);
+    session::registerUserDataUnit(47, aiIncludeCalendarProvider);
 }
 
 bool assistantAvailable(toolkit::state::Container &container)
@@ -149,6 +122,29 @@ toolkit::state::Subscription listenPendingReviews(toolkit::state::Container &con
             changed(pendingReviewCount(stats));
         },
         false);
+}
+
+PanelContent makePanelContent(toolkit::state::Container &container, PanelContentInputs given)
+{
+    AssistantPanelContent::Inputs inputs;
+    inputs.docked = given.docked;
+    inputs.close = std::move(given.close);
+    inputs.openRoute = std::move(given.openRoute);
+    inputs.routeLocation = std::move(given.routeLocation);
+    ts::Container *state = &container;
+    inputs.displayName = [state]() -> std::optional<QString> {
+        const models::AuthState auth = auth::authState(*state);
+        if (!auth.user)
+            return std::nullopt;
+        return auth.user->displayName;
+    };
+    inputs.lookup = [state](const QString &id) { return tasks::loadedTaskTitle(*state, id); };
+    QPointer<AssistantPanelContent> content = new AssistantPanelContent(container, std::move(inputs));
+    return {content, [content] { return content && content->showsHistory(); },
+            [content](bool show) {
+                if (content)
+                    content->setShowHistory(show);
+            }};
 }
 
 } // namespace assistant

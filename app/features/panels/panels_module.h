@@ -8,6 +8,7 @@
 
 #include <functional>
 
+class QString;
 class QWidget;
 
 namespace entities {
@@ -50,6 +51,9 @@ void onPanelLayout(toolkit::state::Watch &watch, std::function<void(const models
 struct AssistantContentInputs {
     bool docked = true;
     std::function<void()> close; // closes the assistant
+    // Opens a route over the current screen, and the route shown now.
+    std::function<void(const QString &route)> openRoute;
+    std::function<QString()> routeLocation;
 };
 // The content made, with its history switch (the history belongs to each presentation).
 struct AssistantContent {
@@ -59,7 +63,8 @@ struct AssistantContent {
 };
 using AssistantContentBuilder =
     std::function<AssistantContent(toolkit::state::Container &, AssistantContentInputs)>;
-// The assistant sets its content once at start-up; until then the panel shows a placeholder.
+// The shell sets the assistant's content once at start-up; until then the panel shows a
+// placeholder.
 void setAssistantContentBuilder(AssistantContentBuilder builder);
 
 // The chat of the sheet; `close` closes the assistant.
@@ -72,3 +77,13 @@ void hideChatHistory(QWidget *chat);
 void reportWindowWidth(toolkit::state::Container &container, QWidget *view);
 
 } // namespace panels
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/panels/state/detail_panel_content.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/panels/state/panel_units.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/panels/ui/detail_content_view.h"
+#include "app/features/panels/ui/open_note.h"
+#endif

@@ -4,7 +4,7 @@
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/result_registry.h"
-#include "app/features/tasks/tasks_module.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -175,7 +175,7 @@ QCoro::Task<> ChatMutations::deleteSession(QString id)
 {
     const auto guard = lifetime();
     const std::shared_ptr<ChatRepository> repository = ref().read(chatRepositoryProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [this, id] { ref().notifier(chatSessionsProvider).removeSession(id); };
     edit.call = [repository, id]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> deleting = repository->deleteSession(id);
@@ -188,7 +188,7 @@ QCoro::Task<> ChatMutations::deleteSession(QString id)
         toolkit::async::runDetached(ref().notifier(chatSessionsProvider).refresh(),
                                     QStringLiteral("[ChatMutations] Session list refresh"));
     };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
     co_await std::move(running);
 }
 

@@ -1,7 +1,10 @@
 #include "app/features/panels/ui/assistant_content_host.h"
 
-#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/assistant_module.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/ui/assistant_chat_placeholder.h"
+
+#include "toolkit/router/router.h"
 
 #include <QPointer>
 #include <QVBoxLayout>
@@ -55,6 +58,11 @@ AssistantContentHost::AssistantContentHost(toolkit::state::Container &container,
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("assistantContentHost"));
+    toolkit::state::Container *state = &container;
+    if (!inputs.openRoute)
+        inputs.openRoute = [state](const QString &route) { navigation::appRouter(*state)->push(route); };
+    if (!inputs.routeLocation)
+        inputs.routeLocation = [state] { return navigation::appRouter(*state)->location(); };
     m_content = builder() ? builder()(container, std::move(inputs)) : placeholder(container, std::move(inputs));
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
