@@ -18,6 +18,7 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
+#include <QAccessible>
 #include <QEvent>
 #include <QPushButton>
 #include <QScrollBar>
@@ -131,6 +132,11 @@ void LiveReplyArea::apply(const ChatStreamState &state)
                                     cards::cardOpener(this, m_container), this);
         m_steps->setContentsMargins(0, 0, 0, kMessageRowGap);
         m_column->insertWidget(0, m_steps);
+        if (m_prompt) {
+            // No live regions in this toolkit: the waiting question is announced as an alert.
+            QAccessibleEvent alert(m_prompt, QAccessible::Alert);
+            QAccessible::updateAccessibility(&alert);
+        }
     } else if (m_steps) {
         m_steps->setCalls(state.toolCalls);
         m_steps->setStreaming(state.isStreaming);
