@@ -6,6 +6,7 @@
 #include "server/attachments/attachment_routes.h"
 #include "server/calendar/calendar_routes.h"
 #include "server/calendar/day_routes.h"
+#include "server/chat/chat_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
@@ -40,6 +41,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerGoogleAuthRoutes(routes, options);
     registerUserRoutes(routes);
     registerActionPermissionRoutes(routes);
+    registerChatRoutes(routes);
     registerAreaRoutes(routes);
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);

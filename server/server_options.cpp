@@ -98,6 +98,17 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
                             == QStringLiteral("1");
     options.minimumHashCost = environment.value(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"))
                               == QStringLiteral("minimum");
+    options.assistantStandIn =
+        environment.value(QStringLiteral("VARNOSET_SERVER_ASSISTANT_STAND_IN")) != QStringLiteral("0");
+    if (const QString text = environment.value(QStringLiteral("VARNOSET_SERVER_CHAT_TOKEN_MS")); !text.isEmpty()) {
+        bool ok = false;
+        const int value = text.toInt(&ok);
+        if (!ok || value < 0)
+            return failure(QStringLiteral("invalid value \"%1\" in VARNOSET_SERVER_CHAT_TOKEN_MS "
+                                          "(expected a whole number from 0)")
+                               .arg(text));
+        options.chatTokenMs = value;
+    }
     const PositiveSetting positives[] = {
         {"VARNOSET_SERVER_ACCESS_TTL_SECONDS", &ServerOptions::accessTtlSeconds},
         {"VARNOSET_SERVER_AUTH_RATE_LIMIT", &ServerOptions::authRateLimit},
@@ -105,6 +116,8 @@ ParsedOptions parseServerOptions(const QStringList &arguments,
         {"VARNOSET_SERVER_CALENDAR_REFRESH_SECONDS", &ServerOptions::calendarRefreshSeconds},
         {"VARNOSET_SERVER_SSE_PING_SECONDS", &ServerOptions::ssePingSeconds},
         {"VARNOSET_SERVER_MAX_PAGE_SIZE", &ServerOptions::maximumPageSize},
+        {"VARNOSET_SERVER_APPROVAL_SECONDS", &ServerOptions::approvalSeconds},
+        {"VARNOSET_SERVER_CHAT_MAX_ROUNDS", &ServerOptions::chatMaxRounds},
     };
     for (const PositiveSetting &setting : positives) {
         const QString variable = QString::fromLatin1(setting.variable);
@@ -144,6 +157,11 @@ QString usageText()
         "comment (default 15).\n"
         "VARNOSET_SERVER_MAX_PAGE_SIZE sets the most rows one page of a list holds (default\n"
         "10000); a list cut there answers \"has_more\" and goes on at the next offset.\n"
+        "VARNOSET_SERVER_ASSISTANT_STAND_IN=0 turns the local assistant off; otherwise\n"
+        "VARNOSET_SERVER_CHAT_TOKEN_MS sets the time between the words of its replies (default\n"
+        "20), VARNOSET_SERVER_APPROVAL_SECONDS how long a reply waits for an approval (default\n"
+        "120) and VARNOSET_SERVER_CHAT_MAX_ROUNDS how many tool calls a reply makes before it\n"
+        "pauses (default 3).\n"
         "The first line on stdout is \"listening on http://H:N\" with the actual port.\n");
 }
 

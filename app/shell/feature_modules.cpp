@@ -71,6 +71,12 @@ void registerFeatureModules()
     navigation::registerModule();
     panels::registerModule();
     assistant::registerModule();
+    // The panel holds the assistant's content; the assistant, below the panels, knows none of them.
+    panels::setAssistantContentBuilder([](toolkit::state::Container &container, panels::AssistantContentInputs given) {
+        assistant::PanelContent made = assistant::makePanelContent(
+            container, {given.docked, std::move(given.close), std::move(given.openRoute), std::move(given.routeLocation)});
+        return panels::AssistantContent{made.widget, std::move(made.showsHistory), std::move(made.setShowHistory)};
+    });
     settings::registerModule();
     shortcuts::registerModule();
     sidebar::registerModule();

@@ -25,7 +25,8 @@ namespace {
 // An attachment of 10 MiB with its multipart form around it; the attachment route holds the file
 // itself to 10 MiB.
 constexpr std::size_t maximumBodyBytes = 10 * 1024 * 1024 + 64 * 1024;
-// Every open event stream keeps a worker; these many stay for everything else.
+// Every open event stream and every running assistant reply keeps a worker; these many stay
+// for everything else.
 constexpr std::size_t workersBesidesStreams = 16;
 
 std::string messageForStatus(int status)
@@ -61,7 +62,8 @@ HttpServer::HttpServer(ServerOptions options, ServerContext &context)
     , m_http(std::make_unique<httplib::Server>())
 {
     m_http->new_task_queue = [] {
-        return new httplib::ThreadPool(std::size_t(maximumEventStreams) + workersBesidesStreams);
+        return new httplib::ThreadPool(std::size_t(maximumEventStreams) + std::size_t(maximumChatReplies)
+                                       + workersBesidesStreams);
     };
 
     // httplib's default also sets SO_REUSEPORT, which would let a second server share a taken

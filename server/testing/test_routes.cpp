@@ -277,6 +277,29 @@ void setClock(const Call &call)
     call.reply(Json{{"now_ms", nowMilliseconds()}});
 }
 
+// Body: {"frames": [base64], "delay_ms"?, "hang_seconds"?}: the caller's next assistant reply
+// writes exactly those bytes, a frame at a time, then holds the stream open that long.
+void scriptChat(const Call &call)
+{
+    const RequestBody body = call.body();
+    const Json &frames = body.value("frames");
+    if (!frames.is_array())
+        refuseField("frames", "must be a list of base64 texts.");
+    ChatScript script;
+    for (const Json &frame : frames) {
+        if (!frame.is_string())
+            refuseField("frames", "must be a list of base64 texts.");
+        const QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(frame.get<std::string>()));
+        script.frames.push_back(bytes.toStdString());
+    }
+    script.delayMs = int(body.integer("delay_ms").value_or(0));
+    script.hangSeconds = int(body.integer("hang_seconds").value_or(0));
+    if (script.delayMs < 0 || script.delayMs > 10000 || script.hangSeconds < 0 || script.hangSeconds > 600)
+        throw RouteError{400, "delay_ms and hang_seconds are out of range."};
+    call.context.chat.setScript(call.userId, std::move(script));
+    call.replyEmpty();
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -296,6 +319,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/refuse", armRefusal, Access::Anyone);
     routes.beforeEveryRoute(refuseIfArmed);
     routes.post("/_test/clock", setClock, Access::Anyone);
+    routes.post("/_test/chat/script", scriptChat, Access::SignedIn);
     registerKnowledgeTestRoutes(routes);
     registerGraphTestRoutes(routes);
 }

@@ -26,6 +26,9 @@ class RouteTable;
 //   POST /_test/clock        {"now_ms"}: the server's now from then on (null: the real clock)
 //   POST /_test/graph/seed   {"seed", "areas", "projects", "tasks", "series", "notes", "links"}:
 //                            a deterministic workspace for the caller, its ids in the reply
+//   POST /_test/chat/script  {"frames" (base64 texts), "delay_ms"?, "hang_seconds"?}: the
+//                            caller's next assistant reply writes exactly those bytes, frame by
+//                            frame, then keeps the stream open that long (401 without a token)
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

@@ -106,6 +106,20 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
              o.authRateLimit = 3;
              o.authRateWindowSeconds = 30;
          })},
+        {"the assistant's switch, pace, approval wait and rounds",
+         {},
+         {{"VARNOSET_SERVER_ASSISTANT_STAND_IN", "0"},
+          {"VARNOSET_SERVER_CHAT_TOKEN_MS", "0"},
+          {"VARNOSET_SERVER_APPROVAL_SECONDS", "2"},
+          {"VARNOSET_SERVER_CHAT_MAX_ROUNDS", "5"}},
+         with([](ServerOptions &o) {
+             o.assistantStandIn = false;
+             o.chatTokenMs = 0;
+             o.approvalSeconds = 2;
+             o.chatMaxRounds = 5;
+         })},
+        {"any other stand-in setting keeps the assistant", {},
+         {{"VARNOSET_SERVER_ASSISTANT_STAND_IN", "no"}}, defaults()},
         {"empty token and limit settings keep the defaults",
          {},
          {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", ""}, {"VARNOSET_SERVER_AUTH_RATE_LIMIT", ""}},
@@ -123,6 +137,10 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
         EXPECT_EQ(parsed.options.accessTtlSeconds, c.expected.accessTtlSeconds);
         EXPECT_EQ(parsed.options.authRateLimit, c.expected.authRateLimit);
         EXPECT_EQ(parsed.options.authRateWindowSeconds, c.expected.authRateWindowSeconds);
+        EXPECT_EQ(parsed.options.assistantStandIn, c.expected.assistantStandIn);
+        EXPECT_EQ(parsed.options.chatTokenMs, c.expected.chatTokenMs);
+        EXPECT_EQ(parsed.options.approvalSeconds, c.expected.approvalSeconds);
+        EXPECT_EQ(parsed.options.chatMaxRounds, c.expected.chatMaxRounds);
     }
 }
 
@@ -154,6 +172,10 @@ TEST(ServerOptions, BadValuesAreErrorsNamingTheirSource)
          "invalid value \"-1\" in VARNOSET_SERVER_AUTH_RATE_LIMIT"},
         {{}, {{"VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS", "x"}},
          "invalid value \"x\" in VARNOSET_SERVER_AUTH_RATE_WINDOW_SECONDS"},
+        {{}, {{"VARNOSET_SERVER_CHAT_TOKEN_MS", "-5"}},
+         "invalid value \"-5\" in VARNOSET_SERVER_CHAT_TOKEN_MS"},
+        {{}, {{"VARNOSET_SERVER_CHAT_MAX_ROUNDS", "0"}},
+         "invalid value \"0\" in VARNOSET_SERVER_CHAT_MAX_ROUNDS"},
     };
     for (const ErrorCase &c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

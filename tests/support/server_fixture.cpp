@@ -51,6 +51,8 @@ bool TestServer::start(const Options &options)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     // Sign-ups by the thousand: the cheapest hash unless a test asks otherwise.
     environment.insert(QStringLiteral("VARNOSET_SERVER_PASSWORD_HASH"), QStringLiteral("minimum"));
+    // Assistant replies come whole at once; a test that wants them spaced sets its own.
+    environment.insert(QStringLiteral("VARNOSET_SERVER_CHAT_TOKEN_MS"), QStringLiteral("0"));
     for (auto it = options.environment.cbegin(); it != options.environment.cend(); ++it)
         environment.insert(it.key(), it.value());
 

@@ -96,16 +96,15 @@ void startTimer(const std::shared_ptr<Transfer> &transfer, toolkit::time::Timer 
 }
 
 // Wires the phase time-outs: connect until the request starts going out, send until it is
-// written, receive from then on and again after every chunk (streams have none).
+// written, receive from then on and again after every chunk (a stream's only when its caller
+// set one: see makeRequest).
 void watchPhases(const std::shared_ptr<Transfer> &transfer, QNetworkReply *reply,
                  const ApiRequest &request)
 {
     QPointer<QNetworkReply> guarded(reply);
     const auto connectLimit = request.connectTimeout;
     const auto sendLimit = request.sendTimeout;
-    const auto receiveLimit = request.responseType == ResponseType::stream
-                                  ? std::optional<milliseconds>()
-                                  : request.receiveTimeout;
+    const auto receiveLimit = request.receiveTimeout;
     startTimer(transfer, transfer->connectTimer, guarded, HttpErrorKind::connectTimeout,
                connectLimit);
     std::weak_ptr<Transfer> weak = transfer;
@@ -404,7 +403,9 @@ ApiRequest HttpClient::makeRequest(QString method, QString path, std::optional<J
     request.receiveTimeout = options.receiveTimeout ? options.receiveTimeout
                                                     : m_options.receiveTimeout;
     request.responseType = options.responseType;
-    if (options.noReceiveTimeout || options.responseType == ResponseType::stream)
+    // A stream may stay quiet for long: only a limit its caller asks for holds for it.
+    if (options.noReceiveTimeout
+        || (options.responseType == ResponseType::stream && !options.receiveTimeout))
         request.receiveTimeout.reset();
     request.cancelToken = std::move(options.cancelToken);
     request.form = std::move(options.form);

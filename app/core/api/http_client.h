@@ -38,7 +38,8 @@ struct RequestOptions final {
     std::optional<std::chrono::milliseconds> connectTimeout;
     std::optional<std::chrono::milliseconds> sendTimeout;
     std::optional<std::chrono::milliseconds> receiveTimeout;
-    // Turns a receive time-out off for this call (streams never have one).
+    // Turns a receive time-out off for this call. A stream has one only when `receiveTimeout`
+    // is set here: the longest silence between two of its chunks.
     bool noReceiveTimeout = false;
     ResponseType responseType = ResponseType::json;
     std::shared_ptr<CancelToken> cancelToken;

@@ -71,7 +71,7 @@ private:
 enum class ResponseType {
     json,   // body decoded as JSON when it parses, else kept as text
     bytes,  // body kept as raw bytes only
-    stream, // body read chunk by chunk (server-sent events); no receive time-out
+    stream, // body read chunk by chunk (server-sent events); a receive time-out only when asked
 };
 
 // One part of a multipart/form-data body.

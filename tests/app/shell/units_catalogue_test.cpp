@@ -8,6 +8,8 @@
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/state/chat_stream.h"
+#include "app/features/assistant/state/chat_units.h"
 #include "app/features/auth/state/auth_controller.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/state/google_sign_in.h"
@@ -81,6 +83,11 @@ TEST(UnitsCatalogue, NamesAndLifeRulesAsTheTableGivesThem)
         {tasks::defaultReminderOffsetsProvider, "defaultReminderOffsetsProvider", Life::Kept},
         {assistant::pendingAiPanelOpenProvider, "pendingAiPanelOpenProvider", Life::Kept},
         {assistant::aiAssistantAvailableProvider, "aiAssistantAvailableProvider", Life::Dropped},
+        {assistant::chatSessionsProvider, "chatSessionsProvider", Life::Kept},
+        {assistant::chatMutationsProvider, "chatMutationsProvider", Life::Kept},
+        {assistant::chatStreamProvider, "chatStreamProvider", Life::Kept},
+        {assistant::chatInputDraftProvider, "chatInputDraftProvider", Life::Kept},
+        {assistant::aiPanelSessionIdProvider, "aiPanelSessionIdProvider", Life::Kept},
         {desktop::updateControllerProvider, "updateControllerProvider", Life::Kept},
         {desktop::quickAddTaskTriggerProvider, "quickAddTaskTriggerProvider", Life::Kept},
         {desktop::scratchPadFocusRequestProvider, "scratchPadFocusRequestProvider", Life::Kept},
@@ -167,6 +174,8 @@ TEST(UnitsCatalogue, FirstStatesOfTheLandedUnits)
     const std::pair<const char *, Check> rows[] = {
         {"pendingAiPanelOpenProvider", [](auto &c) { return !c.read(assistant::pendingAiPanelOpenProvider); }},
         {"aiPanelSessionIdProvider", [](auto &c) { return !c.read(assistant::aiPanelSessionIdProvider); }},
+        {"chatStreamProvider", [](auto &c) { return c.read(assistant::chatStreamProvider) == assistant::ChatStreamState{}; }},
+        {"chatInputDraftProvider", [](auto &c) { return c.read(assistant::chatInputDraftProvider).isEmpty(); }},
         {"calendarProvider",
          [](auto &c) {
              const calendar::CalendarViewState view = c.read(calendar::calendarProvider);
