@@ -290,6 +290,7 @@ TEST(EnumCatalogue, OrderedAndWiredEnumsHoldTheirValuesInOrder)
         catalogueRow<TrayIconState>("synced, syncing, offline, error", ""),
         catalogueRow<SecondaryWindowKind>("scratchPad", "scratch_pad"),
         catalogueRow<StoreDestination>("appStore, testFlight", ""),
+        catalogueRow<UpdateMechanism>("none, windowsInstaller, appcastUpdater, storeRedirect", ""),
         catalogueRow<ImportEntityType>("area, project, section, tag, note, task", ""),
         catalogueRow<ImportPhase>("idle, parsing, preview, running, done", ""),
         catalogueRow<WeatherUnit>("fahrenheit, celsius", ""),
