@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace server {
 
 struct ServerOptions final {
@@ -24,6 +26,12 @@ struct ServerOptions final {
     int ssePingSeconds = 15;          // VARNOSET_SERVER_SSE_PING_SECONDS: keep-alive comment on event streams
     int maximumPageSize = 10000;      // VARNOSET_SERVER_MAX_PAGE_SIZE: rows in one page of a list
     int calendarRefreshSeconds = 60;  // VARNOSET_SERVER_CALENDAR_REFRESH_SECONDS: the calendar mirrors' refresh
+    int releaseWatchSeconds = 5;      // VARNOSET_SERVER_RELEASE_WATCH_SECONDS: how often published releases are looked at
+    // The second listener, with TLS, that serves the releases: --tls-port (0 picks a free one;
+    // none: no such listener), --tls-cert and --tls-key (PEM files).
+    std::optional<int> tlsPort;
+    QString tlsCertificate;
+    QString tlsKey;
 
     bool operator==(const ServerOptions &) const = default;
 };

@@ -1,3 +1,4 @@
+#include "server/releases/release_store.h"
 #include "server/testing/test_routes.h"
 
 #include "server/auth/email_address.h"
@@ -276,6 +277,22 @@ void setClock(const Call &call)
     call.reply(Json{{"now_ms", nowMilliseconds()}});
 }
 
+// Body: {"after_bytes"}: release downloads end after that many bytes of their announced
+// length; null: whole again.
+void cutDownloads(const Call &call)
+{
+    const RequestBody body = call.body();
+    cutDownloadsForTests(body.integer("after_bytes"));
+    call.reply(Json::object());
+}
+
+// {"version_checks", "downloads"}: the release requests answered so far.
+void releaseRequests(const Call &call)
+{
+    const ReleaseRequestCounts counts = releaseRequestCounts();
+    call.reply(Json{{"version_checks", counts.versionChecks}, {"downloads", counts.downloads}});
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -295,6 +312,8 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/refuse", armRefusal, Access::Anyone);
     routes.beforeEveryRoute(refuseIfArmed);
     routes.post("/_test/clock", setClock, Access::Anyone);
+    routes.post("/_test/cut-downloads", cutDownloads, Access::Anyone);
+    routes.get("/_test/release-requests", releaseRequests, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
 }
 

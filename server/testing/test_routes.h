@@ -24,6 +24,9 @@ class RouteTable;
 //                            "to"), oldest first: [{"sent_at", "to", "kind", "subject", "text",
 //                            "secret", and "link" when the mail has one}]
 //   POST /_test/clock        {"now_ms"}: the server's now from then on (null: the real clock)
+//   POST /_test/cut-downloads {"after_bytes"}: release downloads stop after that many bytes of
+//                            the length they announced (null: whole again)
+//   GET  /_test/release-requests {"version_checks", "downloads"} answered so far
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server
