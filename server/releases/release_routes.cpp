@@ -6,8 +6,10 @@
 #include <httplib.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace server {
 
@@ -83,13 +85,29 @@ void getDownload(const Call &call)
         throw RouteError{404, "Not found"};
     countDownload();
     const std::optional<std::int64_t> cut = downloadCutForTests();
+    const auto pause = std::chrono::milliseconds(downloadPauseForTests());
     call.response.set_header("Cache-Control", "no-store");
+    if (downloadsChunkedForTests()) {
+        call.response.set_chunked_content_provider(
+            "application/gzip", [stream, pause](std::size_t, httplib::DataSink &sink) {
+                std::this_thread::sleep_for(pause);
+                std::string chunk(64 * 1024, '\0');
+                const std::size_t read = std::fread(chunk.data(), 1, chunk.size(), stream.get());
+                if (read > 0 && !sink.write(chunk.data(), read))
+                    return false;
+                if (read < chunk.size())
+                    sink.done();
+                return true;
+            });
+        return;
+    }
     call.response.set_content_provider(
         std::size_t(size), "application/gzip",
-        [stream, cut](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
+        [stream, cut, pause](std::size_t offset, std::size_t length, httplib::DataSink &sink) {
             if (cut && std::int64_t(offset) >= *cut)
                 return false; // the connection drops short of the announced length
-            std::size_t wanted = std::min<std::size_t>(length, 256 * 1024);
+            std::this_thread::sleep_for(pause);
+            std::size_t wanted = std::min<std::size_t>(length, pause.count() > 0 ? 64 * 1024 : 256 * 1024);
             if (cut)
                 wanted = std::min<std::size_t>(wanted, std::size_t(*cut - std::int64_t(offset)));
             std::string chunk(wanted, '\0');

@@ -11,6 +11,8 @@ namespace server {
 namespace {
 
 std::atomic<std::int64_t> g_cutAfter = -1;
+std::atomic<bool> g_chunked = false;
+std::atomic<int> g_pauseMs = 0;
 std::atomic<std::int64_t> g_versionChecks = 0;
 std::atomic<std::int64_t> g_downloads = 0;
 
@@ -98,6 +100,26 @@ ReleaseRequestCounts releaseRequestCounts()
 void cutDownloadsForTests(std::optional<std::int64_t> afterBytes)
 {
     g_cutAfter = afterBytes.value_or(-1);
+}
+
+void chunkDownloadsForTests(bool chunked)
+{
+    g_chunked = chunked;
+}
+
+bool downloadsChunkedForTests()
+{
+    return g_chunked;
+}
+
+void slowDownloadsForTests(int pauseMs)
+{
+    g_pauseMs = pauseMs;
+}
+
+int downloadPauseForTests()
+{
+    return g_pauseMs;
 }
 
 std::optional<std::int64_t> downloadCutForTests()

@@ -39,8 +39,14 @@ void countVersionCheck();
 void countDownload();
 [[nodiscard]] ReleaseRequestCounts releaseRequestCounts();
 
-// Tests only: downloads end after this many bytes of the length they announced.
+// Tests only: downloads end after this many bytes of the length they announced; or go out in
+// chunks without a length.
 void cutDownloadsForTests(std::optional<std::int64_t> afterBytes);
 [[nodiscard]] std::optional<std::int64_t> downloadCutForTests();
+void chunkDownloadsForTests(bool chunked);
+[[nodiscard]] bool downloadsChunkedForTests();
+// And a pause before each chunk of this many milliseconds (a slow line).
+void slowDownloadsForTests(int pauseMs);
+[[nodiscard]] int downloadPauseForTests();
 
 } // namespace server

@@ -277,12 +277,15 @@ void setClock(const Call &call)
     call.reply(Json{{"now_ms", nowMilliseconds()}});
 }
 
-// Body: {"after_bytes"}: release downloads end after that many bytes of their announced
-// length; null: whole again.
+// Body: {"after_bytes", "chunked", "pause_ms"}: release downloads end after that many bytes of
+// their announced length (null: whole again); chunked: they go out without a length; a pause
+// before each chunk.
 void cutDownloads(const Call &call)
 {
     const RequestBody body = call.body();
     cutDownloadsForTests(body.integer("after_bytes"));
+    chunkDownloadsForTests(body.boolean("chunked").value_or(false));
+    slowDownloadsForTests(int(body.integer("pause_ms").value_or(0)));
     call.reply(Json::object());
 }
 

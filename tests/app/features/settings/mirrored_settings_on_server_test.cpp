@@ -3,6 +3,7 @@
 // change queued offline, and a load that races a change.
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/theme/state/theme_mode_units.h"
+#include "app/features/updates/state/update_units.h"
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
@@ -107,7 +108,7 @@ std::vector<SettingCase> allSettings()
                                                          "area:5b1e"),
         caseOf<settings::RiseEnabledRow>("rise", settings::riseEnabledProvider, true, false),
         caseOf<settings::MemoryEnabledRow>("looking back", settings::memoryEnabledProvider, true, false),
-        caseOf<desktop::AutoUpdateRow>("auto update", desktop::autoUpdateEnabledProvider, true, false),
+        caseOf<updates::AutoUpdateRow>("auto update", updates::autoUpdateEnabledProvider, true, false),
     };
 }
 
