@@ -9,6 +9,7 @@
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
+#include "server/graph/graph_routes.h"
 #include "server/habits/habit_routes.h"
 #include "server/favorites/favorite_routes.h"
 #include "server/filters/filter_routes.h"
@@ -49,6 +50,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerAnalyticsRoutes(routes);
     registerKnowledgeRoutes(routes);
     registerLinkRoutes(routes);
+    registerGraphRoutes(routes);
     registerAliasRoutes(routes);
     registerSearchRoutes(routes);
     registerGoalRoutes(routes);

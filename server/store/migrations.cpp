@@ -759,6 +759,10 @@ CREATE TABLE action_permissions (
 );
 )sql"},
     Migration{26, peopleSql},
+    // What following a link in the graph adds to its relevance, 0.02 a click and 0.2 at most.
+    Migration{27, R"sql(
+ALTER TABLE links ADD COLUMN click_boost REAL NOT NULL DEFAULT 0;
+)sql"},
 };
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "server/testing/test_routes.h"
 
 #include "server/auth/email_address.h"
+#include "server/graph/graph_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
 
@@ -318,6 +319,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/cut-downloads", cutDownloads, Access::Anyone);
     routes.get("/_test/release-requests", releaseRequests, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
+    registerGraphTestRoutes(routes);
 }
 
 } // namespace server

@@ -1,18 +1,14 @@
 #pragma once
 // The links feature's one entry. Its units are per item and load when watched; the screens that
 // show them (the connections panel, the person and organization pages) register themselves. An
-// item's save invalidates them.
+// item's save invalidates them (invalidateEntityLinks). Other features reach the link readers,
+// the repository with its graph reads and the per-item units through this header.
 
-#include <QString>
-
-namespace toolkit::state {
-class Container;
-}
+#include "app/features/links/state/link_readers.h"
+#include "app/features/links/state/link_repository.h"
+#include "app/features/links/state/link_units.h"
 
 namespace links {
-
-// The item's links, suggestions, backlinks and suggestion count, and the graph's data.
-void invalidateEntityLinks(toolkit::state::Container &container, const QString &type, const QString &id);
 
 void registerModule();
 
