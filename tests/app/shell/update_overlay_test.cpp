@@ -120,6 +120,8 @@ TEST_F(UpdateOverlayTest, TheBannerByPhaseWhileSignedIn)
     ASSERT_NE(card()->progressView(), nullptr);
     EXPECT_EQ(card()->primaryButton(), nullptr);
     EXPECT_EQ(card()->progressView()->text(), QStringLiteral("Downloading update\u2026 0%"));
+    EXPECT_GE(overlay()->height(), card()->progressView()->sizeHint().height()) << "the progress has room";
+    EXPECT_TRUE(m_root->window()->rect().contains(overlay()->geometry()));
     downloading.progress = 0.426;
     show(downloading);
     EXPECT_EQ(card()->progressView()->text(), QStringLiteral("Downloading update\u2026 43%"));

@@ -129,8 +129,15 @@ QCoro::Task<> UpdateInstaller::runInstaller(QString path, models::AppVersionInfo
     request.signature = info.signature.value_or(QString());
     request.publicKey = m_setup.publicKey;
     request.dataFolder = m_setup.dataFolder;
-    if (!QFileInfo(m_setup.helperPath).isExecutable()
-        || !QProcess::startDetached(m_setup.helperPath, update_helper::argumentsFor(request), m_setup.installFolder))
+    // Starting a process costs the UI thread several milliseconds: the worker starts it.
+    QFuture<bool> starting = QtConcurrent::run([helper = m_setup.helperPath, arguments = update_helper::argumentsFor(request),
+                                                folder = m_setup.installFolder] {
+        return QFileInfo(helper).isExecutable() && QProcess::startDetached(helper, arguments, folder);
+    });
+    const bool started = co_await starting;
+    if (!guard)
+        co_return;
+    if (!started)
         throw UpdateInstallerException(QStringLiteral("The update helper could not be started."));
     // The helper removes the bundle and its folder once it has installed it.
     if (m_folder && QFileInfo(path).absolutePath() == QDir(m_folder->path()).absolutePath())

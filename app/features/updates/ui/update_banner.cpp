@@ -80,7 +80,11 @@ void UpdateBanner::present(const UpdateState &state)
 
 int UpdateBanner::heightForWidth(int width) const
 {
-    return m_card ? m_card->heightForWidth(width) : 0;
+    if (!m_card)
+        return 0;
+    // The downloading form holds nothing that wraps: its height is its hint's.
+    const int wrapped = m_card->heightForWidth(width);
+    return wrapped >= 0 ? wrapped : m_card->sizeHint().height();
 }
 
 QSize UpdateBanner::sizeHint() const
