@@ -3,6 +3,8 @@
 // stable outside id, a checklist's items and the check of its kind. Pure functions of the text;
 // findings that do not stop the import go to the caller's warning sink, in the order met.
 
+#include "app/models/enums/tick_tick_kind.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -33,7 +35,7 @@ struct ImportWarning {
 };
 using WarningSink = std::function<void(ImportWarning)>;
 
-enum class TickTickKind { text, note, checklist };
+using models::TickTickKind;
 
 // One data record; every text is the cell as read (untrimmed), empty when the column is absent or
 // the record shorter.
