@@ -95,11 +95,11 @@ QString ImportIds::idOf(ImportEntityType type, const QString &externalId)
 
 QString importBatchIdempotencyKey(const QString &runKey, ImportEntityType type, const QStringList &externalIds)
 {
-    QStringList parts;
-    parts.reserve(externalIds.size());
+    QStringList segments;
+    segments.reserve(externalIds.size());
     for (const QString &id : externalIds)
-        parts.append(QString::number(id.size()) + u':' + id);
-    const QByteArray hash = QCryptographicHash::hash(parts.join(u'|').toUtf8(), QCryptographicHash::Sha256);
+        segments.append(QString::number(id.size()) + u':' + id);
+    const QByteArray hash = QCryptographicHash::hash(segments.join(u'|').toUtf8(), QCryptographicHash::Sha256);
     return QStringLiteral("imp-") + runKey + u'-' + importWireName(type) + u'-' + QString::fromLatin1(hash.toHex().left(16));
 }
 

@@ -60,7 +60,7 @@ struct TimeOfDay {
     int millisecond = 0;
 };
 
-// The part after the date: time, zone; false when the rest does not fit the grammar.
+// What follows the date: time, zone; false when the rest does not fit the grammar.
 bool readRest(Cursor &in, std::optional<TimeOfDay> &time, std::optional<int> &offsetSeconds, bool &hasZone)
 {
     const auto readZone = [&] {
@@ -180,7 +180,9 @@ std::optional<QDateTime> parseDate(QStringView cell, const QTimeZone &machineZon
             return std::nullopt;
         const TimeOfDay t = time.value_or(TimeOfDay{});
         const QTime clock(t.hour, t.minute, t.second, t.millisecond);
-        const QDateTime local(date, clock, hasZone ? QTimeZone(*offset) : machineZone);
+        if (hasZone)
+            return QDateTime(date, clock, Qt::UTC).addSecs(-*offset);
+        const QDateTime local(date, clock, machineZone);
         if (!local.isValid())
             return std::nullopt;
         return local.toUTC();
@@ -232,10 +234,10 @@ QStringList reminderTokens(const QString &cell)
 
 QString allowedOffsetsText()
 {
-    QStringList parts;
+    QStringList segments;
     for (const int offset : kAllowedReminderOffsets)
-        parts.append(QString::number(offset));
-    return u'[' + parts.join(QStringLiteral(", ")) + u']';
+        segments.append(QString::number(offset));
+    return u'[' + segments.join(QStringLiteral(", ")) + u']';
 }
 
 // ---- the plan ------------------------------------------------------------------------------
@@ -251,6 +253,7 @@ public:
             if (!m_rows[i].taskId.isEmpty())
                 m_byTaskId.insert(m_rows[i].taskId, i);
         QList<ImportTaskItem> children;
+        m_plan.tasks.reserve(m_rows.size());
         for (qsizetype i = 0; i < m_rows.size(); ++i) {
             const TickTickRow &row = m_rows[i];
             if (trimImportWhiteSpace(row.title).isEmpty()) {
@@ -425,7 +428,10 @@ private:
                  QStringLiteral("No timezone recorded for all-day task \"") + row.title + QStringLiteral("\"; using the raw UTC date"),
                  row.title);
         } else {
-            const QTimeZone zone(row.timezone.toUtf8());
+            auto known = m_zones.constFind(row.timezone);
+            if (known == m_zones.cend())
+                known = m_zones.insert(row.timezone, QTimeZone(row.timezone.toUtf8()));
+            const QTimeZone &zone = *known;
             // No zone at all: the system's database is missing, and no all-day date can be told.
             static const bool database = !QTimeZone::availableTimeZoneIds().isEmpty();
             if (!zone.isValid() && !database)
@@ -477,8 +483,8 @@ private:
                      row.title);
                 continue;
             }
-            const auto part = [&](int n) { return match.captured(n).isEmpty() ? 0.0 : match.captured(n).toDouble(); };
-            const double minutes = part(1) * 1440 + part(2) * 60 + part(3) + std::round(part(4) / 60.0);
+            const auto segment = [&](int n) { return match.captured(n).isEmpty() ? 0.0 : match.captured(n).toDouble(); };
+            const double minutes = segment(1) * 1440 + segment(2) * 60 + segment(3) + std::round(segment(4) / 60.0);
             int snapped = 1440;
             for (const int allowed : kAllowedReminderOffsets)
                 if (allowed >= minutes) {
@@ -574,6 +580,7 @@ private:
     QHash<QString, QString> m_folderOfList;
     QSet<QString> m_listFolderWarned;
     QHash<QString, QString> m_sections;    // project id ">>" column → id
+    QHash<QString, QTimeZone> m_zones;     // the rows' zones, each made once
 };
 
 } // namespace
@@ -596,14 +603,14 @@ RecurrenceReading readRecurrence(const QString &cell)
         return {};
     QHash<QString, QString> values;
     QStringList keys;
-    for (const QString &part : text.split(u';', Qt::SkipEmptyParts)) {
-        const qsizetype equals = part.indexOf(u'=');
+    for (const QString &segment : text.split(u';', Qt::SkipEmptyParts)) {
+        const qsizetype equals = segment.indexOf(u'=');
         if (equals < 0)
-            return fail(QStringLiteral("malformed rule part \"") + part + u'"');
-        const QString key = part.left(equals);
+            return fail(QStringLiteral("malformed rule part \"") + segment + u'"');
+        const QString key = segment.left(equals);
         if (!keys.contains(key))
             keys.append(key);
-        values.insert(key, part.mid(equals + 1));
+        values.insert(key, segment.mid(equals + 1));
     }
     static const QStringList supported = {QStringLiteral("FREQ"),       QStringLiteral("INTERVAL"), QStringLiteral("BYDAY"),
                                           QStringLiteral("BYMONTHDAY"), QStringLiteral("UNTIL"),    QStringLiteral("COUNT"),
@@ -628,16 +635,16 @@ RecurrenceReading readRecurrence(const QString &cell)
 
     const bool hasMonthDay = values.contains(QStringLiteral("BYMONTHDAY"));
     if (values.contains(QStringLiteral("BYDAY"))) {
-        static const QRegularExpression token(QStringLiteral("^(-?\\d{1,2})?([A-Z]{2})$"));
+        static const QRegularExpression bydayToken(QStringLiteral("^(-?\\d{1,2})?([A-Z]{2})$"));
         const QString byday = values.value(QStringLiteral("BYDAY"));
         QList<int> weekdays;
         QList<int> ordinals;
         bool anyOrdinal = false;
-        for (const QString &piece : byday.split(u',')) {
-            const QRegularExpressionMatch match = token.match(piece);
+        for (const QString &token : byday.split(u',')) {
+            const QRegularExpressionMatch match = bydayToken.match(token);
             const int weekday = match.hasMatch() ? weekdayOf(match.capturedView(2)) : -1;
             if (weekday < 0)
-                return fail(QStringLiteral("unsupported BYDAY token \"") + piece + u'"');
+                return fail(QStringLiteral("unsupported BYDAY token \"") + token + u'"');
             weekdays.append(weekday);
             if (!match.captured(1).isEmpty()) {
                 anyOrdinal = true;
@@ -672,7 +679,7 @@ RecurrenceReading readRecurrence(const QString &cell)
         if (!match.hasMatch())
             return fail(QStringLiteral("invalid UNTIL \"") + value + u'"');
         const auto n = [&](int i) { return match.captured(i).toInt(); };
-        // Parts out of range roll over into the next unit.
+        // Fields out of range roll over into the next unit.
         const QDate day = QDate(n(1), 1, 1).addMonths(n(2) - 1).addDays(n(3) - 1);
         rule.until = QDateTime(day, QTime(0, 0), QTimeZone::utc()).addSecs(qint64(n(4)) * 3600 + n(5) * 60 + n(6));
     }

@@ -14,50 +14,67 @@ using Record = QStringList;
 
 // RFC 4180 over text whose line ends are LF already, forgiving: a quote inside an unquoted field
 // is a character of it, what follows a closing quote up to the next separator belongs to the
-// field, and an unclosed quote runs to the end of the text.
-QList<Record> tokenize(QStringView text)
+// field, and an unclosed quote runs to the end of the text. A field is cut from the text whole
+// unless it holds a doubled quote or text after its closing quote.
+QList<Record> tokenize(const QString &text)
 {
     QList<Record> records;
     Record record;
-    QString field;
-    bool quoted = false;   // inside a quoted stretch
-    bool started = false;  // the record holds a field or a character of one
     const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text[i];
-        if (quoted) {
-            if (c == u'"') {
-                if (i + 1 < size && text[i + 1] == u'"') {
-                    field.append(u'"');
+    const QChar *chars = text.constData();
+    qsizetype i = 0;
+    bool recordOpen = false;
+    while (i < size) {
+        recordOpen = true;
+        QString field;
+        if (chars[i] == u'"') {
+            // Quoted: up to the closing quote, doubled quotes as one.
+            qsizetype from = ++i;
+            bool closed = false;
+            while (i < size) {
+                if (chars[i] != u'"') {
                     ++i;
-                } else {
-                    quoted = false;
+                    continue;
                 }
-            } else {
-                field.append(c);
+                field.append(QStringView(chars + from, i - from));
+                if (i + 1 < size && chars[i + 1] == u'"') {
+                    field.append(u'"');
+                    i += 2;
+                    from = i;
+                    continue;
+                }
+                ++i;
+                closed = true;
+                break;
             }
+            if (!closed)
+                field.append(QStringView(chars + from, i - from));
+        }
+        // Unquoted, or what follows a closing quote: up to the separator or the line end.
+        const qsizetype from = i;
+        while (i < size && chars[i] != u',' && chars[i] != u'\n')
+            ++i;
+        if (i > from) {
+            if (field.isEmpty())
+                field = text.mid(from, i - from);
+            else
+                field.append(QStringView(chars + from, i - from));
+        }
+        record.append(std::move(field));
+        if (i < size && chars[i] == u',') {
+            ++i;
+            // A separator at the very end still ends an empty last field.
+            if (i == size)
+                record.append(QString());
             continue;
         }
-        if (c == u',') {
-            record.append(std::exchange(field, QString()));
-            started = true;
-        } else if (c == u'\n') {
-            record.append(std::exchange(field, QString()));
-            records.append(std::exchange(record, Record()));
-            started = false;
-        } else if (c == u'"' && field.isEmpty() && (i == 0 || text[i - 1] == u',' || text[i - 1] == u'\n')) {
-            quoted = true;
-            started = true;
-        } else {
-            field.append(c);
-            started = true;
-        }
+        if (i < size)
+            ++i; // the line end
+        records.append(std::exchange(record, Record()));
+        recordOpen = false;
     }
-    // The last record, when the text does not end with its line end.
-    if (started || !field.isEmpty()) {
-        record.append(field);
-        records.append(record);
-    }
+    if (recordOpen)
+        records.append(std::move(record));
     return records;
 }
 
@@ -84,23 +101,23 @@ int wholeNumber(const QString &cell)
 
 bool isTrue(const QString &cell)
 {
-    return cell.toLower() == u"true";
+    return cell.compare(u"true", Qt::CaseInsensitive) == 0;
 }
 
-QString encodeParts(const QStringList &parts)
+QString encodeSegments(const QStringList &segments)
 {
     QString text;
-    for (const QString &part : parts) {
-        text += QString::number(part.size());
+    for (const QString &segment : segments) {
+        text += QString::number(segment.size());
         text += u':';
-        text += part;
+        text += segment;
     }
     return text;
 }
 
 QString rowFingerprint(const TickTickRow &row)
 {
-    return encodeParts({row.dueDate, row.startDate, row.folderName, row.listName, row.columnName, row.content, row.repeat,
+    return encodeSegments({row.dueDate, row.startDate, row.folderName, row.listName, row.columnName, row.content, row.repeat,
                         row.reminder, row.timezone, row.tags.join(QChar(u'\0')), QString::number(row.priority),
                         QString::number(row.status), row.kindText, row.isAllDay ? QStringLiteral("true") : QStringLiteral("false"),
                         row.isFloating ? QStringLiteral("true") : QStringLiteral("false"), row.viewMode, row.parentId,
@@ -124,14 +141,17 @@ QString normaliseLineEnds(QString text)
 QList<TickTickRow> readTickTickCsv(const QString &input)
 {
     QString text = input;
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    if (text.contains(u'\r'))
+        text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QList<Record> records = tokenize(text);
-    for (Record &record : records)
-        for (QString &cell : record)
-            if (cell.contains(u'\r'))
-                cell = normaliseLineEnds(std::move(cell));
+    // Only a lone CR is left to turn into LF, and most files hold none.
+    if (text.contains(u'\r'))
+        for (Record &record : records)
+            for (QString &cell : record)
+                if (cell.contains(u'\r'))
+                    cell = normaliseLineEnds(std::move(cell));
 
     qsizetype header = 0;
     while (header < records.size() && (records[header].isEmpty() || records[header].front() != u"Folder Name"))
@@ -148,74 +168,96 @@ QList<TickTickRow> readTickTickCsv(const QString &input)
             throw TickTickParseException(QStringLiteral("TickTick CSV header is missing required column \"")
                                          + QString::fromLatin1(required) + u'"');
 
+    enum Column {
+        folder, list, title, kind, tags, content, start, due, reminder, repeat, priority, status, created, completed,
+        zone, allDay, column, taskId, parentId, floating, viewMode, columnCount
+    };
+    static constexpr const char *kHeaders[columnCount] = {
+        "Folder Name", "List Name", "Title",  "Kind",          "Tags",           "Content",  "Start Date",
+        "Due Date",    "Reminder",  "Repeat", "Priority",      "Status",         "Created Time", "Completed Time",
+        "Timezone",    "Is All Day", "Column Name", "taskId",  "parentId",       "Is Floating", "View Mode"};
+    qsizetype at[columnCount];
+    for (int c = 0; c < columnCount; ++c)
+        at[c] = columns.value(QString::fromLatin1(kHeaders[c]), -1);
+
     QList<TickTickRow> rows;
+    rows.reserve(records.size() - header - 1);
     for (qsizetype r = header + 1; r < records.size(); ++r) {
         const Record &record = records[r];
         if (!anyNonEmpty(record))
             continue;
-        const auto cell = [&](const char *name) {
-            const auto found = columns.constFind(QString::fromLatin1(name));
-            return found == columns.cend() || *found >= record.size() ? QString() : record[*found];
-        };
-        TickTickRow row;
-        row.folderName = cell("Folder Name");
-        row.listName = cell("List Name");
-        row.title = cell("Title");
-        row.kindText = cell("Kind");
+        const auto cell = [&](Column c) { return at[c] < 0 || at[c] >= record.size() ? QString() : record[at[c]]; };
+        TickTickRow &row = rows.emplace_back();
+        row.folderName = cell(folder);
+        row.listName = cell(list);
+        row.title = cell(title);
+        row.kindText = cell(kind);
         row.kind = row.kindText == u"NOTE"        ? TickTickKind::note
                    : row.kindText == u"CHECKLIST" ? TickTickKind::checklist
                                                   : TickTickKind::text;
-        const QString tags = cell("Tags");
-        if (!tags.isEmpty())
-            row.tags = tags.split(QStringLiteral(", "));
-        row.content = cell("Content");
-        row.startDate = cell("Start Date");
-        row.dueDate = cell("Due Date");
-        row.reminder = cell("Reminder");
-        row.repeat = cell("Repeat");
-        row.priority = wholeNumber(cell("Priority"));
-        row.status = wholeNumber(cell("Status"));
-        row.createdTime = cell("Created Time");
-        row.completedTime = cell("Completed Time");
-        row.timezone = cell("Timezone");
-        row.isAllDay = isTrue(cell("Is All Day"));
-        row.columnName = cell("Column Name");
-        row.taskId = cell("taskId");
-        row.parentId = cell("parentId");
-        row.isFloating = isTrue(cell("Is Floating"));
-        row.viewMode = cell("View Mode");
-        rows.append(std::move(row));
+        const QString tagCell = cell(tags);
+        if (!tagCell.isEmpty())
+            row.tags = tagCell.split(QStringLiteral(", "));
+        row.content = cell(content);
+        row.startDate = cell(start);
+        row.dueDate = cell(due);
+        row.reminder = cell(reminder);
+        row.repeat = cell(repeat);
+        row.priority = wholeNumber(cell(priority));
+        row.status = wholeNumber(cell(status));
+        row.createdTime = cell(created);
+        row.completedTime = cell(completed);
+        row.timezone = cell(zone);
+        row.isAllDay = isTrue(cell(allDay));
+        row.columnName = cell(column);
+        row.taskId = cell(taskId);
+        row.parentId = cell(parentId);
+        row.isFloating = isTrue(cell(floating));
+        row.viewMode = cell(viewMode);
     }
     return rows;
 }
 
-QString importDigest(const QStringList &parts)
+QString importDigest(const QStringList &segments)
 {
-    const QByteArray hash = QCryptographicHash::hash(encodeParts(parts).toUtf8(), QCryptographicHash::Sha256);
-    return QString::fromLatin1(hash.toHex().left(16));
+    // The same bytes as encodeSegments(segments).toUtf8(), fed bit by bit.
+    QCryptographicHash hash(QCryptographicHash::Sha256);
+    QByteArray token;
+    for (const QString &segment : segments) {
+        token.setNum(segment.size());
+        token.append(':');
+        hash.addData(token);
+        hash.addData(segment.toUtf8());
+    }
+    return QString::fromLatin1(hash.result().toHex().left(16));
 }
 
 QStringList assignRowExternalIds(const QList<TickTickRow> &rows, const WarningSink &warn)
 {
     QStringList ids;
     ids.reserve(rows.size());
+    // How often each base id is met; only the repeated ones form groups.
+    QHash<QString, int> seen;
+    seen.reserve(rows.size());
+    for (const TickTickRow &row : rows) {
+        const QString base = importDigest(
+            {row.createdTime, row.title, row.completedTime, row.completedTime.isEmpty() ? QString() : row.dueDate});
+        ++seen[base];
+        ids.append(base);
+    }
     // Groups by base id, in the order their ids were first met.
     QHash<QString, QList<qsizetype>> groups;
     QStringList order;
     for (qsizetype i = 0; i < rows.size(); ++i) {
-        const TickTickRow &row = rows[i];
-        const QString base = importDigest(
-            {row.createdTime, row.title, row.completedTime, row.completedTime.isEmpty() ? QString() : row.dueDate});
-        ids.append(base);
-        auto &group = groups[base];
+        if (seen.value(ids[i]) < 2)
+            continue;
+        auto &group = groups[ids[i]];
         if (group.isEmpty())
-            order.append(base);
+            order.append(ids[i]);
         group.append(i);
     }
     for (const QString &base : std::as_const(order)) {
         QList<qsizetype> group = groups.value(base);
-        if (group.size() < 2)
-            continue;
         QHash<qsizetype, QString> fingerprints;
         for (const qsizetype i : std::as_const(group))
             fingerprints.insert(i, rowFingerprint(rows[i]));

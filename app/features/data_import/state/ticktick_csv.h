@@ -89,9 +89,9 @@ inline constexpr char kNoHeaderMessage[] =
 // CR LF, then every lone CR, as LF.
 [[nodiscard]] QString normaliseLineEnds(QString text);
 
-// 16 lower-case hex digits of the SHA-256 over "<UTF-16 length>:<part>" for every part; the
+// 16 lower-case hex digits of the SHA-256 over "<UTF-16 length>:<segment>" for every segment; the
 // server stores ids made with it, so the encoding is fixed.
-[[nodiscard]] QString importDigest(const QStringList &parts);
+[[nodiscard]] QString importDigest(const QStringList &segments);
 
 // Each row's external id, by position; rows alike on the id's fields get "-2", "-3"… in the order
 // of their whole contents, whatever their order in the file.
