@@ -41,8 +41,8 @@ public:
 };
 
 // Semantic-version precedence of two texts (major.minor.patch, an optional "-" pre-release and
-// "+" build part, nothing around them): negative, zero or positive. A version without build
-// metadata orders before the same version with it; two build parts compare like pre-releases.
+// "+" build metadata, nothing around them): negative, zero or positive. A version without build
+// metadata orders before the same version with it; two builds' metadata compare like pre-releases.
 // Throws VersionFormatError when either text is not such a version.
 [[nodiscard]] int compareVersions(QStringView a, QStringView b);
 

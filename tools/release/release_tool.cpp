@@ -134,11 +134,11 @@ int publish(const Options &options, std::FILE *out)
     // Named by its version, so that a client still downloading the last one is not cut off.
     const QString fileName = QStringLiteral("varnoset-") + version + QStringLiteral("-") + platform + QStringLiteral(".tar.gz");
     const QString target = QDir(folder).filePath(fileName);
-    const QString part = target + QStringLiteral(".part");
-    QFile::remove(part);
-    if (!QFile::copy(bundlePath, part)
-        || ::rename(QFile::encodeName(part).constData(), QFile::encodeName(target).constData()) != 0) {
-        QFile::remove(part);
+    const QString staged = target + QStringLiteral(".partial");
+    QFile::remove(staged);
+    if (!QFile::copy(bundlePath, staged)
+        || ::rename(QFile::encodeName(staged).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(staged);
         throw Failure(QStringLiteral("cannot copy the bundle to ") + target);
     }
     nlohmann::ordered_json manifest;

@@ -14,7 +14,7 @@ namespace update_bundle {
 // exist yet. Only regular files, folders and links are taken, each inside the destination: an
 // absolute path, a ".." step, a symbolic link whose target leads outside, a hard link to
 // something outside or any other kind of entry refuses the whole bundle. Permissions are kept
-// without set-id bits; owners are not. On failure the destination may hold part of the bundle.
+// without set-id bits; owners are not. On failure the destination may hold some of the bundle.
 // Works from inside the destination, so it changes the process's working folder while it runs.
 [[nodiscard]] bool extractBundle(int fd, const QString &destination, QString *error);
 
