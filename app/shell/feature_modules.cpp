@@ -36,6 +36,7 @@
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
 #include "app/features/updates/updates_module.h"
+#include "app/features/xp/xp_module.h"
 
 namespace shell {
 
@@ -45,6 +46,7 @@ void registerFeatureModules()
     desktop::registerModule();
     updates::registerModule();
     tasks::registerModule();
+    xp::registerModule();
     task_views::registerModule();
     calendar::registerModule();
     task_actions::registerModule();

@@ -85,3 +85,10 @@ void showScratchPad(toolkit::state::Container &container);
 void onScratchPadShown(toolkit::state::Watch &watch, std::function<void(bool shown)> shown);
 
 } // namespace desktop
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/state/quit_sequence.h"
