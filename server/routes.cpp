@@ -21,6 +21,7 @@
 #include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
 #include "server/people/people_routes.h"
+#include "server/releases/release_routes.h"
 #include "server/search/search_routes.h"
 #include "server/placeholders/empty_collections.h"
 #include "server/server_options.h"
@@ -64,6 +65,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerDayRoutes(routes);
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
+    registerReleaseRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

@@ -38,6 +38,9 @@ struct ServerContext final {
     ChatHub chat;
     // "http://H:N" once the server has bound its port; links in mails start with it.
     std::string origin;
+    // "https://H:N" of the listener with TLS once bound; empty without one. The releases'
+    // download addresses point at it.
+    std::string tlsOrigin;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

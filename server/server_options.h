@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace server {
 
 struct ServerOptions final {
@@ -28,6 +30,12 @@ struct ServerOptions final {
     int chatTokenMs = 20;         // VARNOSET_SERVER_CHAT_TOKEN_MS: between the words of a reply (0 or more)
     int approvalSeconds = 120;    // VARNOSET_SERVER_APPROVAL_SECONDS: how long a reply waits for an approval
     int chatMaxRounds = 3;        // VARNOSET_SERVER_CHAT_MAX_ROUNDS: tool calls before a reply pauses
+    int releaseWatchSeconds = 5;      // VARNOSET_SERVER_RELEASE_WATCH_SECONDS: how often published releases are looked at
+    // The second listener, with TLS, that serves the releases: --tls-port (0 picks a free one;
+    // none: no such listener), --tls-cert and --tls-key (PEM files).
+    std::optional<int> tlsPort;
+    QString tlsCertificate;
+    QString tlsKey;
 
     bool operator==(const ServerOptions &) const = default;
 };

@@ -1,3 +1,4 @@
+#include "server/releases/release_store.h"
 #include "server/testing/test_routes.h"
 
 #include "server/auth/email_address.h"
@@ -300,6 +301,25 @@ void scriptChat(const Call &call)
     call.replyEmpty();
 }
 
+// Body: {"after_bytes", "chunked", "pause_ms"}: release downloads end after that many bytes of
+// their announced length (null: whole again); chunked: they go out without a length; a pause
+// before each chunk.
+void cutDownloads(const Call &call)
+{
+    const RequestBody body = call.body();
+    cutDownloadsForTests(body.integer("after_bytes"));
+    chunkDownloadsForTests(body.boolean("chunked").value_or(false));
+    slowDownloadsForTests(int(body.integer("pause_ms").value_or(0)));
+    call.reply(Json::object());
+}
+
+// {"version_checks", "downloads"}: the release requests answered so far.
+void releaseRequests(const Call &call)
+{
+    const ReleaseRequestCounts counts = releaseRequestCounts();
+    call.reply(Json{{"version_checks", counts.versionChecks}, {"downloads", counts.downloads}});
+}
+
 } // namespace
 
 void registerTestRoutes(RouteTable &routes)
@@ -320,6 +340,8 @@ void registerTestRoutes(RouteTable &routes)
     routes.beforeEveryRoute(refuseIfArmed);
     routes.post("/_test/clock", setClock, Access::Anyone);
     routes.post("/_test/chat/script", scriptChat, Access::SignedIn);
+    routes.post("/_test/cut-downloads", cutDownloads, Access::Anyone);
+    routes.get("/_test/release-requests", releaseRequests, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
     registerGraphTestRoutes(routes);
 }

@@ -120,6 +120,14 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
          })},
         {"any other stand-in setting keeps the assistant", {},
          {{"VARNOSET_SERVER_ASSISTANT_STAND_IN", "no"}}, defaults()},
+        {"the listener for releases", {"--tls-port", "0", "--tls-cert", "/c.pem", "--tls-key", "/k.pem"}, {},
+         with([](ServerOptions &o) {
+             o.tlsPort = 0;
+             o.tlsCertificate = "/c.pem";
+             o.tlsKey = "/k.pem";
+         })},
+        {"how often releases are looked at", {}, {{"VARNOSET_SERVER_RELEASE_WATCH_SECONDS", "1"}},
+         with([](ServerOptions &o) { o.releaseWatchSeconds = 1; })},
         {"empty token and limit settings keep the defaults",
          {},
          {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", ""}, {"VARNOSET_SERVER_AUTH_RATE_LIMIT", ""}},
@@ -141,6 +149,10 @@ TEST(ServerOptions, OptionsOverrideEnvironmentThatOverridesDefaults)
         EXPECT_EQ(parsed.options.chatTokenMs, c.expected.chatTokenMs);
         EXPECT_EQ(parsed.options.approvalSeconds, c.expected.approvalSeconds);
         EXPECT_EQ(parsed.options.chatMaxRounds, c.expected.chatMaxRounds);
+        EXPECT_EQ(parsed.options.tlsPort, c.expected.tlsPort);
+        EXPECT_EQ(parsed.options.tlsCertificate, c.expected.tlsCertificate);
+        EXPECT_EQ(parsed.options.tlsKey, c.expected.tlsKey);
+        EXPECT_EQ(parsed.options.releaseWatchSeconds, c.expected.releaseWatchSeconds);
     }
 }
 
@@ -164,6 +176,12 @@ TEST(ServerOptions, BadValuesAreErrorsNamingTheirSource)
         {{"--port"}, {}, "Missing value after '--port'"},
         {{"--bogus"}, {}, "Unknown option 'bogus'"},
         {{"serve"}, {}, "unexpected argument \"serve\""},
+        {{"--tls-port", "0"}, {}, "--tls-port, --tls-cert and --tls-key go together"},
+        {{"--tls-cert", "/c.pem", "--tls-key", "/k.pem"}, {}, "--tls-port, --tls-cert and --tls-key go together"},
+        {{"--tls-port", "x", "--tls-cert", "/c.pem", "--tls-key", "/k.pem"}, {}, "invalid port \"x\" in --tls-port"},
+        {{"--tls-port", "0", "--tls-cert", "", "--tls-key", "/k.pem"}, {}, "--tls-cert and --tls-key need a file"},
+        {{}, {{"VARNOSET_SERVER_RELEASE_WATCH_SECONDS", "0"}},
+         "invalid value \"0\" in VARNOSET_SERVER_RELEASE_WATCH_SECONDS"},
         {{}, {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "0"}},
          "invalid value \"0\" in VARNOSET_SERVER_ACCESS_TTL_SECONDS"},
         {{}, {{"VARNOSET_SERVER_ACCESS_TTL_SECONDS", "15m"}},

@@ -9,6 +9,8 @@
 #include <QCoreApplication>
 #include <QHttpMultiPart>
 #include <QNetworkAccessManager>
+#include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSaveFile>
@@ -258,6 +260,11 @@ QNetworkReply *startReply(QNetworkAccessManager &network, const ApiRequest &requ
     QNetworkRequest qrequest(url);
     for (const auto &[name, value] : request.headers.entries())
         qrequest.setRawHeader(name.toUtf8(), value.toUtf8());
+    if (!request.extraTrustedCertificates.isEmpty()) {
+        QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+        ssl.addCaCertificates(QSslCertificate::fromData(request.extraTrustedCertificates, QSsl::Pem));
+        qrequest.setSslConfiguration(ssl);
+    }
     // Qt carries the request's headers over to the next address: a bearer token must not follow
     // a redirect to another origin.
     qrequest.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
@@ -410,6 +417,8 @@ ApiRequest HttpClient::makeRequest(QString method, QString path, std::optional<J
     request.cancelToken = std::move(options.cancelToken);
     request.form = std::move(options.form);
     request.sendProgress = std::move(options.sendProgress);
+    request.receiveProgress = std::move(options.receiveProgress);
+    request.extraTrustedCertificates = m_options.extraTrustedCertificates;
     request.downloadPath = std::move(options.downloadPath);
     request.session = m_options.session;
     if (request.session)
@@ -478,6 +487,8 @@ QCoro::Task<ApiResponse> transport(std::shared_ptr<QNetworkAccessManager> networ
     QPointer<QNetworkReply> guarded(reply);
     if (request.sendProgress)
         QObject::connect(reply, &QNetworkReply::uploadProgress, reply, request.sendProgress);
+    if (request.receiveProgress)
+        QObject::connect(reply, &QNetworkReply::downloadProgress, reply, request.receiveProgress);
     if (download) {
         // Drained as it arrives; a failing status keeps its (short) body for the error record.
         QObject::connect(reply, &QNetworkReply::readyRead, reply, [download, guarded, transfer] {

@@ -28,6 +28,8 @@ struct BaseOptions final {
     // The window's session: every request is stamped with its scope when made, and a request
     // or reply whose scope has ended by the time it would go out or land is dropped.
     std::shared_ptr<const session::SessionScopeSource> session;
+    // Certificates (PEM) trusted beside the system's, for tests only: a test server's own.
+    QByteArray extraTrustedCertificates;
 };
 
 // Per-call additions to the base options.
@@ -46,6 +48,7 @@ struct RequestOptions final {
     // See ApiRequest.
     std::shared_ptr<const QList<FormPart>> form;
     SendProgress sendProgress;
+    ReceiveProgress receiveProgress;
     QString downloadPath;
 };
 
