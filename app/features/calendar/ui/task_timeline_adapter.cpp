@@ -98,6 +98,7 @@ TimeGridActions appTimeGridActions(ts::Container &container, QWidget *context)
     actions.emptySlot = [state, anchor](const toolkit::time::LocalDateTime &at) {
         add_buttons::ComposerPreset preset;
         preset.initialDate = QDate(at.date.year(), at.date.month(), at.date.day());
+        preset.initialTime = QTime(at.hour, at.minute);
         toolkit::async::runDetached(compose(anchor, state, preset), QStringLiteral("[Calendar] composer"));
     };
     actions.eventMenu = [state, anchor](const GoogleCalendarEvent &event, const QPoint &at) {
