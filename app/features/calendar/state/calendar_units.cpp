@@ -246,8 +246,24 @@ QCoro::Task<> CalendarPreferencesNotifier::upsert(QList<CalendarPreference> prev
         if (api::isOfflineQueuedError(error))
             co_return;
         appLog(QStringLiteral("[CalendarPreferences] Failed to update preference: ") + describeException(error));
-        if (alive)
-            setData(std::move(previous));
+        // Only this calendar's entry goes back, and only while it still holds this change:
+        // another calendar's change made meanwhile stands.
+        if (alive && state().hasValue()) {
+            QList<CalendarPreference> now = state().value();
+            const std::optional<CalendarPreference> shown =
+                models::findCalendarPreference(now, next.accountId, next.calendarId);
+            if (shown && *shown == next) {
+                const std::optional<CalendarPreference> before =
+                    models::findCalendarPreference(previous, next.accountId, next.calendarId);
+                if (before)
+                    now = models::withCalendarPreference(now, *before);
+                else
+                    now.removeIf([&](const CalendarPreference &p) {
+                        return p.accountId == next.accountId && p.calendarId == next.calendarId;
+                    });
+                setData(std::move(now));
+            }
+        }
         std::rethrow_exception(error);
     }
 }
