@@ -16,6 +16,8 @@
 #include "app/features/task_lists/ui/today_slots.h"
 #include "app/core/services/external_link.h"
 #include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/ui/task_timeline_adapter.h"
+#include "app/features/calendar/ui/time_grid_view.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "toolkit/async/lifetime.h"
 
@@ -159,6 +161,29 @@ TEST_F(DayItemsOnServer, ADayCardOpensItsDayAndItsMenuOpensTheEventsPage)
     ASSERT_TRUE(waitUntil([&] { return !launched.isEmpty(); }));
     EXPECT_EQ(launched, QList<QUrl>{QUrl(*event.htmlLink)});
     EXPECT_TRUE(m_pushed.isEmpty()) << m_pushed.join(',').toStdString();
+}
+
+// The time grid's event menu: "Create meeting note" makes the note and opens its page while the
+// screen that asked is still shown.
+TEST_F(DayItemsOnServer, TheGridsCreateMeetingNoteOpensTheNewNote)
+{
+    QWidget screen;
+    screen.resize(600, 400);
+    screen.show();
+    const calendar::TimeGridActions actions = calendar::appTimeGridActions(window(), &screen);
+    actions.eventMenu(standup(), QPoint(100, 100));
+    QWidget *menu = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (menu = shownNamed(QStringLiteral("appPopupMenu"))) != nullptr; }));
+    QAbstractButton *create = nullptr;
+    for (auto *entry : menu->findChildren<QAbstractButton *>())
+        if (entry->text() == QStringLiteral("Create meeting note"))
+            create = entry;
+    ASSERT_TRUE(create);
+    QTest::mouseClick(create, Qt::LeftButton);
+    ASSERT_TRUE(waitUntil([&] { return !m_pushed.isEmpty(); }));
+    const QStringList made = serverNotesFor(standup().id);
+    ASSERT_EQ(made.size(), 1);
+    EXPECT_EQ(m_pushed, QStringList{QStringLiteral("/notes/") + made.first()});
 }
 
 // A note made on another device, before this window has its note list: found, not made twice.
