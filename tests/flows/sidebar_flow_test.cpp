@@ -45,6 +45,15 @@ protected:
         QTest::mouseClick(viewport, Qt::RightButton, Qt::NoModifier, at);
         settle();
     }
+    // The confirmation's own "Delete", beside its "Cancel".
+    void confirmDelete()
+    {
+        QWidget *dialog = waitFor(QStringLiteral("Cancel"));
+        while (dialog && (!find(QStringLiteral("Delete"), dialog) || !find(QStringLiteral("Cancel"), dialog)))
+            dialog = dialog->parentWidget();
+        ASSERT_NE(dialog, nullptr);
+        click(find(QStringLiteral("Delete"), dialog));
+    }
 };
 
 TEST_P(SidebarFlow, ProjectsFromElsewhereFavouritesAndDeletingTheOpenProject)
@@ -80,12 +89,7 @@ TEST_P(SidebarFlow, ProjectsFromElsewhereFavouritesAndDeletingTheOpenProject)
     ASSERT_TRUE(row);
     openMenu(list, *row);
     click(QStringLiteral("Delete"));
-    // The confirmation's own "Delete", beside its "Cancel".
-    QWidget *dialog = waitFor(QStringLiteral("Cancel"));
-    while (dialog && (!find(QStringLiteral("Delete"), dialog) || !find(QStringLiteral("Cancel"), dialog)))
-        dialog = dialog->parentWidget();
-    ASSERT_NE(dialog, nullptr);
-    click(find(QStringLiteral("Delete"), dialog));
+    confirmDelete();
     EXPECT_TRUE(waitUntil([&] { return location() == QStringLiteral("/tasks/today"); }))
         << "left at " << location().toStdString();
     EXPECT_FALSE(showsText(QStringLiteral("Project not found")));
@@ -109,11 +113,7 @@ TEST_P(SidebarFlow, ARefusedFilterDeleteKeepsTheFilterAndSaysSo)
              Json{{"method", "DELETE"}, {"path", "/filters/" + filter.toStdString()}, {"status", 500}});
     openMenu(list, *row);
     click(QStringLiteral("Delete"));
-    QWidget *dialog = waitFor(QStringLiteral("Cancel"));
-    while (dialog && (!find(QStringLiteral("Delete"), dialog) || !find(QStringLiteral("Cancel"), dialog)))
-        dialog = dialog->parentWidget();
-    ASSERT_NE(dialog, nullptr);
-    click(find(QStringLiteral("Delete"), dialog));
+    confirmDelete();
 
     EXPECT_TRUE(waitUntil([&] { return showsText(QStringLiteral("Refused by the test.")); }, std::chrono::seconds(30)))
         << "the refusal is not shown";
