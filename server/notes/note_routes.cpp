@@ -3,6 +3,7 @@
 #include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
+#include "server/links/link_upkeep.h"
 #include "server/notes/note_records.h"
 #include "server/notes/note_plain_text.h"
 #include "server/notes/note_versions.h"
@@ -368,6 +369,7 @@ CreatedNote createNoteFrom(WriteScope &write, const RequestBody &body, std::stri
     if (hasDeletedNote(database, userId, id)) {
         Statement revive(database, "UPDATE notes SET deleted_at = NULL WHERE user_id = ? AND id = ?");
         revive.bind(1, userId).bind(2, id).run();
+        restoreMentionsOf(write, "notes", id);
         return CreatedNote{200, noteWritten(write, id, false, changeSource)};
     }
     if (areaId)

@@ -208,13 +208,14 @@ void holdState(const Call &call)
 
 // Refusals armed by /_test/refuse: after `skip` requests of a method and a path beginning with
 // `path` have passed, the next one is answered with `status` before its route runs, so nothing
-// of it is applied.
+// of it is applied; or, `applied`, after its route ran and committed, as a reply lost on the way.
 struct Refusal {
     std::string method;
     std::string path;
     int skip = 0;
     int status = 500;
     Json reply; // the body to answer with; null: {"message": "Refused by the test."}
+    bool applied = false;
 };
 
 struct RefusalLog {
@@ -228,19 +229,21 @@ RefusalLog &refusalLog()
     return log;
 }
 
-bool refuseIfArmed(const httplib::Request &request, httplib::Response &response)
+bool refuseIfArmed(const httplib::Request &request, httplib::Response &response, bool afterRoute)
 {
     RefusalLog &log = refusalLog();
     std::lock_guard lock(log.mutex);
     for (auto it = log.armed.begin(); it != log.armed.end(); ++it) {
         // The path is a prefix: "/tags/task/" catches the tags of any task.
-        if (it->method != request.method || request.path.rfind(it->path, 0) != 0)
+        if (it->applied != afterRoute || it->method != request.method || request.path.rfind(it->path, 0) != 0)
             continue;
         if (it->skip > 0) {
             --it->skip;
             return false;
         }
         response.status = it->status;
+        if (afterRoute)
+            response.headers.erase("Content-Encoding"); // the route's reply is replaced whole
         const Json body = it->reply.is_null() ? Json{{"message", "Refused by the test."}} : it->reply;
         response.set_content(body.dump(), "application/json");
         log.armed.erase(it);
@@ -250,13 +253,13 @@ bool refuseIfArmed(const httplib::Request &request, httplib::Response &response)
 }
 
 // Body: method, path, skip (default 0), status (default 500), reply (the body to answer with;
-// a reply a route would never give, for the client's readers).
+// a reply a route would never give, for the client's readers), applied (default false).
 void armRefusal(const Call &call)
 {
     const RequestBody body = call.body();
     Refusal refusal{body.requiredText("method"), body.requiredText("path"),
                     int(body.integer("skip").value_or(0)), int(body.integer("status").value_or(500)),
-                    body.value("reply")};
+                    body.value("reply"), body.boolean("applied").value_or(false)};
     RefusalLog &log = refusalLog();
     std::lock_guard lock(log.mutex);
     log.armed.push_back(std::move(refusal));
@@ -335,9 +338,14 @@ void registerTestRoutes(RouteTable &routes)
     routes.post("/_test/release", release, Access::Anyone);
     routes.get("/_test/hold", holdState, Access::Anyone);
     routes.get("/_test/outbox", listOutbox, Access::Anyone);
-    routes.afterEveryRoute(holdIfArmed);
+    routes.afterEveryRoute([](const httplib::Request &request, httplib::Response &response) {
+        (void)refuseIfArmed(request, response, true);
+        holdIfArmed(request);
+    });
     routes.post("/_test/refuse", armRefusal, Access::Anyone);
-    routes.beforeEveryRoute(refuseIfArmed);
+    routes.beforeEveryRoute([](const httplib::Request &request, httplib::Response &response) {
+        return refuseIfArmed(request, response, false);
+    });
     routes.post("/_test/clock", setClock, Access::Anyone);
     routes.post("/_test/chat/script", scriptChat, Access::SignedIn);
     routes.post("/_test/cut-downloads", cutDownloads, Access::Anyone);
