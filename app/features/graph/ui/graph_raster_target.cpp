@@ -1,0 +1,345 @@
+#include "app/features/graph/ui/graph_raster_target.h"
+
+#include "app/features/graph/ui/graph_colors.h"
+
+#include "app/components/entities/ui/node_shapes.h"
+#include "app/components/theme/state/text_style.h"
+#include "app/features/graph/ui/graph_text_cache.h"
+
+#include <QLinearGradient>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+
+namespace graph {
+
+namespace {
+
+constexpr double kDash = 5;
+constexpr double kDashPeriod = 10;
+
+// Lays the text out within `width` on at most `maxLines` lines (0: any), the last cut with "…".
+std::unique_ptr<QTextLayout> layoutWithin(const QString &text, const QFont &font, double width, int maxLines,
+                                          QSizeF &size)
+{
+    auto layout = std::make_unique<QTextLayout>(text, font);
+    QTextOption option;
+    option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    layout->setTextOption(option);
+    layout->beginLayout();
+    double y = 0;
+    double widest = 0;
+    int lines = 0;
+    while (true) {
+        QTextLine line = layout->createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+        widest = std::max(widest, line.naturalTextWidth());
+        ++lines;
+        if (maxLines > 0 && lines == maxLines && line.textStart() + line.textLength() < text.size()) {
+            layout->endLayout();
+            // The rest does not fit: the lines again with the last one elided.
+            const QFontMetricsF metrics(font);
+            QString shown = text.left(line.textStart())
+                            + metrics.elidedText(text.mid(line.textStart()), Qt::ElideRight, width);
+            return layoutWithin(shown, font, width, 0, size);
+        }
+    }
+    layout->endLayout();
+    size = QSizeF(widest, y);
+    return layout;
+}
+
+} // namespace
+
+GraphRasterTarget::GraphRasterTarget() = default;
+GraphRasterTarget::~GraphRasterTarget() = default;
+
+void GraphRasterTarget::setPainter(QPainter *painter, const QTransform &sceneToCanvas, double devicePixelRatio)
+{
+    m_painter = painter;
+    m_scale = std::max(std::hypot(sceneToCanvas.m11(), sceneToCanvas.m12()),
+                       std::hypot(sceneToCanvas.m21(), sceneToCanvas.m22()));
+    m_dx = sceneToCanvas.dx();
+    m_dy = sceneToCanvas.dy();
+    m_dpr = devicePixelRatio > 0 ? devicePixelRatio : 1;
+}
+
+void GraphRasterTarget::begin(const GraphSceneModel &model, const GraphFrameColors &colors, double zoom)
+{
+    m_model = &model;
+    m_colors = colors;
+    m_zoom = zoom;
+    graphTextLayoutCache().beginFrame(colors.isDark);
+    const double k = 1 / std::clamp(zoom, 0.25, 5.0);
+    if (m_atlas.prepare(zoom, m_dpr, withAlpha(colors.text, 0.52), k) || m_spritesModel != model.id()) {
+        m_plainSprite.assign(std::size_t(model.nodeCount()), -1);
+        m_iconSprite.assign(std::size_t(model.nodeCount()), -1);
+        m_spritesModel = model.id();
+        m_spritesGeneration = m_atlas.generation();
+        m_spritesDetail = -1;
+    }
+    if (m_painter)
+        m_painter->setRenderHint(QPainter::Antialiasing);
+}
+
+GraphRasterTarget::PenBatch &GraphRasterTarget::batchFor(QRgb color, int eighths)
+{
+    for (std::size_t i = 0; i < m_batchesUsed; ++i)
+        if (m_batches[i].color == color && m_batches[i].eighths == eighths)
+            return m_batches[i];
+    if (m_batchesUsed == m_batches.size())
+        m_batches.emplace_back();
+    PenBatch &batch = m_batches[m_batchesUsed++];
+    batch.color = color;
+    batch.eighths = eighths;
+    batch.lines.clear();
+    return batch;
+}
+
+void GraphRasterTarget::edges(std::span<const EdgeMark> marks)
+{
+    if (!m_painter)
+        return;
+    QPainter &p = *m_painter;
+    m_batchesUsed = 0;
+    for (const EdgeMark &mark : marks) {
+        const int eighths = std::max(1, int(std::lround(mark.width * m_scale * 8)));
+        switch (mark.style) {
+        case EdgeStyle::plain:
+        case EdgeStyle::path:
+            batchFor(mark.color.rgba(), eighths).lines.push_back(QLineF(map(mark.from), map(mark.to)));
+            break;
+        case EdgeStyle::inferred: {
+            PenBatch &batch = batchFor(mark.color.rgba(), eighths);
+            const QPointF d = mark.to - mark.from;
+            const double length = std::hypot(d.x(), d.y());
+            const QPointF unit = d / length;
+            for (double at = 0; at < length; at += kDashPeriod)
+                batch.lines.push_back(QLineF(map(mark.from + unit * at), map(mark.from + unit * std::min(at + kDash, length))));
+            break;
+        }
+        case EdgeStyle::focus:
+            break;
+        }
+    }
+    for (std::size_t i = 0; i < m_batchesUsed; ++i) {
+        const PenBatch &batch = m_batches[i];
+        QPen pen(QColor::fromRgba(batch.color), batch.eighths / 8.0, Qt::SolidLine, Qt::RoundCap);
+        p.setPen(pen);
+        p.drawLines(batch.lines.data(), int(batch.lines.size()));
+    }
+    // The few edges at the focus, each with its gradient.
+    for (const EdgeMark &mark : marks) {
+        if (mark.style != EdgeStyle::focus)
+            continue;
+        const QPointF a = map(mark.from);
+        const QPointF b = map(mark.to);
+        QLinearGradient gradient(a, b);
+        gradient.setColorAt(0, mark.color);
+        gradient.setColorAt(1, mark.toColor);
+        p.setPen(QPen(QBrush(gradient), mark.width * m_scale, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(a, b);
+    }
+}
+
+void GraphRasterTarget::edgeLabels(std::span<const EdgeLabelMark> marks)
+{
+    if (!m_painter)
+        return;
+    QPainter &p = *m_painter;
+    GraphTextCache &cache = graphTextLayoutCache();
+    for (const EdgeLabelMark &mark : marks) {
+        const GraphTextLayout &text = cache.layout({*mark.text, 9, mark.textColor.rgb(), 400, {}, -1});
+        const double f = m_scale * mark.inverseScale;
+        const QPointF c = map(mark.centre);
+        const double w = (text.size.width() + 10) * f;
+        const double h = (text.size.height() + 6) * f;
+        const QRectF pill(c.x() - w / 2, c.y() - h / 2, w, h);
+        p.setPen(QPen(mark.stroke, 0.5 * f));
+        p.setBrush(mark.fill);
+        p.drawRoundedRect(pill, 4 * f, 4 * f);
+        p.save();
+        p.translate(c);
+        p.scale(f, f);
+        p.setOpacity(mark.textColor.alphaF());
+        p.setPen(QColor::fromRgb(mark.textColor.rgb()));
+        p.setFont(text.font);
+        p.drawStaticText(QPointF(-text.size.width() / 2, -text.size.height() / 2), text.text);
+        p.restore();
+    }
+}
+
+int GraphRasterTarget::spriteOf(const NodeMark &mark)
+{
+    std::vector<int> &found = mark.icon ? m_iconSprite : m_plainSprite;
+    if (std::size_t(mark.node) < found.size() && found[std::size_t(mark.node)] >= 0)
+        return found[std::size_t(mark.node)];
+    const GraphNodeLook &look = m_model->nodes()[std::size_t(mark.node)];
+    NodeSpriteKey key;
+    key.shape = look.shape;
+    key.dot = mark.detail == NodeDetail::dot;
+    key.fill = look.color.rgb();
+    key.quarterSize = std::max(1, int(std::lround(mark.size * 4)));
+    if (mark.icon) {
+        key.icon = look.icon;
+        key.iconColor = withAlpha(look.iconColor, 0.95).rgba();
+        key.iconScaleMilli = int(std::lround(look.iconScale * 1000));
+    }
+    const int sprite = m_atlas.spriteFor(key);
+    if (std::size_t(mark.node) < found.size())
+        found[std::size_t(mark.node)] = sprite;
+    return sprite;
+}
+
+void GraphRasterTarget::drawBlur(const BlurSprite &sprite, QPointF sceneCentre, double opacity)
+{
+    const QPointF c = map(sceneCentre);
+    const double f = m_scale / sprite.scale;
+    const QRectF target(c.x() - sprite.centre.x() * sprite.scale * f, c.y() - sprite.centre.y() * sprite.scale * f,
+                        sprite.image.width() * f, sprite.image.height() * f);
+    m_painter->setOpacity(std::clamp(opacity, 0.0, 1.0));
+    m_painter->drawImage(target, sprite.image);
+    m_painter->setOpacity(1);
+}
+
+void GraphRasterTarget::nodes(std::span<const NodeMark> marks)
+{
+    if (!m_painter || marks.empty())
+        return;
+    QPainter &p = *m_painter;
+    const int detail = int(marks.front().detail);
+    if (detail != m_spritesDetail) {
+        std::fill(m_plainSprite.begin(), m_plainSprite.end(), -1);
+        std::fill(m_iconSprite.begin(), m_iconSprite.end(), -1);
+        m_spritesDetail = detail;
+    }
+    BlurSpriteCache &blurs = graphBlurSprites();
+    const std::vector<GraphNodeLook> &looks = m_model->nodes();
+    // The glow of a selected or hovered full node lies under its body.
+    for (const NodeMark &mark : marks) {
+        if (mark.glow == NodeGlow::none)
+            continue;
+        const GraphNodeLook &look = looks[std::size_t(mark.node)];
+        const bool selected = mark.glow == NodeGlow::selected;
+        drawBlur(blurs.shape(look.shape, mark.size, selected ? 12 : 8, look.color), mark.centre,
+                 (selected ? 0.5 : 0.4) * mark.alpha);
+    }
+    m_fragments.clear();
+    const double ppu = m_atlas.pixelsPerUnit();
+    for (const NodeMark &mark : marks) {
+        const int index = spriteOf(mark);
+        const NodeAtlas::Sprite &sprite = m_atlas.sprite(index);
+        const double drawnSize = std::max(1, int(std::lround(mark.size * 4))) / 4.0;
+        const double scale = m_scale / ppu * (mark.size / drawnSize);
+        const QPointF c = map(mark.centre);
+        m_fragments.push_back(QPainter::PixmapFragment::create(c, sprite.source, scale, scale, 0, mark.alpha));
+    }
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawPixmapFragments(m_fragments.data(), int(m_fragments.size()), m_atlas.pixmap());
+    // The selection ring round the few selected or hovered nodes.
+    for (const NodeMark &mark : marks) {
+        if (!mark.ring)
+            continue;
+        const GraphNodeLook &look = looks[std::size_t(mark.node)];
+        p.save();
+        p.setTransform(QTransform(m_scale, 0, 0, m_scale, m_dx, m_dy), true);
+        entities::drawNodeShape(p, mark.centre, look.shape,
+                                {withAlpha(look.color, 0.7 * mark.alpha), entities::ShapePaint::Style::stroke, 1.5},
+                                mark.size + 3);
+        p.restore();
+    }
+}
+
+void GraphRasterTarget::halos(std::span<const HaloMark> marks)
+{
+    if (!m_painter)
+        return;
+    BlurSpriteCache &blurs = graphBlurSprites();
+    for (const HaloMark &mark : marks)
+        drawBlur(blurs.shape(models::NodeShape::circle, mark.radius, mark.sigma, mark.color), mark.centre,
+                 mark.color.alphaF());
+}
+
+void GraphRasterTarget::labels(std::span<const NodeLabelMark> marks)
+{
+    if (!m_painter)
+        return;
+    QPainter &p = *m_painter;
+    GraphTextCache &cache = graphTextLayoutCache();
+    const QRgb text = m_colors.text.rgb();
+    for (const NodeLabelMark &mark : marks) {
+        const GraphTextLayout &layout = cache.layout(
+            {*mark.text, mark.selected ? 11.0 : 10.0, text, mark.selected ? 500 : 400, {}, 120});
+        const double f = m_scale * mark.inverseScale;
+        const QPointF a = map(mark.anchor);
+        const double w = layout.size.width();
+        const double h = layout.size.height();
+        p.save();
+        p.translate(a);
+        if (std::abs(f - 1) > 1e-9)
+            p.scale(f, f);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(m_colors.background, 0.82 * mark.alpha));
+        p.drawRoundedRect(QRectF(QPointF(-w / 2 - 3, 5), QPointF(w / 2 + 3, h + 7)), 3, 3);
+        p.setOpacity(std::clamp(mark.selected ? mark.alpha : 0.55 * mark.alpha, 0.0, 1.0));
+        p.setPen(QColor::fromRgb(text));
+        p.setFont(layout.font);
+        p.drawStaticText(QPointF(-w / 2, 6), layout.text);
+        p.restore();
+    }
+}
+
+void GraphRasterTarget::layoutCard(int node)
+{
+    if (m_card.model == m_model->id() && m_card.node == node && m_card.colors == m_colors)
+        return;
+    const GraphNodeLook &look = m_model->nodes()[std::size_t(node)];
+    theme::TextStyle title;
+    title.size = 12;
+    title.weight = 700;
+    theme::TextStyle subtitle;
+    subtitle.size = 10;
+    m_card.title = layoutWithin(look.cardTitle, title.font(), 160, 2, m_card.titleSize);
+    m_card.subtitle = layoutWithin(look.cardSubtitle, subtitle.font(), 160, 0, m_card.subtitleSize);
+    m_card.model = m_model->id();
+    m_card.node = node;
+    m_card.colors = m_colors;
+}
+
+void GraphRasterTarget::hoverCard(const HoverCardMark &mark)
+{
+    if (!m_painter || mark.node < 0)
+        return;
+    layoutCard(mark.node);
+    QPainter &p = *m_painter;
+    const GraphNodeLook &look = m_model->nodes()[std::size_t(mark.node)];
+    const double w = std::max(m_card.titleSize.width(), m_card.subtitleSize.width());
+    const double h = m_card.titleSize.height() + m_card.subtitleSize.height();
+    const double f = m_scale * mark.inverseScale;
+    const QRectF card(-(w + 20) / 2, 0, w + 20, h + 18);
+    const QPointF a = map(mark.anchor);
+    p.save();
+    p.translate(a);
+    p.scale(f, f);
+    const BlurSprite &shadow = graphBlurSprites().roundedRect(card.size(), 8, 6, m_colors.shadow);
+    p.setOpacity(0.15);
+    p.drawImage(QRectF(card.left() - shadow.centre.x(), card.top() + 2 - shadow.centre.y(),
+                       shadow.image.width() / shadow.scale, shadow.image.height() / shadow.scale),
+                shadow.image);
+    p.setOpacity(1);
+    p.setPen(QPen(withAlpha(look.color, 0.5), 1));
+    p.setBrush(m_colors.surface);
+    p.drawRoundedRect(card, 8, 8);
+    p.setPen(m_colors.text);
+    m_card.title->draw(&p, QPointF(-w / 2, 6));
+    p.setPen(m_colors.muted);
+    m_card.subtitle->draw(&p, QPointF(-w / 2, m_card.titleSize.height() + 10));
+    p.restore();
+}
+
+} // namespace graph
