@@ -323,7 +323,8 @@ void deleteHabit(const Call &call)
 }
 
 // The listed habits take their index as sort order; ids the caller has no habit for are passed
-// over, and the habits not listed keep theirs.
+// over, and the habits not listed keep theirs. The order is no edit of a habit: its version stays,
+// so an editor opened before the drag still saves.
 void reorderHabits(const Call &call)
 {
     const std::vector<std::string> habitIds = call.body().uuidList("habit_ids");
@@ -332,8 +333,8 @@ void reorderHabits(const Call &call)
     call.write([&](WriteScope &write) {
         Database &database = write.database();
         for (std::size_t i = 0; i < habitIds.size(); ++i) {
-            Statement update(database, "UPDATE habits SET sort_order = ?, version = version + 1, "
-                                       "updated_at = ? WHERE user_id = ? AND id = ?");
+            Statement update(database, "UPDATE habits SET sort_order = ?, updated_at = ?"
+                                       " WHERE user_id = ? AND id = ?");
             update.bind(1, std::int64_t(i)).bind(2, write.now()).bind(3, call.userId)
                 .bind(4, habitIds[i]).run();
             if (findHabitRule(database, call.userId, habitIds[i]))

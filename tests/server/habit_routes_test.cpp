@@ -520,6 +520,9 @@ TEST_F(HabitRoutesTest, ReorderNumbersTheListedHabitsAndPassesOverOthers)
     EXPECT_EQ(order, (std::vector<std::pair<std::string, std::int64_t>>{{"C", 0}, {"B", 1}, {"A", 3}}))
         << list;
     EXPECT_EQ(call("GET", "/habits/" + bobs, nullptr, &m_bob).body["sort_order"], 0);
+
+    const Reply edit = call("PUT", "/habits/" + a, Json{{"title", "A!"}, {"expected_version", 1}});
+    EXPECT_EQ(edit.status, 200) << "a reorder is no edit: the version read before it still saves";
 }
 
 TEST_F(HabitRoutesTest, WritesReachTheChangeFeedAndSearch)
