@@ -124,6 +124,22 @@ void NotificationService::fire(const ScheduledNotification &entry)
                                    appLog(QStringLiteral("NotificationService: failed to show notification: ")
                                           + response.errorMessage);
                            });
+    // A copy: a listener may take itself away.
+    const auto listeners = m_firedListeners;
+    for (const auto &[id, listener] : listeners)
+        listener(entry);
+}
+
+int NotificationService::addFiredListener(std::function<void(const ScheduledNotification &)> listener)
+{
+    const int id = m_nextFiredListener++;
+    m_firedListeners.emplace(id, std::move(listener));
+    return id;
+}
+
+void NotificationService::removeFiredListener(int id)
+{
+    m_firedListeners.erase(id);
 }
 
 QCoro::Task<> NotificationService::show(QString title, QString body, QString idKey, QString payload)

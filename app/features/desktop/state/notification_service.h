@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 
@@ -56,6 +57,9 @@ public:
     [[nodiscard]] bool serverReachable() const { return m_reachable; }
     void onReachabilityChanged(std::function<void(bool)> listener) { m_reachabilityListener = std::move(listener); }
     void setHandlers(Handler tap, Handler action);
+    // Told after a scheduled notification was shown; the id takes the listener away again.
+    int addFiredListener(std::function<void(const ScheduledNotification &)> listener);
+    void removeFiredListener(int id);
 
     QCoro::Task<> show(QString title, QString body, QString idKey = {}, QString payload = {});
     QCoro::Task<> scheduleTaskReminder(QString title, std::optional<QString> body, toolkit::time::Timestamp time,
@@ -104,6 +108,8 @@ private:
     Handler m_tap;
     Handler m_action;
     std::function<void(bool)> m_reachabilityListener;
+    std::map<int, std::function<void(const ScheduledNotification &)>> m_firedListeners;
+    int m_nextFiredListener = 1;
     bool m_initialized = false;
     bool m_hasPlugin = false;
     bool m_reachable = false;
