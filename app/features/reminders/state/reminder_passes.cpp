@@ -73,7 +73,7 @@ ReminderScheduler::ReminderScheduler(core::sync::ContainerAccess access, desktop
     : m_access(std::move(access)), m_service(service), m_prefs(prefs), m_zone(std::move(zone)), m_events(std::move(events))
 {
     if (m_service)
-        m_firedListener = m_service->addFiredListener([this](const desktop::ScheduledNotification &entry) {
+        m_fired = m_service->listenFired([this](const desktop::ScheduledNotification &entry) {
             if (entry.kind == desktop::ScheduledKind::habit)
                 habitPassSoon();
         });
@@ -86,11 +86,7 @@ ReminderScheduler::ReminderScheduler(core::sync::ContainerAccess access, desktop
     });
 }
 
-ReminderScheduler::~ReminderScheduler()
-{
-    if (m_service)
-        m_service->removeFiredListener(m_firedListener);
-}
+ReminderScheduler::~ReminderScheduler() = default;
 
 void ReminderScheduler::dispose()
 {
@@ -98,6 +94,7 @@ void ReminderScheduler::dispose()
     m_habitPassSoon.cancel();
     m_overdueTimer.cancel();
     m_today.cancel();
+    m_fired.reset();
 }
 
 void ReminderScheduler::habitPassSoon()

@@ -152,7 +152,7 @@ private:
     bool m_eventRemindersPending = false;
     QSet<QString> m_alertedKeys;
     bool m_alertedKeysLoaded = false;
-    int m_firedListener = 0;
+    std::shared_ptr<desktop::NotificationService::FiredListener> m_fired;
     toolkit::time::Timer m_habitPassSoon;
     toolkit::time::Timer m_overdueTimer;
     toolkit::state::Subscription m_today;

@@ -240,7 +240,7 @@ TEST(NotificationRoutes, EachPayloadOpensItsScreen)
 TEST_F(ReminderPassesOnServer, ButtonsCompleteOrSnoozeAndTapsOpenTheirItem)
 {
     QStringList routes;
-    reminders::NotificationHandler handler(window(), *m_service, [&](const QString &route) { routes << route; });
+    reminders::NotificationHandler handler(window(), *m_service, [&](const QString &route, const QString &) { routes << route; });
     handler.attach();
     const models::Task snoozed = makeServerTask(QStringLiteral("Stretch"), Json{{"description", "Five minutes"}});
     const models::Task done = makeServerTask(QStringLiteral("Water plants"));
