@@ -24,3 +24,7 @@ startNotificationHandling(toolkit::state::Container &container,
                           std::function<void(const QString &route, const QString &activationToken)> open);
 
 } // namespace reminders
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/reminders/state/notification_handler.h"
+#include "app/features/reminders/state/reminder_passes.h"
