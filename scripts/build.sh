@@ -42,8 +42,12 @@ fi
 if [[ ! -f "$build_dir/build.ninja" ]]; then
   CXX="${CXX:-clang++}" cmake -S . -B "$build_dir" -G Ninja "${options[@]}"
 elif ! grep -qs "^VARNOSET_SANITIZE:BOOL=$sanitized\$" "$build_dir/CMakeCache.txt"; then
-  # A folder made by an older version of this script, when build/ was the optimised build.
+  # A folder made by an older version of this script, when build/ was the optimised build and
+  # the sanitizer and fuzz builds were folders of their own inside it.
   echo "note: $build_dir is configured again as this script's $([[ $sanitized == ON ]] && echo sanitized || echo optimised) build" >&2
+  for old in "$build_dir/asan" "$build_dir/fuzz"; do
+    [[ -f "$old/CMakeCache.txt" ]] && rm -rf "$old"
+  done
   cmake -S . -B "$build_dir" "${options[@]}"
 elif [[ -z "${CXX:-}" ]] \
   && grep -qs 'CMAKE_CXX_COMPILER_ID "GNU"' "$build_dir"/CMakeFiles/*/CMakeCXXCompiler.cmake; then
