@@ -2,12 +2,14 @@
 
 #include "server/analytics/analytics_routes.h"
 #include "server/areas/area_routes.h"
+#include "server/assistant/action_permissions.h"
 #include "server/attachments/attachment_routes.h"
 #include "server/calendar/calendar_routes.h"
 #include "server/calendar/day_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
 #include "server/goals/goal_routes.h"
+#include "server/graph/graph_routes.h"
 #include "server/habits/habit_routes.h"
 #include "server/favorites/favorite_routes.h"
 #include "server/filters/filter_routes.h"
@@ -17,6 +19,7 @@
 #include "server/links/alias_routes.h"
 #include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
+#include "server/people/people_routes.h"
 #include "server/search/search_routes.h"
 #include "server/placeholders/empty_collections.h"
 #include "server/server_options.h"
@@ -36,6 +39,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerAuthRoutes(routes);
     registerGoogleAuthRoutes(routes, options);
     registerUserRoutes(routes);
+    registerActionPermissionRoutes(routes);
     registerAreaRoutes(routes);
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);
@@ -45,10 +49,12 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerAnalyticsRoutes(routes);
     registerKnowledgeRoutes(routes);
     registerLinkRoutes(routes);
+    registerGraphRoutes(routes);
     registerAliasRoutes(routes);
     registerSearchRoutes(routes);
     registerGoalRoutes(routes);
     registerHabitRoutes(routes);
+    registerPeopleRoutes(routes);
     registerFavoriteRoutes(routes);
     registerAttachmentRoutes(routes);
     registerFilterRoutes(routes);

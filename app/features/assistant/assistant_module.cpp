@@ -1,14 +1,62 @@
 #include "app/features/assistant/assistant_module.h"
 
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/assistant/state/action_permissions.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
+#include "app/components/settings/ui/settings_row_watch.h"
+#include "app/features/assistant/ui/action_permissions_page.h"
+#include "app/features/assistant/ui/ai_data_access_rows.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/shell/settings_host/settings_host.h"
+#include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {
 
+namespace {
+
+namespace ts = toolkit::state;
+using core::sync::ContainerAccess;
+using core::sync::RefreshCollection;
+
+const RefreshCollection kActionPermissions{QStringLiteral("actionPermissions")};
+constexpr char32_t kPermissionsGlyph = 0xE5C5; // smart_toy
+
+QCoro::Task<bool> refreshActionPermissions(ContainerAccess access)
+{
+    ts::Container *container = access ? access() : nullptr;
+    // Not built yet: its first build reads the server anyway.
+    if (!container || !container->exists(actionPermissionsProvider))
+        co_return true;
+    QCoro::Task<bool> refreshing = container->notifier(actionPermissionsProvider).refreshSilently();
+    co_return co_await std::move(refreshing);
+}
+
+} // namespace
+
 void registerModule()
 {
+    core::sync::addChangeKind(QStringLiteral("action_permissions"), {kActionPermissions});
+    core::sync::addCollectionRefresh({kActionPermissions, refreshActionPermissions},
+                                     QStringLiteral("assistant.actionPermissions"));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/settings/action-permissions")),
+        toolkit::router::PageKind::instant, [](const toolkit::router::RouteState &) -> QWidget * {
+            ts::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new ActionPermissionsPage(*container)) : new QWidget;
+        }));
+    settings::addSettingsBlock({settings::SettingsSlot::features, 20, aiAssistantRows});
+    // Beside "Manage knowledge", only while the assistant may be shown.
+    settings::addSettingsBlock({settings::SettingsSlot::features, 35, [](ts::Container &container) -> QList<QWidget *> {
+                                    return settings::showWhile(
+                                        container, aiAssistantAvailableProvider,
+                                        {settings::routeRow(QStringLiteral("actionPermissionsRow"), kPermissionsGlyph,
+                                                            QStringLiteral("Action permissions"),
+                                                            QStringLiteral("/settings/action-permissions"))});
+                                }});
+    settings::addSettingsBlock({settings::SettingsSlot::aiPrivacy, 0, aiDataAccessRows});
+    auth::registerUserDataUnit(47, actionPermissionsProvider);
     auth::registerUserDataUnit(47, aiEnabledProvider);
     auth::registerUserDataUnit(47, aiIncludeTasksProvider);
     auth::registerUserDataUnit(47, aiIncludeNotesProvider);
