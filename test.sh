@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that no two features include each other and that the shell
-# includes only their module headers, builds the one configuration (scripts/build.sh: everything
+# Installs what is missing, checks that the features reach each other only through their module
+# headers and form no loop, builds the one configuration (scripts/build.sh: everything
 # under the address and undefined-behaviour sanitizers), runs every test through ctest, then each
 # fuzz target for 20 s. Extra arguments go to ctest. A failing stage does not stop the later ones.
 # Each stage's wall, user and system seconds go to build/ci-cost.tsv: scripts/build-cost.sh --ci
@@ -29,8 +29,8 @@ stage() {
 }
 
 stage "package check" scripts/ensure-deps.sh || exit 1
-# Features form one-way layers: two that include each other fail the run, and so does the shell
-# reaching a feature past its module header.
+# Features form one-way layers, each reached through its module header only (the configure step
+# checks it too).
 stage "layer check" python3 scripts/check-feature-layers.py || true
 stage configure scripts/build.sh --configure || exit 1
 if stage build scripts/build.sh; then
