@@ -1,7 +1,7 @@
 #include "server/auth/auth_routes.h"
 
-#include "server/auth/email_address.h"
-#include "server/auth/passwords.h"
+#include "server/credentials/email_address.h"
+#include "server/credentials/passwords.h"
 #include "server/http/route_table.h"
 #include "server/mail/account_mails.h"
 #include "server/mail/mail_tokens.h"
@@ -200,7 +200,7 @@ void forgotPassword(const Call &call)
     });
     if (token) {
         try {
-            call.context.outbox.send(passwordResetMail(call.context, normalized, *token));
+            call.context.outbox.send(passwordResetMail(call.context.origin, normalized, *token));
         } catch (const std::exception &error) {
             // A refusal here would tell that the account exists.
             std::fprintf(stderr, "varnoset-server: password reset mail not sent (continuing): %s\n",

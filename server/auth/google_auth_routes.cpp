@@ -1,6 +1,6 @@
 #include "server/auth/google_auth_routes.h"
 
-#include "server/auth/email_address.h"
+#include "server/credentials/email_address.h"
 #include "server/http/route_table.h"
 #include "server/users/user_records.h"
 

@@ -1,10 +1,8 @@
 #include "server/http/http_server.h"
 
+#include "server/context/server_context.h"
 #include "server/http/json_reply.h"
 #include "server/http/route_table.h"
-#include "server/routes.h"
-#include "server/server_context.h"
-#include "server/sync/sync_routes.h"
 
 #include <httplib.h>
 
@@ -55,7 +53,8 @@ std::string describe(const std::exception_ptr &error)
 
 } // namespace
 
-HttpServer::HttpServer(ServerOptions options, ServerContext &context)
+HttpServer::HttpServer(ServerOptions options, ServerContext &context,
+                       RouteRegistration registerRoutes)
     : m_options(std::move(options))
     , m_context(context)
     , m_http(std::make_unique<httplib::Server>())

@@ -144,6 +144,19 @@ void learnSentence(WriteScope &write, const QString &sentence, const std::vector
 
 } // namespace
 
+WriteEffect learner()
+{
+    return WriteEffect{
+        [](WriteScope &write, std::string_view entityKey, std::string_view entityId) {
+            if (entityKey == "tasks" || entityKey == "notes")
+                learnFromLines(write, itemTextLines(write.database(), write.userId(),
+                                                    entityKey == "tasks" ? "task" : "note",
+                                                    std::string(entityId)));
+        },
+        {},
+    };
+}
+
 void learnFromLines(WriteScope &write, const std::vector<std::string> &lines)
 {
     std::vector<Entry> entries;

@@ -4,6 +4,7 @@
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/links/item_kinds.h"
+#include "server/links/link_upkeep.h"
 #include "server/store/record_values.h"
 
 #include <httplib.h>
@@ -248,6 +249,7 @@ void deleteLink(const Call &call)
 
 void registerLinkRoutes(RouteTable &routes)
 {
+    routes.afterEveryWrite(linkUpkeep());
     routes.post("/links", createLink);
     routes.get("/links/suggestions/count", suggestionCount);
     routes.get(R"(/links/entity/([^/]+)/([^/]+))", entityLinks);

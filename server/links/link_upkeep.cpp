@@ -4,8 +4,8 @@
 #include "server/links/item_kinds.h"
 #include "server/links/link_text.h"
 #include "server/store/database.h"
-#include "server/search/search_text.h"
 #include "server/store/record_values.h"
+#include "server/text/search_text.h"
 
 #include <algorithm>
 #include <functional>
@@ -245,6 +245,20 @@ void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
         return dropLinksOf(write, entityKey, entityId);
     keepMentionLinks(write, kind->kind, id, lines);
     keepSuggestions(write, kind->kind, id, lines);
+}
+
+WriteEffect linkUpkeep()
+{
+    return WriteEffect{
+        [](WriteScope &write, std::string_view entityKey, std::string_view entityId) {
+            if (entityKey != "tasks" && entityKey != "notes")
+                return;
+            keepLinksOf(write, entityKey, entityId,
+                        itemTextLines(write.database(), write.userId(),
+                                      entityKey == "tasks" ? "task" : "note", std::string(entityId)));
+        },
+        &dropLinksOf,
+    };
 }
 
 void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)

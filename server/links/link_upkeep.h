@@ -3,9 +3,11 @@
 // (established, "references") follow the item links in its text, and its suggestions (inferred,
 // "similar_to") the titles of other items its text names; a removed item takes its links along.
 
+#include "server/context/write_effects.h"
+
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <cstdint>
 #include <vector>
 
 namespace server {
@@ -43,5 +45,9 @@ private:
 void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId,
                  const std::vector<std::string> &lines);
 void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId);
+
+// Both of the above after every write: a saved task's or note's links follow its text, a removed
+// item's go.
+[[nodiscard]] WriteEffect linkUpkeep();
 
 } // namespace server

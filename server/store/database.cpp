@@ -1,7 +1,7 @@
 #include "server/store/database.h"
 
-#include "server/search/search_tokenizer.h"
 #include "server/store/migrations.h"
+#include "server/store/search_tokenizer.h"
 
 #include <QFile>
 

@@ -1,6 +1,6 @@
 #include "server/testing/test_routes.h"
 
-#include "server/auth/email_address.h"
+#include "server/credentials/email_address.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
 

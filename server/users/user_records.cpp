@@ -1,6 +1,6 @@
 #include "server/users/user_records.h"
 
-#include "server/auth/token_service.h"
+#include "server/credentials/token_service.h"
 #include "server/store/database.h"
 
 #include <QTimeZone>

@@ -1,11 +1,12 @@
 #pragma once
-// What the routes share: options, the store, the token keys, the sign-in and mail rate limits
-// and the mail outbox.
+// What the routes share: options, the store, the token keys, the sign-in and mail rate limits,
+// the mail outbox and what every write sets off.
 
-#include "server/auth/rate_limiter.h"
-#include "server/auth/token_service.h"
+#include "server/context/server_options.h"
+#include "server/context/write_effects.h"
+#include "server/credentials/rate_limiter.h"
+#include "server/credentials/token_service.h"
 #include "server/mail/outbox.h"
-#include "server/server_options.h"
 #include "server/store/change_log.h"
 #include "server/store/database.h"
 
@@ -34,6 +35,8 @@ struct ServerContext final {
     RateLimiter mailLimiter; // keys "email:<address>" and "user:<id>"
     ChangeHub changes;
     Outbox outbox;
+    // What every write sets off, registered with the routes.
+    WriteEffects writeEffects;
     // "http://H:N" once the server has bound its port; links in mails start with it.
     std::string origin;
 };
