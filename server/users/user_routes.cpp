@@ -6,6 +6,7 @@
 #include "server/mail/account_mails.h"
 #include "server/mail/mail_tokens.h"
 #include "server/users/deletion_codes.h"
+#include "server/users/user_accounts.h"
 #include "server/users/user_records.h"
 
 #include <QTimeZone>
