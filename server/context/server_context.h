@@ -1,7 +1,9 @@
 #pragma once
 // What the routes share: options, the store, the token keys, the sign-in and mail rate limits,
-// the mail outbox and what every write sets off.
+// the mail outbox, what every write sets off and what a user's first call reads ahead.
 
+#include "server/context/background_work.h"
+#include "server/context/first_calls.h"
 #include "server/context/server_options.h"
 #include "server/context/write_effects.h"
 #include "server/credentials/rate_limiter.h"
@@ -37,8 +39,11 @@ struct ServerContext final {
     Outbox outbox;
     // What every write sets off, registered with the routes.
     WriteEffects writeEffects;
+    FirstCalls firstCalls;
     // "http://H:N" once the server has bound its port; links in mails start with it.
     std::string origin;
+    // Last: its jobs use the store, so it ends first.
+    BackgroundWork background;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

@@ -28,8 +28,10 @@ std::optional<std::string> authenticate(ServerContext &context, const httplib::R
             query.bind(1, *userId);
             return query.step();
         });
-        if (exists)
+        if (exists) {
+            context.firstCalls.called(context, *userId);
             return userId;
+        }
     }
     writeError(response, 401, "Not authenticated");
     return std::nullopt;

@@ -83,6 +83,11 @@ void RouteTable::afterEveryWrite(WriteEffect effect)
     m_context.writeEffects.add(std::move(effect));
 }
 
+void RouteTable::onFirstCallOf(FirstCalls::Hook hook)
+{
+    m_context.firstCalls.add(std::move(hook));
+}
+
 void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &)> hook)
 {
     m_http.set_post_routing_handler(

@@ -44,6 +44,9 @@ public:
     // Runs inside every write after each entity it saved or removed (WriteScope::changed and
     // removed), in the order of registration.
     void afterEveryWrite(WriteEffect effect);
+    // Runs once per signed-in user at their first call, before its route; for posting to
+    // context.background what the user's writes will read.
+    void onFirstCallOf(FirstCalls::Hook hook);
     // Runs after every route has answered, before its reply is written (test routes only).
     void afterEveryRoute(std::function<void(const httplib::Request &)> hook);
     // Runs before every route; a hook that answers itself (true) keeps the route from running

@@ -5,6 +5,7 @@
 #include "server/http/route_table.h"
 #include "server/links/item_kinds.h"
 #include "server/links/link_upkeep.h"
+#include "server/links/title_index.h"
 #include "server/store/record_values.h"
 
 #include <httplib.h>
@@ -250,6 +251,9 @@ void deleteLink(const Call &call)
 void registerLinkRoutes(RouteTable &routes)
 {
     routes.afterEveryWrite(linkUpkeep());
+    routes.onFirstCallOf([](ServerContext &context, const std::string &userId) {
+        context.background.post([&context, userId] { warmTitleIndex(context.database, userId); });
+    });
     routes.post("/links", createLink);
     routes.get("/links/suggestions/count", suggestionCount);
     routes.get(R"(/links/entity/([^/]+)/([^/]+))", entityLinks);

@@ -98,6 +98,13 @@ void registerSearchRoutes(RouteTable &routes)
             searchIndexer().removed(write.database(), write.userId(), entityKey, entityId);
         },
     });
+    // The words a search's typos are matched against, read before the user's first search.
+    routes.onFirstCallOf([](ServerContext &context, const std::string &userId) {
+        context.background.post([&context, userId] {
+            context.database.transaction(
+                [&] { (void)searchIndexer().terms(context.database, userId); });
+        });
+    });
     routes.get("/search", search);
     routes.get("/search/hybrid", hybridSearch);
     routes.get("/search/mentions", mentionSearch);

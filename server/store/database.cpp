@@ -310,7 +310,7 @@ std::string savepointName(int depth)
 
 Database::Level Database::enter()
 {
-    const Level level{m_depth, m_afterCommit.size()};
+    const Level level{m_depth, m_afterCommit.size(), m_onRollback.size()};
     execute(level.depth == 0 ? std::string("BEGIN IMMEDIATE")
                              : "SAVEPOINT " + savepointName(level.depth));
     ++m_depth;
@@ -323,6 +323,7 @@ void Database::leave(const Level &level)
     m_depth = level.depth;
     if (level.depth > 0)
         return;
+    m_onRollback.clear();
     std::vector<std::function<void()>> committed = std::exchange(m_afterCommit, {});
     for (const std::function<void()> &fn : committed) {
         // The write is durable now: a failed side effect must not report it as failed.
@@ -345,11 +346,26 @@ void Database::afterCommit(std::function<void()> fn)
     fn();
 }
 
+void Database::onRollback(std::function<void()> fn)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_depth > 0)
+        m_onRollback.push_back(std::move(fn));
+}
+
 void Database::abandon(const Level &level) noexcept
 {
     m_depth = level.depth;
     m_afterCommit.erase(m_afterCommit.begin() + std::ptrdiff_t(level.pendingBefore),
                         m_afterCommit.end());
+    while (m_onRollback.size() > level.undoBefore) {
+        const std::function<void()> step = std::move(m_onRollback.back());
+        m_onRollback.pop_back();
+        try {
+            step();
+        } catch (...) {
+        }
+    }
     if (level.depth == 0) {
         rollback();
         return;

@@ -126,6 +126,10 @@ public:
     // Inside a transaction: runs fn once the outermost transaction has committed, and drops it
     // when the level it was added in, or one around it, rolls back. Outside one: runs it now.
     void afterCommit(std::function<void()> fn);
+    // Inside a transaction: runs fn when the level it was added in, or one around it, rolls back
+    // (the undo of what it changed beside the store, such as a copy kept in memory), the latest
+    // first; dropped once the outermost transaction has committed. Outside one: dropped.
+    void onRollback(std::function<void()> fn);
 
     // Plain SQL without parameters (schema, pragmas); the caller holds the connection.
     void execute(std::string_view sql);
@@ -147,6 +151,7 @@ private:
     struct Level final {
         int depth;
         std::size_t pendingBefore; // m_afterCommit entries of the levels around this one
+        std::size_t undoBefore;    // and m_onRollback entries
     };
     Level enter();
     // Commits (or releases the savepoint) and leaves the level, then runs what waited for the
@@ -159,6 +164,7 @@ private:
     std::recursive_mutex m_mutex;
     int m_depth = 0; // guarded by m_mutex
     std::vector<std::function<void()>> m_afterCommit; // guarded by m_mutex
+    std::vector<std::function<void()>> m_onRollback; // guarded by m_mutex
     std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_prepared; // guarded by m_mutex
     std::size_t m_preparedCount = 0;
 

@@ -182,6 +182,41 @@ TEST(Database, AfterCommitWaitsForTheOutermostCommitAndIsDroppedOnRollback)
     EXPECT_EQ(ran, std::vector<std::string>{"at once seen"});
 }
 
+TEST(Database, OnRollbackUndoesOnlyWhatTheRolledBackLevelsDidLatestFirst)
+{
+    QTemporaryDir folder;
+    Database database(folder.filePath("varnoset.db"));
+    std::vector<std::string> undone;
+    const auto undo = [&](std::string name) { database.onRollback([&, name] { undone.push_back(name); }); };
+
+    database.transaction([&] {
+        undo("kept by the commit");
+        database.transaction([&] { undo("released, then committed"); });
+        EXPECT_THROW(database.transaction([&] {
+            undo("inner 1");
+            undo("inner 2");
+            throw std::runtime_error("inner");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(undone, (std::vector<std::string>{"inner 2", "inner 1"}));
+    });
+    EXPECT_EQ(undone.size(), 2u) << "a commit runs none";
+
+    undone.clear();
+    EXPECT_THROW(database.transaction([&] {
+        undo("outer");
+        database.transaction([&] { undo("released into the outer"); });
+        throw std::runtime_error("outer");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(undone, (std::vector<std::string>{"released into the outer", "outer"}));
+
+    undone.clear();
+    undo("outside a transaction");
+    EXPECT_THROW(database.transaction([] { throw std::runtime_error("later"); }), std::runtime_error);
+    EXPECT_TRUE(undone.empty()) << "dropped, not kept for a later rollback";
+}
+
 TEST(Database, ForeignKeysAreEnforcedAndCascade)
 {
     QTemporaryDir folder;
