@@ -6,7 +6,9 @@
 //   10,000 and 50,000 existing tasks (target at least 1,000/s at every size, the last within
 //   20 % of the first). Between the sizes the server is stopped, the account filled up in its
 //   store and the search index rebuilt as a start-up would (target 50,000 under 10 s), then the
-//   server started again and signed in to;
+//   server started again and signed in to. Two loads: every create the same title, as the
+//   figures before it were taken (each names the twenty suggestions a text makes at the most),
+//   and titles of the account's own words;
 // - GET /search at 50,000 tasks, one query after another (target p95 under 10 ms).
 //
 //   build/bench/server_load [seconds per scenario, default 3] [client threads, default 8]
@@ -101,7 +103,7 @@ Result run(const std::string &host, int port, int threads, double seconds, Reque
 
 void print(const char *name, const Result &r)
 {
-    std::printf("%-22s %9.0f req/s   p50 %6.2f ms   p99 %6.2f ms   %zu requests, %zu failed\n", name,
+    std::printf("%-28s %9.0f req/s   p50 %6.2f ms   p99 %6.2f ms   %zu requests, %zu failed\n", name,
                 r.rate(), r.p50ms, r.p99ms, r.requests, r.failures);
 }
 
@@ -216,12 +218,18 @@ int main(int argc, char **argv)
     }
 
     // Every client posts the same title, as the figures before this bench grew did: each create
-    // after the first twenty names twenty others, the most suggestions a text makes.
-    const auto creates = [&](const Session &as) {
-        return [&](httplib::Client &c, int, std::size_t) {
+    // after the first twenty names twenty others, the most suggestions a text makes. The other
+    // load posts titles of the account's own words, which name a few titles each.
+    std::vector<std::string> titles;
+    for (int i = 0; i < 200000; ++i)
+        titles.push_back(bench::words(random, 2 + int(random() % 4)));
+    std::atomic<std::size_t> nextTitle{0};
+    const auto creates = [&](const Session &as, bool sameTitle) {
+        return [&, sameTitle](httplib::Client &c, int, std::size_t) {
             httplib::Headers headers = as.auth;
             headers.emplace("Idempotency-Key", QUuid::createUuid().toString(QUuid::Id128).toStdString());
-            auto reply = c.Post("/tasks", headers, createBody(newId(), "Load test task"), "application/json");
+            const std::string &title = sameTitle ? std::string("Load test task") : titles[nextTitle++ % titles.size()];
+            auto reply = c.Post("/tasks", headers, createBody(newId(), title), "application/json");
             return reply && reply->status < 300;
         };
     };
@@ -231,15 +239,15 @@ int main(int argc, char **argv)
         auto reply = c.Get(("/tasks/" + ids[n % ids.size()]).c_str(), session->auth);
         return reply && reply->status == 200;
     });
-    const Result writes = run(host, port, threads, seconds, creates(*session));
+    const Result writes = run(host, port, threads, seconds, creates(*session, true));
     std::printf("varnoset-server, %d client threads, %.1f s each\n", threads, seconds);
     print("GET /tasks/{id}", reads);
     print("POST /tasks", writes);
 
     std::printf("\nPOST /tasks as the account grows (target >= 1000/s at each size, the last within 20 %% of "
-                "the first)\n");
+                "the first), the same title / the account's words\n");
     const int sizes[] = {500, 2000, 5000, 10000, 50000};
-    std::vector<double> rates;
+    std::vector<double> rates[2];
     double rebuildAt50k = 0;
     for (const int size : sizes) {
         server.stop();
@@ -254,16 +262,22 @@ int main(int argc, char **argv)
         httplib::Client warm(host, server.port());
         (void)warm.Get("/tasks?limit=1", session->auth);
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        const Result grown = run(host, server.port(), threads, seconds, creates(*session));
-        rates.push_back(grown.rate());
-        char name[32];
-        std::snprintf(name, sizeof name, "at %d tasks", size);
-        print(name, grown);
+        for (const bool sameTitle : {true, false}) {
+            const Result grown = run(host, server.port(), threads, seconds, creates(*session, sameTitle));
+            rates[sameTitle ? 0 : 1].push_back(grown.rate());
+            char name[48];
+            std::snprintf(name, sizeof name, "at %d tasks, %s", size, sameTitle ? "same" : "words");
+            print(name, grown);
+        }
     }
-    const bool fastEnough = std::all_of(rates.begin(), rates.end(), [](double r) { return r >= 1000; });
-    const bool flat = rates.back() >= 0.8 * rates.front();
-    std::printf("every size >= 1000/s: %s; 50,000 within 20 %% of 500 (%.0f %%): %s\n", fastEnough ? "met" : "NOT met",
-                100.0 * rates.back() / rates.front(), flat ? "met" : "NOT met");
+    for (int load = 0; load < 2; ++load) {
+        const std::vector<double> &r = rates[load];
+        const bool fastEnough = std::all_of(r.begin(), r.end(), [](double rate) { return rate >= 1000; });
+        const bool flat = r.back() >= 0.8 * r.front();
+        std::printf("%s: every size >= 1000/s: %s; 50,000 within 20 %% of 500 (%.0f %%): %s\n",
+                    load == 0 ? "same title" : "account's words", fastEnough ? "met" : "NOT met",
+                    100.0 * r.back() / r.front(), flat ? "met" : "NOT met");
+    }
     std::printf("search index rebuilt over 50,000 tasks in %.2f s (target < 10 s): %s\n", rebuildAt50k,
                 rebuildAt50k < 10 ? "met" : "NOT met");
 

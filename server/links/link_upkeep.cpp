@@ -78,7 +78,10 @@ bool pairSettled(Database &database, const std::string &userId, std::string_view
 {
     const auto settled = [&](std::string_view fromKind, const std::string &from, std::string_view toKind,
                              const std::string &to) {
-        Statement query(database, "SELECT 1 FROM links WHERE user_id = ? AND source_type = ? AND source_id = ? "
+        // Named, since the planner takes the target index as readily, and an item many texts name
+        // is the target of thousands of suggestions.
+        Statement query(database, "SELECT 1 FROM links INDEXED BY links_source WHERE user_id = ? "
+                                  "AND source_type = ? AND source_id = ? "
                                   "AND target_type = ? AND target_id = ? AND "
                                   "(relationship_state = 'established' OR feedback_verdict = 'rejected') LIMIT 1");
         query.bind(1, userId).bind(2, fromKind).bind(3, from).bind(4, toKind).bind(5, to);
@@ -102,37 +105,32 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
             open[{query.text(1), query.text(2)}] = query.text(0);
     }
     std::size_t kept = 0;
-    for (const TitleIndex::Named &other : titleIndexOf(database, userId).named(lines)) {
-        const std::string &otherKind = other.kind;
-        const std::string &otherId = other.entityId;
-        if (otherKind == kind && otherId == id)
-            continue;
-        Statement row(database, "SELECT name FROM search_items WHERE user_id = ? AND kind = ? "
-                                "AND entity_id = ?");
-        row.bind(1, userId).bind(2, otherKind).bind(3, otherId);
-        if (!row.step())
-            continue;
-        const std::string otherTitle = row.text(0);
+    titleIndexOf(database, userId).eachNamed(lines, [&](const TitleIndex::Named &other) {
+        if (other.kind == kind && other.entityId == id)
+            return true;
         // A text naming many items (many share a title) suggests the first few it names.
         if (kept == kMostSuggestions)
-            break;
+            return false;
         ++kept;
+        const std::string otherKind(other.kind);
+        const std::string otherId(other.entityId);
         const auto known = open.find({otherKind, otherId});
         if (known != open.end()) {
             open.erase(known);
-            continue;
+            return true;
         }
         if (pairSettled(database, userId, kind, id, otherKind, otherId))
-            continue;
+            return true;
         const std::string linkId = newId();
         Statement insert(database, "INSERT INTO links (user_id, id, source_type, source_id, target_type, "
                                    "target_id, link_type, source_kind, relationship_state, explanation, "
                                    "weight, created_at) VALUES (?, ?, ?, ?, ?, ?, 'similar_to', 'system', "
                                    "'inferred', ?, 0.5, ?)");
         insert.bind(1, userId).bind(2, linkId).bind(3, kind).bind(4, id).bind(5, otherKind).bind(6, otherId)
-            .bind(7, "Mentions \"" + otherTitle + "\"").bind(8, write.now()).run();
+            .bind(7, "Mentions \"" + std::string(other.name) + "\"").bind(8, write.now()).run();
         write.changed("links", linkId);
-    }
+        return true;
+    });
     // What the text no longer names.
     for (const auto &[target, linkId] : open) {
         Statement remove(database, "DELETE FROM links WHERE user_id = ? AND id = ?");

@@ -64,62 +64,68 @@ void TitleIndex::drop(std::string_view kind, std::string_view entityId)
     m_titles.erase(found);
 }
 
-void TitleIndex::keep(std::string_view kind, std::string_view entityId, std::string_view foldedTitle)
+void TitleIndex::keep(std::string_view kind, std::string_view entityId, const Text &text)
 {
-    if (const std::string *kept = titleOf(kind, entityId); kept && *kept == foldedTitle)
+    if (const std::optional<Text> kept = titleOf(kind, entityId); kept && *kept == text)
         return;
     drop(kind, entityId);
-    if (codePointCount(foldedTitle) < 4)
+    if (codePointCount(text.folded) < 4)
         return;
     Title title;
-    appendWordHashes(foldedTitle, title.words);
+    appendWordHashes(text.folded, title.words);
     if (title.words.empty())
         return;
-    title.folded = foldedTitle;
+    title.text = text;
     title.lead = leadKey(title.words[0], title.words.size() > 1 ? &title.words[1] : nullptr);
     const auto [at, added] = m_titles.emplace(titleKey(kind, entityId), std::move(title));
     m_byLead[at->second.lead].push_back(&at->first);
 }
 
-const std::string *TitleIndex::titleOf(std::string_view kind, std::string_view entityId) const
+std::optional<TitleIndex::Text> TitleIndex::titleOf(std::string_view kind, std::string_view entityId) const
 {
     const auto found = m_titles.find(titleKey(kind, entityId));
-    return found == m_titles.end() ? nullptr : &found->second.folded;
+    if (found == m_titles.end())
+        return std::nullopt;
+    return found->second.text;
 }
 
-std::vector<TitleIndex::Named> TitleIndex::named(const std::vector<std::string> &lines) const
+void TitleIndex::eachNamed(const std::vector<std::string> &lines,
+                           const std::function<bool(const Named &)> &visit) const
 {
-    std::vector<Named> found;
     std::unordered_set<const std::string *> seen;
     std::vector<std::uint64_t> words;
+    // False once `visit` wants no more.
     const auto tryTitles = [&](std::uint64_t key, std::size_t at) {
         const auto candidates = m_byLead.find(key);
         if (candidates == m_byLead.end())
-            return;
-        for (const std::string *name : candidates->second) {
-            const Title &title = m_titles.find(*name)->second;
-            if (at + title.words.size() > words.size() || seen.count(name))
+            return true;
+        for (const std::string *key : candidates->second) {
+            const Title &title = m_titles.find(*key)->second;
+            if (at + title.words.size() > words.size() || seen.count(key))
                 continue;
             bool all = true;
             for (std::size_t k = 1; k < title.words.size() && all; ++k)
                 all = words[at + k] == title.words[k];
             if (!all)
                 continue;
-            seen.insert(name);
-            const std::size_t cut = name->find('\n');
-            found.push_back({name->substr(0, cut), name->substr(cut + 1)});
+            seen.insert(key);
+            const std::string_view whole = *key;
+            const std::size_t cut = whole.find('\n');
+            if (!visit(Named{whole.substr(0, cut), whole.substr(cut + 1), title.text.name}))
+                return false;
         }
+        return true;
     };
     for (const std::string &line : lines) {
         words.clear();
         appendWordHashes(foldedWords(plainLine(line)), words);
         for (std::size_t at = 0; at < words.size(); ++at) {
-            tryTitles(words[at], at);
-            if (at + 1 < words.size())
-                tryTitles(leadKey(words[at], &words[at + 1]), at);
+            if (!tryTitles(words[at], at))
+                return;
+            if (at + 1 < words.size() && !tryTitles(leadKey(words[at], &words[at + 1]), at))
+                return;
         }
     }
-    return found;
 }
 
 namespace {
@@ -132,9 +138,9 @@ public:
     {
         searchIndexer().watchRows(SearchRowWatcher{
             [this](Database &database, const std::string &userId, std::string_view kind,
-                   const std::string &entityId, const std::string &foldedName) {
+                   const std::string &entityId, const std::string &name, const std::string &foldedName) {
                 if (itemKindNamed(kind))
-                    change(database, userId, kind, entityId, foldedName);
+                    change(database, userId, kind, entityId, TitleIndex::Text{name, foldedName});
             },
             [this](Database &database, const std::string &userId, std::string_view kind,
                    const std::string &entityId) {
@@ -156,11 +162,11 @@ public:
         std::string kinds;
         for (const ItemKind &kind : itemKinds())
             kinds += (kinds.empty() ? "'" : ", '") + std::string(kind.kind) + "'";
-        Statement query(database, "SELECT kind, entity_id, folded_name FROM search_items "
+        Statement query(database, "SELECT kind, entity_id, name, folded_name FROM search_items "
                                   "WHERE user_id = ? AND kind IN (" + kinds + ")");
         query.bind(1, userId);
         while (query.step())
-            made->keep(query.text(0), query.text(1), query.text(2));
+            made->keep(query.text(0), query.text(1), TitleIndex::Text{query.text(2), query.text(3)});
         const std::lock_guard lock(m_mutex);
         return *m_indexes.try_emplace({&database, userId}, std::move(made)).first->second;
     }
@@ -175,16 +181,15 @@ private:
 
     // Inside the write that changed the row: applied at once, and taken back if it rolls back.
     void change(Database &database, const std::string &userId, std::string_view kind,
-                const std::string &entityId, const std::optional<std::string> &foldedTitle)
+                const std::string &entityId, const std::optional<TitleIndex::Text> &title)
     {
         TitleIndex *index = find(database, userId);
         if (!index)
             return;
-        const std::string *before = index->titleOf(kind, entityId);
-        std::optional<std::string> previous = before ? std::optional<std::string>(*before) : std::nullopt;
-        if (previous == foldedTitle)
+        std::optional<TitleIndex::Text> previous = index->titleOf(kind, entityId);
+        if (previous == title)
             return;
-        set(*index, kind, entityId, foldedTitle);
+        set(*index, kind, entityId, title);
         database.onRollback([this, &database, userId, kind = std::string(kind), entityId,
                              previous = std::move(previous)] {
             if (TitleIndex *now = find(database, userId))
@@ -193,10 +198,10 @@ private:
     }
 
     static void set(TitleIndex &index, std::string_view kind, const std::string &entityId,
-                    const std::optional<std::string> &foldedTitle)
+                    const std::optional<TitleIndex::Text> &title)
     {
-        if (foldedTitle)
-            index.keep(kind, entityId, *foldedTitle);
+        if (title)
+            index.keep(kind, entityId, *title);
         else
             index.drop(kind, entityId);
     }

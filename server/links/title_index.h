@@ -7,7 +7,9 @@
 // whole account.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -20,27 +22,31 @@ class Database;
 
 class TitleIndex final {
 public:
+    // A title as the search index keeps it: as written, and folded ("launch plan").
+    struct Text final {
+        std::string name;
+        std::string folded;
+        friend bool operator==(const Text &, const Text &) = default;
+    };
     struct Named final {
-        std::string kind;
-        std::string entityId;
+        std::string_view kind;
+        std::string_view entityId;
+        std::string_view name;
     };
 
-    // The item's title from now on (a folded title, "launch plan"); one under four characters
-    // names nothing.
-    void keep(std::string_view kind, std::string_view entityId, std::string_view foldedTitle);
+    // The item's title from now on; one under four characters names nothing.
+    void keep(std::string_view kind, std::string_view entityId, const Text &title);
     void drop(std::string_view kind, std::string_view entityId);
-    // The folded title kept for the item, if any.
-    [[nodiscard]] const std::string *titleOf(std::string_view kind, std::string_view entityId) const;
+    [[nodiscard]] std::optional<Text> titleOf(std::string_view kind, std::string_view entityId) const;
 
-    // Each item whose title the lines name as whole words, once, in the order the text names
-    // them.
-    [[nodiscard]] std::vector<Named> named(const std::vector<std::string> &lines) const;
-
-    [[nodiscard]] std::size_t size() const { return m_titles.size(); }
+    // Calls `visit` with each item whose title the lines name as whole words, once, in the order
+    // the text names them, until it returns false. `visit` changes no title meanwhile.
+    void eachNamed(const std::vector<std::string> &lines,
+                   const std::function<bool(const Named &)> &visit) const;
 
 private:
     struct Title final {
-        std::string folded;
+        Text text;
         std::vector<std::uint64_t> words;
         std::uint64_t lead = 0;
     };

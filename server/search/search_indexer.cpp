@@ -138,12 +138,13 @@ void SearchIndexer::watchRows(SearchRowWatcher watcher)
 }
 
 void SearchIndexer::tellKept(Database &database, const std::string &userId, std::string_view kind,
-                             const std::string &entityId, const std::string &foldedName)
+                             const std::string &entityId, const std::string &name,
+                             const std::string &foldedName)
 {
     const std::lock_guard lock(m_watchersMutex);
     for (const SearchRowWatcher &watcher : m_watchers)
         if (watcher.kept)
-            watcher.kept(database, userId, kind, entityId, foldedName);
+            watcher.kept(database, userId, kind, entityId, name, foldedName);
 }
 
 void SearchIndexer::tellDropped(Database &database, const std::string &userId,
@@ -208,7 +209,7 @@ void SearchIndexer::index(Database &database, const SearchKind &kind, const std:
     // A new row number even when nothing else changed: it marks the row the newest.
     if (!moveRow(database, kind.kind, values))
         insertRow(database, kind.kind, values);
-    tellKept(database, userId, kind.kind, entityId, values.foldedName);
+    tellKept(database, userId, kind.kind, entityId, values.name, values.foldedName);
     noteTerms(database, userId, values.name, values.aliases);
     noteWords(database, {&values.name, &values.aliases, &values.body});
     if (kind.shownBy)

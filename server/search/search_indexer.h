@@ -56,7 +56,8 @@ struct SearchTerms final {
 // rebuild, after which nothing it was told holds.
 struct SearchRowWatcher final {
     std::function<void(Database &database, const std::string &userId, std::string_view kind,
-                       const std::string &entityId, const std::string &foldedName)>
+                       const std::string &entityId, const std::string &name,
+                       const std::string &foldedName)>
         kept;
     std::function<void(Database &database, const std::string &userId, std::string_view kind,
                        const std::string &entityId)>
@@ -108,7 +109,8 @@ private:
     };
     void noteWords(Database &database, const RowValuesView &row);
     void tellKept(Database &database, const std::string &userId, std::string_view kind,
-                  const std::string &entityId, const std::string &foldedName);
+                  const std::string &entityId, const std::string &name,
+                  const std::string &foldedName);
     void tellDropped(Database &database, const std::string &userId, std::string_view kind,
                      const std::string &entityId);
 

@@ -44,8 +44,10 @@ protected:
     {
         return m_database.transaction([&] {
             std::vector<std::string> ids;
-            for (const server::TitleIndex::Named &item : server::titleIndexOf(m_database, kUser).named({text}))
-                ids.push_back(item.kind + ":" + item.entityId);
+            server::titleIndexOf(m_database, kUser).eachNamed({text}, [&](const server::TitleIndex::Named &item) {
+                ids.push_back(std::string(item.kind) + ":" + std::string(item.entityId));
+                return true;
+            });
             return ids;
         });
     }
