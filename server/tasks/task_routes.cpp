@@ -253,11 +253,11 @@ void deleteTask(const Call &call)
     call.replyEmpty();
 }
 
-Json taskList(const std::vector<TaskRecord> &tasks)
+Json taskList(const std::vector<TaskRecord> &tasks, TaskKeys keys = TaskKeys::every)
 {
     Json list = Json::array();
     for (const TaskRecord &task : tasks)
-        list.push_back(taskJson(task));
+        list.push_back(taskJson(task, keys));
     return list;
 }
 
@@ -288,7 +288,8 @@ void listTasks(const Call &call)
                              {Json(limit + 1), Json(offset)});
         });
         const bool hasMore = trimToPage(tasks, limit);
-        return call.reply(Json{{"tasks", taskList(tasks)}, {"has_more", hasMore}});
+        // The whole active list at once: its rows without their null keys.
+        return call.reply(Json{{"tasks", taskList(tasks, TaskKeys::set)}, {"has_more", hasMore}});
     }
     if (status != "completed")
         throw RouteError{400, "status must be active or completed."};
