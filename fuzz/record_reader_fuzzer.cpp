@@ -3,6 +3,7 @@
 // Differential: the on-demand text reader and the tree reader get the same text, as every record
 // the server sends; what the on-demand reader reads the tree reader must read to an equal record
 // that writes the same text, and what the tree reader refuses the on-demand reader must not read.
+#include "app/models/action_permission.h"
 #include "app/models/app_version.h"
 #include "app/models/area.h"
 #include "app/models/auth.h"
@@ -49,7 +50,7 @@ struct Types {};
 // never read.
 using ServerRecords = Types<
     // account and chat
-    AppVersionInfo, AuthResponse, GoogleSignInResult, SessionSummary, User, ChatMessage,
+    ActionPermission, AppVersionInfo, AuthResponse, GoogleSignInResult, SessionSummary, User, ChatMessage,
     ChatSession, E::MessageSaved, E::ToolCallStart, E::ToolApprovalRequired, E::ToolCallResult,
     E::ToolLimitReached, E::ContentDelta, E::MessageComplete, E::Error, E::SessionInfo,
     E::PersonaDetected,

@@ -2,6 +2,7 @@
 
 #include "server/analytics/analytics_routes.h"
 #include "server/areas/area_routes.h"
+#include "server/assistant/action_permissions.h"
 #include "server/attachments/attachment_routes.h"
 #include "server/auth/auth_routes.h"
 #include "server/auth/google_auth_routes.h"
@@ -36,6 +37,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerAuthRoutes(routes);
     registerGoogleAuthRoutes(routes, options);
     registerUserRoutes(routes);
+    registerActionPermissionRoutes(routes);
     registerAreaRoutes(routes);
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);

@@ -2,6 +2,7 @@
 // (see record_text_reader.h).
 #include "app/models/record_text_reader.h"
 
+#include "app/models/action_permission.h"
 #include "app/models/app_version.h"
 #include "app/models/auth.h"
 #include "app/models/chat.h"
@@ -10,6 +11,7 @@
 
 using namespace models;
 
+MODELS_DEFINE_TEXT_READER(ActionPermission);
 MODELS_DEFINE_TEXT_READER(AppVersionInfo);
 MODELS_DEFINE_TEXT_READER(AuthResponse);
 MODELS_DEFINE_TEXT_READER(AuthState);

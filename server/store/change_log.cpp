@@ -10,9 +10,9 @@ namespace server {
 
 bool isChangeKey(std::string_view entityKey)
 {
-    static constexpr std::array<std::string_view, 15> keys = {
-        "tasks", "goals",         "habits",   "habit_checkins", "notes",    "people",   "organizations",
-        "projects", "areas",      "tags",     "favorites",      "sections", "links",    "filters", "knowledge"};
+    static constexpr std::array<std::string_view, 16> keys = {
+        "tasks",    "goals", "habits",    "habit_checkins", "notes",    "people", "organizations", "projects",
+        "areas",    "tags",  "favorites", "sections",       "links",    "filters", "knowledge",   "action_permissions"};
     return std::find(keys.begin(), keys.end(), entityKey) != keys.end();
 }
 

@@ -703,6 +703,17 @@ CREATE TRIGGER search_items_changed AFTER UPDATE OF item, name, aliases, body, f
         VALUES ('delete', old.item, old.folded_name);
 END;
 )sql"},
+    // What the assistant may do unasked, per action type: a row only for "always_allow" and
+    // "always_deny", so a missing row is ask.
+    Migration{25, R"sql(
+CREATE TABLE action_permissions (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    action_type TEXT NOT NULL,
+    permission TEXT NOT NULL CHECK (permission IN ('always_allow', 'always_deny')),
+    updated_at INTEGER NOT NULL,
+    PRIMARY KEY (user_id, action_type)
+);
+)sql"},
 };
 
 } // namespace

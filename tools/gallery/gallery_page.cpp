@@ -49,6 +49,9 @@ const std::vector<Page> &pages()
         aliasesPage(),
         smallPickerViewsPage(),
         projectDialogsPage(),
+        assistantResultsPage(),
+        assistantStepsPage(),
+        assistantPromptPage(),
     };
     return all;
 }

@@ -1,14 +1,54 @@
 #include "app/features/assistant/assistant_module.h"
 
+#include "app/core/sync/collection_refresh.h"
+#include "app/features/assistant/state/action_permissions.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
+#include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/auth/state/user_data_reset.h"
+#include "app/features/settings/ui/settings_sections.h"
+#include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
 
 namespace assistant {
 
+namespace {
+
+namespace ts = toolkit::state;
+using core::sync::ContainerAccess;
+using core::sync::RefreshCollection;
+
+const RefreshCollection kActionPermissions{QStringLiteral("actionPermissions")};
+
+QCoro::Task<bool> refreshActionPermissions(ContainerAccess access)
+{
+    ts::Container *container = access ? access() : nullptr;
+    // Not built yet: its first build reads the server anyway.
+    if (!container || !container->exists(actionPermissionsProvider))
+        co_return true;
+    QCoro::Task<bool> refreshing = container->notifier(actionPermissionsProvider).refreshSilently();
+    co_return co_await std::move(refreshing);
+}
+
+} // namespace
+
 void registerModule()
 {
+    core::sync::addChangeKind(QStringLiteral("action_permissions"), {kActionPermissions});
+    core::sync::addCollectionRefresh({kActionPermissions, refreshActionPermissions},
+                                     QStringLiteral("assistant.actionPermissions"));
+    toolkit::router::addRoute(toolkit::router::Route::page(
+        toolkit::router::RoutePattern(QStringLiteral("/settings/action-permissions")),
+        toolkit::router::PageKind::instant, [](const toolkit::router::RouteState &) -> QWidget * {
+            ts::Container *container = toolkit::router::pageContainer();
+            return container ? static_cast<QWidget *>(new ActionPermissionsPage(*container)) : new QWidget;
+        }));
+    // Beside "Manage knowledge", only while the assistant may be shown.
+    settings::SettingsRow permissions{QStringLiteral("Action permissions"),
+                                      QStringLiteral("/settings/action-permissions")};
+    permissions.shownWhile = onAssistantAvailable;
+    settings::addSettingsRow(QStringLiteral("knowledge"), std::move(permissions));
+    auth::registerUserDataUnit(47, actionPermissionsProvider);
     auth::registerUserDataUnit(47, aiEnabledProvider);
     auth::registerUserDataUnit(47, aiIncludeTasksProvider);
     auth::registerUserDataUnit(47, aiIncludeNotesProvider);

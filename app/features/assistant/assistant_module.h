@@ -1,7 +1,8 @@
 #pragma once
-// The assistant's one entry; it registers nothing until the chat is built. What the shell reads
-// of it: whether it is available, a pending request to open its panel, and the changes awaiting
-// review.
+// The assistant's one entry: "/settings/action-permissions" with its settings row, the
+// "action_permissions" change key with the silent refresh of the permissions, and its units among
+// the user-data units. What the shell reads of it: whether it is available, a pending request to
+// open its panel, and the changes awaiting review.
 
 #include <functional>
 

@@ -1,6 +1,8 @@
 #pragma once
 // The task feature's one entry: its change keys, the silent refresh of its lists, and its units
-// in the user-data reset.
+// in the user-data reset. It also hands other features the one optimistic runner of writes.
+
+#include "app/features/tasks/state/optimistic_update.h"
 
 #include <QString>
 

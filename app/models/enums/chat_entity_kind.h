@@ -4,8 +4,9 @@
 
 namespace models {
 
-// Kinds of item the assistant can name.
-enum class ChatEntityKind { task, note, project, area, goal, habit, person, organization };
+// The kind of the items of a tool result; reference stands for items shown as generic rows
+// (sections, tags, search matches, connections).
+enum class ChatEntityKind { task, note, person, project, area, event, goal, memory, reference, weather };
 
 template<>
 struct EnumTraits<ChatEntityKind> {
@@ -13,12 +14,14 @@ struct EnumTraits<ChatEntityKind> {
     static constexpr std::array entries = {
         EnumEntry{ChatEntityKind::task, "task", ""},
         EnumEntry{ChatEntityKind::note, "note", ""},
+        EnumEntry{ChatEntityKind::person, "person", ""},
         EnumEntry{ChatEntityKind::project, "project", ""},
         EnumEntry{ChatEntityKind::area, "area", ""},
+        EnumEntry{ChatEntityKind::event, "event", ""},
         EnumEntry{ChatEntityKind::goal, "goal", ""},
-        EnumEntry{ChatEntityKind::habit, "habit", ""},
-        EnumEntry{ChatEntityKind::person, "person", ""},
-        EnumEntry{ChatEntityKind::organization, "organization", ""}};
+        EnumEntry{ChatEntityKind::memory, "memory", ""},
+        EnumEntry{ChatEntityKind::reference, "reference", ""},
+        EnumEntry{ChatEntityKind::weather, "weather", ""}};
 };
 
 } // namespace models

@@ -4,18 +4,18 @@
 
 namespace models {
 
-// What the result of an assistant tool call shows.
-enum class ChatResultShape { task, note, project, reference, weather };
+// How the result of an assistant tool call is laid out.
+enum class ChatResultShape { list, single, figures, versions, confirmation };
 
 template<>
 struct EnumTraits<ChatResultShape> {
     static constexpr std::string_view kName = "ChatResultShape";
     static constexpr std::array entries = {
-        EnumEntry{ChatResultShape::task, "task", ""},
-        EnumEntry{ChatResultShape::note, "note", ""},
-        EnumEntry{ChatResultShape::project, "project", ""},
-        EnumEntry{ChatResultShape::reference, "reference", ""},
-        EnumEntry{ChatResultShape::weather, "weather", ""}};
+        EnumEntry{ChatResultShape::list, "list", ""},
+        EnumEntry{ChatResultShape::single, "single", ""},
+        EnumEntry{ChatResultShape::figures, "figures", ""},
+        EnumEntry{ChatResultShape::versions, "versions", ""},
+        EnumEntry{ChatResultShape::confirmation, "confirmation", ""}};
 };
 
 } // namespace models

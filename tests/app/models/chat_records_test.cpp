@@ -1,4 +1,6 @@
+#include "app/models/action_permission.h"
 #include "app/models/chat.h"
+#include "app/models/record_text.h"
 
 #include "toolkit/log/log.h"
 
@@ -310,6 +312,38 @@ TEST(ChatStreamEvent, KindsNeverEqualEachOther)
     EXPECT_NE(std::hash<ChatStreamEvent>()(saved), std::hash<ChatStreamEvent>()(complete));
     EXPECT_EQ(saved, (ChatStreamEvent{E::MessageSaved{QStringLiteral("m1")}}));
     EXPECT_NE(saved, (ChatStreamEvent{E::MessageSaved{QStringLiteral("m2")}}));
+}
+
+// A level the client does not know reads as ask; anything but texts fails the read, and a list
+// with one such entry fails as a whole.
+TEST(ActionPermissionRecord, UnknownLevelsAskAndNonTextsFailTheList)
+{
+    struct Case {
+        const char *json;
+        std::optional<ActionPermissionLevel> level; // none: the read fails
+    };
+    const Case cases[] = {
+        {R"({"action_type": "create_task", "permission": "always_allow"})", ActionPermissionLevel::alwaysAllow},
+        {R"({"action_type": "create_task", "permission": "always_deny"})", ActionPermissionLevel::alwaysDeny},
+        {R"({"action_type": "create_task", "permission": "ask"})", ActionPermissionLevel::ask},
+        {R"({"action_type": "create_task", "permission": "sometimes"})", ActionPermissionLevel::ask},
+        {R"({"action_type": "create_task", "permission": 1})", std::nullopt},
+        {R"({"action_type": "create_task", "permission": null})", std::nullopt},
+        {R"({"action_type": "create_task"})", std::nullopt},
+        {R"({"action_type": 7, "permission": "ask"})", std::nullopt},
+    };
+    for (const Case &c : cases) {
+        const std::optional<ActionPermission> read = tryReadBoth<ActionPermission>(Json::parse(c.json));
+        ASSERT_EQ(read.has_value(), c.level.has_value()) << c.json;
+        if (read)
+            EXPECT_EQ(read->permission, *c.level) << c.json;
+    }
+    EXPECT_EQ(toJson(ActionPermission{QStringLiteral("delete_note"), ActionPermissionLevel::alwaysDeny}),
+              Json::parse(R"({"action_type": "delete_note", "permission": "always_deny"})"));
+    EXPECT_EQ(decodeList<ActionPermission>(R"([{"action_type": "a", "permission": "ask"}])").size(), 1);
+    EXPECT_THROW((void)decodeList<ActionPermission>(
+                     R"([{"action_type": "a", "permission": "ask"}, {"action_type": "b", "permission": false}])"),
+                 RecordReadError);
 }
 
 } // namespace

@@ -269,7 +269,10 @@ TEST(EnumCatalogue, OrderedAndWiredEnumsHoldTheirValuesInOrder)
         catalogueRow<GraphDensity>("direct, nearby, all", ""),
         catalogueRow<ChatRole>("user, assistant, system, tool", "user, assistant, system, tool"),
         catalogueRow<ToolCallStatus>("running, success, failed, declined", ""),
-        catalogueRow<ActionPermissionLevel>("ask, alwaysAllow, alwaysDeny", ""),
+        catalogueRow<ActionPermissionLevel>("ask, alwaysAllow, alwaysDeny", "ask, always_allow, always_deny"),
+        catalogueRow<ChatResultShape>("list, single, figures, versions, confirmation", ""),
+        catalogueRow<ChatEntityKind>("task, note, person, project, area, event, goal, memory, reference, weather", ""),
+        catalogueRow<ChatResultCard>("relation, links, usage, archived", ""),
         catalogueRow<FindMark>("none, match, current", ""),
         catalogueRow<MentionTriggerType>("at, wikiLink, hash", ""),
         catalogueRow<GoalSortOption>("manual, progress, progressAsc, targetDate, "

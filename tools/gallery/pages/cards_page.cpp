@@ -84,14 +84,16 @@ QList<cards::CardSource> sampleCards()
             cards::chatEntityRefOf(toolItem(R"({"entity_type":"organization","name":"Babbage & Co",
                                               "entity_id":"d08b9c0d-1e2f-4a7b-8c5d-6e7f8a9b0c1d",
                                               "link_type":"works_at","connection_count":3})"),
-                                   QString()),
+                                   QString())
+                .value(),
             c);
     });
     all.append([](const CardContext &c) {
         return cards::genericEntityCard(
             cards::chatEntityRefOf(toolItem(R"({"title":"Backlog","explanation":"A section of Website refresh",
                                               "usage_count":0})"),
-                                   QStringLiteral("section")),
+                                   QStringLiteral("section"))
+                .value(),
             c);
     });
     return all;

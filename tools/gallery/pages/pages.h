@@ -41,5 +41,8 @@ Page favoritesPage();
 Page aliasesPage();
 Page smallPickerViewsPage();
 Page projectDialogsPage();
+Page assistantResultsPage();
+Page assistantStepsPage();
+Page assistantPromptPage();
 
 } // namespace gallery

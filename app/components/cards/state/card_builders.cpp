@@ -3,11 +3,13 @@
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/entities/state/entity_kinds.h"
 #include "app/components/entities/state/entity_route.h"
+#include "app/components/overlay/state/count_phrase.h"
 #include "app/components/theme/state/color_hex.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
 
 #include <QStringList>
+#include <QTextBoundaryFinder>
 
 #include <algorithm>
 #include <cmath>
@@ -123,71 +125,126 @@ GuestRow guestRow(const QString &name, const std::optional<QString> &status,
     return {name, 0xEF53, colors.textSubtle};
 }
 
-QString priorityBadgeLabel(models::TaskPriority priority)
+// A text in the strict sense of the result readers: a string whose trimmed form is not empty.
+std::optional<QString> stringOf(const Json &item, const char *key)
 {
-    switch (priority) {
-    case models::TaskPriority::high: return QStringLiteral("HIGH");
-    case models::TaskPriority::medium: return QStringLiteral("MED");
-    case models::TaskPriority::low: return QStringLiteral("LOW");
-    case models::TaskPriority::none: break;
-    }
-    return {};
+    return textValueOf(memberOf(item, key));
 }
 
-std::optional<QString> relationFact(const QString &linkType)
+std::optional<QString> firstStringOf(const Json &item, std::initializer_list<const char *> keys)
 {
-    QStringList words = linkType.split(QLatin1Char('_'), Qt::SkipEmptyParts);
-    if (words.size() > 3 && words.first() == QLatin1String("is"))
-        words.removeFirst();
-    const QString text = words.join(QLatin1Char(' '));
-    if (text.isEmpty())
+    for (const char *key : keys)
+        if (std::optional<QString> text = stringOf(item, key))
+            return text;
+    return std::nullopt;
+}
+
+// A count: an integer, or a number without a fraction.
+std::optional<qint64> wholeNumberOf(const Json &item, const char *key)
+{
+    const Json *value = memberOf(item, key);
+    if (!value || !value->is_number())
         return std::nullopt;
-    return capitalized(text);
+    if (value->is_number_integer())
+        return value->get<qint64>();
+    const double number = value->get<double>();
+    if (!std::isfinite(number) || number != std::floor(number) || std::abs(number) > 9e15)
+        return std::nullopt;
+    return qint64(number);
 }
 
 } // namespace
+
+std::optional<QString> textValueOf(const Json *value)
+{
+    if (!value || !value->is_string())
+        return std::nullopt;
+    const QString text = QString::fromStdString(value->get_ref<const std::string &>()).trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text;
+}
 
 QString cardInitials(const QString &name)
 {
     const QStringList parts = name.split(QLatin1Char(' '), Qt::SkipEmptyParts);
     if (parts.isEmpty())
         return QStringLiteral("?");
-    QString initials = parts.first().left(1);
+    // A letter with its combining accents is one character as a reader sees it.
+    const auto first = [](const QString &part) {
+        QTextBoundaryFinder graphemes(QTextBoundaryFinder::Grapheme, part);
+        const qsizetype end = graphemes.toNextBoundary();
+        return part.left(end > 0 ? end : 1);
+    };
+    QString initials = first(parts.first());
     if (parts.size() > 1)
-        initials += parts.at(1).left(1);
+        initials += first(parts.at(1));
     return initials.toUpper();
 }
 
-ChatEntityRef chatEntityRefOf(const Json &item, const QString &registryKind)
+QString humanizeKey(const QString &key)
 {
+    QStringList parts = key.split(QLatin1Char('_'), Qt::SkipEmptyParts);
+    for (QString &part : parts) {
+        if (part == QLatin1String("avg"))
+            part = QStringLiteral("average");
+        else if (part == QLatin1String("pct"))
+            part = QStringLiteral("percent");
+        else if (part == QLatin1String("num"))
+            part = QStringLiteral("number");
+    }
+    if (parts.isEmpty())
+        return key;
+    if (parts.size() > 1 && parts.first() == QLatin1String("is"))
+        parts.removeFirst();
+    return capitalized(parts.join(QLatin1Char(' ')));
+}
+
+QString progressPercentText(double fraction)
+{
+    const double percent = std::isfinite(fraction) ? fraction * 100 : 0;
+    return QString::number(qint64(std::round(percent))) + QLatin1Char('%');
+}
+
+PriorityBadge priorityBadgeOf(models::TaskPriority priority, const theme::AppColors &colors)
+{
+    QString label;
+    switch (priority) {
+    case models::TaskPriority::high: label = QStringLiteral("HIGH"); break;
+    case models::TaskPriority::medium: label = QStringLiteral("MED"); break;
+    case models::TaskPriority::low: label = QStringLiteral("LOW"); break;
+    case models::TaskPriority::none: break;
+    }
+    return {label, colors.priorityColor(priority).value_or(colors.textSubtle)};
+}
+
+std::optional<ChatEntityRef> chatEntityRefOf(const Json &item, const QString &registryKind)
+{
+    const std::optional<QString> title = firstStringOf(item, {"title", "name"});
+    if (!title)
+        return std::nullopt;
     ChatEntityRef ref;
-    ref.kind = !registryKind.isEmpty() ? registryKind
-                                       : textOf(item, "entity_type").value_or(QString());
-    ref.title = textOf(item, "title").value_or(textOf(item, "name").value_or(QString()));
-    ref.id = textOf(item, "entity_id");
-    if (!ref.id)
-        ref.id = textOf(item, "id");
-    ref.subtitle = textOf(item, "subtitle");
-    if (!ref.subtitle)
-        ref.subtitle = textOf(item, "explanation");
-    ref.colorText = textOf(item, "color");
-    if (const std::optional<QString> linkType = textOf(item, "link_type"))
-        if (const std::optional<QString> relation = relationFact(*linkType))
-            ref.facts.append({FactKind::relation, *relation});
-    if (const std::optional<double> count = numberOf(item, "connection_count")) {
-        const qint64 n = qint64(*count);
-        ref.facts.append({FactKind::links, QString::number(n) + (n == 1 ? QStringLiteral(" link")
-                                                                        : QStringLiteral(" links"))});
+    ref.title = *title;
+    if (!registryKind.isEmpty()) {
+        ref.kind = registryKind;
+    } else if (const Json *type = memberOf(item, "entity_type"); type && type->is_string()) {
+        ref.kind = QString::fromStdString(type->get_ref<const std::string &>()).trimmed();
     }
-    if (const std::optional<double> count = numberOf(item, "usage_count")) {
-        const qint64 n = qint64(*count);
-        ref.facts.append({FactKind::usage, n == 0   ? QStringLiteral("Not used yet")
-                                           : n == 1 ? QStringLiteral("Used once")
-                                                    : QStringLiteral("Used ") + QString::number(n)
-                                                          + QStringLiteral(" times")});
-    }
+    ref.id = firstStringOf(item, {"entity_id", "id"});
+    ref.subtitle = firstStringOf(item, {"subtitle", "explanation"});
+    ref.colorText = stringOf(item, "color");
+    if (const std::optional<QString> linkType = stringOf(item, "link_type"))
+        ref.facts.append({models::ChatResultCard::relation, humanizeKey(*linkType)});
+    if (const std::optional<qint64> n = wholeNumberOf(item, "connection_count"))
+        ref.facts.append({models::ChatResultCard::links,
+                          overlay::formatThousands(*n) + (*n == 1 ? QStringLiteral(" link") : QStringLiteral(" links"))});
+    if (const std::optional<qint64> n = wholeNumberOf(item, "usage_count"))
+        ref.facts.append({models::ChatResultCard::usage,
+                          *n <= 0   ? QStringLiteral("Not used yet")
+                          : *n == 1 ? QStringLiteral("Used once")
+                                    : QStringLiteral("Used ") + overlay::formatThousands(*n) + QStringLiteral(" times")});
     if (isTrue(item, "archived"))
-        ref.facts.append({FactKind::archived, QStringLiteral("Archived")});
+        ref.facts.append({models::ChatResultCard::archived, QStringLiteral("Archived")});
     return ref;
 }
 
@@ -215,7 +272,7 @@ EntityCard taskEntityCard(const models::Task &task, const CardContext &context)
     if (!task.reminderOffsets.isEmpty())
         card.chips.append(IconMark{0xF237, 14, colors.textSubtle});
     if (priority)
-        card.trailing = PriorityBadge{priorityBadgeLabel(task.priority), *priority};
+        card.trailing = priorityBadgeOf(task.priority, colors);
     card.onOpen = openTarget(CardTarget::task, task.id);
     card.openLabel = QStringLiteral("Open task");
     return card;
@@ -446,10 +503,10 @@ EntityCard genericEntityCard(const ChatEntityRef &ref, const CardContext &contex
     for (const EntityFact &fact : ref.facts) {
         char32_t icon = 0xF85A;
         switch (fact.kind) {
-        case FactKind::relation: icon = 0xF85A; break;
-        case FactKind::links: icon = 0xF0616; break;
-        case FactKind::usage: icon = 0xF353; break;
-        case FactKind::archived: icon = 0xEE82; break;
+        case models::ChatResultCard::relation: icon = 0xF85A; break;
+        case models::ChatResultCard::links: icon = 0xF0616; break;
+        case models::ChatResultCard::usage: icon = 0xF353; break;
+        case models::ChatResultCard::archived: icon = 0xEE82; break;
         }
         card.chips.append(MetaChip{icon, fact.text, colors.textSubtle});
     }

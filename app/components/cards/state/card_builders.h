@@ -6,6 +6,7 @@
 
 #include "app/components/cards/state/entity_card.h"
 #include "app/components/theme/state/palette.h"
+#include "app/models/enums/chat_result_card.h"
 #include "app/models/note.h"
 #include "app/models/task.h"
 #include "toolkit/json/json.h"
@@ -23,9 +24,8 @@ struct CardContext {
 };
 
 // A fact of a generic item, with the kind that picks its icon.
-enum class FactKind { relation, links, usage, archived };
 struct EntityFact {
-    FactKind kind;
+    models::ChatResultCard kind;
     QString text;
     friend bool operator==(const EntityFact &, const EntityFact &) = default;
 };
@@ -41,8 +41,26 @@ struct ChatEntityRef {
     friend bool operator==(const ChatEntityRef &, const ChatEntityRef &) = default;
 };
 
-// `registryKind` is the item kind of the result's registry entry (may be empty).
-[[nodiscard]] ChatEntityRef chatEntityRefOf(const Json &item, const QString &registryKind);
+// `registryKind` is the entity type of the result's registry entry (may be empty: the item's own
+// "entity_type" then). None when the item has no title: such an item gets no row. Only strings
+// count as texts here, trimmed and not empty.
+[[nodiscard]] std::optional<ChatEntityRef> chatEntityRefOf(const Json &item, const QString &registryKind);
+
+// A value that is text in the strict sense of the result readers: a string whose trimmed form is
+// not empty, and then that trimmed form.
+[[nodiscard]] std::optional<QString> textValueOf(const Json *value);
+
+// A key as words: split at "_", empty parts dropped, "avg", "pct" and "num" spelled out, a
+// leading "is" dropped when more follows, the first letter upper-cased ("is_overdue" reads
+// "Overdue"; a key of no parts stays as it is).
+[[nodiscard]] QString humanizeKey(const QString &key);
+
+// "13%" for 0.125: the fraction as a whole percent, halves away from zero.
+[[nodiscard]] QString progressPercentText(double fraction);
+
+// The priority pill: "HIGH", "MED", "LOW", or an empty label for none, in the priority's colour
+// or the second muted colour.
+[[nodiscard]] PriorityBadge priorityBadgeOf(models::TaskPriority priority, const theme::AppColors &colors);
 
 [[nodiscard]] EntityCard taskEntityCard(const models::Task &task, const CardContext &context);
 [[nodiscard]] EntityCard noteEntityCard(const models::Note &note, const CardContext &context);
@@ -53,8 +71,8 @@ struct ChatEntityRef {
 [[nodiscard]] EntityCard goalEntityCard(const Json &item, const CardContext &context);
 [[nodiscard]] EntityCard genericEntityCard(const ChatEntityRef &ref, const CardContext &context);
 
-// Initials of a name for the avatar: "?" without a part, one letter for one part, else the
-// first letters of the first two; upper case.
+// Initials of a name for the avatar: "?" without a part, the first character (a whole grapheme,
+// accents and all) of one part, else of the first two; upper case.
 [[nodiscard]] QString cardInitials(const QString &name);
 
 } // namespace cards

@@ -21,6 +21,7 @@ using toolkit::time::LocalDate;
 struct IconTile {
     QColor color;
     char32_t icon = 0;
+    std::optional<QColor> iconColor; // the tile's colour when none
     friend bool operator==(const IconTile &, const IconTile &) = default;
 };
 struct AvatarTile {
@@ -91,7 +92,13 @@ struct ProgressBar {
     QColor color;
     friend bool operator==(const ProgressBar &, const ProgressBar &) = default;
 };
-using CardDetail = std::variant<DetailText, ContactLine, GuestRow, ProgressBar>;
+// A small capital caption over a muted text ("IT USED TO SAY" over a memory's old content).
+struct CaptionedText {
+    QString caption;
+    QString text;
+    friend bool operator==(const CaptionedText &, const CaptionedText &) = default;
+};
+using CardDetail = std::variant<DetailText, ContactLine, GuestRow, ProgressBar, CaptionedText>;
 
 struct CardText {
     QString text;

@@ -44,10 +44,14 @@ const theme::TextStyle kChipStyle{11, 500, 0, 1.3, {}};
 const theme::TextStyle kBadgeStyle{10, 600, 0.3, 1.2, {}};
 const theme::TextStyle kDetailStyle{12, 400, 0, 1.4, {}};
 const theme::TextStyle kPercentStyle{11, 700, 0, 1.2, {}};
-const theme::TextStyle kOpenStyle{12, 700, 0, 1.2, {}};
+const theme::TextStyle kOpenStyle{12, 700, 0.5, 1.2, {}};
 const theme::TextStyle kInitialsStyle{12, 700, 0, 1.0, {}};
 const theme::TextStyle kMonthStyle{8, 700, 0.5, 1.0, {}};
 const theme::TextStyle kDayStyle{14, 700, 0, 1.0, {}};
+const theme::TextStyle kCaptionStyle{11, 700, 1.76, 1.3, {}};
+constexpr qreal kCaptionGap = 4;
+constexpr qreal kBarHeight = 6;
+constexpr qreal kBarGap = 4;
 
 const std::chrono::milliseconds kDetailsDuration{200};
 const std::chrono::milliseconds kChevronDuration{150};
@@ -238,6 +242,7 @@ void EntityCardView::setCard(EntityCard card)
 
 void EntityCardView::relayout()
 {
+    m_layouts.clear();
     m_face->updateGeometry();
     m_lift->updateGeometry();
     updateGeometry();
@@ -245,6 +250,18 @@ void EntityCardView::relayout()
 }
 
 EntityCardView::Layout EntityCardView::layoutFor(int width) const
+{
+    for (const CachedLayout &cached : m_layouts)
+        if (cached.width == width && cached.detailsProgress == m_detailsProgress)
+            return *cached.layout;
+    auto layout = std::make_shared<const Layout>(computeLayout(width));
+    m_layouts.prepend({width, m_detailsProgress, layout});
+    if (m_layouts.size() > 4)
+        m_layouts.removeLast();
+    return *layout;
+}
+
+EntityCardView::Layout EntityCardView::computeLayout(int width) const
 {
     Layout l;
     const theme::AppColors colors = theme::appColorsOf(this);
@@ -316,8 +333,13 @@ EntityCardView::Layout EntityCardView::layoutFor(int width) const
             } else if (const auto *guest = std::get_if<GuestRow>(&detail)) {
                 item.text.emplace(guest->name, kDetailStyle, std::max<qreal>(0, detailWidth - 22), 1, false);
                 item.rect = QRectF(detailLeft, dy, detailWidth, std::max<qreal>(16, item.text->size().height()));
+            } else if (const auto *captioned = std::get_if<CaptionedText>(&detail)) {
+                item.text.emplace(captioned->text, kDetailStyle, detailWidth, 0);
+                item.rect = QRectF(detailLeft, dy, detailWidth,
+                                   kCaptionStyle.linePixels() + kCaptionGap + item.text->size().height());
             } else {
-                item.rect = QRectF(detailLeft, dy, detailWidth, 14);
+                // The bar, then its percentage under it.
+                item.rect = QRectF(detailLeft, dy, detailWidth, kBarHeight + kBarGap + kPercentStyle.linePixels());
             }
             dy += item.rect.height();
             l.details.append(std::move(item));
@@ -325,7 +347,7 @@ EntityCardView::Layout EntityCardView::layoutFor(int width) const
         if (m_card.onOpen) {
             dy += kDetailGap;
             const theme::TextBlock label(m_card.openLabel, kOpenStyle, 1000, 1, false);
-            const qreal w = 14 + 4 + label.size().width() + 12;
+            const qreal w = 15 + 4 + label.size().width() + 12;
             l.openButton = QRectF(right - w, dy, w, kOpenButtonHeight);
             dy += kOpenButtonHeight;
         }
@@ -443,7 +465,9 @@ void EntityCardView::tapAt(QPointF facePosition)
 void EntityCardView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange) {
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::FontChange) {
+        m_layouts.clear();
         buildFromSource();
         m_face->update();
     }
@@ -479,7 +503,7 @@ void EntityCardView::paintCard(QPainter &p, int width) const
         QPainterPath path;
         path.addRoundedRect(lead, 9, 9);
         p.fillPath(path, withAlpha(tile->color, 0.15));
-        drawIcon(p, tile->icon, 18, tile->color, lead.center() - QPointF(9, 9));
+        drawIcon(p, tile->icon, 18, tile->iconColor.value_or(tile->color), lead.center() - QPointF(9, 9));
     } else if (const auto *avatar = std::get_if<AvatarTile>(&m_card.leading)) {
         p.setPen(Qt::NoPen);
         p.setBrush(withAlpha(QColor::fromRgb(0x7A8560), 0.15));
@@ -597,29 +621,35 @@ void EntityCardView::paintCard(QPainter &p, int width) const
                 const theme::TextBlock text(guest->name, kDetailStyle.withColor(colors.text), r.width() - 22, 1, false);
                 text.draw(p, QPointF(r.left() + 22, r.center().y() - text.size().height() / 2), r.width() - 22,
                           Qt::AlignLeft);
+            } else if (const auto *captioned = std::get_if<CaptionedText>(&detail)) {
+                const theme::TextBlock caption(captioned->caption, kCaptionStyle.withColor(colors.textMuted), r.width(),
+                                               1, false);
+                caption.draw(p, r.topLeft(), r.width(), Qt::AlignLeft);
+                const theme::TextBlock text(captioned->text, kDetailStyle.withColor(colors.textMuted), r.width(), 0);
+                text.draw(p, QPointF(r.left(), r.top() + kCaptionStyle.linePixels() + kCaptionGap), r.width(),
+                          Qt::AlignLeft);
             } else if (const auto *bar = std::get_if<ProgressBar>(&detail)) {
-                const QString percent = QString::number(qRound(bar->value * 100)) + QLatin1Char('%');
-                const theme::TextBlock text(percent, kPercentStyle.withColor(bar->color), 60, 1, false);
-                const qreal trackWidth = std::max<qreal>(0, r.width() - text.size().width() - 8);
-                const QRectF track(r.left(), r.center().y() - 3, trackWidth, 6);
+                const QRectF track(r.left(), r.top(), r.width(), kBarHeight);
                 QPainterPath trackPath;
-                trackPath.addRoundedRect(track, 3, 3);
+                trackPath.addRoundedRect(track, 4, 4);
                 p.fillPath(trackPath, withAlpha(colors.text, 0.06));
-                if (bar->value > 0) {
-                    QPainterPath fill;
-                    fill.addRoundedRect(QRectF(track.left(), track.top(), std::max<qreal>(6, track.width() * bar->value), 6),
-                                        3, 3);
-                    p.fillPath(fill, bar->color);
+                const qreal value = std::clamp(bar->value, 0.0, 1.0);
+                if (value > 0) {
+                    p.save();
+                    p.setClipPath(trackPath, Qt::IntersectClip);
+                    p.fillRect(QRectF(track.left(), track.top(), track.width() * value, kBarHeight), bar->color);
+                    p.restore();
                 }
-                text.draw(p, QPointF(track.right() + 8, r.center().y() - text.size().height() / 2),
-                          text.size().width(), Qt::AlignLeft);
+                const theme::TextBlock text(progressPercentText(bar->value), kPercentStyle.withColor(bar->color),
+                                            r.width(), 1, false);
+                text.draw(p, QPointF(r.left(), track.bottom() + kBarGap), r.width(), Qt::AlignLeft);
             }
         }
         if (m_card.onOpen) {
             const QRectF b = l.openButton;
-            drawIcon(p, 0xF57A, 14, m_card.accentColor, QPointF(b.left() + 6, b.center().y() - 7), rtl);
+            drawIcon(p, 0xF57A, 15, m_card.accentColor, QPointF(b.left() + 6, b.center().y() - 7.5), rtl);
             const theme::TextBlock text(m_card.openLabel, kOpenStyle.withColor(m_card.accentColor), b.width(), 1, false);
-            text.draw(p, QPointF(b.left() + 6 + 14 + 4, b.center().y() - text.size().height() / 2),
+            text.draw(p, QPointF(b.left() + 6 + 15 + 4, b.center().y() - text.size().height() / 2),
                       text.size().width(), Qt::AlignLeft);
         }
         p.restore();

@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QVariantAnimation;
 
@@ -71,7 +72,9 @@ protected:
 private:
     friend class CardFace;
     struct Layout;
+    // Laid out once per width and opening: a holder's layout asks the height many times a pass.
     [[nodiscard]] Layout layoutFor(int width) const;
+    [[nodiscard]] Layout computeLayout(int width) const;
     void paintCard(QPainter &p, int width) const;
     void pointerChanged();
     void tapAt(QPointF facePosition);
@@ -95,6 +98,12 @@ private:
     QVariantAnimation *m_detailsAnimation = nullptr;
     QVariantAnimation *m_chevronAnimation = nullptr;
     QVariantAnimation *m_hoverAnimation = nullptr;
+    struct CachedLayout {
+        int width = 0;
+        qreal detailsProgress = 0;
+        std::shared_ptr<const Layout> layout;
+    };
+    mutable QList<CachedLayout> m_layouts;
 };
 
 } // namespace cards

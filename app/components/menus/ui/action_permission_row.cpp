@@ -82,6 +82,11 @@ QSize ActionPermissionMenu::sizeHint() const
     return QSize(width, 32).expandedTo(Pressable::sizeHint());
 }
 
+overlay::Surface *ActionPermissionMenu::menu() const
+{
+    return m_menu;
+}
+
 overlay::Surface *ActionPermissionMenu::openMenu()
 {
     if (m_menu && m_menu->isOpen())

@@ -32,7 +32,7 @@ public:
     void setLevel(models::ActionPermissionLevel level);
     [[nodiscard]] models::ActionPermissionLevel level() const { return m_level; }
     // The open list, or null.
-    [[nodiscard]] overlay::Surface *menu() const { return m_menu; }
+    [[nodiscard]] overlay::Surface *menu() const;
     overlay::Surface *openMenu();
 
     QSize sizeHint() const override;

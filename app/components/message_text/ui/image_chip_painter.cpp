@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <algorithm>
+
 namespace message_text {
 namespace {
 
@@ -16,6 +18,8 @@ constexpr qreal kIconSize = 14;
 constexpr qreal kPadX = 6;
 constexpr qreal kGap = 4;
 constexpr qreal kHeight = 22;
+// A long caption is cut with an ellipsis rather than running off the line.
+constexpr qreal kMaxWidth = 240;
 
 theme::TextStyle captionStyle(const QColor &color)
 {
@@ -30,7 +34,7 @@ QSizeF ImageChipPainter::intrinsicSize(QTextDocument *, int, const QTextFormat &
 {
     const QString caption = format.property(kImageCaptionProperty).toString();
     const qreal text = QFontMetricsF(captionStyle({}).font()).horizontalAdvance(caption);
-    return {kPadX + kIconSize + kGap + text + kPadX + 1, kHeight};
+    return {std::min(kMaxWidth, kPadX + kIconSize + kGap + text + kPadX + 1), kHeight};
 }
 
 void ImageChipPainter::drawObject(QPainter *painter, const QRectF &rect, QTextDocument *, int,
@@ -53,7 +57,8 @@ void ImageChipPainter::drawObject(QPainter *painter, const QRectF &rect, QTextDo
     painter->setPen(colors.textSubtle);
     const QRectF textBox(rect.left() + kPadX + kIconSize + kGap, rect.top(),
                          rect.width() - kPadX * 2 - kIconSize - kGap + 1, rect.height());
-    painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, caption);
+    const QString shown = QFontMetricsF(style.font()).elidedText(caption, Qt::ElideRight, textBox.width());
+    painter->drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, shown);
     painter->restore();
 }
 

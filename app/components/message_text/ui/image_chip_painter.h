@@ -1,6 +1,7 @@
 #pragma once
 // Draws the stand-in of a markdown image inline in the text: a small chip with the image icon
-// and the caption (surface fill, 1 px border, corner radius 6, 11 px medium caption).
+// and the caption (surface fill, 1 px border, corner radius 6, 11 px medium caption on one line,
+// cut with an ellipsis past 240 px).
 
 #include <QObject>
 #include <QTextObjectInterface>

@@ -5,6 +5,8 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/state/haptics.h"
+#include "app/components/interaction/ui/targets.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/structure/ui/flow_layout.h"
@@ -41,6 +43,8 @@ theme::TextStyle textStyle(qreal size, int weight, const QColor &color)
     return style;
 }
 
+// A derived alias (from the item's notes) is muted and carries no remove button; the label is
+// one line, cut at the chip's 200 px.
 class AliasChip final : public QWidget {
 public:
     AliasChip(const EntityAlias &alias, std::function<void()> remove, QWidget *parent) : QWidget(parent)
@@ -55,21 +59,41 @@ public:
         row->setSpacing(4);
         if (m_derived) {
             auto *mark = new QLabel(this);
-            mark->setPixmap(icons::pixmap(kDerivedMark, 12, colors.textMuted, devicePixelRatioF()));
+            mark->setPixmap(icons::pixmap(kDerivedMark, 12, colors.textSubtle, devicePixelRatioF()));
             row->addWidget(mark);
             setToolTip(QStringLiteral("Added automatically from your notes, can’t be removed"));
         }
         auto *text = new theme::TextLabel(alias.alias, textStyle(12, 500, m_derived ? colors.textMuted : colors.text), this);
-        text->setMaxLines(2);
+        text->setMaxLines(1);
         text->setObjectName(QStringLiteral("aliasText"));
+        text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        text->setMinimumWidth(std::min(40, text->sizeHint().width()));
+        m_text = text;
         row->addWidget(text, 1);
         if (remove) {
             auto *button = new display::IconChipButton(kRemoveGlyph, QStringLiteral("Remove ") + alias.alias,
-                                                       std::move(remove), 14, std::nullopt, this);
-            button->setSide(24);
+                                                       [remove = std::move(remove)] {
+                                                           interaction::haptics::tap();
+                                                           remove();
+                                                       },
+                                                       14, colors.textSubtle, this);
+            button->setSide(interaction::touchTargetSize(parent));
             button->setObjectName(QStringLiteral("aliasRemove"));
+            m_button = button;
             row->addWidget(button);
         }
+    }
+
+    QSize sizeHint() const override
+    {
+        // As wide as the label wants, within the chip's 200 px.
+        const QMargins m = layout()->contentsMargins();
+        int width = m.left() + m.right() + m_text->sizeHint().width();
+        if (m_derived)
+            width += 12 + 4;
+        if (m_button)
+            width += 4 + m_button->sizeHint().width();
+        return {std::min(width, 200), std::max(32, QWidget::sizeHint().height())};
     }
 
 protected:
@@ -78,14 +102,16 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const theme::AppColors colors = theme::appColorsOf(this);
-        painter.setPen(QPen(colors.border, 1));
-        painter.setBrush(m_derived ? colors.backgroundSunken : colors.surface);
+        painter.setPen(QPen(m_derived ? colors.border : colors.borderStrong, 1));
+        painter.setBrush(m_derived ? colors.backgroundSunken : colors.surfaceRaised);
         const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
         painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
     }
 
 private:
     bool m_derived = false;
+    theme::TextLabel *m_text = nullptr;
+    QWidget *m_button = nullptr;
 };
 
 } // namespace

@@ -16,7 +16,8 @@
 
 namespace settings {
 
-SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *parent) : QWidget(parent)
+SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *parent)
+    : QWidget(parent), m_watch(container)
 {
     setObjectName(QStringLiteral("settingsScreen"));
     const theme::Tokens &tokens = theme::tokensOf(this);
@@ -48,16 +49,19 @@ SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *pa
                     router->push(location);
             });
             QWidget *badge = row.badge ? row.badge(container) : nullptr;
-            if (!badge) {
-                column->addWidget(button, 0, Qt::AlignLeft);
-                continue;
-            }
-            auto *line = new QHBoxLayout;
-            line->setSpacing(tokens.spacing.sm);
-            line->addWidget(button);
-            line->addWidget(badge, 0, Qt::AlignVCenter);
-            line->addStretch(1);
-            column->addLayout(line);
+            // The row as one widget, so that it can come and go as a whole.
+            auto *line = new QWidget(body);
+            auto *lineLayout = new QHBoxLayout(line);
+            lineLayout->setContentsMargins(0, 0, 0, 0);
+            lineLayout->setSpacing(tokens.spacing.sm);
+            button->setParent(line);
+            lineLayout->addWidget(button);
+            if (badge)
+                lineLayout->addWidget(badge, 0, Qt::AlignVCenter);
+            lineLayout->addStretch(1);
+            column->addWidget(line);
+            if (row.shownWhile)
+                row.shownWhile(m_watch, [line](bool shown) { line->setVisible(shown); });
         }
         if (section.build)
             if (QWidget *own = section.build(container))

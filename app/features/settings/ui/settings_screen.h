@@ -1,11 +1,9 @@
 #pragma once
 // "/settings": the sections the features contributed, each a heading and its rows.
 
-#include <QWidget>
+#include "toolkit/state/watch.h"
 
-namespace toolkit::state {
-class Container;
-}
+#include <QWidget>
 
 namespace settings {
 
@@ -16,6 +14,9 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+
+private:
+    toolkit::state::Watch m_watch;
 };
 
 } // namespace settings

@@ -1,5 +1,7 @@
 #include "app/features/settings/ui/settings_sections.h"
 
+#include <QPair>
+
 #include <algorithm>
 
 namespace settings {
@@ -10,6 +12,13 @@ QList<SettingsSection> &sections()
 {
     static QList<SettingsSection> list;
     return list;
+}
+
+// Rows added to a section by id, kept apart so that a section added again keeps them.
+QList<QPair<QString, SettingsRow>> &addedRows()
+{
+    static QList<QPair<QString, SettingsRow>> rows;
+    return rows;
 }
 
 } // namespace
@@ -24,9 +33,23 @@ void addSettingsSection(SettingsSection section)
     sections().append(std::move(section));
 }
 
+void addSettingsRow(const QString &sectionId, SettingsRow row)
+{
+    for (QPair<QString, SettingsRow> &added : addedRows())
+        if (added.first == sectionId && added.second.location == row.location) {
+            added.second = std::move(row);
+            return;
+        }
+    addedRows().append({sectionId, std::move(row)});
+}
+
 QList<SettingsSection> settingsSections()
 {
     QList<SettingsSection> ordered = sections();
+    for (SettingsSection &section : ordered)
+        for (const QPair<QString, SettingsRow> &added : addedRows())
+            if (added.first == section.id)
+                section.rows.append(added.second);
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](const SettingsSection &a, const SettingsSection &b) { return a.order < b.order; });
     return ordered;

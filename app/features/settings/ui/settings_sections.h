@@ -10,6 +10,7 @@
 
 namespace toolkit::state {
 class Container;
+class Watch;
 }
 
 namespace settings {
@@ -19,6 +20,9 @@ struct SettingsRow {
     QString location; // pushed on the router
     // Optional badge after the title (a count the owner keeps up to date).
     std::function<QWidget *(toolkit::state::Container &)> badge;
+    // Optional: the row shows only while this tells `shown` true; it calls `shown` at once and
+    // on every change (a feature's module header gives one, assistant::onAssistantAvailable).
+    std::function<void(toolkit::state::Watch &, std::function<void(bool shown)>)> shownWhile;
 };
 
 struct SettingsSection {
@@ -31,6 +35,8 @@ struct SettingsSection {
 };
 
 void addSettingsSection(SettingsSection section);
+// A row of another feature at the end of the section `sectionId`, whenever that section is added.
+void addSettingsRow(const QString &sectionId, SettingsRow row);
 [[nodiscard]] QList<SettingsSection> settingsSections();
 
 } // namespace settings

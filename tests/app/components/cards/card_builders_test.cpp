@@ -265,7 +265,7 @@ TEST(GenericCard, ReferenceFactsAndRoutes)
         parsed(R"({"entity_type":"organization","name":"Acme","entity_id":"0b7e5b1c-2f4a-4c1e-9a51-3d2f1e6c9a10",
                   "explanation":"Works there","link_type":"is_a_member_of_team","connection_count":1,
                   "usage_count":0,"archived":true})"),
-        QString());
+        QString()).value();
     EXPECT_EQ(ref.kind, QStringLiteral("organization"));
     EXPECT_EQ(ref.title, QStringLiteral("Acme"));
     EXPECT_EQ(ref.subtitle, QStringLiteral("Works there"));
@@ -280,7 +280,8 @@ TEST(GenericCard, ReferenceFactsAndRoutes)
     // A kind without a route: no open action, no details, so the card is inert.
     const EntityCard section = cards::genericEntityCard(
         cards::chatEntityRefOf(parsed(R"({"title":"Backlog","id":"0b7e5b1c-2f4a-4c1e-9a51-3d2f1e6c9a10","usage_count":3})"),
-                               QStringLiteral("section")),
+                               QStringLiteral("section"))
+            .value(),
         context());
     EXPECT_FALSE(section.onOpen);
     EXPECT_FALSE(section.isTappable());
@@ -288,7 +289,7 @@ TEST(GenericCard, ReferenceFactsAndRoutes)
     EXPECT_EQ(section.accentColor.rgba(), 0xFF7E746C);
 
     const EntityCard unknown =
-        cards::genericEntityCard(cards::chatEntityRefOf(parsed(R"({"title":"Thing","color":"#3E5766"})"), "widget"), context());
+        cards::genericEntityCard(cards::chatEntityRefOf(parsed(R"({"title":"Thing","color":"#3E5766"})"), "widget").value(), context());
     EXPECT_EQ(unknown.openLabel, QStringLiteral("Open item"));
     EXPECT_EQ(unknown.accentColor.rgba(), 0xFF3E5766);
     EXPECT_EQ(chipLabels(unknown), QStringList{});
