@@ -23,4 +23,11 @@ bool keepLargeBuffers()
 #endif
 }
 
+void giveBackFreeMemory()
+{
+#if defined(M_TRIM_THRESHOLD)
+    malloc_trim(0);
+#endif
+}
+
 } // namespace toolkit::memory

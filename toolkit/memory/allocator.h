@@ -9,4 +9,8 @@ namespace toolkit::memory {
 // first thing in main; returns false where the allocator has no such settings.
 bool keepLargeBuffers();
 
+// Gives the memory freed so far back to the system, from every thread's heap: after a sign-out
+// has let an account's lists go, which keepLargeBuffers would otherwise keep for reuse.
+void giveBackFreeMemory();
+
 } // namespace toolkit::memory
