@@ -7,7 +7,9 @@
 //
 //   build/bench/memory_bench
 //   VARNOSET_BENCH_CHILD_PREFIX="heaptrack -o /tmp/memory" build/bench/memory_bench
-//     starts the large account's child under the given command (a heap profiler).
+//     starts the large account's child under the given command (a heap profiler);
+//   VARNOSET_BENCH_EXIT_AT=signed-out (or today, visited): the child ends at once after that
+//     stage, so that the profiler reports what was in use then as never freed.
 #include "app/boot/boot.h"
 #include "app/core/api/api_config.h"
 #include "app/features/auth/state/session_api_client.h"
@@ -43,10 +45,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <map>
 #include <optional>
 #include <string>
+#include <malloc.h>
 #include <unistd.h>
 
 namespace {
@@ -255,7 +260,24 @@ void print(const char *stage)
 {
     std::printf("%s %.1f\n", stage, residentMb());
     std::fflush(stdout);
-    std::fprintf(stderr, "memory_bench: %s, %.1f MB\n", stage, residentMb());
+    const struct mallinfo2 heap = mallinfo2();
+    // In use, and what the allocator keeps free for reuse: where a stage's memory is; and the
+    // resident pages by kind (the heap's and the stacks' apart from mapped files).
+    std::string kinds;
+    if (FILE *status = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, status))
+            if (std::strncmp(line, "RssAnon:", 8) == 0 || std::strncmp(line, "RssFile:", 8) == 0
+                || std::strncmp(line, "RssShmem:", 9) == 0)
+                kinds += ", " + std::string(line, std::strcspn(line, "\n"));
+        std::fclose(status);
+    }
+    std::fprintf(stderr, "memory_bench: %s, %.1f MB resident%s, heap %.1f MB in use, %.1f MB kept free\n", stage,
+                 residentMb(), kinds.c_str(), double(heap.uordblks + heap.hblkhd) / 1048576.0,
+                 double(heap.fordblks) / 1048576.0);
+    // Ended here, what is still in use is what a heap profiler reports as never freed.
+    if (qgetenv("VARNOSET_BENCH_EXIT_AT") == stage)
+        std::_Exit(0);
 }
 
 int child(int argc, char **argv)
