@@ -3,7 +3,6 @@
 // 26-week heatmap painted (target under 2 ms), and a tap on a day of the week strip until the
 // strip has painted again, before the server has answered (target under 16 ms).
 #include "app/components/theme/ui/theme.h"
-#include "app/core/api/access_token_source.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_config.h"
 #include "app/core/api/http_client.h"
@@ -16,6 +15,7 @@
 #include "app/features/habits/ui/habit_detail_page.h"
 #include "app/features/habits/ui/habit_history_grid.h"
 #include "app/features/habits/ui/habit_week_strip.h"
+#include "bench/bench_client.h"
 #include "bench/bench_services.h"
 #include "bench/local_server.h"
 #include "bench/timings.h"
@@ -27,10 +27,7 @@
 
 #include <httplib.h>
 
-#include <QElapsedTimer>
-#include <QEventLoop>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <QUuid>
 
 #include <cstdio>
@@ -39,35 +36,6 @@ namespace {
 
 using toolkit::json::Json;
 using toolkit::time::LocalDate;
-
-class BenchTokens final : public api::AccessTokenSource {
-public:
-    explicit BenchTokens(QString token) : m_token(std::move(token)) {}
-    std::optional<QString> accessToken() const override { return m_token; }
-    std::optional<QString> refreshToken() const override { return std::nullopt; }
-    bool expiresWithin(const QString &, std::chrono::seconds) const override { return false; }
-    QCoro::Task<api::TokenRefreshResult> refreshOnce(QString) override
-    {
-        co_return api::TokenRefreshResult{models::RefreshOutcome::rejected, {}, {}};
-    }
-    void updateTokens(QString, QString) override {}
-    QCoro::Task<> logout() override { co_return; }
-
-private:
-    QString m_token;
-};
-
-// Turns the event loop until `done` or ten seconds have passed.
-void pumpUntil(const std::function<bool()> &done)
-{
-    QElapsedTimer limit;
-    limit.start();
-    while (!done() && limit.elapsed() < 10000) {
-        QEventLoop loop;
-        QTimer::singleShot(5, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-}
 
 struct Seeded {
     QString token;
@@ -162,9 +130,9 @@ void printFigures()
             done = true;
         }(cache, seeded->userId, opened),
         QStringLiteral("[HabitPageBench] cache"));
-    pumpUntil([&] { return opened; });
+    bench_client::pumpUntil([&] { return opened; });
     container.notifier(storage::entityCacheProvider).use(cache);
-    container.notifier(repositories::accessTokenSourceProvider).use(std::make_shared<BenchTokens>(seeded->token));
+    container.notifier(repositories::accessTokenSourceProvider).use(std::make_shared<bench_client::FixedToken>(seeded->token));
     repositories::useCoreApiClient(container);
     const toolkit::state::Subscription wiring = repositories::wireListSources(container);
 
@@ -176,7 +144,7 @@ void printFigures()
     hold(habits::habitHistoryProvider(id));
     hold(habits::habitCheckinsProvider(id));
     hold(habits::habitRemindersProvider(id));
-    pumpUntil([&] {
+    bench_client::pumpUntil([&] {
         return container.read(habits::habitsProvider).isData() && container.read(habits::habitHistoryProvider(id)).isData()
                && container.read(habits::habitCheckinsProvider(id)).isData()
                && container.read(habits::habitRemindersProvider(id)).isData();
@@ -211,7 +179,7 @@ void printFigures()
         strip->repaint();
         if (round > 0)
             taps.push_back(timer.ms());
-        pumpUntil([&] { return !strip->isPending(strip->days().at(4).date); });
+        bench_client::pumpUntil([&] { return !strip->isPending(strip->days().at(4).date); });
         delete page;
         QApplication::processEvents();
     }

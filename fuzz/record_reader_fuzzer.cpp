@@ -60,7 +60,8 @@ using ServerRecords = Types<
     HabitCheckinRecordsResponse, HabitDaySummary, HabitHistoryResponse, HabitReminder,
     // notes, knowledge, memories, links and favourites
     Favorite, CoreFact, KnowledgeEntity, KnowledgePatch, PatchStatsResponse,
-    ProfileSummaryResponse, Backlink, EntityLink, LinkedEntity, RankedEdge, HiddenDate, Memory,
+    ProfileSummaryResponse, Backlink, EntityLink, LinkedEntity, RankedEdge, WorkspaceGraphNode,
+    WorkspaceGraph, HiddenDate, Memory,
     MemoryFeedback, MemoryHistoryResponse, MemorySourceItem, SuppressedItem, TodayMemoryResponse,
     Attachment, Note,
     // people, filters, search and tags

@@ -12,6 +12,7 @@
 #include "server/favorites/favorite_routes.h"
 #include "server/filters/filter_routes.h"
 #include "server/goals/goal_routes.h"
+#include "server/graph/graph_routes.h"
 #include "server/habits/habit_routes.h"
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
@@ -19,6 +20,7 @@
 #include "server/links/alias_routes.h"
 #include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
+#include "server/people/people_routes.h"
 #include "server/placeholders/empty_collections.h"
 #include "server/search/search_routes.h"
 #include "server/site/site_pages.h"
@@ -50,9 +52,11 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerSearchRoutes(routes);
     registerKnowledgeRoutes(routes);
     registerLinkRoutes(routes);
+    registerGraphRoutes(routes);
     registerAliasRoutes(routes);
     registerGoalRoutes(routes);
     registerHabitRoutes(routes);
+    registerPeopleRoutes(routes);
     registerFavoriteRoutes(routes);
     registerAttachmentRoutes(routes);
     registerFilterRoutes(routes);

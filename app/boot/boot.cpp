@@ -218,6 +218,7 @@ QCoro::Task<> bootMainWindow(toolkit::engine::Engine *engine, BootEnvironment en
     if (!engineAlive)
         co_return;
     desktop::publishHotkeyRegistration(container, *runtime->hotkeys);
+    desktop::publishTrayIcon(container, *runtime->tray);
     co_await startDesktopServices(engine, runtime.get(), std::move(createTask),
                                   std::move(scratchPad), startHidden, trayEnabled);
     appLog(QStringLiteral("[BOOT] desktopServices done"));

@@ -30,6 +30,17 @@ private:
     GraphDensity m_density;
 };
 
+// What the graph's data unit fetches: the context item's kind and id (both or neither; neither
+// for the whole workspace) and the density, which asks for the nearby scope when nearby.
+struct GraphQuery {
+    std::optional<QString> contextType;
+    std::optional<QString> contextId;
+    GraphDensity density = GraphDensity::all;
+
+    [[nodiscard]] bool isWorkspace() const { return !contextType || !contextId; }
+    friend bool operator==(const GraphQuery &, const GraphQuery &) = default;
+};
+
 // "GraphScope(task:1, GraphDensity.nearby)": no field names.
 [[nodiscard]] QString toString(const GraphScope &scope);
 [[nodiscard]] std::size_t qHash(const GraphScope &scope, std::size_t seed = 0);

@@ -164,22 +164,88 @@ struct RankedEdge {
     {
         return FieldTable{
             field("linkId", &Self::linkId),
-            field("sourceType", &Self::sourceType, kRequired),
-            field("sourceId", &Self::sourceId, kRequired),
-            field("targetType", &Self::targetType, kRequired),
-            field("targetId", &Self::targetId, kRequired),
-            field("linkType", &Self::linkType, kRequired),
-            field("relationType", &Self::relationType, kRequired),
-            keyedField("sourceKindRaw", "source_kind", &Self::sourceKindRaw, kRequired),
+            field("sourceType", &Self::sourceType, kRequired | kShared),
+            field("sourceId", &Self::sourceId, kRequired | kShared),
+            field("targetType", &Self::targetType, kRequired | kShared),
+            field("targetId", &Self::targetId, kRequired | kShared),
+            field("linkType", &Self::linkType, kRequired | kShared),
+            field("relationType", &Self::relationType, kRequired | kShared),
+            keyedField("sourceKindRaw", "source_kind", &Self::sourceKindRaw, kRequired | kShared),
             field("relevance", &Self::relevance, kRequired),
-            keyedField("tierRaw", "tier", &Self::tierRaw, kRequired),
+            keyedField("tierRaw", "tier", &Self::tierRaw, kRequired | kShared),
             keyedField("relationshipStateRaw", "relationship_state", &Self::relationshipStateRaw,
-                       kRequired),
+                       kRequired | kShared),
             keyedField("feedbackVerdictRaw", "feedback_verdict", &Self::feedbackVerdictRaw),
-            field("explanation", &Self::explanation, kRequired),
+            field("explanation", &Self::explanation, kRequired | kShared),
         };
     }
     friend bool operator==(const RankedEdge &, const RankedEdge &) = default;
+};
+
+// One item of the knowledge graph, or the occurrences of a recurring task as one node; edges
+// may name any of its stacked ids.
+struct WorkspaceGraphNode {
+    QString type; // one of the eight item kinds
+    QString id;   // the representative
+    QString canonicalId; // read to check the stack; nothing else uses it
+    QList<QString> stackedIds;
+    qint64 stackCount = 1;
+    QString title;
+    std::optional<QString> subtitle;
+    bool isCompleted = false;
+
+    static constexpr std::string_view kRecordName = "WorkspaceGraphNode";
+    template<typename Self = WorkspaceGraphNode>
+    static constexpr auto fields()
+    {
+        return FieldTable{
+            field("type", &Self::type, kRequired | kShared),
+            field("id", &Self::id, kRequired | kShared),
+            field("canonicalId", &Self::canonicalId, kRequired | kShared),
+            field("stackedIds", &Self::stackedIds, kRequired | kShared),
+            field("stackCount", &Self::stackCount, kRequired),
+            field("title", &Self::title, kRequired),
+            field("subtitle", &Self::subtitle),
+            field("isCompleted", &Self::isCompleted, kRequired),
+        };
+    }
+    static std::optional<QString> knownType(const WorkspaceGraphNode &node);
+    static std::optional<QString> completeStack(const WorkspaceGraphNode &node);
+    static std::optional<QString> countedStack(const WorkspaceGraphNode &node);
+    template<typename Self = WorkspaceGraphNode>
+    static constexpr auto rules()
+    {
+        return std::array{RecordRule<Self>{"type", &Self::knownType},
+                          RecordRule<Self>{"stackedIds", &Self::completeStack},
+                          RecordRule<Self>{"stackCount", &Self::countedStack}};
+    }
+    friend bool operator==(const WorkspaceGraphNode &, const WorkspaceGraphNode &) = default;
+};
+
+// The server's knowledge graph of the signed-in user, whole or around one item, with what it
+// cut from it. The edges are read first.
+struct WorkspaceGraph {
+    QList<RankedEdge> edges;
+    QList<WorkspaceGraphNode> nodes;
+    qint64 total = 0; // the relationships the server counted, cut or not
+    bool truncated = false; // edges were cut
+    bool nodesTruncated = false; // items without connections were left out
+    bool scopeLimited = false; // a nearby view kept only the strongest context
+
+    static constexpr std::string_view kRecordName = "WorkspaceGraph";
+    template<typename Self = WorkspaceGraph>
+    static constexpr auto fields()
+    {
+        return FieldTable{
+            field("edges", &Self::edges, kRequired),
+            field("nodes", &Self::nodes, kRequired),
+            field("total", &Self::total, kRequired),
+            field("truncated", &Self::truncated, kRequired),
+            field("nodesTruncated", &Self::nodesTruncated, kRequired),
+            field("scopeLimited", &Self::scopeLimited, kRequired),
+        };
+    }
+    friend bool operator==(const WorkspaceGraph &, const WorkspaceGraph &) = default;
 };
 
 } // namespace models
@@ -189,3 +255,5 @@ MODELS_DECLARE_RECORD(models::CreateLinkRequest);
 MODELS_DECLARE_RECORD(models::LinkedEntity);
 MODELS_DECLARE_RECORD(models::Backlink);
 MODELS_DECLARE_RECORD(models::RankedEdge);
+MODELS_DECLARE_RECORD(models::WorkspaceGraphNode);
+MODELS_DECLARE_RECORD(models::WorkspaceGraph);

@@ -66,19 +66,23 @@ struct CreateOrganizationRequest {
             field("parentOrganizationId", &Self::parentOrganizationId),
         };
     }
+    // The fields of `organization` without its id (the caller sets one).
+    [[nodiscard]] static CreateOrganizationRequest fromOrganization(const Organization &organization);
+
     friend bool
     operator==(const CreateOrganizationRequest &, const CreateOrganizationRequest &) = default;
 };
 
-// Only the set fields travel. Leaving the parent is a flag of its own, always sent, rather than a
-// null parent id.
+// Only the set fields travel; a cleared domain or notes is sent as null. Leaving the parent is a
+// flag of its own, always sent, rather than a null parent id. An empty colour or icon is sent as
+// an empty text, which takes it away.
 struct UpdateOrganizationRequest {
     std::optional<QString> name;
-    std::optional<QString> domain;
+    Patch<QString> domain;
     std::optional<QString> logoUrl;
     std::optional<QString> color;
     std::optional<QString> icon;
-    std::optional<QString> notes;
+    Patch<QString> notes;
     std::optional<qint64> expectedVersion;
     std::optional<QString> parentOrganizationId;
     bool clearParentOrganization = false;
@@ -89,11 +93,11 @@ struct UpdateOrganizationRequest {
     {
         return FieldTable{
             field("name", &Self::name, kWhenSet),
-            field("domain", &Self::domain, kWhenSet),
+            field("domain", &Self::domain),
             field("logoUrl", &Self::logoUrl, kNotWritten), // no operation sets it
             field("color", &Self::color, kWhenSet),
             field("icon", &Self::icon, kWhenSet),
-            field("notes", &Self::notes, kWhenSet),
+            field("notes", &Self::notes),
             field("expectedVersion", &Self::expectedVersion, kWhenSet),
             field("parentOrganizationId", &Self::parentOrganizationId, kWhenSet),
             field("clearParentOrganization", &Self::clearParentOrganization),

@@ -106,18 +106,21 @@ struct CreatePersonRequest {
             field("notes", &Self::notes),
         };
     }
+    // The fields of `person` without its id (the caller sets one) or its organization's name.
+    [[nodiscard]] static CreatePersonRequest fromPerson(const PersonWithOrg &person);
+
     friend bool operator==(const CreatePersonRequest &, const CreatePersonRequest &) = default;
 };
 
-// Only the set fields travel; there is no clear flag.
+// Only the set fields travel; a cleared one is sent as null (a cleared organization leaves it).
 struct UpdatePersonRequest {
     std::optional<QString> name;
-    std::optional<QString> email;
-    std::optional<QString> phone;
+    Patch<QString> email;
+    Patch<QString> phone;
     std::optional<QString> avatarUrl;
-    std::optional<QString> organizationId;
-    std::optional<QString> role;
-    std::optional<QString> notes;
+    Patch<QString> organizationId;
+    Patch<QString> role;
+    Patch<QString> notes;
     std::optional<qint64> expectedVersion;
 
     static constexpr std::string_view kRecordName = "UpdatePersonRequest";
@@ -126,12 +129,12 @@ struct UpdatePersonRequest {
     {
         return FieldTable{
             field("name", &Self::name, kWhenSet),
-            field("email", &Self::email, kWhenSet),
-            field("phone", &Self::phone, kWhenSet),
+            field("email", &Self::email),
+            field("phone", &Self::phone),
             field("avatarUrl", &Self::avatarUrl, kNotWritten), // no operation sets it
-            field("organizationId", &Self::organizationId, kWhenSet),
-            field("role", &Self::role, kWhenSet),
-            field("notes", &Self::notes, kWhenSet),
+            field("organizationId", &Self::organizationId),
+            field("role", &Self::role),
+            field("notes", &Self::notes),
             field("expectedVersion", &Self::expectedVersion, kWhenSet),
         };
     }

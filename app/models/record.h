@@ -64,6 +64,9 @@ inline constexpr unsigned kSkipBadElements = 16u; // a list (or map) drops eleme
 inline constexpr unsigned kNoneWhenBad = 32u; // an optional field whose value fails to read is none
 // A patch field whose value changes through a call of its own: only its clear is written.
 inline constexpr unsigned kClearOnly = 64u;
+// A text that many records of one reply repeat (a kind, a state, an id named again and again):
+// the records read from one text share one copy of it.
+inline constexpr unsigned kShared = 128u;
 
 // What change of a leading patch field clears a following one (Field::clearedWith).
 inline constexpr unsigned kLeaderCleared = 1u;
@@ -234,6 +237,33 @@ template<typename R>
 concept Record = requires {
     { R::kRecordName } -> std::convertible_to<std::string_view>;
 };
+
+// A rule a record read from JSON must keep beyond its fields' types, checked as soon as the
+// field it follows has been read, so the reads fail in the order the record's rules are told:
+//
+//     template<typename Self = Node>
+//     static constexpr auto rules() { return std::array{RecordRule<Self>{"type", &knownType}}; }
+//
+// `check` gives the message of the read's failure, or none when the record keeps the rule.
+template<typename R>
+struct RecordRule {
+    std::string_view after; // a field's name
+    std::optional<QString> (*check)(const R &record);
+};
+
+template<typename R>
+concept RuledRecord = Record<R> && requires { R::rules(); };
+
+// The first rule the record breaks, none when it keeps them all (the on-demand reader's check).
+template<RuledRecord R>
+std::optional<QString> brokenRule(const R &record)
+{
+    static constexpr auto rules = R::rules();
+    for (const auto &rule : rules)
+        if (std::optional<QString> message = rule.check(record))
+            return message;
+    return std::nullopt;
+}
 
 // ---- value codecs ---------------------------------------------------------------------------
 
@@ -651,6 +681,13 @@ void readField(R &record, const Field<R, M> &f, const Json *value)
 {
     readMember(record.*f.member, value,
                ReadContext{R::kRecordName, f.name, f.fallback, f.has(kSkipBadElements)}, f.flags);
+    if constexpr (RuledRecord<R>) {
+        static constexpr auto rules = R::rules();
+        for (const auto &rule : rules)
+            if (rule.after == f.name)
+                if (std::optional<QString> message = rule.check(record))
+                    throw RecordReadError(*message);
+    }
 }
 
 template<typename M>

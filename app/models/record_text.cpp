@@ -97,6 +97,106 @@ void Read<QString>::read(od::value &v, QString &out)
     out = utf8(take<std::string_view>(v.get_string()));
 }
 
+namespace {
+
+// The kShared texts of the document being read, by their unescaped text in the parser's buffer
+// (which lasts as long as the document): one QString each, emptied when the document is done.
+class SharedTexts final {
+public:
+    QString take(std::string_view text)
+    {
+        if (m_slots.empty())
+            m_slots.resize(kFirstSlots);
+        const std::size_t hash = std::hash<std::string_view>{}(text);
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot &slot = m_slots[at];
+            if (!slot.used) {
+                QString value = utf8(text);
+                if (m_used >= kMostTexts)
+                    return value;
+                slot = Slot{text, hash, value, true};
+                if (++m_used * 2 > m_slots.size())
+                    grow();
+                return value;
+            }
+            if (slot.hash == hash && slot.text == text)
+                return slot.value;
+        }
+    }
+    void clear()
+    {
+        if (m_used == 0)
+            return;
+        if (m_slots.size() > kFirstSlots) {
+            std::vector<Slot>().swap(m_slots); // a large table is not kept for every small read
+        } else {
+            for (Slot &slot : m_slots)
+                slot = Slot();
+        }
+        m_used = 0;
+    }
+
+private:
+    static constexpr std::size_t kFirstSlots = 1024;
+    static constexpr std::size_t kMostTexts = 1 << 17;
+    struct Slot {
+        std::string_view text;
+        std::size_t hash = 0;
+        QString value;
+        bool used = false;
+    };
+    void grow()
+    {
+        std::vector<Slot> old(m_slots.size() * 2);
+        old.swap(m_slots);
+        const std::size_t mask = m_slots.size() - 1;
+        for (Slot &slot : old) {
+            if (!slot.used)
+                continue;
+            std::size_t at = slot.hash & mask;
+            while (m_slots[at].used)
+                at = (at + 1) & mask;
+            m_slots[at] = std::move(slot);
+        }
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
+};
+
+SharedTexts &sharedTexts()
+{
+    thread_local SharedTexts texts;
+    return texts;
+}
+
+} // namespace
+
+void readSharedText(od::value &v, QString &member, bool required)
+{
+    if (take<bool>(v.is_null())) {
+        if (required)
+            decline();
+        return;
+    }
+    member = sharedTexts().take(take<std::string_view>(v.get_string()));
+}
+
+void readSharedTexts(od::value &v, QList<QString> &member, bool required)
+{
+    if (take<bool>(v.is_null())) {
+        if (required)
+            decline();
+        return;
+    }
+    member.clear();
+    for (auto element : take<od::array>(v.get_array())) {
+        od::value text = take<od::value>(std::move(element));
+        member.push_back(sharedTexts().take(take<std::string_view>(text.get_string())));
+    }
+}
+
 void Read<qint64>::read(od::value &v, qint64 &out)
 {
     // Not get_number: simdjson 3.0 gives its real of some long numbers as 0 (its issue 2099),
@@ -289,6 +389,8 @@ void readObjectWith(od::object object, void *record, const ObjectTable &t,
     for (std::size_t i = 0; i < t.size; ++i)
         if (!seen(i))
             t.absents[i](record);
+    if (t.keepsRules && !t.keepsRules(record))
+        decline();
 }
 
 void CollectionWriter::add(std::string_view idToken, const char *start, const char *next)
@@ -476,6 +578,10 @@ void forEachOnThreads(std::size_t n, const std::function<void(std::size_t)> &bod
 
 bool readPadded(Reader &r, simdjson::padded_string_view text, Callback<void(od::document &)> body)
 {
+    // The shared texts point into the parser's buffer, which the next document reuses.
+    struct EndOfDocument {
+        ~EndOfDocument() { sharedTexts().clear(); }
+    } end;
     try {
         od::document doc = take<od::document>(r.parser.iterate(text));
         body(doc);

@@ -210,11 +210,22 @@ template<typename M>
     }
 }
 
+// A kShared text, or list of texts: a text read again in the same document gives the copy read
+// before.
+void readSharedText(od::value &v, QString &member, bool required);
+void readSharedTexts(od::value &v, QList<QString> &member, bool required);
+
 template<typename R, std::size_t I>
 void readFieldAt(void *target, od::value &v)
 {
     constexpr auto f = fieldAt<I>(kFields<R>);
-    readMember(v, static_cast<R *>(target)->*f.member, f.has(kRequired), f.fallback);
+    using Member = typename std::decay_t<decltype(f)>::Member;
+    if constexpr (f.has(kShared) && std::is_same_v<Member, QString>)
+        readSharedText(v, static_cast<R *>(target)->*f.member, f.has(kRequired));
+    else if constexpr (f.has(kShared) && std::is_same_v<Member, QList<QString>>)
+        readSharedTexts(v, static_cast<R *>(target)->*f.member, f.has(kRequired));
+    else
+        readMember(v, static_cast<R *>(target)->*f.member, f.has(kRequired), f.fallback);
 }
 
 template<typename R, std::size_t I>
@@ -231,7 +242,16 @@ struct ObjectTable {
     void (*const *reads)(void *, od::value &);
     void (*const *absents)(void *);
     const std::unordered_map<std::string_view, int> &(*index)();
+    // Whether the read record keeps its rules (none: a record without rules); a broken rule is
+    // declined, and the tree reader gives its message.
+    bool (*keepsRules)(const void *) = nullptr;
 };
+
+template<typename R>
+bool keepsRules(const void *record)
+{
+    return !brokenRule(*static_cast<const R *>(record));
+}
 
 template<typename R>
 struct Table {
@@ -258,8 +278,15 @@ struct Table {
     static constexpr auto kReads = reads(std::make_index_sequence<N>());
     static constexpr auto kAbsents = absents(std::make_index_sequence<N>());
     static constexpr auto kKeys = keys(std::make_index_sequence<N>());
+    static constexpr auto rulesCheck()
+    {
+        if constexpr (RuledRecord<R>)
+            return &keepsRules<R>;
+        else
+            return static_cast<bool (*)(const void *)>(nullptr);
+    }
     static constexpr ObjectTable kTable{N, kKeys.data(), kReads.data(), kAbsents.data(),
-                                        &detail::keyIndex<R>};
+                                        &detail::keyIndex<R>, rulesCheck()};
 };
 
 // The fields of an object read through a record's table, in the table's order with a lookup

@@ -17,6 +17,7 @@
 #include "app/features/onboarding/onboarding_module.h"
 #include "app/features/organize/organize_module.h"
 #include "app/features/panels/panels_module.h"
+#include "app/features/people/people_module.h"
 #include "app/features/projects/projects_module.h"
 #include "app/features/quick_add/quick_add_module.h"
 #include "app/features/reminders/reminders_module.h"
@@ -62,6 +63,7 @@ void registerFeatureModules()
     graph::registerModule();
     links::registerModule();
     knowledge::registerModule();
+    people::registerModule();
     task_detail::registerModule();
     note_detail::registerModule();
     navigation::registerModule();

@@ -9,8 +9,6 @@
 
 #include <httplib.h>
 
-#include <algorithm>
-#include <cctype>
 #include <set>
 #include <vector>
 
@@ -32,31 +30,6 @@ std::optional<std::string> readName(const RequestBody &body, bool required)
     if (std::size_t(trimmed.size()) > maximumAreaNameLength)
         refuseField("name", "is too long.");
     return trimmed.toStdString();
-}
-
-// "#RRGGBB"; null or "" clears it.
-TextUpdate readColor(const RequestBody &body)
-{
-    TextUpdate color = body.textUpdate("color");
-    if (color.value && color.value->empty())
-        color.value.reset();
-    if (color.value && !isHexColor(*color.value))
-        refuseField("color", "must look like \"#RRGGBB\".");
-    return color;
-}
-
-// A code point as decimal text; null or "" clears it.
-TextUpdate readIcon(const RequestBody &body)
-{
-    TextUpdate icon = body.textUpdate("icon");
-    if (icon.value && icon.value->empty())
-        icon.value.reset();
-    if (icon.value
-        && (icon.value->size() > 7
-            || !std::all_of(icon.value->begin(), icon.value->end(),
-                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })))
-        refuseField("icon", "must be a code point in decimal digits.");
-    return icon;
 }
 
 // ---- checks inside a write ----

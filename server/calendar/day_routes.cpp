@@ -90,13 +90,11 @@ void dateEntities(const Call &call)
                      "AND is_scratch_pad = 0 AND created_at >= ? AND created_at < ?"},
             {"project", "SELECT id, name, created_at FROM projects WHERE user_id = ? AND created_at >= ? AND created_at < ?"},
             {"area", "SELECT id, name, created_at FROM areas WHERE user_id = ? AND created_at >= ? AND created_at < ?"},
+            {"person", "SELECT id, name, created_at FROM people WHERE user_id = ? AND deleted_at IS NULL "
+                       "AND created_at >= ? AND created_at < ?"},
+            {"organization", "SELECT id, name, created_at FROM organizations WHERE user_id = ? "
+                             "AND deleted_at IS NULL AND created_at >= ? AND created_at < ?"},
         };
-        if (hasTable(database, "people"))
-            sources.push_back({"person", "SELECT id, name, created_at FROM people WHERE user_id = ? "
-                                         "AND created_at >= ? AND created_at < ?"});
-        if (hasTable(database, "organizations"))
-            sources.push_back({"organization", "SELECT id, name, created_at FROM organizations WHERE user_id = ? "
-                                               "AND created_at >= ? AND created_at < ?"});
         std::vector<Row> found;
         for (const Source &source : sources) {
             // Rows made within one instant keep the order they were made in.

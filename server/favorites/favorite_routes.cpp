@@ -45,10 +45,17 @@ Json favoriteJson(const Statement &row)
 }
 
 const char *const kSelect = "SELECT id, entity_id, entity_type, sort_order, created_at FROM favorites ";
-// A deleted note's favourite is kept for its return, and shown nowhere until then.
+// A deleted note's, person's or organization's favourite is kept for its return, and shown
+// nowhere until then.
 const char *const kShown = " AND NOT EXISTS (SELECT 1 FROM notes n WHERE favorites.entity_type = 'note' "
                            "AND n.user_id = favorites.user_id AND n.id = favorites.entity_id "
-                           "AND n.deleted_at IS NOT NULL) ";
+                           "AND n.deleted_at IS NOT NULL) "
+                           "AND NOT EXISTS (SELECT 1 FROM people p WHERE favorites.entity_type = 'person' "
+                           "AND p.user_id = favorites.user_id AND p.id = favorites.entity_id "
+                           "AND p.deleted_at IS NOT NULL) "
+                           "AND NOT EXISTS (SELECT 1 FROM organizations o WHERE favorites.entity_type = "
+                           "'organization' AND o.user_id = favorites.user_id AND o.id = favorites.entity_id "
+                           "AND o.deleted_at IS NOT NULL) ";
 
 Json listFavorites(Database &database, const std::string &userId)
 {

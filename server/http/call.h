@@ -32,6 +32,8 @@ struct Call final {
     }
 
     void reply(const Json &value, int status = 200) const;
+    // A body written as JSON text already (a long list, server/store/record_rows.h).
+    void replyText(std::string json, int status = 200) const;
     // A reply without a body.
     void replyEmpty(int status = 204) const;
 

@@ -27,8 +27,8 @@ constexpr std::array<OwnedKind, 11> ownedKinds = {{
     {"filter", "filters"},
     {"goal", "goals", " AND deleted_at IS NULL"},
     {"habit", "habits"},
-    {"person", "people"},
-    {"organization", "organizations"},
+    {"person", "people", " AND deleted_at IS NULL"},
+    {"organization", "organizations", " AND deleted_at IS NULL"},
 }};
 
 const OwnedKind &ownedKind(std::string_view kind)

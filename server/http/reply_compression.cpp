@@ -17,6 +17,11 @@ namespace {
 // A few milliseconds for a list of 50 KB, within a tenth of the top levels' size.
 constexpr int kBrotliQuality = 5;
 constexpr int kGzipLevel = 6;
+// From here on a body is a whole account's list (5,000 people are 1.8 MB): the fastest levels
+// take under half the time for a tenth more bytes, which a local link carries in no time.
+constexpr std::size_t kLargeBody = 256 * 1024;
+constexpr int kLargeBrotliQuality = 1;
+constexpr int kLargeGzipLevel = 1;
 
 std::string_view trimmed(std::string_view text)
 {
@@ -65,7 +70,8 @@ std::optional<std::string> brotli(const std::string &body)
     if (size == 0)
         return std::nullopt;
     std::string out(size, '\0');
-    if (BrotliEncoderCompress(kBrotliQuality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, body.size(),
+    const int quality = body.size() >= kLargeBody ? kLargeBrotliQuality : kBrotliQuality;
+    if (BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_TEXT, body.size(),
                               reinterpret_cast<const std::uint8_t *>(body.data()), &size,
                               reinterpret_cast<std::uint8_t *>(out.data()))
         != BROTLI_TRUE)
@@ -80,7 +86,8 @@ std::optional<std::string> gzip(const std::string &body)
         return std::nullopt;
     z_stream stream{};
     // 16 above the window's bits asks for the gzip wrapper.
-    if (deflateInit2(&stream, kGzipLevel, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    const int level = body.size() >= kLargeBody ? kLargeGzipLevel : kGzipLevel;
+    if (deflateInit2(&stream, level, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         return std::nullopt;
     std::string out(deflateBound(&stream, uLong(body.size())), '\0');
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(body.data()));

@@ -160,6 +160,29 @@ bool isHexColor(const std::string &text)
                           [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
 }
 
+TextUpdate readColor(const RequestBody &body)
+{
+    TextUpdate color = body.textUpdate("color");
+    if (color.value && color.value->empty())
+        color.value.reset();
+    if (color.value && !isHexColor(*color.value))
+        refuseField("color", "must look like \"#RRGGBB\".");
+    return color;
+}
+
+TextUpdate readIcon(const RequestBody &body)
+{
+    TextUpdate icon = body.textUpdate("icon");
+    if (icon.value && icon.value->empty())
+        icon.value.reset();
+    if (icon.value
+        && (icon.value->size() > 7
+            || !std::all_of(icon.value->begin(), icon.value->end(),
+                            [](char c) { return std::isdigit(static_cast<unsigned char>(c)); })))
+        refuseField("icon", "must be a code point in decimal digits.");
+    return icon;
+}
+
 std::string checkedTitle(std::string_view key, const std::string &text, std::int64_t maximum)
 {
     const QString title = QString::fromStdString(text).trimmed();

@@ -39,6 +39,13 @@ struct TextUpdate final {
 // "#RRGGBB": a hash and six hexadecimal digits.
 [[nodiscard]] bool isHexColor(const std::string &text);
 
+class RequestBody;
+
+// "color": "#RRGGBB"; null or "" clears it (400 otherwise).
+[[nodiscard]] TextUpdate readColor(const RequestBody &body);
+// "icon": a code point as decimal text; null or "" clears it (400 otherwise).
+[[nodiscard]] TextUpdate readIcon(const RequestBody &body);
+
 // A record's title: trimmed, never empty, at most `maximum` characters; else 422.
 [[nodiscard]] std::string checkedTitle(std::string_view key, const std::string &text, std::int64_t maximum);
 

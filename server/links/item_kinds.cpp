@@ -12,8 +12,8 @@ namespace {
 constexpr std::array<ItemKind, 8> kItemKinds = {{
     {"task", "tasks", "tasks", "title", "completed_at IS NOT NULL", ""},
     {"note", "notes", "notes", "title", "0", " AND deleted_at IS NULL"},
-    {"person", "people", "people", "name", "0", ""},
-    {"organization", "organizations", "organizations", "name", "0", ""},
+    {"person", "people", "people", "name", "0", " AND deleted_at IS NULL"},
+    {"organization", "organizations", "organizations", "name", "0", " AND deleted_at IS NULL"},
     {"project", "projects", "projects", "name", "0", ""},
     {"area", "areas", "areas", "name", "0", ""},
     {"goal", "goals", "goals", "title", "status = 'completed'", " AND deleted_at IS NULL"},

@@ -174,6 +174,16 @@ void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
     if (!kind)
         return;
     Database &database = write.database();
+    // An item whose row is kept, hidden, for its revival (a deleted note or person) keeps its
+    // links: no reader shows them while it is gone, and they are there again when it comes back
+    // under its id.
+    if (!kind->shown.empty()) {
+        Statement kept(database, "SELECT 1 FROM " + std::string(kind->table)
+                                     + " WHERE user_id = ? AND id = ? AND NOT (1" + std::string(kind->shown) + ")");
+        kept.bind(1, write.userId()).bind(2, entityId);
+        if (kept.step())
+            return;
+    }
     Statement query(database, "SELECT id FROM links WHERE user_id = ?1 AND ((source_type = ?2 AND source_id = ?3) "
                               "OR (target_type = ?2 AND target_id = ?3))");
     query.bind(1, write.userId()).bind(2, kind->kind).bind(3, entityId);

@@ -378,6 +378,8 @@ SearchIndexer &searchIndexer()
         registerTagSearch(*made);
         registerGoalSearch(*made);
         registerHabitSearch(*made);
+        registerPeopleSearch(*made);
+        registerOrganizationSearch(*made);
         return made;
     }();
     return *indexer;

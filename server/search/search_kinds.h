@@ -11,5 +11,7 @@ void registerAreaAndProjectSearch(SearchIndexer &indexer);
 void registerTagSearch(SearchIndexer &indexer);
 void registerGoalSearch(SearchIndexer &indexer);
 void registerHabitSearch(SearchIndexer &indexer);
+void registerPeopleSearch(SearchIndexer &indexer);
+void registerOrganizationSearch(SearchIndexer &indexer);
 
 } // namespace server

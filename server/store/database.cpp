@@ -132,6 +132,13 @@ std::string Statement::text(int column) const
     return data ? std::string(data, std::size_t(size)) : std::string();
 }
 
+std::string_view Statement::textView(int column) const
+{
+    const auto *data = reinterpret_cast<const char *>(sqlite3_column_text(m_statement, column));
+    const int size = sqlite3_column_bytes(m_statement, column);
+    return data ? std::string_view(data, std::size_t(size)) : std::string_view();
+}
+
 std::optional<std::string> Statement::optionalText(int column) const
 {
     if (isNull(column))

@@ -76,6 +76,8 @@ public:
     [[nodiscard]] std::int64_t int64(int column) const;
     [[nodiscard]] bool boolean(int column) const { return int64(column) != 0; }
     [[nodiscard]] std::string text(int column) const;
+    // The text where it lies, valid until the next step or reset.
+    [[nodiscard]] std::string_view textView(int column) const;
     [[nodiscard]] std::optional<std::string> optionalText(int column) const;
     [[nodiscard]] std::optional<std::int64_t> optionalInt64(int column) const;
     [[nodiscard]] std::optional<double> optionalReal(int column) const;

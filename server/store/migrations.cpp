@@ -15,6 +15,50 @@ struct Migration final {
     const char *sql;
 };
 
+// People and organizations, kept after a delete (out of every list) so that their own id brings
+// them back with their tags, favourites, links and aliases. An organization's parent and a
+// person's organization are ids of the same user's organizations.
+constexpr const char *peopleSql = R"sql(
+CREATE TABLE organizations (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    domain TEXT,
+    logo_url TEXT,
+    color TEXT,
+    icon TEXT,
+    notes TEXT,
+    parent_organization_id TEXT,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    archived_at INTEGER,
+    deleted_at INTEGER,
+    version INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX organizations_user_parent ON organizations(user_id, parent_organization_id);
+CREATE INDEX organizations_user_created ON organizations(user_id, created_at, id);
+CREATE TABLE people (
+    user_id TEXT NOT NULL REFERENCES users(id) ON DELETE CASCADE,
+    id TEXT NOT NULL,
+    name TEXT NOT NULL,
+    email TEXT,
+    phone TEXT,
+    avatar_url TEXT,
+    organization_id TEXT,
+    role TEXT,
+    notes TEXT,
+    created_at INTEGER NOT NULL,
+    updated_at INTEGER NOT NULL,
+    archived_at INTEGER,
+    deleted_at INTEGER,
+    version INTEGER NOT NULL DEFAULT 1,
+    PRIMARY KEY (user_id, id)
+);
+CREATE INDEX people_user_organization ON people(user_id, organization_id);
+CREATE INDEX people_user_created ON people(user_id, created_at, id);
+)sql";
+
 // Kept apart so that another step numbered alongside it merges as one line.
 constexpr const char *linksAndKnowledgeSql = R"sql(
 CREATE TABLE links (
@@ -713,6 +757,11 @@ CREATE TABLE action_permissions (
     updated_at INTEGER NOT NULL,
     PRIMARY KEY (user_id, action_type)
 );
+)sql"},
+    Migration{26, peopleSql},
+    // What following a link in the graph adds to its relevance, 0.02 a click and 0.2 at most.
+    Migration{27, R"sql(
+ALTER TABLE links ADD COLUMN click_boost REAL NOT NULL DEFAULT 0;
 )sql"},
 };
 

@@ -1,6 +1,7 @@
 #include "server/testing/test_routes.h"
 
 #include "server/credentials/email_address.h"
+#include "server/graph/graph_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
 
@@ -296,6 +297,7 @@ void registerTestRoutes(RouteTable &routes)
     routes.beforeEveryRoute(refuseIfArmed);
     routes.post("/_test/clock", setClock, Access::Anyone);
     registerKnowledgeTestRoutes(routes);
+    registerGraphTestRoutes(routes);
 }
 
 } // namespace server

@@ -24,6 +24,8 @@ class RouteTable;
 //                            "to"), oldest first: [{"sent_at", "to", "kind", "subject", "text",
 //                            "secret", and "link" when the mail has one}]
 //   POST /_test/clock        {"now_ms"}: the server's now from then on (null: the real clock)
+//   POST /_test/graph/seed   {"seed", "areas", "projects", "tasks", "series", "notes", "links"}:
+//                            a deterministic workspace for the caller, its ids in the reply
 void registerTestRoutes(RouteTable &routes);
 
 } // namespace server

@@ -5,9 +5,9 @@
 #include "tests/flows/flow_test.h"
 
 #include "app/components/controls/ui/segmented_control.h"
+#include "app/components/menus/ui/dropdown_box.h"
 
 #include <QAbstractButton>
-#include <QComboBox>
 #include <QWidget>
 
 namespace flows {
@@ -15,13 +15,19 @@ namespace {
 
 class SettingsFlow : public FlowTest {
 protected:
-    // The switch of the settings row named `row`.
+    // The switch of the settings row named `row`: the nearest named widget round it.
     QAbstractButton *switchIn(const QString &row)
     {
         QWidget *found = nullptr;
         waitUntil([&] {
             found = findWhere([&](QWidget *w) {
-                return w->inherits("theme::Switch") && w->parentWidget() && w->parentWidget()->objectName() == row;
+                if (!w->inherits("theme::Switch"))
+                    return false;
+                // The row itself, or the tile whose content holds it.
+                for (QWidget *up = w->parentWidget(); up && up != w->window(); up = up->parentWidget())
+                    if (!up->objectName().isEmpty() && up->objectName() != QStringLiteral("qt_scrollarea_viewport"))
+                        return up->objectName() == row;
+                return false;
             });
             return found != nullptr;
         });
@@ -92,9 +98,9 @@ TEST_P(SettingsFlow, EachPageSavesARowOfIt)
 
     // No global shortcut is held in the test window.
     EXPECT_TRUE(showsText(QStringLiteral("Not active, another app may be using this shortcut.")));
-    auto *presets = qobject_cast<QComboBox *>(waitFor(QStringLiteral("createTaskPresets")));
+    auto *presets = qobject_cast<menus::DropdownBox *>(waitFor(QStringLiteral("createTaskPresets")));
     ASSERT_NE(presets, nullptr);
-    EXPECT_EQ(presets->currentText(), QStringLiteral("Ctrl+Shift+A"));
+    EXPECT_EQ(presets->currentLabel(), QStringLiteral("Ctrl+Shift+A"));
 }
 
 // The "Archived" group leads to each archive page there is; Back returns to the settings.
@@ -112,12 +118,9 @@ TEST_P(SettingsFlow, TheArchivedRowsOpenTheirPages)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.row);
         go(QStringLiteral("/settings"));
-        QWidget *settings = waitFor(QStringLiteral("settingsScreen"));
-        ASSERT_NE(settings, nullptr);
-        QWidget *row = findWhere([&](QWidget *w) {
-            auto *button = qobject_cast<QAbstractButton *>(w);
-            return button && button->objectName() == QStringLiteral("settingsRow") && button->text() == QLatin1String(c.row);
-        }, settings);
+        QWidget *archived = waitFor(QStringLiteral("settingsGroup_archived"));
+        ASSERT_NE(archived, nullptr);
+        QWidget *row = waitFor(QString::fromLatin1(c.row), archived);
         ASSERT_NE(row, nullptr);
         click(row);
         EXPECT_TRUE(waitUntil([&] { return location() == QLatin1String(c.location); })) << location().toStdString();

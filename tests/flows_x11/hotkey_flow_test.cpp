@@ -80,6 +80,31 @@ TEST_P(HotkeyFlow, TheScratchPadKeyBringsTheWindowForwardAndQuitGivesTheKeysBack
     ASSERT_TRUE(waitUntil([&] { return rival.grab(' ', kControlShift); })) << "the scratch-pad key is still held";
     EXPECT_TRUE(rival.grab('a', XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_1));
 }
+// The shortcut rows of "/settings" say what the system gave: another program holding Ctrl+Shift+A
+// leaves the create-task row "Not active…"; Ctrl+Alt+A chosen in its drop-down registers, and the
+// row reads its description again.
+TEST_P(HotkeyFlow, TheShortcutRowSaysWhenTheSystemRefusedItAndAFreePresetMendsIt)
+{
+    const QByteArray display = qgetenv("DISPLAY");
+    XClient rival(display);
+    ASSERT_TRUE(rival.grab('a', kControlShift));
+    signInThroughApi();
+    ASSERT_TRUE(waitUntil([&] { return registration().scratchPadRegistered; }));
+    go(QStringLiteral("/settings"));
+    QWidget *row = waitFor(QStringLiteral("createTaskShortcutRow"));
+    ASSERT_NE(row, nullptr);
+    EXPECT_TRUE(waitUntil([&] {
+        return find(QStringLiteral("Not active, another app may be using this shortcut."), row) != nullptr;
+    }));
+    click(waitFor(QStringLiteral("createTaskPresets"), row));
+    QWidget *menu = waitFor(QStringLiteral("dropdownMenu"));
+    ASSERT_NE(menu, nullptr);
+    click(waitFor(QStringLiteral("Ctrl+Alt+A"), menu));
+    ASSERT_TRUE(waitUntil([&] { return registration().createTaskRegistered; }));
+    EXPECT_TRUE(waitUntil([&] { return find(QStringLiteral("Opens quick add task from anywhere."), row) != nullptr; }));
+    boot::mainWindowRoot(window()->engine())->quit();
+}
+
 VARNOSET_FLOW_WIDTHS(HotkeyFlow);
 
 } // namespace

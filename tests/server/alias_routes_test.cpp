@@ -1,5 +1,4 @@
 // Aliases over HTTP: trimmed and checked, one per spelling, derived ones kept, each owner's own.
-// This store has no people tables yet, so the tests make the two the owner check reads.
 #include "tests/server/account_client.h"
 
 #include "server/store/database.h"
@@ -31,15 +30,11 @@ protected:
         server::Database database(server().dataDir() + QStringLiteral("/varnoset.db"));
         database.execute(text);
     }
-    void makePeopleTables()
-    {
-        sql("CREATE TABLE IF NOT EXISTS people (user_id TEXT NOT NULL, id TEXT NOT NULL, name TEXT NOT NULL);"
-            "CREATE TABLE IF NOT EXISTS organizations (user_id TEXT NOT NULL, id TEXT NOT NULL, name TEXT NOT NULL);");
-    }
     std::string person(const Account &owner)
     {
         const std::string id = uuid();
-        sql("INSERT INTO people VALUES ('" + owner.id + "', '" + id + "', 'Robert')");
+        const Reply made = call("POST", "/people", Json{{"id", id}, {"name", "Robert"}}, &owner);
+        EXPECT_EQ(made.status, 201) << made.body;
         return id;
     }
     Reply add(const std::string &path, const std::string &alias)
@@ -48,14 +43,16 @@ protected:
     }
 };
 
-TEST_F(AliasRoutesTest, WithoutThePeopleTablesNoOwnerIsFound)
+TEST_F(AliasRoutesTest, AnOwnerThatIsNoneOfTheCallersIsNotFound)
 {
     EXPECT_EQ(call("GET", "/aliases/person/" + uuid()).status, 404);
+    const std::string gone = person(m_ann);
+    ASSERT_EQ(call("DELETE", "/people/" + gone).status, 204);
+    EXPECT_EQ(call("GET", "/aliases/person/" + gone).status, 404) << "a deleted person has no aliases to show";
 }
 
 TEST_F(AliasRoutesTest, AnAliasIsTrimmedCheckedAndListedOncePerSpelling)
 {
-    makePeopleTables();
     const std::string path = "/aliases/person/" + person(m_ann);
     const Reply added = add(path, "  Bobby ");
     ASSERT_EQ(added.status, 201) << added.body;
@@ -77,7 +74,6 @@ TEST_F(AliasRoutesTest, AnAliasIsTrimmedCheckedAndListedOncePerSpelling)
 
 TEST_F(AliasRoutesTest, ADerivedAliasStaysAndOthersItemsAreNotFound)
 {
-    makePeopleTables();
     const std::string mine = person(m_ann);
     const std::string bobs = person(m_bob);
     const std::string derived = uuid();

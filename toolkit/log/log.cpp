@@ -154,4 +154,21 @@ bool Capture::contains(const QString &fragment) const
     return false;
 }
 
+void record(const QString &name, int level, const QString &text, const QString &error,
+            const QString &stack)
+{
+    QString line = QLatin1Char('[') + name + QStringLiteral("] ") + text;
+    if (level != 0)
+        line += QStringLiteral(" (level ") + QString::number(level) + QLatin1Char(')');
+    if (!error.isEmpty())
+        line += QStringLiteral(": ") + error;
+    if (!stack.isEmpty()) {
+        QStringList frames = stack.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (QString &frame : frames)
+            frame = frame.trimmed();
+        line += QStringLiteral(" | stack: ") + frames.join(QStringLiteral(" | "));
+    }
+    write(line);
+}
+
 } // namespace toolkit::log

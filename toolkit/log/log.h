@@ -13,6 +13,15 @@ namespace toolkit::log {
 
 void write(const QString &line);
 
+// Warnings and worse among the diagnostic records.
+inline constexpr int kWarningLevel = 900;
+
+// A developer's diagnostic record under a name ("graph", "interactions") as one line:
+// "[name] text", then the level when it has one, the error and its stack (frames joined by
+// " | ") where given.
+void record(const QString &name, int level, const QString &text, const QString &error = {},
+            const QString &stack = {});
+
 // The file lines are appended to; by default "logs/varnoset.log" in the application's data
 // folder, opened at the first line. An empty path writes no file.
 void setLogFile(const QString &path);

@@ -218,6 +218,11 @@ void setUse24HourClock(std::optional<bool> on)
     g_use24HourOverride = on;
 }
 
+QString formatTimeOfDay(int hour, int minute)
+{
+    return formatHourMinute(hour, minute);
+}
+
 QString formatClockTime(const Timestamp &t)
 {
     const Timestamp::Fields f = t.fields();

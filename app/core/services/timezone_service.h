@@ -67,6 +67,8 @@ private:
 // "14:05" with the 24-hour clock, otherwise the locale's 12-hour form ("2:05 PM"); the fields
 // of `t` are printed as they read.
 [[nodiscard]] QString formatClockTime(const Timestamp &t);
+// A time of day in the same form.
+[[nodiscard]] QString formatTimeOfDay(int hour, int minute);
 // formatClockTime of the instant's wall clock in the detected zone.
 [[nodiscard]] QString formatLocalClockTime(const Timestamp &t);
 // No-break spaces (narrow or not) as plain spaces.

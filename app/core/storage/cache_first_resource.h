@@ -257,13 +257,10 @@ private:
     {
         if constexpr (models::Record<T>) {
             if (reply.body.text().size() < kBackgroundReadBytes)
-                co_return models::readers::onDemandListCollection<T>(reply.body.view(),
-                                                                     reply.member);
+                co_return readReplyText(reply);
             QFuture<std::optional<models::ListCollection<T>>> reading =
                 QtConcurrent::run(&storageWorkers(), [reply = std::move(reply)]() mutable {
-                    std::optional<models::ListCollection<T>> read =
-                        models::readers::onDemandListCollection<T>(reply.body.view(),
-                                                                   reply.member);
+                    std::optional<models::ListCollection<T>> read = readReplyText(reply);
                     // Reading a whole list takes some times its text for a moment; what of it
                     // the allocator would keep for reuse goes back to the system.
                     if (reply.body.text().size() >= kGiveBackAfterBytes) {
@@ -276,6 +273,21 @@ private:
         } else {
             co_return std::nullopt;
         }
+    }
+    static std::optional<models::ListCollection<T>> readReplyText(const FetchedList::Reply &reply)
+        requires models::Record<T>
+    {
+        if (!reply.whole)
+            return models::readers::onDemandListCollection<T>(reply.body.view(), reply.member);
+        std::optional<T> record = models::readers::onDemand<T>(reply.body.view());
+        if (!record)
+            return std::nullopt;
+        models::ListCollection<T> read;
+        read.records.push_back(std::move(*record));
+        const std::string_view text = reply.body.view();
+        read.collection = QByteArrayLiteral("{\"null\":") + QByteArray(text.data(), qsizetype(text.size()))
+                          + QByteArrayLiteral("}");
+        return read;
     }
 
     static QList<T> decodeRows(const QList<Json> &rows, const Decoder &decoder,

@@ -23,6 +23,8 @@ struct FetchedList {
     struct Reply {
         JsonText body;
         std::string member;
+        // The reply object is the list's one row, kept under "null" as a row without an id is.
+        bool whole = false;
     };
 
     FetchedList() : rows([] { return QList<Json>(); }) {}

@@ -87,6 +87,8 @@ FetchedList fetchedFrom(const ListSourceDefinition &source, const JsonText &repl
     fetched.rows = [source, reply] { return readListReply(source, reply.tree()); };
     if (member)
         fetched.reply = FetchedList::Reply{reply, std::move(*member)};
+    else if (source.shape == ReplyShape::WholeObject && reply.isText())
+        fetched.reply = FetchedList::Reply{reply, std::string(), true};
     return fetched;
 }
 

@@ -28,6 +28,36 @@ std::shared_ptr<ListRepository<T>> makeRepository(Ref ref, const QString &kind)
     return std::make_shared<ListRepository<T>>(std::move(source), wiring->call);
 }
 
+// The list edits the notifiers share; each leaves the records themselves as they are.
+template<typename T>
+QList<T> replacedById(QList<T> list, const T &record)
+{
+    for (T &held : list)
+        if (held.id == record.id)
+            held = record;
+    return list;
+}
+
+template<typename T>
+QList<T> removedById(QList<T> list, const QString &id)
+{
+    list.removeIf([&id](const T &held) { return held.id == id; });
+    return list;
+}
+
+template<typename T>
+QList<T> firstDroppingItsId(const QList<T> &list, T record)
+{
+    QList<T> next;
+    next.reserve(list.size() + 1);
+    const QString id = record.id;
+    next.append(std::move(record));
+    for (const T &held : list)
+        if (held.id != id)
+            next.append(held);
+    return next;
+}
+
 } // namespace
 
 std::shared_ptr<const ListWiring> ListWiringNotifier::build()
@@ -106,9 +136,39 @@ QCoro::Task<QList<models::Organization>> OrganizationsNotifier::build()
     return loadCacheFirst(ref().watch(organizationRepositoryProvider)->source());
 }
 
+void OrganizationsNotifier::replaceLocal(const models::Organization &organization)
+{
+    setList(replacedById(current(), organization));
+}
+
+void OrganizationsNotifier::insertLocal(models::Organization organization)
+{
+    setList(firstDroppingItsId(current(), std::move(organization)));
+}
+
+void OrganizationsNotifier::removeLocal(const QString &id)
+{
+    setList(removedById(current(), id));
+}
+
 QCoro::Task<QList<models::PersonWithOrg>> PeopleNotifier::build()
 {
     return loadCacheFirst(ref().watch(personRepositoryProvider)->source());
+}
+
+void PeopleNotifier::replaceLocal(const models::PersonWithOrg &person)
+{
+    setList(replacedById(current(), person));
+}
+
+void PeopleNotifier::insertLocal(models::PersonWithOrg person)
+{
+    setList(firstDroppingItsId(current(), std::move(person)));
+}
+
+void PeopleNotifier::removeLocal(const QString &id)
+{
+    setList(removedById(current(), id));
 }
 
 QCoro::Task<QList<models::PinnedFilter>> PinnedFiltersNotifier::build()
@@ -168,18 +228,12 @@ void PinnedFiltersNotifier::insertLocal(models::PinnedFilter filter)
 
 void PinnedFiltersNotifier::removeLocal(const QString &id)
 {
-    QList<models::PinnedFilter> list = current();
-    list.removeIf([&](const models::PinnedFilter &f) { return f.id == id; });
-    setList(std::move(list));
+    setList(removedById(current(), id));
 }
 
 void PinnedFiltersNotifier::replaceLocal(const models::PinnedFilter &filter)
 {
-    QList<models::PinnedFilter> list = current();
-    for (models::PinnedFilter &held : list)
-        if (held.id == filter.id)
-            held = filter;
-    setList(std::move(list));
+    setList(replacedById(current(), filter));
 }
 
 // ---- declarations -----------------------------------------------------------------------

@@ -229,12 +229,25 @@ protected:
     QCoro::Task<QList<models::AreaWithProjects>> build() override;
 };
 
+// The local edits of the organizations and people lists, each a new list (a refresh that left
+// before the edit asks again): every record of the id replaced in place (nothing added when none
+// has it); the record put first, after any of its id is dropped; every record of the id dropped.
 class OrganizationsNotifier final : public ListNotifier<models::Organization> {
+public:
+    void replaceLocal(const models::Organization &organization);
+    void insertLocal(models::Organization organization);
+    void removeLocal(const QString &id);
+
 protected:
     QCoro::Task<QList<models::Organization>> build() override;
 };
 
 class PeopleNotifier final : public ListNotifier<models::PersonWithOrg> {
+public:
+    void replaceLocal(const models::PersonWithOrg &person);
+    void insertLocal(models::PersonWithOrg person);
+    void removeLocal(const QString &id);
+
 protected:
     QCoro::Task<QList<models::PersonWithOrg>> build() override;
 };

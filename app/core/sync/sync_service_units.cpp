@@ -149,9 +149,26 @@ const ts::ComputedUnit<Nothing> realtimeServiceEffectProvider(
                                 [](RealtimeService &) {});
     });
 
+namespace {
+
+std::function<void(Container &)> &interactionLoggerFlush()
+{
+    static std::function<void(Container &)> flush;
+    return flush;
+}
+
+} // namespace
+
+void setInteractionLoggerFlush(std::function<void(Container &)> flush)
+{
+    interactionLoggerFlush() = std::move(flush);
+}
+
 std::unique_ptr<AppLifecycle> makeAppLifecycle(Container &container, LifecycleHooks hooks)
 {
     Container *c = &container;
+    if (!hooks.flushInteractionLogger && interactionLoggerFlush())
+        hooks.flushInteractionLogger = [c, flush = interactionLoggerFlush()] { flush(*c); };
     if (!hooks.flushEntityCache)
         hooks.flushEntityCache = [c] {
             if (const std::shared_ptr<storage::EntityCache> cache = c->read(storage::entityCacheProvider))

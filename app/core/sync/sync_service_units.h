@@ -102,9 +102,13 @@ extern const toolkit::state::ComputedUnit<toolkit::state::Nothing> syncServiceEf
 extern const toolkit::state::ComputedUnit<toolkit::state::Nothing> realtimeServiceEffectProvider;
 
 // The lifecycle handling over the container's services. The hooks the session and the root
-// screen own are given; flushing the entity cache and the signed-in test come from the units
-// when the hooks leave them unset.
+// screen own are given; flushing the entity cache and the signed-in test come from the units,
+// and flushing the click log from its registration, when the hooks leave them unset.
 [[nodiscard]] std::unique_ptr<AppLifecycle> makeAppLifecycle(toolkit::state::Container &container,
                                                              LifecycleHooks hooks);
+
+// What flushes the followed-link log of a window (the graph's module registers it at start-up;
+// a second registration replaces the first).
+void setInteractionLoggerFlush(std::function<void(toolkit::state::Container &)> flush);
 
 } // namespace core::sync

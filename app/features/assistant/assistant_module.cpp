@@ -4,9 +4,11 @@
 #include "app/features/assistant/state/action_permissions.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
+#include "app/components/settings/ui/settings_row_watch.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
+#include "app/features/assistant/ui/ai_data_access_rows.h"
 #include "app/features/auth/state/user_data_reset.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
 
@@ -19,6 +21,7 @@ using core::sync::ContainerAccess;
 using core::sync::RefreshCollection;
 
 const RefreshCollection kActionPermissions{QStringLiteral("actionPermissions")};
+constexpr char32_t kPermissionsGlyph = 0xE5C5; // smart_toy
 
 QCoro::Task<bool> refreshActionPermissions(ContainerAccess access)
 {
@@ -43,11 +46,16 @@ void registerModule()
             ts::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new ActionPermissionsPage(*container)) : new QWidget;
         }));
+    settings::addSettingsBlock({settings::SettingsSlot::features, 20, aiAssistantRows});
     // Beside "Manage knowledge", only while the assistant may be shown.
-    settings::SettingsRow permissions{QStringLiteral("Action permissions"),
-                                      QStringLiteral("/settings/action-permissions")};
-    permissions.shownWhile = onAssistantAvailable;
-    settings::addSettingsRow(QStringLiteral("knowledge"), std::move(permissions));
+    settings::addSettingsBlock({settings::SettingsSlot::features, 35, [](ts::Container &container) -> QList<QWidget *> {
+                                    return settings::showWhile(
+                                        container, aiAssistantAvailableProvider,
+                                        {settings::routeRow(QStringLiteral("actionPermissionsRow"), kPermissionsGlyph,
+                                                            QStringLiteral("Action permissions"),
+                                                            QStringLiteral("/settings/action-permissions"))});
+                                }});
+    settings::addSettingsBlock({settings::SettingsSlot::aiPrivacy, 0, aiDataAccessRows});
     auth::registerUserDataUnit(47, actionPermissionsProvider);
     auth::registerUserDataUnit(47, aiEnabledProvider);
     auth::registerUserDataUnit(47, aiIncludeTasksProvider);

@@ -10,7 +10,7 @@
 #include "app/features/auth/ui/register_screen.h"
 #include "app/features/auth/ui/sessions_screen.h"
 #include "app/features/auth/ui/sign_in_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
@@ -46,10 +46,10 @@ void registerModule()
     toolkit::router::addRoute(screenRoute<ProfileScreen>(QStringLiteral("/profile"), PageKind::standard));
     toolkit::router::addRoute(
         screenRoute<SessionsScreen>(QStringLiteral("/profile/sessions"), PageKind::standard));
-    settings::addSettingsSection({QStringLiteral("account"), 10, QStringLiteral("Account"), {},
-                                  [](toolkit::state::Container &container) -> QWidget * {
-                                      return new AccountSettingsSection(container);
-                                  }});
+    settings::addSettingsBlock({settings::SettingsSlot::account, 0,
+                                [](toolkit::state::Container &container) -> QList<QWidget *> {
+                                    return {new AccountSettingsSection(container)};
+                                }});
 }
 
 models::AuthState authState(toolkit::state::Container &container)

@@ -2,11 +2,13 @@
 // The auth feature's one entry: its routes "/login", "/register", "/profile" and
 // "/profile/sessions", and what the main window's root reaches of the session.
 
+#include <QString>
+
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QObject;
-class QString;
 
 namespace core::sync {
 class AppLifecycle;
@@ -20,6 +22,7 @@ class BinaryMessenger;
 }
 namespace toolkit::state {
 class Container;
+class Ref;
 class Watch;
 }
 
@@ -32,6 +35,9 @@ void registerModule();
 
 [[nodiscard]] models::AuthState authState(toolkit::state::Container &container);
 [[nodiscard]] bool signedIn(toolkit::state::Container &container);
+// The signed-in user's id, watched through a build's handle; none while nobody is signed in.
+// (Defined with the authentication state, for the state halves of other features.)
+[[nodiscard]] std::optional<QString> watchSignedInUserId(const toolkit::state::Ref &ref);
 // Each change of the authentication state, with the one before (none on a first call).
 void onAuthStateChange(toolkit::state::Watch &watch,
                        std::function<void(const models::AuthState *previous,

@@ -13,7 +13,7 @@
 #include "app/features/calendar/ui/calendar_settings_section.h"
 #include "app/features/calendar/ui/date_page.h"
 #include "app/features/calendar/ui/task_timeline_adapter.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/router/route_registry.h"

@@ -7,6 +7,8 @@
 #include "app/features/desktop/state/desktop_services.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/desktop/state/tray_tooltip.h"
+#include "app/features/desktop/ui/desktop_settings_rows.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/state/watch.h"
 
@@ -48,6 +50,8 @@ QCoro::Task<> applyTrayThen(QuickCaptureService &capture, bool enabled, std::fun
 void registerModule()
 {
     auth::registerUserDataUnit(47, completionSoundsProvider);
+    settings::addSettingsBlock({settings::SettingsSlot::quickCapture, 0, desktopSettingsRows});
+    settings::addSettingsBlock({settings::SettingsSlot::updates, 0, autoUpdateRows});
 }
 
 std::shared_ptr<BadgeService> makeBadgeService(toolkit::engine::BinaryMessenger *messenger)
@@ -145,6 +149,12 @@ void publishHotkeyRegistration(toolkit::state::Container &container, HotkeyServi
     (void)hotkeys.addListener([&container](const HotkeyRegistrationState &state) {
         container.notifier(hotkeyRegistrationProvider).set(state);
     });
+}
+
+void publishTrayIcon(toolkit::state::Container &container, TrayService &tray)
+{
+    container.notifier(trayIconShownProvider).set(tray.iconShown());
+    tray.setIconShownListener([&container](bool shown) { container.notifier(trayIconShownProvider).set(shown); });
 }
 
 void onHotkeyRegistration(toolkit::state::Watch &watch, std::function<void(const HotkeyRegistrationState &)> shown)

@@ -1,5 +1,5 @@
 #pragma once
-// The desktop feature's one entry; it registers nothing yet: its units are made on first use.
+// The desktop feature's one entry: its settings rows; its units are made on first use.
 // What the main window's root reaches of the desktop: the badge, launch links, the tray, quick
 // capture, the completion sounds, the scratch pad's and quick add's requests and the update check.
 
@@ -71,6 +71,8 @@ void applyTray(QuickCaptureService &capture, bool enabled, std::function<void()>
 void followCompletionSounds(toolkit::state::Watch &watch);
 // The unit follows what the hotkey service publishes, from now on (the container outlives it).
 void publishHotkeyRegistration(toolkit::state::Container &container, HotkeyService &hotkeys);
+// Whether the tray's icon is there, from now on, as the close hint and the close button read it.
+void publishTrayIcon(toolkit::state::Container &container, TrayService &tray);
 // Which shortcuts the system holds for us, now and on every change, while `watch` lasts.
 void onHotkeyRegistration(toolkit::state::Watch &watch, std::function<void(const HotkeyRegistrationState &)> shown);
 void onSystemTrayChange(toolkit::state::Watch &watch,

@@ -1,5 +1,6 @@
 #include "app/features/goals/goals_module.h"
 
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/components/overlay/state/draft_units.h"
@@ -14,6 +15,7 @@
 #include "app/features/goals/ui/goal_editor_dialog.h"
 #include "app/features/goals/ui/goals_screen.h"
 #include "app/features/tasks/tasks_module.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
 
 namespace goals {
@@ -21,6 +23,7 @@ namespace goals {
 namespace {
 
 const core::sync::RefreshCollection kGoals{QStringLiteral("goals")};
+constexpr char32_t kGoalGlyph = 0xF07B; // flag, outlined
 
 } // namespace
 
@@ -44,6 +47,11 @@ void registerModule()
         }));
     registerGoalDetailRoute();
     registerArchivedGoalsRoute();
+    settings::addSettingsBlock({settings::SettingsSlot::archived, 30, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("archivedGoalsRow"), kGoalGlyph,
+                                                               QStringLiteral("Goals"),
+                                                               QStringLiteral("/settings/archived-goals"))};
+                                }});
     // The add-a-goal row's editor, for the program's whole run.
     static const pickers::ScopedGoalEditor editor(
         [](QWidget *context, toolkit::state::Container &container) -> QCoro::Task<std::optional<QString>> {

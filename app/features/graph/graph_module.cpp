@@ -1,7 +1,48 @@
 #include "app/features/graph/graph_module.h"
 
+#include "app/core/sync/collection_refresh.h"
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/graph/state/graph_units.h"
+#include "app/features/links/links_module.h"
+#include "toolkit/async/detached.h"
+
 namespace graph {
 
-void registerModule() {}
+namespace {
+
+using core::sync::RefreshCollection;
+
+// After the other features' units: nothing here feeds them.
+constexpr int kResetPosition = 48;
+
+} // namespace
+
+void registerModule()
+{
+    static bool registered = false;
+    if (registered)
+        return;
+    registered = true;
+
+    for (const toolkit::state::UnitBase *unit : graphUserDataUnits())
+        auth::registerUserDataUnit(kResetPosition, *unit);
+
+    core::sync::addDerivedInvalidation(
+        {RefreshCollection{QStringLiteral("tasks")}, RefreshCollection{QStringLiteral("notes")},
+         core::sync::collections::people, core::sync::collections::organizations,
+         RefreshCollection{QStringLiteral("projects")}, core::sync::collections::areas,
+         RefreshCollection{QStringLiteral("goals")}, RefreshCollection{QStringLiteral("habits")}},
+        {&graphDataProvider});
+    links::addLinksInvalidation([](toolkit::state::Container &container) { container.invalidate(graphDataProvider); });
+
+    core::sync::setInteractionLoggerFlush([](toolkit::state::Container &container) {
+        // A logger that was never made has nothing to send.
+        if (!container.exists(interactionsLoggerProvider))
+            return;
+        toolkit::async::runDetached(container.read(interactionsLoggerProvider)->flush(),
+                                    QStringLiteral("[interactions] lifecycle flush"));
+    });
+}
 
 } // namespace graph

@@ -1,7 +1,21 @@
 #pragma once
-// The graph's one entry; it registers nothing until the graph screen is built.
+// The graph's one entry: the graph units reset at every sign-in and sign-out (the walk among
+// them), the graph data rebuilt after changes of the items it draws and after an item's links
+// change, and the click log flushed by the application's lifecycle. The detail screens focus the
+// graph on their item ("task:" and its id) before they open it.
+
+#include <QString>
+
+#include <optional>
+
+namespace toolkit::state {
+class Container;
+}
 
 namespace graph {
+
+// An item also brings the density to nearby; none clears the focus.
+void setGraphFocus(toolkit::state::Container &container, std::optional<QString> entityKey);
 
 // Called once at start-up; calling it again changes nothing.
 void registerModule();

@@ -1,5 +1,6 @@
 #include "app/features/habits/habits_module.h"
 
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/habits/state/habit_mutations.h"
@@ -8,9 +9,11 @@
 #include "app/features/habits/state/today_habit_folds.h"
 #include "app/features/habits/ui/habit_archive_page.h"
 #include "app/features/habits/ui/habit_route_page.h"
+#include "app/features/habits/ui/habit_settings_rows.h"
 #include "app/features/habits/ui/habits_screen.h"
 #include "app/features/habits/ui/streak_milestone_notice.h"
 #include "app/components/overlay/state/draft_units.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
 
 namespace habits {
@@ -18,6 +21,7 @@ namespace habits {
 namespace {
 
 const core::sync::RefreshCollection kHabits{QStringLiteral("habits")};
+constexpr char32_t kHabitGlyph = 0xEEDD; // bolt, outlined
 
 } // namespace
 
@@ -59,6 +63,12 @@ void registerModule()
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new HabitArchivePage(*container)) : new QWidget;
         }));
+    settings::addSettingsBlock({settings::SettingsSlot::features, 10, habitTrackingRows});
+    settings::addSettingsBlock({settings::SettingsSlot::archived, 40, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("archivedHabitsRow"), kHabitGlyph,
+                                                               QStringLiteral("Habits"),
+                                                               QStringLiteral("/settings/archived-habits"))};
+                                }});
 }
 
 QWidget *addStreakMilestoneNotice(QWidget *window, toolkit::state::Container &container)

@@ -6,7 +6,8 @@
 #include "app/features/knowledge/state/knowledge_state.h"
 #include "app/features/knowledge/ui/count_pill.h"
 #include "app/features/knowledge/ui/knowledge_page.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/components/settings/ui/settings_rows.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/route_registry.h"
 
@@ -46,6 +47,10 @@ QCoro::Task<bool> refreshKnowledge(ContainerAccess access)
 
 } // namespace
 
+namespace {
+constexpr char32_t kKnowledgeGlyph = 0xE4EF; // psychology
+} // namespace
+
 void registerModule()
 {
     core::sync::addChangeKind(QStringLiteral("knowledge"), {kKnowledge});
@@ -56,9 +61,12 @@ void registerModule()
             ts::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new KnowledgePage(*container)) : new QWidget;
         }));
-    settings::SettingsRow manage{QStringLiteral("Manage knowledge"), QStringLiteral("/settings/knowledge")};
-    manage.badge = [](ts::Container &container) -> QWidget * { return new PendingCountPill(container); };
-    settings::addSettingsSection({QStringLiteral("knowledge"), 40, QStringLiteral("Assistant"), {manage}, {}});
+    settings::addSettingsBlock({settings::SettingsSlot::features, 30, [](ts::Container &container) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("manageKnowledgeRow"), kKnowledgeGlyph,
+                                                               QStringLiteral("Manage knowledge"),
+                                                               QStringLiteral("/settings/knowledge"),
+                                                               new PendingCountPill(container))};
+                                }});
     // The activity card counts the entries this feature holds.
     auth::setKnowledgeCountSource(
         [](const ts::Ref &ref) {

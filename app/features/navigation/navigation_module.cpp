@@ -1,18 +1,43 @@
 #include "app/features/navigation/navigation_module.h"
 
+#include "app/components/settings/ui/settings_group_card.h"
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/features/navigation/state/bottom_bar_config.h"
 #include "app/features/navigation/state/destination_units.h"
 #include "app/features/navigation/ui/app_router.h"
 #include "app/features/navigation/ui/bottom_bar.h"
+#include "app/features/navigation/ui/bottom_bar_settings_page.h"
 #include "app/features/navigation/ui/destination_actions.h"
 #include "app/features/navigation/ui/keyboard_shortcuts_dialog.h"
 #include "app/features/navigation/ui/route_table.h"
+#include "app/shell/settings_host/settings_host.h"
+#include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
 
 namespace navigation {
 
+namespace {
+constexpr char32_t kBottomBarGlyph = 0xF48F; // view_agenda
+} // namespace
+
 void registerModule()
 {
+    using namespace toolkit::router;
+    addRoute(Route::page(RoutePattern(QStringLiteral("/settings/bottom-bar")), PageKind::instant,
+                         [](const RouteState &) -> QWidget * {
+                             toolkit::state::Container *container = pageContainer();
+                             return container ? static_cast<QWidget *>(new BottomBarSettingsPage(*container))
+                                              : new QWidget;
+                         }));
+    // The bar belongs to narrow windows: its row shows while the window is compact.
+    settings::addSettingsBlock({settings::SettingsSlot::appearance, 30, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    QWidget *row = settings::routeRow(QStringLiteral("customizeBottomBarRow"),
+                                                                      kBottomBarGlyph,
+                                                                      QStringLiteral("Customize bottom bar"),
+                                                                      QStringLiteral("/settings/bottom-bar"));
+                                    settings::showWhileCompact(row, true);
+                                    return {row};
+                                }});
 }
 
 toolkit::router::Router *appRouter(toolkit::state::Container &container)

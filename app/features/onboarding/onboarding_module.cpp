@@ -1,10 +1,15 @@
 #include "app/features/onboarding/onboarding_module.h"
 
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/features/onboarding/ui/onboarding_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
 
 namespace onboarding {
+
+namespace {
+constexpr char32_t kReplayGlyph = 0xE523; // replay
+} // namespace
 
 void registerModule()
 {
@@ -19,9 +24,11 @@ void registerModule()
                              toolkit::state::Container *container = pageContainer();
                              return container ? new WelcomeReplayPage(*container) : nullptr;
                          }));
-    settings::addSettingsSection({QStringLiteral("welcome"), 100, QStringLiteral("Getting started"),
-                                  {{QStringLiteral("Replay welcome"), QStringLiteral("/settings/welcome")}},
-                                  {}});
+    settings::addSettingsBlock({settings::SettingsSlot::helpSupport, 10, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("replayWelcomeRow"), kReplayGlyph,
+                                                               QStringLiteral("Replay welcome"),
+                                                               QStringLiteral("/settings/welcome"))};
+                                }});
 }
 
 } // namespace onboarding

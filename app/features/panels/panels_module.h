@@ -1,7 +1,10 @@
 #pragma once
 // The panels feature's one entry: the assistant panel's toggle behind the navigation's
 // destinations. What the shell builds of the panels: the detail panel frame round the page, the
-// assistant dock, its toggle and the chat of the assistant sheet, and the width report.
+// assistant dock, its toggle and the chat of the assistant sheet, and the width report; the
+// stored panel widths (the graph's side panel reads graphPanelWidthProvider from here).
+
+#include "app/features/panels/state/panel_units.h"
 
 #include <functional>
 

@@ -1,18 +1,42 @@
 #include "app/features/quick_add/quick_add_module.h"
 
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/capture_bar.h"
+#include "app/features/quick_add/ui/quick_add_settings_page.h"
+#include "app/features/quick_add/ui/title_reading_section.h"
+#include "app/shell/settings_host/settings_host.h"
+#include "toolkit/router/route_registry.h"
 
 namespace quick_add {
+
+namespace {
+constexpr char32_t kQuickAddGlyph = 0xF0258; // tune
+} // namespace
 
 void registerModule()
 {
     auth::registerUserDataUnit(40, composerDraftStore);
     auth::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
     auth::registerUserDataUnit(42, titleParsingEnabledProvider);
+    using namespace toolkit::router;
+    addRoute(Route::page(RoutePattern(QStringLiteral("/settings/quick-add")), PageKind::instant,
+                         [](const RouteState &) -> QWidget * {
+                             toolkit::state::Container *container = pageContainer();
+                             return container ? static_cast<QWidget *>(new quick_add_ui::QuickAddSettingsPage(*container))
+                                              : new QWidget;
+                         }));
+    settings::addSettingsBlock({settings::SettingsSlot::appearance, 40, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("customizeQuickAddRow"), kQuickAddGlyph,
+                                                               QStringLiteral("Customize quick add"),
+                                                               QStringLiteral("/settings/quick-add"))};
+                                }});
+    settings::addSettingsBlock({settings::SettingsSlot::regional, 10, [](toolkit::state::Container &container) -> QList<QWidget *> {
+                                    return {new quick_add_ui::TitleReadingSection(container)};
+                                }});
 }
 
 void publishCaptureBar(toolkit::state::Container &container)

@@ -5,7 +5,8 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/project_actions.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/components/settings/ui/settings_rows.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/ui/compact_drawer.h"
@@ -57,6 +58,10 @@ void putInProjectActions()
 
 } // namespace
 
+namespace {
+constexpr char32_t kSidebarGlyph = 0xF0347; // view_sidebar
+} // namespace
+
 void registerModule()
 {
     putInProjectActions();
@@ -72,9 +77,11 @@ void registerModule()
         QStringLiteral("filters.list"));
     auth::registerUserDataUnit(30, sidebarConfigProvider);
     toolkit::router::addRoute(settingsRoute());
-    settings::addSettingsSection({QStringLiteral("sidebar"), 30, QStringLiteral("Sidebar"),
-                                  {{QStringLiteral("Customize sidebar"), QStringLiteral("/settings/sidebar")}},
-                                  {}});
+    settings::addSettingsBlock({settings::SettingsSlot::appearance, 20, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("customizeSidebarRow"), kSidebarGlyph,
+                                                               QStringLiteral("Customize sidebar"),
+                                                               QStringLiteral("/settings/sidebar"))};
+                                }});
 }
 
 SidebarView *makeSidebarView(toolkit::state::Container &container,

@@ -1,9 +1,12 @@
 #pragma once
 // The task feature's one entry: its change keys, the silent refresh of its lists, and its units
-// in the user-data reset. It also hands other features the one optimistic runner of writes.
+// in the user-data reset; and what other features' writes use of it: the optimistic runner, the
+// per-record write lanes and the pending deletes.
 
 #include "app/features/tasks/state/optimistic_update.h"
+#include "app/features/tasks/state/task_write_lanes.h"
 
+#include <QCoroTask>
 #include <QString>
 
 #include <functional>
@@ -22,6 +25,10 @@ void registerModule();
 // linked tasks load again; the goals feature, which stands above the tasks, sets it.
 using GoalTasksTouched = std::function<void(toolkit::state::Container &, const QString &goalId)>;
 void setGoalTasksTouched(GoalTasksTouched touched);
+
+// Runs the action with the id among the pending deletes, taken out again whatever the outcome.
+QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id,
+                                std::function<QCoro::Task<>()> action);
 
 // Whether any task list is selecting.
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed);

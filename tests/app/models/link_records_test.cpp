@@ -166,4 +166,113 @@ TEST(GraphScope, FocusDensityEqualityAndPrintedForm)
     EXPECT_EQ(scopes.size(), 1);
 }
 
+// ---- the graph reply -----------------------------------------------------------------------
+
+const char *kNode = R"({"id": "t2", "type": "task", "canonical_id": "t1",
+  "stacked_ids": ["t1", "t2", "t3"], "stack_count": 3, "title": "Water plants",
+  "subtitle": "Every week", "is_completed": false})";
+
+Json graphReply()
+{
+    return Json{{"nodes", Json::array({Json::parse(kNode)})},
+                {"edges", Json::array({Json::parse(kEdge)})},
+                {"total", 1},
+                {"truncated", false},
+                {"nodes_truncated", true},
+                {"scope_limited", false}};
+}
+
+TEST(GraphReply, ANodeReadsItsStackAndANodeThatBreaksARuleFailsWithItsMessage)
+{
+    const auto node = readBoth<WorkspaceGraphNode>(Json::parse(kNode));
+    EXPECT_EQ(node.stackedIds, (QList<QString>{"t1", "t2", "t3"}));
+    EXPECT_EQ(node.stackCount, 3);
+    EXPECT_EQ(node.subtitle, QStringLiteral("Every week"));
+
+    const QString stack = QStringLiteral("Scoped graph node must include its representative and canonical ID");
+    const QString count = QStringLiteral("Scoped graph node stack_count must be >= 1");
+    struct Case {
+        const char *what;
+        Json change;
+        QString message;
+    };
+    const Case cases[] = {
+        {"a tag", {{"type", "tag"}}, QStringLiteral("Unknown graph node type: tag")},
+        {"a date", {{"type", "date"}}, QStringLiteral("Unknown graph node type: date")},
+        {"a capital letter", {{"type", "Task"}}, QStringLiteral("Unknown graph node type: Task")},
+        {"the type before the stack", {{"type", "tag"}, {"stacked_ids", Json::array()}},
+         QStringLiteral("Unknown graph node type: tag")},
+        {"no stacked ids", {{"stacked_ids", Json::array()}}, stack},
+        {"the id missing from the stack", {{"stacked_ids", Json::array({"t1", "t3"})}}, stack},
+        {"the canonical id missing from the stack", {{"stacked_ids", Json::array({"t2", "t3"})}}, stack},
+        {"a count of 0", {{"stack_count", 0}}, count},
+        {"a count of 0.9", {{"stack_count", 0.9}}, count},
+        {"both wrong: the stack wins", {{"stacked_ids", Json::array()}, {"stack_count", 0}}, stack},
+    };
+    for (const Case &c : cases) {
+        Json j = Json::parse(kNode);
+        j.update(c.change);
+        QString error;
+        EXPECT_FALSE(tryReadBoth<WorkspaceGraphNode>(j, &error)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+        // The same message fails the whole reply.
+        Json reply = graphReply();
+        reply["nodes"].push_back(j);
+        EXPECT_FALSE(tryReadBoth<WorkspaceGraph>(reply, &error)) << c.what;
+        EXPECT_EQ(error, c.message) << c.what;
+    }
+    Json missing = Json::parse(kNode);
+    missing.erase("is_completed");
+    EXPECT_FALSE(tryReadBoth<WorkspaceGraphNode>(missing)) << "a missing completion is no false";
+}
+
+TEST(GraphReply, TheReplyReadsWholeOrNotAtAll)
+{
+    Json j = graphReply();
+    j["total"] = 12.7;
+    j["edges"][0]["relevance"] = 3;
+    j["edges"][0].erase("link_id");
+    j["edges"][0].erase("feedback_verdict");
+    const auto reply = readBoth<WorkspaceGraph>(j);
+    EXPECT_EQ(reply.total, 12);
+    ASSERT_EQ(reply.edges.size(), 1);
+    EXPECT_EQ(reply.edges[0].relevance, 3.0);
+    EXPECT_FALSE(reply.edges[0].linkId);
+    EXPECT_FALSE(reply.edges[0].feedbackVerdictRaw);
+    EXPECT_TRUE(reply.nodesTruncated);
+    ASSERT_EQ(reply.nodes.size(), 1);
+    EXPECT_EQ(reply.nodes[0].title, QStringLiteral("Water plants"));
+
+    for (const char *key : {"nodes", "edges", "total", "truncated", "nodes_truncated", "scope_limited"}) {
+        Json missing = graphReply();
+        missing.erase(key);
+        EXPECT_FALSE(tryReadBoth<WorkspaceGraph>(missing)) << key;
+        Json wrong = graphReply();
+        wrong[key] = "yes";
+        EXPECT_FALSE(tryReadBoth<WorkspaceGraph>(wrong)) << key;
+    }
+    Json noExplanation = graphReply();
+    noExplanation["edges"][0].erase("explanation");
+    EXPECT_FALSE(tryReadBoth<WorkspaceGraph>(noExplanation));
+    Json notAnObject = graphReply();
+    notAnObject["nodes"].push_back(1);
+    EXPECT_FALSE(tryReadBoth<WorkspaceGraph>(notAnObject));
+}
+
+TEST(GraphReply, AnEdgeWritesBackItsThirteenKeysInOrder)
+{
+    Json j = Json::parse(kEdge);
+    j.erase("feedback_verdict");
+    const auto edge = readBoth<RankedEdge>(j);
+    const Json written = toJson(edge);
+    EXPECT_EQ(keysOf(written),
+              (std::vector<std::string>{"link_id", "source_type", "source_id", "target_type", "target_id",
+                                        "link_type", "relation_type", "source_kind", "relevance", "tier",
+                                        "relationship_state", "feedback_verdict", "explanation"}));
+    EXPECT_TRUE(written["link_id"].is_null());
+    EXPECT_TRUE(written["feedback_verdict"].is_null());
+    EXPECT_EQ(written["relevance"], 0.42);
+    EXPECT_EQ(readBoth<RankedEdge>(written), edge);
+}
+
 } // namespace

@@ -67,6 +67,36 @@ TEST(PeopleRecords, DefaultsAndNones)
     EXPECT_EQ(minimal.version, 2);
     EXPECT_EQ(minimal.email, std::nullopt);
     EXPECT_EQ(minimal.archivedAt, std::nullopt);
+
+    // A written person's version: missing or null reads 1, a whole number sent as a real its value.
+    struct VersionCase {
+        const char *name;
+        Json version; // null: the key is left out
+        qint64 expected;
+    };
+    const VersionCase versions[] = {
+        {"missing", Json(), 1}, {"null", Json(nullptr), 1}, {"real", Json(3.0), 3}, {"whole", Json(4), 4}};
+    for (const VersionCase &c : versions) {
+        Json person = Json::parse(kPerson);
+        person.erase("version");
+        if (std::string(c.name) != "missing")
+            person["version"] = c.version;
+        EXPECT_EQ(readBoth<Person>(person).version, c.expected) << c.name;
+    }
+}
+
+TEST(PeopleRecords, CreateRequestsFromARecordCopyItsFieldsButNotItsId)
+{
+    const Organization org = readBoth<Organization>(Json::parse(kOrganization));
+    const CreateOrganizationRequest fromOrg = CreateOrganizationRequest::fromOrganization(org);
+    EXPECT_EQ(fromOrg.id, std::nullopt);
+    EXPECT_EQ(toJson(fromOrg), Json::parse(R"({"id": null, "name": "Acme Labs",
+      "domain": "acme.example", "logo_url": "https://acme.example/logo.png", "color": "#8E6B8E",
+      "icon": "58713", "notes": "Supplier", "parent_organization_id": "o1"})"));
+    const CreatePersonRequest fromPerson = CreatePersonRequest::fromPerson(readBoth<PersonWithOrg>(personRow()));
+    EXPECT_EQ(toJson(fromPerson), Json::parse(R"({"id": null, "name": "Ann Lee",
+      "email": "ann@acme.example", "phone": "+44 20 7946 0000", "avatar_url": null,
+      "organization_id": "o2", "role": "CTO", "notes": "Met at the fair"})"));
 }
 
 template<typename R>
@@ -159,6 +189,17 @@ TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
              "color": "#000000", "icon": "1", "notes": "n", "parent_organization_id": "o1"})"},
         {"updateOrganizationNothing", toJson(UpdateOrganizationRequest{}),
          R"({"clear_parent_organization": false})"},
+        {"updateOrganizationName",
+         toJson(madeRequest<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
+             r.name = QStringLiteral("Acme");
+         })),
+         R"({"name": "Acme", "clear_parent_organization": false})"},
+        {"updateOrganizationClearsDomainAndNotes",
+         toJson(madeRequest<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
+             r.domain = models::cleared;
+             r.notes = models::cleared;
+         })),
+         R"({"domain": null, "notes": null, "clear_parent_organization": false})"},
         {"updateOrganizationLeavesItsParent",
          toJson(madeRequest<UpdateOrganizationRequest>([](UpdateOrganizationRequest &r) {
              r.clearParentOrganization = true;
@@ -188,6 +229,18 @@ TEST(PeopleRequests, BodiesHoldExactlyTheirKeysInOrder)
          R"({"id": "pe9", "name": "Bo", "email": "bo@example.org", "phone": null,
              "avatar_url": null, "organization_id": null, "role": null, "notes": null})"},
         {"updatePersonNothing", toJson(UpdatePersonRequest{}), "{}"},
+        {"updatePersonClearsTheEmail",
+         toJson(madeRequest<UpdatePersonRequest>([](UpdatePersonRequest &r) { r.email = models::cleared; })),
+         R"({"email": null})"},
+        {"updatePersonLeavesItsOrganization",
+         toJson(madeRequest<UpdatePersonRequest>([](UpdatePersonRequest &r) {
+             r.organizationId = models::cleared;
+             r.phone = models::cleared;
+             r.role = models::cleared;
+             r.notes = models::cleared;
+             r.expectedVersion = 2;
+         })),
+         R"({"phone": null, "organization_id": null, "role": null, "notes": null, "expected_version": 2})"},
         {"updatePersonMoves",
          toJson(madeRequest<UpdatePersonRequest>([](UpdatePersonRequest &r) {
              r.organizationId = QStringLiteral("o2");

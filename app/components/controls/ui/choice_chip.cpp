@@ -72,14 +72,24 @@ char32_t ChoiceChip::shownIcon() const
     return isSelected() && m_selectedIcon ? *m_selectedIcon : m_icon;
 }
 
+void ChoiceChip::setOptionMetrics(bool option)
+{
+    m_option = option;
+    setCornerRadius(option ? kOptionChipRadius : kChipRadius);
+    updateGeometry();
+    update();
+}
+
 QSize ChoiceChip::sizeHint() const
 {
     // Room for the bold label either way, so selecting does not shift its neighbours.
-    const theme::TextStyle style = chipLabelStyle(true);
+    const theme::TextStyle style = m_option ? optionChipLabelStyle(true) : chipLabelStyle(true);
     const qreal text = QFontMetricsF(style.font()).horizontalAdvance(m_label);
     const int icon = m_icon || m_dot ? kChipIcon + kChipIconGap : 0;
-    const int width = int(std::ceil(text)) + icon + 2 * kChipPaddingX;
-    const int height = std::max(kChipMinHeight, int(std::ceil(style.linePixels())) + 2 * kChipPaddingY);
+    const int padding = m_option ? kOptionChipPaddingX : kChipPaddingX;
+    const int width = std::max(m_option ? kOptionChipMinWidth : 0, int(std::ceil(text)) + icon + 2 * padding);
+    const int height = std::max(m_option ? kOptionChipMinHeight : kChipMinHeight,
+                                int(std::ceil(style.linePixels())) + 2 * kChipPaddingY);
     return QSize(width, height).expandedTo(Pressable::sizeHint());
 }
 
@@ -92,26 +102,32 @@ void ChoiceChip::paintEvent(QPaintEvent *)
     noFill.setAlphaF(0);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     // At rest the look is the selected flag's, however it was set.
-    const qreal t = m_motion->state() == QAbstractAnimation::Running ? m_selectedness : (isSelected() ? 1 : 0);
+    qreal t = m_motion->state() == QAbstractAnimation::Running ? m_selectedness : (isSelected() ? 1 : 0);
+    // An option that cannot be changed now shows its choice by its label alone.
+    if (m_option && !isEnabled())
+        t = 0;
+    const qreal radius = m_option ? kOptionChipRadius : kChipRadius;
     painter.setBrush(mixColor(noFill, colors.backgroundSunken, t));
     painter.setPen(QPen(mixColor(colors.border, colors.borderStrong, t), 1));
-    painter.drawRoundedRect(box, kChipRadius, kChipRadius);
+    painter.drawRoundedRect(box, radius, radius);
     paintBackground(painter);
 
-    const theme::TextStyle style = chipLabelStyle(isSelected());
+    const theme::TextStyle style = m_option ? optionChipLabelStyle(isSelected()) : chipLabelStyle(isSelected());
     painter.setFont(style.font());
-    painter.setPen(colors.text);
-    QRectF inner = QRectF(rect()).adjusted(kChipPaddingX, kChipPaddingY, -kChipPaddingX, -kChipPaddingY);
+    const QColor ink = m_option && !isEnabled() ? colors.textMuted : colors.text;
+    painter.setPen(ink);
+    const int padding = m_option ? kOptionChipPaddingX : kChipPaddingX;
+    QRectF inner = QRectF(rect()).adjusted(padding, kChipPaddingY, -padding, -kChipPaddingY);
     if (const char32_t glyph = shownIcon()) {
         const QRectF mark(inner.left(), rect().center().y() + 0.5 - kChipIcon / 2.0, kChipIcon, kChipIcon);
-        painter.drawPixmap(mark.topLeft(), icons::pixmap(glyph, kChipIcon, colors.text, devicePixelRatioF()));
+        painter.drawPixmap(mark.topLeft(), icons::pixmap(glyph, kChipIcon, ink, devicePixelRatioF()));
         inner.setLeft(mark.right() + kChipIconGap);
     } else if (m_dot) {
         const QRectF mark(inner.left() + 4, rect().center().y() + 0.5 - 4, 8, 8);
         painter.setPen(Qt::NoPen);
         painter.setBrush(*m_dot);
         painter.drawEllipse(mark);
-        painter.setPen(colors.text);
+        painter.setPen(ink);
         inner.setLeft(inner.left() + kChipIcon + kChipIconGap);
     }
     const QString shown = QFontMetricsF(style.font()).elidedText(m_label, Qt::ElideRight, inner.width());

@@ -13,7 +13,7 @@ class QVariantAnimation;
 
 namespace controls {
 
-class ChoiceChip final : public interaction::Pressable {
+class ChoiceChip : public interaction::Pressable {
     Q_OBJECT
 public:
     ChoiceChip(const QString &label, bool selected, std::function<void()> onTap, QWidget *parent = nullptr);
@@ -27,6 +27,11 @@ public:
     [[nodiscard]] const std::optional<QColor> &dotColor() const { return m_dot; }
     // The glyph drawn now; 0 without one.
     [[nodiscard]] char32_t shownIcon() const;
+    // The option chips of the settings rows: at least 44 x 32 with corners of 8, filled and edged
+    // strongly only while selected and enabled, the label bold whenever selected (a choice that
+    // cannot be changed now still shows).
+    void setOptionMetrics(bool option);
+    [[nodiscard]] bool hasOptionMetrics() const { return m_option; }
     // 0 … 1 towards the selected look; moving while the look changes.
     [[nodiscard]] qreal selectedness() const { return m_selectedness; }
 
@@ -43,6 +48,7 @@ private:
     std::optional<QColor> m_dot;
     QVariantAnimation *m_motion;
     qreal m_selectedness = 0;
+    bool m_option = false;
 };
 
 } // namespace controls

@@ -31,6 +31,11 @@ inline constexpr qreal kChipRadius = 6;
 inline constexpr int kChipIcon = 16;
 inline constexpr int kChipIconGap = 6;
 inline constexpr std::chrono::milliseconds kChipLookDuration{150};
+// Option chips of the settings rows.
+inline constexpr int kOptionChipMinWidth = 44;
+inline constexpr int kOptionChipMinHeight = 32;
+inline constexpr qreal kOptionChipRadius = 8;
+inline constexpr int kOptionChipPaddingX = 12;
 
 // Choice tiles and swatches.
 inline constexpr int kIconTileSide = 40;
@@ -52,6 +57,7 @@ inline constexpr char32_t kGlyphAdd = 0xF537;
 
 [[nodiscard]] inline theme::TextStyle segmentLabelStyle() { return {11, 500, 0, 1.45, {}}; }
 [[nodiscard]] inline theme::TextStyle chipLabelStyle(bool selected) { return {11, selected ? 700 : 500, 0, 1.45, {}}; }
+[[nodiscard]] inline theme::TextStyle optionChipLabelStyle(bool selected) { return {13, selected ? 700 : 500, 0, 1.4, {}}; }
 
 // `from` at 0 … `to` at 1, every channel.
 [[nodiscard]] inline QColor mixColor(const QColor &from, const QColor &to, qreal t)

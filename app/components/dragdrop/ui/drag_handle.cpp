@@ -5,14 +5,33 @@
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/theme/ui/app_colors.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QPainter>
 #include <QVBoxLayout>
 
 namespace dragdrop {
 
+namespace {
+
+// A grip is read as the control it is, by its label ("Reorder this tab").
+QAccessibleInterface *handleFactory(const QString &, QObject *object)
+{
+    if (auto *handle = qobject_cast<DragHandle *>(object))
+        return new QAccessibleWidget(handle, QAccessible::Button);
+    return nullptr;
+}
+
+} // namespace
+
 DragHandle::DragHandle(int iconSize, const QString &label, QWidget *parent)
     : QWidget(parent), m_iconSize(iconSize)
 {
+    static const bool installed = [] {
+        QAccessible::installFactory(handleFactory);
+        return true;
+    }();
+    (void)installed;
     setObjectName(QStringLiteral("dragHandle"));
     setCursor(Qt::OpenHandCursor);
     setFocusPolicy(Qt::TabFocus);

@@ -15,7 +15,7 @@ struct NamedGlyph {
 // Each code point the application uses, by the name of the icon it stands for. Rows marked
 // "guess" are named by what the place that uses them means, not by a name given with them.
 // Kept sorted by code point.
-constexpr std::array<NamedGlyph, 240> kNames{{
+constexpr std::array<NamedGlyph, 241> kNames{{
     {0xE047, "add"},
     {0xE050, "add_circle_outline"}, // guess
     {0xE05B, "add_task"},
@@ -136,6 +136,7 @@ constexpr std::array<NamedGlyph, 240> kNames{{
     {0xEE66, "alarm"}, // guess
     {0xEE77, "terrain"}, // guess
     {0xEE82, "archive"},
+    {0xEE83, "unarchive"},
     {0xEE8D, "arrow_circle_right"},
     {0xEE93, "article"},
     {0xEEA9, "auto_awesome"},

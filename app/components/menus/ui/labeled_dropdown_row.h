@@ -4,19 +4,15 @@
 // gives the selection feedback and reports the option; the row keeps no value, the caller gives
 // the new one back.
 //
-// The template maps options to indices; the row, its box and its list are the base.
+// The template maps options to indices; the row and its box are the base.
 
-#include "app/components/interaction/ui/pressable.h"
-#include "app/components/overlay/ui/overlay_stack.h"
+#include "app/components/menus/ui/dropdown_box.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 #include <QWidget>
 
 #include <functional>
-
-class QHBoxLayout;
 
 namespace theme {
 class TextLabel;
@@ -24,19 +20,13 @@ class TextLabel;
 
 namespace menus {
 
-struct DropdownOption {
-    QString label;
-    // Makes the option's leading view (a colour dot); empty: none.
-    std::function<QWidget *()> leading;
-};
-
 class DropdownRowBase : public QWidget {
     Q_OBJECT
 public:
     // The open list, or null.
-    [[nodiscard]] overlay::Surface *menu() const { return m_menu; }
-    [[nodiscard]] interaction::Pressable *box() const { return m_box; }
-    overlay::Surface *openMenu();
+    [[nodiscard]] overlay::Surface *menu() const { return m_box->menu(); }
+    [[nodiscard]] DropdownBox *box() const { return m_box; }
+    overlay::Surface *openMenu() { return m_box->openMenu(); }
 
 protected:
     explicit DropdownRowBase(QWidget *parent);
@@ -45,10 +35,7 @@ protected:
 
 private:
     theme::TextLabel *m_label;
-    interaction::Pressable *m_box;
-    QList<DropdownOption> m_options;
-    int m_current = -1;
-    QPointer<overlay::Surface> m_menu;
+    DropdownBox *m_box;
 };
 
 template<typename T>

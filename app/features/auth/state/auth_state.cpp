@@ -1,5 +1,7 @@
 #include "app/features/auth/state/auth_state.h"
 
+#include "app/features/auth/auth_module.h"
+
 #include "app/core/api/api_client.h"
 #include "app/core/api/api_config.h"
 #include "app/core/session/session_scope_units.h"
@@ -96,6 +98,12 @@ const ts::NotifierUnit<AuthStateNotifier> authStateProvider(QStringLiteral("auth
 bool isSignedIn(const AuthState &state)
 {
     return state.status == AuthStatus::authenticated && state.user && state.accessToken;
+}
+
+std::optional<QString> watchSignedInUserId(const ts::Ref &ref)
+{
+    const AuthState state = ref.watch(authStateProvider);
+    return isSignedIn(state) ? std::optional(state.user->id) : std::nullopt;
 }
 
 // ---- plumbing ---------------------------------------------------------------------------

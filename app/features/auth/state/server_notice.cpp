@@ -42,22 +42,5 @@ void shareServerUrl(const QString &)
 {
 }
 
-QUrl sitePageUrl(const QString &path)
-{
-#ifdef VARNOSET_SITE_URL
-    QString origin = QStringLiteral(VARNOSET_SITE_URL);
-#else
-    // The server's origin: an API path under it is not where the site's pages are.
-    const QUrl server(api::normalizeBaseUrl(api::ApiConfig::baseUrl()));
-    QString origin = server.host().isEmpty()
-                         ? server.toString()
-                         : server.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment
-                                           | QUrl::RemoveUserInfo)
-                               .toString();
-#endif
-    while (origin.endsWith(QLatin1Char('/')))
-        origin.chop(1);
-    return QUrl(origin + path, QUrl::StrictMode);
-}
 
 } // namespace auth

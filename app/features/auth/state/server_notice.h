@@ -1,6 +1,5 @@
 #pragma once
-// The sign-in screens' notice for a server other than the built-in one, its reset, and the
-// addresses of the site's legal pages that the registration screen links to.
+// The sign-in screens' notice for a server other than the built-in one and its reset.
 
 #include "toolkit/state/state.h"
 
@@ -27,11 +26,5 @@ void resetToDefaultServer(toolkit::state::Container &container);
 
 // Hands the server address to the out-of-process session store; this platform has none.
 void shareServerUrl(const QString &url);
-
-inline const QString kTermsPath = QStringLiteral("/terms.html");
-inline const QString kPrivacyPath = QStringLiteral("/privacy.html");
-
-// The site's page at `path`: the build's VARNOSET_SITE_URL, by default the server's origin.
-[[nodiscard]] QUrl sitePageUrl(const QString &path);
 
 } // namespace auth

@@ -6,7 +6,7 @@
 #include "app/features/auth/state/auth_controller.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/auth/ui/auth_form_field.h"
-#include "app/features/auth/ui/legal_line.h"
+#include "app/components/settings/ui/legal_links_line.h"
 #include "toolkit/async/detached.h"
 
 #include <QEvent>
@@ -57,7 +57,7 @@ RegisterScreen::RegisterScreen(toolkit::state::Container &container, QWidget *pa
 
     addServerNotice();
     addErrorBox();
-    m_legal = new LegalLine(container, QStringLiteral("By creating an account, you agree to our"));
+    m_legal = new settings::LegalLinksLine(container, QStringLiteral("By creating an account, you agree to our"));
     column()->addWidget(m_legal);
     addMainButton(QStringLiteral("Create account"));
     addGoogleSection();

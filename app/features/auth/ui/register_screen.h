@@ -9,9 +9,12 @@
 
 class QLabel;
 
+namespace settings {
+class LegalLinksLine;
+}
+
 namespace auth {
 
-class LegalLine;
 
 inline const QString kSignedInVerifiedText = QStringLiteral("You are signed in.");
 inline const QString kSignedInUnverifiedText =
@@ -26,7 +29,7 @@ public:
     [[nodiscard]] AuthFormField *emailField() const { return fields()[1]; }
     [[nodiscard]] AuthFormField *passwordField() const { return fields()[2]; }
     [[nodiscard]] AuthFormField *confirmationField() const { return fields()[3]; }
-    [[nodiscard]] LegalLine *legalLine() const { return m_legal; }
+    [[nodiscard]] settings::LegalLinksLine *legalLine() const { return m_legal; }
 
     void submit() override;
     // What the screen does with the registration's outcome while it is still shown.
@@ -39,7 +42,7 @@ private:
     void paintLogo();
 
     QLabel *m_logo = nullptr;
-    LegalLine *m_legal = nullptr;
+    settings::LegalLinksLine *m_legal = nullptr;
 };
 
 } // namespace auth

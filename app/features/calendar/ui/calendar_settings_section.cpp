@@ -2,21 +2,22 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/menus/ui/dropdown_box.h"
+#include "app/components/settings/state/settings_links.h"
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme_style.h"
-#include "app/core/services/external_link.h"
 #include "app/features/calendar/state/event_cache.h"
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/organize/state/move_destinations.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 
-#include <QComboBox>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QHBoxLayout>
@@ -227,9 +228,32 @@ GoogleCalendarSettingsSection::GoogleCalendarSettingsSection(ts::Container &cont
     rebuild();
 }
 
+namespace {
+
+// Whether a widget drawn in `drawnIn` must be drawn again after `event`.
+bool paletteChanged(const QWidget *widget, const QEvent *event, const std::optional<theme::AppColors> &drawnIn)
+{
+    const QEvent::Type type = event->type();
+    if (type != QEvent::Show && type != QEvent::PaletteChange && type != QEvent::StyleChange)
+        return false;
+    return drawnIn != theme::appColorsOf(widget);
+}
+
+} // namespace
+
+bool GoogleCalendarSettingsSection::event(QEvent *event)
+{
+    const bool redraw = paletteChanged(this, event, m_drawnIn);
+    const bool handled = QWidget::event(event);
+    if (redraw)
+        rebuild();
+    return handled;
+}
+
 void GoogleCalendarSettingsSection::rebuild()
 {
     const theme::AppColors colors = theme::appColorsOf(this);
+    m_drawnIn = colors;
     const QColor danger = colors.priorityHigh;
     const ts::AsyncValue<QList<GoogleAccount>> accounts = m_container.read(googleCalendarSettingsAccountsProvider);
     if (m_body)
@@ -436,11 +460,8 @@ QCoro::Task<bool> GoogleCalendarSettingsSection::connectGoogleCalendar(bool read
         const QString url = co_await std::move(starting);
         if (!alive)
             co_return false;
-        services::ErrorToast toast = [container](const QString &text, std::chrono::milliseconds duration) {
-            feedback::showErrorToast(*container, text, {}, duration);
-        };
-        auto opening = services::openExternalLink(std::move(toast), QUrl(url),
-                                                  QStringLiteral("Could not open the browser to connect Google Calendar."));
+        auto opening = settings::launchLink(*container, QUrl(url),
+                                            QStringLiteral("Could not open the browser to connect Google Calendar."));
         const bool opened = co_await std::move(opening);
         if (!opened || !alive)
             co_return opened;
@@ -503,54 +524,99 @@ void GoogleCalendarSettingsSection::runCalendarSettingChange(std::function<QCoro
 
 // ---- Meeting notes -------------------------------------------------------------------------
 
+namespace {
+
+// Each depth of the picker's entries stands this much further in.
+constexpr int kDepthIndent = 16;
+
+// An option's icon in the secondary text colour of the theme where it stands.
+class DestinationIcon final : public QWidget {
+public:
+    explicit DestinationIcon(QString name) : m_name(std::move(name)) { setFixedSize(16, 16); }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).drawPixmap(0, 0, icons::namedPixmap(m_name, 16, theme::appColorsOf(this).textSecondary,
+                                                           devicePixelRatioF()));
+    }
+
+private:
+    QString m_name;
+};
+
+// The inbox's icon, an area's own, or a folder for a project.
+std::function<QWidget *()> destinationIcon(const EventNoteDestinationOption &option)
+{
+    const QString name = option.value == QStringLiteral("inbox") ? QStringLiteral("inbox")
+                         : option.depth == 0                     ? option.icon.value_or(QStringLiteral("folder_open"))
+                                                                 : QStringLiteral("folder");
+    return [name]() -> QWidget * { return new DestinationIcon(name); };
+}
+
+} // namespace
+
 EventNoteDestinationRow::EventNoteDestinationRow(ts::Container &container, QWidget *parent)
     : QWidget(parent), m_container(container), m_watch(container)
 {
     setObjectName(QStringLiteral("eventNoteDestinationRow"));
-    auto *line = new QHBoxLayout(this);
-    line->setContentsMargins(12, 4, 12, 8);
-    line->setSpacing(12);
-    const theme::AppColors colors = theme::appColorsOf(this);
-    auto *texts = new QVBoxLayout;
-    texts->setSpacing(2);
-    texts->addWidget(label(QStringLiteral("Save location"), colors.text, 14, 500, this));
-    texts->addWidget(label(QStringLiteral("Where a note created from a calendar event goes."), colors.textSecondary, 12, 400, this));
-    line->addLayout(texts, 1);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    m_holder = new QWidget;
+    auto *holding = new QHBoxLayout(m_holder);
+    holding->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(new settings::SettingsControlRow(QStringLiteral("eventNoteDestinationControlRow"),
+                                                       QStringLiteral("Save location"),
+                                                       QStringLiteral("Where a note created from a calendar event goes."),
+                                                       m_holder, this));
     const auto again = [this](const auto &) { rebuild(); };
     m_watch.on(organize::destinationAreasProvider, again);
     m_watch.on(eventNoteDestinationProvider, again);
     rebuild();
 }
 
+bool EventNoteDestinationRow::event(QEvent *event)
+{
+    const bool redraw = paletteChanged(this, event, m_drawnIn);
+    const bool handled = QWidget::event(event);
+    if (redraw)
+        rebuild();
+    return handled;
+}
+
 void EventNoteDestinationRow::rebuild()
 {
     const theme::AppColors colors = theme::appColorsOf(this);
+    m_drawnIn = colors;
     if (m_control)
         m_control->deleteLater();
     const ts::AsyncValue<QList<models::AreaWithProjects>> areas = m_container.read(organize::destinationAreasProvider);
     if (areas.hasError()) {
-        m_control = label(QStringLiteral("Inbox"), colors.text, 14, 400, this);
+        m_control = label(QStringLiteral("Inbox"), colors.text, 14, 400, m_holder);
     } else if (!areas.isData()) {
-        m_control = new QWidget(this);
+        m_control = new QWidget(m_holder);
         m_control->setFixedSize(24, 24);
     } else {
-        auto *picker = new QComboBox(this);
+        auto *picker = new menus::DropdownBox(m_holder);
         picker->setObjectName(QStringLiteral("eventNoteDestinationPicker"));
-        const QList<EventNoteDestinationOption> options = m_container.read(eventNoteDestinationOptionsProvider);
+        picker->setBoxLabel(QStringLiteral("Save location"));
+        picker->setMinimumWidth(220);
+        // From the areas given here: reading the options unit while the areas' change is being told
+        // reads as a cycle of the two.
+        const QList<EventNoteDestinationOption> options = eventNoteDestinationOptions(areas.value());
         const QString chosen = m_container.read(eventNoteDestinationProvider);
         int selected = 0;
+        QList<menus::DropdownOption> entries;
+        QStringList values;
         for (const EventNoteDestinationOption &option : options) {
-            const QString iconName = option.value == QStringLiteral("inbox") ? QStringLiteral("inbox")
-                                     : option.depth == 0                     ? option.icon.value_or(QStringLiteral("folder_open"))
-                                                                             : QStringLiteral("folder");
-            picker->addItem(QIcon(icons::namedPixmap(iconName, 16, colors.textSecondary)),
-                            QString(option.depth * 4, QLatin1Char(' ')) + option.label, option.value);
+            entries.append({option.label, destinationIcon(option), option.depth * kDepthIndent});
+            values.append(option.value);
             if (option.value == chosen)
-                selected = picker->count() - 1;
+                selected = int(entries.size()) - 1;
         }
-        picker->setCurrentIndex(selected);
-        connect(picker, &QComboBox::activated, this, [this, picker](int index) {
-            const QString value = picker->itemData(index).toString();
+        picker->setOptions(std::move(entries), selected);
+        picker->setOnPick([this, values](int index) {
+            const QString value = values.value(index);
             const QList<EventNoteDestinationOption> now = m_container.read(eventNoteDestinationOptionsProvider);
             if (value.isEmpty() || std::none_of(now.begin(), now.end(), [&](const auto &o) { return o.value == value; }))
                 return;
@@ -559,17 +625,17 @@ void EventNoteDestinationRow::rebuild()
         });
         m_control = picker;
     }
-    static_cast<QHBoxLayout *>(layout())->addWidget(m_control);
+    m_holder->layout()->addWidget(m_control);
 }
 
 void registerCalendarSettingsSections()
 {
-    settings::addSettingsSection({QStringLiteral("google_calendar"), 40, QStringLiteral("Google Calendar"), {},
-                                  [](ts::Container &container) -> QWidget * {
-                                      return new GoogleCalendarSettingsSection(container);
-                                  }});
-    settings::addSettingsSection({QStringLiteral("meeting_notes"), 41, QStringLiteral("Meeting notes"), {},
-                                  [](ts::Container &container) -> QWidget * { return new EventNoteDestinationRow(container); }});
+    settings::addSettingsBlock({settings::SettingsSlot::integrations, 0, [](ts::Container &container) -> QList<QWidget *> {
+                                    return {new GoogleCalendarSettingsSection(container)};
+                                }});
+    settings::addSettingsBlock({settings::SettingsSlot::meetingNotes, 0, [](ts::Container &container) -> QList<QWidget *> {
+                                    return {new EventNoteDestinationRow(container)};
+                                }});
 }
 
 } // namespace calendar

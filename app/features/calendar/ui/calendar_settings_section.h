@@ -3,6 +3,7 @@
 // a chosen access, reconnecting and disconnecting, and each calendar shown or hidden in its
 // colour) and the "Meeting notes" section with the save location of notes made from events.
 
+#include "app/components/theme/state/palette.h"
 #include "app/features/calendar/state/calendar_units.h"
 #include "toolkit/state/watch.h"
 
@@ -37,12 +38,18 @@ public:
     // A visibility or colour change, with an error toast offering Retry when it fails.
     void runCalendarSettingChange(std::function<QCoro::Task<>()> change);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void rebuild();
     void showAccessChooser();
 
     toolkit::state::Container &m_container;
     toolkit::state::Watch m_watch;
+    // The palette the rows were drawn in: another one (the theme switched, or the first one of
+    // the window the section went into) draws them again.
+    std::optional<theme::AppColors> m_drawnIn;
     QVBoxLayout *m_column = nullptr;
     QLabel *m_status = nullptr;
     QWidget *m_body = nullptr;
@@ -54,12 +61,17 @@ class EventNoteDestinationRow final : public QWidget {
 public:
     explicit EventNoteDestinationRow(toolkit::state::Container &container, QWidget *parent = nullptr);
 
+protected:
+    bool event(QEvent *event) override;
+
 private:
     void rebuild();
 
     toolkit::state::Container &m_container;
     toolkit::state::Watch m_watch;
+    QWidget *m_holder = nullptr;
     QWidget *m_control = nullptr;
+    std::optional<theme::AppColors> m_drawnIn;
 };
 
 void registerCalendarSettingsSections();

@@ -270,6 +270,8 @@ QCoro::Task<> TrayService::initialize(Actions actions)
                    + toolkit::async::describeException(std::current_exception()));
         }
         m_initialized = true;
+        if (m_shownListener)
+            m_shownListener(true);
         // A state that came while the icon was being made is shown now.
         if (m_state != shown)
             co_await setIcon(m_state);
@@ -353,6 +355,8 @@ QCoro::Task<> TrayService::dispose()
     m_initialized = false;
     if (!was)
         co_return;
+    if (m_shownListener)
+        m_shownListener(false);
     try {
         QString method = QStringLiteral("destroy");
         co_await m_channel.invokeMethod(std::move(method));

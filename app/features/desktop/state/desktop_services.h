@@ -167,6 +167,8 @@ public:
     void onMenuItemClick(const QString &key);
     [[nodiscard]] bool isInitialized() const { return m_initialized; }
     [[nodiscard]] bool iconShown() const { return m_initialized; }
+    // Told each time the icon comes or goes (made, failed to be made, removed).
+    void setIconShownListener(std::function<void(bool shown)> listener) { m_shownListener = std::move(listener); }
     [[nodiscard]] TrayIconState iconState() const { return m_state; }
     [[nodiscard]] const QList<MenuEntry> &menu() const { return m_menu; }
 
@@ -181,6 +183,7 @@ private:
     TrayIconState m_state = TrayIconState::synced;
     int m_nextId = 1;
     bool m_initialized = false;
+    std::function<void(bool)> m_shownListener;
 };
 
 // Ties the tray menu and the global hotkeys to the actions the main window's root gives it.

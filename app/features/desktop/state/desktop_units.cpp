@@ -11,16 +11,8 @@ namespace ts = toolkit::state;
 template<const char *Key, const QList<HotkeyPreset> &(*Presets)()>
 HotkeyPreset HotkeyBindingNotifier<Key, Presets>::build()
 {
-    const QString key = QString::fromLatin1(Key);
-    std::optional<qint64> index;
-    try {
-        if (const auto store = ref().watch(core::sync::sharedPreferencesProvider))
-            index = store->getInt(key);
-    } catch (const core::sync::ServiceNotReady &) {
-    } catch (const toolkit::prefs::PreferenceTypeError &error) {
-        appLog(QStringLiteral("[Preferences] Mirror read failed for ") + key + QStringLiteral(": ")
-               + QString::fromUtf8(error.what()));
-    }
+    // No stored index, or one that cannot be read, gives the first preset.
+    const qint64 index = preferences::readInt(core::sync::preferencesOrNull(ref(), true), QString::fromLatin1(Key), -1);
     return hotkeyPresetAt(index, Presets());
 }
 
@@ -65,6 +57,13 @@ const ts::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider(
     QStringLiteral("createTaskBindingProvider"), ts::Life::Kept);
 const ts::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider(
     QStringLiteral("systemTrayEnabledProvider"), ts::Life::Kept);
+const ts::NotifierUnit<FlagNotifier> trayIconShownProvider(QStringLiteral("trayIconShownProvider"),
+                                                         ts::Life::Kept);
+const ts::ComputedUnit<bool> closeHidesToTrayProvider(QStringLiteral("closeHidesToTrayProvider"), ts::Life::Dropped,
+                                                      [](ts::Ref ref) {
+                                                          return ref.watch(systemTrayEnabledProvider)
+                                                                 && ref.watch(trayIconShownProvider);
+                                                      });
 const ts::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>> launchAtStartupEntryProvider(
     QStringLiteral("launchAtStartupEntryProvider"), ts::Life::Kept);
 const ts::NotifierUnit<LaunchAtStartupNotifier> launchAtStartupProvider(

@@ -130,6 +130,11 @@ extern const toolkit::state::NotifierUnit<ScratchPadBindingNotifier> scratchPadB
 extern const toolkit::state::NotifierUnit<CreateTaskBindingNotifier> createTaskBindingProvider;
 extern const toolkit::state::NotifierUnit<HotkeyRegistrationNotifier> hotkeyRegistrationProvider;
 extern const toolkit::state::NotifierUnit<SystemTrayEnabledNotifier> systemTrayEnabledProvider;
+// Whether the tray's icon is there now to bring a hidden window back (the tray service says).
+extern const toolkit::state::NotifierUnit<FlagNotifier> trayIconShownProvider;
+// What the window's close button does now: it hides to the tray only with the tray switched on
+// and its icon there, and quits otherwise.
+extern const toolkit::state::ComputedUnit<bool> closeHidesToTrayProvider;
 // The window's autostart entry (the start-up's, not owned); unset, the entry cannot be read.
 extern const toolkit::state::NotifierUnit<core::sync::ServiceNotifier<platform::LaunchAtStartup>>
     launchAtStartupEntryProvider;

@@ -47,6 +47,34 @@ QString readRelationshipState(const QString &value)
     throw RecordReadError(QStringLiteral("Unknown relationship state: ") + value);
 }
 
+namespace {
+
+// Compared as they stand: a graph reads ten thousand of each.
+template<typename E>
+std::optional<E> enumNamed(const QString &value)
+{
+    for (const auto &entry : models::EnumTraits<E>::entries)
+        if (value == QLatin1String(entry.name.data(), qsizetype(entry.name.size())))
+            return entry.value;
+    return std::nullopt;
+}
+
+} // namespace
+
+models::EdgeSourceKind readEdgeSourceKind(const QString &value)
+{
+    if (const auto kind = enumNamed<models::EdgeSourceKind>(value))
+        return *kind;
+    throw RecordReadError(QStringLiteral("Unknown edge source kind: ") + value);
+}
+
+models::EdgeTier readEdgeTier(const QString &value)
+{
+    if (const auto tier = enumNamed<models::EdgeTier>(value))
+        return *tier;
+    throw RecordReadError(QStringLiteral("Unknown edge tier: ") + value);
+}
+
 std::optional<QString> readFeedbackVerdict(const std::optional<QString> &value)
 {
     if (!value || *value == QLatin1String("neutral"))

@@ -3,6 +3,8 @@
 // be present even when null, the two relationship states, and the verdicts the client itself
 // sends ("confirmed", "rejected"; "neutral" reads as none).
 
+#include "app/models/enums/edge_source_kind.h"
+#include "app/models/enums/edge_tier.h"
 #include "app/models/link.h"
 
 #include <QStringList>
@@ -16,6 +18,10 @@ using toolkit::json::Json;
 void checkRequiredKeys(const Json &object, std::string_view record, const QStringList &keys);
 // "established" or "inferred"; anything else: "Unknown relationship state: <value>".
 [[nodiscard]] QString readRelationshipState(const QString &value);
+// "structural", "manual" or "system"; anything else: "Unknown edge source kind: <value>".
+[[nodiscard]] models::EdgeSourceKind readEdgeSourceKind(const QString &value);
+// "primary", "secondary" or "weak"; anything else: "Unknown edge tier: <value>".
+[[nodiscard]] models::EdgeTier readEdgeTier(const QString &value);
 // None, "confirmed" or "rejected"; "neutral" gives none; anything else: "Unknown feedback
 // verdict: <value>".
 [[nodiscard]] std::optional<QString> readFeedbackVerdict(const std::optional<QString> &value);

@@ -1,13 +1,18 @@
 #include "app/features/links/state/link_repository.h"
 
 #include "app/core/api/api_client_units.h"
+#include "app/core/api/api_error.h"
 #include "app/core/repositories/client_call.h"
+#include "app/core/storage/list_units.h"
+#include "app/core/sync/sync_service_units.h"
 
 namespace links {
 
 namespace {
 
 using Query = QList<QPair<QString, QString>>;
+
+using toolkit::json::JsonText;
 
 QCoro::Task<Json> getJson(std::shared_ptr<api::HttpClient> client, QString path, Query query)
 {
@@ -45,22 +50,9 @@ Query graphEdgesQuery(const std::optional<QString> &contextType, const std::opti
     return query;
 }
 
-Query graphQueryOf(const models::GraphScope &scope)
-{
-    std::optional<QString> type;
-    std::optional<QString> id;
-    if (const std::optional<QString> &key = scope.focusEntityKey()) {
-        const qsizetype colon = key->indexOf(QLatin1Char(':'));
-        type = key->left(colon);
-        id = key->mid(colon + 1);
-    }
-    const bool nearby = scope.density() == models::GraphDensity::nearby;
-    return graphEdgesQuery(type, id, nearby ? std::optional(QStringLiteral("nearby")) : std::nullopt);
-}
-
 QCoro::Task<EntityLinksPage> LinkRepository::getEntityLinks(QString type, QString id) const
 {
-    QCoro::Task<Json> reading = getJson(m_client, itemPath("/links/entity/", type, id), {});
+    QCoro::Task<Json> reading = getJson(client(), itemPath("/links/entity/", type, id), {});
     const Json reply = co_await std::move(reading);
     co_return linksPageFromJson(reply);
 }
@@ -68,27 +60,50 @@ QCoro::Task<EntityLinksPage> LinkRepository::getEntityLinks(QString type, QStrin
 QCoro::Task<QList<models::Backlink>> LinkRepository::getBacklinks(QString type, QString id) const
 {
     QCoro::Task<Json> reading =
-        getJson(m_client, itemPath("/links/backlinks/", type, id), {{QStringLiteral("limit"), QStringLiteral("20")}});
+        getJson(client(), itemPath("/links/backlinks/", type, id), {{QStringLiteral("limit"), QStringLiteral("20")}});
     const Json reply = co_await std::move(reading);
     co_return backlinksFromJson(reply);
 }
 
 QCoro::Task<QList<models::LinkedEntity>> LinkRepository::getSuggestions(QString type, QString id) const
 {
-    QCoro::Task<Json> reading = getJson(m_client, QStringLiteral("/graph/suggestions"), itemQuery(type, id));
+    QCoro::Task<Json> reading = getJson(client(), QStringLiteral("/graph/suggestions"), itemQuery(type, id));
     const Json reply = co_await std::move(reading);
     co_return linkedEntitiesFromJson(reply);
 }
 
 QCoro::Task<qint64> LinkRepository::getSuggestionsCount(QString type, QString id) const
 {
-    QCoro::Task<Json> reading = getJson(m_client, QStringLiteral("/links/suggestions/count"), itemQuery(type, id));
+    QCoro::Task<Json> reading = getJson(client(), QStringLiteral("/links/suggestions/count"), itemQuery(type, id));
     const Json reply = co_await std::move(reading);
     co_return suggestionsCountFromJson(reply);
 }
 
+QCoro::Task<JsonText> LinkRepository::getGraphEdges(std::optional<QString> contextType,
+                                                    std::optional<QString> contextId,
+                                                    std::optional<models::GraphEdgeScope> scope) const
+{
+    api::RequestOptions options;
+    options.queryParameters =
+        graphEdgesQuery(contextType, contextId,
+                        scope ? std::optional(models::enumNameText(*scope)) : std::nullopt);
+    return repositories::sendRequest(client(), QStringLiteral("GET"), QStringLiteral("/graph/edges"), std::nullopt,
+                                     std::move(options));
+}
+
+QCoro::Task<models::WorkspaceGraph> LinkRepository::fetchGraph(models::GraphQuery query) const
+{
+    const bool nearby = query.density == models::GraphDensity::nearby;
+    QCoro::Task<JsonText> asking = getGraphEdges(query.contextType, query.contextId,
+                                                 nearby ? std::optional(models::GraphEdgeScope::nearby) : std::nullopt);
+    const JsonText reply = co_await std::move(asking);
+    co_return api::decodeReply<models::WorkspaceGraph>(reply);
+}
+
 const toolkit::state::ComputedUnit<std::shared_ptr<LinkRepository>> linkRepositoryProvider{
-    QStringLiteral("linkRepositoryProvider"), toolkit::state::Life::Dropped,
-    [](toolkit::state::Ref ref) { return std::make_shared<LinkRepository>(ref.watch(api::apiClientProvider)); }};
+    QStringLiteral("linkRepositoryProvider"), toolkit::state::Life::Dropped, [](toolkit::state::Ref ref) {
+        return std::make_shared<LinkRepository>(ref.watch(api::apiClientProvider), ref.watch(storage::entityCacheProvider),
+                                                ref.watch(core::sync::connectivityServiceProvider));
+    }};
 
 } // namespace links

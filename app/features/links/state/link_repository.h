@@ -1,11 +1,13 @@
 #pragma once
 // The server's reads of an item's links: its established links, its backlinks, its open
-// suggestions and their count; and the query of the graph's edges. Each id is one escaped path
-// segment. A transport failure is thrown as ApiRequestError; an unreadable reply as the
-// reader's error.
+// suggestions and their count; and the graph's edges, around an item or, cached, the whole
+// workspace's. Each id is one escaped path segment. A transport failure is thrown as
+// ApiRequestError; an unreadable reply as the reader's error.
 
 #include "app/core/api/http_client.h"
+#include "app/core/repositories/cached_list_repository.h"
 #include "app/features/links/state/link_readers.h"
+#include "app/models/enums/graph_edge_scope.h"
 #include "app/models/graph_scope.h"
 #include "toolkit/state/state.h"
 
@@ -22,21 +24,35 @@ namespace links {
 [[nodiscard]] QList<QPair<QString, QString>> graphEdgesQuery(const std::optional<QString> &contextType,
                                                              const std::optional<QString> &contextId,
                                                              const std::optional<QString> &scope);
-// What a graph walk asks for: its focus item's kind and id, and "nearby" exactly when the walk
-// is nearby.
-[[nodiscard]] QList<QPair<QString, QString>> graphQueryOf(const models::GraphScope &scope);
 
-class LinkRepository final {
+// The cached workspace graph is the one record of the list kind "graph_workspace".
+class LinkRepository final : public repositories::CachedListRepository<models::WorkspaceGraph> {
 public:
-    explicit LinkRepository(std::shared_ptr<api::HttpClient> client) : m_client(std::move(client)) {}
+    LinkRepository(std::shared_ptr<api::HttpClient> client, std::shared_ptr<storage::EntityCache> cache,
+                   std::shared_ptr<core::sync::ConnectivityService> connectivity)
+        : CachedListRepository(QStringLiteral("graph_workspace"), std::move(client), std::move(cache),
+                               std::move(connectivity))
+    {
+    }
 
     QCoro::Task<EntityLinksPage> getEntityLinks(QString type, QString id) const;
     QCoro::Task<QList<models::Backlink>> getBacklinks(QString type, QString id) const;
     QCoro::Task<QList<models::LinkedEntity>> getSuggestions(QString type, QString id) const;
     QCoro::Task<qint64> getSuggestionsCount(QString type, QString id) const;
 
-private:
-    std::shared_ptr<api::HttpClient> m_client;
+    // GET "/graph/edges": the reply as it came (the workspace without a context).
+    QCoro::Task<toolkit::json::JsonText> getGraphEdges(std::optional<QString> contextType,
+                                                       std::optional<QString> contextId,
+                                                       std::optional<models::GraphEdgeScope> scope) const;
+    // The graph around the query's context, with the nearby scope when its density is nearby;
+    // read strictly (the reply's rules' messages). Not cached.
+    QCoro::Task<models::WorkspaceGraph> fetchGraph(models::GraphQuery query) const;
+    // The whole workspace's graph, cached for the signed-in user ("graph_workspace"); made on
+    // first use and kept for the repository's life.
+    [[nodiscard]] const std::shared_ptr<storage::CacheFirstResource<models::WorkspaceGraph>> &workspaceGraph()
+    {
+        return listSource();
+    }
 };
 
 extern const toolkit::state::ComputedUnit<std::shared_ptr<LinkRepository>> linkRepositoryProvider;

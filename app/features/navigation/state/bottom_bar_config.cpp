@@ -234,11 +234,8 @@ QCoro::Task<bool> BottomBarConfigNotifier::removeSlot(NavDestinationId destinati
 
 QCoro::Task<bool> BottomBarConfigNotifier::reset()
 {
-    const QList<NavDestinationId> defaults = BottomBarConfig::defaults().enabledOrder;
-    std::optional<QList<NavDestinationId>> next;
-    if (state().enabledOrder != defaults)
-        next = defaults;
-    return applyChange(shared_from_this(), std::move(next));
+    // Sent also when the bar already is the default: another device may hold another bar.
+    return setSlots(BottomBarConfig::defaults().enabledOrder);
 }
 
 QCoro::Task<bool> BottomBarConfigNotifier::toggleSlot(NavDestinationId destination)

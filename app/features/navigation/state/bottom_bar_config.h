@@ -60,7 +60,8 @@ public:
     QCoro::Task<bool> reorder(int from, int to);
     QCoro::Task<bool> insertSlot(NavDestinationId destination, int index);
     QCoro::Task<bool> removeSlot(NavDestinationId destination);
-    // The settings page: the default order, and a switch that appends or removes a destination.
+    // The settings page: the default order (sent whatever the bar holds), and a switch that
+    // appends or removes a destination.
     QCoro::Task<bool> reset();
     QCoro::Task<bool> toggleSlot(NavDestinationId destination);
 

@@ -1,8 +1,8 @@
 #include "app/features/navigation/state/nav_counts.h"
 
 #include "app/core/repositories/repository_units.h"
-#include "app/core/storage/list_units.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/people/people_module.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/models/habit.h"
 
@@ -16,22 +16,6 @@ using ts::Life;
 using ts::Ref;
 
 namespace {
-
-template<typename T>
-QList<T> listOrEmpty(const ts::AsyncValue<QList<T>> &value)
-{
-    const QList<T> *list = value.valueOrNull();
-    return list ? *list : QList<T>();
-}
-
-QList<models::PersonWithOrg> activePeople(const Ref &ref)
-{
-    QList<models::PersonWithOrg> out;
-    for (const models::PersonWithOrg &person : listOrEmpty(ref.watch(storage::peopleProvider)))
-        if (!person.archivedAt)
-            out.append(person);
-    return out;
-}
 
 template<typename T, typename Key>
 CountsByKey tallyBy(const QList<T> &items, Key key)
@@ -111,7 +95,7 @@ const ComputedUnit<int> notesCountProvider = countUnit("notesCountProvider", [](
 });
 
 const ComputedUnit<int> peopleCountProvider = countUnit("peopleCountProvider", [](Ref ref) {
-    return int(activePeople(ref).size());
+    return int(ref.watch(people::activePeopleProvider).size());
 });
 
 const ComputedUnit<int> completedTodayCountProvider =
@@ -136,14 +120,6 @@ const ComputedUnit<CountsByKey> areaNoteCountsProvider =
         return tallyBy(ref.watch(notes::activeNotesProvider),
                        [](const models::Note &note) -> const std::optional<QString> & {
                            return note.areaId;
-                       });
-    });
-
-const ComputedUnit<CountsByKey> peopleCountByOrganizationProvider =
-    tallyUnit("peopleCountByOrganizationProvider", [](Ref ref) {
-        return tallyBy(activePeople(ref),
-                       [](const models::PersonWithOrg &person) -> const std::optional<QString> & {
-                           return person.organizationId;
                        });
     });
 

@@ -45,7 +45,6 @@ extern const toolkit::state::ComputedUnit<int> completedTodayCountProvider;
 // Tallies: ids that do not occur are absent (0).
 extern const toolkit::state::ComputedUnit<CountsByKey> projectNoteCountsProvider;
 extern const toolkit::state::ComputedUnit<CountsByKey> areaNoteCountsProvider;
-extern const toolkit::state::ComputedUnit<CountsByKey> peopleCountByOrganizationProvider;
 // The project tallies and the server's counts of every project belong to the task state, whose
 // writes ask for the counts again.
 using tasks::allProjectCountsProvider;

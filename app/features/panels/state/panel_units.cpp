@@ -25,6 +25,8 @@ const ts::NotifierUnit<AssistantPanelWidthNotifier> aiChatWidthProvider(QStringL
                                                                         ts::Life::Kept);
 const ts::NotifierUnit<DetailPanelWidthNotifier> detailPanelWidthProvider(
     QStringLiteral("detailPanelWidthProvider"), ts::Life::Kept);
+const ts::NotifierUnit<GraphPanelWidthNotifier> graphPanelWidthProvider(QStringLiteral("graphPanelWidthProvider"),
+                                                                        ts::Life::Kept);
 const ts::NotifierUnit<FlagNotifier> dockEvictionMemoryProvider(QStringLiteral("dockEvictionMemoryProvider"),
                                                                 ts::Life::Kept);
 const ts::NotifierUnit<PanelLayoutCoordinator> panelLayoutCoordinatorProvider(
@@ -155,13 +157,21 @@ void PanelWidthNotifier::setWidth(double proposed, double maxWidth)
     });
 }
 
+void saveGraphPanelWidth(PreferenceStore &store, double width)
+{
+    store.setDouble(QString::fromLatin1(kGraphPanelWidthKey), width);
+}
+
 void PanelWidthNotifier::save(double width)
 {
     PreferenceStore *store = core::sync::preferencesOrNull(ref(), false);
     if (!store)
         return;
     try {
-        store->setDouble(QString::fromLatin1(m_rule.key), width);
+        if (m_rule.save)
+            m_rule.save(*store, width);
+        else
+            store->setDouble(QString::fromLatin1(m_rule.key), width);
     } catch (const std::exception &error) {
         // Nobody waits for it; the width in memory stays.
         appLog(QStringLiteral("[PanelWidth] %1 write failed (ignored): %2")

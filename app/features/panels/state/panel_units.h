@@ -1,14 +1,15 @@
 #pragma once
 // The inputs of the panel layout and the coordinator that keeps the layout: the window width,
 // the assistant's open flag ("ai_dock_open"), the detail panel's requested flag
-// ("detail_panel_visible"), the two stored widths ("ai_chat_width", "detail_panel_width", saved
-// 300 ms after the last change) and the memory of an assistant panel the detail panel pushed out.
+// ("detail_panel_visible"), the stored widths ("ai_chat_width", "detail_panel_width", and the
+// graph's side panel's "graph_panel_width", saved 300 ms after the last change) and the memory of an assistant panel the detail panel pushed out.
 //
 // The detail panel pushes the assistant panel out only when asked to show while it does not fit
 // beside it; the assistant panel comes back when the detail panel is hidden, or, in a queued step
 // after a recompute, once both fit (or nothing asks for the detail panel any more).
 
 #include "app/features/panels/state/panel_layout.h"
+#include "toolkit/prefs/preference_store.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/clock.h"
 
@@ -62,6 +63,8 @@ public:
         double defaultWidth;
         double minimum;
         double loadMaximum;
+        // What stores a width; unset: the store's real number under `key`.
+        void (*save)(toolkit::prefs::PreferenceStore &store, double width) = nullptr;
     };
 
     // Clamps to minimum..maxWidth; an unchanged width writes nothing.
@@ -90,6 +93,24 @@ class DetailPanelWidthNotifier final : public PanelWidthNotifier {
 public:
     DetailPanelWidthNotifier()
         : PanelWidthNotifier({kDetailPanelWidthKey, kDefaultDetailWidth, kDetailMinWidth, kDetailMaxWidth})
+    {
+    }
+};
+
+// The graph's side panel: 360 until the stored width is read, loaded within 320..560.
+inline constexpr char kGraphPanelWidthKey[] = "graph_panel_width";
+inline constexpr double kDefaultGraphPanelWidth = 360;
+inline constexpr double kGraphPanelMinWidth = 320;
+inline constexpr double kGraphPanelMaxWidth = 560;
+
+// Stores the graph panel's width under "graph_panel_width".
+void saveGraphPanelWidth(toolkit::prefs::PreferenceStore &store, double width);
+
+class GraphPanelWidthNotifier final : public PanelWidthNotifier {
+public:
+    GraphPanelWidthNotifier()
+        : PanelWidthNotifier({kGraphPanelWidthKey, kDefaultGraphPanelWidth, kGraphPanelMinWidth, kGraphPanelMaxWidth,
+                              &saveGraphPanelWidth})
     {
     }
 };
@@ -127,6 +148,7 @@ extern const toolkit::state::NotifierUnit<AiPanelNotifier> aiPanelProvider;
 extern const toolkit::state::NotifierUnit<DetailPanelVisibilityNotifier> detailPanelVisibleProvider;
 extern const toolkit::state::NotifierUnit<AssistantPanelWidthNotifier> aiChatWidthProvider;
 extern const toolkit::state::NotifierUnit<DetailPanelWidthNotifier> detailPanelWidthProvider;
+extern const toolkit::state::NotifierUnit<GraphPanelWidthNotifier> graphPanelWidthProvider;
 extern const toolkit::state::NotifierUnit<FlagNotifier> dockEvictionMemoryProvider;
 extern const toolkit::state::NotifierUnit<PanelLayoutCoordinator> panelLayoutCoordinatorProvider;
 

@@ -226,6 +226,14 @@ void HiddenQuickAddAttributes::save(QSet<QuickAddAttribute> hidden)
                                       QString::fromStdString(names.dump()));
 }
 
+void HiddenQuickAddAttributes::toggle(QuickAddAttribute attribute)
+{
+    QSet<QuickAddAttribute> next = state();
+    if (!next.remove(attribute))
+        next.insert(attribute);
+    save(std::move(next));
+}
+
 const ts::NotifierUnit<HiddenQuickAddAttributes> hiddenQuickAddAttributesProvider(
     QStringLiteral("hiddenQuickAddAttributesProvider"), ts::Life::Kept);
 

@@ -84,6 +84,8 @@ class HiddenQuickAddAttributes final : public toolkit::state::Notifier<QSet<Quic
 public:
     // Replaces the set and stores it.
     void save(QSet<QuickAddAttribute> hidden);
+    // Hides the attribute when it is shown, shows it when it is hidden, and stores the set.
+    void toggle(QuickAddAttribute attribute);
 
 protected:
     QSet<QuickAddAttribute> build() override;

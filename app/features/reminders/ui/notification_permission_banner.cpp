@@ -3,6 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/warning_banner.h"
 #include "app/components/interaction/ui/pressable.h"
+#include "app/components/settings/ui/settings_group_card.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/features/desktop/state/notification_service.h"
@@ -58,7 +59,7 @@ void NotificationPermissionBanner::recheck()
     const std::shared_ptr<desktop::NotificationPermissions> permissions =
         m_container.read(desktop::notificationPermissionsProvider);
     // Until the start-up says otherwise nothing is known, and nothing takes room.
-    setVisible(permissions && !permissions->notificationsInitialized());
+    settings::setRowShown(this, permissions && !permissions->notificationsInitialized());
 }
 
 void NotificationPermissionBanner::enable()
@@ -66,7 +67,7 @@ void NotificationPermissionBanner::enable()
     const std::shared_ptr<desktop::NotificationPermissions> permissions =
         m_container.read(desktop::notificationPermissionsProvider);
     if (permissions && permissions->readNotificationPermission() == desktop::NotificationPermissionStatus::granted) {
-        setVisible(false);
+        settings::setRowShown(this, false);
         return;
     }
     recheck();

@@ -1,50 +1,51 @@
 #pragma once
-// The notification section of "/settings": the permission banner first, then the switches and
-// choices of task, deadline, overdue, sound and calendar-event reminders. Each row shows its
-// setting's unit and changes it through the unit, which puts a refused change back and offers
-// Retry.
+// The rows of the notifications group of "/settings", on one untitled card: the permission
+// banner first, then the switches and choices of task, deadline, overdue, sound and
+// calendar-event reminders, and the note on when reminders arrive. Each row shows its setting's
+// unit and changes it through the unit, which puts a refused change back and offers Retry.
 
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 
-#include <QWidget>
+#include <QList>
+#include <QObject>
 
 #include <functional>
 
+class QWidget;
+
 namespace settings {
+class SettingsControlRow;
 class SettingsSwitchRow;
 }
-
-class QVBoxLayout;
 
 namespace reminders {
 
 class ReminderOptionChips;
-class ReminderTimeChipRow;
+class ReminderTimeChip;
 
 inline constexpr char kTooManyDeadlineDays[] = "Choose up to 4 reminder days.";
-inline constexpr char kRemindersRunNote[] =
-    "Reminders on Windows only fire while Varnoset has run since the last reboot. Open the app once after "
-    "restart to re-register.";
 
-class NotificationSettingsSection final : public QWidget {
+// Builds the rows and keeps them showing their units; it goes with the first row.
+class NotificationSettingsRows final : public QObject {
 public:
-    explicit NotificationSettingsSection(toolkit::state::Container &container, QWidget *parent = nullptr);
+    explicit NotificationSettingsRows(toolkit::state::Container &container);
+
+    // In order, each without a parent yet.
+    [[nodiscard]] const QList<QWidget *> &rows() const { return m_rows; }
 
 private:
     settings::SettingsSwitchRow *addSwitchRow(const QString &name, const QString &title, const QString &subtitle,
                                               std::function<void(bool)> changed);
-    void addDivider();
     void rebuildDefaultOffsets();
     void rebuildDeadlineDays();
     void rebuildDeadlineTime();
     void rebuildEventOffset();
     void toggleDeadlineDay(qint64 day);
-    void pickDeadlineTime();
     void showEventRows(bool connected);
 
     toolkit::state::Container &m_container;
-    QVBoxLayout *m_column = nullptr;
+    QList<QWidget *> m_rows;
     settings::SettingsSwitchRow *m_taskReminders = nullptr;
     settings::SettingsSwitchRow *m_deadlineReminders = nullptr;
     settings::SettingsSwitchRow *m_overdueAlerts = nullptr;
@@ -53,13 +54,15 @@ private:
     ReminderOptionChips *m_defaultOffsets = nullptr;
     ReminderOptionChips *m_deadlineDays = nullptr;
     ReminderOptionChips *m_eventOffset = nullptr;
-    ReminderTimeChipRow *m_deadlineTime = nullptr;
-    QList<QWidget *> m_eventRows;
-    toolkit::async::Lifetime m_lifetime;
+    settings::SettingsControlRow *m_deadlineTimeRow = nullptr;
+    ReminderTimeChip *m_deadlineTime = nullptr;
     toolkit::state::Watch m_watch;
 };
 
-// Registers the section with the settings page.
+// The rows, in order; their keeper is a child of the first.
+[[nodiscard]] QList<QWidget *> notificationSettingsRows(toolkit::state::Container &container);
+
+// Puts the rows in the notifications slot of the settings page.
 void registerNotificationSettingsSection();
 
 } // namespace reminders

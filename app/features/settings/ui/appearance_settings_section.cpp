@@ -3,7 +3,7 @@
 #include "app/components/controls/ui/segmented_control.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/theme/state/theme_mode_units.h"
-#include "app/features/settings/ui/settings_rows.h"
+#include "app/components/settings/ui/settings_rows.h"
 #include "toolkit/async/detached.h"
 
 #include <QVBoxLayout>

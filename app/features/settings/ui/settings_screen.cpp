@@ -1,88 +1,97 @@
 #include "app/features/settings/ui/settings_screen.h"
 
-#include "app/components/structure/ui/page_header.h"
-#include "app/components/theme/ui/app_colors.h"
-#include "app/components/theme/ui/theme.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/components/settings/ui/settings_group_card.h"
 #include "app/features/settings/ui/settings_version_footer.h"
-#include "toolkit/router/router.h"
+#include "app/shell/settings_host/settings_host.h"
 
-#include <QLabel>
-#include <QPainter>
-#include <QPushButton>
-#include <QScrollArea>
-#include <QHBoxLayout>
 #include <QVBoxLayout>
 
 namespace settings {
 
-SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *parent)
-    : QWidget(parent), m_watch(container)
+SlotHeading slotHeading(SettingsSlot slot)
 {
-    setObjectName(QStringLiteral("settingsScreen"));
-    const theme::Tokens &tokens = theme::tokensOf(this);
-    auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(0);
-    structure::PageHeader::Inputs header;
-    header.title = QStringLiteral("Settings");
-    layout->addWidget(new structure::PageHeader(container, header, this));
-
-    auto *body = new QWidget;
-    auto *column = new QVBoxLayout(body);
-    column->setContentsMargins(20, tokens.spacing.lg, 20, tokens.spacing.xl);
-    column->setSpacing(tokens.spacing.sm);
-    for (const SettingsSection &section : settingsSections()) {
-        auto *heading = new QLabel(section.title, body);
-        theme::TextStyle style = tokens.text.statusLabel;
-        heading->setFont(style.font());
-        heading->setObjectName(QStringLiteral("settingsSection_") + section.id);
-        column->addWidget(heading);
-        for (const SettingsRow &row : section.rows) {
-            auto *button = new QPushButton(row.title, body);
-            button->setObjectName(QStringLiteral("settingsRow"));
-            button->setProperty("variant", QStringLiteral("text"));
-            button->setCursor(Qt::PointingHandCursor);
-            const QString location = row.location;
-            connect(button, &QPushButton::clicked, this, [this, location] {
-                if (toolkit::router::Router *router = toolkit::router::routerOf(this))
-                    router->push(location);
-            });
-            QWidget *badge = row.badge ? row.badge(container) : nullptr;
-            // The row as one widget, so that it can come and go as a whole.
-            auto *line = new QWidget(body);
-            auto *lineLayout = new QHBoxLayout(line);
-            lineLayout->setContentsMargins(0, 0, 0, 0);
-            lineLayout->setSpacing(tokens.spacing.sm);
-            button->setParent(line);
-            lineLayout->addWidget(button);
-            if (badge)
-                lineLayout->addWidget(badge, 0, Qt::AlignVCenter);
-            lineLayout->addStretch(1);
-            column->addWidget(line);
-            if (row.shownWhile)
-                row.shownWhile(m_watch, [line](bool shown) { line->setVisible(shown); });
-        }
-        if (section.build)
-            if (QWidget *own = section.build(container))
-                column->addWidget(own);
-        column->addSpacing(tokens.spacing.lg);
+    using S = SettingsSlot;
+    switch (slot) {
+    case S::account:
+        return {QStringLiteral("Account"), {}};
+    case S::appearance:
+        return {QStringLiteral("Appearance"), {}};
+    case S::dailyNote:
+        return {QStringLiteral("Daily note"), {}};
+    case S::meetingNotes:
+        return {QStringLiteral("Meeting notes"), {}};
+    case S::weather:
+        return {QStringLiteral("Weather"), QStringLiteral("Shown on Today, Tomorrow, and Next 7 Days.")};
+    case S::regional:
+        return {QStringLiteral("Regional"), QStringLiteral("Used for dates, times, and natural language parsing.")};
+    case S::quickCapture:
+        return {QStringLiteral("Quick capture"), {}};
+    case S::notifications:
+        return {QStringLiteral("Notifications"), {}};
+    case S::features:
+        return {QStringLiteral("Features"), {}};
+    case S::aiPrivacy:
+        return {QStringLiteral("AI privacy"), QStringLiteral("Choose which data the AI can see when it answers.")};
+    case S::integrations:
+        return {QStringLiteral("Integrations"), {}};
+    case S::mcpAccess:
+        return {QStringLiteral("MCP access"), {}};
+    case S::yourData:
+        return {QStringLiteral("Your data"), {}};
+    case S::importFromApp:
+        return {QStringLiteral("Import from another app"),
+                QStringLiteral("Bring your tasks, notes and projects across. Your existing data is untouched.")};
+    case S::archived:
+        return {QStringLiteral("Archived"), {}};
+    case S::helpSupport:
+        return {QStringLiteral("Help & support"), {}};
+    case S::updates:
+        return {QStringLiteral("Updates"), {}};
+    case S::legal:
+        break;
     }
-    column->addStretch(1);
-    column->addWidget(new SettingsVersionFooter(container, body));
-    auto *scroll = new QScrollArea(this);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    body->setAutoFillBackground(false);
-    scroll->setWidget(body);
-    layout->addWidget(scroll, 1);
+    return {QStringLiteral("Legal"), {}};
 }
 
-void SettingsScreen::paintEvent(QPaintEvent *)
+QString slotName(SettingsSlot slot)
 {
-    QPainter painter(this);
-    painter.fillRect(rect(), theme::appColorsOf(this).background);
+    using S = SettingsSlot;
+    switch (slot) {
+    case S::account: return QStringLiteral("account");
+    case S::appearance: return QStringLiteral("appearance");
+    case S::dailyNote: return QStringLiteral("dailyNote");
+    case S::meetingNotes: return QStringLiteral("meetingNotes");
+    case S::weather: return QStringLiteral("weather");
+    case S::regional: return QStringLiteral("regional");
+    case S::quickCapture: return QStringLiteral("quickCapture");
+    case S::notifications: return QStringLiteral("notifications");
+    case S::features: return QStringLiteral("features");
+    case S::aiPrivacy: return QStringLiteral("aiPrivacy");
+    case S::integrations: return QStringLiteral("integrations");
+    case S::mcpAccess: return QStringLiteral("mcpAccess");
+    case S::yourData: return QStringLiteral("yourData");
+    case S::importFromApp: return QStringLiteral("importFromApp");
+    case S::archived: return QStringLiteral("archived");
+    case S::helpSupport: return QStringLiteral("helpSupport");
+    case S::updates: return QStringLiteral("updates");
+    case S::legal: break;
+    }
+    return QStringLiteral("legal");
+}
+
+SettingsScreen::SettingsScreen(toolkit::state::Container &container, QWidget *parent)
+    : SettingsSubPage(container, QStringLiteral("settingsScreen"), QStringLiteral("Settings"), QString(), parent,
+                      Back::none)
+{
+    column()->setSpacing(24);
+    for (const SettingsSlot slot : settingsSlots()) {
+        const SlotHeading heading = slotHeading(slot);
+        column()->addWidget(new SettingsGroupCard(QStringLiteral("settingsGroup_") + slotName(slot), heading.title,
+                                                  heading.description, settingsRows(slot, container)));
+    }
+    column()->addWidget(new SettingsVersionFooter(container));
+    column()->addSpacing(80);
+    finish();
 }
 
 } // namespace settings

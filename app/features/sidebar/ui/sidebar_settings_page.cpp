@@ -2,7 +2,7 @@
 
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/state/haptics.h"
-#include "app/components/overlay/ui/confirm_dialog.h"
+#include "app/components/settings/ui/settings_reset_card.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
@@ -28,23 +28,6 @@ constexpr int kPageTile = 36;
 const QString kPageResetTitle = QStringLiteral("Reset the sidebar?");
 const QString kPageResetText = QStringLiteral("Every item you hid and every section you collapsed goes back to the "
                                           "way Varnoset ships. There is no undo.");
-
-// The card at the foot of the page.
-class ResetCard final : public QWidget {
-public:
-    explicit ResetCard(QWidget *parent) : QWidget(parent) {}
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter p(this);
-        p.setRenderHint(QPainter::Antialiasing);
-        const theme::AppColors colors = theme::appColorsOf(this);
-        p.setPen(QPen(colors.border, 1));
-        p.setBrush(colors.surface);
-        p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
-    }
-};
 
 } // namespace
 
@@ -212,26 +195,16 @@ SidebarSettingsPage::SidebarSettingsPage(toolkit::state::Container &container, Q
     column->addWidget(m_items);
     column->addSpacing(24);
 
-    auto *card = new ResetCard(body);
-    card->setObjectName(QStringLiteral("sidebarResetCard"));
-    auto *cardColumn = new QVBoxLayout(card);
-    cardColumn->setContentsMargins(16, 14, 16, 14);
-    cardColumn->setSpacing(6);
-    auto *title = new theme::TextLabel(kPageResetTitle, theme::TextStyle{14, 600, 0, 1.25}, card);
-    structure::followAppColor(title, &theme::AppColors::text);
-    cardColumn->addWidget(title);
-    auto *text = new theme::TextLabel(kPageResetText, theme::TextStyle{12.5, 400, 0, 1.4}, card);
-    text->setWordWrap(true);
-    structure::followAppColor(text, &theme::AppColors::textMuted);
-    cardColumn->addWidget(text);
-    auto *reset = new QPushButton(QStringLiteral("Reset to defaults"), card);
-    reset->setObjectName(QStringLiteral("sidebarResetButton"));
-    reset->setCursor(Qt::PointingHandCursor);
-    connect(reset, &QPushButton::clicked, this, [this] { confirmReset(); });
-    cardColumn->addSpacing(4);
-    cardColumn->addWidget(reset, 0, Qt::AlignLeft);
-    m_reset = reset;
-    column->addWidget(card);
+    m_reset = new settings::SettingsResetCard(QStringLiteral("sidebarResetCard"), kPageResetTitle, kPageResetText,
+                                              [state] {
+                                                  toolkit::async::runDetached(
+                                                      [](toolkit::state::Container *c) -> QCoro::Task<> {
+                                                          (void)co_await c->notifier(sidebarConfigProvider).reset();
+                                                      }(state),
+                                                      QStringLiteral("[Sidebar] reset"));
+                                              },
+                                              body);
+    column->addWidget(m_reset);
     column->addStretch(1);
 
     auto *holder = new QWidget;
@@ -248,21 +221,6 @@ SidebarSettingsPage::SidebarSettingsPage(toolkit::state::Container &container, Q
     layout->addWidget(scroll, 1);
 
     m_watch.on(sidebarConfigProvider, [this](const SidebarConfig &config) { m_items->setConfig(config); });
-}
-
-void SidebarSettingsPage::confirmReset()
-{
-    toolkit::state::Container *state = &m_container;
-    toolkit::async::runDetached(
-        [](SidebarSettingsPage *self, toolkit::async::Lifetime::Guard guard,
-           toolkit::state::Container *state) -> QCoro::Task<> {
-            QCoro::Task<bool> asking = overlay::showConfirmDialog(self, kPageResetTitle, kPageResetText, QStringLiteral("Reset"));
-            const bool confirmed = co_await std::move(asking);
-            if (!confirmed || !guard)
-                co_return;
-            (void)co_await state->notifier(sidebarConfigProvider).reset();
-        }(this, m_lifetime.guard(), state),
-        QStringLiteral("[Sidebar] reset"));
 }
 
 void SidebarSettingsPage::paintEvent(QPaintEvent *)

@@ -52,12 +52,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void confirmReset();
-
     toolkit::state::Container &m_container;
     SidebarItemsList *m_items = nullptr;
     QWidget *m_reset = nullptr;
-    toolkit::async::Lifetime m_lifetime;
     toolkit::state::Watch m_watch; // last
 };
 

@@ -21,7 +21,8 @@
 #include "app/features/auth/ui/auth_form_field.h"
 #include "app/features/auth/ui/check_email_dialog.h"
 #include "app/features/auth/ui/google_sign_in_section.h"
-#include "app/features/auth/ui/legal_line.h"
+#include "app/components/settings/state/product_addresses.h"
+#include "app/components/settings/ui/legal_links_line.h"
 #include "app/features/auth/ui/register_screen.h"
 #include "app/features/auth/ui/server_notice_view.h"
 #include "app/features/auth/ui/sign_in_screen.h"
@@ -38,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QLabel>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -433,16 +435,16 @@ TEST_F(SignInScreensTest, LegalLinksOpenTheSitePagesAndSayWhenTheyCannot)
         return opens;
     });
     RegisterScreen *screen = show<RegisterScreen>();
-    screen->legalLine()->openLink(QStringLiteral("terms"));
+    screen->legalLine()->openLink(settings::ProductPage::terms);
     ASSERT_TRUE(waitUntil([&] { return opened.size() == 1; }));
-    EXPECT_EQ(opened[0], sitePageUrl(kTermsPath));
-    EXPECT_EQ(opened[0].path(), kTermsPath);
+    EXPECT_EQ(opened[0], settings::productPageUrl(settings::ProductPage::terms));
+    EXPECT_EQ(opened[0].path(), QStringLiteral("/terms.html"));
     EXPECT_FALSE(toast().has_value());
 
     opens = false;
-    screen->legalLine()->openLink(QStringLiteral("privacy"));
+    screen->legalLine()->openLink(settings::ProductPage::privacy);
     ASSERT_TRUE(waitUntil([&] { return toast().has_value(); }));
-    EXPECT_EQ(opened.last().path(), kPrivacyPath);
+    EXPECT_EQ(opened.last().path(), QStringLiteral("/privacy.html"));
     EXPECT_EQ(toast()->message(), QStringLiteral("Could not open that link."));
 }
 
@@ -553,7 +555,7 @@ TEST_P(SitePageUrlTest, LegalPagesLiveAtTheServersOrigin)
 {
     const SitePageCase &c = GetParam();
     api::ApiConfig::setBaseUrl(QString::fromUtf8(c.server));
-    EXPECT_EQ(sitePageUrl(QString::fromUtf8(c.path)).toString(), QString::fromUtf8(c.expected));
+    EXPECT_EQ(settings::sitePageUrl(QString::fromUtf8(c.path)).toString(), QString::fromUtf8(c.expected));
 }
 
 INSTANTIATE_TEST_SUITE_P(

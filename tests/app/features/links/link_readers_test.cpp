@@ -116,14 +116,33 @@ TEST(LinkReaders, RequiredKeysAndStatesFailTheRead)
 TEST(LinkReaders, TheGraphQuerySendsOnlyWhatIsGiven)
 {
     using Query = QList<QPair<QString, QString>>;
-    EXPECT_EQ(links::graphEdgesQuery(std::nullopt, std::nullopt, std::nullopt), Query{});
+    EXPECT_EQ(links::graphEdgesQuery(std::nullopt, std::nullopt, std::nullopt), Query{})
+        << "the whole workspace asks for nothing";
     const Query focused{{QStringLiteral("context_type"), QStringLiteral("task")}, {QStringLiteral("context_id"), QStringLiteral("1")}};
-    EXPECT_EQ(links::graphQueryOf(models::GraphScope(QStringLiteral("task:1"), models::GraphDensity::all)), focused);
+    EXPECT_EQ(links::graphEdgesQuery(QStringLiteral("task"), QStringLiteral("1"), std::nullopt), focused);
     Query nearby = focused;
     nearby.append({QStringLiteral("scope"), QStringLiteral("nearby")});
-    EXPECT_EQ(links::graphQueryOf(models::GraphScope(QStringLiteral("task:1"), models::GraphDensity::nearby)), nearby);
-    EXPECT_EQ(links::graphQueryOf(models::GraphScope(std::nullopt, models::GraphDensity::nearby)), Query{})
-        << "the whole workspace asks for nothing";
+    EXPECT_EQ(links::graphEdgesQuery(QStringLiteral("task"), QStringLiteral("1"), QStringLiteral("nearby")), nearby);
+}
+
+TEST(LinkReaders, EdgeSourceKindsAndTiersReadExactly)
+{
+    EXPECT_EQ(links::readEdgeSourceKind(QStringLiteral("structural")), models::EdgeSourceKind::structural);
+    EXPECT_EQ(links::readEdgeSourceKind(QStringLiteral("system")), models::EdgeSourceKind::system);
+    EXPECT_EQ(links::readEdgeTier(QStringLiteral("weak")), models::EdgeTier::weak);
+    const std::pair<std::function<void()>, const char *> failures[] = {
+        {[] { (void)links::readEdgeSourceKind(QStringLiteral("Manual")); }, "Unknown edge source kind: Manual"},
+        {[] { (void)links::readEdgeSourceKind(QString()); }, "Unknown edge source kind: "},
+        {[] { (void)links::readEdgeTier(QStringLiteral("strong")); }, "Unknown edge tier: strong"},
+    };
+    for (const auto &[read, message] : failures) {
+        try {
+            read();
+            ADD_FAILURE() << message;
+        } catch (const models::RecordReadError &error) {
+            EXPECT_EQ(error.message().toStdString(), message);
+        }
+    }
 }
 
 } // namespace

@@ -115,7 +115,7 @@ TEST_F(LinksOnServer, IdsThatAreNotTheCallersItemsOrThatCarryAPathAnswerNotFound
     }
 }
 
-// Aliases: the owner check reads the people table, which the people issue brings; made here.
+// Aliases of a person the server has.
 class AliasesOnServer : public LinksOnServer {
 protected:
     void SetUp() override
@@ -124,9 +124,7 @@ protected:
         if (HasFatalFailure())
             return;
         m_person = newId();
-        server::Database database(server().dataDir() + QStringLiteral("/varnoset.db"));
-        database.execute("CREATE TABLE people (user_id TEXT NOT NULL, id TEXT NOT NULL, name TEXT NOT NULL)");
-        database.execute("INSERT INTO people VALUES ('" + text(m_userId) + "', '" + text(m_person) + "', 'Robert')");
+        (void)send("POST", "/people", Json{{"id", text(m_person)}, {"name", "Robert"}});
     }
     QString aliasesPath() const { return QStringLiteral("/aliases/person/") + m_person; }
     QStringList serverAliases()

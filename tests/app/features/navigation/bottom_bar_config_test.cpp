@@ -1,17 +1,29 @@
 // The bottom bar's configuration: reading stored orders, the changes and when they send
 // nothing, the per-user local copy, and the mirror in the server's "sidebar_config".
+#include "app/components/controls/ui/glyph_button.h"
+#include "app/components/dragdrop/ui/drag_handle.h"
+#include "app/components/dragdrop/ui/row_drop_slots.h"
+#include "app/components/interaction/ui/delayed_tooltip.h"
+#include "app/components/overlay/ui/overlay_stack.h"
 #include "app/core/api/interceptor.h"
 #include "app/features/navigation/state/bottom_bar_config.h"
 #include "app/features/navigation/state/destination_units.h"
+#include "app/features/navigation/ui/bottom_bar_settings_page.h"
 #include "app/features/settings/state/settings_units.h"
+#include "tests/app/components/dragdrop/dragdrop_support.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/settings/daily_note_switch.h"
 #include "tests/app/features/tasks/task_test_support.h"
 #include "tests/support/event_loop.h"
+#include "tests/support/screen_shots.h"
 #include "tests/support/server_fixture.h"
 #include "toolkit/log/log.h"
+#include "toolkit/router/motion.h"
 
+#include <QLabel>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <coroutine>
@@ -424,6 +436,165 @@ TEST_F(BottomBarServerTest, ARefusalThatComesLateKeepsTheLaterChange)
     EXPECT_EQ(order(*c), (Order{D::calendar, D::today}));
     EXPECT_EQ(stored(m_account.user.id), QStringLiteral(R"(["calendar","today"])"));
     EXPECT_EQ(serverConfig(m_account)["bottombar_order"], Json::parse(R"(["calendar","today"])"));
+}
+
+// ---- the settings page over the server -------------------------------------------------------
+
+// "/settings/bottom-bar" in a window, over the unit of the server test.
+class BottomBarPageTest : public BottomBarServerTest {
+protected:
+    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
+    BottomBarSettingsPage &page(ts::Container &c, int width = 720)
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(width, 1100);
+        auto *column = new QVBoxLayout(m_window.get());
+        column->setContentsMargins(0, 0, 0, 0);
+        m_page = new BottomBarSettingsPage(c, m_window.get());
+        column->addWidget(m_page);
+        m_window->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(m_window.get()));
+        settle(c);
+        return *m_page;
+    }
+    void settle(ts::Container &c)
+    {
+        c.flush();
+        for (int i = 0; i < 10; ++i)
+            testing_support::processEvents();
+    }
+    controls::GlyphButton *removeOf(QWidget *row) { return row->findChild<controls::GlyphButton *>(QStringLiteral("removeSlot")); }
+    QStringList slotNames()
+    {
+        QStringList names;
+        for (QWidget *row : m_page->slotRows())
+            names.append(row->objectName());
+        return names;
+    }
+    void TearDown() override
+    {
+        m_window.reset();
+        BottomBarServerTest::TearDown();
+    }
+
+    std::unique_ptr<QWidget> m_window;
+    BottomBarSettingsPage *m_page = nullptr;
+    toolkit::motion::ReducedMotionScope m_noMotion{true};
+};
+
+TEST_F(BottomBarPageTest, AtTwoSlotsTheyCannotBeRemovedAndAtFiveNothingCanBeAdded)
+{
+    auto c = started();
+    ASSERT_TRUE(testing_support::runTask(bar(*c).setSlots({D::today, D::inbox})));
+    page(*c);
+    EXPECT_EQ(m_page->countText(), QStringLiteral("2 / 5"));
+    EXPECT_EQ(slotNames(), (QStringList{"enabled-today", "enabled-inbox"}));
+    for (QWidget *row : m_page->slotRows()) {
+        controls::GlyphButton *remove = removeOf(row);
+        ASSERT_NE(remove, nullptr);
+        EXPECT_FALSE(remove->isEnabled());
+        EXPECT_EQ(remove->tooltip(), QStringLiteral("At least 2 slots required"));
+    }
+    EXPECT_EQ(m_page->availableRows().size(), 17);
+
+    ASSERT_TRUE(testing_support::runTask(bar(*c).setSlots({D::today, D::inbox, D::notes, D::settings, D::goals})));
+    settle(*c);
+    EXPECT_EQ(m_page->countText(), QStringLiteral("5 / 5"));
+    EXPECT_EQ(removeOf(m_page->slotRows().first())->tooltip(), QStringLiteral("Remove from bar"));
+    EXPECT_TRUE(removeOf(m_page->slotRows().first())->isEnabled());
+    const int writes = m_probe->writes;
+    for (QWidget *row : m_page->availableRows())
+        EXPECT_FALSE(row->isEnabled()) << row->objectName().toStdString();
+    QTest::mouseClick(m_page->availableRows().first(), Qt::LeftButton);
+    settle(*c);
+    EXPECT_EQ(order(*c).size(), 5);
+    EXPECT_EQ(m_probe->writes, writes);
+}
+
+TEST_F(BottomBarPageTest, AnAddedDestinationGoesLastAndARemovedOneLeaves)
+{
+    auto c = started();
+    page(*c);
+    QWidget *calendar = m_page->findChild<QWidget *>(QStringLiteral("available-calendar"));
+    ASSERT_NE(calendar, nullptr);
+    QTest::mouseClick(calendar, Qt::LeftButton);
+    settle(*c);
+    EXPECT_EQ(order(*c), (Order{D::today, D::inbox, D::notes, D::settings, D::calendar}));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        return serverConfig(m_account)["bottombar_order"]
+               == Json::parse(R"(["today","inbox","notes","settings","calendar"])");
+    }));
+    EXPECT_EQ(slotNames().last(), QStringLiteral("enabled-calendar"));
+    QTest::mouseClick(removeOf(m_page->findChild<QWidget *>(QStringLiteral("enabled-inbox"))), Qt::LeftButton);
+    settle(*c);
+    EXPECT_EQ(order(*c), (Order{D::today, D::notes, D::settings, D::calendar}));
+    EXPECT_NE(m_page->findChild<QWidget *>(QStringLiteral("available-inbox")), nullptr);
+}
+
+TEST_F(BottomBarPageTest, TheFirstOfFourDroppedAtTheEndLandsAtIndexThree)
+{
+    auto c = started();
+    page(*c);
+    QWidget *first = m_page->slotRows().first();
+    QWidget *last = m_page->slotRows().last();
+    auto *grip = first->findChild<dragdrop::ReorderHandle *>()->handle();
+    EXPECT_EQ(interaction::delayedToolTipOf(grip), QStringLiteral("Reorder this tab"));
+    const QPoint from = grip->mapToGlobal(grip->rect().center());
+    dragdrop_test::pressAt(grip, from);
+    dragdrop_test::dragTo(grip, from + QPoint(0, 12));
+    dragdrop::DragLayer *layer = dragdrop::DragLayer::of(m_page);
+    ASSERT_TRUE(layer->isDragging());
+    // The lower half of the last row: after it, position 4 counted before the slot is taken out.
+    const QPoint end = last->mapToGlobal(QPoint(last->width() / 2, last->height() - 6));
+    dragdrop_test::dragTo(grip, end);
+    EXPECT_EQ(m_page->dropSlots()->hoveredPosition(), 4);
+    dragdrop_test::releaseAt(grip, end);
+    settle(*c);
+    EXPECT_FALSE(layer->isDragging());
+    EXPECT_EQ(order(*c), (Order{D::inbox, D::notes, D::settings, D::today}));
+    EXPECT_EQ(slotNames(), (QStringList{"enabled-inbox", "enabled-notes", "enabled-settings", "enabled-today"}));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        return serverConfig(m_account)["bottombar_order"] == Json::parse(R"(["inbox","notes","settings","today"])");
+    }));
+}
+
+TEST_F(BottomBarPageTest, ResetAtTheDefaultStillSendsTheDefaultBar)
+{
+    putServerConfig(m_account, {{"bottombar_order", {"today", "inbox"}}});
+    auto c = started();
+    ASSERT_TRUE(testing_support::runTask(bar(*c).setSlots(kDefault)));
+    // Another device changes the bar meanwhile; the reset here sends the default anyway.
+    putServerConfig(m_account, {{"bottombar_order", {"goals", "habits"}}});
+    page(*c);
+    const int writes = m_probe->writes;
+    QTest::mouseClick(m_page->findChild<QWidget *>(QStringLiteral("bottomBarResetCard")), Qt::LeftButton);
+    overlay::OverlayStack *stack = overlay::OverlayStack::existing(m_window.get());
+    ASSERT_TRUE(stack && stack->top());
+    EXPECT_EQ(stack->top()->findChild<QLabel *>(QStringLiteral("confirmTitle"))->text(),
+              QStringLiteral("Reset the bottom bar?"));
+    QTest::mouseClick(stack->top()->findChild<QPushButton *>(QStringLiteral("confirmAccept")), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([&] { return m_probe->writes == writes + 1; }));
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        return serverConfig(m_account)["bottombar_order"] == Json::parse(R"(["today","inbox","notes","settings"])");
+    }));
+    // So does the notifier's own reset.
+    putServerConfig(m_account, {{"bottombar_order", {"goals", "habits"}}});
+    EXPECT_TRUE(testing_support::runTask(bar(*c).reset()));
+    EXPECT_EQ(serverConfig(m_account)["bottombar_order"], Json::parse(R"(["today","inbox","notes","settings"])"));
+}
+
+TEST_F(BottomBarPageTest, ARefusedChangePutsThePageBack)
+{
+    auto c = started();
+    page(*c);
+    m_probe->refuseWrites = true;
+    QTest::mouseClick(removeOf(m_page->findChild<QWidget *>(QStringLiteral("enabled-notes"))), Qt::LeftButton);
+    EXPECT_TRUE(testing_support::waitUntil([&] {
+        settle(*c);
+        return slotNames() == QStringList{"enabled-today", "enabled-inbox", "enabled-notes", "enabled-settings"};
+    }));
+    EXPECT_EQ(order(*c), kDefault);
+    EXPECT_EQ(m_page->countText(), QStringLiteral("4 / 5"));
 }
 
 // ---- offline, through the window's own client and queue ------------------------------------

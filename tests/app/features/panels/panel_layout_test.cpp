@@ -260,6 +260,33 @@ TEST(PanelWidths, ASetterClampsAndSavesOnce300MillisecondsAfterTheLastChange)
     EXPECT_EQ(s.store->getDouble(key), 400.25);
 }
 
+TEST(PanelWidths, TheGraphPanelLoadsWithinItsRangeAndSavesAfterTheDrag)
+{
+    struct Case {
+        std::optional<double> stored;
+        double shown;
+    };
+    const Case cases[] = {{std::nullopt, 360}, {200, 320}, {900, 560}, {444.5, 444.5}};
+    for (const Case &c : cases) {
+        PanelState s(1600);
+        if (c.stored)
+            s.store->setDouble(QString::fromLatin1(kGraphPanelWidthKey), *c.stored);
+        EXPECT_DOUBLE_EQ(s.container.read(graphPanelWidthProvider), c.shown) << c.stored.value_or(-1);
+    }
+    toolkit::time::FakeTime time;
+    PanelState s(1600);
+    (void)s.container.read(graphPanelWidthProvider);
+    for (int step = 1; step <= 10; ++step) {
+        s.container.notifier(graphPanelWidthProvider).setWidth(330 + 10 * step, 500);
+        time.advance(std::chrono::milliseconds(100));
+    }
+    EXPECT_FALSE(s.store->contains(QString::fromLatin1(kGraphPanelWidthKey)));
+    time.advance(std::chrono::milliseconds(200));
+    EXPECT_EQ(s.store->getDouble(QString::fromLatin1(kGraphPanelWidthKey)), 430.0) << "once, the last width";
+    s.container.notifier(graphPanelWidthProvider).setWidth(900, 500);
+    EXPECT_DOUBLE_EQ(s.container.read(graphPanelWidthProvider), 500) << "held to the window's largest";
+}
+
 TEST(PanelWidths, APendingSaveIsDroppedWithItsUnit)
 {
     toolkit::time::FakeTime time;

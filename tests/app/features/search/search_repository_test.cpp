@@ -46,6 +46,25 @@ TEST_F(SearchRepositoryTest, FindsWhatTheServerHolds)
     EXPECT_EQ(runTask(m_repository->searchMentions(QString(), token())).size(), 2);
 }
 
+TEST_F(SearchRepositoryTest, APersonFoundThroughAnAliasNamesTheAliasItMatched)
+{
+    const QString acme = newId();
+    (void)send("POST", "/organizations", Json{{"id", text(acme)}, {"name", "Acme"}});
+    const QString person = newId();
+    (void)send("POST", "/people", Json{{"id", text(person)}, {"name", "Robert Tables"}, {"organization_id", text(acme)}});
+    (void)send("POST", "/aliases/person/" + person, Json{{"alias", "Bobby"}});
+    const QList<SearchResult> found = runTask(m_repository->searchMentions(QStringLiteral("bob"), token()));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found[0].id, person);
+    EXPECT_EQ(found[0].entityType, QStringLiteral("person"));
+    EXPECT_EQ(found[0].name, QStringLiteral("Robert Tables"));
+    EXPECT_EQ(found[0].matchedAlias, QStringLiteral("Bobby"));
+    EXPECT_EQ(found[0].subtitle, QStringLiteral("Acme"));
+    const QList<SearchResult> byName = runTask(m_repository->searchMentions(QStringLiteral("robert"), token()));
+    ASSERT_EQ(byName.size(), 1);
+    EXPECT_EQ(byName[0].matchedAlias, std::nullopt) << "a hit by its name names no alias";
+}
+
 TEST_F(SearchRepositoryTest, ReadsRepliesStrictly)
 {
     const Json result = Json{{"id", "t1"}, {"entity_type", "task"}, {"name", "Pay rent"}};

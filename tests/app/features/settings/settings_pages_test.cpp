@@ -1,9 +1,11 @@
 // The appearance, daily note, regional, features, AI privacy, update and shortcut rows of
-// "/settings" against a real server: each row shows its unit and changes it through the unit, a
-// refusal puts the row back with the notice, and each section rendered light and dark under
-// build/screens/settings/.
+// "/settings" against a real server, each group on its card as the page shows it: each row shows
+// its unit and changes it through the unit, a refusal puts the row back with the notice, and each
+// group rendered light and dark under build/screens/settings/.
 #include "app/components/controls/ui/choice_chip.h"
 #include "app/components/controls/ui/segmented_control.h"
+#include "app/components/menus/ui/dropdown_box.h"
+#include "app/components/settings/ui/settings_group_card.h"
 #include "app/components/theme/state/theme_mode_units.h"
 #include "app/components/theme/ui/switch_widget.h"
 #include "app/components/theme/ui/text_label.h"
@@ -12,26 +14,36 @@
 #include "app/features/assistant/state/privacy_settings.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/assistant/ui/ai_data_access_rows.h"
+#include "app/features/desktop/ui/desktop_settings_rows.h"
+#include "app/features/habits/ui/habit_settings_rows.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
+#include "app/features/quick_add/ui/title_reading_section.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/settings/ui/appearance_settings_section.h"
-#include "app/features/settings/ui/feature_settings_section.h"
-#include "app/features/settings/ui/quick_capture_settings_section.h"
-#include "app/features/settings/ui/settings_rows.h"
-#include "app/features/settings/ui/title_reading_settings_section.h"
+#include "app/features/settings/ui/settings_page_rows.h"
 #include "app/features/task_views/state/list_preferences.h"
-#include "app/features/settings/ui/settings_switch_section.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "tests/support/screen_shots.h"
 
-#include <QComboBox>
+#include <QLabel>
 #include <QLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
 #include <functional>
 
 namespace settings_pages_test {
+
+// A group's card with the rows of these blocks, as the settings page shows it.
+QWidget *card(const QString &name, const QList<QList<QWidget *>> &blocks, QWidget *parent, const QString &title = {})
+{
+    QList<QWidget *> rows;
+    for (const QList<QWidget *> &block : blocks)
+        rows.append(block);
+    return new settings::SettingsGroupCard(name, title, QString(), rows, parent);
+}
 
 using tasks_test::Json;
 using tasks_test::runTask;
@@ -94,43 +106,79 @@ protected:
         SettingsOnServer::TearDown();
     }
 
+    // Chooses the option of the drop-down as a person does: opens it and clicks the entry.
+    void choose(menus::DropdownBox *box, int index)
+    {
+        tap(box);
+        overlay::Surface *menu = box->menu();
+        ASSERT_NE(menu, nullptr);
+        const auto items = menu->findChildren<interaction::Pressable *>(QStringLiteral("dropdownItem"));
+        ASSERT_GT(items.size(), index);
+        tap(items.at(index));
+    }
+    QWidget *quickCapture(QWidget *w) { return card(QStringLiteral("quickCapture"), {desktop::desktopSettingsRows(window())}, w); }
+    QWidget *features(QWidget *w)
+    {
+        auto *holder = new QWidget(w);
+        auto *column = new QVBoxLayout(holder);
+        column->addWidget(card(QStringLiteral("features"),
+                               {settings::riseRows(window()), habits::habitTrackingRows(window()),
+                                assistant::aiAssistantRows(window()), settings::lookingBackRows(window())},
+                               holder));
+        QWidget *privacy = card(QStringLiteral("aiPrivacyGroup"), {assistant::aiDataAccessRows(window())}, holder,
+                                QStringLiteral("AI privacy"));
+        column->addWidget(privacy);
+        return holder;
+    }
+    QWidget *regional(QWidget *w)
+    {
+        return card(QStringLiteral("regional"), {settings::timezoneRows(window()), {new quick_add_ui::TitleReadingSection(window())}}, w);
+    }
+
     std::unique_ptr<QWidget> m_host;
 };
 
 TEST_F(SettingsPagesTest, AShortcutTheSystemDoesNotHoldSaysSoUntilAnotherPresetIsRegistered)
 {
-    auto &shown = host([&](QWidget *w) { return new settings::QuickCaptureSettingsSection(window(), w); });
-    const QString notActive = QString::fromLatin1(settings::kShortcutNotActive);
+    auto &shown = host([&](QWidget *w) { return quickCapture(w); });
+    const QString notActive = QString::fromLatin1(desktop::kShortcutNotActive);
     // Nothing registered yet at start-up.
     EXPECT_EQ(subtitleOf(QStringLiteral("scratchPadShortcutRow")), notActive);
     EXPECT_EQ(subtitleOf(QStringLiteral("createTaskShortcutRow")), notActive);
+    auto *box = shown.findChild<menus::DropdownBox *>(QStringLiteral("createTaskPresets"));
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->isDimmed());
 
     window().notifier(desktop::hotkeyRegistrationProvider).set({.createTaskRegistered = false, .scratchPadRegistered = true});
     window().flush();
     EXPECT_EQ(subtitleOf(QStringLiteral("scratchPadShortcutRow")), QStringLiteral("Opens the scratch pad from anywhere."));
     EXPECT_EQ(subtitleOf(QStringLiteral("createTaskShortcutRow")), notActive);
+    EXPECT_FALSE(shown.findChild<menus::DropdownBox *>(QStringLiteral("scratchPadPresets"))->isDimmed());
 
-    auto *box = shown.findChild<QComboBox *>(QStringLiteral("createTaskPresets"));
-    ASSERT_EQ(box->count(), 3);
-    EXPECT_EQ(box->itemText(0), QStringLiteral("Ctrl+Shift+A"));
-    EXPECT_EQ(box->currentIndex(), 0);
-    box->setCurrentIndex(1);
-    emit box->activated(1);
-    QTest::qWait(20);
+    ASSERT_EQ(box->options().size(), 3);
+    EXPECT_EQ(box->options().at(0).label, QStringLiteral("Ctrl+Shift+A"));
+    EXPECT_EQ(box->current(), 0);
+    // The labels in a bold monospace face.
+    auto *shownLabel = box->findChild<QLabel *>();
+    ASSERT_NE(shownLabel, nullptr);
+    EXPECT_TRUE(shownLabel->font().bold());
+    EXPECT_TRUE(QFontInfo(shownLabel->font()).fixedPitch());
+    choose(box, 1);
     EXPECT_EQ(m_store->getInt(QString::fromLatin1(desktop::kCreateTaskHotkeyPresetKey)), 1);
     EXPECT_EQ(desktop::shortcutLabel(window().read(desktop::createTaskBindingProvider)), QStringLiteral("Ctrl+Alt+A"));
     // The service registers the new combination and publishes what the system said.
     window().notifier(desktop::hotkeyRegistrationProvider).set({.createTaskRegistered = true, .scratchPadRegistered = true});
     window().flush();
     EXPECT_EQ(subtitleOf(QStringLiteral("createTaskShortcutRow")), QStringLiteral("Opens quick add task from anywhere."));
-    EXPECT_EQ(box->currentIndex(), 1);
+    EXPECT_EQ(box->current(), 1);
+    EXPECT_FALSE(box->isDimmed());
 }
 
 TEST_F(SettingsPagesTest, AStoredPresetShowsSelectedAndSwitchingTheTrayOffKeepsTheCloseHint)
 {
     m_store->setInt(QString::fromLatin1(desktop::kScratchPadHotkeyPresetKey), 2);
-    auto &shown = host([&](QWidget *w) { return new settings::QuickCaptureSettingsSection(window(), w); });
-    EXPECT_EQ(shown.findChild<QComboBox *>(QStringLiteral("scratchPadPresets"))->currentText(),
+    auto &shown = host([&](QWidget *w) { return quickCapture(w); });
+    EXPECT_EQ(shown.findChild<menus::DropdownBox *>(QStringLiteral("scratchPadPresets"))->currentLabel(),
               QStringLiteral("Ctrl+Shift+."));
     tap(switchOf(QStringLiteral("systemTrayRow")));
     EXPECT_FALSE(window().read(desktop::systemTrayEnabledProvider));
@@ -140,9 +188,9 @@ TEST_F(SettingsPagesTest, AStoredPresetShowsSelectedAndSwitchingTheTrayOffKeepsT
 TEST_F(SettingsPagesTest, AControlRowPutsItsControlUnderTheTextsInACompactWindow)
 {
     for (const int width : {560, 1000}) {
-        auto &shown = host([&](QWidget *w) { return new settings::QuickCaptureSettingsSection(window(), w); }, width);
+        auto &shown = host([&](QWidget *w) { return quickCapture(w); }, width);
         auto *row = shown.findChild<QWidget *>(QStringLiteral("createTaskShortcutRow"));
-        auto *box = shown.findChild<QComboBox *>(QStringLiteral("createTaskPresets"));
+        auto *box = shown.findChild<menus::DropdownBox *>(QStringLiteral("createTaskPresets"));
         auto *title = row->findChild<theme::TextLabel *>(QStringLiteral("rowTitle"));
         EXPECT_EQ(box->geometry().top() > title->geometry().bottom(), width < 600) << width;
     }
@@ -166,7 +214,7 @@ TEST_F(SettingsPagesTest, ChoosingTheThemeAlreadyShownStillSendsIt)
 TEST_F(SettingsPagesTest, ARefusedFeatureSwitchGoesBackAndRetrySendsTheSameValue)
 {
     setSignedIn(true);
-    host([&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); });
+    host([&](QWidget *w) { return features(w); });
     ASSERT_FALSE(switchOf(QStringLiteral("aiAssistantRow"))->isChecked());
     refuse("/users/me/preferences");
     tap(switchOf(QStringLiteral("aiAssistantRow")));
@@ -180,7 +228,7 @@ TEST_F(SettingsPagesTest, ARefusedFeatureSwitchGoesBackAndRetrySendsTheSameValue
 TEST_F(SettingsPagesTest, LookingBackOffWhileSignedOutStaysOnTheDevice)
 {
     setSignedIn(false);
-    host([&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); });
+    host([&](QWidget *w) { return features(w); });
     ASSERT_TRUE(switchOf(QStringLiteral("lookingBackRow"))->isChecked());
     tap(switchOf(QStringLiteral("lookingBackRow")));
     pass(std::chrono::milliseconds(100));
@@ -198,7 +246,7 @@ TEST_F(SettingsPagesTest, HabitTrackingReschedulesTheRemindersOnceTheChangeIsSet
         ++rescheduled;
         co_return;
     });
-    host([&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); });
+    host([&](QWidget *w) { return features(w); });
     tap(switchOf(QStringLiteral("habitTrackingRow")));
     EXPECT_TRUE(waitUntil([&] { return rescheduled == 1; }));
     EXPECT_EQ(serverPreferences()["habit_tracking_enabled"], true);
@@ -212,8 +260,9 @@ TEST_F(SettingsPagesTest, HabitTrackingReschedulesTheRemindersOnceTheChangeIsSet
 TEST_F(SettingsPagesTest, ThePrivacyGroupShowsOnlyWithTheAssistantAndItsDefaultsSignedOut)
 {
     setSignedIn(false);
-    auto &shown = host([&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); });
+    auto &shown = host([&](QWidget *w) { return features(w); });
     EXPECT_FALSE(shown.findChild<QWidget *>(QStringLiteral("aiPrivacyGroup"))->isVisible());
+    EXPECT_FALSE(shown.findChild<QWidget *>(QStringLiteral("aiDataNotice"))->isVisible());
     tap(switchOf(QStringLiteral("aiAssistantRow")));
     EXPECT_TRUE(waitUntil([&] { return shown.findChild<QWidget *>(QStringLiteral("aiPrivacyGroup"))->isVisible(); }));
     const std::pair<const char *, bool> rows[] = {{"include_tasks", true}, {"include_notes", true},
@@ -224,13 +273,18 @@ TEST_F(SettingsPagesTest, ThePrivacyGroupShowsOnlyWithTheAssistantAndItsDefaults
     EXPECT_NE(shown.findChild<QWidget *>(QStringLiteral("aiInclude_include_people"))
                   ->findChild<QWidget *>(QStringLiteral("sensitiveMark")),
               nullptr);
+    // The five switches divided; the notice follows the last after a gap, with no divider.
+    auto *privacy = shown.findChild<settings::SettingsGroupCard *>(QStringLiteral("aiPrivacyGroup"));
+    EXPECT_EQ(privacy->shownDividers(), 4);
+    EXPECT_EQ(shown.findChild<settings::SettingsNote *>(QStringLiteral("aiDataNotice"))->text(),
+              QString::fromLatin1(assistant::kAiDataNotice));
 }
 
 TEST_F(SettingsPagesTest, APrivacySwitchSavesItsKeyAndARefusalPutsItBack)
 {
     setSignedIn(true);
     window().overrideValue(assistant::aiAssistantAvailableProvider, true);
-    host([&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); });
+    host([&](QWidget *w) { return features(w); });
     tap(switchOf(QStringLiteral("aiInclude_include_notes")));
     EXPECT_TRUE(waitUntil([&] { return serverPrivacy()["include_notes"] == false; }));
 
@@ -244,7 +298,7 @@ TEST_F(SettingsPagesTest, APrivacySwitchSavesItsKeyAndARefusalPutsItBack)
 TEST_F(SettingsPagesTest, TheDailyNoteSwitchSavesAndMakesTheJournal)
 {
     setSignedIn(true);
-    host([&](QWidget *w) { return settings::makeDailyNoteSection(window(), w); });
+    host([&](QWidget *w) { return card(QStringLiteral("dailyNote"), {settings::dailyNoteRows(window())}, w); });
     ASSERT_TRUE(switchOf(QStringLiteral("dailyNoteRow"))->isChecked());
     tap(switchOf(QStringLiteral("dailyNoteRow")));
     EXPECT_TRUE(waitUntil([&] { return serverPreferences()["daily_note_enabled"] == false; }));
@@ -265,10 +319,12 @@ TEST_F(SettingsPagesTest, TitleReadingOffHidesItsRowsAndTheRowsFollowTheirUnits)
     settledUser();
     deviceZone(QStringLiteral("Asia/Ho_Chi_Minh"));
     window().notifier(quick_add::dayFirstDatesProvider).set(true);
-    auto &shown = host([&](QWidget *w) { return new settings::TitleReadingSettingsSection(window(), w); });
+    auto &shown = host([&](QWidget *w) { return regional(w); });
     EXPECT_EQ(subtitleOf(QStringLiteral("timezoneRow")), QStringLiteral("Detected automatically from your device."));
     EXPECT_EQ(shown.findChild<theme::TextLabel *>(QStringLiteral("timezoneName"))->text(),
               QStringLiteral("Asia/Ho Chi Minh"));
+    EXPECT_EQ(shown.findChild<QWidget *>(QStringLiteral("titleReadingHeading"))->property("text").toString(),
+              QStringLiteral("Reading the title"));
     EXPECT_EQ(subtitleOf(QStringLiteral("timeOfDay_morning")), QStringLiteral("9:00 AM"));
     EXPECT_EQ(subtitleOf(QStringLiteral("timeOfDay_endOfDay")), QStringLiteral("5:00 PM"));
     EXPECT_EQ(subtitleOf(QStringLiteral("dayFirstRow")), QStringLiteral("\"10/06\" is 10 June"));
@@ -295,17 +351,30 @@ TEST_F(SettingsPagesTest, DayFirstSubtitleFollowsTheSwitchAtOnce)
 {
     settledUser();
     window().notifier(quick_add::dayFirstDatesProvider).set(true);
-    host([&](QWidget *w) { return new settings::TitleReadingSettingsSection(window(), w); });
+    host([&](QWidget *w) { return regional(w); });
     tap(switchOf(QStringLiteral("dayFirstRow")));
     EXPECT_FALSE(window().read(quick_add::dayFirstDatesProvider));
     EXPECT_EQ(subtitleOf(QStringLiteral("dayFirstRow")), QStringLiteral("\"10/06\" is 6 October"));
     EXPECT_FALSE(switchOf(QStringLiteral("dayFirstRow"))->isChecked());
 }
 
+TEST_F(SettingsPagesTest, TheWeekEndChipsNameTheDaysInTheDevicesLanguage)
+{
+    settledUser();
+    const QLocale before;
+    QLocale::setDefault(QLocale(QStringLiteral("de_DE")));
+    auto &shown = host([&](QWidget *w) { return regional(w); });
+    const std::pair<int, const char *> days[] = {{7, "Sonntag"}, {6, "Samstag"}, {5, "Freitag"}};
+    for (const auto &[day, name] : days)
+        EXPECT_EQ(shown.findChild<controls::ChoiceChip *>(QStringLiteral("weekEnd_") + QString::number(day))->text(),
+                  QString::fromUtf8(name));
+    QLocale::setDefault(before);
+}
+
 TEST_F(SettingsPagesTest, AutomaticUpdatesOffStaysOnThisDeviceOnly)
 {
     setSignedIn(true);
-    host([&](QWidget *w) { return settings::makeUpdateSection(window(), w); });
+    host([&](QWidget *w) { return card(QStringLiteral("updates"), {desktop::autoUpdateRows(window())}, w); });
     ASSERT_TRUE(switchOf(QStringLiteral("autoUpdateRow"))->isChecked());
     tap(switchOf(QStringLiteral("autoUpdateRow")));
     pass(std::chrono::milliseconds(100));
@@ -323,13 +392,12 @@ TEST_F(SettingsPagesTest, SectionsRenderLightAndDark)
         int height;
         std::function<QWidget *(QWidget *)> make;
     } sections[] = {
-        {"appearance", 140, [&](QWidget *w) { return new settings::AppearanceSettingsSection(window(), w); }},
-        {"daily_note", 120, [&](QWidget *w) { return settings::makeDailyNoteSection(window(), w); }},
-        {"regional", 720, [&](QWidget *w) { return new settings::TitleReadingSettingsSection(window(), w); }},
-        {"features", 760, [&](QWidget *w) { return new settings::FeatureSettingsSection(window(), w); }},
-        {"updates", 120, [&](QWidget *w) { return settings::makeUpdateSection(window(), w); }},
-        {"quick_capture_shortcuts", 460,
-         [&](QWidget *w) { return new settings::QuickCaptureSettingsSection(window(), w); }},
+        {"appearance", 140, [&](QWidget *w) { return card(QStringLiteral("appearance"), {settings::themeRows(window())}, w); }},
+        {"daily_note", 120, [&](QWidget *w) { return card(QStringLiteral("dailyNote"), {settings::dailyNoteRows(window())}, w); }},
+        {"regional", 820, [&](QWidget *w) { return regional(w); }},
+        {"features", 900, [&](QWidget *w) { return features(w); }},
+        {"updates", 120, [&](QWidget *w) { return card(QStringLiteral("updates"), {desktop::autoUpdateRows(window())}, w); }},
+        {"quick_capture_shortcuts", 520, [&](QWidget *w) { return quickCapture(w); }},
     };
     for (const auto &section : sections)
         screen_shots::renderInBothThemes(

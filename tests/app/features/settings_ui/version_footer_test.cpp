@@ -3,8 +3,9 @@
 // before the answer, and a failed read only logged. Rendered in light and dark with the screen.
 
 #include "app/features/settings/state/version_footer.h"
+#include "app/components/settings/ui/settings_rows.h"
 #include "app/features/settings/ui/settings_screen.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/settings/ui/settings_version_footer.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/screen_shots.h"
@@ -140,11 +141,17 @@ TEST_F(VersionFooterTest, AFooterGoneOrAFailedReadStoresNothing)
 TEST_F(VersionFooterTest, RendersUnderTheSettingsInBothThemes)
 {
     // Sections as the features add them; the footer closes the screen under them.
-    settings::addSettingsSection({QStringLiteral("sidebar"), 30, QStringLiteral("Sidebar"),
-                                  {{QStringLiteral("Customize sidebar"), QStringLiteral("/settings/sidebar")}}});
-    settings::addSettingsSection({QStringLiteral("welcome"), 100, QStringLiteral("Getting started"),
-                                  {{QStringLiteral("Replay welcome"), QStringLiteral("/settings/welcome")}}});
-    screen_shots::renderInBothThemes(QStringLiteral("settings/settings"), QSize(560, 520), [this](QWidget *window) {
+    settings::addSettingsBlock({settings::SettingsSlot::appearance, 20, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("customizeSidebarRow"), 0xF0347,
+                                                               QStringLiteral("Customize sidebar"),
+                                                               QStringLiteral("/settings/sidebar"))};
+                                }});
+    settings::addSettingsBlock({settings::SettingsSlot::helpSupport, 10, [](toolkit::state::Container &) -> QList<QWidget *> {
+                                    return {settings::routeRow(QStringLiteral("replayWelcomeRow"), 0xE523,
+                                                               QStringLiteral("Replay welcome"),
+                                                               QStringLiteral("/settings/welcome"))};
+                                }});
+    screen_shots::renderInBothThemes(QStringLiteral("settings/settings"), QSize(560, 640), [this](QWidget *window) {
         window->layout()->addWidget(new settings::SettingsScreen(c, window));
     }, [] {
         for (int i = 0; i < 5; ++i)

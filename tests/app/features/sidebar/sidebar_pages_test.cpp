@@ -3,7 +3,8 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/features/navigation/ui/route_table.h"
 #include "app/features/navigation/ui/upcoming_page.h"
-#include "app/features/settings/ui/settings_sections.h"
+#include "app/components/settings/ui/settings_rows.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "app/features/sidebar/sidebar_module.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_settings_rows.h"
@@ -72,7 +73,7 @@ TEST_F(SidebarPagesTest, RowsFlipTheirItemAndResetAsksFirst)
     m_container.flush();
     EXPECT_FALSE(m_container.read(sidebarConfigProvider).isItemVisible(SidebarItem::tomorrow));
 
-    static_cast<QAbstractButton *>(page->resetButton())->click();
+    QTest::mouseClick(page->resetButton(), Qt::LeftButton);
     QApplication::processEvents();
     overlay::OverlayStack *stack = overlay::OverlayStack::existing(&window);
     ASSERT_TRUE(stack);
@@ -93,9 +94,11 @@ TEST_F(SidebarPagesTest, TheSettingsScreenLeadsToThePage)
 {
     sidebar::registerModule();
     bool listed = false;
-    for (const settings::SettingsSection &section : settings::settingsSections())
-        for (const settings::SettingsRow &row : section.rows)
-            listed = listed || (row.title == QStringLiteral("Customize sidebar") && row.location == "/settings/sidebar");
+    for (QWidget *row : settings::settingsRows(settings::SettingsSlot::appearance, m_container)) {
+        if (auto *nav = qobject_cast<settings::SettingsNavRow *>(row))
+            listed = listed || nav->title() == QStringLiteral("Customize sidebar");
+        delete row;
+    }
     EXPECT_TRUE(listed);
     bool routed = false;
     for (const toolkit::router::Route &route : toolkit::router::registeredRoutes())
