@@ -37,8 +37,10 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QUuid>
 #include <httplib.h>
 #include <nlohmann/json.hpp>
@@ -206,17 +208,36 @@ Json accountJson(const Account &account)
 
 // --- the child: the application ----------------------------------------------------------------
 
-// Runs the event loop until `done` holds or `ms` have passed.
+// Runs an event loop until `done` holds or `ms` have passed: a loop, as the application's own,
+// so that the pages and widgets let go later are deleted as they are there.
 bool processUntil(const std::function<bool()> &done, int ms)
 {
     QElapsedTimer timer;
     timer.start();
+    QEventLoop loop;
     while (!done()) {
         if (timer.elapsed() > ms)
             return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTimer::singleShot(10, &loop, &QEventLoop::quit);
+        loop.exec();
     }
     return true;
+}
+
+// Runs `task` to its end in such a loop.
+void finish(QCoro::Task<> task, const QString &what)
+{
+    bool done = false;
+    toolkit::async::runDetached(
+        [](QCoro::Task<> t, bool &d) -> QCoro::Task<> {
+            try {
+                co_await std::move(t);
+            } catch (...) {
+            }
+            d = true;
+        }(std::move(task), done),
+        what);
+    processUntil([&] { return done; }, 60000);
 }
 
 void settleFor(int ms)
@@ -272,12 +293,17 @@ void print(const char *stage)
                 kinds += ", " + std::string(line, std::strcspn(line, "\n"));
         std::fclose(status);
     }
-    std::fprintf(stderr, "memory_bench: %s, %.1f MB resident%s, heap %.1f MB in use, %.1f MB kept free\n", stage,
-                 residentMb(), kinds.c_str(), double(heap.uordblks + heap.hblkhd) / 1048576.0,
-                 double(heap.fordblks) / 1048576.0);
+    std::fprintf(stderr, "memory_bench: %s, %.1f MB resident%s, heap %.1f MB in use, %.1f MB kept free, %d widgets\n",
+                 stage, residentMb(), kinds.c_str(), double(heap.uordblks + heap.hblkhd) / 1048576.0,
+                 double(heap.fordblks) / 1048576.0, int(QApplication::allWidgets().size()));
     // Ended here, what is still in use is what a heap profiler reports as never freed.
-    if (qgetenv("VARNOSET_BENCH_EXIT_AT") == stage)
+    if (qgetenv("VARNOSET_BENCH_EXIT_AT") == stage) {
+        // And what of the stage's memory is only kept free for reuse.
+        toolkit::memory::giveBackFreeMemory();
+        std::fprintf(stderr, "memory_bench: %s, %.1f MB resident once the free memory is given back\n", stage,
+                     residentMb());
         std::_Exit(0);
+    }
 }
 
 int child(int argc, char **argv)
@@ -327,16 +353,16 @@ int child(int argc, char **argv)
     print("visited");
 
     auth::AuthStateNotifier &session = container.notifier(auth::authStateProvider);
-    bench::runToEnd(session.logout(), QStringLiteral("sign-out"));
+    finish(session.logout(), QStringLiteral("sign-out"));
     processUntil([&] { return location() == QStringLiteral("/login"); }, 10000);
     settleFor(3000);
     print("signed-out");
 
     const Json account = Json::parse(qgetenv("VARNOSET_BENCH_SMALL_ACCOUNT").toStdString());
-    bench::runToEnd(session.setSession(QString::fromStdString(account["access_token"]),
-                                       QString::fromStdString(account["refresh_token"]),
-                                       models::decode<models::User>(account["user"].get<std::string>())),
-                    QStringLiteral("sign-in"));
+    finish(session.setSession(QString::fromStdString(account["access_token"]),
+                              QString::fromStdString(account["refresh_token"]),
+                              models::decode<models::User>(account["user"].get<std::string>())),
+           QStringLiteral("sign-in"));
     processUntil([&] { return location() == QStringLiteral("/tasks/today"); }, 30000);
     settleList(QStringLiteral("taskViewScreen_today"));
     print("small");

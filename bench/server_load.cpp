@@ -9,7 +9,9 @@
 //   server started again and signed in to. Two loads: every create the same title, as the
 //   figures before it were taken (each names the twenty suggestions a text makes at the most),
 //   and titles of the account's own words;
-// - GET /search at 50,000 tasks, one query after another (target p95 under 10 ms).
+// - GET /search at 50,000 tasks, one query after another (target p95 under 10 ms);
+// - at 10,000 tasks, the active list's first page: its bytes and time, as it stands and
+//   compressed.
 //
 //   build/bench/server_load [seconds per scenario, default 3] [client threads, default 8]
 #include <QCoreApplication>
@@ -183,6 +185,34 @@ std::vector<std::string> searchQueries()
     return queries;
 }
 
+// The active list's first page as the application asks for it, as it stands and compressed as
+// each encoding a client may accept: its bytes and the median time of five.
+void printFirstPage(const std::string &host, int port, const Session &as)
+{
+    std::printf("GET /tasks?status=active&limit=10000 at 10,000 tasks:\n");
+    for (const char *encoding : {"identity", "gzip", "br"}) {
+        httplib::Client client(host, port);
+        client.set_read_timeout(60);
+        client.set_decompress(false); // the bytes that travel
+        httplib::Headers headers = as.auth;
+        headers.emplace("Accept-Encoding", encoding);
+        std::vector<double> ms;
+        std::size_t bytes = 0;
+        for (int round = 0; round < 5; ++round) {
+            const auto before = Clock::now();
+            auto reply = client.Get("/tasks?status=active&limit=10000", headers);
+            ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - before).count());
+            if (!reply || reply->status != 200) {
+                std::printf("  %-8s failed (%d)\n", encoding, reply ? reply->status : -1);
+                return;
+            }
+            bytes = reply->body.size();
+        }
+        std::sort(ms.begin(), ms.end());
+        std::printf("  %-8s %8.0f KB in %6.1f ms\n", encoding, double(bytes) / 1024.0, percentile(ms, 0.5));
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -262,6 +292,8 @@ int main(int argc, char **argv)
         httplib::Client warm(host, server.port());
         (void)warm.Get("/tasks?limit=1", session->auth);
         std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (size == 10000)
+            printFirstPage(host, server.port(), *session);
         for (const bool sameTitle : {true, false}) {
             const Result grown = run(host, server.port(), threads, seconds, creates(*session, sameTitle));
             rates[sameTitle ? 0 : 1].push_back(grown.rate());

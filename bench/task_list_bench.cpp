@@ -18,6 +18,7 @@
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "toolkit/memory/allocator.h"
 #include "toolkit/prefs/preference_store.h"
 #include "toolkit/time/today.h"
 #include "toolkit/router/motion.h"
@@ -317,6 +318,8 @@ void printTenThousand()
 
 int main(int argc, char **argv)
 {
+    // The allocator as the program sets it up.
+    toolkit::memory::keepLargeBuffers();
     ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ::setenv("TZ", "America/New_York", 1);
     ::tzset();
