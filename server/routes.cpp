@@ -8,6 +8,7 @@
 #include "server/auth/google_auth_routes.h"
 #include "server/calendar/calendar_routes.h"
 #include "server/calendar/day_routes.h"
+#include "server/chat/chat_routes.h"
 #include "server/context/server_options.h"
 #include "server/favorites/favorite_routes.h"
 #include "server/filters/filter_routes.h"
@@ -22,6 +23,7 @@
 #include "server/notes/note_routes.h"
 #include "server/people/people_routes.h"
 #include "server/placeholders/empty_collections.h"
+#include "server/releases/release_routes.h"
 #include "server/search/search_routes.h"
 #include "server/site/site_pages.h"
 #include "server/sync/sync_routes.h"
@@ -40,6 +42,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerGoogleAuthRoutes(routes, options);
     registerUserRoutes(routes);
     registerActionPermissionRoutes(routes);
+    registerChatRoutes(routes);
     registerAreaRoutes(routes);
     registerNoteRoutes(routes);
     registerSyncRoutes(routes);
@@ -64,6 +67,7 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerDayRoutes(routes);
     registerEmptyCollectionRoutes(routes);
     registerWeatherRoutes(routes);
+    registerReleaseRoutes(routes);
     if (options.testRoutes)
         registerTestRoutes(routes);
 }

@@ -1,7 +1,9 @@
 #pragma once
 // What the routes share: options, the store, the token keys, the sign-in and mail rate limits,
-// the mail outbox, what every write sets off and what a user's first call reads ahead.
+// the mail outbox, the assistant's running replies, what every write sets off and what a user's
+// first call reads ahead.
 
+#include "server/chat/chat_hub.h"
 #include "server/context/background_work.h"
 #include "server/context/first_calls.h"
 #include "server/context/server_options.h"
@@ -37,11 +39,15 @@ struct ServerContext final {
     RateLimiter mailLimiter; // keys "email:<address>" and "user:<id>"
     ChangeHub changes;
     Outbox outbox;
+    ChatHub chat;
     // What every write sets off, registered with the routes.
     WriteEffects writeEffects;
     FirstCalls firstCalls;
     // "http://H:N" once the server has bound its port; links in mails start with it.
     std::string origin;
+    // "https://H:N" of the listener with TLS once bound; empty without one. The releases'
+    // download addresses point at it.
+    std::string tlsOrigin;
     // Last: its jobs use the store, so it ends first.
     BackgroundWork background;
 };

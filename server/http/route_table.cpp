@@ -88,12 +88,9 @@ void RouteTable::onFirstCallOf(FirstCalls::Hook hook)
     m_context.firstCalls.add(std::move(hook));
 }
 
-void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &)> hook)
+void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &, httplib::Response &)> hook)
 {
-    m_http.set_post_routing_handler(
-        [hook = std::move(hook)](const httplib::Request &request, httplib::Response &) {
-            hook(request);
-        });
+    m_http.set_post_routing_handler(std::move(hook));
 }
 
 void RouteTable::beforeEveryRoute(

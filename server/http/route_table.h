@@ -47,8 +47,9 @@ public:
     // Runs once per signed-in user at their first call, before its route; for posting to
     // context.background what the user's writes will read.
     void onFirstCallOf(FirstCalls::Hook hook);
-    // Runs after every route has answered, before its reply is written (test routes only).
-    void afterEveryRoute(std::function<void(const httplib::Request &)> hook);
+    // Runs after every route has answered, before its reply is written; it may change the reply
+    // (test routes only).
+    void afterEveryRoute(std::function<void(const httplib::Request &, httplib::Response &)> hook);
     // Runs before every route; a hook that answers itself (true) keeps the route from running
     // (test routes only).
     void beforeEveryRoute(std::function<bool(const httplib::Request &, httplib::Response &)> hook);

@@ -4,6 +4,7 @@
 #include "server/knowledge/knowledge_store.h"
 #include "server/links/link_text.h"
 #include "server/store/database.h"
+#include "server/text/search_text.h"
 
 #include <QRegularExpression>
 #include <QString>
@@ -26,6 +27,7 @@ struct Entry final {
     QString subject; // case-folded
     std::string subjectText;
     std::string content;
+    std::string subjectWords; // foldedWords, framed by spaces
 };
 
 using Entries = std::shared_ptr<const std::vector<Entry>>;
@@ -46,10 +48,12 @@ public:
                                           "WHERE user_id = ? ORDER BY created_at, id");
         query.bind(1, write.userId());
         auto entries = std::make_shared<std::vector<Entry>>();
-        while (query.step())
+        while (query.step()) {
+            const std::string words = foldedWords(query.text(3));
             entries->push_back({query.text(0), query.text(1), query.text(2),
                                 QString::fromStdString(query.text(3)).trimmed().toCaseFolded(), query.text(3),
-                                query.text(4)});
+                                query.text(4), words.empty() ? std::string() : " " + words + " "});
+        }
         write.database().onRollback([this, key] { drop(key); });
         const std::lock_guard lock(m_mutex);
         return m_entries.insert_or_assign(key, std::move(entries)).first->second;
@@ -147,9 +151,10 @@ Json proposed(const std::string &category, const std::string &entityType, const 
 void learnSentence(WriteScope &write, const QString &sentence, const std::vector<Entry> &entries)
 {
     if (auto m = pattern(R"(\bI no longer (.+))").match(sentence); m.hasMatch()) {
-        const QString said = clause(m.captured(1)).toCaseFolded();
+        // Whole words in order: "team meetings" names no "Tea".
+        const std::string said = " " + foldedWords(m.captured(1).toStdString()) + " ";
         for (const Entry &entry : entries) {
-            if (entry.subject.isEmpty() || !said.contains(entry.subject))
+            if (entry.subjectWords.empty() || said.find(entry.subjectWords) == std::string::npos)
                 continue;
             (void)proposePatch(write, NewPatch{"delete", entry.id,
                                                proposed(entry.category, entry.entityType, entry.subjectText,

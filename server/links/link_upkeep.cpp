@@ -105,7 +105,8 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
             open[{query.text(1), query.text(2)}] = query.text(0);
     }
     std::size_t kept = 0;
-    titleIndexOf(database, userId).eachNamed(lines, [&](const TitleIndex::Named &other) {
+    // An empty text names nothing: every open suggestion goes, without reading the titles.
+    const auto suggest = [&](const TitleIndex::Named &other) {
         if (other.kind == kind && other.entityId == id)
             return true;
         // A text naming many items (many share a title) suggests the first few it names.
@@ -130,7 +131,9 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
             .bind(7, "Mentions \"" + std::string(other.name) + "\"").bind(8, write.now()).run();
         write.changed("links", linkId);
         return true;
-    });
+    };
+    if (!lines.empty())
+        titleIndexOf(database, userId).eachNamed(lines, suggest);
     // What the text no longer names.
     for (const auto &[target, linkId] : open) {
         Statement remove(database, "DELETE FROM links WHERE user_id = ? AND id = ?");
@@ -148,8 +151,8 @@ void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
     if (!kind || (kind->kind != "task" && kind->kind != "note"))
         return;
     const std::string id(entityId);
-    if (lines.empty())
-        return dropLinksOf(write, entityKey, entityId);
+    // An emptied text lets go of what it named itself; links made by hand and what other items
+    // say of it stay.
     keepMentionLinks(write, kind->kind, id, lines);
     keepSuggestions(write, kind->kind, id, lines);
 }
@@ -195,6 +198,31 @@ void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
         remove.bind(1, write.userId()).bind(2, linkId).run();
         write.removed("links", linkId);
     }
+}
+
+void restoreMentionsOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)
+{
+    const ItemKind *kind = itemKindOfKey(entityKey);
+    if (!kind)
+        return;
+    Database &database = write.database();
+    const std::string &userId = write.userId();
+    // A mention holds the id in the text ("(kind:id)", or the document's chip): the id narrows
+    // the texts to read, and each is kept again as a save of it would.
+    const std::string pattern = "%" + std::string(entityId) + "%";
+    std::vector<std::pair<std::string, std::string>> sources; // kind, id
+    Statement tasks(database, "SELECT id FROM tasks WHERE user_id = ?1 AND (title LIKE ?2 OR description LIKE ?2)");
+    tasks.bind(1, userId).bind(2, pattern);
+    while (tasks.step())
+        sources.emplace_back("task", tasks.text(0));
+    Statement notes(database, "SELECT id FROM notes WHERE user_id = ?1 AND deleted_at IS NULL AND "
+                              "(title LIKE ?2 OR content LIKE ?2 OR content_delta LIKE ?2)");
+    notes.bind(1, userId).bind(2, pattern);
+    while (notes.step())
+        sources.emplace_back("note", notes.text(0));
+    for (const auto &[sourceKind, sourceId] : sources)
+        if (!(sourceKind == kind->kind && sourceId == entityId))
+            keepMentionLinks(write, sourceKind, sourceId, itemTextLines(database, userId, sourceKind, sourceId));
 }
 
 } // namespace server
