@@ -12,7 +12,7 @@
 #include "app/features/assistant/state/chat_stream.h"
 #include "server/chat/chat_records.h"
 #include "server/chat/chat_runner.h"
-#include "server/server_context.h"
+#include "server/context/server_context.h"
 #include "server/store/database.h"
 
 #include <QCoreApplication>

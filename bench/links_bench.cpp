@@ -10,6 +10,7 @@
 #include "server/knowledge/learner.h"
 #include "server/links/link_text.h"
 #include "server/links/link_upkeep.h"
+#include "server/links/title_index.h"
 #include "server/search/search_indexer.h"
 #include "server/store/database.h"
 
@@ -89,8 +90,10 @@ struct ServerFixture final {
                                       "VALUES (?, ?, 'Weekly notes', ?, 1, 1)");
             note.bind(1, kUser).bind(2, kNote).bind(3, text).run();
         });
-        // The titles are read from the search index, which every write keeps.
+        // The titles are read from the search index, which every write keeps, once per user:
+        // the server reads them at the user's first call, before any write.
         (void)server::searchIndexer().rebuild(*database);
+        server::warmTitleIndex(*database, kUser);
     }
 };
 

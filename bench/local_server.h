@@ -1,6 +1,6 @@
 #pragma once
 // The real varnoset-server for a bench: a child process on a free loopback port with an empty
-// data folder, ended with the object.
+// data folder, ended with the object. Stopped, it can be started again over the same folder.
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -35,8 +35,11 @@ public:
         m_port = line.mid(line.lastIndexOf(':') + 1).toInt();
         return m_port > 0;
     }
-    ~LocalServer()
+    ~LocalServer() { stop(); }
+    void stop()
     {
+        if (m_process.state() == QProcess::NotRunning)
+            return;
         m_process.terminate();
         m_process.waitForFinished(5000);
     }

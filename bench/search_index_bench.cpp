@@ -4,6 +4,7 @@
 // hybrid and mention replies. Targets on the development machine: each search's median under
 // 2 ms and p95 under 5 ms, indexing one changed item under 0.5 ms, rebuilding 100,000 items
 // under 10 s.
+#include "bench/bench_words.h"
 #include "server/search/search_engine.h"
 #include "server/search/search_indexer.h"
 #include "server/store/database.h"
@@ -28,65 +29,8 @@ using server::Statement;
 constexpr int kItemsPerUser = 50'000;
 const char *const kUsers[] = {"0f5c3a1e-1111-4000-8000-00000000000a", "0f5c3a1e-2222-4000-8000-00000000000b"};
 
-const std::vector<std::string> kLatin = {
-    "budget",  "review",   "meeting", "report",  "invoice", "garden",  "travel",  "holiday",
-    "family",  "doctor",   "project", "launch",  "design",  "server",  "backup",  "kitchen",
-    "market",  "quarter",  "planning", "weekly", "monthly", "summary", "contract", "client",
-    "letter",  "birthday", "present", "renew",   "insurance", "tax",   "return",  "office",
-    "cleaning", "grocery", "recipe",  "dinner",  "friends", "school",  "homework", "library",
-    "book",    "article",  "draft",   "publish", "podcast", "video",   "camera",  "photo",
-    "album",   "concert",  "ticket",  "flight",  "hotel",   "booking", "visa",    "passport",
-    "bank",    "transfer", "payment", "salary",  "pension", "savings", "dentist", "checkup",
-    "running", "training", "workout", "yoga",    "bicycle", "repair",  "car",     "service",
-    "email",   "calendar", "schedule", "deadline", "feedback", "interview", "hiring", "onboard",
-};
-const std::vector<std::string> kOther = {
-    "встреча", "отчёт",  "бюджет", "праздник", "σύσκεψη", "προϋπολογισμός", "会議室", "予算",
-    "報告書",  "打ち合わせ", "ประชุม", "งบประมาณ", "회의", "예산",  "ёлка",   "café",
-};
-
-// The words texts are made of: the real words above first, then made-up ones of two to four
-// syllables, drawn by Zipf's law as words of real text are.
-const std::vector<std::string> &latinWords()
-{
-    static const std::vector<std::string> made = [] {
-        std::vector<std::string> all = kLatin;
-        const char *syllables[] = {"ka", "lo", "mi", "ter", "sa", "vin", "du", "pre", "no", "ral",
-                                   "bi", "ste", "fo", "gan", "ul", "re", "tis", "ma", "cor", "pel"};
-        std::mt19937 random(3);
-        while (all.size() < 4000) {
-            std::string word;
-            for (int n = 2 + int(random() % 3); n > 0; --n)
-                word += syllables[random() % 20];
-            all.push_back(word);
-        }
-        return all;
-    }();
-    return made;
-}
-
-std::string words(std::mt19937 &random, int count, bool latin)
-{
-    if (!latin) {
-        std::string out;
-        for (int i = 0; i < count; ++i)
-            out += (out.empty() ? "" : " ") + kOther[random() % kOther.size()];
-        return out;
-    }
-    static std::discrete_distribution<std::size_t> zipf = [] {
-        std::vector<double> weights;
-        for (std::size_t rank = 1; rank <= latinWords().size(); ++rank)
-            weights.push_back(1.0 / double(rank));
-        return std::discrete_distribution<std::size_t>(weights.begin(), weights.end());
-    }();
-    std::string out;
-    for (int i = 0; i < count; ++i) {
-        if (!out.empty())
-            out += ' ';
-        out += latinWords()[zipf(random)];
-    }
-    return out;
-}
+using bench::kLatinWords;
+using bench::words;
 
 // 200 queries: prefixes of 1 to 12 characters, misspellings, multi-word, Han bigrams, other
 // scripts.
@@ -95,17 +39,17 @@ std::vector<std::string> fixedQueries()
     std::vector<std::string> queries;
     std::mt19937 random(7);
     for (int i = 0; queries.size() < 120; ++i) {
-        const std::string &word = kLatin[std::size_t(i) % kLatin.size()];
+        const std::string &word = kLatinWords[std::size_t(i) % kLatinWords.size()];
         const std::size_t length = 1 + std::size_t(i) % std::min<std::size_t>(12, word.size());
         queries.push_back(word.substr(0, length));
     }
     for (int i = 0; queries.size() < 160; ++i) {
-        std::string word = kLatin[random() % kLatin.size()];
+        std::string word = kLatinWords[random() % kLatinWords.size()];
         word[random() % word.size()] = char('a' + random() % 26);
         queries.push_back(word);
     }
     for (int i = 0; queries.size() < 180; ++i)
-        queries.push_back(kLatin[random() % kLatin.size()] + " " + kLatin[random() % kLatin.size()].substr(0, 3));
+        queries.push_back(kLatinWords[random() % kLatinWords.size()] + " " + kLatinWords[random() % kLatinWords.size()].substr(0, 3));
     const std::vector<std::string> other = {"議室", "会議", "予算", "報告", "встр", "бюдж", "σύσκ",
                                             "ประชุม", "회의", "cafe", "елка", "打ち", "отчет",
                                             "προϋ", "งบ", "예산", "会", "ё", "е", "книга"};

@@ -1,9 +1,12 @@
 // varnoset-server [--host H] [--port N] [--data-dir DIR] [--tls-port N --tls-cert F --tls-key F]:
 // the local Varnoset server.
+#include "server/context/server_context.h"
+#include "server/context/server_options.h"
 #include "server/data_dir.h"
 #include "server/http/http_server.h"
-#include "server/server_context.h"
-#include "server/server_options.h"
+#include "server/http/idempotency.h"
+#include "server/routes.h"
+#include "server/search/search_indexer.h"
 #include "server/stop_signals.h"
 
 #include <csignal>
@@ -48,10 +51,14 @@ int main(int argc, char **argv)
     std::unique_ptr<server::ServerContext> context;
     try {
         context = std::make_unique<server::ServerContext>(parsed.options);
+        // Before the first request: replay keys past their day go, and an index another
+        // version built is made again.
+        server::purgeOldIdempotencyKeys(context->database, server::nowMilliseconds());
+        server::searchIndexer().rebuildIfStale(context->database);
     } catch (const std::exception &e) {
         return fail(QString::fromLocal8Bit(e.what()));
     }
-    server::HttpServer http(parsed.options, *context);
+    server::HttpServer http(parsed.options, *context, server::registerRoutes);
     if (!http.bind(&error))
         return fail(error);
 

@@ -4,16 +4,17 @@
 #include "server/areas/area_routes.h"
 #include "server/assistant/action_permissions.h"
 #include "server/attachments/attachment_routes.h"
+#include "server/auth/auth_routes.h"
+#include "server/auth/google_auth_routes.h"
 #include "server/calendar/calendar_routes.h"
 #include "server/calendar/day_routes.h"
 #include "server/chat/chat_routes.h"
-#include "server/auth/auth_routes.h"
-#include "server/auth/google_auth_routes.h"
+#include "server/context/server_options.h"
+#include "server/favorites/favorite_routes.h"
+#include "server/filters/filter_routes.h"
 #include "server/goals/goal_routes.h"
 #include "server/graph/graph_routes.h"
 #include "server/habits/habit_routes.h"
-#include "server/favorites/favorite_routes.h"
-#include "server/filters/filter_routes.h"
 #include "server/health/health_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"
@@ -21,10 +22,9 @@
 #include "server/links/link_routes.h"
 #include "server/notes/note_routes.h"
 #include "server/people/people_routes.h"
+#include "server/placeholders/empty_collections.h"
 #include "server/releases/release_routes.h"
 #include "server/search/search_routes.h"
-#include "server/placeholders/empty_collections.h"
-#include "server/server_options.h"
 #include "server/site/site_pages.h"
 #include "server/sync/sync_routes.h"
 #include "server/tags/tag_routes.h"
@@ -50,11 +50,13 @@ void registerRoutes(RouteTable &routes, const ServerOptions &options)
     registerTagRoutes(routes);
     registerSiteRoutes(routes);
     registerAnalyticsRoutes(routes);
+    // The search index first of what every write sets off, then the links and the learner,
+    // which read the index's titles.
+    registerSearchRoutes(routes);
     registerKnowledgeRoutes(routes);
     registerLinkRoutes(routes);
     registerGraphRoutes(routes);
     registerAliasRoutes(routes);
-    registerSearchRoutes(routes);
     registerGoalRoutes(routes);
     registerHabitRoutes(routes);
     registerPeopleRoutes(routes);

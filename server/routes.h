@@ -1,5 +1,6 @@
 #pragma once
-// The one place that lists the server's resources; each registers its routes from its own folder.
+// The one place that lists the server's resources; each registers its routes, and what its writes
+// set off, from its own folder.
 
 namespace server {
 

@@ -478,7 +478,10 @@ simdjson::padded_string_view Reader::padObject(std::string_view members)
 
 void Reader::release(std::size_t size)
 {
-    constexpr std::size_t kKeptBytes = 64u << 20;
+    // A thread's parser grows to the largest text it read, four bytes of index and the padded
+    // copy for each byte of it: kept for a whole list of 10,000 tasks, each reader thread held
+    // some 20 MB for the rest of the process.
+    constexpr std::size_t kKeptBytes = 1u << 20;
     if (size > kKeptBytes) {
         parser = od::parser();
         std::vector<char>().swap(padded);

@@ -62,6 +62,13 @@ void RouteFrameHost::follow()
     // from the keyboard layer instead.
     if (entering)
         m_shell->takeFirstFocus();
+    // The sign-in frame comes only outside a session: the shell, and with it what its rows and
+    // counts watch of the account that signed out, goes; the next session makes its own.
+    if (!inShell && m_shell) {
+        m_stack->removeWidget(m_shell);
+        m_shell->deleteLater();
+        m_shell = nullptr;
+    }
 }
 
 } // namespace shell

@@ -2,7 +2,8 @@
 // Puts the router's pages in the frame their route asks for: the pages of the sign-in frame
 // under the plain title bar alone, every page of the shell frame inside the one AppShell. The
 // router widget itself moves between the two when the frame changes; the shell is made at the
-// first shell page and kept, so a navigation never rebuilds it.
+// first shell page and kept while the session lasts, so a navigation never rebuilds it, and
+// goes when a sign-in page comes.
 
 #include "toolkit/state/container.h"
 
@@ -29,7 +30,7 @@ public:
                    platform::WindowManager *windows, QWidget *parent = nullptr);
     ~RouteFrameHost() override;
 
-    // Null until the first page of the shell frame.
+    // Null until the first page of the shell frame, and again once a sign-in page came.
     [[nodiscard]] AppShell *appShell() const { return m_shell; }
     [[nodiscard]] bool showsShell() const;
 

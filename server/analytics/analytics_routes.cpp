@@ -1,7 +1,7 @@
 #include "server/analytics/analytics_routes.h"
 
+#include "server/context/server_context.h"
 #include "server/http/route_table.h"
-#include "server/server_context.h"
 #include "server/store/record_values.h"
 
 #include <httplib.h>

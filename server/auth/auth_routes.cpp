@@ -1,12 +1,12 @@
 #include "server/auth/auth_routes.h"
 
-#include "server/auth/email_address.h"
-#include "server/auth/passwords.h"
+#include "server/credentials/email_address.h"
+#include "server/credentials/passwords.h"
 #include "server/http/route_table.h"
 #include "server/mail/account_mails.h"
 #include "server/mail/mail_tokens.h"
 #include "server/site/site_pages.h"
-#include "server/users/user_records.h"
+#include "server/users/user_accounts.h"
 
 #include <httplib.h>
 
@@ -34,12 +34,10 @@ Json authReply(const Json &user, const std::string &accessToken, const std::stri
     return Json{{"user", user}, {"access_token", accessToken}, {"refresh_token", refreshToken}};
 }
 
-// A new session for the user, from this request's client.
-std::string createSessionFor(const Call &call, Database &database, const std::string &userId,
-                             std::int64_t now)
+// The client that asked, for the session a sign-in opens.
+SessionClient clientOf(const Call &call)
 {
-    return createSession(database, userId, call.request.get_header_value("User-Agent"),
-                         call.request.remote_addr, now);
+    return SessionClient{call.request.get_header_value("User-Agent"), call.request.remote_addr};
 }
 
 void registerAccount(const Call &call)
@@ -66,17 +64,11 @@ void registerAccount(const Call &call)
     const std::string hash = hashPassword(password, hashCostOf(call.context.options));
     const std::int64_t now = nowMilliseconds();
     const SignedInUser created = call.transaction([&](Database &database) {
-        Statement existing(database, "SELECT 1 FROM users WHERE email = ?");
-        existing.bind(1, normalized);
-        if (existing.step())
+        if (accountByEmail(database, normalized))
             throw RouteError{409, "An account with this email already exists."};
-        const std::string id = newId();
-        Statement insert(database, "INSERT INTO users (id, email, display_name, password_hash, "
-                                   "created_at, updated_at) VALUES (?, ?, ?, ?, ?, ?)");
-        insert.bind(1, id).bind(2, normalized).bind(3, name.toStdString()).bind(4, hash)
-            .bind(5, now).bind(6, now).run();
-        std::string refresh = createSessionFor(call, database, id, now);
-        return SignedInUser{*findUserJson(database, id), std::move(refresh)};
+        const std::string id =
+            createAccount(database, NewAccount{normalized, name.toStdString(), hash}, now);
+        return *openSession(database, id, clientOf(call), now);
     });
     const std::string accessToken =
         call.context.tokens.issueAccessToken(created.user["id"].get<std::string>(), now / 1000);
@@ -91,34 +83,21 @@ void logIn(const Call &call)
     const std::string normalized = normalizeEmail(email);
     requireWithinRateLimit(call, normalized);
 
-    struct Account final {
-        std::string id;
-        std::optional<std::string> hash;
-    };
-    const std::optional<Account> account =
-        call.transaction([&](Database &database) -> std::optional<Account> {
-            Statement query(database, "SELECT id, password_hash FROM users WHERE email = ?");
-            query.bind(1, normalized);
-            if (!query.step())
-                return std::nullopt;
-            return Account{query.text(0), query.optionalText(1)};
-        });
-    const bool valid = account && account->hash && password.size() <= maximumPasswordLength
-                       && verifyPassword(*account->hash, password);
-    if (!account || !account->hash)
+    const std::optional<AccountLogin> account = call.transaction(
+        [&](Database &database) { return accountByEmail(database, normalized); });
+    const bool valid = account && account->passwordHash && password.size() <= maximumPasswordLength
+                       && verifyPassword(*account->passwordHash, password);
+    if (!account || !account->passwordHash)
         verifyAgainstDummy(password, hashCostOf(call.context.options));
     if (!valid)
         throw RouteError{401, "Invalid email or password."};
 
     const std::int64_t now = nowMilliseconds();
     const SignedInUser signedIn = call.transaction([&](Database &database) {
-        Statement touch(database, "UPDATE users SET last_login_at = ? WHERE id = ?");
-        touch.bind(1, now).bind(2, account->id).run();
-        std::optional<Json> user = findUserJson(database, account->id);
+        std::optional<SignedInUser> user = signIn(database, account->id, clientOf(call), now);
         if (!user) // deleted between the check and now
             throw RouteError{401, "Invalid email or password."};
-        std::string refresh = createSessionFor(call, database, account->id, now);
-        return SignedInUser{std::move(*user), std::move(refresh)};
+        return std::move(*user);
     });
     call.reply(authReply(signedIn.user, call.context.tokens.issueAccessToken(account->id, now / 1000),
                          signedIn.refreshToken));
@@ -129,24 +108,12 @@ void refresh(const Call &call)
     const std::string token = call.body().requiredText("refresh_token");
     if (token.empty())
         refuseField("refresh_token", "is required.");
-    const std::string hash = TokenService::hashRefreshToken(token);
     const std::int64_t now = nowMilliseconds();
-    struct Rotated final {
-        std::string userId;
-        std::string refreshToken;
-    };
-    const Rotated rotated = call.transaction([&](Database &database) {
-        Statement query(database, "SELECT id, user_id FROM sessions WHERE token_hash = ? "
-                                  "AND revoked_at IS NULL AND expires_at > ?");
-        query.bind(1, hash).bind(2, now);
-        if (!query.step())
+    const RotatedSession rotated = call.transaction([&](Database &database) {
+        std::optional<RotatedSession> next = rotateSession(database, token, clientOf(call), now);
+        if (!next)
             throw RouteError{401, "Invalid or expired refresh token."};
-        const std::string sessionId = query.text(0);
-        std::string userId = query.text(1);
-        Statement revoke(database, "UPDATE sessions SET revoked_at = ?, last_used_at = ? WHERE id = ?");
-        revoke.bind(1, now).bind(2, now).bind(3, sessionId).run();
-        std::string next = createSessionFor(call, database, userId, now);
-        return Rotated{std::move(userId), std::move(next)};
+        return std::move(*next);
     });
     call.reply(Json{{"access_token", call.context.tokens.issueAccessToken(rotated.userId, now / 1000)},
                     {"refresh_token", rotated.refreshToken}});
@@ -162,11 +129,8 @@ void logOut(const Call &call)
     const Json *token = toolkit::json::member(*body, "refresh_token");
     if (!token || !token->is_string())
         return;
-    const std::string hash = TokenService::hashRefreshToken(token->get<std::string>());
     call.transaction([&](Database &database) {
-        Statement revoke(database, "UPDATE sessions SET revoked_at = ? WHERE token_hash = ? "
-                                   "AND revoked_at IS NULL");
-        revoke.bind(1, nowMilliseconds()).bind(2, hash).run();
+        endSession(database, token->get<std::string>(), nowMilliseconds());
     });
 }
 
@@ -185,22 +149,22 @@ void forgotPassword(const Call &call)
                    "reached\n",
                    stderr);
     const std::optional<std::string> token = call.transaction([&](Database &database) {
+        const std::optional<AccountLogin> account = accountByEmail(database, normalized);
         Statement insert(database, "INSERT INTO password_reset_requests (email, user_id, created_at) "
-                                   "VALUES (?, (SELECT id FROM users WHERE email = ?), ?)");
-        insert.bind(1, normalized.substr(0, 254)).bind(2, normalized).bind(3, now).run();
-        if (limited)
-            return std::optional<std::string>();
-        Statement account(database, "SELECT id FROM users WHERE email = ?");
-        account.bind(1, normalized);
-        if (!account.step())
+                                   "VALUES (?, ?, ?)");
+        insert.bind(1, normalized.substr(0, 254))
+            .bind(2, account ? std::optional<std::string>(account->id) : std::nullopt)
+            .bind(3, now)
+            .run();
+        if (limited || !account)
             return std::optional<std::string>();
         return std::optional<std::string>(
-            issueMailToken(database, account.text(0), kPasswordResetPurpose, normalized, now,
+            issueMailToken(database, account->id, kPasswordResetPurpose, normalized, now,
                            kPasswordResetLifetime));
     });
     if (token) {
         try {
-            call.context.outbox.send(passwordResetMail(call.context, normalized, *token));
+            call.context.outbox.send(passwordResetMail(call.context.origin, normalized, *token));
         } catch (const std::exception &error) {
             // A refusal here would tell that the account exists.
             std::fprintf(stderr, "varnoset-server: password reset mail not sent (continuing): %s\n",
@@ -220,11 +184,7 @@ void verifyEmail(const Call &call)
             consumeMailToken(database, token, kVerifyEmailPurpose, nowMilliseconds());
         if (!owner)
             return false;
-        // Only the address the link was sent to: after a change the old link verifies nothing.
-        Statement update(database, "UPDATE users SET email_verified = 1, updated_at = ? "
-                                   "WHERE id = ? AND email = ?");
-        update.bind(1, nowMilliseconds()).bind(2, owner->userId).bind(3, owner->email).run();
-        return database.changes() == 1;
+        return markEmailVerified(database, owner->userId, owner->email, nowMilliseconds());
     });
     if (verified)
         replyPage(call, 200, "Email verified",

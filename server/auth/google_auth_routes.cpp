@@ -1,8 +1,9 @@
 #include "server/auth/google_auth_routes.h"
 
-#include "server/auth/email_address.h"
+#include "server/credentials/email_address.h"
+#include "server/credentials/token_service.h"
 #include "server/http/route_table.h"
-#include "server/users/user_records.h"
+#include "server/users/user_accounts.h"
 
 #include <httplib.h>
 
@@ -147,24 +148,14 @@ void complete(const Call &call)
                 return std::nullopt;
 
             // The code is the stand-in's own, so the exchange with Google is this account.
-            std::string userId;
-            Statement existing(database, "SELECT id FROM users WHERE email = ?");
-            existing.bind(1, *email);
-            if (existing.step()) {
-                userId = existing.text(0);
-            } else {
-                userId = newId();
-                Statement insert(database, "INSERT INTO users (id, email, display_name, "
-                                           "email_verified, created_at, updated_at) "
-                                           "VALUES (?, ?, ?, 1, ?, ?)");
-                insert.bind(1, userId).bind(2, *email).bind(3, *name).bind(4, now).bind(5, now).run();
-            }
-            Statement touch(database, "UPDATE users SET last_login_at = ? WHERE id = ?");
-            touch.bind(1, now).bind(2, userId).run();
-            std::string refresh = createSession(database, userId,
-                                                call.request.get_header_value("User-Agent"),
-                                                call.request.remote_addr, now);
-            return SignedInUser{*findUserJson(database, userId), std::move(refresh)};
+            const std::optional<AccountLogin> account = accountByEmail(database, *email);
+            const std::string userId =
+                account ? account->id
+                        : createAccount(database, NewAccount{*email, *name, std::nullopt, true}, now);
+            return signIn(database, userId,
+                          SessionClient{call.request.get_header_value("User-Agent"),
+                                        call.request.remote_addr},
+                          now);
         });
     if (!signedIn)
         throw RouteError{401, notCompleted};

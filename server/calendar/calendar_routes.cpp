@@ -1,9 +1,9 @@
 #include "server/calendar/calendar_routes.h"
 
-#include "server/auth/email_address.h"
-#include "server/auth/token_service.h"
 #include "server/calendar/calendar_provider.h"
 #include "server/calendar/event_expansion.h"
+#include "server/credentials/email_address.h"
+#include "server/credentials/token_service.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
 #include "server/users/user_records.h"

@@ -4,7 +4,7 @@
 #include "server/chat/chat_records.h"
 #include "server/chat/chat_tools.h"
 #include "server/chat/chat_words.h"
-#include "server/server_context.h"
+#include "server/context/server_context.h"
 #include "server/store/database.h"
 #include "server/tasks/task_records.h"
 #include "server/users/user_records.h"

@@ -3,13 +3,13 @@
 #include "server/analytics/analytics_routes.h"
 #include "server/areas/area_records.h"
 #include "server/chat/chat_connections.h"
+#include "server/context/server_context.h"
 #include "server/http/request_body.h"
 #include "server/http/route_error.h"
 #include "server/http/write_scope.h"
 #include "server/notes/note_records.h"
 #include "server/notes/note_routes.h"
 #include "server/search/search_engine.h"
-#include "server/server_context.h"
 #include "server/store/database.h"
 #include "server/store/record_values.h"
 #include "server/tags/tag_records.h"
@@ -261,10 +261,10 @@ Json getTaskVersions(const ToolContext &tools, const Json &arguments)
     return readAs(tools, [&](Database &database) {
         if (!findTask(database, tools.userId, taskId))
             throw RouteError{404, "That task is not there any more."};
-        const VersionPage<TaskVersion> page = taskVersions(database, tools.userId, taskId, 20, 0);
+        const VersionPage<TaskVersion> page = taskHistory.page(database, tools.userId, taskId, 20, 0);
         Json versions = Json::array();
         for (const TaskVersion &version : page.versions)
-            versions.push_back(taskVersionSummaryJson(version));
+            versions.push_back(versionSummaryJson(version));
         return listResult("task_versions", "versions", "version", std::move(versions));
     });
 }

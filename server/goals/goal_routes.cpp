@@ -1,6 +1,7 @@
 #include "server/goals/goal_routes.h"
 
 #include "server/goals/goal_records.h"
+#include "server/http/column_body.h"
 #include "server/http/ownership.h"
 #include "server/http/request_body.h"
 #include "server/http/route_table.h"
@@ -30,92 +31,35 @@ constexpr std::array<std::string_view, 5> goalTypes = {"binary", "currency", "nu
 constexpr std::array<std::string_view, 5> goalStatuses = {"not_started", "active", "on_hold",
                                                          "abandoned", "completed"};
 
-// A column value as the body gives it, checked: null clears.
-using GoalValue = std::variant<std::nullptr_t, std::string, double>;
-
-struct GoalField final {
-    std::string_view key; // the body's key and the column's name
-    enum Kind { Title, Text, Choice, Number, Day, GoalId } kind;
-    std::span<const std::string_view> choices = {};
-};
-
-// The columns a create or an update sets; names are this program's own, never input.
-constexpr GoalField goalFields[] = {
-    {"title", GoalField::Title},
-    {"description", GoalField::Text},
-    {"goal_type", GoalField::Choice, goalTypes},
-    {"status", GoalField::Choice, goalStatuses},
-    {"current_value", GoalField::Number},
-    {"target_value", GoalField::Number},
-    {"unit", GoalField::Text},
-    {"target_date", GoalField::Day},
-    {"start_date", GoalField::Day},
-    {"parent_goal_id", GoalField::GoalId},
-    {"color", GoalField::Text},
-    {"cover_image_url", GoalField::Text},
-};
-
-GoalValue goalValue(const GoalField &column, const Json &value)
+// "YYYY-MM-DD", or a time of that day without a zone.
+ColumnValue goalDay(std::string_view key, const Json &value)
 {
-    const std::string_view key = column.key;
-    if (value.is_null()) {
-        if (column.kind == GoalField::Title)
-            refuseValue(key, "must not be empty.");
-        if (column.kind == GoalField::Choice)
-            refuseValue(key, "must be one of " + joinedChoices(column.choices) + ".");
-        return nullptr;
-    }
-    switch (column.kind) {
-    case GoalField::Number:
-        if (!value.is_number() || !std::isfinite(value.get<double>()))
-            refuseValue(key, "must be a finite number.");
-        return value.get<double>();
-    default:
-        break;
-    }
     if (!value.is_string())
         refuseValue(key, "must be text.");
-    const std::string text = value.get<std::string>();
-    switch (column.kind) {
-    case GoalField::Title:
-        return checkedTitle(key, text, maximumGoalTitleLength);
-    case GoalField::Choice:
-        return checkedChoice(key, text, column.choices);
-    case GoalField::Day:
-        if (std::optional<std::string> day = calendarDay(text))
-            return *day;
-        refuseValue(key, "must be a calendar date (YYYY-MM-DD).");
-    case GoalField::GoalId: {
-        const std::optional<std::string> id = uuidValue(value, key);
-        if (!id)
-            refuseValue(key, "must be a goal id.");
-        return *id;
-    }
-    default:
-        return text;
-    }
+    if (std::optional<std::string> day = calendarDay(value.get<std::string>()))
+        return *day;
+    refuseValue(key, "must be a calendar date (YYYY-MM-DD).");
 }
 
-struct GoalFieldWrite final {
-    const GoalField *column;
-    GoalValue value;
+constexpr std::string_view finiteNumber = "must be a finite number.";
+
+// The columns a create or an update sets; a create without a choice keeps its default.
+constexpr BodyColumn goalBodyColumns[] = {
+    {.key = "title", .kind = BodyColumn::Title, .most = maximumGoalTitleLength},
+    {.key = "description", .kind = BodyColumn::Text},
+    {.key = "goal_type", .kind = BodyColumn::Choice, .absent = BodyColumn::KeepsDefault,
+     .choices = goalTypes},
+    {.key = "status", .kind = BodyColumn::Choice, .absent = BodyColumn::KeepsDefault,
+     .choices = goalStatuses},
+    {.key = "current_value", .kind = BodyColumn::Number, .refusal = finiteNumber},
+    {.key = "target_value", .kind = BodyColumn::Number, .refusal = finiteNumber},
+    {.key = "unit", .kind = BodyColumn::Text},
+    {.key = "target_date", .kind = BodyColumn::Custom, .read = goalDay},
+    {.key = "start_date", .kind = BodyColumn::Custom, .read = goalDay},
+    {.key = "parent_goal_id", .kind = BodyColumn::Uuid},
+    {.key = "color", .kind = BodyColumn::Text},
+    {.key = "cover_image_url", .kind = BodyColumn::Text},
 };
-
-// The body's goal keys in table order, each read and checked; a create reads every key (a
-// missing one as null), an update only those present.
-std::vector<GoalFieldWrite> goalFieldWrites(const RequestBody &body, bool everyKey)
-{
-    std::vector<GoalFieldWrite> writes;
-    for (const GoalField &column : goalFields) {
-        const Json *value = body.find(column.key);
-        if (!value && !everyKey)
-            continue;
-        if (!value && column.kind == GoalField::Choice)
-            continue; // the column's default
-        writes.push_back({&column, goalValue(column, value ? *value : Json(nullptr))});
-    }
-    return writes;
-}
 
 std::optional<std::string> parentGoalOf(Database &database, const std::string &userId,
                                     const std::string &goalId)
@@ -138,26 +82,20 @@ void requireParent(WriteScope &write, const std::string &goalId, const std::stri
 }
 
 void applyGoalFields(WriteScope &write, const std::string &goalId,
-                  const std::vector<GoalFieldWrite> &writes)
+                     const std::vector<ColumnWrite> &writes)
 {
-    Database &database = write.database();
-    for (const GoalFieldWrite &entry : writes) {
-        if (entry.column->kind == GoalField::GoalId) {
+    for (const ColumnWrite &entry : writes)
+        if (entry.column->key == "parent_goal_id")
             if (const auto *parentId = std::get_if<std::string>(&entry.value))
                 requireParent(write, goalId, *parentId);
-        }
-        Statement update(database, "UPDATE goals SET " + std::string(entry.column->key)
-                                       + " = ? WHERE user_id = ? AND id = ?");
-        std::visit([&](const auto &value) { update.bind(1, value); }, entry.value);
-        update.bind(2, write.userId()).bind(3, goalId).run();
-        if (entry.column->key == "status") {
-            // Completion is completed_at; the status follows it and clears it.
-            Statement completion(database,
-                                 "UPDATE goals SET completed_at = CASE WHEN status = 'completed' "
-                                 "THEN COALESCE(completed_at, ?) ELSE NULL END "
-                                 "WHERE user_id = ? AND id = ?");
-            completion.bind(1, write.now()).bind(2, write.userId()).bind(3, goalId).run();
-        }
+    applyColumnWrites(write.database(), "goals", write.userId(), goalId, writes);
+    if (writesColumn(writes, "status")) {
+        // Completion is completed_at; the status follows it and clears it.
+        Statement completion(write.database(),
+                             "UPDATE goals SET completed_at = CASE WHEN status = 'completed' "
+                             "THEN COALESCE(completed_at, ?) ELSE NULL END "
+                             "WHERE user_id = ? AND id = ?");
+        completion.bind(1, write.now()).bind(2, write.userId()).bind(3, goalId).run();
     }
 }
 
@@ -210,7 +148,7 @@ void createGoal(const Call &call)
 {
     const RequestBody body = call.body();
     const std::string id = body.uuid("id").value_or(newId());
-    const std::vector<GoalFieldWrite> writes = goalFieldWrites(body, true);
+    const std::vector<ColumnWrite> writes = columnWrites(body, goalBodyColumns, true);
     int status = 201;
     const Json reply = call.write([&](WriteScope &write) {
         Database &database = write.database();
@@ -253,7 +191,7 @@ void updateGoal(const Call &call)
 {
     const std::string goalId = call.pathUuid();
     const RequestBody body = call.body();
-    const std::vector<GoalFieldWrite> writes = goalFieldWrites(body, false);
+    const std::vector<ColumnWrite> writes = columnWrites(body, goalBodyColumns, false);
     const std::optional<std::int64_t> expected = body.integer("expected_version");
     std::optional<Json> current;
     const Json reply = call.write([&](WriteScope &write) {

@@ -1,6 +1,6 @@
 #include "server/habits/habit_records.h"
 
-#include "server/server_context.h"
+#include "server/context/server_context.h"
 #include "server/store/database.h"
 #include "server/store/record_values.h"
 #include "server/users/user_records.h"

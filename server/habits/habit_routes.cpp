@@ -1,6 +1,7 @@
 #include "server/habits/habit_routes.h"
 
 #include "server/habits/habit_records.h"
+#include "server/http/column_body.h"
 #include "server/http/request_body.h"
 #include "server/http/route_table.h"
 #include "server/store/record_values.h"
@@ -32,49 +33,14 @@ constexpr std::array<std::string_view, 3> periods = {"day", "week", "month"};
 constexpr std::array<std::string_view, 2> goalDirections = {"at_least", "at_most"};
 constexpr std::array<std::string_view, 2> weekStarts = {"monday", "sunday"};
 
-// A column value as the body gives it, checked: null clears.
-using HabitValue = std::variant<std::nullptr_t, std::string, double, std::int64_t>;
-
-struct HabitField final {
-    std::string_view key; // the body's key and the column's name
-    enum Kind { Title, Text, Choice, Target, Interval, Weekdays, Flag, Order } kind;
-    std::span<const std::string_view> choices = {};
-};
-
-// The columns a create or an update sets; names are this program's own, never input.
-constexpr HabitField habitFields[] = {
-    {"title", HabitField::Title},
-    {"description", HabitField::Text},
-    {"habit_kind", HabitField::Choice, habitKinds},
-    {"schedule_type", HabitField::Choice, scheduleTypes},
-    {"schedule_interval", HabitField::Interval},
-    {"scheduled_weekdays", HabitField::Weekdays},
-    {"period", HabitField::Choice, periods},
-    {"period_target", HabitField::Target},
-    {"goal_direction", HabitField::Choice, goalDirections},
-    {"allow_multiple_per_day", HabitField::Flag},
-    {"unit", HabitField::Text},
-    {"week_start", HabitField::Choice, weekStarts},
-    {"color", HabitField::Text},
-    {"icon", HabitField::Text},
-    {"sort_order", HabitField::Order},
-};
-
-// Keys without a null: a create takes the column's default for them, an update refuses null.
-bool hasDefault(HabitField::Kind kind)
-{
-    return kind == HabitField::Choice || kind == HabitField::Target || kind == HabitField::Flag
-           || kind == HabitField::Order;
-}
-
-HabitValue weekdaysValue(const Json &value)
+ColumnValue weekdaysValue(std::string_view key, const Json &value)
 {
     if (!value.is_array())
-        refuseValue("scheduled_weekdays", "must be a list of weekdays (1 = Monday … 7 = Sunday).");
+        refuseValue(key, "must be a list of weekdays (1 = Monday … 7 = Sunday).");
     std::vector<int> days;
     for (const Json &day : value) {
         if (!day.is_number_integer() || day.get<std::int64_t>() < 1 || day.get<std::int64_t>() > 7)
-            refuseValue("scheduled_weekdays", "must be a list of weekdays (1 = Monday … 7 = Sunday).");
+            refuseValue(key, "must be a list of weekdays (1 = Monday … 7 = Sunday).");
         days.push_back(day.get<int>());
     }
     std::sort(days.begin(), days.end());
@@ -85,92 +51,36 @@ HabitValue weekdaysValue(const Json &value)
     return stored.dump();
 }
 
-HabitValue habitValue(const HabitField &column, const Json &value)
+// A create without a choice, the target, the flag or the order (or with null) keeps the column's
+// default; an update refuses null for them.
+constexpr BodyColumn choiceColumn(std::string_view key, std::span<const std::string_view> choices)
 {
-    const std::string_view key = column.key;
-    if (value.is_null()) {
-        switch (column.kind) {
-        case HabitField::Title:
-            refuseValue(key, "must not be empty.");
-        case HabitField::Choice:
-            refuseValue(key, "must be one of " + joinedChoices(column.choices) + ".");
-        case HabitField::Target:
-            refuseValue(key, "must be a number of at least 0.");
-        case HabitField::Flag:
-            refuseValue(key, "must be true or false.");
-        case HabitField::Order:
-            refuseValue(key, "must be a whole number.");
-        default:
-            return nullptr;
-        }
-    }
-    switch (column.kind) {
-    case HabitField::Target:
-        if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() < 0)
-            refuseValue(key, "must be a number of at least 0.");
-        return value.get<double>();
-    case HabitField::Interval:
-        if (!value.is_number_integer() || value.get<std::int64_t>() < 1
-            || value.get<std::int64_t>() > longestInterval)
-            refuseValue(key, "must be a whole number of days from 1 to 3650.");
-        return value.get<std::int64_t>();
-    case HabitField::Flag:
-        if (!value.is_boolean())
-            refuseValue(key, "must be true or false.");
-        return std::int64_t(value.get<bool>() ? 1 : 0);
-    case HabitField::Order:
-        if (!value.is_number_integer())
-            refuseValue(key, "must be a whole number.");
-        return value.get<std::int64_t>();
-    case HabitField::Weekdays:
-        return weekdaysValue(value);
-    default:
-        break;
-    }
-    if (!value.is_string())
-        refuseValue(key, "must be text.");
-    const std::string text = value.get<std::string>();
-    switch (column.kind) {
-    case HabitField::Title:
-        return checkedTitle(key, text, maximumHabitTitleLength);
-    case HabitField::Choice:
-        return checkedChoice(key, text, column.choices);
-    default:
-        return text;
-    }
+    return {.key = key, .kind = BodyColumn::Choice, .nullable = false,
+            .absent = BodyColumn::NullKeepsDefault, .choices = choices};
 }
 
-struct HabitFieldWrite final {
-    const HabitField *column;
-    HabitValue value;
+// The columns a create or an update sets.
+constexpr BodyColumn habitBodyColumns[] = {
+    {.key = "title", .kind = BodyColumn::Title, .most = maximumHabitTitleLength},
+    {.key = "description", .kind = BodyColumn::Text},
+    choiceColumn("habit_kind", habitKinds),
+    choiceColumn("schedule_type", scheduleTypes),
+    {.key = "schedule_interval", .kind = BodyColumn::Integer, .least = 1, .most = longestInterval,
+     .refusal = "must be a whole number of days from 1 to 3650."},
+    {.key = "scheduled_weekdays", .kind = BodyColumn::Custom, .read = weekdaysValue},
+    choiceColumn("period", periods),
+    {.key = "period_target", .kind = BodyColumn::Number, .nullable = false,
+     .absent = BodyColumn::NullKeepsDefault, .least = 0, .refusal = "must be a number of at least 0."},
+    choiceColumn("goal_direction", goalDirections),
+    {.key = "allow_multiple_per_day", .kind = BodyColumn::Flag, .nullable = false,
+     .absent = BodyColumn::NullKeepsDefault, .refusal = "must be true or false."},
+    {.key = "unit", .kind = BodyColumn::Text},
+    choiceColumn("week_start", weekStarts),
+    {.key = "color", .kind = BodyColumn::Text},
+    {.key = "icon", .kind = BodyColumn::Text},
+    {.key = "sort_order", .kind = BodyColumn::Integer, .nullable = false,
+     .absent = BodyColumn::NullKeepsDefault, .refusal = "must be a whole number."},
 };
-
-// The body's habit keys in table order, each read and checked; a create reads every key (a
-// missing one as null), an update only those present.
-std::vector<HabitFieldWrite> habitFieldWrites(const RequestBody &body, bool everyKey)
-{
-    std::vector<HabitFieldWrite> writes;
-    for (const HabitField &column : habitFields) {
-        const Json *value = body.find(column.key);
-        if (!value && !everyKey)
-            continue;
-        if (everyKey && (!value || value->is_null()) && hasDefault(column.kind))
-            continue; // the column's default
-        writes.push_back({&column, habitValue(column, value ? *value : Json(nullptr))});
-    }
-    return writes;
-}
-
-void applyHabitFields(WriteScope &write, const std::string &habitId,
-                      const std::vector<HabitFieldWrite> &writes)
-{
-    for (const HabitFieldWrite &entry : writes) {
-        Statement update(write.database(), "UPDATE habits SET " + std::string(entry.column->key)
-                                               + " = ? WHERE user_id = ? AND id = ?");
-        std::visit([&](const auto &value) { update.bind(1, value); }, entry.value);
-        update.bind(2, write.userId()).bind(3, habitId).run();
-    }
-}
 
 Json requireHabitJson(Database &database, const std::string &userId, const std::string &habitId,
                       habits::Day today)
@@ -238,7 +148,7 @@ void createHabit(const Call &call)
 {
     const RequestBody body = call.body();
     const std::string id = body.uuid("id").value_or(newId());
-    const std::vector<HabitFieldWrite> writes = habitFieldWrites(body, true);
+    const std::vector<ColumnWrite> writes = columnWrites(body, habitBodyColumns, true);
     int status = 201;
     const Json reply = call.write([&](WriteScope &write) {
         Database &database = write.database();
@@ -255,7 +165,7 @@ void createHabit(const Call &call)
                          "(SELECT COALESCE(MAX(sort_order) + 1, 0) FROM habits WHERE user_id = ?1), "
                          "?3, ?4, ?4)");
         insert.bind(1, call.userId).bind(2, id).bind(3, habits::dayKey(today)).bind(4, write.now()).run();
-        applyHabitFields(write, id, writes);
+        applyColumnWrites(write.database(), "habits", call.userId, id, writes);
         write.changed("habits", id);
         return requireHabitJson(database, call.userId, id, today);
     });
@@ -268,7 +178,7 @@ void updateHabit(const Call &call)
 {
     const std::string habitId = call.pathUuid();
     const RequestBody body = call.body();
-    const std::vector<HabitFieldWrite> writes = habitFieldWrites(body, false);
+    const std::vector<ColumnWrite> writes = columnWrites(body, habitBodyColumns, false);
     const std::optional<std::int64_t> expected = body.integer("expected_version");
     std::optional<Json> current;
     const Json reply = call.write([&](WriteScope &write) {
@@ -278,7 +188,7 @@ void updateHabit(const Call &call)
             current = habit;
             return Json(nullptr);
         }
-        applyHabitFields(write, habitId, writes);
+        applyColumnWrites(write.database(), "habits", call.userId, habitId, writes);
         return habitWritten(write, habitId, today);
     });
     if (current) {

@@ -1,7 +1,7 @@
 #include "server/http/auth_context.h"
 
+#include "server/context/server_context.h"
 #include "server/http/json_reply.h"
-#include "server/server_context.h"
 
 #include <httplib.h>
 
@@ -28,8 +28,10 @@ std::optional<std::string> authenticate(ServerContext &context, const httplib::R
             query.bind(1, *userId);
             return query.step();
         });
-        if (exists)
+        if (exists) {
+            context.firstCalls.called(context, *userId);
             return userId;
+        }
     }
     writeError(response, 401, "Not authenticated");
     return std::nullopt;

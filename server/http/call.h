@@ -2,12 +2,12 @@
 // What a route handler works with: the shared context, the request, the reply and the caller,
 // with the kit's readers and writers at hand. Bad input and refusals are thrown as RouteError.
 
+#include "server/context/server_context.h"
 #include "server/http/json_reply.h"
 #include "server/http/path_id.h"
 #include "server/http/request_body.h"
 #include "server/http/route_error.h"
 #include "server/http/write_scope.h"
-#include "server/server_context.h"
 
 #include <cstddef>
 #include <string>

@@ -1,12 +1,10 @@
 #include "server/http/http_server.h"
 
+#include "server/context/server_context.h"
 #include "server/http/json_reply.h"
 #include "server/http/route_table.h"
 #include "server/releases/release_routes.h"
 #include "server/releases/release_watch.h"
-#include "server/routes.h"
-#include "server/server_context.h"
-#include "server/sync/sync_routes.h"
 
 #include <httplib.h>
 
@@ -126,7 +124,8 @@ QString listenerUrl(const QString &scheme, const QString &host, int port)
 
 } // namespace
 
-HttpServer::HttpServer(ServerOptions options, ServerContext &context)
+HttpServer::HttpServer(ServerOptions options, ServerContext &context,
+                       RouteRegistration registerRoutes)
     : m_options(std::move(options))
     , m_context(context)
     , m_http(std::make_unique<httplib::Server>())

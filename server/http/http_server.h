@@ -2,7 +2,7 @@
 // The HTTP side of varnoset-server: the listening socket, the routes, and the replies every
 // route shares (JSON 404s, 500s for handlers that throw, the optional request log).
 
-#include "server/server_options.h"
+#include "server/context/server_options.h"
 
 #include <QString>
 
@@ -17,11 +17,19 @@ namespace server {
 
 struct ServerContext;
 class ReleaseWatch;
+class RouteTable;
+
+// Each open event stream holds a worker thread for as long as it lasts, so their number is
+// bounded overall; the server keeps more workers than that for other requests.
+constexpr int maximumEventStreams = 32;
 
 class HttpServer final {
 public:
+    // Lists every route and what writes set off.
+    using RouteRegistration = void (*)(RouteTable &routes, const ServerOptions &options);
+
     // context outlives the server.
-    HttpServer(ServerOptions options, ServerContext &context);
+    HttpServer(ServerOptions options, ServerContext &context, RouteRegistration registerRoutes);
     ~HttpServer();
 
     HttpServer(const HttpServer &) = delete;

@@ -1,7 +1,7 @@
 #include "server/http/idempotency.h"
 
+#include "server/context/server_context.h"
 #include "server/http/json_reply.h"
-#include "server/server_context.h"
 
 #include <httplib.h>
 

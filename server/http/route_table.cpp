@@ -78,6 +78,16 @@ void RouteTable::remove(const std::string &pattern, Handler handler, Access acce
     m_http.Delete(pattern, wrap(std::move(handler), access));
 }
 
+void RouteTable::afterEveryWrite(WriteEffect effect)
+{
+    m_context.writeEffects.add(std::move(effect));
+}
+
+void RouteTable::onFirstCallOf(FirstCalls::Hook hook)
+{
+    m_context.firstCalls.add(std::move(hook));
+}
+
 void RouteTable::afterEveryRoute(std::function<void(const httplib::Request &, httplib::Response &)> hook)
 {
     m_http.set_post_routing_handler(std::move(hook));

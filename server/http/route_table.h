@@ -1,9 +1,10 @@
 #pragma once
-// Registering routes: each resource lists its paths with a handler and who may call them. The
-// table reads the caller, keeps Idempotency-Key replies for writes and answers a RouteError
-// thrown by a handler as {"message"}.
+// Registering routes: each resource lists its paths with a handler and who may call them, and
+// what its writes set off. The table reads the caller, keeps Idempotency-Key replies for writes
+// and answers a RouteError thrown by a handler as {"message"}.
 
 #include "server/http/auth_context.h"
+#include "server/context/write_effects.h"
 #include "server/http/call.h"
 
 #include <functional>
@@ -40,6 +41,12 @@ public:
     void put(const std::string &pattern, Handler handler, Access access = Access::Write);
     void patch(const std::string &pattern, Handler handler, Access access = Access::Write);
     void remove(const std::string &pattern, Handler handler, Access access = Access::Write);
+    // Runs inside every write after each entity it saved or removed (WriteScope::changed and
+    // removed), in the order of registration.
+    void afterEveryWrite(WriteEffect effect);
+    // Runs once per signed-in user at their first call, before its route; for posting to
+    // context.background what the user's writes will read.
+    void onFirstCallOf(FirstCalls::Hook hook);
     // Runs after every route has answered, before its reply is written; it may change the reply
     // (test routes only).
     void afterEveryRoute(std::function<void(const httplib::Request &, httplib::Response &)> hook);

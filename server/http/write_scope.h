@@ -1,8 +1,10 @@
 #pragma once
-// One write of a signed-in caller: its transaction, the change-log entries it makes, and the
-// wake-up of the caller's realtime streams once the write has committed.
+// One write of a signed-in caller: its transaction, the change-log entries it makes, what the
+// registered effects do after each, and the wake-up of the caller's realtime streams once the
+// write has committed.
 
-#include "server/server_context.h"
+#include "server/context/server_context.h"
+#include "server/context/write_effects.h"
 
 #include <cstdint>
 #include <set>
@@ -15,7 +17,9 @@ namespace server {
 
 class WriteScope final {
 public:
-    WriteScope(Database &database, const std::string &userId, std::int64_t nowMs);
+    // Without effects: a scope that only reads (an ownership check) or a test's own.
+    WriteScope(Database &database, const std::string &userId, std::int64_t nowMs,
+               const WriteEffects *effects = nullptr);
 
     WriteScope(const WriteScope &) = delete;
     WriteScope &operator=(const WriteScope &) = delete;
@@ -25,9 +29,7 @@ public:
     // One time for everything the write stamps.
     [[nodiscard]] std::int64_t now() const { return m_now; }
 
-    // Logs for "/sync/changes" that the entity was saved, or removed, and brings its row in the
-    // search index up to date; a task's or a note's write also keeps its links and what the
-    // knowledge base learns from it.
+    // Logs for "/sync/changes" that the entity was saved, or removed, then runs the effects.
     void changed(std::string_view entityKey, std::string_view entityId);
     void removed(std::string_view entityKey, std::string_view entityId);
 
@@ -38,6 +40,7 @@ private:
     Database &m_database;
     const std::string &m_userId;
     std::int64_t m_now;
+    const WriteEffects *m_effects;
     std::set<std::string> m_keys;
 };
 
@@ -47,7 +50,7 @@ template<typename Fn>
 auto runWrite(ServerContext &context, const std::string &userId, Fn &&fn)
 {
     return context.database.transaction([&] {
-        WriteScope scope(context.database, userId, nowMilliseconds());
+        WriteScope scope(context.database, userId, nowMilliseconds(), &context.writeEffects);
         if constexpr (std::is_void_v<decltype(fn(scope))>) {
             fn(scope);
             scope.publishOnCommit(context.changes);

@@ -2,6 +2,7 @@
 
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_store.h"
+#include "server/knowledge/learner.h"
 #include "server/store/database.h"
 
 #include <httplib.h>
@@ -201,6 +202,7 @@ void seedKnowledge(const Call &call)
 
 void registerKnowledgeRoutes(RouteTable &routes)
 {
+    routes.afterEveryWrite(learner());
     routes.get("/knowledge/entities", [](const Call &call) { call.replyRead(knowledgeEntities); });
     routes.get("/knowledge/patches", [](const Call &call) { call.replyRead(pendingPatches); });
     routes.get("/knowledge/patches/stats", [](const Call &call) {

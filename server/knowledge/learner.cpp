@@ -3,15 +3,18 @@
 #include "server/http/write_scope.h"
 #include "server/knowledge/knowledge_store.h"
 #include "server/links/link_text.h"
-#include "server/search/search_text.h"
 #include "server/store/database.h"
+#include "server/text/search_text.h"
 
 #include <QRegularExpression>
 #include <QString>
 
 #include <array>
 #include <map>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace server {
 
@@ -27,19 +30,55 @@ struct Entry final {
     std::string subjectWords; // foldedWords, framed by spaces
 };
 
-std::vector<Entry> entriesOf(WriteScope &write)
-{
-    Statement query(write.database(), "SELECT id, category, entity_type, subject, content FROM knowledge_entities "
-                                      "WHERE user_id = ? ORDER BY created_at, id");
-    query.bind(1, write.userId());
-    std::vector<Entry> entries;
-    while (query.step()) {
-        const std::string words = foldedWords(query.text(3));
-        entries.push_back({query.text(0), query.text(1), query.text(2),
-                           QString::fromStdString(query.text(3)).trimmed().toCaseFolded(), query.text(3),
-                           query.text(4), words.empty() ? std::string() : " " + words + " "});
+using Entries = std::shared_ptr<const std::vector<Entry>>;
+
+// Each user's entries, read at the first statement-like sentence and kept until a write of the
+// knowledge base (or the rollback of the write that read them).
+class EntryCache final {
+public:
+    Entries of(WriteScope &write)
+    {
+        const Key key{&write.database(), write.userId()};
+        {
+            const std::lock_guard lock(m_mutex);
+            if (const auto found = m_entries.find(key); found != m_entries.end())
+                return found->second;
+        }
+        Statement query(write.database(), "SELECT id, category, entity_type, subject, content FROM knowledge_entities "
+                                          "WHERE user_id = ? ORDER BY created_at, id");
+        query.bind(1, write.userId());
+        auto entries = std::make_shared<std::vector<Entry>>();
+        while (query.step()) {
+            const std::string words = foldedWords(query.text(3));
+            entries->push_back({query.text(0), query.text(1), query.text(2),
+                                QString::fromStdString(query.text(3)).trimmed().toCaseFolded(), query.text(3),
+                                query.text(4), words.empty() ? std::string() : " " + words + " "});
+        }
+        write.database().onRollback([this, key] { drop(key); });
+        const std::lock_guard lock(m_mutex);
+        return m_entries.insert_or_assign(key, std::move(entries)).first->second;
     }
-    return entries;
+
+    void dropFor(WriteScope &write) { drop({&write.database(), write.userId()}); }
+
+private:
+    using Key = std::pair<const Database *, std::string>;
+
+    void drop(const Key &key)
+    {
+        const std::lock_guard lock(m_mutex);
+        m_entries.erase(key);
+    }
+
+    std::mutex m_mutex;
+    std::map<Key, Entries> m_entries;
+};
+
+EntryCache &entryCache()
+{
+    // Never destroyed: writes on other threads may still reach it while the process ends.
+    static EntryCache *const cache = new EntryCache;
+    return *cache;
 }
 
 struct Said final {
@@ -149,10 +188,27 @@ void learnSentence(WriteScope &write, const QString &sentence, const std::vector
 
 } // namespace
 
+WriteEffect learner()
+{
+    return WriteEffect{
+        [](WriteScope &write, std::string_view entityKey, std::string_view entityId) {
+            if (entityKey == "tasks" || entityKey == "notes")
+                learnFromLines(write, itemTextLines(write.database(), write.userId(),
+                                                    entityKey == "tasks" ? "task" : "note",
+                                                    std::string(entityId)));
+            else if (entityKey == "knowledge")
+                entryCache().dropFor(write);
+        },
+        [](WriteScope &write, std::string_view entityKey, std::string_view) {
+            if (entityKey == "knowledge")
+                entryCache().dropFor(write);
+        },
+    };
+}
+
 void learnFromLines(WriteScope &write, const std::vector<std::string> &lines)
 {
-    std::vector<Entry> entries;
-    bool read = false;
+    Entries entries;
     for (const std::string &line : lines) {
         const std::string plain = plainLine(line);
         for (const std::string_view sentence : sentencesOf(plain)) {
@@ -162,11 +218,9 @@ void learnFromLines(WriteScope &write, const std::vector<std::string> &lines)
                 && !text.contains(QLatin1String("my "), Qt::CaseInsensitive)
                 && !text.contains(QLatin1String("every "), Qt::CaseInsensitive))
                 continue;
-            if (!read) {
-                entries = entriesOf(write);
-                read = true;
-            }
-            learnSentence(write, text, entries);
+            if (!entries)
+                entries = entryCache().of(write);
+            learnSentence(write, text, *entries);
         }
     }
 }

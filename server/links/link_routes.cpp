@@ -4,6 +4,8 @@
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/links/item_kinds.h"
+#include "server/links/link_upkeep.h"
+#include "server/links/title_index.h"
 #include "server/store/record_values.h"
 
 #include <httplib.h>
@@ -207,9 +209,13 @@ void createLink(const Call &call)
         requireOwned(write, source.kind, source.id, RouteError{404, "Not found"});
         requireOwned(write, target.kind, target.id, RouteError{404, "Not found"});
         const std::string find = std::string("SELECT ") + kLinkColumns + " FROM links WHERE user_id = ? AND ";
-        Statement existing(database, find + "source_type = ? AND source_id = ? AND target_type = ? AND "
-                                            "target_id = ? AND link_type = ? AND relation_type IS ? AND "
-                                            "relationship_state = 'established'");
+        // By the source: the planner takes the target index as readily, and an item many texts
+        // name is the target of thousands of suggestions.
+        Statement existing(database, std::string("SELECT ") + kLinkColumns
+                                         + " FROM links INDEXED BY links_source WHERE user_id = ? AND "
+                                           "source_type = ? AND source_id = ? AND target_type = ? AND "
+                                           "target_id = ? AND link_type = ? AND relation_type IS ? AND "
+                                           "relationship_state = 'established'");
         existing.bind(1, write.userId()).bind(2, source.kind).bind(3, source.id).bind(4, target.kind)
             .bind(5, target.id).bind(6, linkType).bind(7, relation);
         if (existing.step()) {
@@ -248,6 +254,10 @@ void deleteLink(const Call &call)
 
 void registerLinkRoutes(RouteTable &routes)
 {
+    routes.afterEveryWrite(linkUpkeep());
+    routes.onFirstCallOf([](ServerContext &context, const std::string &userId) {
+        context.background.post([&context, userId] { warmTitleIndex(context.database, userId); });
+    });
     routes.post("/links", createLink);
     routes.get("/links/suggestions/count", suggestionCount);
     routes.get(R"(/links/entity/([^/]+)/([^/]+))", entityLinks);

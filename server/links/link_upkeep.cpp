@@ -3,8 +3,8 @@
 #include "server/http/write_scope.h"
 #include "server/links/item_kinds.h"
 #include "server/links/link_text.h"
+#include "server/links/title_index.h"
 #include "server/store/database.h"
-#include "server/search/search_text.h"
 #include "server/store/record_values.h"
 
 #include <algorithm>
@@ -14,96 +14,6 @@
 #include <utility>
 
 namespace server {
-
-namespace {
-
-std::uint64_t wordHash(std::string_view word)
-{
-    return std::hash<std::string_view>()(word);
-}
-
-std::uint64_t leadKey(std::uint64_t first, const std::uint64_t *second)
-{
-    return second ? first * 0x9E3779B97F4A7C15ULL + *second + 1 : first;
-}
-
-// The hashes of the words of folded text (words joined by single spaces).
-void appendWordHashes(std::string_view folded, std::vector<std::uint64_t> &out)
-{
-    std::size_t start = 0;
-    while (start < folded.size()) {
-        std::size_t end = folded.find(' ', start);
-        if (end == std::string_view::npos)
-            end = folded.size();
-        if (end > start)
-            out.push_back(wordHash(folded.substr(start, end - start)));
-        start = end + 1;
-    }
-}
-
-} // namespace
-
-void TitleIndex::add(std::int64_t item, std::string_view foldedTitle)
-{
-    if (codePointCount(foldedTitle) < 4)
-        return;
-    const std::size_t first = m_words.size();
-    appendWordHashes(foldedTitle, m_words);
-    const std::size_t count = m_words.size() - first;
-    if (count == 0)
-        return;
-    const std::uint64_t key = leadKey(m_words[first], count > 1 ? &m_words[first + 1] : nullptr);
-    m_lead.emplace_back(key, std::uint32_t(m_titles.size()));
-    m_titles.push_back({std::uint32_t(first), std::uint32_t(count), item});
-    m_sorted = false;
-}
-
-void TitleIndex::load(Database &database, const std::string &userId)
-{
-    // The kinds a link can name; tags are no items of their own here.
-    Statement query(database, "SELECT item, folded_name FROM search_items WHERE user_id = ? AND kind IN "
-                              "('task', 'note', 'person', 'organization', 'project', 'area', 'goal', 'habit')");
-    query.bind(1, userId);
-    m_titles.reserve(4096);
-    while (query.step())
-        add(query.int64(0), query.text(1));
-}
-
-std::vector<std::int64_t> TitleIndex::named(const std::vector<std::string> &lines)
-{
-    if (!m_sorted) {
-        std::sort(m_lead.begin(), m_lead.end());
-        m_sorted = true;
-    }
-    std::vector<std::int64_t> found;
-    std::vector<bool> seen(m_titles.size(), false);
-    std::vector<std::uint64_t> words;
-    const auto tryTitles = [&](std::uint64_t key, std::size_t at) {
-        auto it = std::lower_bound(m_lead.begin(), m_lead.end(), std::pair<std::uint64_t, std::uint32_t>{key, 0});
-        for (; it != m_lead.end() && it->first == key; ++it) {
-            const Title &title = m_titles[it->second];
-            if (seen[it->second] || at + title.count > words.size())
-                continue;
-            bool all = true;
-            for (std::uint32_t k = 2; k < title.count && all; ++k)
-                all = words[at + k] == m_words[title.first + k];
-            if (all && (title.count < 2 || words[at + 1] == m_words[title.first + 1])) {
-                seen[it->second] = true;
-                found.push_back(title.item);
-            }
-        }
-    };
-    for (const std::string &line : lines) {
-        words.clear();
-        appendWordHashes(foldedWords(plainLine(line)), words);
-        for (std::size_t at = 0; at < words.size(); ++at) {
-            tryTitles(words[at], at);
-            if (at + 1 < words.size())
-                tryTitles(leadKey(words[at], &words[at + 1]), at);
-        }
-    }
-    return found;
-}
 
 namespace {
 
@@ -168,7 +78,10 @@ bool pairSettled(Database &database, const std::string &userId, std::string_view
 {
     const auto settled = [&](std::string_view fromKind, const std::string &from, std::string_view toKind,
                              const std::string &to) {
-        Statement query(database, "SELECT 1 FROM links WHERE user_id = ? AND source_type = ? AND source_id = ? "
+        // Named, since the planner takes the target index as readily, and an item many texts name
+        // is the target of thousands of suggestions.
+        Statement query(database, "SELECT 1 FROM links INDEXED BY links_source WHERE user_id = ? "
+                                  "AND source_type = ? AND source_id = ? "
                                   "AND target_type = ? AND target_id = ? AND "
                                   "(relationship_state = 'established' OR feedback_verdict = 'rejected') LIMIT 1");
         query.bind(1, userId).bind(2, fromKind).bind(3, from).bind(4, toKind).bind(5, to);
@@ -191,41 +104,36 @@ void keepSuggestions(WriteScope &write, std::string_view kind, const std::string
         while (query.step())
             open[{query.text(1), query.text(2)}] = query.text(0);
     }
-    TitleIndex index;
-    // An empty text names nothing: every open suggestion goes, without reading the titles.
-    if (!lines.empty())
-        index.load(database, userId);
     std::size_t kept = 0;
-    for (const std::int64_t item : index.named(lines)) {
-        Statement row(database, "SELECT kind, entity_id, name FROM search_items WHERE item = ?");
-        row.bind(1, item);
-        if (!row.step())
-            continue;
-        const std::string otherKind = row.text(0);
-        const std::string otherId = row.text(1);
-        const std::string otherTitle = row.text(2);
-        if (otherKind == kind && otherId == id)
-            continue;
+    // An empty text names nothing: every open suggestion goes, without reading the titles.
+    const auto suggest = [&](const TitleIndex::Named &other) {
+        if (other.kind == kind && other.entityId == id)
+            return true;
         // A text naming many items (many share a title) suggests the first few it names.
         if (kept == kMostSuggestions)
-            break;
+            return false;
         ++kept;
+        const std::string otherKind(other.kind);
+        const std::string otherId(other.entityId);
         const auto known = open.find({otherKind, otherId});
         if (known != open.end()) {
             open.erase(known);
-            continue;
+            return true;
         }
         if (pairSettled(database, userId, kind, id, otherKind, otherId))
-            continue;
+            return true;
         const std::string linkId = newId();
         Statement insert(database, "INSERT INTO links (user_id, id, source_type, source_id, target_type, "
                                    "target_id, link_type, source_kind, relationship_state, explanation, "
                                    "weight, created_at) VALUES (?, ?, ?, ?, ?, ?, 'similar_to', 'system', "
                                    "'inferred', ?, 0.5, ?)");
         insert.bind(1, userId).bind(2, linkId).bind(3, kind).bind(4, id).bind(5, otherKind).bind(6, otherId)
-            .bind(7, "Mentions \"" + otherTitle + "\"").bind(8, write.now()).run();
+            .bind(7, "Mentions \"" + std::string(other.name) + "\"").bind(8, write.now()).run();
         write.changed("links", linkId);
-    }
+        return true;
+    };
+    if (!lines.empty())
+        titleIndexOf(database, userId).eachNamed(lines, suggest);
     // What the text no longer names.
     for (const auto &[target, linkId] : open) {
         Statement remove(database, "DELETE FROM links WHERE user_id = ? AND id = ?");
@@ -247,6 +155,20 @@ void keepLinksOf(WriteScope &write, std::string_view entityKey, std::string_view
     // say of it stay.
     keepMentionLinks(write, kind->kind, id, lines);
     keepSuggestions(write, kind->kind, id, lines);
+}
+
+WriteEffect linkUpkeep()
+{
+    return WriteEffect{
+        [](WriteScope &write, std::string_view entityKey, std::string_view entityId) {
+            if (entityKey != "tasks" && entityKey != "notes")
+                return;
+            keepLinksOf(write, entityKey, entityId,
+                        itemTextLines(write.database(), write.userId(),
+                                      entityKey == "tasks" ? "task" : "note", std::string(entityId)));
+        },
+        &dropLinksOf,
+    };
 }
 
 void dropLinksOf(WriteScope &write, std::string_view entityKey, std::string_view entityId)

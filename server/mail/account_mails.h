@@ -7,11 +7,10 @@
 
 namespace server {
 
-struct ServerContext;
-
-[[nodiscard]] Mail verificationMail(const ServerContext &context, const std::string &to,
+// `origin` is this server's "http://H:N", where the links lead.
+[[nodiscard]] Mail verificationMail(const std::string &origin, const std::string &to,
                                     const std::string &token);
-[[nodiscard]] Mail passwordResetMail(const ServerContext &context, const std::string &to,
+[[nodiscard]] Mail passwordResetMail(const std::string &origin, const std::string &to,
                                      const std::string &token);
 
 } // namespace server

@@ -1,6 +1,6 @@
 #include "server/mail/mail_tokens.h"
 
-#include "server/auth/token_service.h"
+#include "server/credentials/token_service.h"
 #include "server/store/database.h"
 
 namespace server {

@@ -3,6 +3,7 @@
 #include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
+#include "server/http/version_routes.h"
 #include "server/links/link_upkeep.h"
 #include "server/notes/note_records.h"
 #include "server/notes/note_plain_text.h"
@@ -175,7 +176,7 @@ void updateNote(const Call &call)
         // The overwrite that may follow must not fold into the other device's version.
         if (error.status == 409)
             call.transaction([&](Database &database) {
-                closeNewestVersion(database, "note_versions", "note_id", call.userId, noteId);
+                noteHistory.closeNewest(database, call.userId, noteId);
             });
         throw;
     }
@@ -293,36 +294,6 @@ void requireNote(Database &database, const std::string &userId, const std::strin
         throw RouteError{404, "Not found"};
 }
 
-void listNoteVersions(const Call &call)
-{
-    const std::string noteId = call.pathUuid();
-    const std::int64_t limit = std::min(
-        queryCount(call.request, "limit", defaultVersionPageSize, 1), maximumVersionPageSize);
-    const std::int64_t offset = queryCount(call.request, "offset", 0, 0);
-    call.reply(call.transaction([&](Database &database) {
-        requireNote(database, call.userId, noteId);
-        const VersionPage<NoteVersion> page =
-            noteVersions(database, call.userId, noteId, limit, offset);
-        Json list = Json::array();
-        for (const NoteVersion &version : page.versions)
-            list.push_back(noteVersionSummaryJson(version));
-        return Json{{"versions", std::move(list)}, {"has_more", page.hasMore}};
-    }));
-}
-
-void getNoteVersion(const Call &call)
-{
-    const std::string noteId = call.pathUuid();
-    const std::string versionId = call.pathUuid("Not found", 2);
-    call.reply(call.transaction([&](Database &database) {
-        const std::optional<NoteVersion> version =
-            findNoteVersion(database, call.userId, noteId, versionId);
-        if (!version)
-            throw RouteError{404, "Not found"};
-        return noteVersionDetailJson(*version);
-    }));
-}
-
 // The restored content is itself a write of the note, so it becomes the newest version: the
 // content it replaced stays in the history one version below.
 void restoreVersion(const Call &call)
@@ -333,7 +304,7 @@ void restoreVersion(const Call &call)
         Database &database = write.database();
         requireNote(database, call.userId, noteId);
         const std::optional<NoteVersion> version =
-            findNoteVersion(database, call.userId, noteId, versionId);
+            noteHistory.find(database, call.userId, noteId, versionId);
         if (!version)
             throw RouteError{404, "Not found"};
         restoreNoteVersion(database, call.userId, *version, write.now());
@@ -404,8 +375,10 @@ void registerNoteRoutes(RouteTable &routes)
     routes.post(R"(/notes/([^/]+)/archive)", noteFlagRoute("archived_at = COALESCE(archived_at, ?1)"));
     routes.post(R"(/notes/([^/]+)/unarchive)", noteFlagRoute("archived_at = NULL"));
     routes.post(R"(/notes/([^/]+)/pin)", noteFlagRoute("is_pinned = NOT is_pinned"));
-    routes.get(R"(/notes/([^/]+)/versions)", listNoteVersions);
-    routes.get(R"(/notes/([^/]+)/versions/([^/]+))", getNoteVersion);
+    routes.get(R"(/notes/([^/]+)/versions)",
+               [](const Call &call) { replyVersionList(call, noteHistory, requireNote); });
+    routes.get(R"(/notes/([^/]+)/versions/([^/]+))",
+               [](const Call &call) { replyVersion(call, noteHistory); });
     routes.post(R"(/notes/([^/]+)/versions/([^/]+)/restore)", restoreVersion);
 }
 

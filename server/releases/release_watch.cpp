@@ -1,7 +1,7 @@
 #include "server/releases/release_watch.h"
 
 #include "server/releases/release_store.h"
-#include "server/server_context.h"
+#include "server/context/server_context.h"
 
 #include <chrono>
 

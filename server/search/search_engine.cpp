@@ -1,8 +1,8 @@
 #include "server/search/search_engine.h"
 
 #include "server/search/search_indexer.h"
-#include "server/search/search_text.h"
 #include "server/store/database.h"
+#include "server/text/search_text.h"
 
 #include <unicode/unistr.h>
 

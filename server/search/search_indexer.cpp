@@ -1,8 +1,8 @@
 #include "server/search/search_indexer.h"
 
 #include "server/search/search_kinds.h"
-#include "server/search/search_text.h"
 #include "server/store/database.h"
+#include "server/text/search_text.h"
 
 #include <QElapsedTimer>
 
@@ -38,13 +38,16 @@ struct RowValues final {
     std::string state;
     std::int64_t updatedAt = 0;
     std::string details;
+    std::string foldedName;
 };
 
 RowValues rowValues(const SearchKind &kind, const Statement &row)
 {
-    return RowValues{row.text(0), row.text(1), row.text(2), row.text(3), row.optionalText(4),
+    RowValues values{row.text(0), row.text(1), row.text(2), row.text(3), row.optionalText(4),
                      row.text(5), row.text(6), row.int64(7),
                      kind.details ? toolkit::json::dump(kind.details(row)) : std::string("{}")};
+    values.foldedName = foldedWords(values.name);
+    return values;
 }
 
 // The row's indexed content from `first` on, in the order name, aliases, subtitle, body, state,
@@ -59,7 +62,7 @@ Statement &bindContent(Statement &statement, int first, const std::string &kind,
         .bind(first + 5, row.updatedAt)
         .bind(first + 6, row.details)
         .bind(first + 7, flagsOf(row.userId, kind, row.state))
-        .bind(first + 8, foldedWords(row.name));
+        .bind(first + 8, row.foldedName);
 }
 
 // Under `item`, or below every row when none is given: the newest row has the lowest number.
@@ -128,6 +131,31 @@ void SearchIndexer::add(SearchKind kind)
     m_kinds.push_back(std::move(kind));
 }
 
+void SearchIndexer::watchRows(SearchRowWatcher watcher)
+{
+    const std::lock_guard lock(m_watchersMutex);
+    m_watchers.push_back(std::move(watcher));
+}
+
+void SearchIndexer::tellKept(Database &database, const std::string &userId, std::string_view kind,
+                             const std::string &entityId, const std::string &name,
+                             const std::string &foldedName)
+{
+    const std::lock_guard lock(m_watchersMutex);
+    for (const SearchRowWatcher &watcher : m_watchers)
+        if (watcher.kept)
+            watcher.kept(database, userId, kind, entityId, name, foldedName);
+}
+
+void SearchIndexer::tellDropped(Database &database, const std::string &userId,
+                                std::string_view kind, const std::string &entityId)
+{
+    const std::lock_guard lock(m_watchersMutex);
+    for (const SearchRowWatcher &watcher : m_watchers)
+        if (watcher.dropped)
+            watcher.dropped(database, userId, kind, entityId);
+}
+
 const SearchKind *SearchIndexer::kindNamed(std::string_view kind) const
 {
     for (const SearchKind &known : m_kinds)
@@ -160,6 +188,7 @@ void SearchIndexer::removed(Database &database, const std::string &userId,
     Statement remove(database,
                      "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
     remove.bind(1, userId).bind(2, kind->kind).bind(3, entityId).run();
+    tellDropped(database, userId, kind->kind, std::string(entityId));
 }
 
 void SearchIndexer::index(Database &database, const SearchKind &kind, const std::string &userId,
@@ -173,12 +202,14 @@ void SearchIndexer::index(Database &database, const SearchKind &kind, const std:
         Statement remove(database,
                          "DELETE FROM search_items WHERE user_id = ? AND kind = ? AND entity_id = ?");
         remove.bind(1, userId).bind(2, kind.kind).bind(3, entityId).run();
+        tellDropped(database, userId, kind.kind, entityId);
         return;
     }
     const RowValues values = rowValues(kind, row);
     // A new row number even when nothing else changed: it marks the row the newest.
     if (!moveRow(database, kind.kind, values))
         insertRow(database, kind.kind, values);
+    tellKept(database, userId, kind.kind, entityId, values.name, values.foldedName);
     noteTerms(database, userId, values.name, values.aliases);
     noteWords(database, {&values.name, &values.aliases, &values.body});
     if (kind.shownBy)
@@ -316,6 +347,12 @@ std::int64_t SearchIndexer::rebuild(Database &database)
                                  + command + "')");
         for (const std::string &trigger : triggers)
             database.execute(trigger);
+        {
+            const std::lock_guard lock(m_watchersMutex);
+            for (const SearchRowWatcher &watcher : m_watchers)
+                if (watcher.rebuilt)
+                    watcher.rebuilt(database);
+        }
         database.execute("DELETE FROM search_index_state");
         Statement version(database, "INSERT INTO search_index_state (version) VALUES (?)");
         version.bind(1, kVersion).run();

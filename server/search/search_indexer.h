@@ -51,12 +51,27 @@ struct SearchTerms final {
     void add(const std::string &folded);
 };
 
+// Told of every findable row the index keeps or drops, inside the write that did it (so a copy
+// kept in memory follows the index and, through Database::onRollback, its rollbacks), and of a
+// rebuild, after which nothing it was told holds.
+struct SearchRowWatcher final {
+    std::function<void(Database &database, const std::string &userId, std::string_view kind,
+                       const std::string &entityId, const std::string &name,
+                       const std::string &foldedName)>
+        kept;
+    std::function<void(Database &database, const std::string &userId, std::string_view kind,
+                       const std::string &entityId)>
+        dropped;
+    std::function<void(Database &database)> rebuilt;
+};
+
 class SearchIndexer final {
 public:
     // Bumped whenever what a row holds or how text is read changes: start-up then rebuilds.
     static constexpr int kVersion = 2;
 
     void add(SearchKind kind);
+    void watchRows(SearchRowWatcher watcher);
     [[nodiscard]] const SearchKind *kindNamed(std::string_view kind) const;
 
     // Inside the write's transaction.
@@ -93,11 +108,18 @@ private:
         const std::string *body;
     };
     void noteWords(Database &database, const RowValuesView &row);
+    void tellKept(Database &database, const std::string &userId, std::string_view kind,
+                  const std::string &entityId, const std::string &name,
+                  const std::string &foldedName);
+    void tellDropped(Database &database, const std::string &userId, std::string_view kind,
+                     const std::string &entityId);
 
     std::vector<SearchKind> m_kinds;
     std::mutex m_termsMutex;
     std::map<std::pair<const Database *, std::string>, std::shared_ptr<SearchTerms>> m_terms;
     std::map<const Database *, std::set<std::string>> m_vocabulary; // guarded by m_termsMutex
+    std::mutex m_watchersMutex;
+    std::vector<SearchRowWatcher> m_watchers; // guarded by m_watchersMutex
 };
 
 // The one indexer, with every kind registered.

@@ -3,7 +3,8 @@
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
 #include "server/search/search_engine.h"
-#include "server/search/search_text.h"
+#include "server/search/search_indexer.h"
+#include "server/text/search_text.h"
 
 #include <httplib.h>
 
@@ -88,6 +89,22 @@ void mentionSearch(const Call &call)
 
 void registerSearchRoutes(RouteTable &routes)
 {
+    // Every write keeps the findable rows of what it saved or removed.
+    routes.afterEveryWrite(WriteEffect{
+        [](WriteScope &write, std::string_view entityKey, std::string_view entityId) {
+            searchIndexer().changed(write.database(), write.userId(), entityKey, entityId);
+        },
+        [](WriteScope &write, std::string_view entityKey, std::string_view entityId) {
+            searchIndexer().removed(write.database(), write.userId(), entityKey, entityId);
+        },
+    });
+    // The words a search's typos are matched against, read before the user's first search.
+    routes.onFirstCallOf([](ServerContext &context, const std::string &userId) {
+        context.background.post([&context, userId] {
+            context.database.transaction(
+                [&] { (void)searchIndexer().terms(context.database, userId); });
+        });
+    });
     routes.get("/search", search);
     routes.get("/search/hybrid", hybridSearch);
     routes.get("/search/mentions", mentionSearch);

@@ -1,7 +1,7 @@
 #include "server/search/search_scorer.h"
 
 #include "server/search/search_indexer.h"
-#include "server/search/search_text.h"
+#include "server/text/search_text.h"
 
 #include <algorithm>
 #include <tuple>

@@ -1,7 +1,7 @@
 #include "server/store/database.h"
 
-#include "server/search/search_tokenizer.h"
 #include "server/store/migrations.h"
+#include "server/store/search_tokenizer.h"
 
 #include <QFile>
 
@@ -317,27 +317,93 @@ std::string savepointName(int depth)
 
 Database::Level Database::enter()
 {
-    const Level level{m_depth, m_afterCommit.size()};
-    execute(level.depth == 0 ? std::string("BEGIN IMMEDIATE")
-                             : "SAVEPOINT " + savepointName(level.depth));
+    const Level level{m_depth, m_afterCommit.size(), m_onRollback.size()};
+    execute("SAVEPOINT " + savepointName(level.depth));
     ++m_depth;
     return level;
 }
 
 void Database::leave(const Level &level)
 {
-    execute(level.depth == 0 ? std::string("COMMIT") : "RELEASE " + savepointName(level.depth));
+    execute("RELEASE " + savepointName(level.depth));
     m_depth = level.depth;
-    if (level.depth > 0)
-        return;
-    std::vector<std::function<void()>> committed = std::exchange(m_afterCommit, {});
-    for (const std::function<void()> &fn : committed) {
-        // The write is durable now: a failed side effect must not report it as failed.
-        try {
-            fn();
-        } catch (...) {
-        }
+}
+
+void Database::runOutermost(const std::function<void()> &body)
+{
+    ++m_queued;
+    std::unique_lock lock(m_mutex);
+    --m_queued;
+    if (!m_open) {
+        execute("BEGIN IMMEDIATE");
+        m_open = std::make_shared<Shared>();
+        m_joined = 0;
     }
+    const std::shared_ptr<Shared> shared = m_open;
+    ++m_joined;
+    m_owner = std::this_thread::get_id();
+    std::exception_ptr failure;
+    try {
+        const Level level = enter();
+        try {
+            body();
+            leave(level);
+        } catch (...) {
+            abandon(level);
+            throw;
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_owner = std::thread::id();
+    // Another transaction is about to join: the commit is its to make, or the last one's.
+    if (m_queued.load() > 0 && m_joined < mostJoined && m_ending.load() != std::this_thread::get_id()) {
+        lock.unlock();
+        if (failure)
+            std::rethrow_exception(failure);
+        std::unique_lock ended(m_endedMutex);
+        m_endedWake.wait(ended, [&] { return shared->ended; });
+        if (shared->failed)
+            throw DatabaseError("the write could not be committed", SQLITE_IOERR);
+        return;
+    }
+    endShared();
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
+void Database::endShared()
+{
+    const std::shared_ptr<Shared> shared = std::exchange(m_open, nullptr);
+    std::exception_ptr failure;
+    try {
+        execute("COMMIT");
+    } catch (...) {
+        failure = std::current_exception();
+        // Undoes every joined transaction's work beside the store too.
+        abandon(Level{0, 0, 0});
+    }
+    m_onRollback.clear();
+    std::vector<std::function<void()>> committed = std::exchange(m_afterCommit, {});
+    if (!failure) {
+        const std::thread::id before = m_ending.exchange(std::this_thread::get_id());
+        for (const std::function<void()> &fn : committed) {
+            // The write is durable now: a failed side effect must not report it as failed.
+            try {
+                fn();
+            } catch (...) {
+            }
+        }
+        m_ending = before;
+    }
+    {
+        const std::lock_guard ended(m_endedMutex);
+        shared->ended = true;
+        shared->failed = failure != nullptr;
+    }
+    m_endedWake.notify_all();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 void Database::afterCommit(std::function<void()> fn)
@@ -352,12 +418,27 @@ void Database::afterCommit(std::function<void()> fn)
     fn();
 }
 
+void Database::onRollback(std::function<void()> fn)
+{
+    const std::lock_guard lock(m_mutex);
+    if (m_depth > 0)
+        m_onRollback.push_back(std::move(fn));
+}
+
 void Database::abandon(const Level &level) noexcept
 {
     m_depth = level.depth;
     m_afterCommit.erase(m_afterCommit.begin() + std::ptrdiff_t(level.pendingBefore),
                         m_afterCommit.end());
-    if (level.depth == 0) {
+    while (m_onRollback.size() > level.undoBefore) {
+        const std::function<void()> step = std::move(m_onRollback.back());
+        m_onRollback.pop_back();
+        try {
+            step();
+        } catch (...) {
+        }
+    }
+    if (!m_open) {
         rollback();
         return;
     }

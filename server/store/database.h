@@ -6,6 +6,7 @@
 #include <QString>
 
 
+#include <atomic>
 #include <concepts>
 #include <condition_variable>
 #include <cstdint>
@@ -101,33 +102,53 @@ public:
     Database(const Database &) = delete;
     Database &operator=(const Database &) = delete;
 
-    // Runs fn inside BEGIN IMMEDIATE ... COMMIT holding the connection; rolls back and rethrows
-    // when fn throws. Reads use it too, so they see one consistent state. Called inside another
-    // transaction on the same thread it becomes a savepoint: its failure undoes only its own
-    // work, and nothing is durable before the outermost one commits.
+    // Runs fn as one transaction holding the connection, and returns once it is durable; rolls
+    // back and rethrows when fn throws. Reads use it too, so they see one consistent state.
+    // Transactions of other threads that wait for the connection meanwhile join the same
+    // BEGIN IMMEDIATE ... COMMIT, each in a savepoint of its own (one fails alone), so that
+    // concurrent writes share one commit; each returns after that commit, and a commit that fails
+    // fails them all. Called inside another transaction on the same thread it becomes a
+    // savepoint: its failure undoes only its own work, and nothing is durable before the
+    // outermost one commits.
     template<typename Fn>
     auto transaction(Fn &&fn) -> decltype(fn())
     {
-        const std::lock_guard lock(m_mutex);
-        const Level level = enter();
-        try {
-            if constexpr (std::is_void_v<decltype(fn())>) {
-                fn();
-                leave(level);
-            } else {
-                auto result = fn();
-                leave(level);
-                return result;
+        using Result = decltype(fn());
+        static_assert(!std::is_reference_v<Result>);
+        if (m_owner.load() == std::this_thread::get_id()) {
+            const std::lock_guard lock(m_mutex);
+            const Level level = enter();
+            try {
+                if constexpr (std::is_void_v<Result>) {
+                    fn();
+                    leave(level);
+                    return;
+                } else {
+                    auto result = fn();
+                    leave(level);
+                    return result;
+                }
+            } catch (...) {
+                abandon(level);
+                throw;
             }
-        } catch (...) {
-            abandon(level);
-            throw;
+        }
+        if constexpr (std::is_void_v<Result>) {
+            runOutermost([&] { fn(); });
+        } else {
+            std::optional<Result> result;
+            runOutermost([&] { result.emplace(fn()); });
+            return std::move(*result);
         }
     }
 
     // Inside a transaction: runs fn once the outermost transaction has committed, and drops it
     // when the level it was added in, or one around it, rolls back. Outside one: runs it now.
     void afterCommit(std::function<void()> fn);
+    // Inside a transaction: runs fn when the level it was added in, or one around it, rolls back
+    // (the undo of what it changed beside the store, such as a copy kept in memory), the latest
+    // first; dropped once the outermost transaction has committed. Outside one: dropped.
+    void onRollback(std::function<void()> fn);
 
     // Plain SQL without parameters (schema, pragmas); the caller holds the connection.
     void execute(std::string_view sql);
@@ -149,18 +170,45 @@ private:
     struct Level final {
         int depth;
         std::size_t pendingBefore; // m_afterCommit entries of the levels around this one
+        std::size_t undoBefore;    // and m_onRollback entries
     };
+    // A savepoint for one level of the thread's transaction (the outermost inside the shared
+    // BEGIN); leave() releases it, abandon() rolls it back with its undo steps.
     Level enter();
-    // Commits (or releases the savepoint) and leaves the level, then runs what waited for the
-    // outermost commit; when the commit fails the level stays for abandon().
     void leave(const Level &level);
     void abandon(const Level &level) noexcept;
     void rollback() noexcept;
 
+    // The outermost transaction of a thread: joins the open shared transaction or begins one,
+    // runs body in its savepoint, and commits unless another thread waits to join (then waits
+    // for the commit whoever ends the shared transaction makes).
+    void runOutermost(const std::function<void()> &body);
+    // How a shared transaction ended, for the threads that wait for it.
+    struct Shared final {
+        bool ended = false;  // guarded by m_endedMutex
+        bool failed = false; // guarded by m_endedMutex
+    };
+    // COMMIT of the shared transaction, then what waited for it; on failure everything is rolled
+    // back. Tells the waiting threads either way.
+    void endShared();
+    // How many joined before a commit is made anyway, so that each waits a bounded time.
+    static constexpr int mostJoined = 16;
+
     sqlite3 *m_db = nullptr;
     std::recursive_mutex m_mutex;
-    int m_depth = 0; // guarded by m_mutex
+    // The thread whose outermost transaction runs now, inside the shared one.
+    std::atomic<std::thread::id> m_owner{};
+    // The thread running what waited for a commit, which must not wait for another.
+    std::atomic<std::thread::id> m_ending{};
+    // Threads waiting for the connection to begin an outermost transaction.
+    std::atomic<int> m_queued{0};
+    std::shared_ptr<Shared> m_open; // guarded by m_mutex: BEGIN made, COMMIT not yet
+    int m_joined = 0;               // guarded by m_mutex: transactions in the open shared one
+    std::mutex m_endedMutex;
+    std::condition_variable m_endedWake;
+    int m_depth = 0; // guarded by m_mutex: levels of the running thread's transaction
     std::vector<std::function<void()>> m_afterCommit; // guarded by m_mutex
+    std::vector<std::function<void()>> m_onRollback; // guarded by m_mutex
     std::unordered_map<std::string, std::vector<sqlite3_stmt *>> m_prepared; // guarded by m_mutex
     std::size_t m_preparedCount = 0;
 

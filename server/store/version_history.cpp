@@ -1,7 +1,5 @@
 #include "server/store/version_history.h"
 
-#include "server/store/database.h"
-
 namespace server {
 
 std::optional<std::string> versionToReplace(Database &database, const char *table,
@@ -23,13 +21,30 @@ std::optional<std::string> versionToReplace(Database &database, const char *tabl
     return newest.text(0);
 }
 
-void closeNewestVersion(Database &database, const char *table, const char *itemColumn,
-                        const std::string &userId, const std::string &itemId)
+Json versionSummaryJson(const SavedVersion &version)
 {
-    Statement close(database, std::string("UPDATE ") + table + " SET merge_closed = 1 WHERE rowid = "
-                                  "(SELECT rowid FROM " + table + " WHERE user_id = ? AND " + itemColumn
-                                  + " = ? ORDER BY version DESC, created_at DESC, rowid DESC LIMIT 1)");
-    close.bind(1, userId).bind(2, itemId).run();
+    return Json{
+        {"id", version.id},
+        {"version", version.version},
+        {"title", version.title},
+        {"change_source", version.changeSource},
+        {"created_at", isoTimestamp(version.createdAt)},
+    };
+}
+
+void readSavedVersion(const Statement &row, SavedVersion &version)
+{
+    version.id = row.text(0);
+    version.itemId = row.text(1);
+    version.version = row.int64(2);
+    version.title = row.text(3);
+    version.changeSource = row.text(4);
+    version.createdAt = row.int64(5);
+}
+
+std::string savedVersionColumns(const char *itemColumn)
+{
+    return std::string("id, ") + itemColumn + ", version, title, change_source, created_at";
 }
 
 } // namespace server

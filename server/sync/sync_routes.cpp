@@ -1,5 +1,6 @@
 #include "server/sync/sync_routes.h"
 
+#include "server/http/http_server.h"
 #include "server/http/route_table.h"
 
 #include <httplib.h>

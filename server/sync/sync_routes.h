@@ -18,10 +18,9 @@ namespace server {
 
 class RouteTable;
 
-// Each open event stream holds a worker thread for as long as it lasts, so their number is
-// bounded per user and overall; the server keeps more workers than that for other requests.
+// Each open event stream holds a worker thread for as long as it lasts, so a user's are bounded
+// too, besides the server's maximumEventStreams.
 constexpr int maximumEventStreamsPerUser = 8;
-constexpr int maximumEventStreams = 32;
 
 void registerSyncRoutes(RouteTable &routes);
 

@@ -220,7 +220,7 @@ void saveTask(Database &database, const std::string &userId, const TaskRecord &t
         .run();
 }
 
-Json taskJson(const TaskRecord &task)
+Json taskJson(const TaskRecord &task, TaskKeys keys)
 {
     const std::optional<Recurrence> &rule = task.recurrence;
     Json weekdays = nullptr;
@@ -235,42 +235,46 @@ Json taskJson(const TaskRecord &task)
     const auto ruleText = [&](std::string Recurrence::*member) {
         return rule ? Json(*rule.*member) : Json(nullptr);
     };
-    return Json{
-        {"id", task.id},
-        {"title", task.title},
-        {"description", textOrNull(task.description)},
-        {"description_delta", textOrNull(task.descriptionDelta)},
-        {"due_date", isoTimestampOrNull(task.dueDate)},
-        {"has_due_time", task.hasDueTime},
-        {"duration_minutes", intOrNull(task.durationMinutes)},
-        {"start_date", isoTimestampOrNull(task.startDate)},
-        {"priority", task.priority},
-        {"area_id", textOrNull(task.areaId)},
-        {"project_id", textOrNull(task.projectId)},
-        {"section_id", textOrNull(task.sectionId)},
-        {"sort_order", task.sortOrder},
-        {"created_at", isoTimestamp(task.createdAt)},
-        {"updated_at", isoTimestamp(task.updatedAt)},
-        {"completed_at", isoTimestampOrNull(task.completedAt)},
-        {"reminder_offsets", offsets},
-        {"is_recurring", rule.has_value()},
-        {"recurrence_frequency", ruleText(&Recurrence::frequency)},
-        {"recurrence_interval", rule ? Json(rule->interval) : Json(nullptr)},
-        {"recurrence_schedule_type", ruleText(&Recurrence::scheduleType)},
-        {"recurrence_weekdays", weekdays},
-        {"recurrence_month_day", rule ? intOrNull(rule->monthDay) : Json(nullptr)},
-        {"recurrence_month_week", rule ? intOrNull(rule->monthWeek) : Json(nullptr)},
-        {"recurrence_end_date", rule ? isoTimestampOrNull(rule->endDate) : Json(nullptr)},
-        {"recurrence_end_count", rule ? intOrNull(rule->endCount) : Json(nullptr)},
-        {"recurrence_completed_count", task.completedCount},
-        {"recurrence_skipped_count", task.skippedCount},
-        {"original_due_date", isoTimestampOrNull(task.originalDueDate)},
-        {"recurring_parent_id", textOrNull(task.recurringParentId)},
-        {"deadline", isoTimestampOrNull(task.deadline)},
-        {"parent_id", textOrNull(task.parentId)},
-        {"goal_id", textOrNull(task.goalId)},
-        {"version", task.version},
+    Json json = Json::object();
+    const auto put = [&](const char *key, Json value) {
+        if (keys == TaskKeys::every || !value.is_null())
+            json.emplace(key, std::move(value));
     };
+    put("id", task.id);
+    put("title", task.title);
+    put("description", textOrNull(task.description));
+    put("description_delta", textOrNull(task.descriptionDelta));
+    put("due_date", isoTimestampOrNull(task.dueDate));
+    put("has_due_time", task.hasDueTime);
+    put("duration_minutes", intOrNull(task.durationMinutes));
+    put("start_date", isoTimestampOrNull(task.startDate));
+    put("priority", task.priority);
+    put("area_id", textOrNull(task.areaId));
+    put("project_id", textOrNull(task.projectId));
+    put("section_id", textOrNull(task.sectionId));
+    put("sort_order", task.sortOrder);
+    put("created_at", isoTimestamp(task.createdAt));
+    put("updated_at", isoTimestamp(task.updatedAt));
+    put("completed_at", isoTimestampOrNull(task.completedAt));
+    put("reminder_offsets", std::move(offsets));
+    put("is_recurring", rule.has_value());
+    put("recurrence_frequency", ruleText(&Recurrence::frequency));
+    put("recurrence_interval", rule ? Json(rule->interval) : Json(nullptr));
+    put("recurrence_schedule_type", ruleText(&Recurrence::scheduleType));
+    put("recurrence_weekdays", std::move(weekdays));
+    put("recurrence_month_day", rule ? intOrNull(rule->monthDay) : Json(nullptr));
+    put("recurrence_month_week", rule ? intOrNull(rule->monthWeek) : Json(nullptr));
+    put("recurrence_end_date", rule ? isoTimestampOrNull(rule->endDate) : Json(nullptr));
+    put("recurrence_end_count", rule ? intOrNull(rule->endCount) : Json(nullptr));
+    put("recurrence_completed_count", task.completedCount);
+    put("recurrence_skipped_count", task.skippedCount);
+    put("original_due_date", isoTimestampOrNull(task.originalDueDate));
+    put("recurring_parent_id", textOrNull(task.recurringParentId));
+    put("deadline", isoTimestampOrNull(task.deadline));
+    put("parent_id", textOrNull(task.parentId));
+    put("goal_id", textOrNull(task.goalId));
+    put("version", task.version);
+    return json;
 }
 
 std::optional<std::int64_t> parseTime(const Json &value, std::string_view key)

@@ -67,7 +67,10 @@ struct TaskRecord final {
 void saveTask(Database &database, const std::string &userId, const TaskRecord &task);
 
 // The Task JSON: all 34 keys in their fixed order.
-[[nodiscard]] Json taskJson(const TaskRecord &task);
+// Every key a task has, or only those not null: a client reads a key that is left out as null,
+// and most of a list's keys are, so the whole active list is less than half as long without.
+enum class TaskKeys { every, set };
+[[nodiscard]] Json taskJson(const TaskRecord &task, TaskKeys keys = TaskKeys::every);
 
 // Reading request values; each throws RouteError 400 naming the key.
 [[nodiscard]] Recurrence parseRecurrence(const Json &value);

@@ -5,6 +5,7 @@
 #include "server/http/ownership.h"
 #include "server/http/query_count.h"
 #include "server/http/route_table.h"
+#include "server/http/version_routes.h"
 #include "server/store/record_values.h"
 #include "server/tags/tag_records.h"
 #include "server/tasks/task_records.h"
@@ -60,7 +61,7 @@ struct TaskWrite final {
     {
         Statement remove(database, "DELETE FROM tasks WHERE user_id = ? AND id = ?");
         remove.bind(1, userId).bind(2, taskId).run();
-        removeTaskVersions(database, userId, taskId);
+        taskHistory.removeAll(database, userId, taskId);
         scope.removed("tasks", taskId);
     }
 };
@@ -163,7 +164,7 @@ void updateTask(const Call &call)
         // The overwrite that may follow must not fold into the other device's version.
         if (error.status == 409)
             call.transaction([&](Database &database) {
-                closeNewestVersion(database, "task_versions", "task_id", call.userId, taskId);
+                taskHistory.closeNewest(database, call.userId, taskId);
             });
         throw;
     }
@@ -176,11 +177,11 @@ void deleteTask(const Call &call)
     call.replyEmpty();
 }
 
-Json taskList(const std::vector<TaskRecord> &tasks)
+Json taskList(const std::vector<TaskRecord> &tasks, TaskKeys keys = TaskKeys::every)
 {
     Json list = Json::array();
     for (const TaskRecord &task : tasks)
-        list.push_back(taskJson(task));
+        list.push_back(taskJson(task, keys));
     return list;
 }
 
@@ -211,7 +212,8 @@ void listTasks(const Call &call)
                              {Json(limit + 1), Json(offset)});
         });
         const bool hasMore = trimToPage(tasks, limit);
-        return call.reply(Json{{"tasks", taskList(tasks)}, {"has_more", hasMore}});
+        // The whole active list at once: its rows without their null keys.
+        return call.reply(Json{{"tasks", taskList(tasks, TaskKeys::set)}, {"has_more", hasMore}});
     }
     if (status != "completed")
         throw RouteError{400, "status must be active or completed."};
@@ -485,36 +487,6 @@ void taskCount(const Call &call)
     call.reply(Json{{"completed", counts.first}, {"total", counts.second}});
 }
 
-void listTaskVersions(const Call &call)
-{
-    const std::string taskId = call.pathUuid();
-    const std::int64_t limit = std::min(
-        queryCount(call.request, "limit", defaultVersionPageSize, 1), maximumVersionPageSize);
-    const std::int64_t offset = queryCount(call.request, "offset", 0, 0);
-    call.reply(call.transaction([&](Database &database) {
-        (void)requireTask(database, call.userId, taskId);
-        const VersionPage<TaskVersion> page =
-            taskVersions(database, call.userId, taskId, limit, offset);
-        Json list = Json::array();
-        for (const TaskVersion &version : page.versions)
-            list.push_back(taskVersionSummaryJson(version));
-        return Json{{"versions", std::move(list)}, {"has_more", page.hasMore}};
-    }));
-}
-
-void getTaskVersion(const Call &call)
-{
-    const std::string taskId = call.pathUuid();
-    const std::string versionId = call.pathUuid("Not found", 2);
-    call.reply(call.transaction([&](Database &database) {
-        const std::optional<TaskVersion> version =
-            findTaskVersion(database, call.userId, taskId, versionId);
-        if (!version)
-            throw RouteError{404, "Not found"};
-        return taskVersionDetailJson(*version);
-    }));
-}
-
 void restoreVersion(const Call &call)
 {
     const std::string taskId = call.pathUuid();
@@ -522,7 +494,7 @@ void restoreVersion(const Call &call)
     call.reply(writeTasks(call, [&](TaskWrite &write) {
         TaskRecord task = requireTask(write.database, write.userId, taskId);
         const std::optional<TaskVersion> version =
-            findTaskVersion(write.database, write.userId, taskId, versionId);
+            taskHistory.find(write.database, write.userId, taskId, versionId);
         if (!version)
             throw RouteError{404, "Not found"};
         restoreTaskVersion(task, *version);
@@ -688,8 +660,14 @@ void registerTaskRoutes(RouteTable &routes)
     routes.post(R"(/tasks/([^/]+)/un-advance)", unadvanceTask);
     routes.put(R"(/tasks/([^/]+)/recurrence)", setRecurrence);
     routes.remove(R"(/tasks/([^/]+)/recurrence)", removeRecurrence);
-    routes.get(R"(/tasks/([^/]+)/versions)", listTaskVersions);
-    routes.get(R"(/tasks/([^/]+)/versions/([^/]+))", getTaskVersion);
+    routes.get(R"(/tasks/([^/]+)/versions)", [](const Call &call) {
+        replyVersionList(call, taskHistory, [](Database &database, const std::string &userId,
+                                               const std::string &taskId) {
+            (void)requireTask(database, userId, taskId);
+        });
+    });
+    routes.get(R"(/tasks/([^/]+)/versions/([^/]+))",
+               [](const Call &call) { replyVersion(call, taskHistory); });
     routes.post(R"(/tasks/([^/]+)/versions/([^/]+)/restore)", restoreVersion);
 }
 

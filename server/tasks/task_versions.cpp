@@ -1,41 +1,35 @@
 #include "server/tasks/task_versions.h"
 
-#include "server/store/database.h"
 #include "server/store/record_values.h"
 
 namespace server {
 
-namespace {
-
-constexpr const char *columns = "id, task_id, version, title, description, description_delta, "
-                                "priority, due_date, has_due_time, deadline, change_source, "
-                                "created_at";
-
-TaskVersion readVersion(Statement &row)
-{
-    TaskVersion version;
-    version.id = row.text(0);
-    version.taskId = row.text(1);
-    version.version = row.int64(2);
-    version.title = row.text(3);
-    version.description = row.optionalText(4);
-    version.descriptionDelta = row.optionalText(5);
-    version.priority = row.text(6);
-    version.dueDate = row.optionalInt64(7);
-    version.hasDueTime = row.boolean(8);
-    version.deadline = row.optionalInt64(9);
-    version.changeSource = row.text(10);
-    version.createdAt = row.int64(11);
-    return version;
-}
-
-} // namespace
+const VersionHistory<TaskVersion> taskHistory{
+    "task_versions",
+    "task_id",
+    "description, description_delta, priority, due_date, has_due_time, deadline",
+    [](const Statement &row, int first, TaskVersion &version) {
+        version.description = row.optionalText(first);
+        version.descriptionDelta = row.optionalText(first + 1);
+        version.priority = row.text(first + 2);
+        version.dueDate = row.optionalInt64(first + 3);
+        version.hasDueTime = row.boolean(first + 4);
+        version.deadline = row.optionalInt64(first + 5);
+    },
+    [](const TaskVersion &version, Json &detail) {
+        detail["description_delta"] = textOrNull(version.descriptionDelta);
+        detail["priority"] = version.priority;
+        detail["due_date"] = isoTimestampOrNull(version.dueDate);
+        detail["has_due_time"] = version.hasDueTime;
+        detail["deadline"] = isoTimestampOrNull(version.deadline);
+    },
+};
 
 void recordTaskVersion(Database &database, const std::string &userId, const TaskRecord &task,
                        const std::string &changeSource, std::int64_t nowMs, VersionSave save)
 {
-    const std::optional<std::string> replaced = versionToReplace(
-        database, "task_versions", "task_id", userId, task.id, changeSource, nowMs, save);
+    const std::optional<std::string> replaced =
+        taskHistory.toReplace(database, userId, task.id, changeSource, nowMs, save);
     // The replaced version keeps its id, so a preview open on it still finds it.
     Statement write(database,
                     replaced ? "UPDATE task_versions SET version = ?4, title = ?5, description = ?6, "
@@ -60,58 +54,6 @@ void recordTaskVersion(Database &database, const std::string &userId, const Task
         .bind(12, changeSource)
         .bind(13, nowMs)
         .run();
-}
-
-VersionPage<TaskVersion> taskVersions(Database &database, const std::string &userId,
-                                      const std::string &taskId, std::int64_t limit,
-                                      std::int64_t offset)
-{
-    return versionPage<TaskVersion>(database, "task_versions", "task_id", columns, userId, taskId,
-                                   limit, offset, &readVersion);
-}
-
-std::optional<TaskVersion> findTaskVersion(Database &database, const std::string &userId,
-                                           const std::string &taskId, const std::string &versionId)
-{
-    Statement query(database, std::string("SELECT ") + columns
-                                  + " FROM task_versions WHERE user_id = ? AND task_id = ? AND id = ?");
-    query.bind(1, userId).bind(2, taskId).bind(3, versionId);
-    if (!query.step())
-        return std::nullopt;
-    return readVersion(query);
-}
-
-void removeTaskVersions(Database &database, const std::string &userId, const std::string &taskId)
-{
-    Statement remove(database, "DELETE FROM task_versions WHERE user_id = ? AND task_id = ?");
-    remove.bind(1, userId).bind(2, taskId).run();
-}
-
-Json taskVersionSummaryJson(const TaskVersion &version)
-{
-    return Json{
-        {"id", version.id},
-        {"version", version.version},
-        {"title", version.title},
-        {"change_source", version.changeSource},
-        {"created_at", isoTimestamp(version.createdAt)},
-    };
-}
-
-Json taskVersionDetailJson(const TaskVersion &version)
-{
-    return Json{
-        {"id", version.id},
-        {"version", version.version},
-        {"title", version.title},
-        {"description_delta", textOrNull(version.descriptionDelta)},
-        {"priority", version.priority},
-        {"due_date", isoTimestampOrNull(version.dueDate)},
-        {"has_due_time", version.hasDueTime},
-        {"deadline", isoTimestampOrNull(version.deadline)},
-        {"change_source", version.changeSource},
-        {"created_at", isoTimestamp(version.createdAt)},
-    };
 }
 
 void restoreTaskVersion(TaskRecord &task, const TaskVersion &version)

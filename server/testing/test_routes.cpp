@@ -1,7 +1,7 @@
 #include "server/releases/release_store.h"
 #include "server/testing/test_routes.h"
 
-#include "server/auth/email_address.h"
+#include "server/credentials/email_address.h"
 #include "server/graph/graph_routes.h"
 #include "server/http/route_table.h"
 #include "server/knowledge/knowledge_routes.h"

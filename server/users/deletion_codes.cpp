@@ -1,6 +1,6 @@
 #include "server/users/deletion_codes.h"
 
-#include "server/auth/token_service.h"
+#include "server/credentials/token_service.h"
 
 #include <sodium.h>
 

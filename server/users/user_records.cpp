@@ -1,6 +1,5 @@
 #include "server/users/user_records.h"
 
-#include "server/auth/token_service.h"
 #include "server/store/database.h"
 
 #include <QTimeZone>
@@ -34,29 +33,6 @@ std::optional<Json> findUserJson(Database &database, const std::string &userId)
         {"updated_at", isoTimestamp(query.int64(13))},
         {"last_login_at", isoTimestampOrNull(query.optionalInt64(14))},
     };
-}
-
-std::string createSession(Database &database, const std::string &userId,
-                          const std::string &userAgent, const std::string &ipAddress,
-                          std::int64_t nowMs)
-{
-    const std::string token = TokenService::newRefreshToken();
-    Statement insert(database,
-                     "INSERT INTO sessions (id, user_id, token_hash, user_agent, ip_address, "
-                     "created_at, last_used_at, expires_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
-    const auto orNull = [](const std::string &text) {
-        return text.empty() ? std::nullopt : std::optional<std::string>(text.substr(0, 512));
-    };
-    insert.bind(1, newId())
-        .bind(2, userId)
-        .bind(3, TokenService::hashRefreshToken(token))
-        .bind(4, orNull(userAgent))
-        .bind(5, orNull(ipAddress))
-        .bind(6, nowMs)
-        .bind(7, nowMs)
-        .bind(8, nowMs + refreshLifetimeMs)
-        .run();
-    return token;
 }
 
 QTimeZone userTimeZone(Database &database, const std::string &userId)

@@ -1,11 +1,12 @@
 #include "server/users/user_routes.h"
 
-#include "server/auth/email_address.h"
-#include "server/auth/passwords.h"
+#include "server/credentials/email_address.h"
+#include "server/credentials/passwords.h"
 #include "server/http/route_table.h"
 #include "server/mail/account_mails.h"
 #include "server/mail/mail_tokens.h"
 #include "server/users/deletion_codes.h"
+#include "server/users/user_accounts.h"
 #include "server/users/user_records.h"
 
 #include <QTimeZone>
@@ -219,7 +220,7 @@ void changeEmail(const Call &call)
     });
     if (mail) {
         try {
-            call.context.outbox.send(verificationMail(call.context, email, token));
+            call.context.outbox.send(verificationMail(call.context.origin, email, token));
         } catch (const std::exception &error) {
             // The address has changed; the profile's banner can ask for the link again.
             std::fprintf(stderr, "varnoset-server: verification mail not sent (continuing): %s\n",
@@ -373,7 +374,7 @@ void resendVerification(const Call &call)
     });
     if (mail) {
         try {
-            call.context.outbox.send(verificationMail(call.context, email, token));
+            call.context.outbox.send(verificationMail(call.context.origin, email, token));
         } catch (const std::exception &error) {
             std::fprintf(stderr, "varnoset-server: verification mail not sent: %s\n", error.what());
             throw RouteError{503, "Could not send the email. Try again later."};

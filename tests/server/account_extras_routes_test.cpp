@@ -2,7 +2,7 @@
 // the deletion codes' store rules, the all-time statistics and the knowledge list.
 #include "tests/server/account_client.h"
 
-#include "server/server_context.h"
+#include "server/context/server_context.h"
 #include "server/store/database.h"
 #include "server/users/deletion_codes.h"
 #include "tests/support/outbox_reader.h"

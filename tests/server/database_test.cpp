@@ -7,7 +7,10 @@
 #include <QThread>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <stdexcept>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -180,6 +183,94 @@ TEST(Database, AfterCommitWaitsForTheOutermostCommitAndIsDroppedOnRollback)
     // Outside a transaction there is nothing to wait for.
     database.afterCommit(note("at once"));
     EXPECT_EQ(ran, std::vector<std::string>{"at once seen"});
+}
+
+TEST(Database, OnRollbackUndoesOnlyWhatTheRolledBackLevelsDidLatestFirst)
+{
+    QTemporaryDir folder;
+    Database database(folder.filePath("varnoset.db"));
+    std::vector<std::string> undone;
+    const auto undo = [&](std::string name) { database.onRollback([&, name] { undone.push_back(name); }); };
+
+    database.transaction([&] {
+        undo("kept by the commit");
+        database.transaction([&] { undo("released, then committed"); });
+        EXPECT_THROW(database.transaction([&] {
+            undo("inner 1");
+            undo("inner 2");
+            throw std::runtime_error("inner");
+        }),
+                     std::runtime_error);
+        EXPECT_EQ(undone, (std::vector<std::string>{"inner 2", "inner 1"}));
+    });
+    EXPECT_EQ(undone.size(), 2u) << "a commit runs none";
+
+    undone.clear();
+    EXPECT_THROW(database.transaction([&] {
+        undo("outer");
+        database.transaction([&] { undo("released into the outer"); });
+        throw std::runtime_error("outer");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(undone, (std::vector<std::string>{"released into the outer", "outer"}));
+
+    undone.clear();
+    undo("outside a transaction");
+    EXPECT_THROW(database.transaction([] { throw std::runtime_error("later"); }), std::runtime_error);
+    EXPECT_TRUE(undone.empty()) << "dropped, not kept for a later rollback";
+}
+
+// Writes that wait for the connection join the running one's commit: each still succeeds or
+// fails alone, and each returns only once its work is durable.
+TEST(Database, TransactionsThatWaitJoinOneCommitAndFailAlone)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath("varnoset.db");
+    Database database(path);
+    Database other(path);
+    const auto insertUser = [&](const char *id) {
+        Statement insert(database, "INSERT INTO users (id, email, display_name, created_at, "
+                                   "updated_at) VALUES (?, ?, 'Name', 0, 0)");
+        insert.bind(1, id).bind(2, std::string(id) + "@example.com").run();
+    };
+    std::atomic<bool> inside{false};
+    std::atomic<bool> joinedRan{false};
+    std::vector<std::string> committed;
+    std::thread first([&] {
+        database.transaction([&] {
+            insertUser("u1");
+            database.afterCommit([&] { committed.push_back("u1"); });
+            inside = true;
+            // Long enough for both others to wait for the connection.
+            QThread::msleep(150);
+        });
+        EXPECT_TRUE(joinedRan) << "returned before the commit it shares";
+        EXPECT_EQ(count(other, "SELECT COUNT(*) FROM users WHERE id IN ('u1', 'u2')"), 2)
+            << "returned before its work was durable";
+    });
+    while (!inside)
+        QThread::msleep(1);
+    std::thread joined([&] {
+        database.transaction([&] {
+            insertUser("u2");
+            database.afterCommit([&] { committed.push_back("u2"); });
+            joinedRan = true;
+        });
+    });
+    std::thread failing([&] {
+        EXPECT_THROW(database.transaction([&] {
+            insertUser("u3");
+            database.afterCommit([&] { committed.push_back("u3"); });
+            throw std::runtime_error("refused");
+        }),
+                     std::runtime_error);
+    });
+    first.join();
+    joined.join();
+    failing.join();
+    EXPECT_EQ(count(other, "SELECT COUNT(*) FROM users WHERE id = 'u3'"), 0);
+    std::sort(committed.begin(), committed.end());
+    EXPECT_EQ(committed, (std::vector<std::string>{"u1", "u2"}));
 }
 
 TEST(Database, ForeignKeysAreEnforcedAndCascade)

@@ -1,6 +1,6 @@
 // Sign-in with Google over HTTP: disabled without the stand-in, and with it the state, nonce and
 // code checks of the completion.
-#include "server/server_options.h"
+#include "server/context/server_options.h"
 #include "tests/server/account_client.h"
 
 #include <QUrl>

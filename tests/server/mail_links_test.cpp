@@ -1,6 +1,6 @@
 // The links the server mails: password reset, address verification (also after an e-mail
 // change), and the one-use verify route they lead to; the site's two legal pages.
-#include "server/server_context.h"
+#include "server/context/server_context.h"
 #include "server/store/database.h"
 #include "tests/server/account_client.h"
 #include "tests/support/outbox_reader.h"

@@ -1,7 +1,7 @@
 // How the search index reads text: the folding and segmentation pairs that must meet, and the
 // text that gives no token.
 #include "server/search/search_engine.h"
-#include "server/search/search_text.h"
+#include "server/text/search_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // How varnoset-server reads its options and environment.
-#include "server/server_options.h"
+#include "server/context/server_options.h"
 
 #include <QStandardPaths>
 #include <gtest/gtest.h>

@@ -450,6 +450,31 @@ TEST_F(TaskRoutesTest, ActiveListIsOrderedBySortOrderThenCreation)
 }
 
 // A list cut at its limit says so, and the next offset goes on where it stopped.
+// The whole active list is the largest reply a client asks for: its rows leave their null keys
+// out (a client reads them as null), one task's own reply keeps them all.
+TEST_F(TaskRoutesTest, ActiveListRowsLeaveTheirNullKeysOut)
+{
+    const Json plain = create("plain");
+    (void)create("dated", Json{{"due_date", "2024-05-01T00:00:00.000Z"}});
+    const Json rows = call("GET", "/tasks?status=active").body["tasks"];
+    ASSERT_EQ(rows.size(), 2u) << rows;
+    for (const Json &row : rows) {
+        const Json whole = get(row["id"]);
+        for (const auto &[key, value] : whole.items()) {
+            if (value.is_null())
+                EXPECT_FALSE(row.contains(key)) << key;
+            else
+                EXPECT_EQ(row.value(key, Json()), value) << key;
+        }
+        EXPECT_EQ(row.size() + std::size_t(std::count_if(whole.begin(), whole.end(),
+                                                         [](const Json &v) { return v.is_null(); })),
+                  whole.size());
+    }
+    EXPECT_FALSE(rows[0].contains("due_date"));
+    EXPECT_EQ(rows[1]["due_date"], "2024-05-01T00:00:00.000Z");
+    EXPECT_TRUE(get(plain["id"]).contains("due_date")) << "one task's reply keeps its null keys";
+}
+
 TEST_F(TaskRoutesTest, ActiveListSaysWhetherMorePagesFollow)
 {
     for (const char *title : {"a", "b", "c"})

@@ -1,6 +1,6 @@
 // The token keys and formats on their own: the secret's file, the exact expiry edge, and
 // base64url that accepts one spelling only.
-#include "server/auth/token_service.h"
+#include "server/credentials/token_service.h"
 
 #include <QFile>
 #include <QTemporaryDir>

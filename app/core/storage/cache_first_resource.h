@@ -11,6 +11,7 @@
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
+#include "toolkit/memory/allocator.h"
 
 #include <QCoroFuture>
 #include <QCoroTask>
@@ -67,6 +68,8 @@ private:
 inline constexpr std::chrono::seconds kDefaultMaxAge{300};
 // Cached texts of this size or more are read into records on a background worker.
 inline constexpr qsizetype kBackgroundReadBytes = 256 * 1024;
+// A reply read from this size on gives back the memory its reading freed.
+inline constexpr qsizetype kGiveBackAfterBytes = 1024 * 1024;
 
 template<typename T>
 class CacheFirstResource final : public std::enable_shared_from_this<CacheFirstResource<T>> {
@@ -256,7 +259,16 @@ private:
             if (reply.body.text().size() < kBackgroundReadBytes)
                 co_return readReplyText(reply);
             QFuture<std::optional<models::ListCollection<T>>> reading =
-                QtConcurrent::run(&storageWorkers(), [reply = std::move(reply)] { return readReplyText(reply); });
+                QtConcurrent::run(&storageWorkers(), [reply = std::move(reply)]() mutable {
+                    std::optional<models::ListCollection<T>> read = readReplyText(reply);
+                    // Reading a whole list takes some times its text for a moment; what of it
+                    // the allocator would keep for reuse goes back to the system.
+                    if (reply.body.text().size() >= kGiveBackAfterBytes) {
+                        reply = {};
+                        toolkit::memory::giveBackFreeMemory();
+                    }
+                    return read;
+                });
             co_return co_await reading;
         } else {
             co_return std::nullopt;

@@ -39,6 +39,18 @@ TEST(TaskRecord, ReadsTheServerFormAndWritesItBackKeyForKey)
     EXPECT_EQ(written.size(), 34u);
 }
 
+// The server's whole active list leaves a task's null keys out: the same task must come of it.
+TEST(TaskRecord, ATaskWithoutItsNullKeysReadsTheSame)
+{
+    const Json full = Json::parse(kFullTask);
+    Json lean = Json::object();
+    for (const auto &[key, value] : full.items())
+        if (!value.is_null())
+            lean[key] = value;
+    ASSERT_LT(lean.size(), full.size());
+    EXPECT_EQ(readBoth<Task>(lean), readBoth<Task>(full));
+}
+
 TEST(TaskRecord, DefaultsOfAMinimalTask)
 {
     const Task t = readBoth<Task>(Json::parse(

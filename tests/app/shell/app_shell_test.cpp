@@ -34,6 +34,7 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -140,9 +141,15 @@ TEST_F(ShellTest, SignInPagesStayOutsideAndShellPagesShareOneFrame)
     go(QStringLiteral("/calendar"));
     EXPECT_EQ(appShell(), shown); // a navigation does not make another frame
     EXPECT_EQ(shown->location(), QStringLiteral("/calendar"));
+    const QPointer<shell::AppShell> signedOut = shown;
     go(QStringLiteral("/login"));
     EXPECT_FALSE(frames->showsShell());
-    EXPECT_FALSE(shown->pageSlot()->isAncestorOf(router));
+    EXPECT_EQ(appShell(), nullptr) << "the shell of the session that ended stays";
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(signedOut.isNull());
+    go(QStringLiteral("/tasks/today"));
+    ASSERT_NE(appShell(), nullptr) << "the next session makes its own";
+    EXPECT_TRUE(appShell()->pageSlot()->isAncestorOf(router));
 }
 
 TEST_F(ShellTest, At599TheDrawerAndBarAt600TheColumn)

@@ -12,9 +12,11 @@
 #include "app/features/auth/state/sign_out_steps.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
+#include "toolkit/memory/allocator.h"
 #include "toolkit/time/clock.h"
 
 #include <QStandardPaths>
+#include <QTimer>
 
 namespace auth {
 
@@ -552,6 +554,9 @@ QCoro::Task<> AuthStateNotifier::logout()
     }
     for (const auto &reset : hooksNow.resetUserDataUnits)
         reset();
+    // The account's lists are let go now and its pages on the next turn of the loop; what the
+    // allocator keeps of them for reuse goes back to the system after that.
+    QTimer::singleShot(0, [] { toolkit::memory::giveBackFreeMemory(); });
 }
 
 } // namespace auth

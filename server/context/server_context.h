@@ -1,12 +1,16 @@
 #pragma once
 // What the routes share: options, the store, the token keys, the sign-in and mail rate limits,
-// the mail outbox and the assistant's running replies.
+// the mail outbox, the assistant's running replies, what every write sets off and what a user's
+// first call reads ahead.
 
-#include "server/auth/rate_limiter.h"
-#include "server/auth/token_service.h"
 #include "server/chat/chat_hub.h"
+#include "server/context/background_work.h"
+#include "server/context/first_calls.h"
+#include "server/context/server_options.h"
+#include "server/context/write_effects.h"
+#include "server/credentials/rate_limiter.h"
+#include "server/credentials/token_service.h"
 #include "server/mail/outbox.h"
-#include "server/server_options.h"
 #include "server/store/change_log.h"
 #include "server/store/database.h"
 
@@ -36,11 +40,16 @@ struct ServerContext final {
     ChangeHub changes;
     Outbox outbox;
     ChatHub chat;
+    // What every write sets off, registered with the routes.
+    WriteEffects writeEffects;
+    FirstCalls firstCalls;
     // "http://H:N" once the server has bound its port; links in mails start with it.
     std::string origin;
     // "https://H:N" of the listener with TLS once bound; empty without one. The releases'
     // download addresses point at it.
     std::string tlsOrigin;
+    // Last: its jobs use the store, so it ends first.
+    BackgroundWork background;
 };
 
 [[nodiscard]] std::int64_t nowMilliseconds();

@@ -1,7 +1,4 @@
-#include "server/server_context.h"
-
-#include "server/http/idempotency.h"
-#include "server/search/search_indexer.h"
+#include "server/context/server_context.h"
 
 #include <QDateTime>
 
@@ -17,8 +14,6 @@ ServerContext::ServerContext(const ServerOptions &serverOptions)
     , mailLimiter(kMailsPerHour, 3600)
     , outbox(serverOptions.dataDir)
 {
-    purgeOldIdempotencyKeys(database, nowMilliseconds());
-    searchIndexer().rebuildIfStale(database);
 }
 
 namespace {

@@ -1,4 +1,4 @@
-#include "server/auth/rate_limiter.h"
+#include "server/credentials/rate_limiter.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "server/search/search_text.h"
+#include "server/text/search_text.h"
 
 #include <libstemmer.h>
 #include <unicode/brkiter.h>

@@ -1,4 +1,4 @@
-#include "server/auth/email_address.h"
+#include "server/credentials/email_address.h"
 
 #include <algorithm>
 #include <cctype>

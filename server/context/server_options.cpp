@@ -1,4 +1,4 @@
-#include "server/server_options.h"
+#include "server/context/server_options.h"
 
 #include <QCommandLineParser>
 #include <QStandardPaths>

@@ -1,4 +1,4 @@
-#include "server/auth/passwords.h"
+#include "server/credentials/passwords.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "server/auth/token_service.h"
+#include "server/credentials/token_service.h"
 
 #include "toolkit/json/json.h"
 

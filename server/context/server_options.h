@@ -1,7 +1,7 @@
 #pragma once
 // What varnoset-server runs with: command line options over environment defaults.
 
-#include "server/auth/passwords.h"
+#include "server/credentials/passwords.h"
 
 #include <QProcessEnvironment>
 #include <QString>

@@ -1,7 +1,7 @@
-#include "server/search/search_tokenizer.h"
+#include "server/store/search_tokenizer.h"
 
-#include "server/search/search_text.h"
 #include "server/store/database.h"
+#include "server/text/search_text.h"
 
 #include <sqlite3.h>
 
