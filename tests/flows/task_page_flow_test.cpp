@@ -117,7 +117,8 @@ TEST_P(TaskPageFlow, SubtasksAddedInARowKeepTheirOrderAllDoneShowsACheckAndARefu
         QList<std::pair<qint64, QString>> children;
         const Json tasks = stored(QStringLiteral("/tasks"))["tasks"];
         for (const Json &task : tasks)
-            if (task["parent_id"] == id.toStdString())
+            // The list leaves null keys out.
+            if (task.value("parent_id", Json()) == id.toStdString())
                 children.append({task["sort_order"].get<qint64>(), QString::fromStdString(task["title"].get<std::string>())});
         std::stable_sort(children.begin(), children.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
         // Places the list can tell apart: a tie leaves the order to chance.

@@ -310,6 +310,13 @@ TEST_F(SearchRoutesTest, HybridAddsStemsAndNearSpellings)
 
 TEST_F(SearchRoutesTest, TheFirstHybridSearchAfterAStartIsNotMarkedDegraded)
 {
+#ifdef __has_feature
+#if __has_feature(address_sanitizer)
+    // The meaning side's budget is 3 ms of the product's speed; a sanitized server is several
+    // times slower, so every search there may be marked degraded.
+    GTEST_SKIP() << "timed against the meaning side's budget: an optimised build only";
+#endif
+#endif
     testing_support::TestServer::Options again = serverOptions();
     again.dataDir = server().dataDir();
     server().stop();

@@ -31,7 +31,9 @@ protected:
 
 TEST_F(UpdateSettingsGroupTest, TheRowsFollowTheMechanism)
 {
-    EXPECT_EQ(updates::updateSettingsRows(window()).size(), 2);
+    const QList<QWidget *> both = updates::updateSettingsRows(window());
+    EXPECT_EQ(both.size(), 2);
+    qDeleteAll(both); // the rows have no parent until a page takes them
     auto none = openWindow();
     none->overrideValue(updates::updateMechanismProvider, models::UpdateMechanism::none);
     EXPECT_TRUE(updates::updateSettingsRows(*none).isEmpty()) << "no updater, no group";
