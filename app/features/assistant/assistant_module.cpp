@@ -13,7 +13,7 @@
 #include "app/features/assistant/ui/assistant_home_card.h"
 #include "app/features/assistant/ui/assistant_panel_content.h"
 #include "app/features/assistant/ui/chat_message_list.h"
-#include "app/features/assistant/ui/chat_panel_pieces.h"
+#include "app/features/assistant/ui/chat_panel_parts.h"
 #include "app/features/auth/auth_module.h"
 #include "app/features/tasks/tasks_module.h"
 #include "app/models/auth.h"

@@ -214,10 +214,10 @@ QCoro::Task<> ChatResultInvalidator::invalidate(std::optional<QString> resultTyp
     if (!resultType)
         co_return;
     const std::string type = resultType->toStdString();
-    const ChatResultSpec *spec = chatResultSpecFor(std::string_view(type));
-    if (!spec)
+    const ChatResultSpec *shape = chatResultSpecFor(std::string_view(type));
+    if (!shape)
         co_return;
-    core::sync::CollectionSet collections = resultRefreshes(*spec);
+    core::sync::CollectionSet collections = resultRefreshes(*shape);
     if (collections.isEmpty())
         co_return;
     auto job = std::make_shared<Job>();

@@ -9,7 +9,7 @@
 #include "app/features/assistant/state/chat_units.h"
 #include "app/features/assistant/ui/assistant_home_card.h"
 #include "app/features/assistant/ui/chat_message_list.h"
-#include "app/features/assistant/ui/chat_panel_pieces.h"
+#include "app/features/assistant/ui/chat_panel_parts.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/motion.h"

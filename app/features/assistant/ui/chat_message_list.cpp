@@ -11,7 +11,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/api/http_types.h"
 #include "app/features/assistant/state/chat_units.h"
-#include "app/features/assistant/ui/chat_panel_pieces.h"
+#include "app/features/assistant/ui/chat_panel_parts.h"
 #include "app/features/assistant/ui/chat_scroll_controller.h"
 #include "app/features/assistant/ui/tool_approval_prompt.h"
 #include "app/features/assistant/ui/tool_views.h"

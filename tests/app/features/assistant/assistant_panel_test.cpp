@@ -8,7 +8,7 @@
 #include "app/features/assistant/ui/assistant_home_card.h"
 #include "app/features/assistant/ui/assistant_panel_content.h"
 #include "app/features/assistant/ui/chat_message_list.h"
-#include "app/features/assistant/ui/chat_panel_pieces.h"
+#include "app/features/assistant/ui/chat_panel_parts.h"
 #include "app/features/assistant/ui/tool_approval_prompt.h"
 #include "app/features/assistant/ui/prompt_button.h"
 #include "app/features/assistant/ui/tool_views.h"

@@ -206,17 +206,17 @@ public:
         const double C = 200 + R;
         graph::layout::LayoutRandom random(42);
         for (int j = 0; j < n; ++j) {
-            const auto &spec = graph.nodes[j];
+            const auto &given = graph.nodes[j];
             const double theta = j * 2.399963229728653;
             const double r = R * std::sqrt((j + 1.0) / n);
             const double u1 = random.nextUnit();
             const double u2 = random.nextUnit();
             Node node;
-            node.key = spec.type + QStringLiteral(":") + spec.id;
+            node.key = given.type + QStringLiteral(":") + given.id;
             node.x = C + r * std::cos(theta) + 15 * (u1 - 0.5);
             node.y = C + r * std::sin(theta) + 15 * (u2 - 0.5);
             node.mass = 1 + degree[node.key];
-            node.groupWeight = spec.groupWeight;
+            node.groupWeight = given.groupWeight;
             index[node.key] = j;
             nodes.push_back(node);
         }

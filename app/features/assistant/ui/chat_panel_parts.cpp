@@ -1,4 +1,4 @@
-#include "app/features/assistant/ui/chat_panel_pieces.h"
+#include "app/features/assistant/ui/chat_panel_parts.h"
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/components/feedback/ui/glyph_view.h"
