@@ -198,13 +198,7 @@ int GraphRasterTarget::spriteOf(const NodeMark &mark)
 
 void GraphRasterTarget::drawBlur(const BlurSprite &sprite, QPointF sceneCentre, double opacity)
 {
-    const QPointF c = map(sceneCentre);
-    const double f = m_scale / sprite.scale;
-    const QRectF target(c.x() - sprite.centre.x() * sprite.scale * f, c.y() - sprite.centre.y() * sprite.scale * f,
-                        sprite.image.width() * f, sprite.image.height() * f);
-    m_painter->setOpacity(std::clamp(opacity, 0.0, 1.0));
-    m_painter->drawImage(target, sprite.image);
-    m_painter->setOpacity(1);
+    overlay::drawBlurSprite(*m_painter, sprite, map(sceneCentre), m_scale, opacity);
 }
 
 void GraphRasterTarget::nodes(std::span<const NodeMark> marks)
@@ -327,11 +321,7 @@ void GraphRasterTarget::hoverCard(const HoverCardMark &mark)
     p.translate(a);
     p.scale(f, f);
     const BlurSprite &shadow = graphBlurSprites().roundedRect(card.size(), 8, 6, m_colors.shadow);
-    p.setOpacity(0.15);
-    p.drawImage(QRectF(card.left() - shadow.centre.x(), card.top() + 2 - shadow.centre.y(),
-                       shadow.image.width() / shadow.scale, shadow.image.height() / shadow.scale),
-                shadow.image);
-    p.setOpacity(1);
+    overlay::drawBlurSprite(p, shadow, card.topLeft() + QPointF(0, 2), 1, 0.15);
     p.setPen(QPen(withAlpha(look.color, 0.5), 1));
     p.setBrush(m_colors.surface);
     p.drawRoundedRect(card, 8, 8);

@@ -5,6 +5,7 @@
 // once at the zoom bucket of the frame, so a frame of thousands of nodes is one batch of
 // pixmap fragments.
 
+#include "app/components/overlay/ui/blur_sprite.h"
 #include "app/models/enums/node_shape.h"
 
 #include <QColor>
@@ -22,16 +23,7 @@ class QPainterPath;
 
 namespace graph {
 
-struct BlurSprite {
-    QImage image;
-    // Where the shape's centre lies in the image, in scene units at one pixel per unit.
-    QPointF centre;
-    // Image pixels per scene unit.
-    double scale = 1;
-};
-
-// The blurred fill of `path` (around (0, 0), scene units) in the opaque colour.
-[[nodiscard]] BlurSprite makeBlurSprite(const QPainterPath &path, double sigma, const QColor &color);
+using overlay::BlurSprite;
 
 // The blurred shapes of the process, by what they show; a full cache starts again.
 class BlurSpriteCache final {
