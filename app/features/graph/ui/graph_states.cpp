@@ -150,7 +150,8 @@ GraphEmptyState::GraphEmptyState(bool hasItems, bool nothingConnected, std::func
         m_button = new QPushButton(QStringLiteral("Show everything"));
         m_button->setObjectName(QStringLiteral("graphShowEverything"));
         theme::setButtonVariant(m_button, theme::ButtonVariant::filled);
-        m_button->setIcon(icons::icon(0xE8F4, 18, theme::appColorsOf(this).surface));
+        // "restore": the filters go back to every item.
+        m_button->setIcon(icons::icon(0xE534, 18, theme::appColorsOf(this).surface));
         m_button->setMinimumHeight(44);
         QObject::connect(m_button, &QPushButton::clicked, this, [onShowEverything = std::move(onShowEverything)] {
             if (onShowEverything)

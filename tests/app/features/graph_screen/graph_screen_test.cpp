@@ -4,6 +4,7 @@
 // settings sheet; Escape; the hand-over of focus requests (a hidden kind comes back, a request
 // while selected moves the selection); and the reset when the last screen goes.
 #include "app/components/theme/ui/text_scale_of.h"
+#include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/segmented_control.h"
 #include "app/features/auth/state/auth_state.h"
 #include "app/features/graph/graph_module.h"
@@ -23,6 +24,7 @@
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/graph_screen/graph_screen_fixtures.h"
 #include "tests/app/features/tasks/task_test_support.h"
+#include "tests/support/screen_shots.h"
 #include "toolkit/router/motion.h"
 
 #include <QApplication>
@@ -46,6 +48,7 @@ using models::GraphScope;
 
 class GraphScreenOnServer : public TasksOnServer {
 protected:
+    static void SetUpTestSuite() { screen_shots::prepareApplication(); }
     testing_support::TestServer::Options serverOptions() const override
     {
         testing_support::TestServer::Options options;
@@ -404,6 +407,82 @@ TEST_F(GraphParts, HideAllThenNotesAndResetKeepsTheSheetOpen)
     EXPECT_TRUE(sheet->kindBox(QStringLiteral("task"))->isChecked());
     EXPECT_TRUE(sheet->onlyConnectedSwitch()->isChecked());
     EXPECT_TRUE(sheet->isVisible()) << "the sheet stays open";
+}
+
+// ---- renders ----------------------------------------------------------------------------
+
+class GraphRenders : public GraphScreenOnServer {
+protected:
+    void render(const QString &name, const std::function<void(KnowledgeGraphView &)> &then = {}, QSize size = {1000, 700})
+    {
+        screen_shots::renderInBothThemes(
+            QStringLiteral("graph/") + name, size,
+            [&](QWidget *w) {
+                auto *screen = new KnowledgeGraphView(window(), w);
+                w->layout()->addWidget(screen);
+                screen->show();
+                (void)waitUntil([&] { return screen->shown() != KnowledgeGraphView::Shown::loading; },
+                                std::chrono::seconds(2));
+                turn();
+                if (then)
+                    then(*screen);
+            },
+            [this] {
+                // The loading list shows after 150 ms on the test's clock.
+                m_time.advance(std::chrono::milliseconds(200));
+                QTest::qWait(400);
+            });
+    }
+};
+
+TEST_F(GraphRenders, TheLoadingViewAndAnEmptyAccount)
+{
+    hold("graph", "GET", "/graph/edges");
+    render(QStringLiteral("graph_loading"));
+    release("graph");
+    ASSERT_TRUE(waitUntil([&] { return window().read(graphDataProvider).hasValue(); }));
+    render(QStringLiteral("graph_empty_no_items"));
+}
+
+TEST_F(GraphRenders, ItemsWithoutConnectionsAndFiltersThatHideEverything)
+{
+    (void)seed(Json{{"seed", 11}, {"notes", 4}});
+    render(QStringLiteral("graph_empty_nothing_connected"));
+    (void)seed(Json{{"seed", 13}, {"projects", 2}, {"tasks", 6}, {"links", 5}});
+    window().invalidate(graphDataProvider);
+    pass(std::chrono::minutes(10));
+    window().notifier(graphFiltersProvider).set({});
+    render(QStringLiteral("graph_empty_filtered"));
+    for (const QSize size : {QSize(560, 700), QSize(1280, 800)})
+        render(QStringLiteral("graph_empty_filtered_%1").arg(size.width()), {}, size);
+}
+
+TEST_F(GraphRenders, TheFinderAndTheSettingsSheet)
+{
+    (void)seed(Json{{"seed", 12}, {"areas", 2}, {"projects", 4}, {"tasks", 18}, {"notes", 8}, {"links", 30}});
+    render(QStringLiteral("graph_finder"), [](KnowledgeGraphView &screen) {
+        screen.openFind();
+        turn();
+    });
+    render(QStringLiteral("graph_finder_no_match"), [](KnowledgeGraphView &screen) {
+        screen.openFind();
+        turn();
+        GraphItemFinder *finder = nullptr;
+        // The window is shown once it is built.
+        for (QWidget *widget : screen.window()->findChildren<QWidget *>())
+            if (auto *typed = dynamic_cast<GraphItemFinder *>(widget))
+                finder = typed;
+        ASSERT_TRUE(finder);
+        finder->setQuery(QStringLiteral("nothing like it"));
+    });
+    render(QStringLiteral("graph_settings"), [](KnowledgeGraphView &screen) {
+        QTest::mouseClick(screen.header()->settingsButton()->button(), Qt::LeftButton);
+        turn();
+    });
+    render(QStringLiteral("graph_settings_560"), [](KnowledgeGraphView &screen) {
+        QTest::mouseClick(screen.header()->settingsButton()->button(), Qt::LeftButton);
+        turn();
+    }, QSize(560, 800));
 }
 
 } // namespace
