@@ -1,7 +1,7 @@
 // The graph screen in the real main window: "Connections" in the sidebar (the drawer when
-// narrow) opens the account's graph; Ctrl+F, a few letters and Enter select the item and bring
-// it to the middle; a task page's "View connections" opens the graph on that task; an account
-// without items says it has no connections yet.
+// narrow) opens the account's graph; Ctrl+F, a few letters and Enter select the item and show
+// the graph around it; a task page's "View connections" opens the graph on that task, in the
+// middle; an account without items says it has no connections yet.
 
 #include "tests/flows/flow_test.h"
 
@@ -64,18 +64,32 @@ protected:
     {
         return container().read(graph::graphSelectedNodeProvider);
     }
+    // Where the item is shown on the canvas, once the camera is still; none without a place.
+    [[nodiscard]] std::optional<QPointF> shownAt(const QString &key) const
+    {
+        graph::KnowledgeGraphView *view = screen();
+        if (!view || view->camera()->isAnimating())
+            return std::nullopt;
+        const std::optional<QPointF> at = view->layoutSession().positionOf(key);
+        if (!at || !view->camera()->viewportSize())
+            return std::nullopt;
+        return view->camera()->transform().map(*at);
+    }
     // The item's place lies in the middle of the canvas.
     [[nodiscard]] bool centred(const QString &key) const
     {
-        graph::KnowledgeGraphView *view = screen();
-        if (!view)
+        const std::optional<QPointF> shown = shownAt(key);
+        const std::optional<QSizeF> viewport = screen() ? screen()->camera()->viewportSize() : std::nullopt;
+        return shown && std::hypot(shown->x() - viewport->width() / 2, shown->y() - viewport->height() / 2) < 2;
+    }
+    // The item's place lies on the canvas, clear of its edges, after the layout has settled.
+    [[nodiscard]] bool inView(const QString &key) const
+    {
+        const std::optional<QPointF> shown = shownAt(key);
+        if (!shown || !screen()->layoutSession().isSettled())
             return false;
-        const std::optional<QPointF> at = view->layoutSession().positionOf(key);
-        const std::optional<QSizeF> viewport = view->camera()->viewportSize();
-        if (!at || !viewport || view->camera()->isAnimating())
-            return false;
-        const QPointF shown = view->camera()->transform().map(*at);
-        return std::hypot(shown.x() - viewport->width() / 2, shown.y() - viewport->height() / 2) < 2;
+        const QSizeF viewport = *screen()->camera()->viewportSize();
+        return QRectF(QPointF(0, 0), viewport).adjusted(24, 24, -24, -24).contains(*shown);
     }
 
     QString m_sink;
@@ -83,7 +97,7 @@ protected:
     QString m_note;
 };
 
-TEST_P(GraphFlow, ConnectionsShowsTheGraphAndTheFinderBringsAnItemToTheMiddle)
+TEST_P(GraphFlow, ConnectionsShowsTheGraphAndTheFinderGoesToAnItem)
 {
     makeWorkspace();
     signInThroughApi();
@@ -103,6 +117,9 @@ TEST_P(GraphFlow, ConnectionsShowsTheGraphAndTheFinderBringsAnItemToTheMiddle)
     const QString key = QStringLiteral("task:") + m_sink;
     ASSERT_TRUE(waitUntil([&] { return selected() == key; })) << "Enter chose no item";
     EXPECT_TRUE(waitUntil([&] { return !find(QStringLiteral("graph-node-browser-search")); })) << "the finder stays";
+    // The walk goes to the item: the graph around it, fitted into view.
+    EXPECT_TRUE(waitUntil([&] { return inView(key); })) << "the item is not in view";
+    EXPECT_EQ(container().read(graph::graphWalkProvider).history.size(), 1);
 }
 
 TEST_P(GraphFlow, ViewConnectionsOnATaskOpensTheGraphOnIt)
@@ -119,6 +136,7 @@ TEST_P(GraphFlow, ViewConnectionsOnATaskOpensTheGraphOnIt)
     EXPECT_TRUE(waitUntil([&] { return screen()->header()->summary() == QStringLiteral("3 items • 2 relationships"); }))
         << screen()->header()->summary().toStdString();
     EXPECT_EQ(container().read(graph::graphDensityProvider), models::GraphDensity::nearby);
+    EXPECT_TRUE(waitUntil([&] { return centred(key); })) << "the task is not in the middle";
     // Nothing waits once it is shown.
     EXPECT_FALSE(container().read(graph::graphFocusEntityProvider));
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Which node lies under the pointer: a spatial index over the places of the current layout
+// Which node lies under the pointer: the layout's quadtree over the places of the current layout
 // snapshot, rebuilt once per new array of places, and the hit test over it. The pointer always
 // has a target of at least 22 screen pixels round a node's centre, and the drawn disc plus 6
 // scene units when zoomed in.

@@ -21,7 +21,7 @@ struct GraphLayoutSession::State {
     // The slot of each node of `mappedGraph` in the key table of `mappedKeys`.
     GraphData mappedGraph;
     std::shared_ptr<const layout::LayoutKeyIndex> mappedKeys;
-    std::vector<int> slots;
+    std::vector<int> nodeSlots;
     bool mapped = false;
     toolkit::state::Watch watch;
 #else
@@ -90,17 +90,17 @@ NodePoints GraphLayoutSession::pointsFor(const GraphData &graph)
         return {};
     if (!m_state->mapped || !m_state->mappedGraph.isSameObject(graph) || m_state->mappedKeys != positions.keyIndex()) {
         const std::span<const QString> keys = graph.nodeKeys();
-        m_state->slots.assign(keys.size(), -1);
+        m_state->nodeSlots.assign(keys.size(), -1);
         for (std::size_t i = 0; i < keys.size(); ++i)
-            m_state->slots[i] = positions.keyIndex()->slotOf(keys[i]);
+            m_state->nodeSlots[i] = positions.keyIndex()->slotOf(keys[i]);
         m_state->mappedGraph = graph;
         m_state->mappedKeys = positions.keyIndex();
         m_state->mapped = true;
     }
     const QList<QPointF> &points = positions.points();
-    std::vector<QPointF> out(m_state->slots.size(), NodePoints::unplaced());
+    std::vector<QPointF> out(m_state->nodeSlots.size(), NodePoints::unplaced());
     for (std::size_t i = 0; i < out.size(); ++i) {
-        const int slot = m_state->slots[i];
+        const int slot = m_state->nodeSlots[i];
         if (slot >= 0 && slot < points.size())
             out[i] = points[slot];
     }
