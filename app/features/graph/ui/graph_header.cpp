@@ -214,15 +214,9 @@ GraphHeaderCard::GraphHeaderCard(toolkit::state::Container &container, GraphHead
     column->setSpacing(2);
     auto *top = new QHBoxLayout;
     top->setSpacing(0);
-    auto *titles = new QVBoxLayout;
-    titles->setSpacing(0);
     m_title = new theme::TextLabel(QStringLiteral("Connections"), theme::TextStyle{22, 700, 0, 1.25, QColor()});
     m_title->setObjectName(QStringLiteral("graphHeaderTitle"));
-    titles->addWidget(m_title);
-    auto *summary = new SummaryLine;
-    m_summary = summary;
-    titles->addWidget(summary);
-    top->addLayout(titles, 1);
+    top->addWidget(m_title, 1, Qt::AlignVCenter);
     top->addSpacing(8);
 
     m_viewMode = new GraphHeaderButton(kItemsIcon, QStringLiteral("Group by project and area"), [this] {
@@ -242,6 +236,11 @@ GraphHeaderCard::GraphHeaderCard(toolkit::state::Container &container, GraphHead
     top->addWidget(m_find, 0, Qt::AlignVCenter);
     top->addWidget(m_fitAll, 0, Qt::AlignVCenter);
     column->addLayout(top);
+    // Under the controls, across the card: a long summary ("… · 455 possible") keeps its room.
+    auto *summary = new SummaryLine;
+    m_summary = summary;
+    column->addSpacing(-8);
+    column->addWidget(summary);
     m_noticeColumn = new QVBoxLayout;
     m_noticeColumn->setSpacing(0);
     column->addLayout(m_noticeColumn);

@@ -47,11 +47,17 @@ GraphLayoutSession::~GraphLayoutSession() = default;
 void GraphLayoutSession::schedule(const GraphData &graph)
 {
     m_waiting = graph;
-    if (m_pending)
+    resume();
+}
+
+void GraphLayoutSession::resume()
+{
+    if (m_pending || !m_waiting)
         return;
     m_pending = true;
     lifecycle::afterFrame(m_context, [this] {
         m_pending = false;
+        // A hidden screen keeps the graph waiting until it is shown again.
         if (m_callbacks.stillShown && !m_callbacks.stillShown())
             return;
         run();

@@ -38,6 +38,8 @@ public:
 
     // The latest graph waits for after the frame; the waiting one is replaced.
     void schedule(const GraphData &graph);
+    // The screen is shown again: a graph that waited while it was hidden goes to the runner.
+    void resume();
     [[nodiscard]] bool isPending() const { return m_pending; }
 
     // The current snapshot's places in the graph's node order.

@@ -408,6 +408,7 @@ void KnowledgeGraphView::resizeEvent(QResizeEvent *event)
 void KnowledgeGraphView::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    m_layout->resume();
     const toolkit::router::Router *router = toolkit::router::routerOf(this);
     if (QWidget *bar = m_back->parentWidget())
         bar->setVisible(router && router->canPop());

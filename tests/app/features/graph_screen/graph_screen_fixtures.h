@@ -2,11 +2,16 @@
 // Graphs for the graph screen's tests, made directly: nodes by key ("task:1") with a degree and
 // a title, edges by their two keys with a state and tier.
 
+#include "app/features/graph/layout/graph_layout_engine.h"
 #include "app/features/graph/state/graph_data.h"
+#include "app/features/graph/state/graph_layout_input.h"
+#include "app/features/graph/state/graph_node_points.h"
 
 #include <QString>
 #include <QStringList>
 
+#include <cstdint>
+#include <set>
 #include <vector>
 
 namespace graph_screen_test {
@@ -83,6 +88,57 @@ inline graph::GraphData chainOf(int count, int extraEdges = 0)
     for (int i = 0; i < extraEdges; ++i)
         edges.push_back({QStringLiteral("task:%1").arg(i % count), QStringLiteral("task:%1").arg((i * 7 + 3) % count)});
     return graphOf(nodes, edges);
+}
+
+// A workspace-sized graph: `count` items of five kinds titled by kind and number, and `edges`
+// links between them drawn by a fixed generator (no pair twice, no loops), every node's degree
+// counted from them.
+inline graph::GraphData largeGraph(int count, int edges)
+{
+    static const char *const kinds[] = {"task", "note", "project", "area", "person"};
+    static const char *const titles[] = {"Task", "Note", "Project", "Area", "Person"};
+    std::vector<NodeSpec> nodes;
+    nodes.reserve(std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        const int kind = i % 7 < 4 ? 0 : i % 7 == 4 ? 1 : i % 7 == 5 ? 2 + (i / 7) % 3 : 1;
+        nodes.push_back({QStringLiteral("%1:%2").arg(QLatin1String(kinds[kind])).arg(i), 0,
+                         QStringLiteral("%1 %2").arg(QLatin1String(titles[kind])).arg(i), i % 11 == 0});
+    }
+    std::vector<EdgeSpec> links;
+    std::set<std::pair<int, int>> pairs;
+    std::uint64_t state = 0x9E3779B97F4A7C15ull;
+    const auto next = [&state](int below) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return int(state % std::uint64_t(below));
+    };
+    while (int(links.size()) < edges) {
+        // Mostly near neighbours in the list, so the graph has neighbourhoods.
+        const int a = next(count);
+        const int b = next(4) == 0 ? next(count) : (a + 1 + next(40)) % count;
+        if (a == b || !pairs.emplace(std::min(a, b), std::max(a, b)).second)
+            continue;
+        ++nodes[std::size_t(a)].degree;
+        ++nodes[std::size_t(b)].degree;
+        links.push_back({nodes[std::size_t(a)].key, nodes[std::size_t(b)].key, next(20) == 0});
+    }
+    return graphOf(nodes, links);
+}
+
+// The places the layout engine settles the graph at, in the graph's node order.
+inline graph::NodePoints laidOut(const graph::GraphData &graph)
+{
+    graph::layout::GraphLayoutEngine engine;
+    engine.seed(graph::layoutGraphOf(graph));
+    while (!engine.step().settled) {
+    }
+    const graph::layout::GraphLayoutSnapshot snapshot = engine.snapshot();
+    std::vector<QPointF> points;
+    points.reserve(graph.nodes().size());
+    for (const QString &key : graph.nodeKeys())
+        points.push_back(snapshot.positions.positionOf(key).value_or(graph::NodePoints::unplaced()));
+    return graph::NodePoints(std::move(points));
 }
 
 } // namespace graph_screen_test

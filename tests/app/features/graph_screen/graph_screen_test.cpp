@@ -11,6 +11,12 @@
 #include "app/features/graph/state/graph_units.h"
 #include "app/features/graph/state/graph_walk_controller.h"
 #include "app/features/graph/ui/connections_settings_sheet.h"
+#include "app/components/pickers/ui/graph_legend_panel.h"
+#include "app/features/graph/ui/graph_scene_model.h"
+#include "app/features/graph/ui/graph_layout_session.h"
+#include "app/features/graph/ui/graph_canvas_stack.h"
+#include "app/features/graph/ui/graph_canvas.h"
+#include "app/features/graph/ui/graph_camera.h"
 #include "app/features/graph/ui/graph_header.h"
 #include "app/features/graph/ui/graph_item_finder.h"
 #include "app/features/graph/ui/graph_scope_control.h"
@@ -37,6 +43,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <numeric>
 
 namespace {
 
@@ -104,6 +112,15 @@ protected:
         turn();
         return screen;
     }
+    // Until the layout has settled (its slices run on the test's clock) and the camera has
+    // fitted the places.
+    void settleLayout(KnowledgeGraphView &screen)
+    {
+        for (int i = 0; i < 400 && !(screen.layoutSession().isSettled() && !screen.points().isEmpty()); ++i)
+            pass(std::chrono::milliseconds(50));
+        ASSERT_TRUE(screen.layoutSession().isSettled());
+        turn();
+    }
     static void turn(int times = 6)
     {
         for (int i = 0; i < times; ++i)
@@ -132,6 +149,22 @@ protected:
     QLineEdit *m_outside = nullptr;
 };
 
+// With the layout settled: the camera has fitted the places.
+
+// The node of most connections first, then the others in graph order.
+QStringList keysByDegree(const KnowledgeGraphView &screen)
+{
+    const GraphData graph = screen.canvas()->model()->graph();
+    std::vector<std::size_t> order(graph.nodes().size());
+    std::iota(order.begin(), order.end(), std::size_t(0));
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return graph.nodes()[a].degree > graph.nodes()[b].degree; });
+    QStringList keys;
+    for (const std::size_t i : order)
+        keys.append(graph.nodeKeys()[i]);
+    return keys;
+}
+
 TEST_F(GraphScreenOnServer, TheFirstFetchShowsThePlaceholderThenTheCanvas)
 {
     (void)seed(Json{{"seed", 2}, {"projects", 2}, {"tasks", 8}, {"links", 4}});
@@ -147,6 +180,27 @@ TEST_F(GraphScreenOnServer, TheFirstFetchShowsThePlaceholderThenTheCanvas)
     EXPECT_TRUE(screen->header()->summary().contains(QStringLiteral("items")));
     EXPECT_EQ(screen->canvas()->accessibleName(), QStringLiteral("Connections graph"));
     EXPECT_EQ(screen->sidePanelSlot()->width(), 0) << "the connections panel's place, empty for now";
+    // The layout places every node and the camera fits them when it settles.
+    settleLayout(*screen);
+    EXPECT_EQ(screen->points().placedCount(), screen->canvas()->model()->nodeCount());
+    EXPECT_TRUE(screen->camera()->settledFitMark());
+    const QRectF shown = screen->camera()->transform().mapRect(screen->points().bounds());
+    EXPECT_TRUE(QRectF(QPointF(0, 0), *screen->camera()->viewportSize()).contains(shown));
+}
+
+TEST_F(GraphScreenOnServer, AGraphThatArrivedWhileHiddenIsLaidOutOnceShown)
+{
+    (void)seed(Json{{"seed", 9}, {"projects", 2}, {"tasks", 6}, {"links", 4}});
+    auto screen = std::make_unique<KnowledgeGraphView>(window());
+    ASSERT_TRUE(waitUntil([&] { return screen->shown() == KnowledgeGraphView::Shown::canvas; }));
+    pass(std::chrono::milliseconds(500));
+    EXPECT_TRUE(screen->points().isEmpty()) << "no run for a hidden screen";
+    host();
+    m_host->layout()->addWidget(screen.get());
+    screen->show();
+    settleLayout(*screen);
+    EXPECT_EQ(screen->points().placedCount(), screen->canvas()->model()->nodeCount());
+    (void)screen.release(); // the host owns it now
 }
 
 TEST_F(GraphScreenOnServer, AFailedFetchOffersTryAgainAndTryingLoadsTheGraph)
@@ -413,21 +467,22 @@ TEST_F(GraphParts, HideAllThenNotesAndResetKeepsTheSheetOpen)
 
 class GraphRenders : public GraphScreenOnServer {
 protected:
+    // `then` runs once the window is shown, before the shot.
     void render(const QString &name, const std::function<void(KnowledgeGraphView &)> &then = {}, QSize size = {1000, 700})
     {
+        KnowledgeGraphView *screen = nullptr;
         screen_shots::renderInBothThemes(
             QStringLiteral("graph/") + name, size,
             [&](QWidget *w) {
-                auto *screen = new KnowledgeGraphView(window(), w);
+                screen = new KnowledgeGraphView(window(), w);
                 w->layout()->addWidget(screen);
-                screen->show();
+            },
+            [&] {
                 (void)waitUntil([&] { return screen->shown() != KnowledgeGraphView::Shown::loading; },
                                 std::chrono::seconds(2));
                 turn();
                 if (then)
                     then(*screen);
-            },
-            [this] {
                 // The loading list shows after 150 ms on the test's clock.
                 m_time.advance(std::chrono::milliseconds(200));
                 QTest::qWait(400);
@@ -483,6 +538,67 @@ TEST_F(GraphRenders, TheFinderAndTheSettingsSheet)
         QTest::mouseClick(screen.header()->settingsButton()->button(), Qt::LeftButton);
         turn();
     }, QSize(560, 800));
+}
+
+TEST_F(GraphRenders, FortyItemsWithASelectionAndAHoverCardGroupedAndTheLegend)
+{
+    (void)seed(Json{{"seed", 21}, {"areas", 2}, {"projects", 6}, {"tasks", 22}, {"notes", 10}, {"links", 44}});
+    const auto selectAndHover = [this](KnowledgeGraphView &screen) {
+        settleLayout(screen);
+        const QStringList keys = keysByDegree(screen);
+        ASSERT_GE(keys.size(), 3);
+        screen.walk().selectEntity(keys[0]);
+        turn();
+        // The pointer rests on a neighbour-less node of the rest for the hover card.
+        const QString hovered = keys[keys.size() / 2];
+        const std::optional<QPointF> at = screen.layoutSession().positionOf(hovered);
+        ASSERT_TRUE(at);
+        const QPoint point = screen.camera()->transform().map(*at).toPoint();
+        QTest::mouseMove(screen.canvas(), point);
+        m_time.advance(std::chrono::milliseconds(250));
+        turn();
+    };
+    for (const QSize size : {QSize(560, 700), QSize(1000, 700), QSize(1280, 800)})
+        render(QStringLiteral("graph_items_%1").arg(size.width()), selectAndHover, size);
+
+    render(QStringLiteral("graph_legend"), [this](KnowledgeGraphView &screen) {
+        settleLayout(screen);
+        screen.canvasStack()->legend()->panel()->setExpanded(true);
+        turn();
+    });
+
+    window().notifier(graphViewModeProvider).set(models::GraphViewMode::constellation);
+    render(QStringLiteral("graph_grouped"), [this](KnowledgeGraphView &screen) { settleLayout(screen); });
+}
+
+// Without the server (writing 5,000 items takes it half a minute): the graph area as the
+// screen builds it, over the places the layout engine gives the graph.
+TEST_F(GraphRenders, FiveThousandItemsWithTheMinimap)
+{
+    const GraphData graph = graph_screen_test::largeGraph(5000, 10000);
+    const NodePoints points = graph_screen_test::laidOut(graph);
+    const auto model = std::make_shared<const GraphSceneModel>(graph);
+    GraphCamera *camera = nullptr;
+    GraphCanvas *canvas = nullptr;
+    GraphCanvasStack *stack = nullptr;
+    screen_shots::renderInBothThemes(
+        QStringLiteral("graph/graph_5000"), QSize(1280, 800),
+        [&](QWidget *w) {
+            camera = new GraphCamera(w);
+            canvas = new GraphCanvas(camera, {});
+            auto *header = new GraphHeaderCard(window(), {});
+            header->setData(graph);
+            stack = new GraphCanvasStack(canvas, header, [&](QPointF at) { camera->centreOn(at); });
+            w->layout()->addWidget(stack);
+            stack->setScene(model, points);
+        },
+        [&] {
+            turn();
+            camera->setViewportSize(QSizeF(canvas->size()));
+            ASSERT_TRUE(camera->autoFit(points));
+            EXPECT_TRUE(stack->showsMinimap());
+            QTest::qWait(300);
+        });
 }
 
 } // namespace
