@@ -19,6 +19,38 @@ namespace {
 constexpr double kDash = 5;
 constexpr double kDashPeriod = 10;
 
+// The part of the line inside the rectangle (Liang–Barsky); false when none is. Qt strokes a
+// batch of wide lines as one path over its whole extent, so lines running far past the canvas
+// at a close zoom are cut to it first.
+bool clipLine(QLineF &line, const QRectF &rect)
+{
+    const double dx = line.dx();
+    const double dy = line.dy();
+    double t0 = 0;
+    double t1 = 1;
+    const auto edge = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double r = q / p;
+        if (p < 0) {
+            if (r > t1)
+                return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0)
+                return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    if (!edge(-dx, line.x1() - rect.left()) || !edge(dx, rect.right() - line.x1()) || !edge(-dy, line.y1() - rect.top())
+        || !edge(dy, rect.bottom() - line.y1()))
+        return false;
+    const QPointF a = line.p1();
+    line = QLineF(a + QPointF(dx, dy) * t0, a + QPointF(dx, dy) * t1);
+    return true;
+}
+
 // Lays the text out within `width` on at most `maxLines` lines (0: any), the last cut with "…".
 std::unique_ptr<QTextLayout> layoutWithin(const QString &text, const QFont &font, double width, int maxLines,
                                           QSizeF &size)
@@ -107,19 +139,36 @@ void GraphRasterTarget::edges(std::span<const EdgeMark> marks)
         return;
     QPainter &p = *m_painter;
     m_batchesUsed = 0;
+    const QPaintDevice *device = p.device();
+    const double margin = 8;
+    const QRectF canvas = device ? QRectF(-margin, -margin, device->width() + 2 * margin, device->height() + 2 * margin)
+                                 : QRectF(-1e6, -1e6, 2e6, 2e6);
     for (const EdgeMark &mark : marks) {
         const int eighths = std::max(1, int(std::lround(mark.width * m_scale * 8)));
         switch (mark.style) {
         case EdgeStyle::plain:
-        case EdgeStyle::path:
-            batchFor(mark.color.rgba(), eighths).lines.push_back(QLineF(map(mark.from), map(mark.to)));
+        case EdgeStyle::path: {
+            QLineF line(map(mark.from), map(mark.to));
+            if (clipLine(line, canvas))
+                batchFor(mark.color.rgba(), eighths).lines.push_back(line);
             break;
+        }
         case EdgeStyle::inferred: {
             PenBatch &batch = batchFor(mark.color.rgba(), eighths);
             const QPointF d = mark.to - mark.from;
             const double length = std::hypot(d.x(), d.y());
+            if (length <= 0)
+                break;
             const QPointF unit = d / length;
-            for (double at = 0; at < length; at += kDashPeriod)
+            // The dashes keep their places along the whole edge; only those on the canvas go.
+            QLineF visible(map(mark.from), map(mark.to));
+            if (!clipLine(visible, canvas))
+                break;
+            const double screenLength = std::hypot(visible.dx(), visible.dy());
+            const double perUnit = m_scale > 0 ? 1 / m_scale : 1;
+            const double from = std::hypot(visible.x1() - map(mark.from).x(), visible.y1() - map(mark.from).y()) * perUnit;
+            const double to = from + screenLength * perUnit;
+            for (double at = std::floor(from / kDashPeriod) * kDashPeriod; at < std::min(to, length); at += kDashPeriod)
                 batch.lines.push_back(QLineF(map(mark.from + unit * at), map(mark.from + unit * std::min(at + kDash, length))));
             break;
         }
@@ -131,7 +180,12 @@ void GraphRasterTarget::edges(std::span<const EdgeMark> marks)
         const PenBatch &batch = m_batches[i];
         QPen pen(QColor::fromRgba(batch.color), batch.eighths / 8.0, Qt::SolidLine, Qt::RoundCap);
         p.setPen(pen);
-        p.drawLines(batch.lines.data(), int(batch.lines.size()));
+        // A few lines at a time: one path of hundreds of long wide lines makes the rasterizer
+        // walk every one of them on every scan line they span.
+        constexpr int kChunk = 8;
+        const int count = int(batch.lines.size());
+        for (int at = 0; at < count; at += kChunk)
+            p.drawLines(batch.lines.data() + at, std::min(kChunk, count - at));
     }
     // The few edges at the focus, each with its gradient.
     for (const EdgeMark &mark : marks) {
@@ -223,18 +277,31 @@ void GraphRasterTarget::nodes(std::span<const NodeMark> marks)
         drawBlur(blurs.shape(look.shape, mark.size, selected ? 12 : 8, look.color), mark.centre,
                  (selected ? 0.5 : 0.4) * mark.alpha);
     }
-    m_fragments.clear();
+    // Each sprite into its target square with the painter's transformation left alone: Qt's
+    // fragment call sets a transformation per fragment, which costs more than the blits.
     const double ppu = m_atlas.pixelsPerUnit();
+    const QPixmap &atlas = m_atlas.pixmap();
+    const double opacityBefore = p.opacity();
+    double opacity = -1;
+    // A sprite is never more than a quarter octave above its drawn size; the few pixels of a dot
+    // or small shape need no filtering for that.
+    p.setRenderHint(QPainter::SmoothPixmapTransform,
+                    detail != int(NodeDetail::dot) && detail != int(NodeDetail::smallShape));
     for (const NodeMark &mark : marks) {
         const int index = spriteOf(mark);
         const NodeAtlas::Sprite &sprite = m_atlas.sprite(index);
         const double drawnSize = std::max(1, int(std::lround(mark.size * 4))) / 4.0;
         const double scale = m_scale / ppu * (mark.size / drawnSize);
         const QPointF c = map(mark.centre);
-        m_fragments.push_back(QPainter::PixmapFragment::create(c, sprite.source, scale, scale, 0, mark.alpha));
+        const double w = sprite.source.width() * scale;
+        const double h = sprite.source.height() * scale;
+        if (mark.alpha != opacity) {
+            opacity = mark.alpha;
+            p.setOpacity(opacityBefore * opacity);
+        }
+        p.drawPixmap(QRectF(c.x() - w / 2, c.y() - h / 2, w, h), atlas, sprite.source);
     }
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawPixmapFragments(m_fragments.data(), int(m_fragments.size()), m_atlas.pixmap());
+    p.setOpacity(opacityBefore);
     // The selection ring round the few selected or hovered nodes.
     for (const NodeMark &mark : marks) {
         if (!mark.ring)

@@ -77,7 +77,6 @@ private:
     std::uint64_t m_spritesGeneration = 0;
     std::uint64_t m_spritesModel = 0;
     int m_spritesDetail = -1;
-    std::vector<QPainter::PixmapFragment> m_fragments;
     CardLayout m_card;
 };
 
