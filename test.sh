@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks that no two features include each other and that the shell
-# includes only their module headers, builds, and runs every test through ctest; then the state,
+# Installs what is missing, checks that the features reach each other only through their module
+# headers and form no loop, builds, and runs every test through ctest; then the state,
 # core and feature tests again under the address and undefined-behaviour sanitizers; then the
 # fuzz targets. Extra arguments go to both ctest runs.
 # A failing stage does not stop the later ones.
@@ -8,8 +8,8 @@ set -euo pipefail
 cd "$(dirname "$0")"
 scripts/ensure-deps.sh
 failed=0
-# Features form one-way layers: two that include each other fail the run, and so does the shell
-# reaching a feature past its module header.
+# Features form one-way layers, each reached through its module header only (the configure step
+# checks it too).
 python3 scripts/check-feature-layers.py || failed=1
 build_dir="${VARNOSET_BUILD_DIR:-build}"
 mkdir -p "$build_dir"

@@ -20,7 +20,11 @@ function(varnoset_module_targets name folder)
   cmake_parse_arguments(M "" "" "STATE_LIBS;UI_LIBS;MODULE_LIBS" ${ARGN})
   _varnoset_sources(state_sources ${folder}/state)
   _varnoset_sources(ui_sources ${folder}/ui)
-  file(GLOB module_sources CONFIGURE_DEPENDS ${folder}/${name}_module.cpp ${folder}/${name}_module.h)
+  # A module header alone (a face that registers nothing) makes no library of its own.
+  file(GLOB module_sources CONFIGURE_DEPENDS ${folder}/${name}_module.cpp)
+  if(module_sources)
+    list(APPEND module_sources ${folder}/${name}_module.h)
+  endif()
 
   set(halves)
   if(state_sources)

@@ -1,69 +1,148 @@
 #!/usr/bin/env python3
-"""Fails when two features include each other (features form one-way layers), or when the shell
-reaches into a feature past its module header.
+"""Checks the faces of the features (run at every configure, and by test.sh).
 
-Scans app/features/<feature>/ for #include "app/features/<other>/..." and reports every pair
-that reaches across in both directions, with the files on each side; scans app/shell/ for
-feature includes other than "app/features/<x>/<x>_module.h" and reports each with its file.
+Two rules over the files of app/features, app/shell and app/boot:
+  1. A file includes another feature only through that feature's module header,
+     "app/features/<other>/<other>_module.h", which declares what the others may use.
+  2. The features form no loop: follow every include from one feature to another (through the
+     module headers too) and no feature reaches itself.
+
+What breaks a rule today is named in the allow-list, app/features/feature_layers_allowlist.txt,
+one line each with the reason above it:
+    <file> -> <header>        a file that still includes another feature's inner header
+    <feature> => <feature>    an include between two features left out of the loop rule
+The list may only shrink: a line that no longer matches anything fails the check too, so it goes
+once the code no longer needs it. A new include past a module header, or a new loop, fails until
+the code reaches the feature through its module header, or the lower feature owns a registry the
+upper one fills.
+
+    scripts/check-feature-layers.py [checkout]   exit status 1 and the reasons on stderr
 """
 import pathlib
 import re
 import sys
 
-INCLUDE = re.compile(r'^\s*#\s*include\s+"app/features/([A-Za-z0-9_]+)/', re.MULTILINE)
-FEATURE_HEADER = re.compile(r'^\s*#\s*include\s+"(app/features/([A-Za-z0-9_]+)/[^"]*)"', re.MULTILINE)
+INCLUDE = re.compile(r'^\s*#\s*include\s+"(app/features/([A-Za-z0-9_]+)/[^"]*)"', re.MULTILINE)
+ALLOWLIST = pathlib.Path("app/features/feature_layers_allowlist.txt")
 
 
-def feature_includes(features_dir):
-    """{feature: {other: [files that include it]}}"""
-    reaches = {}
-    for source in sorted(features_dir.rglob("*")):
-        if source.suffix not in (".h", ".cpp") or not source.is_file():
+def sources(root):
+    """Every checked file, as (path relative to root, feature or None for the shell and boot)."""
+    for folder in ("app/features", "app/shell", "app/boot"):
+        base = root / folder
+        if not base.is_dir():
             continue
-        feature = source.relative_to(features_dir).parts[0]
-        text = source.read_text(encoding="utf-8", errors="replace")
-        for other in INCLUDE.findall(text):
-            if other != feature:
-                reaches.setdefault(feature, {}).setdefault(other, []).append(source)
-    return reaches
+        for source in sorted(base.rglob("*")):
+            if source.suffix not in (".h", ".cpp") or not source.is_file():
+                continue
+            relative = source.relative_to(root)
+            feature = relative.parts[2] if folder == "app/features" and len(relative.parts) > 3 else None
+            yield relative, feature
 
 
-def shell_reaches(shell_dir):
-    """[(file, header)] for every feature header the shell includes other than a module header."""
-    reaches = []
-    for source in sorted(shell_dir.rglob("*")):
-        if source.suffix not in (".h", ".cpp") or not source.is_file():
+def read_allowlist(root):
+    """({(file, header): line number}, {(feature, feature): line number}, errors)."""
+    includes, edges, errors = {}, {}, []
+    path = root / ALLOWLIST
+    if not path.exists():
+        return includes, edges, errors
+    reason = False
+    for number, line in enumerate(path.read_text(encoding="utf-8").splitlines(), 1):
+        line = line.strip()
+        if not line:
+            reason = False
             continue
-        text = source.read_text(encoding="utf-8", errors="replace")
-        for header, feature in FEATURE_HEADER.findall(text):
-            if header != f"app/features/{feature}/{feature}_module.h":
-                reaches.append((source, header))
-    return reaches
+        if line.startswith("#"):
+            reason = True
+            continue
+        if not reason:
+            errors.append(f"{ALLOWLIST}:{number}: a line without its reason above it")
+        if " => " in line:
+            a, b = (part.strip() for part in line.split(" => ", 1))
+            edges[(a, b)] = number
+        elif " -> " in line:
+            a, b = (part.strip() for part in line.split(" -> ", 1))
+            includes[(a, b)] = number
+        else:
+            errors.append(f"{ALLOWLIST}:{number}: neither '<file> -> <header>' nor '<feature> => <feature>'")
+    return includes, edges, errors
+
+
+def find_loop(graph):
+    """One loop of the graph {feature: {feature: [why]}} as a list of features, or None."""
+    state = {}
+    stack = []
+
+    def visit(node):
+        state[node] = "open"
+        stack.append(node)
+        for nxt in sorted(graph.get(node, {})):
+            if state.get(nxt) == "open":
+                return stack[stack.index(nxt):] + [nxt]
+            if nxt not in state:
+                found = visit(nxt)
+                if found:
+                    return found
+        stack.pop()
+        state[node] = "done"
+        return None
+
+    for node in sorted(graph):
+        if node not in state:
+            found = visit(node)
+            if found:
+                return found
+    return None
+
+
+def check(root):
+    """The reasons the tree breaks the rules; none when it keeps them."""
+    allowed_includes, allowed_edges, problems = read_allowlist(root)
+    used_includes, used_edges = set(), set()
+    graph = {}
+    for relative, feature in sources(root):
+        text = (root / relative).read_text(encoding="utf-8", errors="replace")
+        for header, other in INCLUDE.findall(text):
+            if other == feature:
+                continue
+            key = (relative.as_posix(), header)
+            if header != f"app/features/{other}/{other}_module.h":
+                if key in allowed_includes:
+                    used_includes.add(key)
+                else:
+                    problems.append(f"{key[0]} includes {header}, not {other}'s module header "
+                                    f"app/features/{other}/{other}_module.h: export it there")
+            if feature is None:
+                continue
+            if (feature, other) in allowed_edges:
+                used_edges.add((feature, other))
+                continue
+            graph.setdefault(feature, {}).setdefault(other, []).append(key[0])
+    loop = find_loop(graph)
+    if loop:
+        lines = [f"the features form a loop: {' -> '.join(loop)}"]
+        for a, b in zip(loop, loop[1:]):
+            lines.append(f"  {a} -> {b}: {graph[a][b][0]}")
+        lines.append("  let the lower feature own a registry or seam that the upper one fills, "
+                     "or move what both need under the features (app/core, app/components)")
+        problems.append("\n".join(lines))
+    for key, number in sorted(allowed_includes.items(), key=lambda item: item[1]):
+        if key not in used_includes:
+            problems.append(f"{ALLOWLIST}:{number}: {key[0]} no longer includes {key[1]}: "
+                            "take the line out (the list only shrinks)")
+    for key, number in sorted(allowed_edges.items(), key=lambda item: item[1]):
+        if key not in used_edges:
+            problems.append(f"{ALLOWLIST}:{number}: {key[0]} no longer includes {key[1]}: "
+                            "take the line out (the list only shrinks)")
+    return problems
 
 
 def main():
     root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else pathlib.Path(__file__).resolve().parent.parent
-    features_dir = root / "app" / "features"
-    reaches = feature_includes(features_dir)
-    cycles = 0
-    for a in sorted(reaches):
-        for b in sorted(reaches[a]):
-            if a < b and a in reaches.get(b, {}):
-                cycles += 1
-                print(f"features {a} and {b} include each other:", file=sys.stderr)
-                for side, other in ((a, b), (b, a)):
-                    for source in reaches[side][other]:
-                        print(f"  {source.relative_to(root)} -> {other}", file=sys.stderr)
-    if cycles:
-        print("Move what both need into the lower feature or a component, or let the lower one "
-              "own a registry the upper one fills.", file=sys.stderr)
-    reaches_in = shell_reaches(root / "app" / "shell")
-    for source, header in reaches_in:
-        print(f"{source.relative_to(root)} includes {header}, not a module header", file=sys.stderr)
-    if reaches_in:
-        print("The shell reaches features only through app/features/<x>/<x>_module.h: declare "
-              "what it needs there.", file=sys.stderr)
-    return 1 if cycles or reaches_in else 0
+    problems = check(root)
+    for problem in problems:
+        print(problem, file=sys.stderr)
+    return 1 if problems else 0
 
 
 if __name__ == "__main__":

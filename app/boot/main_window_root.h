@@ -5,9 +5,9 @@
 #include "app/core/platform/launch_at_startup.h"
 #include "app/core/sync/connectivity_service.h"
 #include "app/core/sync/offline_queue_service.h"
-#include "app/features/auth/state/session_wiring.h"
-#include "app/features/desktop/state/desktop_services.h"
-#include "app/features/window_setup/state/main_window_listener.h"
+#include "app/features/auth/auth_module.h"
+#include "app/features/desktop/desktop_module.h"
+#include "app/features/window_setup/window_setup_module.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 

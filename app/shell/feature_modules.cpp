@@ -35,6 +35,7 @@
 #include "app/features/task_lists/task_lists_module.h"
 #include "app/features/task_views/task_views_module.h"
 #include "app/features/tasks/tasks_module.h"
+#include "app/features/xp/xp_module.h"
 
 namespace shell {
 
@@ -43,6 +44,7 @@ void registerFeatureModules()
     auth::registerModule();
     desktop::registerModule();
     tasks::registerModule();
+    xp::registerModule();
     task_views::registerModule();
     calendar::registerModule();
     task_actions::registerModule();

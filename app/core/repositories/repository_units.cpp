@@ -85,7 +85,7 @@ const toolkit::state::ComputedUnit<std::shared_ptr<NoteRepository>> noteReposito
 
 QCoro::Task<QList<models::Project>> ProjectsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(projectRepositoryProvider)->projects());
+    return storage::loadCacheFirst(*this, ref().watch(projectRepositoryProvider)->projects());
 }
 
 const toolkit::state::AsyncNotifierUnit<ProjectsNotifier> projectsProvider{

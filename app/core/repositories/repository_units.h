@@ -47,7 +47,7 @@ void useCoreApiClient(toolkit::state::Container &container);
 [[nodiscard]] toolkit::state::Subscription wireListSources(toolkit::state::Container &container);
 
 // The signed-in user's projects, archived ones included, loaded cache first.
-class ProjectsNotifier final : public storage::ListNotifier<models::Project> {
+class ProjectsNotifier final : public edits::ListNotifier<models::Project> {
 protected:
     QCoro::Task<QList<models::Project>> build() override;
 };

@@ -98,7 +98,7 @@ QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call)
 
 QCoro::Task<QList<models::Section>> SectionsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(sectionRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(sectionRepositoryProvider)->source());
 }
 
 QCoro::Task<bool> SectionsNotifier::refreshSilently()
@@ -109,15 +109,16 @@ QCoro::Task<bool> SectionsNotifier::refreshSilently()
     try {
         const std::shared_ptr<CacheFirstResource<models::Section>> source =
             ref().read(sectionRepositoryProvider)->source();
-        QCoro::Task<std::optional<QList<models::Section>>> fetching = source->fetchAndStore();
-        std::optional<QList<models::Section>> fetched = co_await std::move(fetching);
+        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(source);
+        FreshList fresh = co_await std::move(fetching);
         if (!guard)
             co_return false;
-        if (!fetched) {
+        if (!fresh.list) {
             appLog(QStringLiteral("[SectionsNotifier] Silent refresh skipped: not online"));
             co_return false;
         }
-        replaceIfChanged(std::move(*fetched));
+        if (!fresh.overtaken)
+            replaceIfChanged(std::move(*fresh.list));
         co_return true;
     } catch (...) {
         appLog(QStringLiteral("[SectionsNotifier] Silent refresh failed: ")
@@ -128,12 +129,12 @@ QCoro::Task<bool> SectionsNotifier::refreshSilently()
 
 QCoro::Task<QList<models::AreaWithProjects>> AreasNotifier::build()
 {
-    return loadCacheFirst(ref().watch(areaRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(areaRepositoryProvider)->source());
 }
 
 QCoro::Task<QList<models::Organization>> OrganizationsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(organizationRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(organizationRepositoryProvider)->source());
 }
 
 void OrganizationsNotifier::replaceLocal(const models::Organization &organization)
@@ -153,7 +154,7 @@ void OrganizationsNotifier::removeLocal(const QString &id)
 
 QCoro::Task<QList<models::PersonWithOrg>> PeopleNotifier::build()
 {
-    return loadCacheFirst(ref().watch(personRepositoryProvider)->source());
+    return loadCacheFirst(*this, ref().watch(personRepositoryProvider)->source());
 }
 
 void PeopleNotifier::replaceLocal(const models::PersonWithOrg &person)
@@ -175,7 +176,7 @@ QCoro::Task<QList<models::PinnedFilter>> PinnedFiltersNotifier::build()
 {
     auto source = ref().watch(filterRepositoryProvider)->source();
     // An empty list still asks for the defaults, even when it is the one the build took.
-    return loadCacheFirst(std::move(source),
+    return loadCacheFirst(*this, std::move(source),
                           [](ListNotifier *self, QList<models::PinnedFilter> list, bool taken) {
                               if (!taken || list.isEmpty())
                                   static_cast<PinnedFiltersNotifier *>(self)->onFreshList(

@@ -2,6 +2,7 @@
 // The cached list units of sections, areas with their projects, organizations, people and
 // pinned filters, with the repository units that own their list sources.
 
+#include "app/core/edits/list_notifier.h"
 #include "app/core/storage/cache_first_resource.h"
 #include "app/core/storage/entity_cache.h"
 #include "app/core/storage/list_sources.h"
@@ -72,148 +73,42 @@ using FilterRepository = ListRepository<models::PinnedFilter>;
 // POST "/filters/defaults": the server makes the default filters and answers with them.
 QCoro::Task<QList<models::PinnedFilter>> seedDefaultFilters(ServerCall call);
 
-// A list unit: loads cache first and takes a fresh list only when it differs.
-template<typename T>
-class ListNotifier : public toolkit::state::AsyncNotifier<QList<T>> {
-public:
-    // Publishes the list unless the unit already holds an equal one, record by record.
-    void replaceIfChanged(QList<T> next)
-    {
-        if (!this->lifetime())
-            return;
-        const toolkit::state::AsyncValue<QList<T>> current = this->state();
-        if (current.isData() && current.value() == next)
-            return;
-        this->setData(std::move(next));
-    }
-
-    // A reload after a write: loading with the list it holds still shown, then the fetched list.
-    // Without the server (not online) the held list stays; a failed fetch is the error state,
-    // still carrying the held list, so that no screen takes a reload for a missing record.
-    QCoro::Task<> reload(std::shared_ptr<CacheFirstResource<T>> source)
-    {
-        const auto guard = this->lifetime();
+// Builds a list unit cache first (cachedFetch). onFresh(list, fresh, taken) gets every later
+// list; taken tells it the list is the one this build already took.
+template<typename T, typename F>
+QCoro::Task<QList<T>> loadCacheFirst(edits::ListNotifier<T> &list, std::shared_ptr<CacheFirstResource<T>> source,
+                                     F onFresh)
+{
+    TakenList<T> taken;
+    edits::ListNotifier<T> *self = &list;
+    std::function<void(QList<T>)> callback = [self, guard = list.lifetime(), taken, onFresh](QList<T> fresh) {
+        // A callback that outlives neither the notifier nor its unit.
         if (!guard)
-            co_return;
-        const toolkit::state::AsyncValue<QList<T>> held = this->state();
-        this->setState(toolkit::state::AsyncValue<QList<T>>::loading().withPrevious(held));
-        std::optional<QList<T>> fetched;
-        std::exception_ptr failure;
-        try {
-            QCoro::Task<std::optional<QList<T>>> fetching = source->fetchAndStore();
-            fetched = co_await std::move(fetching);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (!guard)
-            co_return;
-        if (failure) {
-            this->setState(toolkit::state::AsyncValue<QList<T>>::error(
-                               toolkit::state::AsyncError::of(failure))
-                               .withPrevious(held));
-            co_return;
-        }
-        if (fetched) {
-            this->setData(std::move(*fetched));
-            co_return;
-        }
-        const QList<T> *kept = held.valueOrNull();
-        this->setData(kept ? *kept : QList<T>());
-    }
-    // Sets a list at once (an optimistic write's local step).
-    void setList(QList<T> list)
-    {
-        ++m_localWrites;
-        this->setData(std::move(list));
-    }
-    // The source's list, asked again (three times at most) while local writes land during its
-    // fetch, since a list sent before a write may lack it; none when the source did not ask the
-    // server. `overtaken`: a write landed during the last fetch too.
-    struct FreshList {
-        std::optional<QList<T>> list;
-        bool overtaken = false;
+            return;
+        const bool already = taken.isTaken(fresh);
+        onFresh(self, std::move(fresh), already);
     };
-    template<typename Source>
-    QCoro::Task<FreshList> fetchAfterLocalWrites(Source source)
-    {
-        const auto guard = this->lifetime();
-        FreshList fresh;
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            const std::uint64_t writes = m_localWrites;
-            auto fetching = source->fetchAndStore();
-            fresh.list = co_await std::move(fetching);
-            if (!guard || !fresh.list)
-                co_return fresh;
-            fresh.overtaken = m_localWrites != writes;
-            if (!fresh.overtaken)
-                break;
-        }
-        co_return fresh;
-    }
-    // The list it holds, also while reloading or after a failed reload; empty when it has none.
-    [[nodiscard]] QList<T> current() const
-    {
-        const toolkit::state::AsyncValue<QList<T>> now = this->state();
-        const QList<T> *list = now.valueOrNull();
-        return list ? *list : QList<T>();
-    }
+    QCoro::Task<QList<T>> loading = cachedFetch<T>(std::move(source), callback).toTask();
+    QList<T> loaded = co_await std::move(loading);
+    taken.take(loaded);
+    co_return loaded;
+}
+template<typename T>
+QCoro::Task<QList<T>> loadCacheFirst(edits::ListNotifier<T> &list, std::shared_ptr<CacheFirstResource<T>> source)
+{
+    const std::uint64_t writes = list.localWrites();
+    return loadCacheFirst(list, source, [source, writes](edits::ListNotifier<T> *self, QList<T> fresh, bool taken) {
+        if (taken)
+            return;
+        // A local write landed while the fresh list was on its way: it may be newer than it.
+        if (self->localWrites() != writes)
+            toolkit::async::runDetached(self->refetch(source), QStringLiteral("[cacheFirst] Refetch"));
+        else
+            self->replaceIfChanged(std::move(fresh));
+    });
+}
 
-protected:
-    // A callback that outlives neither this notifier nor its unit.
-    template<typename F>
-    [[nodiscard]] std::function<void(QList<T>)> guarded(F onList)
-    {
-        return [this, guard = this->lifetime(), onList](QList<T> list) {
-            if (!guard)
-                return;
-            onList(this, std::move(list));
-        };
-    }
-    // Builds through cachedFetch. onFresh(self, list, taken) gets every later list; taken tells
-    // it the list is the one this build already took.
-    template<typename F>
-    QCoro::Task<QList<T>> loadCacheFirst(std::shared_ptr<CacheFirstResource<T>> source, F onFresh)
-    {
-        TakenList<T> taken;
-        std::function<void(QList<T>)> callback =
-            guarded([taken, onFresh](ListNotifier *self, QList<T> list) {
-                const bool already = taken.isTaken(list);
-                onFresh(self, std::move(list), already);
-            });
-        QCoro::Task<QList<T>> loading = cachedFetch<T>(std::move(source), callback).toTask();
-        QList<T> loaded = co_await std::move(loading);
-        taken.take(loaded);
-        co_return loaded;
-    }
-    QCoro::Task<QList<T>> loadCacheFirst(std::shared_ptr<CacheFirstResource<T>> source)
-    {
-        const std::uint64_t writes = m_localWrites;
-        return loadCacheFirst(source, [source, writes](ListNotifier *self, QList<T> list, bool taken) {
-            if (taken)
-                return;
-            // A local write landed while the fresh list was on its way: it may be newer than it.
-            if (self->m_localWrites != writes)
-                toolkit::async::runDetached(self->refetch(source), QStringLiteral("[cacheFirst] Refetch"));
-            else
-                self->replaceIfChanged(std::move(list));
-        });
-    }
-    // Publishes the source's list unless local writes kept landing while it was asked for.
-    QCoro::Task<> refetch(std::shared_ptr<CacheFirstResource<T>> source)
-    {
-        const auto guard = this->lifetime();
-        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(std::move(source));
-        FreshList fresh = co_await std::move(fetching);
-        if (guard && fresh.list && !fresh.overtaken)
-            replaceIfChanged(std::move(*fresh.list));
-    }
-
-private:
-    // setList calls, so that a fetch can tell a local write landed while it was away.
-    std::uint64_t m_localWrites = 0;
-};
-
-class SectionsNotifier final : public ListNotifier<models::Section> {
+class SectionsNotifier final : public edits::ListNotifier<models::Section> {
 public:
     // Fetches the sections again without a loading state in between: the list is replaced when
     // it changed (a held failure gives way to it); a failure, or no server to ask, is logged and
@@ -224,7 +119,7 @@ protected:
     QCoro::Task<QList<models::Section>> build() override;
 };
 
-class AreasNotifier final : public ListNotifier<models::AreaWithProjects> {
+class AreasNotifier final : public edits::ListNotifier<models::AreaWithProjects> {
 protected:
     QCoro::Task<QList<models::AreaWithProjects>> build() override;
 };
@@ -232,7 +127,7 @@ protected:
 // The local edits of the organizations and people lists, each a new list (a refresh that left
 // before the edit asks again): every record of the id replaced in place (nothing added when none
 // has it); the record put first, after any of its id is dropped; every record of the id dropped.
-class OrganizationsNotifier final : public ListNotifier<models::Organization> {
+class OrganizationsNotifier final : public edits::ListNotifier<models::Organization> {
 public:
     void replaceLocal(const models::Organization &organization);
     void insertLocal(models::Organization organization);
@@ -242,7 +137,7 @@ protected:
     QCoro::Task<QList<models::Organization>> build() override;
 };
 
-class PeopleNotifier final : public ListNotifier<models::PersonWithOrg> {
+class PeopleNotifier final : public edits::ListNotifier<models::PersonWithOrg> {
 public:
     void replaceLocal(const models::PersonWithOrg &person);
     void insertLocal(models::PersonWithOrg person);
@@ -252,7 +147,7 @@ protected:
     QCoro::Task<QList<models::PersonWithOrg>> build() override;
 };
 
-class PinnedFiltersNotifier final : public ListNotifier<models::PinnedFilter> {
+class PinnedFiltersNotifier final : public edits::ListNotifier<models::PinnedFilter> {
 public:
     // An empty list asks the server for the default filters; others replace when they differ.
     void onFreshList(QList<models::PinnedFilter> list);

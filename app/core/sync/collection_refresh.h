@@ -107,7 +107,8 @@ void addDerivedInvalidation(const std::vector<RefreshCollection> &anyOf,
                             const std::vector<const toolkit::state::UnitBase *> &units);
 
 // The silent refresh of a cache-first list unit: its source's request, the reply stored in the
-// entity cache, and the list published only when it differs. A source that did not ask the
+// entity cache, and the list published only when it differs and local writes did not keep
+// overtaking it (asked again next time, false). A source that did not ask the
 // server (not online) reports false: the change is not in the unit yet, so the cursor that
 // covers it must not move on. `sourceOf` gives the unit's source from the container.
 template<typename ListUnit, typename SourceOf>
@@ -125,6 +126,9 @@ QCoro::Task<bool> refreshListFromSource(ContainerAccess access, const ListUnit &
             appLog(tag + QStringLiteral(" Silent refresh skipped: not online"));
             co_return false;
         }
+        // Local writes kept landing: the list may lack them, so it gives way to them.
+        if (fresh.overtaken)
+            co_return false;
         container = access();
         if (container && container->exists(listUnit))
             container->notifier(listUnit).replaceIfChanged(std::move(*fresh.list));

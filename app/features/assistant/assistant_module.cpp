@@ -7,7 +7,7 @@
 #include "app/components/settings/ui/settings_row_watch.h"
 #include "app/features/assistant/ui/action_permissions_page.h"
 #include "app/features/assistant/ui/ai_data_access_rows.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/shell/settings_host/settings_host.h"
 #include "toolkit/router/route_registry.h"
 #include "toolkit/state/watch.h"
@@ -56,13 +56,13 @@ void registerModule()
                                                             QStringLiteral("/settings/action-permissions"))});
                                 }});
     settings::addSettingsBlock({settings::SettingsSlot::aiPrivacy, 0, aiDataAccessRows});
-    auth::registerUserDataUnit(47, actionPermissionsProvider);
-    auth::registerUserDataUnit(47, aiEnabledProvider);
-    auth::registerUserDataUnit(47, aiIncludeTasksProvider);
-    auth::registerUserDataUnit(47, aiIncludeNotesProvider);
-    auth::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
-    auth::registerUserDataUnit(47, aiIncludePeopleProvider);
-    auth::registerUserDataUnit(47, aiIncludeCalendarProvider);
+    session::registerUserDataUnit(47, actionPermissionsProvider);
+    session::registerUserDataUnit(47, aiEnabledProvider);
+    session::registerUserDataUnit(47, aiIncludeTasksProvider);
+    session::registerUserDataUnit(47, aiIncludeNotesProvider);
+    session::registerUserDataUnit(47, aiIncludeKnowledgeProvider);
+    session::registerUserDataUnit(47, aiIncludePeopleProvider);
+    session::registerUserDataUnit(47, aiIncludeCalendarProvider);
 }
 
 bool assistantAvailable(toolkit::state::Container &container)

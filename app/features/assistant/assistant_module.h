@@ -30,3 +30,7 @@ void onPendingPanelOpen(toolkit::state::Watch &watch, std::function<void(bool pe
                                                                 std::function<void(int count)> changed);
 
 } // namespace assistant
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/state/privacy_settings.h"

@@ -60,3 +60,17 @@ void completeSignInFromLink(toolkit::state::Container &container, QObject *rootS
 void failSignInFromLink(toolkit::state::Container &container, const QString &error);
 
 } // namespace auth
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/auth/state/auth_environment.h"
+#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/state/profile_actions.h"
+#include "app/features/auth/state/session_bridge.h"
+#include "app/features/auth/state/session_wiring.h"
+#include "app/features/auth/state/sign_out_steps.h"
+#include "app/features/auth/state/user_data_reset.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/auth/ui/account_button.h"
+#include "app/features/auth/ui/account_menu.h"
+#endif

@@ -2,13 +2,12 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/auth_state.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/state/dismissed_events.h"
 #include "app/features/calendar/state/event_cache.h"
 #include "app/features/calendar/state/meeting_notes.h"
-#include "app/features/calendar/state/calendar_view_state.h"
 #include "app/features/calendar/ui/calendar_screen.h"
 #include "app/features/calendar/ui/calendar_settings_section.h"
 #include "app/features/calendar/ui/date_page.h"
@@ -62,10 +61,10 @@ void registerModule()
              &calendarPreferencesProvider, &googleCalendarAccountsProvider, &googleAccountsStateProvider,
              &googleSyncStatusProvider, &dismissedEventsProvider, &calendarEventCacheProvider,
              &googleCalendarSettingsAccountsProvider, &googleCalendarsListProvider})
-        auth::registerUserDataUnit(18, *unit);
+        session::registerUserDataUnit(18, *unit);
     auth::setStoredCalendarEventsClear(
         [](ts::Container &container) { container.read(calendarEventCacheProvider)->clear(); });
-    auth::registerUserDataUnit(18, calendarProvider);
+    session::registerUserDataUnit(18, calendarProvider);
     toolkit::router::addRoute(toolkit::router::Route::page(
         toolkit::router::RoutePattern(QStringLiteral("/calendar")), toolkit::router::PageKind::instant,
         [](const toolkit::router::RouteState &) -> QWidget * {

@@ -31,3 +31,9 @@ void completeGoogleCalendarConnect(toolkit::state::Container &container, toolkit
                                         QWidget *parent = nullptr);
 
 } // namespace calendar
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/calendar/state/calendar_units.h"
+#include "app/features/calendar/state/calendar_view_state.h"
+#include "app/features/calendar/state/dismissed_events.h"
+#include "app/features/calendar/state/meeting_notes.h"

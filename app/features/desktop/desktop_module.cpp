@@ -1,7 +1,7 @@
 #include "app/features/desktop/desktop_module.h"
 
 #include "app/core/sync/app_lifecycle.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/desktop/state/badge_service.h"
 #include "app/features/desktop/state/deep_link_service.h"
 #include "app/features/desktop/state/desktop_services.h"
@@ -49,7 +49,7 @@ QCoro::Task<> applyTrayThen(QuickCaptureService &capture, bool enabled, std::fun
 
 void registerModule()
 {
-    auth::registerUserDataUnit(47, completionSoundsProvider);
+    session::registerUserDataUnit(47, completionSoundsProvider);
     settings::addSettingsBlock({settings::SettingsSlot::quickCapture, 0, desktopSettingsRows});
     settings::addSettingsBlock({settings::SettingsSlot::updates, 0, autoUpdateRows});
 }

@@ -87,3 +87,10 @@ void onScratchPadShown(toolkit::state::Watch &watch, std::function<void(bool sho
 void startUpdateController(toolkit::state::Container &container);
 
 } // namespace desktop
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/state/quit_sequence.h"

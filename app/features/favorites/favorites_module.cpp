@@ -1,7 +1,7 @@
 #include "app/features/favorites/favorites_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/favorites/state/favorites_store.h"
 #include "app/features/favorites/ui/favorites_screen.h"
 #include "toolkit/router/route_registry.h"
@@ -39,7 +39,7 @@ void registerModule()
             toolkit::state::Container *container = toolkit::router::pageContainer();
             return container ? static_cast<QWidget *>(new FavoritesScreen(*container)) : new QWidget;
         }));
-    auth::registerUserDataUnit(29, favoritesProvider);
+    session::registerUserDataUnit(29, favoritesProvider);
 }
 
 } // namespace favorites

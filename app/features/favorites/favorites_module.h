@@ -7,3 +7,12 @@ namespace favorites {
 void registerModule();
 
 } // namespace favorites
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/favorites/state/favorite_mark.h"
+#include "app/features/favorites/state/favorites_store.h"
+#include "app/features/favorites/state/resolved_favorites.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/favorites/ui/favorite_toggle_button.h"
+#endif

@@ -1,12 +1,12 @@
 #include "app/features/filters/filters_module.h"
 
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/filters/state/filter_drafts.h"
 #include "app/features/filters/state/filter_evaluation.h"
 #include "app/features/filters/state/filter_mutations.h"
 #include "app/features/filters/ui/filter_editor.h"
 #include "app/features/filters/ui/filter_results_screen.h"
-#include "app/features/notes/state/note_filter.h"
+#include "app/features/notes/notes_module.h"
 #include "toolkit/router/route_registry.h"
 
 namespace filters {
@@ -20,7 +20,7 @@ void registerModule()
             return container ? static_cast<QWidget *>(new FilterResultsScreen(*container, state.param(QStringLiteral("id"))))
                              : new QWidget;
         }));
-    auth::registerUserDataUnit(31, filterDraftsProvider);
+    session::registerUserDataUnit(31, filterDraftsProvider);
     notes::useCustomFilterNotes(&filterResultsNotesProvider);
 }
 

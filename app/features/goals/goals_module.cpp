@@ -2,7 +2,7 @@
 
 #include "app/components/settings/ui/settings_rows.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/components/overlay/state/draft_units.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_lists.h"
@@ -63,9 +63,9 @@ void registerModule()
         if (container.exists(goalTasksProvider(goal)))
             container.invalidate(goalTasksProvider(goal));
     });
-    auth::registerUserDataUnit(43, goalsProvider);
-    auth::registerUserDataUnit(43, pendingGoalCelebrationProvider);
-    auth::registerUserDataUnit(43, overlay::goalEditorDraftsProvider);
+    session::registerUserDataUnit(43, goalsProvider);
+    session::registerUserDataUnit(43, pendingGoalCelebrationProvider);
+    session::registerUserDataUnit(43, overlay::goalEditorDraftsProvider);
 }
 
 QWidget *addCelebrationLayer(QWidget *window, toolkit::state::Container &container)

@@ -16,3 +16,6 @@ void registerModule();
 [[nodiscard]] QWidget *addCelebrationLayer(QWidget *window, toolkit::state::Container &container);
 
 } // namespace goals
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/goals/state/goal_units.h"

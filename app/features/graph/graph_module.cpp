@@ -2,7 +2,7 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service_units.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/graph/state/graph_units.h"
 #include "app/features/graph/ui/knowledge_graph_view.h"
 #include "app/features/links/links_module.h"
@@ -28,7 +28,7 @@ void registerModule()
     registered = true;
 
     for (const toolkit::state::UnitBase *unit : graphUserDataUnits())
-        auth::registerUserDataUnit(kResetPosition, *unit);
+        session::registerUserDataUnit(kResetPosition, *unit);
 
     core::sync::addDerivedInvalidation(
         {RefreshCollection{QStringLiteral("tasks")}, RefreshCollection{QStringLiteral("notes")},

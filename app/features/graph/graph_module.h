@@ -21,3 +21,6 @@ void setGraphFocus(toolkit::state::Container &container, std::optional<QString> 
 void registerModule();
 
 } // namespace graph
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/graph/state/graph_focus.h"

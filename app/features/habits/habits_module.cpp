@@ -2,7 +2,7 @@
 
 #include "app/components/settings/ui/settings_rows.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_units.h"
@@ -38,12 +38,12 @@ void registerModule()
                  QStringLiteral("[HabitsNotifier]"));
          }},
         QStringLiteral("habits.list"));
-    auth::registerUserDataUnit(44, habitsProvider);
-    auth::registerUserDataUnit(45, habitsKeptTodayProvider);
-    auth::registerUserDataUnit(45, todayHabitFoldsProvider);
-    auth::registerUserDataUnit(46, habitStreakMilestoneProvider);
-    auth::registerUserDataUnit(47, habitTrackingProvider);
-    auth::registerUserDataUnit(46, overlay::habitEditorDraftsProvider);
+    session::registerUserDataUnit(44, habitsProvider);
+    session::registerUserDataUnit(45, habitsKeptTodayProvider);
+    session::registerUserDataUnit(45, todayHabitFoldsProvider);
+    session::registerUserDataUnit(46, habitStreakMilestoneProvider);
+    session::registerUserDataUnit(47, habitTrackingProvider);
+    session::registerUserDataUnit(46, overlay::habitEditorDraftsProvider);
     toolkit::router::addRoute(toolkit::router::Route::page(
         toolkit::router::RoutePattern(QStringLiteral("/habits")), toolkit::router::PageKind::instant,
         [](const toolkit::router::RouteState &) -> QWidget * {

@@ -15,3 +15,10 @@ void registerModule();
 QWidget *addStreakMilestoneNotice(QWidget *window, toolkit::state::Container &container);
 
 } // namespace habits
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/habits/state/habit_units.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/habits/ui/today_habits_section.h"
+#endif

@@ -1,12 +1,12 @@
 #include "app/features/knowledge/knowledge_module.h"
 
+#include "app/components/settings/ui/settings_rows.h"
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/profile_actions.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/knowledge/state/knowledge_state.h"
 #include "app/features/knowledge/ui/count_pill.h"
 #include "app/features/knowledge/ui/knowledge_page.h"
-#include "app/components/settings/ui/settings_rows.h"
 #include "app/shell/settings_host/settings_host.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/router/route_registry.h"
@@ -78,9 +78,9 @@ void registerModule()
             return ts::AsyncValue<qint64>::data(qint64(entries.value().size()));
         },
         [](ts::Container &container) { toolkit::async::runDetached(container.notifier(knowledgeEntitiesProvider).refresh(), QStringLiteral("[KnowledgeEntitiesNotifier] Reload")); });
-    auth::registerUserDataUnit(47, knowledgeEntitiesProvider);
-    auth::registerUserDataUnit(47, pendingPatchesProvider);
-    auth::registerUserDataUnit(47, profileSummaryProvider);
+    session::registerUserDataUnit(47, knowledgeEntitiesProvider);
+    session::registerUserDataUnit(47, pendingPatchesProvider);
+    session::registerUserDataUnit(47, profileSummaryProvider);
 }
 
 } // namespace knowledge

@@ -8,3 +8,6 @@ namespace knowledge {
 void registerModule();
 
 } // namespace knowledge
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/knowledge/state/knowledge_state.h"

@@ -13,3 +13,6 @@ namespace links {
 void registerModule();
 
 } // namespace links
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/links/state/link_units.h"

@@ -43,3 +43,16 @@ void openCompactDrawer(toolkit::state::Container &container);
 void showShortcutsHelp(QWidget *context, toolkit::state::Container &container);
 
 } // namespace navigation
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/navigation/state/bottom_bar_config.h"
+#include "app/features/navigation/state/destination_units.h"
+#include "app/features/navigation/state/nav_counts.h"
+#include "app/features/navigation/state/nav_destinations.h"
+#include "app/features/navigation/state/nav_rows.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/navigation/ui/app_router.h"
+#include "app/features/navigation/ui/destination_actions.h"
+#include "app/features/navigation/ui/drawer_account_header.h"
+#endif

@@ -1,12 +1,12 @@
 #include "app/features/notes/notes_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
+#include "app/core/sync/local_changes.h"
 #include "app/features/notes/state/daily_note.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/scratch_pad.h"
-#include "app/features/notes/ui/daily_note_view.h"
-#include "app/features/settings/state/settings_units.h"
+#include "app/features/settings/settings_module.h"
 
 namespace notes {
 
@@ -33,18 +33,40 @@ QCoro::Task<bool> refreshNotes(ContainerAccess access)
     co_return refreshed;
 }
 
+// As the server does: the notes of a removed area lose it, those of removed projects lose the
+// project.
+void detachRemoved(toolkit::state::Container &container, const core::sync::LocalChange &change)
+{
+    if (!container.exists(notesProvider))
+        return;
+    auto &held = container.notifier(notesProvider);
+    if (!held.state().hasValue())
+        return;
+    QList<models::Note> list = held.current();
+    for (models::Note &note : list) {
+        std::optional<QString> &place =
+            change.kind == core::sync::LocalChange::Kind::areaRemoved ? note.areaId : note.projectId;
+        if (place && change.ids.contains(*place))
+            place.reset();
+    }
+    held.setList(std::move(list));
+}
+
 } // namespace
 
 void registerModule()
 {
-    registerDailyNoteView();
     core::sync::addChangeKind(QStringLiteral("notes"), {kNotes});
     core::sync::addCollectionRefresh({kNotes, refreshNotes}, QStringLiteral("notes.list"));
-    auth::registerUserDataUnit(3, notesProvider);
-    auth::registerUserDataUnit(3, scratchPadProvider);
-    // The switch is the settings feature's; this one sits above auth, the settings one below.
-    auth::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
-    auth::registerUserDataUnit(47, settings::riseEnabledProvider);
+    core::sync::addLocalChangeHook(core::sync::LocalChange::Kind::areaRemoved, detachRemoved,
+                                   QStringLiteral("notes.areaRemoved"));
+    core::sync::addLocalChangeHook(core::sync::LocalChange::Kind::projectsRemoved, detachRemoved,
+                                   QStringLiteral("notes.projectsRemoved"));
+    session::registerUserDataUnit(3, notesProvider);
+    session::registerUserDataUnit(3, scratchPadProvider);
+    // The switches are the settings feature's; this one sits above auth, the settings one below.
+    session::registerUserDataUnit(47, settings::dailyNoteEnabledProvider);
+    session::registerUserDataUnit(47, settings::riseEnabledProvider);
 }
 
 } // namespace notes

@@ -6,3 +6,6 @@ namespace onboarding {
 void registerModule();
 
 } // namespace onboarding
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/onboarding/state/onboarding_controller.h"

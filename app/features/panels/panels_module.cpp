@@ -1,8 +1,8 @@
 #include "app/features/panels/panels_module.h"
 
 #include "app/components/entities/state/entity_navigator.h"
-#include "app/features/assistant/state/assistant_units.h"
-#include "app/features/navigation/ui/destination_actions.h"
+#include "app/features/assistant/assistant_module.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/panels/ui/assistant_chat_placeholder.h"

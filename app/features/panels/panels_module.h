@@ -56,3 +56,13 @@ void hideChatHistory(QWidget *chat);
 void reportWindowWidth(toolkit::state::Container &container, QWidget *view);
 
 } // namespace panels
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/panels/state/detail_panel_content.h"
+#include "app/features/panels/state/panel_actions.h"
+#include "app/features/panels/state/panel_units.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/panels/ui/detail_content_view.h"
+#include "app/features/panels/ui/open_note.h"
+#endif

@@ -1,8 +1,8 @@
 #include "app/features/projects/projects_module.h"
 
 #include "app/core/repositories/repository_units.h"
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/projects/ui/area_screen.h"
 #include "app/features/projects/ui/project_board_body.h"
 #include "app/features/projects/ui/project_screen.h"
@@ -54,7 +54,7 @@ void registerModule()
     toolkit::router::addRoute(itemRoute<ProjectScreen>(QStringLiteral("/projects/:id")));
     toolkit::router::addRoute(itemRoute<AreaScreen>(QStringLiteral("/areas/:id")));
     // The archived ids and the other project views follow this list.
-    auth::registerUserDataUnit(7, repositories::projectsProvider);
+    session::registerUserDataUnit(7, repositories::projectsProvider);
     registerProjectBoard();
 }
 

@@ -2,7 +2,7 @@
 
 #include "app/components/add_buttons/ui/show_composer.h"
 #include "app/components/settings/ui/settings_rows.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/quick_add/state/composer_draft.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/capture_bar.h"
@@ -19,9 +19,9 @@ constexpr char32_t kQuickAddGlyph = 0xF0258; // tune
 
 void registerModule()
 {
-    auth::registerUserDataUnit(40, composerDraftStore);
-    auth::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
-    auth::registerUserDataUnit(42, titleParsingEnabledProvider);
+    session::registerUserDataUnit(40, composerDraftStore);
+    session::registerUserDataUnit(41, hiddenQuickAddAttributesProvider);
+    session::registerUserDataUnit(42, titleParsingEnabledProvider);
     using namespace toolkit::router;
     addRoute(Route::page(RoutePattern(QStringLiteral("/settings/quick-add")), PageKind::instant,
                          [](const RouteState &) -> QWidget * {

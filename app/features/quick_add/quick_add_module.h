@@ -15,3 +15,12 @@ void registerModule();
 void publishCaptureBar(toolkit::state::Container &container);
 
 } // namespace quick_add
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/quick_add/state/quick_add_create.h"
+#include "app/features/quick_add/state/quick_add_settings.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/quick_add/ui/composer_pickers.h"
+#include "app/features/quick_add/ui/mention_text_field.h"
+#endif

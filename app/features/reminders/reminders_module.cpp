@@ -1,8 +1,8 @@
 #include "app/features/reminders/reminders_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/sync_service.h"
 #include "app/core/sync/sync_service_units.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/reminders/state/notification_handler.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/reminders/ui/notification_settings_section.h"
@@ -12,7 +12,7 @@ namespace reminders {
 
 void registerModule()
 {
-    auth::registerUserDataUnit(47, overdueTaskAlertsProvider);
+    session::registerUserDataUnit(47, overdueTaskAlertsProvider);
     registerNotificationSettingsSection();
     // One pass per hook: the service checks that it is still there between them.
     core::sync::addChangeHook(

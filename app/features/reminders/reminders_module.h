@@ -23,3 +23,7 @@ class NotificationHandling;
 startNotificationHandling(toolkit::state::Container &container, std::function<void(const QString &route)> replaceRoute);
 
 } // namespace reminders
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/reminders/state/notification_handler.h"
+#include "app/features/reminders/state/reminder_passes.h"

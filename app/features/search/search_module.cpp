@@ -1,7 +1,7 @@
 #include "app/features/search/search_module.h"
 
-#include "app/features/auth/state/user_data_reset.h"
-#include "app/features/editor/ui/mention_search_call.h"
+#include "app/core/session/user_data_units.h"
+#include "app/features/editor/editor_module.h"
 #include "app/features/search/state/search_repository.h"
 #include "app/features/search/state/search_units.h"
 
@@ -9,7 +9,7 @@ namespace search {
 
 void registerModule()
 {
-    auth::registerUserDataUnit(44, searchResultsProvider);
+    session::registerUserDataUnit(44, searchResultsProvider);
 }
 
 void publishMentionSearch(toolkit::state::Container &container)

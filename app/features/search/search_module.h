@@ -13,3 +13,10 @@ void registerModule();
 void publishMentionSearch(toolkit::state::Container &container);
 
 } // namespace search
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/search/state/search_repository.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/search/ui/quick_find_modal.h"
+#endif

@@ -1,6 +1,6 @@
 #include "app/features/secondary_windows/secondary_windows_module.h"
 
-#include "app/features/auth/state/sign_out_steps.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/secondary_windows/state/secondary_windows.h"
 #include "app/features/secondary_windows/ui/scratch_pad_panel.h"
 

@@ -23,3 +23,10 @@ void registerModule();
 [[nodiscard]] QRect scratchPadPlacement(QSize host);
 
 } // namespace secondary_windows
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/secondary_windows/state/secondary_windows.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/secondary_windows/ui/secondary_window_boot.h"
+#endif

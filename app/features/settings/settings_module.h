@@ -6,3 +6,6 @@ namespace settings {
 void registerModule();
 
 } // namespace settings
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/settings/state/settings_units.h"

@@ -29,3 +29,9 @@ struct ShellKeys {
 void openCommandPalette(QWidget *context, toolkit::state::Container &container);
 
 } // namespace shortcuts
+
+// ---- what the features above may use of this one -------------------------------------
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
+#endif

@@ -1,17 +1,16 @@
 #include "app/features/sidebar/sidebar_module.h"
 
+#include "app/components/settings/ui/settings_rows.h"
+#include "app/core/session/user_data_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
-#include "app/features/projects/ui/area_actions.h"
-#include "app/features/projects/ui/project_actions.h"
-#include "app/components/settings/ui/settings_rows.h"
-#include "app/shell/settings_host/settings_host.h"
+#include "app/features/projects/projects_module.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/ui/compact_drawer.h"
 #include "app/features/sidebar/ui/sidebar_settings_page.h"
 #include "app/features/sidebar/ui/sidebar_view.h"
+#include "app/shell/settings_host/settings_host.h"
 #include "toolkit/log/log.h"
 #include "toolkit/router/route_registry.h"
 
@@ -75,7 +74,7 @@ void registerModule()
                  QStringLiteral("[PinnedFiltersNotifier]"));
          }},
         QStringLiteral("filters.list"));
-    auth::registerUserDataUnit(30, sidebarConfigProvider);
+    session::registerUserDataUnit(30, sidebarConfigProvider);
     toolkit::router::addRoute(settingsRoute());
     settings::addSettingsBlock({settings::SettingsSlot::appearance, 20, [](toolkit::state::Container &) -> QList<QWidget *> {
                                     return {settings::routeRow(QStringLiteral("customizeSidebarRow"), kSidebarGlyph,

@@ -16,3 +16,9 @@ void registerModule();
 void addReplayOutcomeToasts(QWidget *root, toolkit::state::Container &container);
 
 } // namespace sync_ui
+
+// ---- what the features above may use of this one -------------------------------------
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/sync/ui/sync_now_button.h"
+#endif

@@ -1,7 +1,7 @@
 #include "app/features/tags/tags_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "app/features/tags/state/tag_units.h"
@@ -61,8 +61,8 @@ void registerModule()
                                    new TagContentsPage(*container, state.param(QStringLiteral("id"))))
                              : new QWidget;
         }));
-    auth::registerUserDataUnit(12, tagsProvider);
-    auth::registerUserDataUnit(17, entityTagsCacheProvider);
+    session::registerUserDataUnit(12, tagsProvider);
+    session::registerUserDataUnit(17, entityTagsCacheProvider);
 }
 
 } // namespace tags

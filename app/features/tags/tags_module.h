@@ -24,3 +24,17 @@ void registerModule();
                                        const QString &itemId, QMargins outerSpacing = {}, QWidget *parent = nullptr);
 
 } // namespace tags
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/tags/state/entity_tags_cache.h"
+#include "app/features/tags/state/tag_mutations.h"
+#include "app/features/tags/state/tag_screen_rules.h"
+#include "app/features/tags/state/tag_units.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/tags/ui/show_tags_popover.h"
+#include "app/features/tags/ui/tag_chips.h"
+#include "app/features/tags/ui/tag_dialogs.h"
+#include "app/features/tags/ui/tag_picker.h"
+#include "app/features/tags/ui/tag_suggestion_list.h"
+#endif

@@ -24,3 +24,21 @@ void showUndoToast(feedback::ToastNotifier &toasts, const QString &message, std:
 void registerModule();
 
 } // namespace task_actions
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/task_actions/state/bulk_runs.h"
+#include "app/features/task_actions/state/task_item_actions.h"
+#include "app/features/task_actions/state/task_location.h"
+#include "app/features/task_actions/state/task_tags.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/task_actions/ui/list_selection_keys.h"
+#include "app/features/task_actions/ui/note_bulk_actions.h"
+#include "app/features/task_actions/ui/selection_action_bar.h"
+#include "app/features/task_actions/ui/selection_scope.h"
+#include "app/features/task_actions/ui/task_bulk_actions.h"
+#include "app/features/task_actions/ui/task_context_menu.h"
+#include "app/features/task_actions/ui/task_location_chip.h"
+#include "app/features/task_actions/ui/task_menu_items.h"
+#include "app/features/task_actions/ui/task_row_actions.h"
+#endif

@@ -33,3 +33,21 @@ struct EmbeddedTaskRows {
                                             const QString &objectName);
 
 } // namespace task_lists
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/task_lists/state/list_items.h"
+#include "app/features/task_lists/state/list_sources.h"
+#include "app/features/task_lists/state/note_card_text.h"
+#include "app/features/task_lists/state/row_text.h"
+#include "app/features/task_lists/state/view_content.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/task_lists/ui/completed_controls.h"
+#include "app/features/task_lists/ui/list_page_header.h"
+#include "app/features/task_lists/ui/note_card_actions.h"
+#include "app/features/task_lists/ui/row_actions.h"
+#include "app/features/task_lists/ui/row_decor.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/ui/today_slots.h"
+#include "app/features/task_lists/ui/view_options_menu.h"
+#endif

@@ -1,6 +1,6 @@
 #include "app/features/task_views/task_views_module.h"
 
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/session/user_data_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 
@@ -8,7 +8,7 @@ namespace task_views {
 
 void registerModule()
 {
-    auth::registerUserDataUnit(33, listPreferencesProvider);
+    session::registerUserDataUnit(33, listPreferencesProvider);
 }
 
 int todayCount(toolkit::state::Container &container)

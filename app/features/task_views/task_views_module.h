@@ -22,3 +22,13 @@ listenTodayCount(toolkit::state::Container &container,
                  std::function<void(const std::exception_ptr &error)> failed);
 
 } // namespace task_views
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/state/derived_lists.h"
+#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/state/list_view_choices.h"
+#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/task_views/state/today_sources.h"
+#include "app/features/task_views/state/user_scoped_preferences.h"

@@ -1,7 +1,8 @@
 #include "app/features/tasks/tasks_module.h"
 
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/auth/state/user_data_reset.h"
+#include "app/core/sync/local_changes.h"
 #include "app/features/tasks/state/list_selection.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/state/watch.h"
@@ -28,6 +29,33 @@ QCoro::Task<bool> refreshSilentlyIn(ContainerAccess access, const Unit &unit)
     co_return refreshed;
 }
 
+// As the server does: the open tasks of a removed area lose it, those of removed projects lose
+// project and section; completed tasks keep them until their list is next fetched.
+void detachRemoved(toolkit::state::Container &container, const core::sync::LocalChange &change)
+{
+    if (!container.exists(tasksProvider))
+        return;
+    auto &active = container.notifier(tasksProvider);
+    if (!active.state().hasValue())
+        return;
+    QList<models::Task> list = active.current();
+    bool changed = false;
+    for (models::Task &task : list) {
+        if (change.kind == core::sync::LocalChange::Kind::areaRemoved) {
+            if (task.areaId && change.ids.contains(*task.areaId)) {
+                task.areaId.reset();
+                changed = true;
+            }
+        } else if (task.projectId && change.ids.contains(*task.projectId)) {
+            task.projectId.reset();
+            task.sectionId.reset();
+            changed = true;
+        }
+    }
+    if (changed)
+        active.replaceAll(std::move(list));
+}
+
 } // namespace
 
 void registerModule()
@@ -45,12 +73,16 @@ void registerModule()
          }},
         QStringLiteral("tasks.completed"));
 
+    core::sync::addLocalChangeHook(core::sync::LocalChange::Kind::areaRemoved, detachRemoved,
+                                   QStringLiteral("tasks.areaRemoved"));
+    core::sync::addLocalChangeHook(core::sync::LocalChange::Kind::projectsRemoved, detachRemoved,
+                                   QStringLiteral("tasks.projectsRemoved"));
+
     // Reset at every sign-in and sign-out; what only this client holds goes with the lists.
-    auth::registerUserDataUnit(1, tasksProvider);
-    auth::registerUserDataUnit(2, completedTasksProvider);
-    auth::registerUserDataUnit(2, writtenTaskBodiesProvider);
-    auth::registerUserDataUnit(2, recentlyCompletedIdsProvider);
-    auth::registerUserDataUnit(2, xpCelebrationProvider);
+    session::registerUserDataUnit(1, tasksProvider);
+    session::registerUserDataUnit(2, completedTasksProvider);
+    session::registerUserDataUnit(2, writtenTaskBodiesProvider);
+    session::registerUserDataUnit(2, recentlyCompletedIdsProvider);
 }
 
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed)

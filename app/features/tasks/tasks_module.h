@@ -1,10 +1,6 @@
 #pragma once
 // The task feature's one entry: its change keys, the silent refresh of its lists, and its units
-// in the user-data reset; and what other features' writes use of it: the optimistic runner, the
-// per-record write lanes and the pending deletes.
-
-#include "app/features/tasks/state/optimistic_update.h"
-#include "app/features/tasks/state/task_write_lanes.h"
+// in the user-data reset; and what other features' writes use of it: the pending deletes.
 
 #include <QCoroTask>
 #include <QString>
@@ -34,3 +30,18 @@ QCoro::Task<> markPendingDelete(toolkit::state::Container &container, QString id
 void onAnySelectionActive(toolkit::state::Watch &watch, std::function<void(bool selecting)> changed);
 
 } // namespace tasks
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/state/project_counts.h"
+#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/state/task_reminders.h"
+#include "app/features/tasks/state/task_requests.h"
+#include "app/features/tasks/state/task_schedule.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/tasks/ui/task_schedule_picker.h"
+#endif

@@ -24,3 +24,6 @@ MainWindowListener &installMainWindowListener(const MainWindowEnvironment &envir
                                               std::function<bool()> trayIconShown = {});
 
 } // namespace window_setup
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/window_setup/state/main_window_listener.h"

@@ -1,13 +1,14 @@
 // What the feature modules put into the open registries: the shell lists the modules, the
 // registries do the rest.
 #include "app/core/repositories/repository_units.h"
+#include "app/core/session/user_data_units.h"
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
-#include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/state/note_list_units.h"
 #include "app/features/task_views/state/derived_task_units.h"
 #include "app/features/task_views/state/list_preferences.h"
 #include "app/features/tasks/state/task_list_units.h"
+#include "app/features/xp/xp_module.h"
 #include "app/shell/feature_modules.h"
 
 #include "tests/app/core/sync/recording_reminders.h"
@@ -26,7 +27,7 @@ using core::sync::RefreshCollection;
 
 int positionOf(const toolkit::state::UnitBase &unit)
 {
-    for (const auth::UserDataUnit &entry : auth::userDataUnits())
+    for (const session::UserDataUnit &entry : session::userDataUnits())
         if (entry.unit == &unit)
             return entry.position;
     return -1;
@@ -46,7 +47,7 @@ TEST(FeatureModules, RegisterTheirUnitsInTheUserDataReset)
         {"completed", tasks::completedTasksProvider, 2},
         {"written bodies", tasks::writtenTaskBodiesProvider, 2},
         {"recently completed", tasks::recentlyCompletedIdsProvider, 2},
-        {"celebration", tasks::xpCelebrationProvider, 2},
+        {"celebration", xp::xpCelebrationProvider, 2},
         {"notes", notes::notesProvider, 3},
         {"projects", repositories::projectsProvider, 7},
         {"list preferences", task_views::listPreferencesProvider, 33},
@@ -54,7 +55,7 @@ TEST(FeatureModules, RegisterTheirUnitsInTheUserDataReset)
     for (const Case &c : cases)
         EXPECT_EQ(positionOf(c.unit), c.position) << c.name;
     int tasksEntries = 0;
-    for (const auth::UserDataUnit &entry : auth::userDataUnits())
+    for (const session::UserDataUnit &entry : session::userDataUnits())
         tasksEntries += entry.unit == &tasks::tasksProvider ? 1 : 0;
     EXPECT_EQ(tasksEntries, 1);
 }

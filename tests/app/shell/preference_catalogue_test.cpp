@@ -7,10 +7,12 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/reminders/state/deadline_reminder_settings.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/settings/state/settings_units.h"
 #include "app/features/tasks/state/task_reminders.h"
+#include "app/features/xp/xp_module.h"
 #include "toolkit/log/log.h"
 
 #include <QTemporaryDir>

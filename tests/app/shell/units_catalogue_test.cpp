@@ -15,8 +15,9 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/navigation/ui/app_router.h"
-#include "app/features/notes/state/note_list_units.h"
 #include "app/features/notes/state/daily_note.h"
+#include "app/features/settings/state/settings_units.h"
+#include "app/features/notes/state/note_list_units.h"
 #include "app/features/onboarding/state/onboarding_controller.h"
 #include "app/features/organize/state/drag_session.h"
 #include "app/features/projects/state/area_mutations.h"
@@ -30,6 +31,7 @@
 #include "app/features/tasks/state/task_mutations.h"
 #include "app/features/tasks/state/task_organization.h"
 #include "app/features/tasks/state/task_reminders.h"
+#include "app/features/xp/xp_module.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>

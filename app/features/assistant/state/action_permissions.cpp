@@ -3,9 +3,9 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/client_call.h"
 #include "app/core/repositories/write_call.h"
-#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -142,7 +142,7 @@ QCoro::Task<> ActionPermissionsNotifier::setPermission(QString actionType, Actio
     const std::shared_ptr<api::detail::Wake> before = m_sends.value(actionType);
     const auto sent = std::make_shared<api::detail::Wake>();
     m_sends.insert(actionType, sent);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [this, actionType, level, number] {
         m_recent.append({number, actionType, level, true});
         // A list read that began long ago is not waited for by this many changes.
@@ -170,7 +170,7 @@ QCoro::Task<> ActionPermissionsNotifier::setPermission(QString actionType, Actio
     edit.undo = [] {};
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
+        QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
         co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();

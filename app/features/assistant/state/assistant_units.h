@@ -4,7 +4,7 @@
 // count of proposed knowledge changes waiting for review.
 
 #include "app/components/preferences/state/mirrored_setting.h"
-#include "app/features/knowledge/state/knowledge_state.h"
+#include "app/features/knowledge/knowledge_module.h"
 #include "toolkit/state/state.h"
 
 #include <optional>

@@ -3,7 +3,7 @@
 #include "app/core/api/access_token_source.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/repositories/repository_units.h"
-#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/auth_module.h"
 
 namespace attachments {
 

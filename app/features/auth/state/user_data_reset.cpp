@@ -9,45 +9,11 @@
 #include "app/features/auth/state/error_text.h"
 #include "toolkit/log/log.h"
 
-#include <algorithm>
-#include <mutex>
-
 namespace auth {
 
 namespace {
 
 const QString kCalendarCachePrefix = QStringLiteral("gcal_event_cache_v1");
-
-struct Registry {
-    std::mutex lock;
-    std::vector<UserDataUnit> units;
-};
-
-void add(Registry &registry, int position, const toolkit::state::UnitBase &unit)
-{
-    // By address: a unit is one process-wide declaration.
-    const auto same = [&unit](const UserDataUnit &entry) { return entry.unit == &unit; };
-    if (std::any_of(registry.units.begin(), registry.units.end(), same))
-        return;
-    registry.units.push_back(UserDataUnit{position, &unit});
-}
-
-Registry &registry()
-{
-    static Registry instance;
-    // The units of the core layers, which cannot see this one; features register their own.
-    static const bool seeded = [] {
-        add(instance, 8, storage::areasWithProjectsProvider);
-        add(instance, 9, storage::sectionsProvider);
-        add(instance, 10, storage::peopleProvider);
-        add(instance, 11, storage::organizationsProvider);
-        add(instance, 28, storage::pinnedFiltersProvider);
-        add(instance, 64, api::apiClientProvider);
-        return true;
-    }();
-    (void)seeded;
-    return instance;
-}
 
 void invalidateGuarded(toolkit::state::Container &container, const toolkit::state::UnitBase &unit)
 {
@@ -70,25 +36,18 @@ core::sync::OfflineQueueService *queueOf(toolkit::state::Container &container)
 
 } // namespace
 
-void registerUserDataUnit(int position, const toolkit::state::UnitBase &unit)
+void registerCoreUserDataUnits()
 {
-    Registry &r = registry();
-    const std::lock_guard guard(r.lock);
-    add(r, position, unit);
-}
-
-std::vector<UserDataUnit> userDataUnits()
-{
-    Registry &r = registry();
-    std::vector<UserDataUnit> units;
-    {
-        const std::lock_guard guard(r.lock);
-        units = r.units;
-    }
-    std::stable_sort(units.begin(), units.end(), [](const UserDataUnit &a, const UserDataUnit &b) {
-        return a.position < b.position;
-    });
-    return units;
+    static const bool registered = [] {
+        session::registerUserDataUnit(8, storage::areasWithProjectsProvider);
+        session::registerUserDataUnit(9, storage::sectionsProvider);
+        session::registerUserDataUnit(10, storage::peopleProvider);
+        session::registerUserDataUnit(11, storage::organizationsProvider);
+        session::registerUserDataUnit(28, storage::pinnedFiltersProvider);
+        session::registerUserDataUnit(64, api::apiClientProvider);
+        return true;
+    }();
+    (void)registered;
 }
 
 namespace {
@@ -131,8 +90,9 @@ void clearCalendarEventCache(toolkit::prefs::PreferenceStore &preferences)
 void resetUserDataUnits(toolkit::state::Container &container,
                         toolkit::prefs::PreferenceStore &preferences)
 {
+    registerCoreUserDataUnits();
     bool calendarCleared = false;
-    for (const UserDataUnit &entry : userDataUnits()) {
+    for (const session::UserDataUnit &entry : session::userDataUnits()) {
         if (!calendarCleared && entry.position > kCalendarCacheClearAfter) {
             clearCalendarEventCache(preferences);
             clearStoredCalendarEvents(container);

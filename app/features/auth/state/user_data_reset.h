@@ -1,8 +1,9 @@
 #pragma once
-// Nothing of one user survives into the next user's session: every user-data unit is
-// invalidated at each sign-in and sign-out, with the request gates, the stored calendar event
-// cache and the refresh coordinator's session.
+// Nothing of one user survives into the next user's session: every user-data unit of
+// session::userDataUnits() is invalidated at each sign-in and sign-out, with the request gates,
+// the stored calendar event cache and the refresh coordinator's session.
 
+#include "app/core/session/user_data_units.h"
 #include "app/features/auth/state/auth_environment.h"
 #include "toolkit/prefs/preference_store.h"
 #include "toolkit/state/state.h"
@@ -22,16 +23,9 @@ namespace auth {
 // this position and the next.
 inline constexpr int kCalendarCacheClearAfter = 19;
 
-// A feature's module adds each of its units once at start-up; adding a unit again changes
-// nothing.
-void registerUserDataUnit(int position, const toolkit::state::UnitBase &unit);
-
-// Every registered unit in reset order (by position, then by registration).
-struct UserDataUnit {
-    int position;
-    const toolkit::state::UnitBase *unit;
-};
-[[nodiscard]] std::vector<UserDataUnit> userDataUnits();
+// The units of the core layers, which the session registry below them cannot name, in the
+// same registry; the reset calls it itself, and calling it again changes nothing.
+void registerCoreUserDataUnits();
 
 // Never fails: each unit is invalidated by itself and a failure only skips that unit.
 void resetUserDataUnits(toolkit::state::Container &container,

@@ -14,23 +14,21 @@ std::optional<QImage> decodeAvatarImage(const QByteArray &bytes)
     return image_viewer::decodeImage(bytes);
 }
 
-QCoro::Task<std::optional<QImage>> fetchAvatarImage(std::shared_ptr<api::HttpClient> client,
-                                                    QString url)
+QCoro::Task<std::optional<QImage>> fetchAvatarImage(std::shared_ptr<image_viewer::ImageCache> cache, QString url)
 {
-    if (!client || !isFetchableAvatarUrl(url))
+    if (!cache || !isFetchableAvatarUrl(url))
         co_return std::nullopt;
-    QByteArray bytes;
     try {
-        auto fetching = image_viewer::fetchImageBytes(std::move(client), std::move(url), {});
-        bytes = co_await std::move(fetching);
+        QCoro::Task<QImage> loading = cache->load(std::move(url), {});
+        co_return co_await std::move(loading);
     } catch (const image_viewer::ImageTooLarge &) {
         appLog(QStringLiteral("[Profile] photo over 5 MB not shown"));
-        co_return std::nullopt;
+    } catch (const image_viewer::ImageDecodeFailed &) {
+        // No picture we can show: the initials.
     } catch (...) {
         appLog(QStringLiteral("[Profile] photo not fetched (ignored)"));
-        co_return std::nullopt;
     }
-    co_return decodeAvatarImage(bytes);
+    co_return std::nullopt;
 }
 
 } // namespace auth

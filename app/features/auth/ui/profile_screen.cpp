@@ -10,7 +10,6 @@
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
-#include "app/core/api/api_client_units.h"
 #include "app/features/auth/state/account_rules.h"
 #include "app/features/auth/state/auth_controller.h"
 #include "app/features/auth/state/auth_state.h"
@@ -373,20 +372,20 @@ void ProfileScreen::loadPhoto(const std::optional<QString> &url)
     m_avatar->setImage(std::nullopt);
     if (!url || !isFetchableAvatarUrl(*url))
         return;
-    std::shared_ptr<api::HttpClient> client;
+    std::shared_ptr<image_viewer::ImageCache> cache;
     try {
-        client = m_container.read(api::apiClientProvider);
+        cache = m_container.read(image_viewer::imageCacheProvider);
     } catch (...) {
         return;
     }
     toolkit::async::runDetached(
         [](ProfileAvatar *avatar, toolkit::async::Lifetime::Guard guard,
-           std::shared_ptr<api::HttpClient> http, QString address) -> QCoro::Task<> {
-            auto fetching = fetchAvatarImage(std::move(http), address);
+           std::shared_ptr<image_viewer::ImageCache> images, QString address) -> QCoro::Task<> {
+            auto fetching = fetchAvatarImage(std::move(images), address);
             std::optional<QImage> image = co_await std::move(fetching);
             if (guard && image)
                 avatar->setImage(std::move(image));
-        }(m_avatar, m_photoFetch.guard(), client, *url),
+        }(m_avatar, m_photoFetch.guard(), cache, *url),
         QStringLiteral("[Profile] photo"));
 }
 

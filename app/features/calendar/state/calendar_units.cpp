@@ -1,6 +1,7 @@
 #include "app/features/calendar/state/calendar_units.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/calendar/state/event_cache.h"
 #include "toolkit/async/detached.h"
@@ -235,21 +236,26 @@ QCoro::Task<> CalendarPreferencesNotifier::setColor(QString accountId, QString c
 
 QCoro::Task<> CalendarPreferencesNotifier::upsert(QList<CalendarPreference> previous, CalendarPreference next)
 {
-    const auto alive = lifetime();
-    setData(models::withCalendarPreference(previous, next));
     const std::shared_ptr<GoogleCalendarEventsRepository> repository = ref().read(googleCalendarEventsRepositoryProvider);
-    try {
-        auto writing = repository->updatePreference(next.accountId, next.calendarId, next.visible, next.color);
-        co_await std::move(writing);
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        if (api::isOfflineQueuedError(error))
-            co_return;
-        appLog(QStringLiteral("[CalendarPreferences] Failed to update preference: ") + describeException(error));
-        if (alive)
-            setData(std::move(previous));
-        std::rethrow_exception(error);
-    }
+    edits::OptimisticEdit<ts::Nothing> edit;
+    edit.apply = [this, previous, next] { setData(models::withCalendarPreference(previous, next)); };
+    edit.call = [repository, next]() -> QCoro::Task<ts::Nothing> {
+        try {
+            auto writing = repository->updatePreference(next.accountId, next.calendarId, next.visible, next.color);
+            co_await std::move(writing);
+        } catch (...) {
+            const std::exception_ptr error = std::current_exception();
+            if (!api::isOfflineQueuedError(error))
+                appLog(QStringLiteral("[CalendarPreferences] Failed to update preference: ") + describeException(error));
+            throw;
+        }
+        co_return ts::Nothing{};
+    };
+    // Queued offline, the replay sends it; the choice shows meanwhile.
+    edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
+    edit.undo = [this, previous] { setData(previous); };
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit<ts::Nothing>(lifetime(), std::move(edit));
+    (void)co_await std::move(running);
 }
 
 const ts::AsyncNotifierUnit<CalendarPreferencesNotifier> calendarPreferencesProvider(

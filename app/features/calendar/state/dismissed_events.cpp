@@ -2,7 +2,7 @@
 
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/preference_switch.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/log/log.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "app/features/calendar/state/event_cache.h"
 
 #include "app/core/storage/whole_file.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/log/log.h"
 
 #include <QDateTime>

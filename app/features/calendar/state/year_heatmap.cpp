@@ -2,8 +2,8 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
-#include "app/features/task_views/state/day_rules.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/time/today.h"
 
 #include <map>

@@ -7,11 +7,8 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/task_actions/ui/list_selection_keys.h"
-#include "app/features/task_actions/ui/selection_action_bar.h"
-#include "app/features/task_actions/ui/selection_scope.h"
-#include "app/features/task_actions/ui/task_bulk_actions.h"
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/task_actions/task_actions_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/router/router.h"
 #include "toolkit/time/local_date.h"
 

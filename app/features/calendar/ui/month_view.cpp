@@ -2,7 +2,7 @@
 
 #include "app/components/events/state/event_agenda.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/features/task_views/state/derived_lists.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/time/today.h"
 
 #include <QAccessible>

@@ -9,8 +9,8 @@
 #include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/calendar/ui/google_sync_banner.h"
 #include "app/features/calendar/ui/next_occurrences.h"
-#include "app/features/panels/state/panel_actions.h"
-#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/panels/panels_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QPointer>

@@ -4,7 +4,7 @@
 // before the service started, or after its start failed, each does nothing.
 
 #include "app/features/desktop/state/local_notification_schedule.h"
-#include "app/features/tasks/state/task_reminders.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/engine/binary_messenger.h"
 #include "toolkit/engine/method_channel.h"
 #include "toolkit/state/state.h"

@@ -11,12 +11,12 @@
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
+#include "app/features/editor/state/block_drop.h"
 #include "app/features/editor/state/unified_editor_controller.h"
 #include "app/features/editor/ui/block_editor_view.h"
 #include "app/features/editor/ui/block_frames.h"
 #include "app/features/editor/ui/note_editor_view.h"
-#include "app/features/organize/state/drop_coordinator.h"
-#include "app/features/quick_add/state/block_drop.h"
+#include "app/features/organize/organize_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QGraphicsOpacityEffect>
@@ -401,7 +401,7 @@ void BlockGutter::dropped(const dragdrop::Payload &payload, const dragdrop::Drop
 QCoro::Task<> BlockGutter::dropBlock(organize::DropAction change, BlockDragPayload payload, Path parentPath)
 {
     const auto guard = m_lifetime.guard();
-    co_await quick_add::onBlockDropped(
+    co_await onBlockDropped(
         std::move(change),
         [this, guard, payload, parentPath](organize::DropAction resolved) -> QCoro::Task<> {
             // A block moves only within the editor it was lifted from.

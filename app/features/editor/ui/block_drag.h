@@ -10,7 +10,7 @@
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/features/editor/state/block_edits.h"
-#include "app/features/organize/state/drop_model.h"
+#include "app/features/organize/organize_module.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 

@@ -4,7 +4,7 @@
 // (prepared once, in a worker), and an image block pointing at it goes in at the caret. While an
 // item's pictures go up, its editors show "Uploading image…".
 
-#include "app/features/attachments/state/image_preparation.h"
+#include "app/features/attachments/attachments_module.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>

@@ -1,6 +1,6 @@
 #include "app/features/editor/ui/pasted_image.h"
 
-#include "app/features/attachments/state/image_preparation.h"
+#include "app/features/attachments/attachments_module.h"
 #include "app/features/editor/state/clipboard/error_name.h"
 #include "toolkit/log/log.h"
 

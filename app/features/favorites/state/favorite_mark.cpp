@@ -1,7 +1,7 @@
 #include "app/features/favorites/state/favorite_mark.h"
 
 #include "app/components/icons/state/selectable_icons.h"
-#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace favorites {
 

@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"
 
@@ -11,6 +12,7 @@ namespace favorites {
 
 using toolkit::json::Json;
 using toolkit::state::Life;
+using toolkit::state::Nothing;
 using toolkit::state::Ref;
 
 namespace {
@@ -81,27 +83,14 @@ const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favorite
 QCoro::Task<QList<Favorite>> FavoritesNotifier::build()
 {
     const auto guard = lifetime();
-    const int changesAt = m_changes;
+    const std::uint64_t writesAt = localWrites();
     const std::shared_ptr<FavoriteRepository> repository = ref().watch(favoriteRepositoryProvider);
     QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
     QList<Favorite> list = co_await std::move(loading);
     // A write shown meanwhile (a toggle before this load) knows better than this older list.
-    if (guard && m_changes != changesAt)
+    if (guard && localWrites() != writesAt)
         co_return current();
     co_return list;
-}
-
-void FavoritesNotifier::show(QList<Favorite> list)
-{
-    ++m_changes;
-    setData(std::move(list));
-}
-
-QList<Favorite> FavoritesNotifier::current() const
-{
-    const toolkit::state::AsyncValue<QList<Favorite>> value = state();
-    const QList<Favorite> *list = value.valueOrNull();
-    return list ? *list : QList<Favorite>();
 }
 
 QCoro::Task<> FavoritesNotifier::reload()
@@ -126,13 +115,16 @@ QCoro::Task<bool> FavoritesNotifier::refreshSilently()
     const auto guard = lifetime();
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
     try {
-        QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
-        QList<Favorite> list = co_await std::move(loading);
+        QCoro::Task<FreshList> fetching =
+            fetchAfterLocalWrites([repository]() -> QCoro::Task<std::optional<QList<Favorite>>> {
+                QCoro::Task<QList<Favorite>> loading = repository->getFavorites();
+                co_return co_await std::move(loading);
+            });
+        FreshList fresh = co_await std::move(fetching);
         if (!guard)
             co_return false;
-        const toolkit::state::AsyncValue<QList<Favorite>> now = state();
-        if (!now.isData() || !(now.value() == list))
-            setData(std::move(list));
+        if (!fresh.overtaken)
+            replaceIfChanged(std::move(*fresh.list));
         co_return true;
     } catch (...) {
         appLog(QStringLiteral("[FavoritesNotifier] Silent refresh failed: ")
@@ -160,7 +152,7 @@ QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
         if (!guard)
             co_return;
         if (!state().hasValue())
-            show(std::move(loaded));
+            setList(std::move(loaded));
     }
     const QList<Favorite> list = current();
     const bool present = std::any_of(list.begin(), list.end(),
@@ -169,9 +161,36 @@ QCoro::Task<> FavoritesNotifier::toggle(QString entityId, FavoriteType type)
     co_await std::move(writing);
 }
 
+template<typename R>
+QCoro::Task<> FavoritesNotifier::write(QString what, std::function<void()> apply,
+                                       std::function<QCoro::Task<R>()> call, std::function<void(R)> commit)
+{
+    const auto failure = std::make_shared<std::exception_ptr>();
+    edits::OptimisticEdit<R> edit;
+    edit.apply = std::move(apply);
+    edit.call = [call = std::move(call), failure]() -> QCoro::Task<R> {
+        try {
+            QCoro::Task<R> sending = call();
+            co_return co_await std::move(sending);
+        } catch (...) {
+            *failure = std::current_exception();
+            throw;
+        }
+    };
+    edit.commit = [commit = std::move(commit)](R saved) -> QCoro::Task<> {
+        commit(std::move(saved));
+        co_return;
+    };
+    // Queued offline, the replay makes it; the local change stands meanwhile. Refused, the list
+    // is the server's again.
+    edit.undo = [] {};
+    edit.afterUndo = [this, what, failure] { return failed(what, *failure); };
+    QCoro::Task<std::optional<R>> running = edits::runOptimisticEdit<R>(lifetime(), std::move(edit));
+    (void)co_await std::move(running);
+}
+
 QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
 {
-    const auto guard = lifetime();
     QList<Favorite> list = current();
     if (std::any_of(list.begin(), list.end(), [&](const Favorite &f) { return sameItem(f, entityId, type); }))
         co_return;
@@ -184,81 +203,47 @@ QCoro::Task<> FavoritesNotifier::add(QString entityId, FavoriteType type)
     local.sortOrder = list.isEmpty() ? 1000 : highest + 1000;
     local.createdAt = toolkit::time::clock().now().toLocal();
     list.append(local);
-    show(list);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<Favorite> adding = repository->addFavorite(entityId, type);
-        const Favorite saved = co_await std::move(adding);
-        if (!guard)
-            co_return;
-        // By item, not by place: a remove or reorder meanwhile keeps its effect.
-        QList<Favorite> now = current();
-        for (Favorite &f : now)
-            if (sameItem(f, entityId, type))
-                f = saved;
-        show(now);
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (api::isOfflineQueuedError(error))
-        co_return; // the replay makes it; the local entry stands meanwhile
-    if (guard) {
-        QCoro::Task<> reporting = failed(QStringLiteral("Add favorite"), error);
-        co_await std::move(reporting);
-    }
-    std::rethrow_exception(error);
+    QCoro::Task<> writing = write<Favorite>(
+        QStringLiteral("Add favorite"), [this, list] { setList(list); },
+        [repository, entityId, type] { return repository->addFavorite(entityId, type); },
+        [this, entityId, type](Favorite saved) {
+            // By item, not by place: a remove or reorder meanwhile keeps its effect.
+            QList<Favorite> now = current();
+            for (Favorite &f : now)
+                if (sameItem(f, entityId, type))
+                    f = saved;
+            setList(now);
+        });
+    co_await std::move(writing);
 }
 
 QCoro::Task<> FavoritesNotifier::remove(QString entityId, FavoriteType type)
 {
-    const auto guard = lifetime();
     QList<Favorite> list = current();
     list.removeIf([&](const Favorite &f) { return sameItem(f, entityId, type); });
-    show(list);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<> removing = repository->removeFavorite(entityId, type);
-        co_await std::move(removing);
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (api::isOfflineQueuedError(error))
-        co_return;
-    if (guard) {
-        QCoro::Task<> reporting = failed(QStringLiteral("Remove favorite"), error);
-        co_await std::move(reporting);
-    }
-    std::rethrow_exception(error);
+    QCoro::Task<> writing = write<Nothing>(
+        QStringLiteral("Remove favorite"), [this, list] { setList(list); },
+        [repository, entityId, type]() -> QCoro::Task<Nothing> {
+            QCoro::Task<> removing = repository->removeFavorite(entityId, type);
+            co_await std::move(removing);
+            co_return Nothing{};
+        },
+        [](Nothing) {});
+    co_await std::move(writing);
 }
 
 QCoro::Task<> FavoritesNotifier::reorder(QList<Favorite> ordered)
 {
-    const auto guard = lifetime();
     for (qsizetype i = 0; i < ordered.size(); ++i)
         ordered[i].sortOrder = i * 1000;
-    show(ordered);
     const std::shared_ptr<FavoriteRepository> repository = ref().read(favoriteRepositoryProvider);
-    std::exception_ptr error;
-    try {
-        QCoro::Task<QList<Favorite>> sending = repository->reorderFavorites(ordered);
-        QList<Favorite> saved = co_await std::move(sending);
-        if (guard)
-            show(std::move(saved));
-        co_return;
-    } catch (...) {
-        error = std::current_exception();
-    }
-    if (api::isOfflineQueuedError(error))
-        co_return;
-    if (guard) {
-        QCoro::Task<> reporting = failed(QStringLiteral("Reorder favorites"), error);
-        co_await std::move(reporting);
-    }
-    std::rethrow_exception(error);
+    QCoro::Task<> writing = write<QList<Favorite>>(
+        QStringLiteral("Reorder favorites"), [this, ordered] { setList(ordered); },
+        [repository, ordered] { return repository->reorderFavorites(ordered); },
+        [this](QList<Favorite> saved) { setList(std::move(saved)); });
+    co_await std::move(writing);
 }
 
 const toolkit::state::AsyncNotifierUnit<FavoritesNotifier> favoritesProvider(

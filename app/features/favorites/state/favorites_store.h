@@ -5,6 +5,7 @@
 // write the offline queue took counts as done.
 
 #include "app/core/api/http_client.h"
+#include "app/core/edits/list_notifier.h"
 #include "app/models/favorite.h"
 #include "toolkit/state/state.h"
 
@@ -12,6 +13,7 @@
 #include <QList>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <tuple>
 
@@ -37,7 +39,7 @@ private:
 
 extern const toolkit::state::ComputedUnit<std::shared_ptr<FavoriteRepository>> favoriteRepositoryProvider;
 
-class FavoritesNotifier final : public toolkit::state::AsyncNotifier<QList<Favorite>> {
+class FavoritesNotifier final : public edits::ListNotifier<Favorite> {
 public:
     // Adds the item when the list has no entry for it, else removes it; before the list has
     // loaded, the server's list decides.
@@ -46,21 +48,20 @@ public:
     QCoro::Task<> remove(QString entityId, FavoriteType type);
     QCoro::Task<> reorder(QList<Favorite> ordered);
     QCoro::Task<> reload();
-    // The sync's refresh: the server's list replaces the shown one only when it differs; a
-    // failure keeps what is shown. True when the list was fetched.
+    // The sync's refresh: the server's list replaces the shown one only when it differs and no
+    // local write overtook it; a failure keeps what is shown. True when the list was fetched.
     QCoro::Task<bool> refreshSilently();
-
-    [[nodiscard]] QList<Favorite> current() const;
 
 protected:
     QCoro::Task<QList<Favorite>> build() override;
 
 private:
     QCoro::Task<> failed(QString what, std::exception_ptr error);
-    // A local write shown at once; counted, so that a load begun before it does not undo it.
-    void show(QList<Favorite> list);
-
-    int m_changes = 0;
+    // One optimistic write (edits::runOptimisticEdit): `apply` at once, `commit` with the
+    // server's answer; refused, `failed` with what it was.
+    template<typename R>
+    QCoro::Task<> write(QString what, std::function<void()> apply, std::function<QCoro::Task<R>()> call,
+                        std::function<void(R)> commit);
 };
 
 extern const toolkit::state::AsyncNotifierUnit<FavoritesNotifier> favoritesProvider;

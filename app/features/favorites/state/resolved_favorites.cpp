@@ -4,8 +4,8 @@
 #include "app/core/services/mention_text.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/favorites/state/favorites_store.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace favorites {
 

@@ -3,10 +3,9 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/task_views/state/day_rules.h"
-#include "app/features/task_views/state/derived_task_units.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/time/today.h"
 
 #include <QHash>

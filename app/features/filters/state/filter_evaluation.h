@@ -3,7 +3,7 @@
 // tasks in the task list's order, the matching notes newest first, the areas' projects and
 // sub-projects, and why a criteria can match no note. Nothing is asked of the server.
 
-#include "app/features/tags/state/entity_tags_cache.h"
+#include "app/features/tags/tags_module.h"
 #include "app/models/note.h"
 #include "app/models/pinned_filter.h"
 #include "app/models/project.h"

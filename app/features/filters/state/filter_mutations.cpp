@@ -1,9 +1,9 @@
 #include "app/features/filters/state/filter_mutations.h"
 
 #include "app/core/api/api_client_units.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/write_call.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/tasks/state/optimistic_update.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -83,7 +83,7 @@ QCoro::Task<PinnedFilter> FilterMutations::createFilter(models::CreatePinnedFilt
     local.createdAt = toolkit::time::clock().now();
     local.updatedAt = local.createdAt;
 
-    tasks::OptimisticEdit<PinnedFilter> edit;
+    edits::OptimisticEdit<PinnedFilter> edit;
     edit.apply = [] {}; // shown once the server has it
     edit.call = [writes, request] {
         return sendFilter(
@@ -101,7 +101,7 @@ QCoro::Task<PinnedFilter> FilterMutations::createFilter(models::CreatePinnedFilt
     edit.undo = [] {};
     // Every step but the call edits the list, so the list's lifetime is the owner.
     QCoro::Task<std::optional<PinnedFilter>> running =
-        tasks::runOptimisticEdit<PinnedFilter>(list.lifetime(), std::move(edit));
+        edits::runOptimisticEdit<PinnedFilter>(list.lifetime(), std::move(edit));
     const std::optional<PinnedFilter> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -131,7 +131,7 @@ QCoro::Task<PinnedFilter> FilterMutations::updateFilter(QString id, models::Upda
     edited.color = request.color;
     edited.criteria = request.criteria;
 
-    tasks::OptimisticEdit<PinnedFilter> edit;
+    edits::OptimisticEdit<PinnedFilter> edit;
     edit.apply = [&list, edited] { list.replaceLocal(edited); };
     edit.call = send;
     edit.commit = [&list](PinnedFilter server) -> QCoro::Task<> {
@@ -139,7 +139,7 @@ QCoro::Task<PinnedFilter> FilterMutations::updateFilter(QString id, models::Upda
         co_return;
     };
     edit.undo = [&list, before] { list.replaceLocal(*before); };
-    QCoro::Task<std::optional<PinnedFilter>> running = tasks::runOptimisticEdit<PinnedFilter>(listAlive, std::move(edit));
+    QCoro::Task<std::optional<PinnedFilter>> running = edits::runOptimisticEdit<PinnedFilter>(listAlive, std::move(edit));
     const std::optional<PinnedFilter> updated = co_await std::move(running);
     co_return updated.value_or(edited);
 }
@@ -152,13 +152,13 @@ QCoro::Task<> FilterMutations::deleteFilter(QString id)
     if (!removed)
         co_return;
     const FilterWrites writes = writesOf(handle);
-    tasks::OptimisticEdit<bool> edit;
+    edits::OptimisticEdit<bool> edit;
     edit.apply = [&list, id] { list.removeLocal(id); };
     edit.call = [writes, id] { return removeFilter(writes, id); };
     edit.commit = [](bool) -> QCoro::Task<> { co_return; };
     // Back at the end of the list, not at its old place.
     edit.undo = [&list, removed] { list.insertLocal(*removed); };
-    QCoro::Task<std::optional<bool>> running = tasks::runOptimisticEdit<bool>(list.lifetime(), std::move(edit));
+    QCoro::Task<std::optional<bool>> running = edits::runOptimisticEdit<bool>(list.lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 

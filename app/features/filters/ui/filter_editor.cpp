@@ -12,14 +12,14 @@
 #include "app/components/pickers/ui/area_project_filter_field.h"
 #include "app/components/structure/ui/flow_layout.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/text_label.h"
+#include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/filters/state/filter_labels.h"
 #include "app/features/filters/state/filter_mutations.h"
-#include "app/features/organize/state/move_destinations.h"
-#include "app/features/tags/state/tag_units.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/tags/tags_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>

@@ -4,7 +4,7 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_mutations.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"

@@ -4,7 +4,7 @@
 #include "app/features/goals/state/goal_repository.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/features/goals/state/goal_values.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <algorithm>
 #include <functional>

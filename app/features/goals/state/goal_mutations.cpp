@@ -1,9 +1,9 @@
 #include "app/features/goals/state/goal_mutations.h"
 
 #include "app/components/feedback/state/toast_notices.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_units.h"
-#include "app/features/tasks/state/optimistic_update.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -135,7 +135,7 @@ QCoro::Task<std::optional<Goal>> GoalMutations::runGoalEdit(QString id, std::opt
         if (!holds)
             target.edit([](GoalsNotifier &) {}); // the list that was not there loads now
     };
-    tasks::OptimisticEdit<R> edit;
+    edits::OptimisticEdit<R> edit;
     edit.apply = [target, shown, local] {
         if (shown && target.holdsList())
             target.edit([&local](GoalsNotifier &list) { list.replaceGoal(local); });
@@ -157,7 +157,7 @@ QCoro::Task<std::optional<Goal>> GoalMutations::runGoalEdit(QString id, std::opt
             edit.showCurrent = [show](Goal current) { show(current); };
         }
     }
-    QCoro::Task<std::optional<R>> running = tasks::runOptimisticEdit<R>(guard, std::move(edit));
+    QCoro::Task<std::optional<R>> running = edits::runOptimisticEdit<R>(guard, std::move(edit));
     const std::optional<R> answer = co_await std::move(running);
     if (answer)
         co_return steps.goalOf(*answer);
@@ -175,7 +175,7 @@ QCoro::Task<Goal> GoalMutations::createGoal(models::CreateGoalRequest request)
     const QString id = local.id;
     const Target target(ref());
     auto repo = repository();
-    tasks::OptimisticEdit<Goal> edit;
+    edits::OptimisticEdit<Goal> edit;
     edit.apply = [target, local] {
         if (target.holdsList())
             target.edit([&local](GoalsNotifier &list) { list.prependGoal(local); });
@@ -197,7 +197,7 @@ QCoro::Task<Goal> GoalMutations::createGoal(models::CreateGoalRequest request)
     };
     edit.keepUnread = edit.keepOffline;
     edit.undo = [target, id] { target.edit([&id](GoalsNotifier &list) { list.removeGoal(id); }); };
-    QCoro::Task<std::optional<Goal>> running = tasks::runOptimisticEdit<Goal>(guard, std::move(edit));
+    QCoro::Task<std::optional<Goal>> running = edits::runOptimisticEdit<Goal>(guard, std::move(edit));
     const std::optional<Goal> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -321,7 +321,7 @@ QCoro::Task<std::optional<Goal>> GoalMutations::updateProgress(QString id, model
 
 // A write without a goal in its answer: nothing to show once it is done, except that a list that
 // was not there to edit loads the server's one. Returns that step for the undo too.
-std::function<void()> GoalMutations::settleWhenDone(tasks::OptimisticEdit<Nothing> &edit, const Target &target,
+std::function<void()> GoalMutations::settleWhenDone(edits::OptimisticEdit<Nothing> &edit, const Target &target,
                                                     bool holds)
 {
     std::function<void()> settle = [target, holds] {
@@ -346,7 +346,7 @@ QCoro::Task<> GoalMutations::deleteGoal(QString id)
     const bool holds = target.holdsList();
     const std::optional<Goal> saved = holds ? goalIn(target.current(), id) : std::nullopt;
     auto repo = repository();
-    tasks::OptimisticEdit<Nothing> edit;
+    edits::OptimisticEdit<Nothing> edit;
     edit.apply = [target, saved] {
         if (saved && target.holdsList())
             target.edit([&saved](GoalsNotifier &list) { list.removeGoal(saved->id); });
@@ -361,7 +361,7 @@ QCoro::Task<> GoalMutations::deleteGoal(QString id)
                 list.prependGoal(*saved);
         });
     };
-    QCoro::Task<std::optional<Nothing>> running = tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    QCoro::Task<std::optional<Nothing>> running = edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -374,7 +374,7 @@ QCoro::Task<> GoalMutations::reorderGoals(QStringList ids)
     const bool holds = target.holdsList();
     const QList<Goal> before = target.current();
     auto repo = repository();
-    tasks::OptimisticEdit<Nothing> edit;
+    edits::OptimisticEdit<Nothing> edit;
     edit.apply = [target, holds, ids] {
         if (!holds || !target.holdsList())
             return;
@@ -394,7 +394,7 @@ QCoro::Task<> GoalMutations::reorderGoals(QStringList ids)
             return settle();
         target.edit([&before](GoalsNotifier &list) { list.setGoals(before); });
     };
-    QCoro::Task<std::optional<Nothing>> running = tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    QCoro::Task<std::optional<Nothing>> running = edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 

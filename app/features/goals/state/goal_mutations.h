@@ -19,10 +19,10 @@
 
 #include <optional>
 
-namespace tasks {
+namespace edits {
 template<typename R>
 struct OptimisticEdit;
-} // namespace tasks
+} // namespace edits
 
 namespace goals {
 
@@ -62,7 +62,7 @@ private:
     template<typename R>
     QCoro::Task<std::optional<Goal>> runGoalEdit(QString id, std::optional<Goal> held,
                                                  detail::GoalEditSteps<R> steps);
-    static std::function<void()> settleWhenDone(tasks::OptimisticEdit<toolkit::state::Nothing> &edit,
+    static std::function<void()> settleWhenDone(edits::OptimisticEdit<toolkit::state::Nothing> &edit,
                                                 const Target &target, bool holds);
     QCoro::Task<std::optional<Goal>> setArchived(QString id, bool archived, std::optional<Goal> held);
 

@@ -35,7 +35,7 @@ void GoalsNotifier::removeGoal(const QString &id)
 
 QCoro::Task<QList<models::Goal>> GoalsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(goalRepositoryProvider)->goals());
+    return storage::loadCacheFirst(*this, ref().watch(goalRepositoryProvider)->goals());
 }
 
 const ts::AsyncNotifierUnit<GoalsNotifier> goalsProvider{QStringLiteral("goalsProvider"), ts::Life::Kept};

@@ -8,7 +8,7 @@
 
 namespace goals {
 
-class GoalsNotifier final : public storage::ListNotifier<models::Goal> {
+class GoalsNotifier final : public edits::ListNotifier<models::Goal> {
 public:
     // Each goal with the given one's id becomes it; a goal the list lacks is not added.
     void replaceGoal(const models::Goal &goal);

@@ -5,7 +5,7 @@
 #include "app/components/overlay/state/count_phrase.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/goals/state/goal_celebration_unit.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_values.h"

@@ -8,7 +8,7 @@
 #include "app/features/goals/state/goal_page_state.h"
 #include "app/features/goals/state/goal_units.h"
 #include "app/features/goals/state/goal_values.h"
-#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 

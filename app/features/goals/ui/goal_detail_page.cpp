@@ -6,7 +6,7 @@
 #include "app/components/structure/ui/back_button.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/ui/goal_detail_screen.h"
-#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/router/route_registry.h"
 
 #include <QHBoxLayout>

@@ -6,6 +6,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
+#include "app/components/image_viewer/state/image_cache.h"
 #include "app/components/image_viewer/state/image_fetch.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/lifecycle/ui/page_scroll_stack.h"
@@ -16,7 +17,6 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
 #include "app/components/value_entry/ui/value_entry_dialog.h"
-#include "app/core/api/api_client_units.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/features/goals/state/goal_completion.h"
@@ -328,27 +328,31 @@ void GoalDetailScreen::fetchCover()
         m_cover->setImage(std::nullopt);
         return;
     }
-    std::shared_ptr<api::HttpClient> client;
+    // Through the one image cache: fetched and decoded in a worker, at most the banner's width.
+    std::shared_ptr<image_viewer::ImageCache> cache;
     try {
-        client = m_container.read(api::apiClientProvider);
+        cache = m_container.read(image_viewer::imageCacheProvider);
     } catch (...) {
         m_cover->setImage(std::nullopt);
         return;
     }
+    if (std::optional<QImage> held = cache->cached(address, kCoverDecodeWidth)) {
+        m_cover->setImage(std::move(held));
+        return;
+    }
     toolkit::async::runDetached(
-        [](GoalCoverBanner *banner, toolkit::async::Lifetime::Guard guard, std::shared_ptr<api::HttpClient> http,
-           QString url) -> QCoro::Task<> {
+        [](GoalCoverBanner *banner, toolkit::async::Lifetime::Guard guard,
+           std::shared_ptr<image_viewer::ImageCache> images, QString url) -> QCoro::Task<> {
             std::optional<QImage> image;
             try {
-                QCoro::Task<QByteArray> fetching = image_viewer::fetchImageBytes(std::move(http), url, {});
-                const QByteArray bytes = co_await std::move(fetching);
-                image = image_viewer::decodeImage(bytes);
+                QCoro::Task<QImage> loading = images->load(url, {}, kCoverDecodeWidth);
+                image = co_await std::move(loading);
             } catch (...) {
                 appLog(QStringLiteral("[GoalDetail] cover not fetched (ignored)"));
             }
             if (guard)
                 banner->setImage(std::move(image));
-        }(m_cover, m_coverFetch.guard(), client, address),
+        }(m_cover, m_coverFetch.guard(), cache, address),
         QStringLiteral("[GoalDetail] cover"));
 }
 

@@ -5,9 +5,9 @@
 #include "app/components/dragdrop/ui/drop_indicator_line.h"
 #include "app/components/dragdrop/ui/drop_receiver.h"
 #include "app/components/entities/state/entity_navigator.h"
-#include "app/components/interaction/state/haptics.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/ui/icons.h"
+#include "app/components/interaction/state/haptics.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/logo/ui/empty_state_view.h"
@@ -19,7 +19,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme_style.h"
-#include "app/features/goals/state/global_refresh.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/goals/state/goal_completion.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "app/features/goals/state/goal_mutations.h"
@@ -29,7 +29,7 @@
 #include "app/features/goals/ui/goal_glyphs.h"
 #include "app/features/goals/ui/goal_list_accessible.h"
 #include "app/features/goals/ui/goal_type_status_chips.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -543,7 +543,9 @@ GoalsScreen::GoalsScreen(ts::Container &container, QWidget *parent)
     connect(m_list->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { setFocusedPart(GoalRowPart::none); });
     m_listDropLine = new dragdrop::DropIndicatorLine(Qt::Horizontal, 0, m_list->viewport());
     // A pull past the top refreshes everything, as F5 does.
-    const auto pullRefresh = [this]() -> QCoro::Task<> { return m_container.notifier(globalRefreshProvider).refresh(); };
+    const auto pullRefresh = [this]() -> QCoro::Task<> {
+        return m_container.notifier(core::sync::refreshAllProvider).refresh();
+    };
     m_listPage = new structure::PullToRefresh(pullRefresh, m_list, m_stack);
     m_stack->addWidget(m_listPage);
     m_grid = new GoalCardGrid(container, m_stack);
@@ -847,7 +849,7 @@ void GoalsScreen::openRow(int index)
 void GoalsScreen::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5) {
-        toolkit::async::runDetached(m_container.notifier(globalRefreshProvider).refresh(),
+        toolkit::async::runDetached(m_container.notifier(core::sync::refreshAllProvider).refresh(),
                                     QStringLiteral("[GoalsScreen] refresh"));
         return;
     }

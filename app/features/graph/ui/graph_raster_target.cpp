@@ -178,14 +178,22 @@ void GraphRasterTarget::edges(std::span<const EdgeMark> marks)
     }
     for (std::size_t i = 0; i < m_batchesUsed; ++i) {
         const PenBatch &batch = m_batches[i];
-        QPen pen(QColor::fromRgba(batch.color), batch.eighths / 8.0, Qt::SolidLine, Qt::RoundCap);
+        const double width = batch.eighths / 8.0;
+        QPen pen(QColor::fromRgba(batch.color), width, Qt::SolidLine, Qt::RoundCap);
+        // Up to a pixel and a half, the one-pixel line of Qt's fast stroker, a line thinner than
+        // a pixel fainter instead: a wide pen goes through the path rasterizer, many times slower.
+        if (width <= 1.5) {
+            QColor color = QColor::fromRgba(batch.color);
+            if (width < 1)
+                color.setAlphaF(color.alphaF() * width);
+            pen = QPen(color, 1, Qt::SolidLine, Qt::RoundCap);
+            pen.setCosmetic(true);
+        }
         p.setPen(pen);
-        // A few lines at a time: one path of hundreds of long wide lines makes the rasterizer
-        // walk every one of them on every scan line they span.
-        constexpr int kChunk = 8;
-        const int count = int(batch.lines.size());
-        for (int at = 0; at < count; at += kChunk)
-            p.drawLines(batch.lines.data() + at, std::min(kChunk, count - at));
+        // One line at a time: a path of many long wide lines makes the rasterizer walk every
+        // one of them on every scan line they span.
+        for (const QLineF &line : batch.lines)
+            p.drawLine(line);
     }
     // The few edges at the focus, each with its gradient.
     for (const EdgeMark &mark : marks) {

@@ -1,13 +1,13 @@
 #include "app/features/habits/state/habit_mutations.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_rules.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/features/projects/state/list_edits.h"
-#include "app/features/tasks/state/optimistic_update.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/xp/xp_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -32,7 +32,7 @@ QCoro::Task<std::optional<R>> unlessUnreadable(QCoro::Task<R> call)
     try {
         answer.emplace(co_await std::move(call));
     } catch (...) {
-        const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(std::current_exception());
+        const std::optional<api::ApiRequestError> record = edits::apiRequestErrorOf(std::current_exception());
         if (!record || !record->isUnreadable())
             throw;
     }
@@ -91,7 +91,7 @@ void HabitMutations::invalidateChecks(const QString &id, bool history)
 void HabitMutations::publishAward(const std::optional<models::XpAwardResult> &award)
 {
     if (award && (award->leveledUp || !award->newAchievements.isEmpty()))
-        ref().notifier(tasks::xpCelebrationProvider).set(award);
+        ref().notifier(xp::xpCelebrationProvider).set(award);
 }
 
 void HabitMutations::publishStreakMilestone(const Habit &before, const Habit &after)
@@ -118,27 +118,14 @@ const Habit &habitIn(const Habit &reply)
 } // namespace
 
 template<typename R>
-QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit local,
-                                                         std::function<QCoro::Task<R>()> call, bool reschedule)
+QCoro::Task<std::optional<R>> HabitMutations::runThenReschedule(edits::OptimisticEdit<R> edit, bool reschedule)
 {
     const auto guard = lifetime();
-    HabitsNotifier *habits = &ref().notifier(habitsProvider);
     std::optional<R> answered;
-    tasks::OptimisticEdit<std::optional<R>> edit;
-    edit.apply = [habits, local] { habits->replaceHabit(local); };
-    edit.call = [call] { return unlessUnreadable(call()); };
-    edit.commit = [habits, &answered](std::optional<R> reply) -> QCoro::Task<> {
-        if (reply) {
-            habits->replaceHabit(habitIn(*reply));
-            answered = std::move(reply);
-        }
-        co_return;
-    };
-    edit.undo = [this, before] { rollback(before); };
     std::exception_ptr failure;
     try {
-        QCoro::Task<std::optional<std::optional<R>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
-        (void)co_await std::move(running);
+        QCoro::Task<std::optional<R>> running = edits::runOptimisticEdit(guard, std::move(edit));
+        answered = co_await std::move(running);
     } catch (...) {
         failure = std::current_exception();
     }
@@ -152,13 +139,37 @@ QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit loc
 }
 
 template<typename R>
+QCoro::Task<std::optional<R>> HabitMutations::writeHabit(Habit before, Habit local,
+                                                         std::function<QCoro::Task<R>()> call, bool reschedule)
+{
+    const auto guard = lifetime();
+    HabitsNotifier *habits = &ref().notifier(habitsProvider);
+    std::optional<R> answered;
+    edits::OptimisticEdit<std::optional<R>> edit;
+    edit.apply = [habits, local] { habits->replaceHabit(local); };
+    edit.call = [call] { return unlessUnreadable(call()); };
+    edit.commit = [habits, &answered](std::optional<R> reply) -> QCoro::Task<> {
+        if (reply) {
+            habits->replaceHabit(habitIn(*reply));
+            answered = std::move(reply);
+        }
+        co_return;
+    };
+    edit.undo = [this, before] { rollback(before); };
+    QCoro::Task<std::optional<std::optional<R>>> running = runThenReschedule(std::move(edit), reschedule);
+    (void)co_await std::move(running);
+    if (!guard)
+        co_return std::nullopt;
+    co_return answered;
+}
+
+template<typename R>
 QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::function<void()> apply,
                                                            std::function<QCoro::Task<R>()> call)
 {
-    const auto guard = lifetime();
     ts::Container *container = &ref().container();
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    tasks::OptimisticEdit<R> edit;
+    edits::OptimisticEdit<R> edit;
     edit.apply = std::move(apply);
     edit.call = std::move(call);
     edit.commit = [this, habits, id](R reply) -> QCoro::Task<> {
@@ -171,20 +182,8 @@ QCoro::Task<std::optional<R>> HabitMutations::writePastDay(QString id, std::func
         if (container->exists(habitHistoryProvider(id)))
             container->invalidate(habitHistoryProvider(id));
     };
-    std::optional<R> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<std::optional<R>> running = tasks::runOptimisticEdit(guard, std::move(edit));
-        answered = co_await std::move(running);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!guard)
-        co_return std::nullopt;
-    rescheduleReminders();
-    if (failure)
-        std::rethrow_exception(failure);
-    co_return answered;
+    QCoro::Task<std::optional<R>> running = runThenReschedule(std::move(edit));
+    co_return co_await std::move(running);
 }
 
 QCoro::Task<std::optional<Habit>> HabitMutations::checkIn(QString id, std::optional<LocalDate> day,
@@ -275,21 +274,22 @@ QCoro::Task<std::optional<Habit>> HabitMutations::undoSkip(QString id, QString s
     local.todaySkipped = false;
     local.isExpectedToday =
         !isQuit(local) && !local.periodComplete.value_or(false) && isScheduledOn(local, today());
-    ref().notifier(habitsProvider).replaceHabit(local);
-    std::exception_ptr failure;
-    std::optional<Habit> answered;
-    try {
-        QCoro::Task<std::optional<Habit>> deleting = deleteCheckin(id, skipId);
-        answered = co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    // The skip's record goes: the habit shows today open again at once, and as it was if refused.
+    edits::OptimisticEdit<Habit> edit = checkinDelete(id, skipId);
+    edit.apply = [this, local, removing = std::move(edit.apply)] {
+        ref().notifier(habitsProvider).replaceHabit(local);
+        removing();
+    };
+    edit.undo = [this, before = *before, putBack = std::move(edit.undo)] {
+        putBack();
+        rollback(before);
+    };
+    QCoro::Task<std::optional<Habit>> running = runThenReschedule(std::move(edit));
+    const std::optional<Habit> answered = co_await std::move(running);
     if (!guard)
         co_return std::nullopt;
-    if (failure) {
-        rollback(*before);
-        std::rethrow_exception(failure);
-    }
+    if (answered)
+        showCheckinDeleted(id, *answered);
     co_return answered.value_or(local);
 }
 
@@ -341,35 +341,42 @@ QCoro::Task<std::optional<Habit>> HabitMutations::clearDay(QString id, LocalDate
     co_return answered;
 }
 
+edits::OptimisticEdit<Habit> HabitMutations::checkinDelete(const QString &id, const QString &checkinId)
+{
+    ts::Container *container = &ref().container();
+    auto repo = ref().read(habitRepositoryProvider);
+    const auto removed = std::make_shared<std::optional<std::pair<qsizetype, models::HabitCheckin>>>();
+    edits::OptimisticEdit<Habit> edit;
+    edit.apply = [container, id, checkinId, removed] {
+        if (container->exists(habitCheckinsProvider(id)))
+            *removed = container->notifier(habitCheckinsProvider(id)).removeCheckin(checkinId);
+    };
+    edit.call = [repo, id, checkinId] { return repo->deleteCheckin(id, checkinId); };
+    // What the reply changes is shown once the reminders are rescheduled (showCheckinDeleted).
+    edit.commit = [](Habit) -> QCoro::Task<> { co_return; };
+    edit.undo = [container, id, removed] {
+        if (*removed && container->exists(habitCheckinsProvider(id)))
+            container->notifier(habitCheckinsProvider(id)).insertCheckinAt((*removed)->second, (*removed)->first);
+    };
+    return edit;
+}
+
+void HabitMutations::showCheckinDeleted(const QString &id, const Habit &answered)
+{
+    ref().notifier(habitsProvider).replaceHabit(answered);
+    ref().notifier(habitsKeptTodayProvider).remove(id);
+    invalidateChecks(id, true);
+}
+
 QCoro::Task<std::optional<Habit>> HabitMutations::deleteCheckin(QString id, QString checkinId)
 {
     const auto guard = lifetime();
-    ts::Container &container = ref().container();
-    std::optional<std::pair<qsizetype, models::HabitCheckin>> removed;
-    if (container.exists(habitCheckinsProvider(id)))
-        removed = container.notifier(habitCheckinsProvider(id)).removeCheckin(checkinId);
-    auto repo = ref().read(habitRepositoryProvider);
-    std::optional<Habit> answered;
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Habit> deleting = repo->deleteCheckin(id, checkinId);
-        answered = co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    QCoro::Task<std::optional<Habit>> running = runThenReschedule(checkinDelete(id, checkinId));
+    const std::optional<Habit> answered = co_await std::move(running);
     if (!guard)
         co_return std::nullopt;
-    rescheduleReminders();
-    if (failure) {
-        if (api::isOfflineQueuedError(failure))
-            co_return std::nullopt;
-        if (removed && container.exists(habitCheckinsProvider(id)))
-            container.notifier(habitCheckinsProvider(id)).insertCheckinAt(removed->second, removed->first);
-        std::rethrow_exception(failure);
-    }
-    ref().notifier(habitsProvider).replaceHabit(*answered);
-    ref().notifier(habitsKeptTodayProvider).remove(id);
-    invalidateChecks(id, true);
+    if (answered)
+        showCheckinDeleted(id, *answered);
     co_return answered;
 }
 
@@ -403,7 +410,7 @@ QCoro::Task<Habit> HabitMutations::create(models::CreateHabitRequest request)
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     std::optional<Habit> answered;
-    tasks::OptimisticEdit<std::optional<Habit>> edit;
+    edits::OptimisticEdit<std::optional<Habit>> edit;
     edit.apply = [habits, local] { habits->appendHabit(local); };
     // The same id every time: a queued create and its replay, or a create whose reply was
     // lost, make one habit.
@@ -417,7 +424,7 @@ QCoro::Task<Habit> HabitMutations::create(models::CreateHabitRequest request)
         co_return;
     };
     edit.undo = [habits, clientId] { habits->removeHabit(clientId); };
-    QCoro::Task<std::optional<std::optional<Habit>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<std::optional<Habit>>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
     if (!answered)
         co_return local;
@@ -450,7 +457,7 @@ QCoro::Task<std::optional<Habit>> HabitMutations::update(QString id, models::Upd
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     std::optional<Habit> answered;
-    tasks::OptimisticEdit<std::optional<Habit>> edit;
+    edits::OptimisticEdit<std::optional<Habit>> edit;
     edit.apply = [habits, local] { habits->replaceHabit(local); };
     edit.call = [repo, id, request] { return unlessUnreadable(repo->updateHabit(id, request)); };
     edit.commit = [habits, &answered](std::optional<Habit> reply) -> QCoro::Task<> {
@@ -469,7 +476,7 @@ QCoro::Task<std::optional<Habit>> HabitMutations::update(QString id, models::Upd
             habits->replaceHabit(*current);
     };
     edit.undo = [this, before] { rollback(*before); };
-    QCoro::Task<std::optional<std::optional<Habit>>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<std::optional<Habit>>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
     co_return answered ? answered : std::optional<Habit>(local);
 }
@@ -484,7 +491,7 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     local.archivedAt = archived ? std::optional(toolkit::time::clock().now()) : std::nullopt;
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [habits, local] { habits->replaceHabit(local); };
     edit.call = [repo, id, archived]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> writing = archived ? repo->archiveHabit(id) : repo->unarchiveHabit(id);
@@ -494,7 +501,7 @@ QCoro::Task<> HabitMutations::setArchived(QString id, bool archived)
     // The reply is not read: the local habit stands until the next list load.
     edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
     edit.undo = [this, before] { rollback(*before); };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -504,7 +511,7 @@ QCoro::Task<> HabitMutations::remove(QString id)
     const std::optional<Habit> before = habitOf(id, std::nullopt);
     auto repo = ref().read(habitRepositoryProvider);
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [habits, id] { habits->removeHabit(id); };
     edit.call = [repo, id]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> deleting = repo->deleteHabit(id);
@@ -518,7 +525,7 @@ QCoro::Task<> HabitMutations::remove(QString id)
         habits->appendHabit(*before);
         habits->refreshInBackground();
     };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -528,7 +535,7 @@ QCoro::Task<> HabitMutations::reorder(QStringList ids)
     HabitsNotifier *habits = &ref().notifier(habitsProvider);
     const QList<Habit> kept = habits->current();
     auto repo = ref().read(habitRepositoryProvider);
-    tasks::OptimisticEdit<ts::Nothing> edit;
+    edits::OptimisticEdit<ts::Nothing> edit;
     edit.apply = [habits, ids] {
         for (qsizetype i = 0; i < ids.size(); ++i)
             if (std::optional<Habit> habit = habits->find(ids[i])) {
@@ -547,7 +554,7 @@ QCoro::Task<> HabitMutations::reorder(QStringList ids)
             habits->setList(kept);
         habits->refreshInBackground();
     };
-    QCoro::Task<std::optional<ts::Nothing>> running = tasks::runOptimisticEdit(guard, std::move(edit));
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 

@@ -17,6 +17,11 @@
 
 #include <optional>
 
+namespace edits {
+template<typename R>
+struct OptimisticEdit;
+} // namespace edits
+
 namespace habits {
 
 using models::Habit;
@@ -83,12 +88,21 @@ private:
     template<typename R>
     QCoro::Task<std::optional<R>> writeHabit(Habit before, Habit local, std::function<QCoro::Task<R>()> call,
                                              bool reschedule);
+    // Runs `edit`, then reschedules the reminders (when asked) whatever came of it, unless the
+    // notifier is gone; its failure is thrown after that.
+    template<typename R>
+    QCoro::Task<std::optional<R>> runThenReschedule(edits::OptimisticEdit<R> edit, bool reschedule = true);
     // A past day's write: `apply` changes its history in place, a refusal reloads the history,
     // the reply's habit replaces the listed one. Queued offline or with an unreadable reply the
     // change stands and there is no reply; any other failure is thrown.
     template<typename R>
     QCoro::Task<std::optional<R>> writePastDay(QString id, std::function<void()> apply,
                                                std::function<QCoro::Task<R>()> call);
+    // The delete of one check-in: it leaves the habit's check-ins at once and comes back where it
+    // was when refused; the reply is the habit.
+    [[nodiscard]] edits::OptimisticEdit<Habit> checkinDelete(const QString &id, const QString &checkinId);
+    // What the server's habit after a check-in's delete changes: the list, the kept fold, the checks.
+    void showCheckinDeleted(const QString &id, const Habit &answered);
     [[nodiscard]] std::optional<Habit> habitOf(const QString &id, const std::optional<Habit> &shown) const;
     [[nodiscard]] LocalDate today() const;
     void rollback(const Habit &before);

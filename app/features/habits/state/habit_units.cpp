@@ -2,11 +2,11 @@
 
 #include "app/core/api/api_error.h"
 #include "app/core/api/not_found.h"
+#include "app/core/edits/list_edits.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/habits/state/habit_repository.h"
 #include "app/features/habits/state/habit_rules.h"
-#include "app/features/projects/state/list_edits.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -49,7 +49,7 @@ const ts::NotifierUnit<HabitTrackingNotifier> habitTrackingProvider(QStringLiter
 
 QCoro::Task<QList<Habit>> HabitsNotifier::build()
 {
-    QCoro::Task<QList<Habit>> loading = loadCacheFirst(ref().watch(habitRepositoryProvider)->habits());
+    QCoro::Task<QList<Habit>> loading = storage::loadCacheFirst(*this, ref().watch(habitRepositoryProvider)->habits());
     QList<Habit> loaded = co_await std::move(loading);
     m_lastRefresh = toolkit::time::clock().now();
     co_return loaded;
@@ -96,25 +96,25 @@ bool HabitsNotifier::isLoaded() const
 
 std::optional<Habit> HabitsNotifier::find(const QString &id) const
 {
-    return projects::findById(current(), id);
+    return edits::findById(current(), id);
 }
 
 void HabitsNotifier::replaceHabit(const Habit &habit)
 {
     if (isLoaded())
-        setList(projects::replacedById(current(), habit));
+        setList(edits::replacedById(current(), habit));
 }
 
 void HabitsNotifier::appendHabit(const Habit &habit)
 {
     if (isLoaded())
-        setList(projects::appended(current(), habit));
+        setList(edits::appended(current(), habit));
 }
 
 void HabitsNotifier::removeHabit(const QString &id)
 {
     if (isLoaded())
-        setList(projects::removedById(current(), id));
+        setList(edits::removedById(current(), id));
 }
 
 const ts::AsyncNotifierUnit<HabitsNotifier> habitsProvider{QStringLiteral("habitsProvider"), ts::Life::Kept};
@@ -221,7 +221,7 @@ const ts::NotifierUnit<ReminderRescheduleNotifier> reminderRescheduleProvider(
 
 const ts::ComputedFamily<std::optional<Habit>, QString> habitDetailProvider{
     QStringLiteral("habitDetailProvider"), [](ts::Ref ref, const QString &id) -> std::optional<Habit> {
-        return projects::findById(listOf(ref), id);
+        return edits::findById(listOf(ref), id);
     }};
 
 const ts::AsyncFamily<std::optional<Habit>, QString> habitDetailFallbackProvider{
@@ -247,7 +247,7 @@ void HabitCheckinsNotifier::insertCheckinAt(const models::HabitCheckin &checkin,
     const QList<models::HabitCheckin> *list = current.valueOrNull();
     if (!list || !current.isData())
         return;
-    setData(projects::restored(*list, checkin, index));
+    setData(edits::restored(*list, checkin, index));
 }
 
 std::optional<std::pair<qsizetype, models::HabitCheckin>> HabitCheckinsNotifier::removeCheckin(const QString &checkinId)
@@ -255,7 +255,7 @@ std::optional<std::pair<qsizetype, models::HabitCheckin>> HabitCheckinsNotifier:
     if (!state().isData())
         return std::nullopt;
     const QList<models::HabitCheckin> list = state().value();
-    const qsizetype index = projects::indexById(list, checkinId);
+    const qsizetype index = edits::indexById(list, checkinId);
     if (index < 0)
         return std::nullopt;
     QList<models::HabitCheckin> next = list;
@@ -377,7 +377,7 @@ QCoro::Task<> HabitRemindersNotifier::add(QString time)
                                       habitId, time};
         QList<models::HabitReminder> shown = held();
         shown.removeIf([&time](const models::HabitReminder &r) { return r.remindAt == time; });
-        shown = sortedReminders(projects::appended(std::move(shown), added));
+        shown = sortedReminders(edits::appended(std::move(shown), added));
         setData(shown);
         syncIntoHabit(shown);
         QCoro::Task<> arming = rescheduled();
@@ -388,7 +388,7 @@ QCoro::Task<> HabitRemindersNotifier::add(QString time)
         co_return;
     QList<models::HabitReminder> next;
     if (hadList) {
-        next = projects::appended(projects::removedById(held(), added.id), added);
+        next = edits::appended(edits::removedById(held(), added.id), added);
     } else {
         QCoro::Task<QList<models::HabitReminder>> loading = repo->getReminders(habitId);
         next = co_await std::move(loading);
@@ -407,7 +407,7 @@ QCoro::Task<> HabitRemindersNotifier::remove(QString reminderId)
     const auto guard = lifetime();
     const QString habitId = argument<QString>();
     auto repo = ref().read(habitRepositoryProvider);
-    const QList<models::HabitReminder> without = projects::removedById(held(), reminderId);
+    const QList<models::HabitReminder> without = edits::removedById(held(), reminderId);
     setData(without);
     syncIntoHabit(without);
     std::exception_ptr failure;

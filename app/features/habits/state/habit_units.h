@@ -3,8 +3,8 @@
 // edits the habit writes make before the server answers, what is derived from it, one habit's
 // check-in records, day history and reminders, and the small units the writes share.
 
-#include "app/core/storage/list_units.h"
 #include "app/components/preferences/state/mirrored_setting.h"
+#include "app/core/storage/list_units.h"
 #include "app/models/habit.h"
 #include "toolkit/state/state.h"
 #include "toolkit/time/local_date.h"
@@ -38,7 +38,7 @@ extern const toolkit::state::NotifierUnit<HabitTrackingNotifier> habitTrackingPr
 // A refresh younger than this is fresh enough for a view that opens.
 inline constexpr std::chrono::seconds kHabitsFreshFor{30};
 
-class HabitsNotifier final : public storage::ListNotifier<Habit> {
+class HabitsNotifier final : public edits::ListNotifier<Habit> {
 public:
     // Fetches again without a loading state: false at once while one runs; a failure is logged
     // ("[HabitsNotifier] Refresh failed: ") and keeps the list. True when a list came.

@@ -6,7 +6,7 @@
 #include "app/features/habits/state/habit_actions.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_page_rules.h"
-#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/tasks_module.h"
 
 #include <QWidget>
 

@@ -4,7 +4,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/habits/state/habit_progress.h"
 #include "toolkit/async/detached.h"
 

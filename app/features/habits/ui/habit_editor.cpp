@@ -13,10 +13,10 @@
 #include "app/components/theme/state/color_hex.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_progress.h"
 #include "app/features/habits/state/habit_units.h"
-#include "app/features/tasks/state/optimistic_update.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
@@ -591,7 +591,7 @@ void HabitEditor::save()
             if (!guard)
                 co_return;
             self->m_saving = false;
-            const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(failure);
+            const std::optional<api::ApiRequestError> record = edits::apiRequestErrorOf(failure);
             if (record && record->statusCode() == 409 && habit) {
                 const bool refreshed = co_await container.notifier(habitsProvider).refreshSilently();
                 if (!guard)

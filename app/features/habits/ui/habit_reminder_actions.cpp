@@ -3,7 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/schedule/ui/time_dial.h"
 #include "app/core/api/api_error.h"
-#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_units.h"
 #include "toolkit/async/detached.h"

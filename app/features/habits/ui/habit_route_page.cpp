@@ -13,7 +13,7 @@
 #include "app/features/habits/state/habit_rules.h"
 #include "app/features/habits/state/habit_units.h"
 #include "app/features/habits/ui/habit_detail_page.h"
-#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QLabel>

@@ -5,7 +5,7 @@
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/habits/state/habit_actions.h"
 #include "app/features/habits/state/habit_progress.h"
 #include "app/features/habits/state/habit_units.h"

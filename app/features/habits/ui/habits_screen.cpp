@@ -15,7 +15,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme_style.h"
-#include "app/features/goals/state/global_refresh.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/habits/state/habit_actions.h"
 #include "app/features/habits/state/habit_units.h"
 #include "app/features/habits/ui/habit_editor.h"
@@ -374,7 +374,7 @@ HabitsScreen::HabitsScreen(ts::Container &container, QWidget *parent)
     auto *pull = new structure::PullToRefresh(
         [this]() -> QCoro::Task<> {
             ts::Container *container = &m_container;
-            co_await container->notifier(goals::globalRefreshProvider).refresh();
+            co_await container->notifier(core::sync::refreshAllProvider).refresh();
         },
         m_list, m_page);
     pageLayout->addWidget(pull, 1);
@@ -499,7 +499,7 @@ void HabitsScreen::openEditor()
 void HabitsScreen::keyPressEvent(QKeyEvent *event)
 {
     if (event->key() == Qt::Key_F5) {
-        toolkit::async::runDetached(m_container.notifier(goals::globalRefreshProvider).refresh(),
+        toolkit::async::runDetached(m_container.notifier(core::sync::refreshAllProvider).refresh(),
                                     QStringLiteral("[HabitsScreen] refresh"));
         return;
     }

@@ -2,7 +2,7 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/interaction/state/haptics.h"
-#include "app/features/desktop/state/desktop_services.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/features/habits/state/habit_mutations.h"
 #include "app/features/habits/state/habit_page_rules.h"
 

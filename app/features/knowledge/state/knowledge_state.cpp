@@ -2,6 +2,7 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/client_call.h"
 #include "app/core/repositories/write_call.h"
 #include "toolkit/async/detached.h"
@@ -121,16 +122,16 @@ const ts::ComputedUnit<std::shared_ptr<KnowledgeRepository>> knowledgeRepository
     QStringLiteral("knowledgeRepositoryProvider"), ts::Life::Dropped,
     [](ts::Ref ref) { return std::make_shared<KnowledgeRepository>(ref.watch(api::apiClientProvider)); }};
 
-template<typename T>
-T KnowledgeListNotifier<T>::current() const
+template<typename T, typename Base>
+T KnowledgeNotifier<T, Base>::current() const
 {
     const auto now = this->state();
     const T *held = now.valueOrNull();
     return held ? *held : T{};
 }
 
-template<typename T>
-QCoro::Task<> KnowledgeListNotifier<T>::refresh()
+template<typename T, typename Base>
+QCoro::Task<> KnowledgeNotifier<T, Base>::refresh()
 {
     const auto guard = this->lifetime();
     if (!guard)
@@ -148,21 +149,33 @@ QCoro::Task<> KnowledgeListNotifier<T>::refresh()
     }
 }
 
-template<typename T>
-QCoro::Task<bool> KnowledgeListNotifier<T>::refreshSilently()
+template<typename T, typename Base>
+QCoro::Task<bool> KnowledgeNotifier<T, Base>::refreshSilently()
 {
     const auto guard = this->lifetime();
     if (!guard)
         co_return false;
     try {
         const std::shared_ptr<KnowledgeRepository> repository = this->ref().read(knowledgeRepositoryProvider);
-        QCoro::Task<T> fetching = fetch(*repository);
-        T value = co_await std::move(fetching);
+        std::optional<T> value;
+        if constexpr (std::is_same_v<Base, ts::AsyncNotifier<T>>) {
+            QCoro::Task<T> fetching = fetch(*repository);
+            value = co_await std::move(fetching);
+        } else {
+            QCoro::Task<typename Base::FreshList> fetching =
+                this->fetchAfterLocalWrites([this, repository]() -> QCoro::Task<std::optional<T>> {
+                    QCoro::Task<T> listing = fetch(*repository);
+                    co_return co_await std::move(listing);
+                });
+            typename Base::FreshList fresh = co_await std::move(fetching);
+            if (!fresh.overtaken)
+                value = std::move(fresh.list);
+        }
         if (!guard)
             co_return false;
         const ts::AsyncValue<T> now = this->state();
-        if (!now.isData() || !(now.value() == value))
-            this->setData(std::move(value));
+        if (value && (!now.isData() || !(now.value() == *value)))
+            this->setData(std::move(*value));
         co_return true;
     } catch (...) {
         logLine(QStringLiteral("[") + tag() + QStringLiteral("] Silent refresh failed: ")
@@ -171,9 +184,9 @@ QCoro::Task<bool> KnowledgeListNotifier<T>::refreshSilently()
     co_return false;
 }
 
-template class KnowledgeListNotifier<QList<KnowledgePatch>>;
-template class KnowledgeListNotifier<QList<KnowledgeEntity>>;
-template class KnowledgeListNotifier<models::ProfileSummaryResponse>;
+template class KnowledgeNotifier<QList<KnowledgePatch>, edits::ListNotifier<KnowledgePatch>>;
+template class KnowledgeNotifier<QList<KnowledgeEntity>, edits::ListNotifier<KnowledgeEntity>>;
+template class KnowledgeNotifier<models::ProfileSummaryResponse>;
 
 QCoro::Task<QList<KnowledgePatch>> PendingPatchesNotifier::fetch(const KnowledgeRepository &repository)
 {
@@ -184,7 +197,7 @@ void PendingPatchesNotifier::removePatch(const QString &id)
 {
     QList<KnowledgePatch> list = current();
     list.removeIf([&id](const KnowledgePatch &patch) { return patch.id == id; });
-    setData(std::move(list));
+    setList(std::move(list));
 }
 
 QCoro::Task<QList<KnowledgeEntity>> KnowledgeEntitiesNotifier::fetch(const KnowledgeRepository &repository)
@@ -198,21 +211,21 @@ void KnowledgeEntitiesNotifier::replaceEntity(const KnowledgeEntity &entity)
     for (KnowledgeEntity &held : list)
         if (held.id == entity.id)
             held = entity;
-    setData(std::move(list));
+    setList(std::move(list));
 }
 
 void KnowledgeEntitiesNotifier::removeEntity(const QString &id)
 {
     QList<KnowledgeEntity> list = current();
     list.removeIf([&id](const KnowledgeEntity &entity) { return entity.id == id; });
-    setData(std::move(list));
+    setList(std::move(list));
 }
 
 void KnowledgeEntitiesNotifier::addEntity(const KnowledgeEntity &entity)
 {
     QList<KnowledgeEntity> list = current();
     list.append(entity);
-    setData(std::move(list));
+    setList(std::move(list));
 }
 
 QCoro::Task<models::ProfileSummaryResponse> ProfileSummaryNotifier::fetch(const KnowledgeRepository &repository)
@@ -302,20 +315,23 @@ QCoro::Task<> KnowledgeMutations::deleteEntity(QString id)
         co_return;
     const auto repository = ref().read(knowledgeRepositoryProvider);
     KnowledgeEntitiesNotifier &entries = ref().notifier(knowledgeEntitiesProvider);
-    entries.removeEntity(id);
-    std::exception_ptr failure;
-    try {
+    edits::OptimisticEdit<ts::Nothing> edit;
+    edit.apply = [&entries, id] { entries.removeEntity(id); };
+    edit.call = [repository, id]() -> QCoro::Task<ts::Nothing> {
         QCoro::Task<> deleting = repository->deleteEntity(id);
         co_await std::move(deleting);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!failure)
-        co_return;
-    if (guard)
+        co_return ts::Nothing{};
+    };
+    edit.commit = [](ts::Nothing) -> QCoro::Task<> { co_return; };
+    // Refused: the server's list comes back, and the failure reaches the caller meanwhile.
+    edit.undo = [] {};
+    edit.afterUndo = [this]() -> QCoro::Task<> {
         toolkit::async::runDetached(ref().notifier(knowledgeEntitiesProvider).refresh(),
                                     QStringLiteral("[KnowledgeMutations] Reload after a refused delete"));
-    std::rethrow_exception(failure);
+        co_return;
+    };
+    QCoro::Task<std::optional<ts::Nothing>> running = edits::runOptimisticEdit<ts::Nothing>(guard, std::move(edit));
+    (void)co_await std::move(running);
 }
 
 QCoro::Task<qint64> KnowledgeMutations::clearAll()

@@ -5,6 +5,7 @@
 // offline it fails at once.
 
 #include "app/core/api/http_client.h"
+#include "app/core/edits/list_notifier.h"
 #include "app/models/knowledge.h"
 #include "toolkit/state/state.h"
 
@@ -42,11 +43,12 @@ extern const toolkit::state::ComputedUnit<std::shared_ptr<KnowledgeRepository>> 
 // The "deleted_count" of a clear-all reply; RecordReadError when it is not a whole number.
 [[nodiscard]] qint64 deletedCountOf(const toolkit::json::Json &reply);
 
-// A list unit loaded from the repository: refresh shows the loading state and then the new
-// value or the error (never throws); a silent refresh keeps the value when nothing changed and
-// only logs a failure.
-template<typename T>
-class KnowledgeListNotifier : public toolkit::state::AsyncNotifier<T> {
+// A unit loaded from the repository: refresh shows the loading state and then the new value or
+// the error (never throws); a silent refresh keeps the value when nothing changed and only logs a
+// failure. A list counts its local writes (edits::ListNotifier), so that a silent refresh sent
+// before one never puts the list without it back.
+template<typename T, typename Base = toolkit::state::AsyncNotifier<T>>
+class KnowledgeNotifier : public Base {
 public:
     QCoro::Task<> refresh();
     QCoro::Task<bool> refreshSilently();
@@ -58,8 +60,10 @@ protected:
     // The value now, or an empty one while none is held.
     [[nodiscard]] T current() const;
 };
+template<typename E>
+using KnowledgeListNotifier = KnowledgeNotifier<QList<E>, edits::ListNotifier<E>>;
 
-class PendingPatchesNotifier final : public KnowledgeListNotifier<QList<KnowledgePatch>> {
+class PendingPatchesNotifier final : public KnowledgeListNotifier<KnowledgePatch> {
 public:
     void removePatch(const QString &id);
 
@@ -68,7 +72,7 @@ protected:
     QString tag() const override { return QStringLiteral("PendingPatchesNotifier"); }
 };
 
-class KnowledgeEntitiesNotifier final : public KnowledgeListNotifier<QList<KnowledgeEntity>> {
+class KnowledgeEntitiesNotifier final : public KnowledgeListNotifier<KnowledgeEntity> {
 public:
     void replaceEntity(const KnowledgeEntity &entity);
     void removeEntity(const QString &id);
@@ -80,7 +84,7 @@ protected:
     QString tag() const override { return QStringLiteral("KnowledgeEntitiesNotifier"); }
 };
 
-class ProfileSummaryNotifier final : public KnowledgeListNotifier<models::ProfileSummaryResponse> {
+class ProfileSummaryNotifier final : public KnowledgeNotifier<models::ProfileSummaryResponse> {
 protected:
     QCoro::Task<models::ProfileSummaryResponse> fetch(const KnowledgeRepository &repository) override;
     QString tag() const override { return QStringLiteral("ProfileSummaryNotifier"); }

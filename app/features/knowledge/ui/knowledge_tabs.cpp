@@ -15,7 +15,7 @@
 #include "app/features/knowledge/state/knowledge_rules.h"
 #include "app/features/knowledge/ui/knowledge_card_list.h"
 #include "app/features/knowledge/ui/profile_summary_card.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 

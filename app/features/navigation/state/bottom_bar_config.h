@@ -5,7 +5,7 @@
 // same bar. Every failure is logged under "BottomBarConfig" and leaves a usable bar.
 
 #include "app/features/navigation/state/nav_destinations.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>

@@ -1,7 +1,8 @@
 #include "app/features/navigation/state/destination_units.h"
 
-#include "app/features/assistant/state/assistant_units.h"
-#include "app/features/settings/state/settings_units.h"
+#include "app/features/assistant/assistant_module.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/settings/settings_module.h"
 
 namespace navigation {
 

@@ -1,9 +1,9 @@
 #include "app/features/navigation/state/nav_counts.h"
 
 #include "app/core/repositories/repository_units.h"
-#include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/notes_module.h"
 #include "app/features/people/people_module.h"
-#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/task_views/task_views_module.h"
 #include "app/models/habit.h"
 
 #include <QHash>
@@ -72,14 +72,6 @@ NavCountKind countKindOf(NavDestinationId destination)
 // Lengths read without building the lists: an edit that keeps them rebuilds nothing after.
 const ComputedUnit<int> overdueCountProvider = countUnit("overdueCountProvider", [](Ref ref) {
     return ref.watch(task_views::dayListCountsProvider).overdue;
-});
-
-const ComputedUnit<int> inboxCountProvider = countUnit("inboxCountProvider", [](Ref ref) {
-    int unfiledNotes = 0;
-    for (const models::Note &note : ref.watch(notes::activeNotesProvider))
-        if (!note.projectId && !note.areaId)
-            ++unfiledNotes;
-    return ref.watch(task_views::inboxTaskCountProvider) + unfiledNotes;
 });
 
 const ComputedUnit<int> tomorrowCountProvider = countUnit("tomorrowCountProvider", [](Ref ref) {

@@ -9,7 +9,8 @@
 
 #include "app/core/repositories/task_repository.h"
 #include "app/features/navigation/state/nav_destinations.h"
-#include "app/features/tasks/state/project_counts.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/enums/nav_count_kind.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
@@ -35,7 +36,6 @@ struct NavBadgeCounts {
 
 // Counts (dropped when unwatched).
 extern const toolkit::state::ComputedUnit<int> overdueCountProvider;
-extern const toolkit::state::ComputedUnit<int> inboxCountProvider;
 extern const toolkit::state::ComputedUnit<int> tomorrowCountProvider;
 extern const toolkit::state::ComputedUnit<int> next7DaysCountProvider;
 extern const toolkit::state::ComputedUnit<int> notesCountProvider;
@@ -51,6 +51,9 @@ using tasks::allProjectCountsProvider;
 using tasks::completedProjectTallyProvider;
 using tasks::projectTaskCountsProvider;
 using tasks::projectTaskProgressProvider;
+// The Inbox's count is the notes' (its tasks and the notes filed nowhere), which the move picker
+// shows too.
+using notes::inboxCountProvider;
 
 // The drawer's progress: the server's counts once they have a value, else the local tallies
 // (which see only the loaded pages of finished tasks).

@@ -1,7 +1,7 @@
 #include "app/features/navigation/state/nav_rows.h"
 
 #include "app/components/icons/state/selectable_icons.h"
-#include "app/features/favorites/state/favorite_mark.h"
+#include "app/features/favorites/favorites_module.h"
 
 namespace navigation {
 

@@ -3,7 +3,7 @@
 // what each row shows, whether it is active at the location, its badge, and what choosing it
 // does. Views paint these rows; they decide nothing themselves.
 
-#include "app/features/favorites/state/resolved_favorites.h"
+#include "app/features/favorites/favorites_module.h"
 #include "app/features/navigation/state/nav_counts.h"
 #include "app/models/area.h"
 #include "app/models/pinned_filter.h"

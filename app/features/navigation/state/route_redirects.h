@@ -1,7 +1,7 @@
 #pragma once
 // Where a location goes instead, by sign-in and onboarding: pure rules over the two states.
 
-#include "app/features/onboarding/state/onboarding_controller.h"
+#include "app/features/onboarding/onboarding_module.h"
 #include "app/models/auth.h"
 
 #include <QString>

@@ -1,10 +1,10 @@
 #include "app/features/navigation/ui/app_router.h"
 
 #include "app/components/feedback/ui/not_found_page.h"
-#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/auth_module.h"
 #include "app/features/navigation/state/route_redirects.h"
 #include "app/features/navigation/ui/route_table.h"
-#include "app/features/onboarding/state/onboarding_controller.h"
+#include "app/features/onboarding/onboarding_module.h"
 #include "toolkit/router/route_registry.h"
 
 #include <QTimer>

@@ -1,6 +1,6 @@
 #include "app/features/navigation/ui/destination_actions.h"
 
-#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/desktop/desktop_module.h"
 
 namespace navigation {
 

@@ -3,8 +3,7 @@
 #include "app/components/icons/ui/icons.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/auth/state/auth_state.h"
-#include "app/features/auth/ui/account_menu.h"
+#include "app/features/auth/auth_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QPainter>

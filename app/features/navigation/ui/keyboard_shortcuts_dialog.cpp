@@ -8,7 +8,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/desktop/state/desktop_units.h"
+#include "app/features/desktop/desktop_module.h"
 #include "app/models/enums/calendar_shortcut.h"
 #include "toolkit/state/watch.h"
 

@@ -4,7 +4,7 @@
 // the dialog is open. One dialog at a time: asking again while it is open opens nothing.
 
 #include "app/components/structure/ui/shortcut_row.h"
-#include "app/features/desktop/state/hotkey_preset.h"
+#include "app/features/desktop/desktop_module.h"
 #include "toolkit/state/container.h"
 
 #include <QList>

@@ -1,6 +1,6 @@
 #include "app/features/navigation/ui/route_table.h"
 
-#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/assistant_module.h"
 #include "app/features/navigation/ui/placeholder_page.h"
 #include "app/features/navigation/ui/start_placeholder.h"
 #include "app/features/navigation/ui/task_view_placeholder.h"

@@ -3,8 +3,8 @@
 #include "app/components/structure/ui/page_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/task_views/state/derived_task_units.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QPainter>

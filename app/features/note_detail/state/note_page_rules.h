@@ -2,7 +2,7 @@
 // The note page's pure rules: the facts line's word count, the text a copied note becomes, the
 // block a mention reveals, and the entries of the note menu.
 
-#include "app/features/editor/state/document/document.h"
+#include "app/features/editor/editor_module.h"
 #include "app/models/note.h"
 
 #include <QList>

@@ -5,7 +5,7 @@
 // loses the focus and when the panel replaces the view; newer copies are taken while nobody
 // types. A cleared title keeps the stored one.
 
-#include "app/features/panels/ui/detail_content_view.h"
+#include "app/features/panels/panels_module.h"
 #include "app/models/note.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"

@@ -6,7 +6,7 @@
 // a failed save it asks whether to stay or leave with the draft kept. Any other way out releases
 // the page, and its last save runs on in the background.
 
-#include "app/features/editor/state/document/stored_content.h"
+#include "app/features/editor/editor_module.h"
 #include "app/models/note.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"

@@ -2,7 +2,7 @@
 // The rows above a note's body on its page and in the panel: the title field, the facts line
 // (location, the daily date, the save state or "Updated …", the word count) and the tags row.
 
-#include "app/features/notes/state/note_editing_session.h"
+#include "app/features/notes/notes_module.h"
 #include "app/models/note.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"

@@ -3,8 +3,8 @@
 // a preview card; "Jump to a date" opens (and makes on the server) the note of any day from
 // 1 January 2000 to today, and the empty journal offers "Write today's entry".
 
-#include "app/features/notes/state/journal.h"
-#include "app/features/task_lists/state/list_items.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/task_lists/task_lists_module.h"
 #include "toolkit/state/watch.h"
 
 #include <QCoroTask>

@@ -6,14 +6,10 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/structure/ui/centred_page.h"
 #include "app/components/structure/ui/pull_to_refresh.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/task_actions/ui/note_bulk_actions.h"
-#include "app/features/task_actions/ui/selection_action_bar.h"
-#include "app/features/task_actions/ui/selection_scope.h"
-#include "app/features/task_lists/ui/note_card_actions.h"
-#include "app/features/task_lists/ui/row_actions.h"
-#include "app/features/task_lists/ui/row_decor.h"
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/task_actions/task_actions_module.h"
+#include "app/features/task_lists/task_lists_module.h"
+#include "app/features/tasks/tasks_module.h"
 
 #include <QStackedLayout>
 #include <QTimer>

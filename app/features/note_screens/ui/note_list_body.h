@@ -5,7 +5,7 @@
 // and the cards' own actions.
 
 #include "app/components/loading/state/skeleton_layout.h"
-#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/task_lists_module.h"
 
 #include <QWidget>
 

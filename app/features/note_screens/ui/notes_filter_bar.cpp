@@ -9,10 +9,10 @@
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/navigation/state/nav_counts.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/task_lists/state/list_sources.h"
-#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/task_lists/task_lists_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QFontMetricsF>

@@ -5,7 +5,7 @@
 // that a filter is on.
 
 #include "app/components/interaction/ui/pressable.h"
-#include "app/features/notes/state/note_filter.h"
+#include "app/features/notes/notes_module.h"
 #include "toolkit/state/watch.h"
 
 #include <QScrollArea>

@@ -4,8 +4,8 @@
 // with the note bulk actions, and the loading rows or the error view with its retry while the
 // notes list is not there.
 
-#include "app/features/notes/state/note_filter.h"
-#include "app/features/task_lists/state/list_items.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/task_lists/task_lists_module.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 

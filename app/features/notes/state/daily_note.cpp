@@ -7,7 +7,7 @@
 #include "app/core/sync/sync_service_units.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
 #include "app/features/notes/state/note_mutations.h"
-#include "app/features/settings/state/settings_units.h"
+#include "app/features/settings/settings_module.h"
 #include "app/models/note_document_text.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"

@@ -2,7 +2,7 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/sync/pending_saves.h"
-#include "app/features/editor/state/editor_draft_store.h"
+#include "app/features/editor/editor_module.h"
 #include "app/features/notes/state/note_mutations.h"
 #include "app/models/json_value.h"
 #include "toolkit/async/detached.h"

@@ -5,8 +5,7 @@
 // lands and put back on the next opening, and newer versions from the server are taken only when
 // they cannot overwrite what the user is typing.
 
-#include "app/features/editor/state/editor_autosaver.h"
-#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/editor_module.h"
 #include "app/models/note.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/container.h"

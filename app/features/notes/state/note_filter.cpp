@@ -3,7 +3,7 @@
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/notes/state/note_list_units.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace notes {
 

@@ -3,7 +3,7 @@
 // memory once the store has taken them, the lists it selects (pinned and unpinned apart), the
 // sort of a note view, and the criteria and one-line description behind "Save as filter".
 
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/enums/note_filter_type.h"
 #include "app/models/enums/note_sort_option.h"
 #include "app/models/note.h"

@@ -1,9 +1,9 @@
 #include "app/features/notes/state/note_list_units.h"
 
 #include "app/core/api/api_error.h"
-#include "app/core/repositories/repository_units.h"
-#include "app/features/task_views/state/derived_task_units.h"
 #include "app/core/api/not_found.h"
+#include "app/core/repositories/repository_units.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -35,31 +35,33 @@ QList<Note> activeNotesWhere(const Ref &ref, Filed filed)
 
 QCoro::Task<QList<Note>> NotesNotifier::build()
 {
-    return loadCacheFirst(ref().watch(repositories::noteRepositoryProvider)->notes());
+    return storage::loadCacheFirst(*this, ref().watch(repositories::noteRepositoryProvider)->notes());
 }
 
+// Local writes go through setList, which counts them: a list on its way from before one must
+// not put the list without it back.
 void NotesNotifier::replaceNote(const Note &note)
 {
     QList<Note> list = current();
     const auto it = std::find_if(list.begin(), list.end(), [&](const Note &n) { return n.id == note.id; });
-    if (it == list.end())
+    if (it == list.end() || *it == note)
         return;
     *it = note;
-    replaceIfChanged(std::move(list));
+    setList(std::move(list));
 }
 
 void NotesNotifier::addNote(const Note &note)
 {
     QList<Note> list{note};
     list.append(current());
-    replaceIfChanged(std::move(list));
+    setList(std::move(list));
 }
 
 void NotesNotifier::removeNote(const QString &id)
 {
     QList<Note> list = current();
-    list.removeIf([&](const Note &n) { return n.id == id; });
-    replaceIfChanged(std::move(list));
+    if (list.removeIf([&](const Note &n) { return n.id == id; }) > 0)
+        setList(std::move(list));
 }
 
 QCoro::Task<bool> NotesNotifier::refreshSilently()
@@ -71,10 +73,12 @@ QCoro::Task<bool> NotesNotifier::refreshSilently()
     bool refreshed = false;
     try {
         auto source = ref().read(repositories::noteRepositoryProvider)->notes();
-        QCoro::Task<std::optional<QList<Note>>> fetching = source->fetchAndStore();
-        std::optional<QList<Note>> fetched = co_await std::move(fetching);
-        if (fetched && guard) {
-            replaceIfChanged(std::move(*fetched));
+        // A list sent before a local write (a note just made) would put the list without it back.
+        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(std::move(source));
+        FreshList fresh = co_await std::move(fetching);
+        if (fresh.list && guard) {
+            if (!fresh.overtaken)
+                replaceIfChanged(std::move(*fresh.list));
             refreshed = true;
         }
     } catch (...) {
@@ -140,5 +144,14 @@ const toolkit::state::ComputedFamily<QList<Note>, QString> projectNotesProvider{
             return note.projectId == projectId;
         });
     }};
+
+const toolkit::state::ComputedUnit<int> inboxCountProvider(
+    QStringLiteral("inboxCountProvider"), Life::Dropped, [](toolkit::state::Ref ref) {
+        int unfiledNotes = 0;
+        for (const Note &note : ref.watch(activeNotesProvider))
+            if (!note.projectId && !note.areaId)
+                ++unfiledNotes;
+        return ref.watch(task_views::inboxTaskCountProvider) + unfiledNotes;
+    });
 
 } // namespace notes

@@ -15,7 +15,7 @@ namespace notes {
 
 using models::Note;
 
-class NotesNotifier final : public storage::ListNotifier<Note> {
+class NotesNotifier final : public edits::ListNotifier<Note> {
 public:
     // Never twice at once; false while another runs, when not online or when it failed
     // (logged, not thrown).
@@ -74,6 +74,8 @@ extern const toolkit::state::AsyncNotifierFamily<NoteDetailNotifier, QString> no
 // The notes of the list without an archive time (a note archived here stays in the list until
 // the next fetch) and outside archived projects; empty while the list has none.
 extern const toolkit::state::ComputedUnit<QList<Note>> activeNotesProvider;
+// What the Inbox holds: its open tasks and the notes filed nowhere (dropped when unwatched).
+extern const toolkit::state::ComputedUnit<int> inboxCountProvider;
 // The active notes filed nowhere, daily notes and the scratch pad left out.
 extern const toolkit::state::ComputedUnit<QList<Note>> inboxNotesProvider;
 // (area id) and (project id): the active notes filed there, most recently updated first.

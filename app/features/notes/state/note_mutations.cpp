@@ -1,8 +1,8 @@
 #include "app/features/notes/state/note_mutations.h"
 
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/features/notes/state/daily_note_hand_off.h"
-#include "app/features/tasks/state/optimistic_update.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/clock.h"
 
@@ -14,8 +14,8 @@ namespace notes {
 
 using models::CreateNoteRequest;
 using models::UpdateNoteRequest;
-using tasks::OptimisticEdit;
-using tasks::WriteLanes;
+using edits::OptimisticEdit;
+using edits::WriteLanes;
 using toolkit::state::Nothing;
 
 namespace {
@@ -122,7 +122,7 @@ QCoro::Task<Note> NoteMutations::createUnder(QString id, CreateNoteRequest reque
         co_return;
     };
     edit.undo = [this, id] { list().removeNote(id); };
-    QCoro::Task<std::optional<Note>> running = tasks::runOptimisticEdit<Note>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(lifetime(), std::move(edit));
     const std::optional<Note> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -179,41 +179,27 @@ QCoro::Task<std::optional<Note>> NoteMutations::updateUnlisted(QString id, Updat
         if (!guard)
             co_return std::nullopt;
     }
-    std::exception_ptr failure;
-    try {
-        QCoro::Task<Note> updating = repo->updateNote(id, request);
-        Note server = co_await std::move(updating);
-        if (guard) {
-            show(server);
-            syncDailyNoteContent(id, request.contentDelta, server.version);
-        }
-        co_return server;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (api::isOfflineQueuedError(failure)) {
-        if (guard)
-            syncDailyNoteContent(id, request.contentDelta, std::nullopt);
-        co_return std::nullopt;
-    }
-    const std::optional<api::ApiRequestError> record = tasks::apiRequestErrorOf(failure);
-    if (record && record->statusCode() == 409) {
-        try {
-            // The whole copy's cache entry takes the server's version for the next write.
-            QCoro::Task<Note> refetching = repo->getNote(id);
-            Note current = co_await std::move(refetching);
-            if (guard)
-                show(current);
-        } catch (...) {
-            appLog(QStringLiteral("[NoteMutations] Post-conflict refresh failed: ")
-                   + toolkit::async::describeException(std::current_exception()));
-        }
-        if (guard) {
-            QCoro::Task<> refreshing = refreshDailyNoteIfShown(id);
-            co_await std::move(refreshing);
-        }
-    }
-    std::rethrow_exception(failure);
+    // Nothing of it is listed, so there is no local change: the server's copy is shown, or its
+    // current one after a conflict.
+    OptimisticEdit<Note> edit;
+    edit.apply = [] {};
+    edit.call = [repo, id, request] { return repo->updateNote(id, request); };
+    edit.commit = [this, id, delta = request.contentDelta](Note server) -> QCoro::Task<> {
+        show(server);
+        syncDailyNoteContent(id, delta, server.version);
+        co_return;
+    };
+    edit.keepOffline = [this, id, delta = request.contentDelta] { syncDailyNoteContent(id, delta, std::nullopt); };
+    // The whole copy's cache entry takes the server's version for the next write.
+    edit.refetch = [repo, id] { return repo->getNote(id); };
+    edit.showCurrent = [this](Note current) {
+        show(current);
+        toolkit::async::runDetached(refreshDailyNoteIfShown(current.id),
+                                    QStringLiteral("[NoteMutations] daily note refresh"));
+    };
+    edit.undo = [] {};
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(guard, std::move(edit));
+    co_return co_await std::move(running);
 }
 
 void NoteMutations::syncDailyNoteContent(const QString &id, const std::optional<QString> &contentDelta,
@@ -265,7 +251,7 @@ QCoro::Task<std::optional<Note>> NoteMutations::applyNoteUpdate(Note before, Not
         else
             logSkippedUndo(local.id);
     };
-    QCoro::Task<std::optional<Note>> running = tasks::runOptimisticEdit<Note>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(lifetime(), std::move(edit));
     co_return co_await std::move(running);
 }
 
@@ -339,7 +325,7 @@ QCoro::Task<> NoteMutations::deleteNote(QString id)
             list().addNote(*before);
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
+        edits::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -369,7 +355,7 @@ QCoro::Task<> NoteMutations::writeFlag(QString id, std::optional<Note> local,
         else
             logSkippedUndo(local->id);
     };
-    QCoro::Task<std::optional<Note>> running = tasks::runOptimisticEdit<Note>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Note>> running = edits::runOptimisticEdit<Note>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -451,7 +437,7 @@ QCoro::Task<> NoteMutations::reorderNotes(QList<Note> ordered)
                 list().replaceNote(ordered[i]);
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
+        edits::runOptimisticEdit<Nothing>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 

@@ -5,8 +5,8 @@
 // the list still shows it) and is rethrown. Writes that carry or bump a note's version wait for
 // the one before them on the same note.
 
+#include "app/core/edits/write_lanes.h"
 #include "app/features/notes/state/note_list_units.h"
-#include "app/features/tasks/state/task_write_lanes.h"
 
 #include <QCoroTask>
 #include <QStringList>
@@ -70,7 +70,7 @@ private:
                               std::optional<qint64> version);
     QCoro::Task<> refreshDailyNoteIfShown(QString id);
 
-    tasks::WriteLanes m_lanes;
+    edits::WriteLanes m_lanes;
 };
 
 extern const toolkit::state::NotifierUnit<NoteMutations> noteMutationsProvider;

@@ -3,7 +3,7 @@
 #include "app/core/api/api_error.h"
 #include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
-#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/editor_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"

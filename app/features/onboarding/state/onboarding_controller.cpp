@@ -2,7 +2,7 @@
 
 #include "app/core/api/api_client_units.h"
 #include "app/core/api/api_error.h"
-#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/auth_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 

@@ -3,9 +3,8 @@
 #include "app/components/interaction/state/haptics.h"
 
 #include "app/components/feedback/state/toast_notices.h"
-#include "app/features/task_views/state/day_rules.h"
-#include "app/features/task_views/state/list_preferences.h"
-#include "app/features/tasks/state/task_organization.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/enum_traits.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"

@@ -1,7 +1,7 @@
 #include "app/features/panels/state/panel_actions.h"
 
 #include "app/components/feedback/state/toast_notices.h"
-#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/assistant_module.h"
 #include "app/features/panels/state/detail_panel_content.h"
 
 namespace panels {

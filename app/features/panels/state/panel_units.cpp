@@ -2,7 +2,7 @@
 
 #include "app/components/structure/state/sidebar_state.h"
 #include "app/core/sync/preference_switch.h"
-#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/assistant_module.h"
 #include "toolkit/log/log.h"
 
 #include <QCoreApplication>

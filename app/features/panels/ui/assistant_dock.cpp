@@ -1,7 +1,7 @@
 #include "app/features/panels/ui/assistant_dock.h"
 
 #include "app/components/structure/ui/escape_to_close.h"
-#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/assistant_module.h"
 #include "app/features/panels/state/panel_units.h"
 #include "app/features/panels/ui/assistant_chat_placeholder.h"
 #include "app/features/panels/ui/resizable_side_panel.h"

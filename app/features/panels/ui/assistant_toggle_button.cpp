@@ -8,7 +8,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/focus_visibility.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/assistant/state/assistant_units.h"
+#include "app/features/assistant/assistant_module.h"
 #include "app/features/panels/state/panel_actions.h"
 #include "toolkit/router/motion.h"
 

@@ -2,7 +2,7 @@
 
 #include "app/components/lifecycle/ui/after_frame.h"
 #include "app/components/structure/ui/escape_to_close.h"
-#include "app/features/navigation/ui/app_router.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/state/detail_panel_content.h"
 #include "app/features/panels/ui/detail_panel_view.h"
 #include "app/features/panels/ui/resizable_side_panel.h"

@@ -7,7 +7,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/navigation/ui/app_router.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/state/panel_units.h"
 
 #include <QGraphicsOpacityEffect>

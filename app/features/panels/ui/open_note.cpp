@@ -1,6 +1,6 @@
 #include "app/features/panels/ui/open_note.h"
 
-#include "app/features/navigation/ui/app_router.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/features/panels/state/panel_actions.h"
 
 namespace panels {

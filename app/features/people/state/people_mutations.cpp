@@ -1,5 +1,6 @@
 #include "app/features/people/state/people_mutations.h"
 
+#include "app/core/edits/optimistic_edit.h"
 #include "app/features/people/state/people_repository.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -17,8 +18,8 @@ using models::Person;
 using models::PersonWithOrg;
 using models::UpdateOrganizationRequest;
 using models::UpdatePersonRequest;
-using tasks::OptimisticEdit;
-using tasks::WriteLanes;
+using edits::OptimisticEdit;
+using edits::WriteLanes;
 using ts::Nothing;
 
 namespace {
@@ -131,7 +132,7 @@ QCoro::Task<> runArchive(toolkit::async::Lifetime::Guard guard, WriteLanes &lane
     };
     edit.keepUnread = [] {};
     edit.undo = [listOf, local, before] { restoreIfStill(listOf(), local, before); };
-    QCoro::Task<std::optional<Reply>> running = tasks::runOptimisticEdit<Reply>(guard, std::move(edit));
+    QCoro::Task<std::optional<Reply>> running = edits::runOptimisticEdit<Reply>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -151,7 +152,7 @@ QCoro::Task<> runDelete(toolkit::async::Lifetime::Guard guard, WriteLanes &lanes
     edit.commit = [](Nothing) -> QCoro::Task<> { co_return; };
     edit.keepUnread = [] {};
     edit.undo = [listOf, before] { reinsertIfGone(listOf(), before); };
-    QCoro::Task<std::optional<Nothing>> running = tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    QCoro::Task<std::optional<Nothing>> running = edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -218,7 +219,7 @@ QCoro::Task<Organization> OrganizationMutations::create(CreateOrganizationReques
     };
     edit.keepUnread = [] {};
     edit.undo = [this, local] { removeIfStill(list(), local); };
-    QCoro::Task<std::optional<Organization>> running = tasks::runOptimisticEdit<Organization>(guard, std::move(edit));
+    QCoro::Task<std::optional<Organization>> running = edits::runOptimisticEdit<Organization>(guard, std::move(edit));
     const std::optional<Organization> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -254,7 +255,7 @@ QCoro::Task<Organization> OrganizationMutations::update(QString id, UpdateOrgani
     edit.undo = [this, local, before] { restoreIfStill(list(), local, before); };
     edit.refetch = [repo, id] { return repo->getOrganization(id); };
     edit.showCurrent = [this](Organization current) { list().replaceLocal(current); };
-    QCoro::Task<std::optional<Organization>> running = tasks::runOptimisticEdit<Organization>(guard, std::move(edit));
+    QCoro::Task<std::optional<Organization>> running = edits::runOptimisticEdit<Organization>(guard, std::move(edit));
     const std::optional<Organization> updated = co_await std::move(running);
     co_return updated.value_or(local);
 }
@@ -358,7 +359,7 @@ QCoro::Task<Person> PersonMutations::create(CreatePersonRequest request)
     };
     edit.keepUnread = [] {};
     edit.undo = [this, local] { removeIfStill(list(), local); };
-    QCoro::Task<std::optional<Person>> running = tasks::runOptimisticEdit<Person>(guard, std::move(edit));
+    QCoro::Task<std::optional<Person>> running = edits::runOptimisticEdit<Person>(guard, std::move(edit));
     const std::optional<Person> created = co_await std::move(running);
     co_return created.value_or(made);
 }
@@ -416,7 +417,7 @@ QCoro::Task<std::optional<Person>> PersonMutations::update(QString id, UpdatePer
         co_return writtenPerson(**current);
     };
     edit.showCurrent = [this, current](Person) { list().replaceLocal(**current); };
-    QCoro::Task<std::optional<Person>> running = tasks::runOptimisticEdit<Person>(guard, std::move(edit));
+    QCoro::Task<std::optional<Person>> running = edits::runOptimisticEdit<Person>(guard, std::move(edit));
     co_return co_await std::move(running);
 }
 

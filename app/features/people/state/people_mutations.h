@@ -7,8 +7,8 @@
 // version the one before it brought. A write on a record the list does not hold fails at once
 // with RecordNotListed, before anything is changed or sent.
 
+#include "app/core/edits/write_lanes.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/tasks/tasks_module.h"
 #include "app/models/organization.h"
 #include "app/models/person.h"
 #include "toolkit/state/state.h"
@@ -50,7 +50,7 @@ private:
     [[nodiscard]] std::shared_ptr<OrganizationRepository> repository() const;
     QCoro::Task<> setArchived(QString id, bool archived);
 
-    tasks::WriteLanes m_lanes;
+    edits::WriteLanes m_lanes;
 };
 
 class PersonMutations final : public toolkit::state::Notifier<toolkit::state::Nothing> {
@@ -75,7 +75,7 @@ private:
     [[nodiscard]] std::optional<QString> organizationName(const std::optional<QString> &organizationId) const;
     QCoro::Task<> setArchived(QString id, bool archived);
 
-    tasks::WriteLanes m_lanes;
+    edits::WriteLanes m_lanes;
 };
 
 extern const toolkit::state::NotifierUnit<OrganizationMutations> organizationMutationsProvider;

@@ -1,6 +1,7 @@
 #include "app/features/people/ui/people_actions.h"
 
 #include "app/components/entities/state/entity_navigator.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
@@ -9,7 +10,6 @@
 #include "app/features/links/links_module.h"
 #include "app/features/people/state/people_mutations.h"
 #include "app/features/people/state/people_units.h"
-#include "app/features/projects/projects_module.h"
 #include "app/features/task_actions/task_actions_module.h"
 #include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
@@ -488,7 +488,7 @@ QCoro::Task<> submitNew(AddDialog dialog, QString routePrefix, Create create, st
     if (made && dialog.shown) {
         ts::Container *target = &container;
         const QString location = routePrefix + made->id;
-        projects::showSuccessToastWithView(container, QStringLiteral("Added ") + made->name,
+        feedback::showSuccessToastWithView(container, QStringLiteral("Added ") + made->name,
                                            [target, location] { push(*target, location); });
         if (close)
             close(*made);

@@ -4,7 +4,7 @@
 // the old order put back over the list as it is then, so that what other writes did meanwhile
 // (a record created, renamed or removed) stays.
 
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>
@@ -73,7 +73,7 @@ QCoro::Task<> applyReorder(toolkit::async::Lifetime::Guard owner, ReorderSteps<T
         for (const T &item : steps.items)
             before.append(steps.keyOf(item));
     }
-    tasks::OptimisticEdit<toolkit::state::Nothing> edit;
+    edits::OptimisticEdit<toolkit::state::Nothing> edit;
     edit.apply = [apply = steps.apply, arranged] { apply(arranged); };
     edit.call = [persist = steps.persist]() -> QCoro::Task<toolkit::state::Nothing> {
         QCoro::Task<> persisting = persist();
@@ -105,7 +105,7 @@ QCoro::Task<> applyReorder(toolkit::async::Lifetime::Guard owner, ReorderSteps<T
         steps.apply(arrangeByKeys<T, K>(now, steps.keyOf, before));
     };
     QCoro::Task<std::optional<toolkit::state::Nothing>> running =
-        tasks::runOptimisticEdit<toolkit::state::Nothing>(owner, std::move(edit));
+        edits::runOptimisticEdit<toolkit::state::Nothing>(owner, std::move(edit));
     (void)co_await std::move(running);
 }
 

@@ -1,14 +1,13 @@
 #include "app/features/projects/state/area_mutations.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
+#include "app/core/sync/local_changes.h"
 #include "app/features/projects/state/apply_reorder.h"
-#include "app/features/projects/state/list_edits.h"
 #include "app/features/projects/state/list_reloads.h"
-#include "app/features/tasks/state/optimistic_update.h"
-#include "app/features/tasks/state/task_list_units.h"
 
 namespace projects {
 
@@ -57,12 +56,12 @@ QCoro::Task<std::optional<Area>> AreaMutations::createArea(models::CreateAreaReq
     const NotifierOf areas(ref(), storage::areasWithProjectsProvider);
     auto repo = repository();
     const toolkit::state::Ref handle = ref();
-    tasks::OptimisticEdit<Area> edit;
-    edit.apply = [areas, local] { areas().setList(appended(areas().current(), local)); };
+    edits::OptimisticEdit<Area> edit;
+    edit.apply = [areas, local] { areas().setList(edits::appended(areas().current(), local)); };
     edit.call = [repo, request] { return repo->createArea(request); };
     edit.commit = [handle](Area) { return reloadAreas(handle); };
-    edit.undo = [areas, id] { areas().setList(removedById(areas().current(), id)); };
-    QCoro::Task<std::optional<Area>> running = tasks::runOptimisticEdit<Area>(guard, std::move(edit));
+    edit.undo = [areas, id] { areas().setList(edits::removedById(areas().current(), id)); };
+    QCoro::Task<std::optional<Area>> running = edits::runOptimisticEdit<Area>(guard, std::move(edit));
     co_return co_await std::move(running);
 }
 
@@ -73,7 +72,7 @@ QCoro::Task<std::optional<Area>> AreaMutations::updateArea(QString id,
     const NotifierOf areas(ref(), storage::areasWithProjectsProvider);
     auto repo = repository();
     const toolkit::state::Ref handle = ref();
-    const std::optional<AreaWithProjects> before = findById(areas().current(), id);
+    const std::optional<AreaWithProjects> before = edits::findById(areas().current(), id);
     if (!before) {
         // Nothing to show at once; a write the queue took still goes out, so it is a success.
         std::optional<Area> updated;
@@ -92,16 +91,16 @@ QCoro::Task<std::optional<Area>> AreaMutations::updateArea(QString id,
         co_return updated;
     }
     const AreaWithProjects local = localAreaCopy(*before, request);
-    tasks::OptimisticEdit<Area> edit;
-    edit.apply = [areas, local] { areas().setList(replacedById(areas().current(), local)); };
+    edits::OptimisticEdit<Area> edit;
+    edit.apply = [areas, local] { areas().setList(edits::replacedById(areas().current(), local)); };
     edit.call = [repo, id, request] { return repo->updateArea(id, request); };
     edit.commit = [handle](Area) { return reloadAreas(handle); };
     edit.undo = [areas, local, before] {
         const QList<AreaWithProjects> now = areas().current();
-        if (findById(now, local.id) == local)
-            areas().setList(replacedById(now, *before));
+        if (edits::findById(now, local.id) == local)
+            areas().setList(edits::replacedById(now, *before));
     };
-    QCoro::Task<std::optional<Area>> running = tasks::runOptimisticEdit<Area>(guard, std::move(edit));
+    QCoro::Task<std::optional<Area>> running = edits::runOptimisticEdit<Area>(guard, std::move(edit));
     co_return co_await std::move(running);
 }
 
@@ -132,10 +131,10 @@ QCoro::Task<> AreaMutations::deleteArea(QString id)
     const NotifierOf areas(ref(), storage::areasWithProjectsProvider);
     auto repo = repository();
     const QList<AreaWithProjects> held = areas().current();
-    const std::optional<AreaWithProjects> saved = findById(held, id);
-    const qsizetype savedAt = indexById(held, id);
-    tasks::OptimisticEdit<Nothing> edit;
-    edit.apply = [areas, id] { areas().setList(removedById(areas().current(), id)); };
+    const std::optional<AreaWithProjects> saved = edits::findById(held, id);
+    const qsizetype savedAt = edits::indexById(held, id);
+    edits::OptimisticEdit<Nothing> edit;
+    edit.apply = [areas, id] { areas().setList(edits::removedById(areas().current(), id)); };
     edit.call = [repo, id] { return sentAreaWrite(repo->deleteArea(id)); };
     edit.commit = [this, id](Nothing) -> QCoro::Task<> {
         detachAreaItems(id);
@@ -144,10 +143,10 @@ QCoro::Task<> AreaMutations::deleteArea(QString id)
     edit.keepOffline = [this, id] { detachAreaItems(id); };
     edit.undo = [areas, saved, savedAt] {
         if (saved)
-            areas().setList(restored(areas().current(), *saved, savedAt));
+            areas().setList(edits::restored(areas().current(), *saved, savedAt));
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+        edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -158,8 +157,8 @@ QCoro::Task<std::optional<Area>> AreaMutations::setAreaDefaultTab(QString id, QS
     return updateArea(std::move(id), std::move(request));
 }
 
-// As the server does: the projects, open tasks and notes lose the area; completed tasks keep
-// it until their list is next fetched. A list that has not loaded is left alone.
+// As the server does: the projects lose the area, and so do the open tasks and notes through
+// their features' hooks. A list that has not loaded is left alone.
 void AreaMutations::detachAreaItems(const QString &areaId)
 {
     toolkit::state::Container &container = ref().container();
@@ -173,30 +172,7 @@ void AreaMutations::detachAreaItems(const QString &areaId)
             projects.setList(std::move(list));
         }
     }
-    if (container.exists(tasks::tasksProvider)) {
-        auto &active = ref().notifier(tasks::tasksProvider);
-        if (active.state().hasValue()) {
-            QList<models::Task> list = active.current();
-            bool changed = false;
-            for (models::Task &task : list)
-                if (task.areaId == areaId) {
-                    task.areaId.reset();
-                    changed = true;
-                }
-            if (changed)
-                active.replaceAll(std::move(list));
-        }
-    }
-    if (container.exists(notes::notesProvider)) {
-        auto &held = ref().notifier(notes::notesProvider);
-        if (held.state().hasValue()) {
-            QList<models::Note> list = held.current();
-            for (models::Note &note : list)
-                if (note.areaId == areaId)
-                    note.areaId.reset();
-            held.setList(std::move(list));
-        }
-    }
+    core::sync::announceLocalChange(container, {core::sync::LocalChange::Kind::areaRemoved, {areaId}});
 }
 
 const toolkit::state::NotifierUnit<AreaMutations> areaMutationsProvider(

@@ -1,10 +1,9 @@
 #include "app/features/projects/state/board_columns.h"
 
-#include "app/features/organize/state/section_options.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/task_views/state/task_ordering.h"
-#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <algorithm>
 

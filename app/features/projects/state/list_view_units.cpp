@@ -1,7 +1,7 @@
 #include "app/features/projects/state/list_view_units.h"
 
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace projects {
 

@@ -2,8 +2,7 @@
 // Each screen's content tab, by screen key ("area_" + id, "project_" + id or a view's name); and
 // the area's task and note lists as its screen shows them.
 
-#include "app/features/task_views/state/list_view_choices.h"
-#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/state/state.h"
 
 #include <QList>

@@ -1,12 +1,11 @@
 #include "app/features/projects/state/project_mutations.h"
 
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/projects/state/list_edits.h"
+#include "app/core/sync/local_changes.h"
 #include "app/features/projects/state/list_reloads.h"
-#include "app/features/tasks/state/optimistic_update.h"
-#include "app/features/tasks/state/task_list_units.h"
 #include "toolkit/time/clock.h"
 
 #include <QHash>
@@ -74,16 +73,16 @@ QCoro::Task<Project> ProjectMutations::createProject(models::CreateProjectReques
     const NotifierOf projects(ref(), repositories::projectsProvider);
     const toolkit::state::Ref handle = ref();
     auto repo = repository();
-    tasks::OptimisticEdit<Project> edit;
-    edit.apply = [projects, local] { projects().setList(appended(projects().current(), local)); };
+    edits::OptimisticEdit<Project> edit;
+    edit.apply = [projects, local] { projects().setList(edits::appended(projects().current(), local)); };
     edit.call = [repo, request] { return repo->createProject(request); };
     edit.commit = [projects, handle, id](Project server) {
-        projects().setList(appended(removedById(projects().current(), id), server));
+        projects().setList(edits::appended(edits::removedById(projects().current(), id), server));
         return reloadAreas(handle);
     };
-    edit.undo = [projects, id] { projects().setList(removedById(projects().current(), id)); };
+    edit.undo = [projects, id] { projects().setList(edits::removedById(projects().current(), id)); };
     QCoro::Task<std::optional<Project>> running =
-        tasks::runOptimisticEdit<Project>(guard, std::move(edit));
+        edits::runOptimisticEdit<Project>(guard, std::move(edit));
     const std::optional<Project> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -95,7 +94,7 @@ QCoro::Task<Project> ProjectMutations::updateProject(QString id,
     const NotifierOf projects(ref(), repositories::projectsProvider);
     const toolkit::state::Ref handle = ref();
     auto repo = repository();
-    std::optional<Project> shown = findById(projects().current(), id);
+    std::optional<Project> shown = edits::findById(projects().current(), id);
     if (!shown) {
         QCoro::Task<Project> fetching = repo->getProject(id);
         shown = co_await std::move(fetching);
@@ -107,9 +106,9 @@ QCoro::Task<Project> ProjectMutations::updateProject(QString id,
         request.expectedVersion = before.version;
     const Project local = projectWithUpdate(before, request, projectNow());
     auto replace = [projects](const Project &project) {
-        projects().setList(replacedById(projects().current(), project));
+        projects().setList(edits::replacedById(projects().current(), project));
     };
-    tasks::OptimisticEdit<Project> edit;
+    edits::OptimisticEdit<Project> edit;
     edit.apply = [replace, local] { replace(local); };
     edit.call = [repo, id, request] { return repo->updateProject(id, request); };
     edit.commit = [replace, handle](Project server) {
@@ -120,11 +119,11 @@ QCoro::Task<Project> ProjectMutations::updateProject(QString id,
     edit.showCurrent = [replace](Project current) { replace(current); };
     // Only this write's copy goes back; a copy a later write put there stays.
     edit.undo = [projects, replace, local, before] {
-        if (findById(projects().current(), local.id) == local)
+        if (edits::findById(projects().current(), local.id) == local)
             replace(before);
     };
     QCoro::Task<std::optional<Project>> running =
-        tasks::runOptimisticEdit<Project>(guard, std::move(edit));
+        edits::runOptimisticEdit<Project>(guard, std::move(edit));
     const std::optional<Project> updated = co_await std::move(running);
     co_return updated.value_or(local);
 }
@@ -143,7 +142,7 @@ QCoro::Task<> ProjectMutations::deleteProject(QString id)
             removed.append({held[i], i});
             removedIds.insert(held[i].id);
         }
-    tasks::OptimisticEdit<Nothing> edit;
+    edits::OptimisticEdit<Nothing> edit;
     edit.apply = [projects, removedIds] {
         QList<Project> list = projects().current();
         list.removeIf([&removedIds](const Project &p) { return removedIds.contains(p.id); });
@@ -158,11 +157,11 @@ QCoro::Task<> ProjectMutations::deleteProject(QString id)
     edit.undo = [projects, removed] {
         QList<Project> list = projects().current();
         for (const auto &[project, index] : removed)
-            list = restored(std::move(list), project, index);
+            list = edits::restored(std::move(list), project, index);
         projects().setList(std::move(list));
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+        edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -181,7 +180,7 @@ QCoro::Task<> ProjectMutations::reorderProjects(QStringList orderedIds,
     for (const Project &project : projects().current())
         if (positions.contains(project.id))
             before.insert(project.id, project.sortOrder);
-    tasks::OptimisticEdit<Nothing> edit;
+    edits::OptimisticEdit<Nothing> edit;
     edit.apply = [projects, positions] {
         QList<Project> list = projects().current();
         for (Project &project : list)
@@ -211,7 +210,7 @@ QCoro::Task<> ProjectMutations::reorderProjects(QStringList orderedIds,
     // The tree may show the caller's local move: the server's order replaces it.
     edit.afterUndo = [handle] { return reloadAreas(handle); };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+        edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -254,35 +253,10 @@ QCoro::Task<Project> ProjectMutations::setProjectDefaultTab(QString id, QString 
 }
 
 // As the server does: the open tasks of the deleted projects lose project and section, their
-// notes the project. A list that has not loaded is left alone.
+// notes the project, through the tasks' and notes' hooks.
 void ProjectMutations::detachProjectItems(const QSet<QString> &projectIds)
 {
-    toolkit::state::Container &container = ref().container();
-    if (container.exists(tasks::tasksProvider)) {
-        auto &active = ref().notifier(tasks::tasksProvider);
-        if (active.state().hasValue()) {
-            QList<models::Task> list = active.current();
-            bool changed = false;
-            for (models::Task &task : list)
-                if (task.projectId && projectIds.contains(*task.projectId)) {
-                    task.projectId.reset();
-                    task.sectionId.reset();
-                    changed = true;
-                }
-            if (changed)
-                active.replaceAll(std::move(list));
-        }
-    }
-    if (container.exists(notes::notesProvider)) {
-        auto &held = ref().notifier(notes::notesProvider);
-        if (held.state().hasValue()) {
-            QList<models::Note> list = held.current();
-            for (models::Note &note : list)
-                if (note.projectId && projectIds.contains(*note.projectId))
-                    note.projectId.reset();
-            held.setList(std::move(list));
-        }
-    }
+    core::sync::announceLocalChange(ref().container(), {core::sync::LocalChange::Kind::projectsRemoved, projectIds});
 }
 
 const toolkit::state::NotifierUnit<ProjectMutations> projectMutationsProvider(

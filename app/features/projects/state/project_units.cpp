@@ -2,10 +2,10 @@
 
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/organize/state/section_options.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/list_view_units.h"
-#include "app/features/task_views/state/derived_task_units.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // Views of the project and section lists and of one project's tasks and notes, derived in memory
 // from the list units: they make no server call and follow what they watch.
 
-#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/task_views/task_views_module.h"
 #include "app/models/project.h"
 #include "app/models/section.h"
 #include "toolkit/state/state.h"

@@ -1,10 +1,10 @@
 #include "app/features/projects/state/section_mutations.h"
 
 #include "app/core/api/api_error.h"
+#include "app/core/edits/list_edits.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/projects/state/list_edits.h"
 #include "app/features/projects/state/list_reloads.h"
-#include "app/features/tasks/state/optimistic_update.h"
 #include "toolkit/time/clock.h"
 
 #include <algorithm>
@@ -61,16 +61,16 @@ QCoro::Task<Section> SectionMutations::createSection(models::CreateSectionReques
     local.updatedAt = local.createdAt;
     const NotifierOf sections(ref(), storage::sectionsProvider);
     auto repo = repository();
-    tasks::OptimisticEdit<Section> edit;
-    edit.apply = [sections, local] { sections().setList(appended(sections().current(), local)); };
+    edits::OptimisticEdit<Section> edit;
+    edit.apply = [sections, local] { sections().setList(edits::appended(sections().current(), local)); };
     edit.call = [repo, request] { return repo->createSection(request); };
     edit.commit = [sections, id](Section server) -> QCoro::Task<> {
-        sections().setList(appended(removedById(sections().current(), id), server));
+        sections().setList(edits::appended(edits::removedById(sections().current(), id), server));
         co_return;
     };
-    edit.undo = [sections, id] { sections().setList(removedById(sections().current(), id)); };
+    edit.undo = [sections, id] { sections().setList(edits::removedById(sections().current(), id)); };
     QCoro::Task<std::optional<Section>> running =
-        tasks::runOptimisticEdit<Section>(guard, std::move(edit));
+        edits::runOptimisticEdit<Section>(guard, std::move(edit));
     const std::optional<Section> created = co_await std::move(running);
     co_return created.value_or(local);
 }
@@ -81,7 +81,7 @@ SectionMutations::updateSection(QString id, models::UpdateSectionRequest request
     const auto guard = lifetime();
     const NotifierOf sections(ref(), storage::sectionsProvider);
     auto repo = repository();
-    const std::optional<Section> before = findById(sections().current(), id);
+    const std::optional<Section> before = edits::findById(sections().current(), id);
     if (!before) {
         // A write the queue took still goes out: a success, not a failure to retry.
         try {
@@ -101,9 +101,9 @@ SectionMutations::updateSection(QString id, models::UpdateSectionRequest request
         local.isCollapsed = *request.isCollapsed;
     local.updatedAt = sectionNow();
     auto replace = [sections](const Section &section) {
-        sections().setList(replacedById(sections().current(), section));
+        sections().setList(edits::replacedById(sections().current(), section));
     };
-    tasks::OptimisticEdit<Section> edit;
+    edits::OptimisticEdit<Section> edit;
     edit.apply = [replace, local] { replace(local); };
     edit.call = [repo, id, request] { return repo->updateSection(id, request); };
     edit.commit = [replace](Section server) -> QCoro::Task<> {
@@ -111,11 +111,11 @@ SectionMutations::updateSection(QString id, models::UpdateSectionRequest request
         co_return;
     };
     edit.undo = [sections, replace, local, before] {
-        if (findById(sections().current(), local.id) == local)
+        if (edits::findById(sections().current(), local.id) == local)
             replace(*before);
     };
     QCoro::Task<std::optional<Section>> running =
-        tasks::runOptimisticEdit<Section>(guard, std::move(edit));
+        edits::runOptimisticEdit<Section>(guard, std::move(edit));
     const std::optional<Section> updated = co_await std::move(running);
     if (updated)
         co_return updated;
@@ -126,7 +126,7 @@ QCoro::Task<> SectionMutations::toggleSectionCollapsed(QString id)
 {
     const auto guard = lifetime();
     const std::optional<Section> section =
-        findById(ref().notifier(storage::sectionsProvider).current(), id);
+        edits::findById(ref().notifier(storage::sectionsProvider).current(), id);
     if (!section)
         co_return;
     models::UpdateSectionRequest request;
@@ -149,7 +149,7 @@ QCoro::Task<> SectionMutations::reorderSections(QString projectId, QStringList o
     QStringList previous;
     for (const Section &section : ofProject)
         previous.append(section.id);
-    tasks::OptimisticEdit<Nothing> edit;
+    edits::OptimisticEdit<Nothing> edit;
     edit.apply = [sections, projectId, orderedIds] {
         sections().setList(withSectionOrder(sections().current(), projectId, orderedIds));
     };
@@ -161,7 +161,7 @@ QCoro::Task<> SectionMutations::reorderSections(QString projectId, QStringList o
         sections().setList(withSectionOrder(sections().current(), projectId, previous));
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+        edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -171,18 +171,18 @@ QCoro::Task<> SectionMutations::deleteSection(QString id)
     const NotifierOf sections(ref(), storage::sectionsProvider);
     auto repo = repository();
     const QList<Section> held = sections().current();
-    const std::optional<Section> saved = findById(held, id);
-    const qsizetype savedAt = indexById(held, id);
-    tasks::OptimisticEdit<Nothing> edit;
-    edit.apply = [sections, id] { sections().setList(removedById(sections().current(), id)); };
+    const std::optional<Section> saved = edits::findById(held, id);
+    const qsizetype savedAt = edits::indexById(held, id);
+    edits::OptimisticEdit<Nothing> edit;
+    edit.apply = [sections, id] { sections().setList(edits::removedById(sections().current(), id)); };
     edit.call = [repo, id] { return sentSectionWrite(repo->deleteSection(id)); };
     edit.commit = [](Nothing) -> QCoro::Task<> { co_return; };
     edit.undo = [sections, saved, savedAt] {
         if (saved)
-            sections().setList(restored(sections().current(), *saved, savedAt));
+            sections().setList(edits::restored(sections().current(), *saved, savedAt));
     };
     QCoro::Task<std::optional<Nothing>> running =
-        tasks::runOptimisticEdit<Nothing>(guard, std::move(edit));
+        edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 

@@ -1,21 +1,21 @@
 #include "app/features/projects/ui/area_actions.h"
 
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/favorites/state/favorites_store.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/projects/state/action_notices.h"
+#include "app/features/favorites/favorites_module.h"
+#include "app/features/notes/notes_module.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/confirmation_text.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/ui/action_parts.h"
 #include "app/features/projects/ui/item_dialogs.h"
 #include "app/features/projects/ui/item_routes.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -77,7 +77,7 @@ QCoro::Task<> showCreateAreaDialog(QWidget *context, ts::Container &container)
         co_return;
     const QString id = created->id;
     ts::Container *target = &container;
-    showSuccessToastWithView(container, QStringLiteral("Area ") + quoted(created->name) + QStringLiteral(" created"),
+    feedback::showSuccessToastWithView(container, QStringLiteral("Area ") + quoted(created->name) + QStringLiteral(" created"),
                              [target, id] { pushLocation(*target, areaRoute(id)); });
 }
 
@@ -163,7 +163,7 @@ QCoro::Task<bool> confirmAndDeleteArea(QWidget *context, ts::Container &containe
         onBeforeDelete();
     AreaMutations &mutations = container.notifier(areaMutationsProvider);
     const QString id = area.id;
-    QCoro::Task<bool> deleting = runWithFailureToast(container, [&mutations, id]() -> QCoro::Task<> {
+    QCoro::Task<bool> deleting = feedback::runWithFailureToast(container, [&mutations, id]() -> QCoro::Task<> {
         QCoro::Task<> running = mutations.deleteArea(id);
         co_await std::move(running);
     });
@@ -199,7 +199,7 @@ QCoro::Task<> addProjectFromMenu(QWidget *context, ts::Container &container, Are
         co_return;
     const QString id = created->id;
     ts::Container *target = &container;
-    showSuccessToastWithView(container,
+    feedback::showSuccessToastWithView(container,
                              QStringLiteral("Project ") + quoted(created->name) + QStringLiteral(" added to ")
                                  + area.name,
                              [target, id] { pushLocation(*target, projectRoute(id)); });

@@ -2,6 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/list_find_bar.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/icons/state/selectable_icons.h"
 #include "app/components/icons/ui/icons.h"
@@ -15,30 +16,20 @@
 #include "app/components/theme/ui/text_block.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/organize/ui/visible_task_lists_scope.h"
-#include "app/features/projects/state/action_notices.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/area_mutations.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/area_actions.h"
 #include "app/features/projects/ui/content_tab_bar.h"
 #include "app/features/projects/ui/item_pages.h"
 #include "app/features/projects/ui/item_routes.h"
 #include "app/features/projects/ui/scroll_to_match.h"
-#include "app/features/task_actions/ui/selection_action_bar.h"
-#include "app/features/task_actions/ui/selection_scope.h"
-#include "app/features/task_actions/ui/task_bulk_actions.h"
-#include "app/features/task_lists/state/list_sources.h"
-#include "app/features/task_lists/ui/row_actions.h"
-#include "app/features/task_lists/ui/row_decor.h"
-#include "app/features/task_lists/ui/task_list_view.h"
-#include "app/features/task_lists/ui/view_options_menu.h"
-#include "app/features/task_views/state/derived_task_units.h"
-#include "app/features/task_views/state/list_preferences.h"
-#include "app/features/tasks/state/list_selection.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/task_actions/task_actions_module.h"
+#include "app/features/task_lists/task_lists_module.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
@@ -452,7 +443,7 @@ void AreaScreen::rebuildHeader(const std::optional<models::AreaWithProjects> &ar
                        [state, id](const QString &tab) {
                            AreaMutations &mutations = state->notifier(areaMutationsProvider);
                            // Not awaited by the tab bar; a refusal still shows as a toast.
-                           startWithFailureToast(*state, [&mutations, id, tab]() -> QCoro::Task<> {
+                           feedback::startWithFailureToast(*state, [&mutations, id, tab]() -> QCoro::Task<> {
                                QCoro::Task<std::optional<models::Area>> writing = mutations.setAreaDefaultTab(id, tab);
                                co_await std::move(writing);
                            });

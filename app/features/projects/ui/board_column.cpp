@@ -3,24 +3,19 @@
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/dragdrop/ui/drag_layer.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/overlay/ui/surface_intent.h"
 #include "app/components/paging/ui/board_column_strip.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/organize/state/drag_session.h"
-#include "app/features/organize/state/drop_coordinator.h"
-#include "app/features/organize/state/section_options.h"
-#include "app/features/organize/ui/visible_task_lists_scope.h"
-#include "app/features/projects/state/action_notices.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/section_mutations.h"
-#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/section_actions.h"
-#include "app/features/task_lists/ui/row_actions.h"
-#include "app/features/task_lists/ui/row_decor.h"
-#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/task_lists_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QApplication>
@@ -90,7 +85,7 @@ void applySectionDrop(toolkit::state::Container &container, const QString &proje
         return;
     SectionMutations &sections = container.notifier(sectionMutationsProvider);
     const QStringList ids = order->order;
-    startWithFailureToast(container, [&sections, projectId, ids]() -> QCoro::Task<> {
+    feedback::startWithFailureToast(container, [&sections, projectId, ids]() -> QCoro::Task<> {
         QCoro::Task<> reordering = sections.reorderSections(projectId, ids);
         co_await std::move(reordering);
     });

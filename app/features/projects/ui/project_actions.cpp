@@ -1,21 +1,21 @@
 #include "app/features/projects/ui/project_actions.h"
 
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
-#include "app/features/favorites/state/favorites_store.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/organize/state/section_options.h"
-#include "app/features/projects/state/action_notices.h"
+#include "app/features/favorites/favorites_module.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/confirmation_text.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/ui/action_parts.h"
 #include "app/features/projects/ui/item_dialogs.h"
 #include "app/features/projects/ui/item_routes.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
@@ -63,7 +63,7 @@ QCoro::Task<bool> confirmAndDeleteProject(QWidget *context, ts::Container &conta
     if (onBeforeDelete)
         onBeforeDelete();
     ProjectMutations &mutations = container.notifier(projectMutationsProvider);
-    QCoro::Task<bool> deleting = runWithFailureToast(container, [&mutations, projectId]() -> QCoro::Task<> {
+    QCoro::Task<bool> deleting = feedback::runWithFailureToast(container, [&mutations, projectId]() -> QCoro::Task<> {
         QCoro::Task<> running = mutations.deleteProject(projectId);
         co_await std::move(running);
     });
@@ -79,7 +79,7 @@ QCoro::Task<> archiveProjectFromMenu(QWidget *context, ts::Container &container,
     leaveProjectScreen(container, projectId);
     ProjectMutations &mutations = container.notifier(projectMutationsProvider);
     // The write puts the project back when it is refused; the toast says so.
-    QCoro::Task<bool> archiving = runWithFailureToast(container, [&mutations, projectId]() -> QCoro::Task<> {
+    QCoro::Task<bool> archiving = feedback::runWithFailureToast(container, [&mutations, projectId]() -> QCoro::Task<> {
         QCoro::Task<models::Project> running = mutations.archiveProject(projectId);
         co_await std::move(running);
     });
@@ -105,7 +105,7 @@ QCoro::Task<> editProjectFromMenu(QWidget *context, ts::Container &container, QS
     models::UpdateProjectRequest request;
     request.name = result->name;
     request.color = result->color;
-    QCoro::Task<bool> updating = runWithFailureToast(container, [&mutations, projectId, request]() -> QCoro::Task<> {
+    QCoro::Task<bool> updating = feedback::runWithFailureToast(container, [&mutations, projectId, request]() -> QCoro::Task<> {
         QCoro::Task<models::Project> running = mutations.updateProject(projectId, request);
         co_await std::move(running);
     });
@@ -144,7 +144,7 @@ QCoro::Task<> addSubprojectFromMenu(QWidget *context, ts::Container &container, 
         co_return;
     const QString id = created->id;
     ts::Container *target = &container;
-    showSuccessToastWithView(container, QStringLiteral("Subproject ") + quoted(created->name) + QStringLiteral(" added"),
+    feedback::showSuccessToastWithView(container, QStringLiteral("Subproject ") + quoted(created->name) + QStringLiteral(" added"),
                              [target, id] { pushLocation(*target, projectRoute(id)); });
 }
 

@@ -1,15 +1,12 @@
 #include "app/features/projects/ui/project_board_body.h"
 
 #include "app/components/paging/ui/board_column_strip.h"
-#include "app/features/organize/state/section_options.h"
-#include "app/features/organize/ui/visible_task_lists_scope.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/board_column.h"
-#include "app/features/task_views/state/derived_task_units.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <QTimer>
 #include <QVBoxLayout>

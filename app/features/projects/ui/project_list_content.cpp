@@ -1,6 +1,6 @@
 #include "app/features/projects/ui/project_list_content.h"
 
-#include "app/features/task_views/state/task_ordering.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace projects {
 

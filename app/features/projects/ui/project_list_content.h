@@ -5,7 +5,7 @@
 // place among the tasks above them (collapsed sections count), at most 250 ms late. Pure: the
 // screens feed it what their units hold.
 
-#include "app/features/task_lists/state/list_items.h"
+#include "app/features/task_lists/task_lists_module.h"
 #include "app/models/section.h"
 
 #include <QHash>

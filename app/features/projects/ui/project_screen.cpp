@@ -1,7 +1,8 @@
 #include "app/features/projects/ui/project_screen.h"
 
-#include "app/components/controls/ui/list_find_bar.h"
 #include "app/components/add_buttons/ui/show_composer.h"
+#include "app/components/controls/ui/list_find_bar.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/feedback/ui/error_view.h"
 #include "app/components/logo/ui/empty_state_view.h"
 #include "app/components/structure/ui/centred_page.h"
@@ -11,26 +12,22 @@
 #include "app/components/theme/ui/theme_style.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/favorites/ui/favorite_toggle_button.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/organize/state/section_options.h"
-#include "app/features/projects/state/action_notices.h"
+#include "app/features/favorites/favorites_module.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/list_view_units.h"
 #include "app/features/projects/state/project_mutations.h"
 #include "app/features/projects/state/project_units.h"
-#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/projects/ui/add_section_row.h"
 #include "app/features/projects/ui/content_tab_bar.h"
 #include "app/features/projects/ui/item_pages.h"
 #include "app/features/projects/ui/item_routes.h"
 #include "app/features/projects/ui/project_list_body.h"
 #include "app/features/projects/ui/screen_find.h"
-#include "app/features/task_actions/ui/selection_action_bar.h"
-#include "app/features/task_actions/ui/task_bulk_actions.h"
-#include "app/features/task_lists/ui/view_options_menu.h"
-#include "app/features/task_views/state/derived_task_units.h"
-#include "app/features/tasks/state/list_selection.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/task_actions/task_actions_module.h"
+#include "app/features/task_lists/task_lists_module.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>
@@ -141,7 +138,7 @@ ProjectContent::ProjectContent(toolkit::state::Container &container, models::Pro
     m_setDefaultTab = [state, projectId](const QString &tab) {
         ProjectMutations &mutations = state->notifier(projectMutationsProvider);
         // Shown at once; a refusal puts the old default back and says so.
-        startWithFailureToast(*state, [&mutations, projectId, tab]() -> QCoro::Task<> {
+        feedback::startWithFailureToast(*state, [&mutations, projectId, tab]() -> QCoro::Task<> {
             QCoro::Task<models::Project> writing = mutations.setProjectDefaultTab(projectId, tab);
             co_await std::move(writing);
         });
@@ -273,7 +270,7 @@ void ProjectContent::rebuildHeader()
         actions.chooseLayout = [state, projectId](models::TaskViewMode mode) {
             const QString name = mode == models::TaskViewMode::board ? QStringLiteral("board") : QStringLiteral("list");
             ProjectMutations &mutations = state->notifier(projectMutationsProvider);
-            startWithFailureToast(*state, [&mutations, projectId, name]() -> QCoro::Task<> {
+            feedback::startWithFailureToast(*state, [&mutations, projectId, name]() -> QCoro::Task<> {
                 QCoro::Task<models::Project> writing = mutations.setProjectViewMode(projectId, name);
                 co_await std::move(writing);
             });

@@ -2,6 +2,7 @@
 
 #include "app/components/controls/ui/glyph_button.h"
 #include "app/components/controls/ui/inline_rename_field.h"
+#include "app/components/feedback/state/action_notices.h"
 #include "app/components/icons/ui/icons.h"
 #include "app/components/interaction/ui/targets.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
@@ -9,9 +10,7 @@
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/organize/state/drop_coordinator.h"
-#include "app/features/organize/ui/visible_task_lists_scope.h"
-#include "app/features/projects/state/action_notices.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/state/section_mutations.h"
 #include "app/features/projects/ui/section_actions.h"
 #include "toolkit/async/detached.h"

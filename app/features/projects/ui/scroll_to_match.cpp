@@ -1,7 +1,7 @@
 #include "app/features/projects/ui/scroll_to_match.h"
 
 #include "app/components/lifecycle/ui/motion_rules.h"
-#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/task_lists_module.h"
 
 #include <QPointer>
 #include <QScrollBar>

@@ -1,17 +1,16 @@
 #include "app/features/projects/ui/section_actions.h"
 
-#include "app/features/organize/state/section_options.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/projects/ui/action_parts.h"
 
+#include "app/components/feedback/state/action_notices.h"
+#include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/overlay/ui/confirm_dialog.h"
-#include "app/features/projects/state/action_notices.h"
 #include "app/features/projects/state/confirmation_text.h"
 #include "app/features/projects/state/project_units.h"
 #include "app/features/projects/state/section_mutations.h"
-#include "app/features/tasks/state/task_list_units.h"
-#include "app/features/tasks/state/task_organization.h"
-#include "app/components/feedback/state/toast_notices.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -90,7 +89,7 @@ QCoro::Task<bool> confirmDeleteSection(QWidget *context, ts::Container &containe
         order.append(listed.id);
     SectionMutations &sections = container.notifier(sectionMutationsProvider);
     const QString id = section.id;
-    QCoro::Task<bool> deleting = runWithFailureToast(container, [&sections, id]() -> QCoro::Task<> {
+    QCoro::Task<bool> deleting = feedback::runWithFailureToast(container, [&sections, id]() -> QCoro::Task<> {
         QCoro::Task<> running = sections.deleteSection(id);
         co_await std::move(running);
     });
@@ -116,7 +115,7 @@ void toggleSectionCollapsedWithToast(ts::Container &container, const QString &se
     SectionMutations &sections = container.notifier(sectionMutationsProvider);
     const QString id = sectionId;
     // The write folds the section at once and puts it back when the server refuses.
-    startWithFailureToast(container, [&sections, id]() -> QCoro::Task<> {
+    feedback::startWithFailureToast(container, [&sections, id]() -> QCoro::Task<> {
         QCoro::Task<> toggling = sections.toggleSectionCollapsed(id);
         co_await std::move(toggling);
     });
@@ -131,7 +130,7 @@ void renameSectionWithToast(ts::Container &container, const models::Section &sec
     const QString id = section.id;
     models::UpdateSectionRequest request;
     request.name = name;
-    startWithFailureToast(container, [&sections, id, request]() -> QCoro::Task<> {
+    feedback::startWithFailureToast(container, [&sections, id, request]() -> QCoro::Task<> {
         QCoro::Task<std::optional<models::Section>> updating = sections.updateSection(id, request);
         co_await std::move(updating);
     });

@@ -1,7 +1,7 @@
 #include "app/features/quick_add/state/quick_add_settings.h"
 
-#include "app/features/goals/state/goal_units.h"
-#include "app/features/task_views/state/user_scoped_preferences.h"
+#include "app/features/goals/goals_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "app/models/record.h"
 #include "toolkit/log/log.h"
 

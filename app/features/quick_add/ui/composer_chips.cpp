@@ -8,10 +8,10 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/tags/state/tag_units.h"
+#include "app/features/goals/goals_module.h"
 #include "app/features/quick_add/state/quick_add_settings.h"
 #include "app/features/quick_add/ui/priority_marks.h"
-#include "app/features/goals/state/goal_units.h"
+#include "app/features/tags/tags_module.h"
 
 #include <QHBoxLayout>
 #include <QPainter>

@@ -5,9 +5,9 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/api/api_client_units.h"
 #include "app/core/services/mention_text.h"
-#include "app/features/organize/ui/destination_suggestion_list.h"
-#include "app/features/search/state/search_repository.h"
-#include "app/features/tags/ui/tag_suggestion_list.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/search/search_module.h"
+#include "app/features/tags/tags_module.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -6,15 +6,15 @@
 // get the arrow keys and Enter through a KeyboardNavigationHook; the field keeps the focus. It
 // also draws the owner's highlighted ranges and reports a click inside one.
 
-#include "app/features/quick_add/state/mention_trigger.h"
 #include "app/components/mention_text/state/mention_markup.h"
 #include "app/components/pickers/ui/mention_popup.h"
 #include "app/components/pickers/ui/priority_suggestion_list.h"
-#include "app/features/organize/ui/destination_suggestion_list.h"
-#include "app/features/tags/ui/tag_suggestion_list.h"
+#include "app/components/theme/state/text_style.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/quick_add/state/mention_trigger.h"
+#include "app/features/tags/tags_module.h"
 #include "app/models/enums/task_priority.h"
 #include "app/models/tag.h"
-#include "app/components/theme/state/text_style.h"
 #include "toolkit/state/state.h"
 
 #include <QPointer>

@@ -1,8 +1,7 @@
 #include "app/features/reminders/state/notification_handler.h"
 
 #include "app/core/services/mention_text.h"
-#include "app/features/tasks/state/task_list_units.h"
-#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"

@@ -3,7 +3,7 @@
 // complete or snooze the task without opening a screen. Also the push-messaging session, which
 // this desktop never has, so reminders stay local.
 
-#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/desktop_module.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
 

@@ -6,9 +6,9 @@
 
 #include "app/core/sync/collection_refresh.h"
 #include "app/core/sync/sync_service.h"
-#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/desktop_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/calendar.h"
-#include "app/features/tasks/state/task_reminders.h"
 #include "toolkit/async/lifetime.h"
 
 #include <QSet>

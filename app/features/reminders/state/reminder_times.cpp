@@ -2,7 +2,7 @@
 
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/tasks/state/task_reminders.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/time/zone_conversion.h"
 
 #include <algorithm>

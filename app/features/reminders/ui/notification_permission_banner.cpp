@@ -6,7 +6,7 @@
 #include "app/components/settings/ui/settings_group_card.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/desktop/state/notification_service.h"
+#include "app/features/desktop/desktop_module.h"
 #include "toolkit/state/state.h"
 
 #include <QApplication>

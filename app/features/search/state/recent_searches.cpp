@@ -1,6 +1,6 @@
 #include "app/features/search/state/recent_searches.h"
 
-#include "app/features/auth/state/auth_state.h"
+#include "app/features/auth/auth_module.h"
 #include "toolkit/log/log.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // and the save status, or a message with Retry after a failed "Save as note". Escape saves, then
 // closes; the window gaining the focus fetches the pad again when nothing here waits for a save.
 
-#include "app/features/notes/state/save_note_destinations.h"
+#include "app/features/notes/notes_module.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/watch.h"
 #include "toolkit/time/clock.h"

@@ -1,7 +1,7 @@
 #include "app/features/settings/state/weather_location.h"
 
 #include "app/core/api/api_error.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace settings {
 

@@ -13,9 +13,9 @@
 #include "app/components/theme/state/theme_mode_units.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/navigation/ui/app_router.h"
-#include "app/features/panels/state/panel_actions.h"
-#include "app/features/search/ui/quick_find_modal.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/panels/panels_module.h"
+#include "app/features/search/search_module.h"
 #include "app/features/shortcuts/state/shell_shortcuts.h"
 #include "toolkit/async/detached.h"
 

@@ -7,7 +7,7 @@
 // Failures are logged under "SidebarConfig" and never reach the user; the sidebar goes on with
 // the value in hand.
 
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "app/models/enums/sidebar_item.h"
 #include "app/models/enums/sidebar_section.h"
 #include "toolkit/json/json.h"

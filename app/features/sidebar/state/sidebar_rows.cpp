@@ -1,8 +1,8 @@
 #include "app/features/sidebar/state/sidebar_rows.h"
 
-#include "app/features/favorites/state/favorite_mark.h"
+#include "app/features/favorites/favorites_module.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
-#include "app/features/tags/state/tag_screen_rules.h"
+#include "app/features/tags/tags_module.h"
 
 #include <QHash>
 

@@ -4,9 +4,9 @@
 // slots. The painted view lays these out and draws them; everything a row shows and does is
 // decided here, from the units' values.
 
-#include "app/features/favorites/state/resolved_favorites.h"
-#include "app/features/navigation/state/nav_counts.h"
-#include "app/features/organize/state/drop_model.h"
+#include "app/features/favorites/favorites_module.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/models/area.h"
 #include "app/models/pinned_filter.h"

@@ -3,8 +3,8 @@
 // drop on Today, Tomorrow or the Inbox means, the count texts, the progress ring's share, the
 // reorder rule of the tree, the favourite rows' leading mark, and the "Go to…" list.
 
-#include "app/features/navigation/state/nav_destinations.h"
-#include "app/features/organize/state/drop_model.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/models/area.h"
 #include "app/models/view_state_values.h"

@@ -3,11 +3,11 @@
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
 #include "app/core/sync/collection_refresh.h"
-#include "app/features/navigation/state/destination_units.h"
-#include "app/features/organize/state/move_destinations.h"
-#include "app/features/projects/state/project_units.h"
-#include "app/features/tags/state/tag_units.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/projects/projects_module.h"
+#include "app/features/tags/tags_module.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace sidebar {
 
@@ -56,12 +56,5 @@ const ts::ComputedUnit<SidebarInputs> sidebarInputsProvider(
             in.allProjects = ref.watch(projects::currentProjectsProvider);
         return in;
     });
-
-QCoro::Task<> refreshAllLists(core::sync::ContainerAccess access)
-{
-    const core::sync::CollectionSet collections = core::sync::collectionsForKeys(core::sync::knownChangeKeys());
-    QCoro::Task<bool> all = core::sync::allSucceeded(core::sync::refreshCollections(access, collections));
-    (void)co_await std::move(all);
-}
 
 } // namespace sidebar

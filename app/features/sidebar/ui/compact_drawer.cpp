@@ -4,18 +4,15 @@
 #include "app/components/structure/ui/hairline_divider.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/navigation/state/bottom_bar_config.h"
-#include "app/features/navigation/state/destination_units.h"
-#include "app/features/navigation/state/nav_counts.h"
-#include "app/features/navigation/ui/drawer_account_header.h"
-#include "app/features/sidebar/ui/nav_row_list.h"
-#include "app/features/assistant/state/assistant_units.h"
-#include "app/features/favorites/state/resolved_favorites.h"
+#include "app/features/assistant/assistant_module.h"
+#include "app/features/favorites/favorites_module.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/panels/panels_module.h"
 #include "app/features/sidebar/state/sidebar_actions.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
+#include "app/features/sidebar/ui/nav_row_list.h"
 #include "toolkit/async/detached.h"
-#include "app/features/panels/state/panel_actions.h"
 
 #include <QEvent>
 #include <QKeyEvent>

@@ -6,7 +6,7 @@
 // A held area or project opens its menu. It opens and closes with `compactDrawerOpenProvider`
 // and watches the units behind its rows only while it is open.
 
-#include "app/features/navigation/ui/destination_actions.h"
+#include "app/features/navigation/navigation_module.h"
 #include "toolkit/state/watch.h"
 
 #include <QWidget>

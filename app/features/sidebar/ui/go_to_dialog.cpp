@@ -10,7 +10,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
-#include "app/features/navigation/state/destination_units.h"
+#include "app/features/navigation/navigation_module.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 
 #include <QAccessibleWidget>

@@ -5,7 +5,7 @@
 // the assistant have no route, so choosing them does nothing. The list follows the view order
 // while open; the highlight survives it, clamped.
 
-#include "app/features/navigation/state/nav_destinations.h"
+#include "app/features/navigation/navigation_module.h"
 #include "toolkit/state/watch.h"
 
 #include <QAbstractScrollArea>

@@ -4,7 +4,7 @@
 // visible rows cost. A click runs the row's choice; while the bottom bar is being edited, a row
 // that is not in the bar can be held 180 ms and dragged onto it.
 
-#include "app/features/navigation/state/nav_rows.h"
+#include "app/features/navigation/navigation_module.h"
 #include "toolkit/state/container.h"
 #include "toolkit/time/clock.h"
 

@@ -1,11 +1,10 @@
 #include "app/features/sidebar/ui/sidebar_footer.h"
 
 #include "app/components/controls/ui/glyph_button.h"
-#include "app/features/auth/ui/account_button.h"
-#include "app/features/desktop/state/desktop_units.h"
-#include "app/features/desktop/state/hotkey_preset.h"
-#include "app/features/navigation/ui/destination_actions.h"
-#include "app/features/sync/ui/sync_now_button.h"
+#include "app/features/auth/auth_module.h"
+#include "app/features/desktop/desktop_module.h"
+#include "app/features/navigation/navigation_module.h"
+#include "app/features/sync/sync_module.h"
 
 #include <QHBoxLayout>
 

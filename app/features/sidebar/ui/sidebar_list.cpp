@@ -11,7 +11,7 @@
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/title_bar/state/resize_edges.h"
-#include "app/features/organize/state/drop_coordinator.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 #include "app/features/sidebar/ui/sidebar_list_accessible.h"
 

@@ -12,13 +12,13 @@
 #include "app/components/title_bar/ui/collapse_sidebar_button.h"
 #include "app/components/title_bar/ui/sidebar_brand.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/favorites/state/favorites_store.h"
-#include "app/features/organize/ui/note_drop.h"
-#include "app/features/organize/ui/target_drop_zone.h"
-#include "app/features/projects/state/area_mutations.h"
-#include "app/features/projects/state/project_mutations.h"
-#include "app/features/shortcuts/ui/shell_keyboard_layer.h"
+#include "app/core/sync/refresh_all.h"
+#include "app/features/favorites/favorites_module.h"
 #include "app/features/filters/filters_module.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/projects/projects_module.h"
+#include "app/features/shortcuts/shortcuts_module.h"
 #include "app/features/sidebar/state/sidebar_config.h"
 #include "app/features/sidebar/state/sidebar_rules.h"
 #include "app/features/sidebar/state/sidebar_units.h"
@@ -26,7 +26,7 @@
 #include "app/features/sidebar/ui/sidebar_footer.h"
 #include "app/features/sidebar/ui/sidebar_list.h"
 #include "app/features/sidebar/ui/sidebar_search_button.h"
-#include "app/features/tags/ui/tag_dialogs.h"
+#include "app/features/tags/tags_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>
@@ -122,11 +122,7 @@ SidebarView::SidebarView(ts::Container &container, Navigate navigate, std::funct
     // The first piece of the list: scrolls it while something is dragged near its edges.
     new dragdrop::DragAutoScrollStrip(container, m_list->viewport());
     auto *pull = new structure::PullToRefresh(
-        [this]() -> QCoro::Task<> {
-            ts::Container *state = &m_container;
-            return refreshAllLists(
-                [guard = m_lifetime.guard(), state]() -> ts::Container * { return guard ? state : nullptr; });
-        },
+        [this]() -> QCoro::Task<> { return m_container.notifier(core::sync::refreshAllProvider).refresh(); },
         m_list, this);
     column->addWidget(pull, 1);
     column->addWidget(new structure::HairlineDivider(this));
@@ -290,7 +286,7 @@ void SidebarView::wireList()
         if (task && action)
             organize::applyPlaceDrop(this, *state, *task, *action,
                                      [this, state](const organize::DropAction &moved, const models::Note &note) {
-                                         run(organize::applyNoteDrop(this, *state, moved, note, std::nullopt, {}),
+                                         run(notes::applyNoteDrop(this, *state, moved, note, std::nullopt, {}),
                                              "[Sidebar] note drop");
                                      });
     };

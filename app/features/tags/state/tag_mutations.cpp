@@ -1,10 +1,10 @@
 #include "app/features/tags/state/tag_mutations.h"
 
+#include "app/core/api/api_error.h"
+#include "app/core/edits/optimistic_edit.h"
+#include "app/core/sync/connectivity_service.h"
 #include "app/features/tags/state/entity_tags_cache.h"
 #include "app/features/tags/state/tag_repository.h"
-#include "app/features/tasks/state/optimistic_update.h"
-#include "app/core/api/api_error.h"
-#include "app/core/sync/connectivity_service.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
@@ -18,6 +18,7 @@
 namespace tags {
 
 using models::Tag;
+using toolkit::state::Nothing;
 
 models::Tag localTagOf(const models::CreateTagRequest &request, const QList<Tag> &current,
                        toolkit::time::Timestamp now)
@@ -124,7 +125,7 @@ QCoro::Task<std::optional<Tag>> TagMutations::createTag(models::CreateTagRequest
         request.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
     const Tag local = localTagOf(request, list().current(), toolkit::time::clock().now());
     auto repo = repository();
-    tasks::OptimisticEdit<Tag> edit;
+    edits::OptimisticEdit<Tag> edit;
     edit.apply = [] {};
     edit.call = [repo, request] { return repo->createTag(request); };
     edit.commit = [this](Tag server) { return commitCreate(std::move(server)); };
@@ -134,7 +135,7 @@ QCoro::Task<std::optional<Tag>> TagMutations::createTag(models::CreateTagRequest
                                     QStringLiteral("[TagMutations] Offline cache write"));
     };
     edit.undo = [] {};
-    QCoro::Task<std::optional<Tag>> running = tasks::runOptimisticEdit<Tag>(guard, std::move(edit));
+    QCoro::Task<std::optional<Tag>> running = edits::runOptimisticEdit<Tag>(guard, std::move(edit));
     std::optional<Tag> created = co_await std::move(running);
     if (created || !guard)
         co_return created;
@@ -159,22 +160,24 @@ QCoro::Task<> TagMutations::assignTagsToEntity(models::TaggableEntityType kind, 
     const auto held = before.constFind(item.key());
     const std::optional<QStringList> previous =
         held == before.constEnd() ? std::nullopt : std::optional<QStringList>(*held);
-    cache.setTagIds(item, tagIds);
     auto repo = repository();
-    try {
-        QCoro::Task<> sending = repo->setEntityTags(kind, std::move(entityId), std::move(tagIds));
+    edits::OptimisticEdit<Nothing> edit;
+    edit.apply = [&cache, item, tagIds] { cache.setTagIds(item, tagIds); };
+    edit.call = [repo, kind, entityId, tagIds]() -> QCoro::Task<Nothing> {
+        QCoro::Task<> sending = repo->setEntityTags(kind, entityId, tagIds);
         co_await std::move(sending);
-    } catch (...) {
-        if (api::isOfflineQueuedError(std::current_exception()))
-            co_return; // the replay sends them; the item shows them meanwhile
-        if (guard) {
-            if (previous)
-                cache.setTagIds(item, *previous);
-            else
-                cache.removeKey(item);
-        }
-        throw;
-    }
+        co_return Nothing{};
+    };
+    // Queued offline, the replay sends them; the item shows them meanwhile.
+    edit.commit = [](Nothing) -> QCoro::Task<> { co_return; };
+    edit.undo = [&cache, item, previous] {
+        if (previous)
+            cache.setTagIds(item, *previous);
+        else
+            cache.removeKey(item);
+    };
+    QCoro::Task<std::optional<Nothing>> running = edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    (void)co_await std::move(running);
 }
 
 void TagMutations::invalidateContents()
@@ -192,7 +195,7 @@ QCoro::Task<Tag> TagMutations::updateTag(QString tagId, models::UpdateTagRequest
         co_return co_await std::move(sending);
     }
     const Tag edited = editedTag(*before, request);
-    tasks::OptimisticEdit<Tag> edit;
+    edits::OptimisticEdit<Tag> edit;
     edit.apply = [this, edited] { list().replaceTag(edited); };
     edit.call = [repo, tagId, request] { return repo->updateTag(tagId, request); };
     edit.commit = [this](Tag server) -> QCoro::Task<> {
@@ -200,7 +203,7 @@ QCoro::Task<Tag> TagMutations::updateTag(QString tagId, models::UpdateTagRequest
         co_return;
     };
     edit.undo = [this, before] { list().replaceTag(*before); };
-    QCoro::Task<std::optional<Tag>> running = tasks::runOptimisticEdit<Tag>(guard, std::move(edit));
+    QCoro::Task<std::optional<Tag>> running = edits::runOptimisticEdit<Tag>(guard, std::move(edit));
     const std::optional<Tag> saved = co_await std::move(running);
     co_return saved.value_or(edited);
 }
@@ -213,11 +216,38 @@ QCoro::Task<QStringList> TagMutations::deleteTag(QString tagId)
     auto repo = repository();
     EntityTagsCache &cache = ref().notifier(entityTagsCacheProvider);
     const std::optional<Tag> before = tagWithId(list().current(), tagId);
-    QStringList affected;
     if (before) {
-        list().removeTag(tagId);
-        affected = cache.removeTagEverywhere(tagId);
+        // Gone already is what was asked; queued offline stands too.
+        const auto affected = std::make_shared<QStringList>();
+        edits::OptimisticEdit<Nothing> edit;
+        edit.apply = [this, &cache, tagId, affected] {
+            list().removeTag(tagId);
+            *affected = cache.removeTagEverywhere(tagId);
+        };
+        edit.call = [repo, tagId]() -> QCoro::Task<Nothing> {
+            try {
+                QCoro::Task<> sending = repo->deleteTag(tagId);
+                co_await std::move(sending);
+            } catch (...) {
+                if (!isNotFound(std::current_exception()))
+                    throw;
+            }
+            co_return Nothing{};
+        };
+        edit.commit = [this](Nothing) -> QCoro::Task<> {
+            invalidateContents();
+            co_return;
+        };
+        edit.keepOffline = [this] { invalidateContents(); };
+        edit.undo = [this, &cache, before, tagId, affected] {
+            list().addTag(*before);
+            cache.restoreTag(tagId, *affected);
+        };
+        QCoro::Task<std::optional<Nothing>> running = edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
+        (void)co_await std::move(running);
+        co_return *affected;
     }
+    // Not listed here: the server's answer decides, and the items lose it only once it is gone.
     std::exception_ptr failure;
     try {
         QCoro::Task<> sending = repo->deleteTag(tagId);
@@ -226,21 +256,10 @@ QCoro::Task<QStringList> TagMutations::deleteTag(QString tagId)
         failure = std::current_exception();
     }
     if (!guard)
-        co_return affected;
-    // Gone already is what was asked; queued offline stands too.
-    if (failure && (api::isOfflineQueuedError(failure) || isNotFound(failure)) && before) {
-        invalidateContents();
-        co_return affected;
-    }
-    if (failure && before) {
-        list().addTag(*before);
-        cache.restoreTag(tagId, affected);
-        std::rethrow_exception(failure);
-    }
+        co_return {};
     if (failure && !isNotFound(failure))
         std::rethrow_exception(failure);
-    if (!before)
-        affected = cache.removeTagEverywhere(tagId);
+    const QStringList affected = cache.removeTagEverywhere(tagId);
     invalidateContents();
     co_return affected;
 }
@@ -303,21 +322,21 @@ QCoro::Task<> TagMutations::reorderTags(QStringList tagIds)
         co_return;
     auto repo = repository();
     const QList<Tag> before = list().current();
-    list().setTags(applyTagOrder(before, tagIds));
-    try {
-        QCoro::Task<> sending = repo->reorderTags(std::move(tagIds));
+    edits::OptimisticEdit<Nothing> edit;
+    edit.apply = [this, before, tagIds] { list().setTags(applyTagOrder(before, tagIds)); };
+    edit.call = [repo, tagIds]() -> QCoro::Task<Nothing> {
+        QCoro::Task<> sending = repo->reorderTags(tagIds);
         co_await std::move(sending);
-    } catch (...) {
-        if (api::isOfflineQueuedError(std::current_exception()))
-            co_return; // the replay sends it; the new order shows meanwhile
-        if (guard)
-            list().setTags(before);
-        throw;
-    }
-    if (guard) {
+        co_return Nothing{};
+    };
+    // Queued offline, the replay sends it; the new order shows meanwhile.
+    edit.commit = [this](Nothing) -> QCoro::Task<> {
         QCoro::Task<bool> refreshing = list().refreshSilently();
         (void)co_await std::move(refreshing);
-    }
+    };
+    edit.undo = [this, before] { list().setTags(before); };
+    QCoro::Task<std::optional<Nothing>> running = edits::runOptimisticEdit<Nothing>(guard, std::move(edit));
+    (void)co_await std::move(running);
 }
 
 const toolkit::state::NotifierUnit<TagMutations> tagMutationsProvider{

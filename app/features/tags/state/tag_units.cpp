@@ -1,5 +1,6 @@
 #include "app/features/tags/state/tag_units.h"
 
+#include "app/core/edits/list_edits.h"
 #include "app/core/session/session_ended.h"
 #include "app/features/tags/state/tag_repository.h"
 #include "toolkit/async/stack_trace.h"
@@ -7,52 +8,29 @@
 
 namespace tags {
 
-void TagsNotifier::change(QList<models::Tag> list)
-{
-    ++m_changes;
-    setList(std::move(list));
-}
-
 void TagsNotifier::addTag(const models::Tag &tag)
 {
-    QList<models::Tag> list = current();
-    list.append(tag);
-    change(std::move(list));
+    setList(edits::appended(current(), tag));
 }
 
 void TagsNotifier::removeTag(const QString &tagId)
 {
-    QList<models::Tag> list = current();
-    list.removeIf([&tagId](const models::Tag &held) { return held.id == tagId; });
-    change(std::move(list));
+    setList(edits::removedById(current(), tagId));
 }
 
 void TagsNotifier::replaceTag(const models::Tag &tag)
 {
-    QList<models::Tag> list = current();
-    for (models::Tag &held : list)
-        if (held.id == tag.id) {
-            held = tag;
-            break;
-        }
-    change(std::move(list));
+    setList(edits::replacedById(current(), tag));
 }
 
 void TagsNotifier::upsertTag(const models::Tag &tag)
 {
-    QList<models::Tag> list = current();
-    const auto same = std::find_if(list.begin(), list.end(),
-                                   [&tag](const models::Tag &held) { return held.id == tag.id; });
-    if (same == list.end())
-        list.append(tag);
-    else
-        *same = tag;
-    change(std::move(list));
+    setList(edits::upserted(current(), tag));
 }
 
 void TagsNotifier::setTags(QList<models::Tag> tags)
 {
-    change(std::move(tags));
+    setList(std::move(tags));
 }
 
 QCoro::Task<bool> TagsNotifier::refreshSilently()
@@ -60,17 +38,17 @@ QCoro::Task<bool> TagsNotifier::refreshSilently()
     const auto guard = lifetime();
     if (!guard)
         co_return false;
-    const int changesAt = m_changes;
     try {
         auto source = ref().read(tagRepositoryProvider)->tags();
-        QCoro::Task<std::optional<QList<models::Tag>>> fetching = source->fetchAndStore();
-        std::optional<QList<models::Tag>> fetched = co_await std::move(fetching);
-        if (!fetched) {
+        // Once: a list begun before a local change gives way to it until the next refresh.
+        QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(std::move(source), 1);
+        FreshList fresh = co_await std::move(fetching);
+        if (!fresh.list) {
             appLog(QStringLiteral("[TagsNotifier] Silent refresh skipped: not online"));
             co_return false;
         }
-        if (guard && m_changes == changesAt)
-            replaceIfChanged(std::move(*fetched));
+        if (guard && !fresh.overtaken)
+            replaceIfChanged(std::move(*fresh.list));
         co_return true;
     } catch (const session::SessionEnded &) {
         co_return false; // logged where it was dropped
@@ -83,7 +61,7 @@ QCoro::Task<bool> TagsNotifier::refreshSilently()
 
 QCoro::Task<QList<models::Tag>> TagsNotifier::build()
 {
-    return loadCacheFirst(ref().watch(tagRepositoryProvider)->tags());
+    return storage::loadCacheFirst(*this, ref().watch(tagRepositoryProvider)->tags());
 }
 
 const toolkit::state::AsyncNotifierUnit<TagsNotifier> tagsProvider{QStringLiteral("tagsProvider"),

@@ -9,7 +9,7 @@
 namespace tags {
 
 // Not final: a stand-in (the component gallery's fixed list) may take its place.
-class TagsNotifier : public storage::ListNotifier<models::Tag> {
+class TagsNotifier : public edits::ListNotifier<models::Tag> {
 public:
     void addTag(const models::Tag &tag);
     void removeTag(const QString &tagId);
@@ -23,16 +23,8 @@ public:
     // failure.
     QCoro::Task<bool> refreshSilently();
 
-    // Counts the local changes above.
-    [[nodiscard]] int changeCount() const { return m_changes; }
-
 protected:
     QCoro::Task<QList<models::Tag>> build() override;
-
-private:
-    void change(QList<models::Tag> list);
-
-    int m_changes = 0;
 };
 
 extern const toolkit::state::AsyncNotifierUnit<TagsNotifier> tagsProvider;

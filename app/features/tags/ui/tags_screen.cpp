@@ -19,7 +19,7 @@
 #include "app/features/tags/state/tag_mutations.h"
 #include "app/features/tags/state/tag_units.h"
 #include "app/features/tags/ui/tag_dialogs.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>

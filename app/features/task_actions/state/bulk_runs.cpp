@@ -2,7 +2,7 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/features/task_actions/state/bulk_messages.h"
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 

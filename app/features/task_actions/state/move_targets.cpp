@@ -1,7 +1,7 @@
 #include "app/features/task_actions/state/move_targets.h"
 
 #include "app/components/theme/state/color_hex.h"
-#include "app/features/organize/state/search_match.h"
+#include "app/features/organize/organize_module.h"
 
 namespace task_actions {
 

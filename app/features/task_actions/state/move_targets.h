@@ -3,7 +3,7 @@
 // area with its projects and sub-projects) with the Inbox's and each project's count, then the
 // projects that belong to no area under the heading "Other".
 
-#include "app/features/organize/state/move_destinations.h"
+#include "app/features/organize/organize_module.h"
 #include "app/models/project.h"
 #include "app/models/view_state_values.h"
 

@@ -1,10 +1,10 @@
 #include "app/features/task_actions/state/note_bulk_operations.h"
 
 #include "app/core/api/api_error.h"
-#include "app/features/notes/state/note_mutations.h"
+#include "app/features/notes/notes_module.h"
 #include "app/features/task_actions/state/bulk_messages.h"
 #include "app/features/task_actions/state/bulk_runs.h"
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/tasks_module.h"
 
 #include <stdexcept>
 

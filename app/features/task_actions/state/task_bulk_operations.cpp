@@ -5,9 +5,7 @@
 #include "app/features/task_actions/state/bulk_messages.h"
 #include "app/features/task_actions/state/bulk_runs.h"
 #include "app/features/task_actions/state/task_tags.h"
-#include "app/features/tasks/state/list_selection.h"
-#include "app/features/tasks/state/task_mutations.h"
-#include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 

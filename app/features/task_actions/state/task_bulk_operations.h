@@ -5,7 +5,7 @@
 // through only. The dialogs that come first (confirmation, pickers) are the bar's.
 
 #include "app/features/task_actions/state/task_tags.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/view_state_values.h"
 #include "toolkit/state/state.h"
 

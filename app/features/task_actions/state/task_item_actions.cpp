@@ -2,9 +2,7 @@
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/core/repositories/repository_units.h"
-#include "app/features/tasks/state/task_mutations.h"
-#include "app/features/tasks/state/task_organization.h"
-#include "app/features/tasks/state/task_requests.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 
 namespace task_actions {

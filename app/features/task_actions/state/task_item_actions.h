@@ -3,7 +3,7 @@
 // call: skipping an occurrence, Someday, the completion started from a row and its undo, and
 // the rename rule. The dialogs and pickers before them are the row's.
 
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/state/state.h"
 
 #include <QCoroTask>

@@ -1,7 +1,7 @@
 #include "app/features/task_actions/state/task_tags.h"
 
-#include "app/features/tags/state/entity_tags_cache.h"
-#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/tags/tags_module.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace task_actions {
 

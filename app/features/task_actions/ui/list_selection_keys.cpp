@@ -1,6 +1,6 @@
 #include "app/features/task_actions/ui/list_selection_keys.h"
 
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace task_actions {
 

@@ -8,9 +8,10 @@
 #include "app/components/pickers/ui/row_paint.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_block.h"
-#include "app/features/navigation/state/nav_counts.h"
-#include "app/features/organize/state/move_destinations.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
+#include "app/features/tasks/tasks_module.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -145,11 +146,11 @@ MoveToPicker::MoveToPicker(overlay::Surface *surface, toolkit::state::Container 
         m_standalone = list;
         rebuild();
     });
-    m_watch.on(navigation::inboxCountProvider, [this](int count) {
+    m_watch.on(notes::inboxCountProvider, [this](int count) {
         m_inboxCount = count;
         rebuild();
     });
-    m_watch.on(navigation::projectTaskCountsProvider, [this](const models::CountsByKey &counts) {
+    m_watch.on(tasks::projectTaskCountsProvider, [this](const models::CountsByKey &counts) {
         m_counts = counts;
         rebuild();
     });

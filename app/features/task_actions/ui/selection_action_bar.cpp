@@ -6,7 +6,7 @@
 #include "app/components/theme/ui/theme_style.h"
 #include "app/features/task_actions/ui/task_action_glyphs.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>

@@ -7,7 +7,7 @@
 #include "app/features/task_actions/state/task_bulk_operations.h"
 #include "app/features/task_actions/ui/task_action_glyphs.h"
 #include "app/features/task_actions/ui/task_row_actions.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/log/log.h"
 
 #include <QPointer>

@@ -1,17 +1,17 @@
 #include "app/features/task_actions/ui/task_context_menu.h"
 
-#include "app/core/services/system_clipboard.h"
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/adaptive_surface.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
+#include "app/core/services/system_clipboard.h"
 #include "app/core/services/timezone_service.h"
 #include "app/features/task_actions/state/task_item_actions.h"
 #include "app/features/task_actions/ui/selection_scope.h"
 #include "app/features/task_actions/ui/task_menu_items.h"
-#include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/tasks_module.h"
 
 
 namespace task_actions {

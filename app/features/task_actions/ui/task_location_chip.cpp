@@ -8,8 +8,8 @@
 #include "app/components/theme/ui/text_block.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/task_views/state/task_ordering.h"
 #include "app/features/task_actions/ui/task_action_glyphs.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <QPainter>
 

@@ -1,7 +1,7 @@
 #include "app/features/task_actions/ui/task_menu_items.h"
 
 #include "app/features/task_actions/ui/task_action_glyphs.h"
-#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace task_actions {
 

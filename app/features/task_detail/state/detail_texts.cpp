@@ -2,10 +2,9 @@
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/task_lists/state/row_text.h"
-#include "app/features/task_views/state/day_rules.h"
-#include "app/features/tasks/state/subtask_counts.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/task_lists/task_lists_module.h"
+#include "app/features/task_views/task_views_module.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace task_detail {
 

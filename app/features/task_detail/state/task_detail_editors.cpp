@@ -1,6 +1,6 @@
 #include "app/features/task_detail/state/task_detail_editors.h"
 
-#include "app/features/links/state/link_units.h"
+#include "app/features/links/links_module.h"
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/mention_text/state/mention_markup.h"
@@ -8,8 +8,8 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/repositories/task_repository.h"
 #include "app/core/sync/pending_saves.h"
-#include "app/features/editor/state/editor_draft_store.h"
-#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/editor/editor_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 #include "toolkit/time/clock.h"

@@ -7,8 +7,7 @@
 // written back as their links.
 
 #include "app/components/mention_text/state/mention_painting.h"
-#include "app/features/editor/state/editor_autosaver.h"
-#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/editor_module.h"
 #include "app/models/task.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/container.h"

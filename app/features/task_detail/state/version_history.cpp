@@ -1,9 +1,9 @@
 #include "app/features/task_detail/state/version_history.h"
 
 #include "app/core/repositories/repository_units.h"
-#include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/notes/state/note_mutations.h"
-#include "app/features/tasks/state/task_mutations.h"
+#include "app/features/editor/editor_module.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/log/log.h"
 
 namespace task_detail {

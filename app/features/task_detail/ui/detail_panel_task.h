@@ -5,10 +5,10 @@
 // and details. Title and description edits save themselves; the panel's next content releases
 // the editors after their last save.
 
-#include "app/features/panels/ui/detail_content_view.h"
+#include "app/components/mention_text/state/mention_painting.h"
+#include "app/features/panels/panels_module.h"
 #include "app/features/task_detail/state/task_detail_editors.h"
 #include "app/features/task_detail/ui/task_detail_actions.h"
-#include "app/components/mention_text/state/mention_painting.h"
 #include "toolkit/state/watch.h"
 
 #include <QPointer>

@@ -1,18 +1,15 @@
 #include "app/features/task_detail/ui/detail_parts.h"
 
-
-#include "app/features/editor/ui/mention_trigger.h"
-#include "app/features/search/state/search_repository.h"
 #include "app/components/entities/state/entity_route.h"
 #include "app/components/lifecycle/ui/motion_rules.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/feedback/ui/glyph_view.h"
-#include "app/components/theme/ui/app_colors.h"
 #include "app/components/task_elements/ui/task_description_box.h"
+#include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/block_editor_view.h"
-#include "app/features/task_lists/ui/row_actions.h"
+#include "app/features/editor/editor_module.h"
+#include "app/features/search/search_module.h"
+#include "app/features/task_lists/task_lists_module.h"
 
 #include <QPointer>
 

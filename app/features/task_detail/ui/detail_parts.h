@@ -5,7 +5,7 @@
 
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/mention_text/state/mention_painting.h"
-#include "app/features/quick_add/ui/mention_text_field.h"
+#include "app/features/quick_add/quick_add_module.h"
 #include "app/features/task_detail/state/detail_texts.h"
 #include "app/features/task_detail/ui/mark_complete_check.h"
 

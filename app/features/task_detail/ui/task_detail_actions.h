@@ -6,7 +6,7 @@
 // is still shown and stops quietly when it is not (a write already started runs to its end).
 
 #include "app/features/task_detail/state/task_detail_editors.h"
-#include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/tasks/tasks_module.h"
 #include "app/models/tag.h"
 #include "toolkit/state/container.h"
 

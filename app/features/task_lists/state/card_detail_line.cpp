@@ -1,7 +1,7 @@
 #include "app/features/task_lists/state/card_detail_line.h"
 
 #include "app/components/dates/state/day_labels.h"
-#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/task_views_module.h"
 
 namespace task_lists {
 

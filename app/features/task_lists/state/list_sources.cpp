@@ -2,8 +2,8 @@
 
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/tags/state/entity_tags_cache.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tags/tags_module.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace task_lists {
 

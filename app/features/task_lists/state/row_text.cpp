@@ -3,7 +3,7 @@
 #include "app/components/dates/state/day_labels.h"
 #include "app/core/services/mention_text.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <QLocale>
 #include <QRegularExpression>

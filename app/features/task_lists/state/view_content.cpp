@@ -2,8 +2,7 @@
 
 #include "app/components/dates/state/day_labels.h"
 #include "app/core/services/timezone_service.h"
-#include "app/features/task_views/state/task_ordering.h"
-#include "app/features/task_views/state/day_rules.h"
+#include "app/features/task_views/task_views_module.h"
 
 #include <QLocale>
 

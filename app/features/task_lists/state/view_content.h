@@ -5,7 +5,7 @@
 // values they watch.
 
 #include "app/features/task_lists/state/list_items.h"
-#include "app/features/task_views/state/derived_lists.h"
+#include "app/features/task_views/task_views_module.h"
 #include "app/models/enums/note_sort_option.h"
 #include "app/models/enums/task_priority_filter.h"
 #include "app/models/enums/task_sort_option.h"

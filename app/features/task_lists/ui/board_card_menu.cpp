@@ -4,11 +4,11 @@
 #include "app/components/interaction/state/haptics.h"
 #include "app/components/overlay/ui/app_popup_menu.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/features/organize/state/section_options.h"
-#include "app/features/task_actions/state/task_item_actions.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_lists/state/board_card.h"
 #include "app/features/task_lists/ui/row_actions.h"
-#include "app/features/tasks/state/task_organization.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace task_lists {
 

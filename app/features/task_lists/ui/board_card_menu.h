@@ -3,7 +3,7 @@
 // Priority, and the move to "No Section" or another section of the task's project. The day
 // columns of the task views and the project board open it from their cards.
 
-#include "app/features/task_actions/ui/task_row_actions.h"
+#include "app/features/task_actions/task_actions_module.h"
 
 #include <QCoroTask>
 #include <QPoint>

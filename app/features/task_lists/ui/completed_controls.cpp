@@ -9,7 +9,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/state/view_content.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/time/today.h"
 

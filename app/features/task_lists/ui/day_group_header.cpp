@@ -4,8 +4,7 @@
 #include "app/components/dragdrop/ui/drop_target_area.h"
 #include "app/components/theme/state/text_style.h"
 #include "app/components/theme/ui/app_colors.h"
-#include "app/features/organize/state/drop_coordinator.h"
-#include "app/features/organize/ui/visible_task_lists_scope.h"
+#include "app/features/organize/organize_module.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -7,14 +7,11 @@
 #include "app/components/overlay/ui/confirm_dialog.h"
 #include "app/core/repositories/note_repository.h"
 #include "app/core/repositories/repository_units.h"
-#include "app/features/notes/state/note_mutations.h"
-#include "app/features/organize/state/drop_coordinator.h"
-#include "app/features/organize/ui/note_drop.h"
-#include "app/features/organize/ui/show_location_popover.h"
-#include "app/features/tags/state/entity_tags_cache.h"
-#include "app/features/tags/ui/show_tags_popover.h"
-#include "app/features/task_actions/state/bulk_runs.h"
-#include "app/features/tasks/state/list_selection.h"
+#include "app/features/notes/notes_module.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/tags/tags_module.h"
+#include "app/features/task_actions/task_actions_module.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 
@@ -222,7 +219,7 @@ void moveNoteBy(TaskListView *view, ts::Container &container, const ListItem &it
         organize::DragPayload::ofNote(*item.note), organize::PositionSite{list.listKey, target, list.ids});
     if (!action)
         return;
-    runCardTask(organize::applyNoteDrop(view, container, *action, *item.note, list.listKey, notesOfList(*view, list)),
+    runCardTask(notes::applyNoteDrop(view, container, *action, *item.note, list.listKey, notesOfList(*view, list)),
         "move");
 }
 
@@ -279,7 +276,7 @@ void addNoteCardHooks(TaskListHooks &hooks, ts::Container &container, TaskListVi
         const auto *action = std::any_cast<organize::DropAction>(&change);
         if (!action)
             return;
-        runCardTask(organize::applyNoteDrop(view, *held, *action, note, list.listKey, notesOfList(*view, list)), "drop");
+        runCardTask(notes::applyNoteDrop(view, *held, *action, note, list.listKey, notesOfList(*view, list)), "drop");
     };
 }
 

@@ -2,11 +2,10 @@
 
 #include "app/components/entities/state/entity_navigator.h"
 #include "app/components/entities/state/entity_route.h"
-#include "app/features/panels/state/panel_actions.h"
-#include "app/features/task_actions/ui/task_context_menu.h"
+#include "app/features/panels/panels_module.h"
+#include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_lists/ui/board_card_menu.h"
-#include "app/features/task_actions/ui/task_row_actions.h"
-#include "app/features/tasks/ui/task_schedule_picker.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/log/log.h"
 

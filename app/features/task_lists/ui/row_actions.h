@@ -4,8 +4,8 @@
 // hover buttons and the location chip reach the task's actions, and a tap opens the task (in
 // the detail side panel where it fits, else by its route).
 
+#include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_lists/ui/task_list_view.h"
-#include "app/features/task_actions/ui/task_row_actions.h"
 
 namespace toolkit::state {
 class Container;

@@ -12,14 +12,14 @@
 // row's own motion (entrance, strike, tint, exit collapse, the checkbox's fill, check and pop,
 // and the burst) runs here, started by the owner through a RowHandle.
 
-#include "app/features/organize/state/drop_model.h"
-#include "app/features/task_lists/state/list_items.h"
-#include "app/features/task_lists/state/row_motion.h"
-#include "app/features/task_lists/ui/task_row_painter.h"
 #include "app/components/dragdrop/state/drag_recognizer.h"
 #include "app/components/dragdrop/ui/drop_receiver.h"
 #include "app/components/swipe/state/row_swipe_action.h"
 #include "app/components/swipe/state/swipe_track.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/task_lists/state/list_items.h"
+#include "app/features/task_lists/state/row_motion.h"
+#include "app/features/task_lists/ui/task_row_painter.h"
 #include "toolkit/state/watch.h"
 #include "toolkit/time/clock.h"
 

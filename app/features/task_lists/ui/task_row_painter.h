@@ -10,9 +10,9 @@
 
 #include "app/components/mention_text/state/mention_painting.h"
 #include "app/components/theme/state/palette.h"
+#include "app/features/task_actions/task_actions_module.h"
 #include "app/features/task_lists/state/list_items.h"
 #include "app/features/task_lists/state/row_motion.h"
-#include "app/features/task_actions/state/task_location.h"
 
 #include <QColor>
 #include <QFont>

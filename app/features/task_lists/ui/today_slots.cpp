@@ -4,9 +4,7 @@
 #include "app/components/structure/ui/section_header.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/calendar/state/calendar_view_state.h"
-#include "app/features/calendar/state/dismissed_events.h"
-#include "app/features/calendar/state/meeting_notes.h"
+#include "app/features/calendar/calendar_module.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/state/container.h"
 

@@ -1,8 +1,8 @@
 #include "app/features/task_lists/ui/view_options_menu.h"
 
-#include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/add_buttons/ui/add_buttons.h"
 #include "app/components/controls/ui/glyph_button.h"
+#include "app/components/display/ui/collapsible_option_section.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/frame/ui/icon_with_dot.h"
 #include "app/components/icons/ui/icons.h"
@@ -18,8 +18,7 @@
 #include "app/components/overlay/ui/overlay_stack.h"
 #include "app/components/theme/ui/app_colors.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/task_views/state/list_view_choices.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QHBoxLayout>

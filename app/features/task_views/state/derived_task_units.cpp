@@ -3,7 +3,7 @@
 #include "app/core/repositories/repository_units.h"
 #include "app/core/services/timezone_service.h"
 #include "app/core/storage/list_units.h"
-#include "app/features/tasks/state/task_list_units.h"
+#include "app/features/tasks/tasks_module.h"
 #include "toolkit/time/today.h"
 
 namespace task_views {

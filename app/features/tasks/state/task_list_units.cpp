@@ -79,7 +79,7 @@ QList<Task> TasksNotifier::current() const
 template<typename F>
 void TasksNotifier::edit(F change)
 {
-    ++m_localChanges;
+    countLocalWrite();
     if (m_batchDepth > 0) {
         if (!m_batch)
             m_batch = tasksOf(state());
@@ -118,16 +118,13 @@ QCoro::Task<bool> TasksNotifier::fetchFresh()
 {
     auto source = ref().read(taskRepositoryProvider)->activeTasks();
     const auto guard = lifetime();
-    const std::uint64_t changesBefore = m_localChanges;
-    QCoro::Task<std::optional<QList<Task>>> fetching = source->fetchAndStore();
-    std::optional<QList<Task>> fetched = co_await std::move(fetching);
-    if (!fetched || !guard)
-        co_return false;
     // A task restored, added or removed here while the list was on its way: the list may not
     // have it yet, so it does not replace the newer one (the next refresh asks again).
-    if (m_localChanges != changesBefore)
+    QCoro::Task<FreshList> fetching = fetchAfterLocalWrites(std::move(source), 1);
+    FreshList fresh = co_await std::move(fetching);
+    if (!fresh.list || !guard || fresh.overtaken)
         co_return false;
-    replaceIfChanged(std::move(*fetched));
+    replaceIfChanged(std::move(*fresh.list));
     co_return true;
 }
 
@@ -204,7 +201,7 @@ void TasksNotifier::remove(const QString &id)
 
 void TasksNotifier::replaceAll(QList<Task> list)
 {
-    ++m_localChanges;
+    countLocalWrite();
     if (m_batchDepth > 0) {
         m_batch = std::move(list);
         return;
@@ -593,7 +590,5 @@ const toolkit::state::NotifierUnit<RecentlyCompletedIds> recentlyCompletedIdsPro
     QStringLiteral("recentlyCompletedIdsProvider"), Life::Kept};
 const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider{
     QStringLiteral("writtenTaskBodiesProvider"), Life::Kept};
-const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider{
-    QStringLiteral("xpCelebrationProvider"), Life::Kept};
 
 } // namespace tasks

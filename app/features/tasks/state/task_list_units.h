@@ -3,9 +3,9 @@
 // paging, one task by id, the detail with its body, subtasks, recent completions, and the
 // bodies this client wrote. Every change publishes a new list; published lists are never edited.
 
+#include "app/core/edits/list_notifier.h"
+#include "app/core/edits/optimistic_edit.h"
 #include "app/core/repositories/task_repository.h"
-#include "app/features/tasks/state/optimistic_update.h"
-#include "app/models/gamification.h"
 #include "app/models/task.h"
 #include "toolkit/async/lifetime.h"
 #include "toolkit/state/state.h"
@@ -33,7 +33,7 @@ inline constexpr std::chrono::milliseconds kRecentlyCompletedFor{1500};
 inline constexpr int kMaxPagesPerLoad = 20;
 
 // The active (not completed) tasks, in no fixed order; views sort them.
-class TasksNotifier final : public toolkit::state::AsyncNotifier<QList<Task>> {
+class TasksNotifier final : public edits::ListNotifier<Task> {
 public:
     // Publishes the list when it differs record by record; always stamps the refresh time.
     void replaceIfChanged(QList<Task> list);
@@ -70,8 +70,6 @@ private:
     bool m_refreshing = false;
     int m_batchDepth = 0;
     std::optional<QList<Task>> m_batch;
-    // Counts the local changes, so that a list asked for before one is not put over it.
-    std::uint64_t m_localChanges = 0;
 };
 
 // Completed tasks, newest completion first, loaded page by page.
@@ -165,7 +163,7 @@ public:
     TaskListBatch &operator=(const TaskListBatch &) = delete;
 
 private:
-    CallHold m_calls; // released last, after the lists published
+    edits::CallHold m_calls; // released last, after the lists published
     TasksNotifier *m_active = nullptr;
     CompletedTasksNotifier *m_completed = nullptr;
     RecentlyCompletedIds *m_recent = nullptr;
@@ -187,15 +185,6 @@ protected:
     QHash<QString, WrittenTaskBody> build() override { return {}; }
 };
 
-// The award to celebrate, announced and cleared by the award notice.
-class XpCelebration final : public toolkit::state::Notifier<std::optional<models::XpAwardResult>> {
-public:
-    void set(std::optional<models::XpAwardResult> award) { setState(std::move(award)); }
-
-protected:
-    std::optional<models::XpAwardResult> build() override { return std::nullopt; }
-};
-
 extern const toolkit::state::AsyncNotifierUnit<TasksNotifier> tasksProvider;
 extern const toolkit::state::AsyncNotifierUnit<CompletedTasksNotifier> completedTasksProvider;
 extern const toolkit::state::ComputedFamily<std::optional<Task>, QString> taskByIdProvider;
@@ -203,7 +192,6 @@ extern const toolkit::state::AsyncFamily<std::optional<Task>, QString> taskDetai
 extern const toolkit::state::ComputedFamily<bool, QString> hasSubtasksProvider;
 extern const toolkit::state::NotifierUnit<RecentlyCompletedIds> recentlyCompletedIdsProvider;
 extern const toolkit::state::NotifierUnit<WrittenTaskBodies> writtenTaskBodiesProvider;
-extern const toolkit::state::NotifierUnit<XpCelebration> xpCelebrationProvider;
 
 // The list a unit holds now; empty while it has no value.
 [[nodiscard]] QList<Task> tasksOf(const toolkit::state::AsyncValue<QList<Task>> &value);

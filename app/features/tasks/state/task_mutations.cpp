@@ -8,6 +8,7 @@
 #include "app/core/services/timezone_service.h"
 #include "app/features/tasks/state/project_counts.h"
 #include "app/features/tasks/state/subtask_counts.h"
+#include "app/features/xp/xp_module.h"
 #include "toolkit/async/detached.h"
 
 #include <QUuid>
@@ -106,13 +107,13 @@ QCoro::Task<Task> TaskMutations::createUnder(QString id, CreateTaskRequest reque
     const Task optimistic = taskFromCreateRequest(request, id, now());
     request.id = id; // the server keeps the client's id
     auto repo = repository();
-    OptimisticEdit<Task> edit;
+    edits::OptimisticEdit<Task> edit;
     edit.apply = [this, optimistic] { active().append(optimistic); };
     edit.call = [repo, request] { return repo->createTask(request); };
     edit.commit = [this, id](Task server) { return commitCreate(id, std::move(server)); };
     edit.keepOffline = [this, optimistic] { rememberOffline(optimistic); };
     edit.undo = [this, id] { active().remove(id); };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<Task>> running = edits::runOptimisticEdit<Task>(lifetime(), std::move(edit));
     const std::optional<Task> created = co_await std::move(running);
     const Task result = created.value_or(optimistic);
     co_return result;
@@ -132,8 +133,8 @@ QCoro::Task<> TaskMutations::commitCreate(QString optimisticId, Task server)
 QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTaskRequest request)
 {
     const auto guard = lifetime();
-    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
-    const WriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<edits::WriteLanes::Turn> entering = m_lanes.enter(id);
+    const edits::WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return std::nullopt;
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
@@ -150,7 +151,7 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
         return firstWithId(inCompleted ? tasksOf(completed().state()) : active().current(), id);
     };
     auto repo = repository();
-    OptimisticEdit<Task> edit;
+    edits::OptimisticEdit<Task> edit;
     edit.apply = [replace, optimistic] { replace(optimistic); };
     edit.call = [repo, id, request] { return repo->updateTask(id, request); };
     edit.commit = [this, inCompleted](Task server) {
@@ -167,7 +168,7 @@ QCoro::Task<std::optional<Task>> TaskMutations::updateTask(QString id, UpdateTas
             appLog(QStringLiteral("[TaskMutations] Rollback skipped, the task changed meanwhile: ")
                    + before.id);
     };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    QCoro::Task<std::optional<Task>> running = edits::runOptimisticEdit<Task>(guard, std::move(edit));
     const std::optional<Task> updated = co_await std::move(running);
     if (updated) {
         if (guard && (updated->parentId != before.parentId || updated->projectId != before.projectId
@@ -216,8 +217,8 @@ QCoro::Task<std::optional<Task>> TaskMutations::writeRecurrence(QString id,
                                                                 std::optional<models::SetRecurrenceRequest> rule)
 {
     const auto guard = lifetime();
-    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
-    const WriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<edits::WriteLanes::Turn> entering = m_lanes.enter(id);
+    const edits::WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return std::nullopt;
     QCoro::Task<std::optional<TaskLookup>> finding = findTask(id);
@@ -241,13 +242,13 @@ QCoro::Task<std::optional<Task>> TaskMutations::writeRecurrence(QString id,
     optimistic.recurrenceEndCount = rule ? rule->endCount : std::nullopt;
     auto replace = [this, inCompleted](const Task &task) { replaceIn(inCompleted, task); };
     auto repo = repository();
-    OptimisticEdit<Task> edit;
+    edits::OptimisticEdit<Task> edit;
     edit.apply = [replace, optimistic] { replace(optimistic); };
     edit.call = [repo, id, rule] { return rule ? repo->setRecurrence(id, *rule) : repo->clearRecurrence(id); };
     edit.commit = [this, inCompleted](Task server) { return commitUpdate(inCompleted, std::move(server)); };
     edit.keepOffline = [this, optimistic] { rememberOffline(optimistic); };
     edit.undo = [replace, before] { replace(before); };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    QCoro::Task<std::optional<Task>> running = edits::runOptimisticEdit<Task>(guard, std::move(edit));
     const std::optional<Task> written = co_await std::move(running);
     if (written)
         co_return written;
@@ -268,8 +269,8 @@ QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
     if (!ref().notifier(recentlyCompletedIdsProvider).markRecentlyCompleted(id))
         co_return true;
     // In the task's lane, as edits are: the completion bumps the version an edit carries.
-    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
-    const WriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<edits::WriteLanes::Turn> entering = m_lanes.enter(id);
+    const edits::WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return false;
     QCoro::Task<std::optional<Task>> finding = shownOrFound(firstWithId(active().current(), id), id);
@@ -281,7 +282,7 @@ QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
     done.completedAt = now();
     done.updatedAt = *done.completedAt;
     auto repo = repository();
-    OptimisticEdit<repositories::CompleteTaskResult> edit;
+    edits::OptimisticEdit<repositories::CompleteTaskResult> edit;
     edit.apply = [this, id, done] {
         active().remove(id);
         completed().insert(done);
@@ -299,7 +300,7 @@ QCoro::Task<bool> TaskMutations::completeTaskIfFound(QString id)
     };
     edit.afterUndo = [this, before] { return remind(before, false); };
     QCoro::Task<std::optional<repositories::CompleteTaskResult>> running =
-        runOptimisticEdit<repositories::CompleteTaskResult>(guard, std::move(edit));
+        edits::runOptimisticEdit<repositories::CompleteTaskResult>(guard, std::move(edit));
     (void)co_await std::move(running);
     co_return true;
 }
@@ -322,14 +323,14 @@ QCoro::Task<> TaskMutations::commitComplete(QString id, repositories::CompleteTa
     refreshCounts(std::nullopt, result.completedInstance.value_or(result.task));
     if (const auto &award = result.award;
         award && (award->leveledUp || !award->newAchievements.isEmpty()))
-        ref().notifier(xpCelebrationProvider).set(award);
+        ref().notifier(xp::xpCelebrationProvider).set(award);
 }
 
 QCoro::Task<> TaskMutations::uncompleteTask(QString id)
 {
     const auto guard = lifetime();
-    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
-    const WriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<edits::WriteLanes::Turn> entering = m_lanes.enter(id);
+    const edits::WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return;
     std::optional<Task> shown;
@@ -344,7 +345,7 @@ QCoro::Task<> TaskMutations::uncompleteTask(QString id)
     reopened.updatedAt = now();
     reopened.completedAt.reset();
     auto repo = repository();
-    OptimisticEdit<Task> edit;
+    edits::OptimisticEdit<Task> edit;
     edit.apply = [this, id, reopened] {
         completed().remove(id);
         active().append(reopened);
@@ -361,15 +362,15 @@ QCoro::Task<> TaskMutations::uncompleteTask(QString id)
         active().remove(id);
         completed().insert(before);
     };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    QCoro::Task<std::optional<Task>> running = edits::runOptimisticEdit<Task>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
 QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
 {
     const auto guard = lifetime();
-    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(seriesId);
-    const WriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<edits::WriteLanes::Turn> entering = m_lanes.enter(seriesId);
+    const edits::WriteLanes::Turn turn = co_await std::move(entering);
     if (!guard)
         co_return;
     const QList<Task> done = tasksOf(completed().state());
@@ -387,7 +388,7 @@ QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
         if (t.id == seriesId)
             removed.append(t);
     auto repo = repository();
-    OptimisticEdit<Task> edit;
+    edits::OptimisticEdit<Task> edit;
     edit.apply = [this, removed] {
         for (const Task &t : removed)
             completed().remove(t.id);
@@ -402,7 +403,7 @@ QCoro::Task<> TaskMutations::unAdvanceTask(QString seriesId)
         for (const Task &t : removed)
             completed().insert(t);
     };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    QCoro::Task<std::optional<Task>> running = edits::runOptimisticEdit<Task>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -440,7 +441,7 @@ QCoro::Task<> TaskMutations::deleteTask(QString id)
         if (t.parentId == id)
             children.append(t);
     auto repo = repository();
-    OptimisticEdit<bool> edit;
+    edits::OptimisticEdit<bool> edit;
     edit.apply = [this, id, inCompleted, children] {
         for (Task child : children) {
             child.parentId.reset();
@@ -473,7 +474,7 @@ QCoro::Task<> TaskMutations::deleteTask(QString id)
             active().replaceTask(child);
     };
     edit.afterUndo = [this, task] { return remind(task, false); };
-    QCoro::Task<std::optional<bool>> running = runOptimisticEdit<bool>(guard, std::move(edit));
+    QCoro::Task<std::optional<bool>> running = edits::runOptimisticEdit<bool>(guard, std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -569,8 +570,8 @@ QCoro::Task<> TaskMutations::restoreTaskPosition(Task restored, qint64 oldSortOr
 QCoro::Task<Task> TaskMutations::restoreVersion(QString id, QString versionId)
 {
     const auto guard = lifetime();
-    QCoro::Task<WriteLanes::Turn> entering = m_lanes.enter(id);
-    const WriteLanes::Turn turn = co_await std::move(entering);
+    QCoro::Task<edits::WriteLanes::Turn> entering = m_lanes.enter(id);
+    const edits::WriteLanes::Turn turn = co_await std::move(entering);
     auto repo = repository();
     QCoro::Task<Task> restoring = repo->restoreTaskVersion(id, versionId);
     const Task restored = co_await std::move(restoring);

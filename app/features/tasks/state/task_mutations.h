@@ -1,15 +1,15 @@
 #pragma once
-// Every write on a single task, each one optimistic edit (optimistic_update.h): the task lists
+// Every write on a single task, each one optimistic edit (edits::runOptimisticEdit): the task lists
 // change at once, then the server's record replaces the local copy; a write queued offline
 // keeps the local change (and the entity cache holds it, so it survives a restart before the
 // replay); a conflict shows the server's current copy; any other failure undoes the change and
 // is rethrown. Once the unit is gone (the window closed) a write in flight touches nothing.
 
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
+#include "app/core/edits/write_lanes.h"
 #include "app/features/tasks/state/task_list_units.h"
 #include "app/features/tasks/state/task_reminders.h"
 #include "app/features/tasks/state/task_requests.h"
-#include "app/features/tasks/state/task_write_lanes.h"
 
 #include <QCoroTask>
 
@@ -90,7 +90,7 @@ private:
 
     // Writes that carry or bump a task's version (edits, complete, reopen) wait for the one
     // before them on the same task.
-    WriteLanes m_lanes;
+    edits::WriteLanes m_lanes;
 };
 
 extern const toolkit::state::NotifierUnit<TaskMutations> taskMutationsProvider;

@@ -1,7 +1,7 @@
 #include "app/features/tasks/state/task_organization.h"
 
-#include "app/components/feedback/state/toast_notifier.h"
 #include "app/components/dates/state/day_labels.h"
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/repositories/repository_units.h"
 #include "app/core/storage/list_units.h"
 #include "app/features/tasks/state/project_counts.h"
@@ -317,7 +317,7 @@ QCoro::Task<> TaskOrganization::applyMoves(QList<Task> ordered, Placement placem
 
     const bool changesProjects =
         placement && std::any_of(ordered.cbegin(), ordered.cend(), [&target](const Task &t) { return t.projectId != target; });
-    OptimisticEdit<bool> edit;
+    edits::OptimisticEdit<bool> edit;
     edit.apply = [this, records] {
         for (const Task &record : records)
             active().replaceTask(record);
@@ -338,7 +338,7 @@ QCoro::Task<> TaskOrganization::applyMoves(QList<Task> ordered, Placement placem
                 active().replaceTask(*before);
         }
     };
-    QCoro::Task<std::optional<bool>> running = runOptimisticEdit<bool>(lifetime(), std::move(edit));
+    QCoro::Task<std::optional<bool>> running = edits::runOptimisticEdit<bool>(lifetime(), std::move(edit));
     (void)co_await std::move(running);
 }
 
@@ -349,7 +349,7 @@ QCoro::Task<std::optional<Task>> TaskOrganization::updatePlace(Task before, Task
     auto repo = repository();
     const QString id = before.id;
     auto replace = [this](const Task &task) { active().replaceTask(task); };
-    OptimisticEdit<Task> edit;
+    edits::OptimisticEdit<Task> edit;
     edit.apply = [replace, local] { replace(local); };
     edit.call = [repo, id, request] { return repo->updateTask(id, request); };
     edit.commit = [this, replace, before](Task server) -> QCoro::Task<> {
@@ -373,7 +373,7 @@ QCoro::Task<std::optional<Task>> TaskOrganization::updatePlace(Task before, Task
                                   "meanwhile: ")
                    + before.id);
     };
-    QCoro::Task<std::optional<Task>> running = runOptimisticEdit<Task>(guard, std::move(edit));
+    QCoro::Task<std::optional<Task>> running = edits::runOptimisticEdit<Task>(guard, std::move(edit));
     const std::optional<Task> placed = co_await std::move(running);
     if (!guard)
         co_return std::nullopt;

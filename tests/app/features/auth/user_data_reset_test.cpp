@@ -56,11 +56,11 @@ const ts::ComputedUnit<int> lastBeforeCalendarUnit = tracedUnit("lastBeforeCalen
 const ts::ComputedUnit<int> neverReadUnit = tracedUnit("neverReadUnit");
 void registerTracedUnits()
 {
-    registerUserDataUnit(30, lateUnit);
-    registerUserDataUnit(2, earlyUnit);
-    registerUserDataUnit(kCalendarCacheClearAfter, lastBeforeCalendarUnit);
-    registerUserDataUnit(40, neverReadUnit);
-    registerUserDataUnit(50, earlyUnit); // a second registration is ignored
+    session::registerUserDataUnit(30, lateUnit);
+    session::registerUserDataUnit(2, earlyUnit);
+    session::registerUserDataUnit(kCalendarCacheClearAfter, lastBeforeCalendarUnit);
+    session::registerUserDataUnit(40, neverReadUnit);
+    session::registerUserDataUnit(50, earlyUnit); // a second registration is ignored
 }
 
 class UserDataResetTest : public ::testing::Test {
@@ -174,7 +174,7 @@ class UserChangeTest : public testing_support::ServerTest {
 protected:
     void SetUp() override
     {
-        registerUserDataUnit(1, whoseDataUnit);
+        session::registerUserDataUnit(1, whoseDataUnit);
         ServerTest::SetUp();
         if (HasFatalFailure())
             return;

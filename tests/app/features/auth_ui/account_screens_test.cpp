@@ -407,15 +407,15 @@ TEST_F(AccountScreenTest, PhotoFromAnotherHostIsShownUnlessOverFiveMegabytes)
 {
     configure();
     signIn(QStringLiteral("ann@example.test"), QStringLiteral("Ann"));
-    const auto client = m_container.read(api::apiClientProvider);
+    const auto images = m_container.read(image_viewer::imageCacheProvider);
 
     PhotoHost small(pngOf(16));
-    const std::optional<QImage> shown = runTask(auth::fetchAvatarImage(client, small.url()));
+    const std::optional<QImage> shown = runTask(auth::fetchAvatarImage(images, small.url()));
     ASSERT_TRUE(shown.has_value());
     EXPECT_EQ(shown->size(), QSize(16, 16));
 
     PhotoHost big(pngOf(16) + QByteArray(auth::kAvatarMaxBytes, '\0'));
-    EXPECT_FALSE(runTask(auth::fetchAvatarImage(client, big.url())).has_value());
+    EXPECT_FALSE(runTask(auth::fetchAvatarImage(images, big.url())).has_value());
 
     runTask(m_container.notifier(auth::profileActionsProvider).updateAvatarUrl(small.url()));
     showInWindow(new ProfileScreen(m_container));

@@ -51,6 +51,19 @@ TEST_F(FavoritesOnServer, AReorderAnsweredWithAnObjectIsAnErrorAndTheListStays)
     EXPECT_EQ(store().current()[0].entityId, first);
 }
 
+TEST_F(FavoritesOnServer, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    const QString task = makeServerTask("Pinned here").id;
+    (void)loaded();
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/favorites"), [this] { return store().refreshSilently(); },
+        [this, task] { runTask(store().add(task, FavoriteType::task)); },
+        [this, task] {
+            const QList<Favorite> now = store().current();
+            return std::any_of(now.begin(), now.end(), [&](const Favorite &f) { return f.entityId == task; });
+        });
+}
+
 TEST_F(FavoritesOnServer, AToggleBeforeTheListLoadsTakesTheServersListIntoAccount)
 {
     const QString task = makeServerTask("Pinned").id;

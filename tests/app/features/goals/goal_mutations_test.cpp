@@ -6,8 +6,8 @@
 
 #include "app/components/feedback/state/toast_notifier.h"
 #include "app/core/sync/collection_refresh.h"
+#include "app/core/sync/refresh_all.h"
 #include "app/features/goals/goals_module.h"
-#include "app/features/goals/state/global_refresh.h"
 #include "app/features/goals/state/goal_lists.h"
 #include "tests/app/features/auth/auth_test_support.h"
 #include "tests/app/features/goals/goal_test_support.h"
@@ -58,6 +58,25 @@ TEST_F(GoalWrites, ACreateShowsAtOnceAndTheServersGoalTakesItsPlace)
     EXPECT_EQ(list().current()[0], made);
     EXPECT_EQ(made.userId, m_userId) << "the server's copy";
     EXPECT_EQ(serverCopy(made.id)["title"], "Run");
+}
+
+TEST_F(GoalWrites, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    goals::registerModule();
+    (void)serverGoal("Older");
+    (void)goalList();
+    const core::sync::ContainerAccess access = [this] { return &window(); };
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/goals"),
+        [access] {
+            return core::sync::allSucceeded(
+                core::sync::refreshCollections(access, core::sync::collectionsForKeys({QStringLiteral("goals")})));
+        },
+        [this] { (void)runTask(goalMutations().createGoal(goalNamed("Written here"))); },
+        [this] {
+            const QList<Goal> now = list().current();
+            return std::any_of(now.begin(), now.end(), [](const Goal &g) { return g.title == "Written here"; });
+        });
 }
 
 TEST_F(GoalWrites, AnOfflineCreateKeepsItsLocalGoalAndTheReplayMakesOne)
@@ -307,11 +326,11 @@ TEST_F(GoalWrites, TheRefreshOfEverythingRunsOnlyWhileSignedIn)
     goals::registerModule();
     (void)goalList();
     (void)serverGoal("Elsewhere");
-    runTask(window().notifier(goals::globalRefreshProvider).refresh());
+    runTask(window().notifier(core::sync::refreshAllProvider).refresh());
     EXPECT_TRUE(list().current().isEmpty()) << "signed out: nothing";
 
     signInWindow();
-    runTask(window().notifier(goals::globalRefreshProvider).refresh());
+    runTask(window().notifier(core::sync::refreshAllProvider).refresh());
     ASSERT_EQ(list().current().size(), 1);
     EXPECT_EQ(list().current()[0].title, "Elsewhere");
 }

@@ -114,9 +114,10 @@ inline graph::GraphData largeGraph(int count, int edges)
         return int(state % std::uint64_t(below));
     };
     while (int(links.size()) < edges) {
-        // Mostly near neighbours in the list, so the graph has neighbourhoods.
+        // Mostly near neighbours in the list, as items of one project link to each other, so
+        // the graph has neighbourhoods; one link in twenty goes anywhere.
         const int a = next(count);
-        const int b = next(4) == 0 ? next(count) : (a + 1 + next(40)) % count;
+        const int b = next(20) == 0 ? next(count) : (a + 1 + next(30)) % count;
         if (a == b || !pairs.emplace(std::min(a, b), std::max(a, b)).second)
             continue;
         ++nodes[std::size_t(a)].degree;

@@ -81,7 +81,7 @@ protected:
     }
     static std::optional<api::ApiRequestError> requestError(const std::exception_ptr &failure)
     {
-        return tasks::apiRequestErrorOf(failure);
+        return edits::apiRequestErrorOf(failure);
     }
 
     const ZoneGuard m_zone{"UTC"};

@@ -127,6 +127,19 @@ TEST_F(HabitsOnServer, ACreateWhoseReplyCannotBeReadKeepsItsEntry)
     EXPECT_EQ(listed(created.id)->userId, m_userId);
 }
 
+TEST_F(HabitsOnServer, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    (void)made(QStringLiteral("Read"));
+    (void)loadedHabits();
+    // A refresh the start-up passes began would make ours give way without asking.
+    ASSERT_TRUE(waitUntil([&] { return runTask(habitList().refreshSilently()); }));
+    QString walk;
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/habits"), [this] { return habitList().refreshSilently(); },
+        [this, &walk] { walk = runTask(mutations().create(habitNamed(QStringLiteral("Walk")))).id; },
+        [this, &walk] { return listed(walk).has_value(); });
+}
+
 TEST_F(HabitsOnServer, ACheckInChangesTheListAtOnceAndTakesTheServersCopy)
 {
     const Habit habit = made(QStringLiteral("Meditate"));

@@ -122,6 +122,17 @@ TEST_F(KnowledgeOnServer, ARefusedDeleteComesBackAfterTheRefetch)
     }));
 }
 
+TEST_F(KnowledgeOnServer, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    (void)seed(Json{{"entities", Json::array({entity("work", "Acme", "Works at Acme")})}});
+    const QString id = entries()[0].id;
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/knowledge/entities"),
+        [this] { return window().notifier(knowledge::knowledgeEntitiesProvider).refreshSilently(); },
+        [this, id] { runTask(mutations().deleteEntity(id)); },
+        [this] { return window().notifier(knowledge::knowledgeEntitiesProvider).currentEntities().isEmpty(); });
+}
+
 TEST_F(KnowledgeOnServer, ClearAllReloadsTheThreeListsEvenWhenItsCountCannotBeRead)
 {
     (void)seed(Json{{"entities", Json::array({entity("work", "Acme", "Works at Acme", true)})},

@@ -1,5 +1,6 @@
 // Which destination a location makes active, what choosing one does, the order the views are
 // offered in, and the rows of the drawer and the interim column.
+#include "app/components/feedback/state/toast_notifier.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/navigation/state/destination_units.h"
@@ -8,8 +9,6 @@
 #include "app/features/navigation/ui/destination_actions.h"
 #include "app/features/panels/panels_module.h"
 #include "app/features/panels/state/panel_units.h"
-#include "app/components/feedback/state/toast_notifier.h"
-#include "app/features/settings/state/settings_units.h"
 #include "tests/app/features/settings/daily_note_switch.h"
 
 #include <gtest/gtest.h>

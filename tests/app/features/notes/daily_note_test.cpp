@@ -3,30 +3,30 @@
 // the notes list, daily notes switched off, a picture dropped into the panel's view; and the
 // journal's entries and days.
 
-#include "app/features/editor/ui/mention_trigger.h"
-#include "app/core/sync/sync_service_units.h"
-#include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/journal.h"
-#include "app/features/notes/state/note_list_units.h"
-#include "app/features/notes/state/note_mutations.h"
-#include "app/features/notes/ui/daily_note_view.h"
-#include "app/features/note_screens/ui/daily_note_views.h"
-#include "app/components/motion/ui/fade_rise_in.h"
-#include "app/features/task_lists/ui/today_slots.h"
-#include "app/features/editor/ui/block_editor_view.h"
-#include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/note_editor_view.h"
-#include "app/features/editor/ui/note_find_bar.h"
-#include "app/features/note_screens/ui/journal_screen.h"
 #include "app/components/controls/ui/glyph_button.h"
-#include "app/features/settings/state/settings_units.h"
-#include "app/features/task_lists/ui/list_page_header.h"
-#include "app/features/task_lists/ui/task_list_view.h"
 #include "app/components/feedback/ui/glyph_view.h"
 #include "app/components/menus/ui/color_dot.h"
+#include "app/components/motion/ui/fade_rise_in.h"
 #include "app/components/theme/ui/text_label.h"
 #include "app/components/theme/ui/theme.h"
 #include "app/components/theme/ui/theme_style.h"
+#include "app/core/sync/sync_service_units.h"
+#include "app/features/editor/state/unified_editor_controller.h"
+#include "app/features/editor/ui/block_editor_view.h"
+#include "app/features/editor/ui/mention_trigger.h"
+#include "app/features/editor/ui/note_editor_view.h"
+#include "app/features/editor/ui/note_find_bar.h"
+#include "app/features/note_detail/ui/daily_note_view.h"
+#include "app/features/note_screens/ui/daily_note_views.h"
+#include "app/features/note_screens/ui/journal_screen.h"
+#include "app/features/notes/state/daily_note.h"
+#include "app/features/settings/state/settings_units.h"
+#include "app/features/notes/state/journal.h"
+#include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/state/note_mutations.h"
+#include "app/features/task_lists/ui/list_page_header.h"
+#include "app/features/task_lists/ui/task_list_view.h"
+#include "app/features/task_lists/ui/today_slots.h"
 #include "tests/app/features/notes/note_screen_checks.h"
 #include "tests/app/features/notes/notes_test_support.h"
 #include "tests/support/picture_fixtures.h"
@@ -496,7 +496,7 @@ TEST_F(DailyNoteOnServer, TodaysNoteWrittenElsewhereReachesTheUnit)
 namespace {
 
 // Shown with the focus in its editor; false when it shows no note.
-bool showForTyping(notes::DailyNoteView &view)
+bool showForTyping(note_detail::DailyNoteView &view)
 {
     view.resize(400, 500);
     view.show();
@@ -513,7 +513,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewEditsTodaysNoteAndSavesItAfterAPause)
     ASSERT_TRUE(note);
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     view.resize(400, 500);
     view.show();
     ASSERT_EQ(view.shownState(), QStringLiteral("note"));
@@ -544,7 +544,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewsAtSearchesThroughThePublishedMentionSearc
             hit.name = QStringLiteral("Ann Lee");
             co_return QList<models::SearchResult>{hit};
         });
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("Call @an"));
     auto *trigger = view.editor()->findChild<editor::MentionTrigger *>();
@@ -560,7 +560,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewFindsAndReplacesLikeEveryFullNoteEditor)
     (void)loadDaily();
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     ASSERT_TRUE(showForTyping(view));
     QTest::keyClicks(view.editor(), QStringLiteral("tea then tea"));
     QApplication::processEvents();
@@ -585,7 +585,7 @@ TEST_F(DailyNoteOnServer, APictureDroppedIntoThePanelViewIsUploadedToTheNoteAndS
     ASSERT_TRUE(note);
     (void)window().notifier(notes::notesProvider);
     ASSERT_TRUE(waitUntil([&] { return window().read(notes::notesProvider).isData(); }));
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     ASSERT_TRUE(showForTyping(view));
     QTemporaryDir files;
     QFile picture(files.filePath(QStringLiteral("whiteboard.png")));
@@ -625,7 +625,7 @@ TEST_F(DailyNoteOnServer, ThePanelViewSaysWhenThereIsNoDailyNote)
 {
     window().notifier(settings::dailyNoteEnabledProvider).set(false);
     (void)loadDaily();
-    notes::DailyNoteView view(window());
+    note_detail::DailyNoteView view(window());
     EXPECT_EQ(view.shownState(), QStringLiteral("none"));
     auto *label = dynamic_cast<theme::TextLabel *>(view.messageWidget());
     ASSERT_TRUE(label);

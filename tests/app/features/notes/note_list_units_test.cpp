@@ -7,6 +7,7 @@
 #include "app/features/auth/state/user_data_reset.h"
 #include "app/features/notes/notes_module.h"
 #include "app/features/notes/state/note_list_units.h"
+#include "app/features/notes/state/note_mutations.h"
 #include "tests/app/features/tasks/task_test_support.h"
 
 #include <algorithm>
@@ -177,10 +178,33 @@ TEST_F(NoteListOnServer, ACreateSendsTheClientIdCachesTheReplyAndQueuesOffline)
     EXPECT_EQ(copies, 1);
 }
 
+class NoteListRefresh : public NoteListOnServer {
+protected:
+    testing_support::TestServer::Options serverOptions() const override { return withTestRoutes(); }
+};
+
+// A note made while a refresh was on its way stays: before, the older list took it away and the
+// next autosave of the note met a conflict.
+TEST_F(NoteListRefresh, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    const Note older = makeServerNote("Older");
+    ASSERT_EQ(sortedIds(loadedNotes()), QStringList{older.id});
+    const QString made = newId();
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/notes"), [this] { return notesUnit().refreshSilently(); },
+        [this, made] {
+            models::CreateNoteRequest request;
+            request.id = made;
+            request.title = QStringLiteral("Just made");
+            (void)runTask(window().notifier(notes::noteMutationsProvider).createNote(request));
+        },
+        [this, made] { return sortedIds(notesUnit().current()).contains(made); });
+}
+
 TEST_F(NoteListOnServer, TheListIsPartOfTheUserDataReset)
 {
-    const auto units = auth::userDataUnits();
-    const auto entry = std::find_if(units.begin(), units.end(), [](const auth::UserDataUnit &u) {
+    const auto units = session::userDataUnits();
+    const auto entry = std::find_if(units.begin(), units.end(), [](const session::UserDataUnit &u) {
         return u.unit == &notes::notesProvider;
     });
     ASSERT_NE(entry, units.end());

@@ -18,7 +18,7 @@
 #include "app/features/note_screens/ui/notes_filter_bar.h"
 #include "app/features/note_screens/ui/notes_screen.h"
 #include "app/features/organize/state/drop_model.h"
-#include "app/features/organize/ui/note_drop.h"
+#include "app/features/notes/ui/note_drop.h"
 #include "app/features/task_lists/state/list_sources.h"
 #include "app/features/task_lists/state/note_card_text.h"
 #include "app/features/task_lists/ui/list_page_header.h"
@@ -595,7 +595,7 @@ TEST_F(NotesScreenOnServer, ADropOnAPlaceFilesTheNoteThereAndLeavesTheOtherPlace
     };
     for (const Case &c : cases) {
         QWidget context;
-        runTask(organize::applyNoteDrop(&context, window(), organize::DropAction{organize::DropAction::Move{c.target}},
+        runTask(notes::applyNoteDrop(&context, window(), organize::DropAction{organize::DropAction::Move{c.target}},
                                         listed(n.id), std::nullopt, {}));
         const Json stored = send("GET", "/notes/" + n.id);
         EXPECT_EQ(stored["area_id"], c.area) << c.name;

@@ -3,6 +3,9 @@
 
 #include "tests/app/features/projects/projects_test_support.h"
 
+#include "app/features/notes/notes_module.h"
+#include "app/features/tasks/tasks_module.h"
+
 #include <QRegularExpression>
 
 namespace {
@@ -11,7 +14,16 @@ using namespace projects_test;
 using models::CreateAreaRequest;
 using models::UpdateAreaRequest;
 
-class AreaMutationsOnServer : public ProjectsOnServer {};
+// A delete's local step reaches the tasks and notes through their modules' hooks.
+class AreaMutationsOnServer : public ProjectsOnServer {
+protected:
+    void SetUp() override
+    {
+        ProjectsOnServer::SetUp();
+        tasks::registerModule();
+        notes::registerModule();
+    }
+};
 
 CreateAreaRequest areaNamed(const QString &name, std::optional<QString> color = std::nullopt)
 {

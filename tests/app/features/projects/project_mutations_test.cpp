@@ -2,7 +2,10 @@
 // conflict that shows the server's copy, deletes with their sub-projects, and reorders.
 
 #include "tests/app/features/projects/projects_test_support.h"
+
+#include "app/features/notes/notes_module.h"
 #include "app/features/organize/state/move_destinations.h"
+#include "app/features/tasks/tasks_module.h"
 
 namespace {
 
@@ -10,7 +13,16 @@ using namespace projects_test;
 using models::CreateProjectRequest;
 using models::UpdateProjectRequest;
 
-class ProjectMutationsOnServer : public ProjectsOnServer {};
+// A delete's local step reaches the tasks and notes through their modules' hooks.
+class ProjectMutationsOnServer : public ProjectsOnServer {
+protected:
+    void SetUp() override
+    {
+        ProjectsOnServer::SetUp();
+        tasks::registerModule();
+        notes::registerModule();
+    }
+};
 
 CreateProjectRequest projectNamed(const QString &name, std::optional<QString> areaId = {})
 {

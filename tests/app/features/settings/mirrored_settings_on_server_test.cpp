@@ -3,14 +3,16 @@
 // change queued offline, and a load that races a change.
 #include "app/components/feedback/state/toast_notices.h"
 #include "app/components/theme/state/theme_mode_units.h"
-#include "app/features/calendar/state/meeting_notes.h"
+#include "app/core/sync/sync_service_units.h"
 #include "app/features/assistant/state/assistant_units.h"
 #include "app/features/assistant/state/privacy_settings.h"
+#include "app/features/calendar/state/meeting_notes.h"
 #include "app/features/desktop/state/desktop_units.h"
 #include "app/features/habits/state/habit_units.h"
+#include "app/features/settings/state/settings_units.h"
 #include "app/features/reminders/state/reminder_passes.h"
 #include "app/features/settings/state/settings_units.h"
-#include "app/core/sync/sync_service_units.h"
+#include "app/features/xp/xp_module.h"
 #include "tests/app/features/settings/settings_on_server.h"
 #include "toolkit/log/log.h"
 

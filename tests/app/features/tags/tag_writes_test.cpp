@@ -268,6 +268,20 @@ TEST_F(TagWritesOnServer, AReorderIsSentAndARefusedOneBringsTheOrderBack)
     EXPECT_EQ(listIds(), (QStringList{two, three, one}));
 }
 
+TEST_F(TagWritesOnServer, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    (void)makeServerTag("Work");
+    (void)tagList();
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/tags"), [this] { return window().notifier(tags::tagsProvider).refreshSilently(); },
+        [this] {
+            models::CreateTagRequest request;
+            request.name = QStringLiteral("Home");
+            (void)runTask(tagMutations().createTag(request));
+        },
+        [this] { return listNames().contains(QStringLiteral("Home")); });
+}
+
 TEST_F(TagWritesOnServer, ASilentTagRefreshBegunBeforeALocalChangeIsDropped)
 {
     const QString work = makeServerTag("Work");

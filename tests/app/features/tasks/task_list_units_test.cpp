@@ -54,6 +54,25 @@ TEST_F(TaskListUnits, AListAskedForBeforeALocalChangeDoesNotReplaceIt)
     EXPECT_EQ(activeTitles(), (QStringList{"added on the server", "on the server"}));
 }
 
+class TaskListRefresh : public TaskListUnits {
+protected:
+    testing_support::TestServer::Options serverOptions() const override { return withTestRoutes(); }
+};
+
+TEST_F(TaskListRefresh, ASilentRefreshSentBeforeALocalWriteNeverPutsTheOlderListBack)
+{
+    makeServerTask("on the server");
+    EXPECT_EQ(activeTitles(), QStringList{"on the server"});
+    expectAnOlderRefreshKeepsTheWrite(
+        QStringLiteral("/tasks"), [this] { return active().refreshSilently(); },
+        [this] {
+            models::CreateTaskRequest request;
+            request.title = QStringLiteral("written here");
+            (void)runTask(mutations().createTask(request));
+        },
+        [this] { return activeTitles().contains(QStringLiteral("written here")); });
+}
+
 TEST_F(TaskListUnits, AFailedRefreshDoesNotCountAndIsSwallowed)
 {
     makeServerTask("kept");

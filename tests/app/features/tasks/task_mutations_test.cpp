@@ -94,7 +94,7 @@ TEST_F(TaskMutationsOnServer, ConflictShowsTheServersCurrentCopyAndStillFails)
     (void)send("PUT", "/tasks/" + t.id, Json{{"title", "Theirs"}, {"expected_version", t.version}});
     UpdateTaskRequest stale = titled("Mine, edited");
     stale.expectedVersion = t.version;
-    const auto failure = tasks::apiRequestErrorOf(failureOf(mutations().updateTask(t.id, stale)));
+    const auto failure = edits::apiRequestErrorOf(failureOf(mutations().updateTask(t.id, stale)));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->statusCode(), 409);
     EXPECT_EQ(activeTask(t.id)->title, "Theirs");
@@ -106,7 +106,7 @@ TEST_F(TaskMutationsOnServer, RefusalRollsBackAndSurfacesTheServersMessage)
     const Task t = makeServerTask("Named");
     (void)activeTasks();
     QCoro::Task<std::optional<Task>> updating = mutations().updateTask(t.id, titled(" "));
-    const auto failure = tasks::apiRequestErrorOf(failureOf(std::move(updating)));
+    const auto failure = edits::apiRequestErrorOf(failureOf(std::move(updating)));
     ASSERT_TRUE(failure);
     EXPECT_EQ(failure->statusCode(), 400);
     EXPECT_EQ(api::AppFailure::fromApiRequestError(*failure).message(), "title must not be empty.");

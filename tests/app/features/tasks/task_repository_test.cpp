@@ -83,14 +83,14 @@ TEST_F(TaskRepositoryOnServer, FailuresComeAsTheErrorRecord)
     auto repo = repository();
     const std::exception_ptr missing = failureOf(repo->getTask(newId()));
     ASSERT_TRUE(missing);
-    const auto record = tasks::apiRequestErrorOf(missing);
+    const auto record = edits::apiRequestErrorOf(missing);
     ASSERT_TRUE(record);
     EXPECT_EQ(record->statusCode(), 404);
 
     const Task t = makeServerTask("Keep");
     models::UpdateTaskRequest blank;
     blank.title = "   ";
-    const auto refused = tasks::apiRequestErrorOf(failureOf(repo->updateTask(t.id, blank)));
+    const auto refused = edits::apiRequestErrorOf(failureOf(repo->updateTask(t.id, blank)));
     ASSERT_TRUE(refused);
     EXPECT_EQ(refused->statusCode(), 400);
     EXPECT_EQ(refused->message(), "title must not be empty.");

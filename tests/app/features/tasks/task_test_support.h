@@ -14,6 +14,7 @@
 #include "tests/app/core/api/api_test_support.h"
 #include "tests/support/event_loop.h"
 #include "tests/support/server_fixture.h"
+#include "toolkit/async/detached.h"
 #include "toolkit/prefs/preference_store.h"
 #include "toolkit/time/clock.h"
 
@@ -49,6 +50,13 @@ inline std::string text(const QString &value)
 
 class TasksOnServer : public testing_support::ServerTest {
 protected:
+    // A server with the test routes (the holds of expectAnOlderRefreshKeepsTheWrite).
+    static testing_support::TestServer::Options withTestRoutes()
+    {
+        testing_support::TestServer::Options options;
+        options.environment.insert(QStringLiteral("VARNOSET_SERVER_TEST_ROUTES"), QStringLiteral("1"));
+        return options;
+    }
     void SetUp() override
     {
         ServerTest::SetUp();
@@ -110,6 +118,30 @@ protected:
     }
     bool caught(const char *key) { return send("GET", QStringLiteral("/_test/hold?key=") + key)["caught"] == Json(true); }
     void release(const char *key) { (void)send("POST", "/_test/release", Json{{"key", key}}); }
+    // The case every list with local writes is held to: its silent refresh is on its way, the
+    // server's list already read and the reply held back, while a write of the feature lands
+    // here and at the server; once the reply comes, the list still shows the write. `path`:
+    // what the refresh asks for; `write`: run to its end; `shown`: whether the list shows it.
+    void expectAnOlderRefreshKeepsTheWrite(const QString &path, std::function<QCoro::Task<bool>()> refresh,
+                                           const std::function<void()> &write,
+                                           const std::function<bool()> &shown)
+    {
+        hold("older", "GET", path);
+        const auto done = std::make_shared<bool>(false);
+        toolkit::async::runDetached(
+            [](std::function<QCoro::Task<bool>()> refreshing, std::shared_ptr<bool> ended) -> QCoro::Task<> {
+                QCoro::Task<bool> asking = refreshing();
+                (void)co_await std::move(asking);
+                *ended = true;
+            }(std::move(refresh), done),
+            QStringLiteral("[Test] older refresh"));
+        ASSERT_TRUE(waitUntil([&] { return caught("older"); })) << "the refresh asked " << text(path);
+        write();
+        EXPECT_TRUE(shown()) << "the write shows at once";
+        release("older");
+        ASSERT_TRUE(waitUntil([&] { return *done; }));
+        EXPECT_TRUE(shown()) << "the older list did not put the list without the write back";
+    }
     std::optional<Json> serverTask(const QString &id)
     {
         try {

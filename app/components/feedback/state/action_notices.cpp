@@ -1,18 +1,18 @@
-#include "app/features/projects/state/action_notices.h"
+#include "app/components/feedback/state/action_notices.h"
 
 #include "app/components/feedback/state/toast_notices.h"
 #include "toolkit/async/detached.h"
 #include "toolkit/async/stack_trace.h"
 #include "toolkit/log/log.h"
 
-namespace projects {
+namespace feedback {
 
 void showSuccessToastWithView(toolkit::state::Container &container, const QString &message,
                               std::function<void()> onView)
 {
     try {
-        container.notifier(feedback::currentToastProvider)
-            .present(feedback::ToastMessage::viewable(message, std::move(onView)));
+        container.notifier(currentToastProvider)
+            .present(ToastMessage::viewable(message, std::move(onView)));
     } catch (...) {
         appLog(QStringLiteral("[Projects] Success notice dropped: ")
                + toolkit::async::describeException(std::current_exception()));
@@ -21,7 +21,7 @@ void showSuccessToastWithView(toolkit::state::Container &container, const QStrin
 
 QCoro::Task<bool> runWithFailureToast(toolkit::state::Container &container, std::function<QCoro::Task<>()> action)
 {
-    const auto toasts = container.notifier(feedback::currentToastProvider).shared_from_this();
+    const auto toasts = container.notifier(currentToastProvider).shared_from_this();
     try {
         QCoro::Task<> running = action();
         co_await std::move(running);
@@ -49,4 +49,4 @@ void startWithFailureToast(toolkit::state::Container &container, std::function<Q
                                 QStringLiteral("[Projects] Write"));
 }
 
-} // namespace projects
+} // namespace feedback

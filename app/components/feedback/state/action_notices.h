@@ -9,7 +9,7 @@
 
 #include <functional>
 
-namespace projects {
+namespace feedback {
 
 // Success tone, "View" running `onView`, 4 seconds.
 void showSuccessToastWithView(toolkit::state::Container &container, const QString &message,
@@ -21,4 +21,4 @@ QCoro::Task<bool> runWithFailureToast(toolkit::state::Container &container, std:
 // The same, started without waiting for it (a fold, a rename, a default tab).
 void startWithFailureToast(toolkit::state::Container &container, std::function<QCoro::Task<>()> action);
 
-} // namespace projects
+} // namespace feedback

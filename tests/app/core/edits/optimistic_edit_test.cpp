@@ -1,4 +1,4 @@
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 
 #include "app/core/sync/sync_completion.h"
 #include "tests/support/event_loop.h"
@@ -8,7 +8,7 @@
 namespace {
 
 using core::sync::SyncCompletion;
-using tasks::OptimisticEdit;
+using edits::OptimisticEdit;
 using toolkit::async::Lifetime;
 
 // What a server step gives: a value or a failure.
@@ -110,7 +110,7 @@ TEST(OptimisticEdit, EachOutcomeOfTheWrite)
 
         std::optional<Lifetime> owner(std::in_place);
         QCoro::Task<std::optional<int>> running =
-            tasks::runOptimisticEdit<int>(owner->guard(), std::move(edit));
+            edits::runOptimisticEdit<int>(owner->guard(), std::move(edit));
         if (c.gone == Gone::duringCall)
             owner.reset();
         callGate.complete();
@@ -152,10 +152,10 @@ TEST(OptimisticEdit, CallsHeldGoOutInOrderOnALaterTurn)
             co_return;
         };
         edit.undo = [] {};
-        running.push_back(tasks::runOptimisticEdit<int>(of.guard(), std::move(edit)));
+        running.push_back(edits::runOptimisticEdit<int>(of.guard(), std::move(edit)));
     };
     {
-        tasks::CallHold hold;
+        edits::CallHold hold;
         start("a", *owner);
         start("b", *leaving);
         EXPECT_EQ(log, (QStringList{"apply a", "apply b"}));

@@ -17,7 +17,7 @@
 #include <memory>
 #include <optional>
 
-namespace tasks {
+namespace edits {
 
 // The error record inside a failure, if it is one.
 [[nodiscard]] std::optional<api::ApiRequestError> apiRequestErrorOf(const std::exception_ptr &error);
@@ -149,4 +149,4 @@ QCoro::Task<std::optional<R>> runOptimisticEdit(toolkit::async::Lifetime::Guard 
     std::rethrow_exception(failure);
 }
 
-} // namespace tasks
+} // namespace edits

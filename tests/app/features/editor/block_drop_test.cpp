@@ -2,7 +2,7 @@
 // editor's move of a dropped block does: the block leaves its place and comes right before the
 // block that held the drop position, then one haptic confirms it; a failed move gives none.
 
-#include "app/features/quick_add/state/block_drop.h"
+#include "app/features/editor/state/block_drop.h"
 #include "tests/support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -49,7 +49,7 @@ Dropped drop(QStringList blocks, const QString &dragged, qsizetype position, boo
     StandInEditor editor{std::move(blocks), dragged, fail};
     Dropped result;
     try {
-        testing_support::runTask(quick_add::onBlockDropped(
+        testing_support::runTask(editor::onBlockDropped(
             DropAction{DropAction::Reorder{position}},
             [&editor](DropAction change) { return editor.move(std::move(change)); },
             [&result] { ++result.haptics; }));

@@ -3,13 +3,13 @@
 // editor (`moveDroppedBlock`, the drop coordinator's block-move interface), then the move is
 // confirmed with haptic feedback. Nothing is written to the server.
 
-#include "app/features/organize/state/drop_model.h"
+#include "app/features/organize/organize_module.h"
 
 #include <QCoroTask>
 
 #include <functional>
 
-namespace quick_add {
+namespace editor {
 
 // Moves the dragged block for the resolved change in one transaction of the note's editor state
 // (the payload and the drop area's parent are the editor's own); a failure is thrown.
@@ -20,4 +20,4 @@ using MoveDroppedBlock = std::function<QCoro::Task<>(organize::DropAction change
 QCoro::Task<> onBlockDropped(organize::DropAction change, MoveDroppedBlock moveDroppedBlock,
                              std::function<void()> confirmHaptic);
 
-} // namespace quick_add
+} // namespace editor

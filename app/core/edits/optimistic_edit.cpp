@@ -1,4 +1,4 @@
-#include "app/features/tasks/state/optimistic_update.h"
+#include "app/core/edits/optimistic_edit.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -8,7 +8,7 @@
 
 #include <deque>
 
-namespace tasks {
+namespace edits {
 
 std::optional<api::ApiRequestError> apiRequestErrorOf(const std::exception_ptr &error)
 {
@@ -113,4 +113,4 @@ void queueCall(std::shared_ptr<api::detail::Wake> turn)
 
 } // namespace detail
 
-} // namespace tasks
+} // namespace edits

@@ -3,7 +3,7 @@
 // block editor through a note editing session (no title, no word count), saved a moment after typing
 // stops and at once when the editor loses the focus, with the save status under it.
 
-#include "app/features/panels/ui/detail_content_view.h"
+#include "app/features/panels/panels_module.h"
 #include "app/models/note.h"
 #include "toolkit/state/watch.h"
 
@@ -15,8 +15,10 @@ class SaveStatusLabel;
 }
 
 namespace notes {
-
 class NoteEditingSession;
+}
+
+namespace note_detail {
 
 class DailyNoteView final : public panels::DetailContentView {
     Q_OBJECT
@@ -45,7 +47,7 @@ private:
     toolkit::state::Container &m_container;
     QString m_state;
     QString m_boundId;
-    std::unique_ptr<NoteEditingSession> m_session;
+    std::unique_ptr<notes::NoteEditingSession> m_session;
     editor::BlockEditorView *m_editor = nullptr;
     editor::SaveStatusLabel *m_status = nullptr;
     QWidget *m_message = nullptr;
@@ -57,4 +59,4 @@ private:
 // Registers the view for the panel's "daily-note" content.
 void registerDailyNoteView();
 
-} // namespace notes
+} // namespace note_detail

@@ -1,6 +1,5 @@
-#include "app/features/notes/ui/daily_note_view.h"
+#include "app/features/note_detail/ui/daily_note_view.h"
 
-#include "app/features/editor/ui/mention_trigger.h"
 #include "app/components/entities/ui/open_entity.h"
 #include "app/components/interaction/ui/pressable.h"
 #include "app/components/loading/ui/delayed_skeleton.h"
@@ -8,18 +7,18 @@
 #include "app/components/loading/ui/skeleton_views.h"
 #include "app/components/structure/ui/app_color_text.h"
 #include "app/components/theme/ui/text_label.h"
-#include "app/features/editor/state/unified_editor_controller.h"
-#include "app/features/editor/ui/block_editor_view.h"
-#include "app/features/editor/ui/editor_images.h"
-#include "app/features/editor/ui/note_editor_view.h"
-#include "app/features/editor/ui/save_status_label.h"
-#include "app/features/notes/state/daily_note.h"
-#include "app/features/notes/state/note_editing_session.h"
+#include "app/features/editor/editor_module.h"
+#include "app/features/notes/notes_module.h"
 
 #include <QEvent>
 #include <QVBoxLayout>
 
-namespace notes {
+namespace note_detail {
+
+using notes::dailyNoteProvider;
+using models::Note;
+using notes::NoteEditBinding;
+using notes::NoteEditingSession;
 
 DailyNoteView::DailyNoteView(toolkit::state::Container &container, QWidget *parent)
     : DetailContentView(parent), m_container(container), m_watch(container)
@@ -181,4 +180,4 @@ void registerDailyNoteView()
                                     });
 }
 
-} // namespace notes
+} // namespace note_detail

@@ -2,7 +2,7 @@
 // Carries out a resolved drop of a note: a reorder within its section (which turns the view's
 // note sort to manual), or a move to a project, an area or the Inbox. A failure shows its toast.
 
-#include "app/features/organize/state/drop_model.h"
+#include "app/features/organize/organize_module.h"
 #include "toolkit/state/container.h"
 
 #include <QCoroTask>
@@ -11,9 +11,9 @@
 
 #include <optional>
 
-namespace organize {
+namespace notes {
 
-QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &container, DropAction action,
+QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &container, organize::DropAction action,
                             models::Note note, std::optional<QString> listKey, QList<models::Note> section);
 
-} // namespace organize
+} // namespace notes

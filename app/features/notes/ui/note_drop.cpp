@@ -1,14 +1,17 @@
-#include "app/features/organize/ui/note_drop.h"
+#include "app/features/notes/ui/note_drop.h"
 
 #include "app/components/feedback/ui/error_snackbar.h"
 #include "app/components/interaction/state/haptics.h"
 #include "app/features/notes/state/note_filter.h"
 #include "app/features/notes/state/note_mutations.h"
-#include "app/features/organize/state/note_order.h"
-#include "app/features/task_views/state/list_preferences.h"
+#include "app/features/organize/organize_module.h"
+#include "app/features/task_views/task_views_module.h"
 #include "toolkit/async/detached.h"
 
-namespace organize {
+namespace notes {
+
+using organize::DropAction;
+using organize::DropTarget;
 
 namespace {
 
@@ -50,9 +53,9 @@ QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &contain
     toolkit::state::Container *held = &container;
     QCoro::Task<> guarded = feedback::ErrorSnackbar::guard(
         context, container, [held, action, note, listKey, section]() -> QCoro::Task<> {
-            notes::NoteMutations &mutations = held->notifier(notes::noteMutationsProvider);
+            NoteMutations &mutations = held->notifier(noteMutationsProvider);
             if (const auto *reorder = action.as<DropAction::Reorder>()) {
-                const std::optional<QList<models::Note>> order = moveNoteToIndex(note, reorder->index, section);
+                const std::optional<QList<models::Note>> order = organize::moveNoteToIndex(note, reorder->index, section);
                 if (!order)
                     co_return;
                 // The manual order shows at once; the sort is stored beside the reorder.
@@ -61,7 +64,7 @@ QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &contain
                     const auto it = sorts.find(*listKey);
                     if (it != sorts.end() && it->second != models::NoteSortOption::manual)
                         toolkit::async::runDetached(
-                            notes::setNoteSort(*held, *listKey, models::NoteSortOption::manual),
+                            setNoteSort(*held, *listKey, models::NoteSortOption::manual),
                             QStringLiteral("[NoteDrop] sort"));
                 }
                 QCoro::Task<> reordering = mutations.reorderNotes(*order);
@@ -84,4 +87,4 @@ QCoro::Task<> applyNoteDrop(QWidget *context, toolkit::state::Container &contain
     interaction::haptics::impact(interaction::haptics::Feedback::mediumImpact);
 }
 
-} // namespace organize
+} // namespace notes

@@ -1,9 +1,9 @@
-#include "app/features/tasks/state/task_write_lanes.h"
+#include "app/core/edits/write_lanes.h"
 
 #include <QCoreApplication>
 #include <QTimer>
 
-namespace tasks {
+namespace edits {
 
 namespace {
 
@@ -80,4 +80,4 @@ bool WriteLanes::isBusy(const QString &id) const
     return lane && lane->busy;
 }
 
-} // namespace tasks
+} // namespace edits

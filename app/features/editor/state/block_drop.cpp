@@ -1,6 +1,6 @@
-#include "app/features/quick_add/state/block_drop.h"
+#include "app/features/editor/state/block_drop.h"
 
-namespace quick_add {
+namespace editor {
 
 QCoro::Task<> onBlockDropped(organize::DropAction change, MoveDroppedBlock moveDroppedBlock,
                              std::function<void()> confirmHaptic)
@@ -11,4 +11,4 @@ QCoro::Task<> onBlockDropped(organize::DropAction change, MoveDroppedBlock moveD
         confirmHaptic();
 }
 
-} // namespace quick_add
+} // namespace editor

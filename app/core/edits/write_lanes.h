@@ -11,7 +11,7 @@
 #include <deque>
 #include <memory>
 
-namespace tasks {
+namespace edits {
 
 class WriteLanes final {
     struct Lane {
@@ -49,4 +49,4 @@ private:
         std::make_shared<QHash<QString, std::shared_ptr<Lane>>>();
 };
 
-} // namespace tasks
+} // namespace edits

@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace projects {
+namespace edits {
 
 template<typename T>
 [[nodiscard]] std::optional<T> findById(const QList<T> &list, const QString &id)
@@ -42,6 +42,19 @@ template<typename T>
     return list;
 }
 
+// Replaces the record of its id, or appends it when the list has none.
+template<typename T>
+[[nodiscard]] QList<T> upserted(QList<T> list, T record)
+{
+    for (T &item : list)
+        if (item.id == record.id) {
+            item = std::move(record);
+            return list;
+        }
+    list.append(std::move(record));
+    return list;
+}
+
 template<typename T>
 [[nodiscard]] qsizetype indexById(const QList<T> &list, const QString &id)
 {
@@ -60,4 +73,4 @@ template<typename T>
     return list;
 }
 
-} // namespace projects
+} // namespace edits

@@ -1,0 +1,13 @@
+#pragma once
+// The attachments feature's one entry.
+
+// ---- what the features above may use of this one -------------------------------------
+#include "app/features/attachments/state/attachment_files.h"
+#include "app/features/attachments/state/attachment_units.h"
+#include "app/features/attachments/state/image_preparation.h"
+// Its widgets, for the widget halves above it (a state half sees none).
+#ifdef QT_WIDGETS_LIB
+#include "app/features/attachments/ui/attachment_platform.h"
+#include "app/features/attachments/ui/attachments_section.h"
+#include "app/features/attachments/ui/attachments_sheet.h"
+#endif
