@@ -51,10 +51,10 @@ QString graphFocusTitle(const GraphData &data, const GraphWalkState &walk)
     return title.isEmpty() ? QStringLiteral("this item") : title;
 }
 
-QList<GraphNoticeSpec> graphHeaderNotices(const GraphData &data, const GraphWalkState &walk,
+QList<GraphNoticeLine> graphHeaderNotices(const GraphData &data, const GraphWalkState &walk,
                                           const GraphHeaderFlags &flags)
 {
-    QList<GraphNoticeSpec> notices;
+    QList<GraphNoticeLine> notices;
     if (flags.focused)
         notices.append({GraphNoticeKind::focused, 0xF8F0,
                         QStringLiteral("Focused on ") + graphFocusTitle(data, walk), QStringLiteral("Back")});

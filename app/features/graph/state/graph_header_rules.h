@@ -36,16 +36,16 @@ struct GraphHeaderFlags {
 
 enum class GraphNoticeKind { focused, hiddenItems, grouped, filters };
 
-struct GraphNoticeSpec {
+struct GraphNoticeLine {
     GraphNoticeKind kind;
     char32_t icon;
     QString message;
     QString actionLabel;
-    friend bool operator==(const GraphNoticeSpec &, const GraphNoticeSpec &) = default;
+    friend bool operator==(const GraphNoticeLine &, const GraphNoticeLine &) = default;
 };
 
 // In their order: focused, the hidden items, then grouped or the filters (never both).
-[[nodiscard]] QList<GraphNoticeSpec> graphHeaderNotices(const GraphData &data, const GraphWalkState &walk,
+[[nodiscard]] QList<GraphNoticeLine> graphHeaderNotices(const GraphData &data, const GraphWalkState &walk,
                                                         const GraphHeaderFlags &flags);
 
 } // namespace graph

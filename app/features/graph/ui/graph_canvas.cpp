@@ -7,6 +7,7 @@
 #include "app/features/graph/ui/graph_camera.h"
 #include "app/features/graph/ui/graph_scene_model.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QGestureEvent>
 #include <QMouseEvent>
@@ -26,12 +27,31 @@ constexpr double kWheelZoomPerNotch = 0.2;
 // A touchpad's pinch (Ctrl with the scroll) zooms by e per this many pixels.
 constexpr double kPixelsPerZoomStep = 200;
 
+// One region for assistive tools, named "Connections graph" with its hint; the items are in
+// the finder's accessible list.
+class GraphCanvasAccessible final : public QAccessibleWidget {
+public:
+    explicit GraphCanvasAccessible(QWidget *canvas) : QAccessibleWidget(canvas, QAccessible::Grouping) {}
+};
+
+QAccessibleInterface *graphCanvasFactory(const QString &, QObject *object)
+{
+    if (auto *canvas = qobject_cast<GraphCanvas *>(object))
+        return new GraphCanvasAccessible(canvas);
+    return nullptr;
+}
+
 } // namespace
 
 GraphCanvas::GraphCanvas(GraphCamera *camera, GraphPointerActions actions, QWidget *parent)
     : QWidget(parent), m_camera(camera), m_entrance(new QVariantAnimation(this)),
       m_hover(new QVariantAnimation(this))
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(graphCanvasFactory);
+        return true;
+    }();
+    (void)factoryInstalled;
     setAccessibleName(QStringLiteral("Connections graph"));
     setAccessibleDescription(QStringLiteral("Drag to move around, pinch or scroll to zoom, and select an item for "
                                             "details. Use Find an item or Control F for an accessible list."));

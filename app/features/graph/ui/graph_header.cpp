@@ -276,16 +276,16 @@ void GraphHeaderCard::refresh()
     m_settings->setActive(m_flags.settingsActive);
     m_find->setIcon(kFindIcon, m_flags.grouped ? QStringLiteral("Find a group") : QStringLiteral("Find an item"));
 
-    const QList<GraphNoticeSpec> notices = graphHeaderNotices(m_data, walk, m_flags);
+    const QList<GraphNoticeLine> notices = graphHeaderNotices(m_data, walk, m_flags);
     if (notices == m_notices)
         return;
     m_notices = notices;
     for (GraphHeaderNotice *view : m_noticeViews)
         view->deleteLater();
     m_noticeViews.clear();
-    for (const GraphNoticeSpec &spec : m_notices) {
-        const GraphNoticeKind kind = spec.kind;
-        auto *view = new GraphHeaderNotice(spec.icon, spec.message, spec.actionLabel, [this, kind] { runNotice(kind); });
+    for (const GraphNoticeLine &line : m_notices) {
+        const GraphNoticeKind kind = line.kind;
+        auto *view = new GraphHeaderNotice(line.icon, line.message, line.actionLabel, [this, kind] { runNotice(kind); });
         m_noticeColumn->addWidget(view);
         m_noticeViews.append(view);
     }

@@ -94,7 +94,7 @@ public:
     void openSettings();
 
     [[nodiscard]] QString summary() const { return m_summaryText; }
-    [[nodiscard]] const QList<GraphNoticeSpec> &notices() const { return m_notices; }
+    [[nodiscard]] const QList<GraphNoticeLine> &notices() const { return m_notices; }
     [[nodiscard]] QList<GraphHeaderNotice *> noticeViews() const { return m_noticeViews; }
     [[nodiscard]] GraphHeaderButton *viewModeButton() const { return m_viewMode; }
     [[nodiscard]] GraphHeaderButton *settingsButton() const { return m_settings; }
@@ -119,7 +119,7 @@ private:
     std::optional<QString> m_selectedKey;
     GraphHeaderFlags m_flags;
     QString m_summaryText;
-    QList<GraphNoticeSpec> m_notices;
+    QList<GraphNoticeLine> m_notices;
     QList<GraphHeaderNotice *> m_noticeViews;
     theme::TextLabel *m_title = nullptr;
     QWidget *m_summary = nullptr;

@@ -16,7 +16,7 @@
 
 namespace graph_screen_test {
 
-struct NodeSpec {
+struct NodeRow {
     QString key;
     int degree = 1;
     QString title;
@@ -25,7 +25,7 @@ struct NodeSpec {
     int stackCount = 1;
 };
 
-struct EdgeSpec {
+struct EdgeRow {
     QString source;
     QString target;
     bool inferred = false;
@@ -33,56 +33,56 @@ struct EdgeSpec {
     QString relation = QStringLiteral("related");
 };
 
-inline graph::GraphNode nodeOf(const NodeSpec &spec)
+inline graph::GraphNode nodeOf(const NodeRow &row)
 {
     graph::GraphNode node;
-    node.type = spec.key.section(QLatin1Char(':'), 0, 0);
-    node.id = spec.key.section(QLatin1Char(':'), 1);
-    node.title = spec.title.isEmpty() ? QStringLiteral("Title of ") + spec.key : spec.title;
-    node.degree = spec.degree;
-    node.isCompleted = spec.completed;
-    node.groupWeight = spec.groupWeight;
-    node.stackCount = spec.stackCount;
+    node.type = row.key.section(QLatin1Char(':'), 0, 0);
+    node.id = row.key.section(QLatin1Char(':'), 1);
+    node.title = row.title.isEmpty() ? QStringLiteral("Title of ") + row.key : row.title;
+    node.degree = row.degree;
+    node.isCompleted = row.completed;
+    node.groupWeight = row.groupWeight;
+    node.stackCount = row.stackCount;
     node.stackedIds = {node.id};
     return node;
 }
 
-inline graph::GraphEdge edgeOf(const EdgeSpec &spec)
+inline graph::GraphEdge edgeOf(const EdgeRow &row)
 {
     graph::GraphEdge edge;
-    edge.linkId = QStringLiteral("l-") + spec.source + QStringLiteral("-") + spec.target;
-    edge.sourceType = spec.source.section(QLatin1Char(':'), 0, 0);
-    edge.sourceId = spec.source.section(QLatin1Char(':'), 1);
-    edge.targetType = spec.target.section(QLatin1Char(':'), 0, 0);
-    edge.targetId = spec.target.section(QLatin1Char(':'), 1);
+    edge.linkId = QStringLiteral("l-") + row.source + QStringLiteral("-") + row.target;
+    edge.sourceType = row.source.section(QLatin1Char(':'), 0, 0);
+    edge.sourceId = row.source.section(QLatin1Char(':'), 1);
+    edge.targetType = row.target.section(QLatin1Char(':'), 0, 0);
+    edge.targetId = row.target.section(QLatin1Char(':'), 1);
     edge.linkType = QStringLiteral("related");
-    edge.relationType = spec.relation;
-    edge.relationshipState = spec.inferred ? models::EdgeRelationshipState::inferred
+    edge.relationType = row.relation;
+    edge.relationshipState = row.inferred ? models::EdgeRelationshipState::inferred
                                            : models::EdgeRelationshipState::established;
-    edge.tier = spec.tier;
+    edge.tier = row.tier;
     edge.relevance = 0.5;
     return edge;
 }
 
-inline graph::GraphData graphOf(const std::vector<NodeSpec> &nodes, const std::vector<EdgeSpec> &edges,
+inline graph::GraphData graphOf(const std::vector<NodeRow> &nodes, const std::vector<EdgeRow> &edges,
                                 graph::GraphCounters counters = {})
 {
     std::vector<graph::GraphNode> n;
-    for (const NodeSpec &spec : nodes)
-        n.push_back(nodeOf(spec));
+    for (const NodeRow &row : nodes)
+        n.push_back(nodeOf(row));
     std::vector<graph::GraphEdge> e;
-    for (const EdgeSpec &spec : edges)
-        e.push_back(edgeOf(spec));
+    for (const EdgeRow &row : edges)
+        e.push_back(edgeOf(row));
     return graph::GraphData(std::move(n), std::move(e), counters);
 }
 
 // `count` tasks "task:0" … joined in a chain (each node's degree as the chain gives it).
 inline graph::GraphData chainOf(int count, int extraEdges = 0)
 {
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeRow> nodes;
     for (int i = 0; i < count; ++i)
         nodes.push_back({QStringLiteral("task:%1").arg(i), i == 0 || i == count - 1 ? 1 : 2});
-    std::vector<EdgeSpec> edges;
+    std::vector<EdgeRow> edges;
     for (int i = 1; i < count; ++i)
         edges.push_back({QStringLiteral("task:%1").arg(i - 1), QStringLiteral("task:%1").arg(i)});
     for (int i = 0; i < extraEdges; ++i)
@@ -97,14 +97,14 @@ inline graph::GraphData largeGraph(int count, int edges)
 {
     static const char *const kinds[] = {"task", "note", "project", "area", "person"};
     static const char *const titles[] = {"Task", "Note", "Project", "Area", "Person"};
-    std::vector<NodeSpec> nodes;
+    std::vector<NodeRow> nodes;
     nodes.reserve(std::size_t(count));
     for (int i = 0; i < count; ++i) {
         const int kind = i % 7 < 4 ? 0 : i % 7 == 4 ? 1 : i % 7 == 5 ? 2 + (i / 7) % 3 : 1;
         nodes.push_back({QStringLiteral("%1:%2").arg(QLatin1String(kinds[kind])).arg(i), 0,
                          QStringLiteral("%1 %2").arg(QLatin1String(titles[kind])).arg(i), i % 11 == 0});
     }
-    std::vector<EdgeSpec> links;
+    std::vector<EdgeRow> links;
     std::set<std::pair<int, int>> pairs;
     std::uint64_t state = 0x9E3779B97F4A7C15ull;
     const auto next = [&state](int below) {

@@ -163,7 +163,7 @@ TEST(GraphHeaderRules, SummaryAndNotices)
         const GraphHeaderFlags flags = graphHeaderFlags(c.data, c.walk, c.mode, c.kinds, c.onlyConnected, c.weak);
         EXPECT_EQ(graphSummaryLine(c.data, flags), c.summary) << c.name;
         QStringList notices;
-        for (const GraphNoticeSpec &notice : graphHeaderNotices(c.data, c.walk, flags))
+        for (const GraphNoticeLine &notice : graphHeaderNotices(c.data, c.walk, flags))
             notices << notice.message + "|" + notice.actionLabel;
         EXPECT_EQ(notices, c.notices) << c.name;
         EXPECT_EQ(flags.settingsActive, c.settingsActive) << c.name;
@@ -185,8 +185,8 @@ TEST(GraphLegendRules, KindsInTheFixedOrderThenTheRestSorted)
 
 TEST(GraphLegendRules, TheStatusNoteOfACutGraph)
 {
-    std::vector<NodeSpec> nodes;
-    std::vector<EdgeSpec> edges;
+    std::vector<NodeRow> nodes;
+    std::vector<EdgeRow> edges;
     for (int i = 0; i < 1201; ++i)
         nodes.push_back({QStringLiteral("task:%1").arg(i)});
     for (int i = 1; i < 1201; ++i)
@@ -234,7 +234,7 @@ TEST(GraphFinderRules, TheCurrentItemFirstThenTitlesThenKeys)
 TEST(GraphFinderRules, RowTextsWithConnectionsOccurrencesAndState)
 {
     struct Case {
-        NodeSpec node;
+        NodeRow node;
         const char *subtitle;
         const char *label;
     };
