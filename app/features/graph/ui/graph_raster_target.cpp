@@ -179,17 +179,32 @@ void GraphRasterTarget::edges(std::span<const EdgeMark> marks)
     for (std::size_t i = 0; i < m_batchesUsed; ++i) {
         const PenBatch &batch = m_batches[i];
         const double width = batch.eighths / 8.0;
-        QPen pen(QColor::fromRgba(batch.color), width, Qt::SolidLine, Qt::RoundCap);
-        // Up to a pixel and a half, the one-pixel line of Qt's fast stroker, a line thinner than
-        // a pixel fainter instead: a wide pen goes through the path rasterizer, many times slower.
-        if (width <= 1.5) {
+        // Qt's fast stroker draws only one-pixel lines; a wider pen goes through the path
+        // rasterizer, many times slower on long lines. Up to 3 px a line is laid as one-pixel
+        // strands side by side, a pixel apart (one thinner than a pixel is fainter instead).
+        if (width <= 3) {
             QColor color = QColor::fromRgba(batch.color);
+            const int strands = std::max(1, int(std::lround(width)));
             if (width < 1)
                 color.setAlphaF(color.alphaF() * width);
-            pen = QPen(color, 1, Qt::SolidLine, Qt::RoundCap);
+            QPen pen(color, 1, Qt::SolidLine, Qt::FlatCap);
             pen.setCosmetic(true);
+            p.setPen(pen);
+            for (const QLineF &line : batch.lines) {
+                if (strands == 1) {
+                    p.drawLine(line);
+                    continue;
+                }
+                const double length = line.length();
+                if (length <= 0)
+                    continue;
+                const QPointF normal(-line.dy() / length, line.dx() / length);
+                for (int k = 0; k < strands; ++k)
+                    p.drawLine(line.translated(normal * (k - (strands - 1) / 2.0)));
+            }
+            continue;
         }
-        p.setPen(pen);
+        p.setPen(QPen(QColor::fromRgba(batch.color), width, Qt::SolidLine, Qt::RoundCap));
         // One line at a time: a path of many long wide lines makes the rasterizer walk every
         // one of them on every scan line they span.
         for (const QLineF &line : batch.lines)
