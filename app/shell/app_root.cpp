@@ -16,6 +16,7 @@
 #include "app/features/reminders/reminders_module.h"
 #include "app/features/search/search_module.h"
 #include "app/features/task_views/task_views_module.h"
+#include "app/features/updates/updates_module.h"
 #include "app/shell/page_wrapper.h"
 #include "app/shell/route_frame_host.h"
 #include "app/components/add_buttons/state/route_anchor.h"
@@ -134,6 +135,8 @@ AppRoot::AppRoot(ts::Container &container, RootServices rootServices, QWidget *p
 
 AppRoot::~AppRoot()
 {
+    // It lies over the window, which may outlive the root.
+    delete m_updateOverlay.data();
     // Its events would reach the lifecycle handling after that is gone.
     delete m_lifecycleSource.data();
     m_lifetime.end();
@@ -218,6 +221,10 @@ void AppRoot::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!std::exchange(m_firstShow, false))
         return;
+    // The last layer of the window, over the routes and every other overlay.
+    stepLogged(QStringLiteral("update overlay"), [this] {
+        m_updateOverlay = updates::addUpdateOverlay(m_container, window(), m_services.quit, m_services.messenger);
+    });
     QTimer::singleShot(0, this, [this] { runAfterFirstFrame(); });
 }
 
@@ -229,8 +236,7 @@ void AppRoot::runAfterFirstFrame()
         refreshBadgeAndTooltip();
     else
         m_badgeSink->setBadge(0);
-    // Its check does nothing on Linux: the controller stays idle.
-    stepLogged(QStringLiteral("update check"), [this] { desktop::startUpdateController(m_container); });
+    stepLogged(QStringLiteral("update check"), [this] { updates::startUpdateController(m_container); });
     startLinks();
 }
 
